@@ -1,0 +1,58 @@
+# Compile options every target of ours shares.
+add_library(nivola_options INTERFACE)
+target_compile_options(nivola_options INTERFACE -Wall -Wextra -Wpedantic)
+if(NIVOLA_WERROR)
+  target_compile_options(nivola_options INTERFACE -Werror)
+endif()
+if(NIVOLA_SANITIZE)
+  target_compile_options(nivola_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                  -fno-sanitize-recover=undefined)
+  target_link_options(nivola_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(nivola_options INTERFACE QT_NO_KEYWORDS)
+
+# nivola_subsystem(<name> [DEPENDS <subsystems and libraries>...])
+# One static library per folder of src/, holding every source below it. A subsystem
+# links only the subsystems its build order names, so the target graph is the architecture.
+function(nivola_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(nivola_${name} STATIC ${sources})
+  target_include_directories(nivola_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(nivola_${name} PUBLIC ${ARG_DEPENDS} PRIVATE nivola_options)
+endfunction()
+
+# nivola_tests(<subsystem> [DEPENDS <libraries>...])
+# Tests of tests/<subsystem>: files ending in _desktop_test.cpp need the real X session and
+# form their own executable, labelled "desktop"; every other test file needs no display.
+function(nivola_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB desktop_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_desktop_test.cpp)
+  if(desktop_sources)
+    list(REMOVE_ITEM sources ${desktop_sources})
+  endif()
+  if(sources)
+    nivola_executable(${name}_tests ${sources})
+    target_link_libraries(${name}_tests PRIVATE nivola_test_main ${ARG_DEPENDS})
+    gtest_discover_tests(${name}_tests TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 30
+                         PROPERTIES TIMEOUT 120)
+  endif()
+  if(desktop_sources)
+    nivola_executable(${name}_desktop_tests ${desktop_sources})
+    target_link_libraries(${name}_desktop_tests PRIVATE nivola_desktop_test_main ${ARG_DEPENDS})
+    gtest_discover_tests(${name}_desktop_tests TEST_PREFIX "${name}.desktop." DISCOVERY_TIMEOUT 30
+                         PROPERTIES LABELS desktop FIXTURES_REQUIRED desktop RESOURCE_LOCK desktop TIMEOUT 180)
+  endif()
+endfunction()
+
+# nivola_executable(<target> <sources>...): an executable of ours, with the sanitizers'
+# defaults (suppressions for leaks inside system libraries) when they are on.
+function(nivola_executable name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE nivola_options)
+  if(NIVOLA_SANITIZE)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
+  endif()
+endfunction()

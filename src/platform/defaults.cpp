@@ -1,0 +1,398 @@
+#include "platform/defaults.h"
+
+#include "platform/log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace nivola {
+
+using namespace Qt::StringLiterals;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* dateTag = "$date";
+constexpr const char* dataTag = "$data";
+
+std::string keyText(QAnyStringView key)
+{
+    return key.toString().toStdString();
+}
+
+// A one-member object {tag: text}: how dates and data are kept.
+std::optional<QString> tagged(const json& value, const char* tag)
+{
+    if (!value.is_object() || value.size() != 1)
+        return std::nullopt;
+    const auto it = value.find(tag);
+    if (it == value.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+bool isTagged(const json& value)
+{
+    return tagged(value, dateTag) || tagged(value, dataTag);
+}
+
+} // namespace
+
+Defaults::Defaults(QString path, QObject* parent)
+    : QObject(parent)
+    , m_path(std::move(path))
+{
+    load();
+    watch();
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &Defaults::reloadIfChangedOutside);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &Defaults::reloadIfChangedOutside);
+}
+
+Defaults::~Defaults()
+{
+    sync();
+}
+
+QString Defaults::standardPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Nivola/defaults.json"_s;
+}
+
+Defaults& Defaults::standard()
+{
+    static Defaults store(standardPath());
+    static const bool syncsAtQuit = [] {
+        if (auto* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, &store, &Defaults::sync);
+        return true;
+    }();
+    Q_UNUSED(syncsAtQuit);
+    return store;
+}
+
+// Reading
+
+std::optional<json> Defaults::find(QAnyStringView key) const
+{
+    std::scoped_lock lock(m_mutex);
+    const auto it = m_values.find(keyText(key));
+    if (it == m_values.end())
+        return std::nullopt;
+    return *it;
+}
+
+bool Defaults::contains(QAnyStringView key) const
+{
+    return find(key).has_value();
+}
+
+std::optional<bool> Defaults::boolean(QAnyStringView key) const
+{
+    const auto value = find(key);
+    if (!value || !value->is_boolean())
+        return std::nullopt;
+    return value->get<bool>();
+}
+
+std::optional<qint64> Defaults::integer(QAnyStringView key) const
+{
+    const auto value = find(key);
+    if (!value || !value->is_number_integer())
+        return std::nullopt;
+    return value->get<qint64>();
+}
+
+std::optional<double> Defaults::real(QAnyStringView key) const
+{
+    const auto value = find(key);
+    if (!value || !value->is_number())
+        return std::nullopt;
+    return value->get<double>();
+}
+
+std::optional<QString> Defaults::text(QAnyStringView key) const
+{
+    const auto value = find(key);
+    if (!value || !value->is_string())
+        return std::nullopt;
+    return QString::fromStdString(value->get<std::string>());
+}
+
+std::optional<QDateTime> Defaults::date(QAnyStringView key) const
+{
+    const auto value = find(key);
+    const auto text = value ? tagged(*value, dateTag) : std::nullopt;
+    if (!text)
+        return std::nullopt;
+    QDateTime date = QDateTime::fromString(*text, Qt::ISODateWithMs);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QByteArray> Defaults::data(QAnyStringView key) const
+{
+    const auto value = find(key);
+    const auto text = value ? tagged(*value, dataTag) : std::nullopt;
+    if (!text)
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return *decoded;
+}
+
+std::optional<QStringList> Defaults::texts(QAnyStringView key) const
+{
+    const auto value = find(key);
+    if (!value || !value->is_array())
+        return std::nullopt;
+    QStringList result;
+    result.reserve(qsizetype(value->size()));
+    for (const json& item : *value) {
+        if (!item.is_string())
+            return std::nullopt;
+        result.append(QString::fromStdString(item.get<std::string>()));
+    }
+    return result;
+}
+
+std::optional<json> Defaults::list(QAnyStringView key) const
+{
+    auto value = find(key);
+    if (!value || !value->is_array())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<json> Defaults::dictionary(QAnyStringView key) const
+{
+    auto value = find(key);
+    if (!value || !value->is_object() || isTagged(*value))
+        return std::nullopt;
+    return value;
+}
+
+// Writing
+
+void Defaults::put(QAnyStringView key, json value)
+{
+    {
+        std::scoped_lock lock(m_mutex);
+        std::string name = keyText(key);
+        if (value.is_discarded())
+            m_values.erase(name);
+        else
+            m_values[name] = std::move(value);
+        m_pending.insert(std::move(name));
+    }
+    scheduleSave();
+}
+
+void Defaults::setBoolean(QAnyStringView key, bool value)
+{
+    put(key, value);
+}
+void Defaults::setInteger(QAnyStringView key, qint64 value)
+{
+    put(key, value);
+}
+void Defaults::setReal(QAnyStringView key, double value)
+{
+    put(key, value);
+}
+void Defaults::setText(QAnyStringView key, const QString& value)
+{
+    put(key, value.toStdString());
+}
+
+void Defaults::setDate(QAnyStringView key, const QDateTime& value)
+{
+    put(key, json{{dateTag, value.toUTC().toString(Qt::ISODateWithMs).toStdString()}});
+}
+
+void Defaults::setData(QAnyStringView key, const QByteArray& value)
+{
+    put(key, json{{dataTag, value.toBase64().toStdString()}});
+}
+
+void Defaults::setTexts(QAnyStringView key, const QStringList& value)
+{
+    json list = json::array();
+    for (const QString& text : value)
+        list.push_back(text.toStdString());
+    put(key, std::move(list));
+}
+
+void Defaults::setList(QAnyStringView key, json value)
+{
+    Q_ASSERT(value.is_array());
+    put(key, std::move(value));
+}
+
+void Defaults::setDictionary(QAnyStringView key, json value)
+{
+    Q_ASSERT(value.is_object());
+    put(key, std::move(value));
+}
+
+void Defaults::remove(QAnyStringView key)
+{
+    put(key, json(json::value_t::discarded));
+}
+
+// Saving
+
+void Defaults::scheduleSave()
+{
+    {
+        std::scoped_lock lock(m_mutex);
+        if (m_saveScheduled)
+            return;
+        m_saveScheduled = true;
+    }
+    QMetaObject::invokeMethod(this, &Defaults::sync, Qt::QueuedConnection);
+}
+
+bool Defaults::sync()
+{
+    {
+        std::scoped_lock lock(m_mutex);
+        m_saveScheduled = false;
+        if (m_pending.empty() && !m_rewrite)
+            return true;
+    }
+    // Take in what another program wrote since, so this save cannot undo it.
+    if (m_writable)
+        reloadIfChangedOutside();
+    std::set<std::string> saving;
+    QByteArray content;
+    {
+        std::scoped_lock lock(m_mutex);
+        saving.swap(m_pending);
+        m_rewrite = false;
+        content = QByteArray::fromStdString(m_values.dump(2, ' ', false, json::error_handler_t::replace) + '\n');
+    }
+    if (!m_writable)
+        return false;
+
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // QSaveFile writes a temporary file and renames it over the old one only once complete,
+    // so an interrupted save leaves the previous file as it was.
+    QSaveFile file(m_path);
+    const bool saved = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+    if (!saved) {
+        qCWarning(lcPlatform, "defaults: could not save %s: %s", qPrintable(m_path), qPrintable(file.errorString()));
+        std::scoped_lock lock(m_mutex);
+        m_pending.merge(saving);
+        m_rewrite = true;
+        return false;
+    }
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_lastContent = content;
+    watch();
+    return true;
+}
+
+// Loading and outside changes
+
+void Defaults::load()
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        keepAside(u"cannot be read (%1)"_s.arg(file.errorString()));
+        return;
+    }
+    const QByteArray content = file.readAll();
+    json parsed = json::parse(content.cbegin(), content.cend(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        keepAside(u"is not a JSON object"_s);
+        return;
+    }
+    m_values = std::move(parsed);
+    m_lastContent = content;
+}
+
+void Defaults::keepAside(const QString& why)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
+    QString aside = m_path + u".corrupt-"_s + stamp;
+    for (int n = 2; QFile::exists(aside); ++n)
+        aside = m_path + u".corrupt-"_s + stamp + u'-' + QString::number(n);
+    if (QFile::rename(m_path, aside)) {
+        qCWarning(lcPlatform, "defaults: %s %s; kept it as %s and started from the defaults", qPrintable(m_path),
+            qPrintable(why), qPrintable(aside));
+        return;
+    }
+    m_writable = false;
+    qCCritical(lcPlatform, "defaults: %s %s and could not be moved aside; settings will not be saved this run",
+        qPrintable(m_path), qPrintable(why));
+}
+
+void Defaults::watch()
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    QDir().mkpath(folder);
+    if (!m_watcher.directories().contains(folder))
+        m_watcher.addPath(folder);
+    // A rename over the file ends the watch on it: watch the new one.
+    if (!m_watcher.files().contains(m_path) && QFile::exists(m_path))
+        m_watcher.addPath(m_path);
+}
+
+void Defaults::reloadIfChangedOutside()
+{
+    watch();
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // removed or mid-replace: the next change tells
+    const QByteArray content = file.readAll();
+    if (content == m_lastContent)
+        return;
+    json parsed = json::parse(content.cbegin(), content.cend(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        file.close();
+        keepAside(u"was changed into something that is not a JSON object"_s);
+        // Put the values in use back, so the file matches the program again.
+        {
+            std::scoped_lock lock(m_mutex);
+            m_rewrite = true;
+        }
+        scheduleSave();
+        return;
+    }
+
+    QStringList changed;
+    {
+        std::scoped_lock lock(m_mutex);
+        // Writes of ours not saved yet are newer than the file.
+        for (const std::string& key : m_pending) {
+            const auto ours = m_values.find(key);
+            if (ours == m_values.end())
+                parsed.erase(key);
+            else
+                parsed[key] = *ours;
+        }
+        for (const auto& [key, value] : parsed.items()) {
+            const auto old = m_values.find(key);
+            if (old == m_values.end() || *old != value)
+                changed.append(QString::fromStdString(key));
+        }
+        for (const auto& [key, value] : m_values.items()) {
+            if (!parsed.contains(key))
+                changed.append(QString::fromStdString(key));
+        }
+        m_values = std::move(parsed);
+    }
+    m_lastContent = content;
+    if (!changed.isEmpty())
+        Q_EMIT changedOutside(changed);
+}
+
+} // namespace nivola

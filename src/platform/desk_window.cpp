@@ -1,0 +1,45 @@
+#include "platform/desk_window.h"
+
+#include "platform/x11/connection.h"
+
+#include <QRegion>
+#include <QWidget>
+#include <QWindow>
+#include <cmath>
+#include <vector>
+#include <xcb/shape.h>
+
+namespace nivola {
+
+void makeDeskWindow(QWidget& widget)
+{
+    // Override-redirect (X11BypassWindowManagerHint): openbox and other window managers wrap a
+    // managed window in a frame that keeps taking clicks even when the client's input region is
+    // empty, so click-through panels must not be managed at all.
+    widget.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint
+        | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
+    widget.setAttribute(Qt::WA_TranslucentBackground);
+    widget.setAttribute(Qt::WA_ShowWithoutActivating);
+    widget.setAttribute(Qt::WA_X11DoNotAcceptFocus);
+}
+
+void setInputRegion(QWindow& window, const QRegion& region)
+{
+    xcb_connection_t* c = x11::connection();
+    if (!c)
+        return;
+    const qreal ratio = window.devicePixelRatio();
+    std::vector<xcb_rectangle_t> rectangles;
+    rectangles.reserve(size_t(region.rectCount()));
+    for (const QRect& r : region) {
+        const auto x = std::lround(r.x() * ratio);
+        const auto y = std::lround(r.y() * ratio);
+        rectangles.push_back({int16_t(x), int16_t(y), uint16_t(std::lround((r.x() + r.width()) * ratio) - x),
+            uint16_t(std::lround((r.y() + r.height()) * ratio) - y)});
+    }
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+        xcb_window_t(window.winId()), 0, 0, uint32_t(rectangles.size()), rectangles.data());
+    xcb_flush(c);
+}
+
+} // namespace nivola

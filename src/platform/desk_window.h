@@ -1,0 +1,21 @@
+#pragma once
+
+class QRegion;
+class QWidget;
+class QWindow;
+
+namespace nivola {
+
+// Every borderless panel the program puts on the desktop (weather, figures, bubbles) is a desk
+// window: translucent, taking no focus, and bypassing the window manager (override-redirect),
+// so nothing frames, places, clamps or lists it and the program stacks it itself. Without a
+// frame, the window's own input region is exactly what takes clicks.
+
+// Makes `widget` a desk window; call before it is first shown.
+void makeDeskWindow(QWidget& widget);
+
+// Sets the part of `window` that takes the pointer, in the window's own coordinates (points).
+// An empty region passes every click through to whatever lies below.
+void setInputRegion(QWindow& window, const QRegion& region);
+
+} // namespace nivola

@@ -1,0 +1,11 @@
+#pragma once
+
+class QCoreApplication;
+
+namespace nivola {
+
+// Quits `app` through its event loop on SIGTERM, SIGINT and SIGHUP, so logging out, a shutdown
+// or Ctrl-C end the program as cleanly as its own Quit does.
+void quitOnTerminationSignals(QCoreApplication& app);
+
+} // namespace nivola

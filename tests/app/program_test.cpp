@@ -1,0 +1,39 @@
+#include "support/wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(Program, RunsOncePerUserAndQuitsCleanlyOnSigterm)
+{
+    const QString socket = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u"/nivola.socket"_s;
+    QProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedChannels);
+    first.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(socket); }, 20000));
+
+    QProcess second;
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(QStringLiteral(NIVOLA_BINARY), {});
+    ASSERT_TRUE(second.waitForFinished(20000)) << "a second launch must step aside";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+} // namespace
+} // namespace nivola

@@ -1,0 +1,222 @@
+#include "platform/defaults.h"
+#include "support/wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+using nlohmann::json;
+
+class DefaultsTest : public ::testing::Test {
+protected:
+    QString path() const { return m_folder.path() + u"/Nivola/defaults.json"_s; }
+
+    void writeFile(const QByteArray& content) const
+    {
+        QDir().mkpath(m_folder.path() + u"/Nivola"_s);
+        QSaveFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        ASSERT_TRUE(file.commit());
+    }
+
+    json readFile() const
+    {
+        QFile file(path());
+        if (!file.open(QIODevice::ReadOnly))
+            return json(json::value_t::discarded);
+        const QByteArray content = file.readAll();
+        return json::parse(content.cbegin(), content.cend(), nullptr, false);
+    }
+
+    // A text member of the saved file, empty when the file or the member is missing.
+    std::string savedText(const char* key) const
+    {
+        const json file = readFile();
+        return file.is_object() ? file.value(key, "") : "";
+    }
+
+    QStringList keptAside() const
+    {
+        return QDir(m_folder.path() + u"/Nivola"_s).entryList({u"defaults.json.corrupt-*"_s}, QDir::Files);
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(DefaultsTest, ValuesKeepTheirTypeAcrossASave)
+{
+    const QDateTime date = QDateTime::fromMSecsSinceEpoch(1'797'000'000'123, Qt::UTC);
+    const QByteArray data("\x00\xff snow\n", 8);
+    const qint64 seed = (qint64(1) << 53) + 1; // beyond a double's exact integers
+    {
+        Defaults store(path());
+        store.setBoolean("flag", true);
+        store.setInteger("count", seed);
+        store.setReal("share", 1.25);
+        store.setText("name", u"Schneemann ☃"_s);
+        store.setDate("since", date);
+        store.setData("blob", data);
+        store.setTexts("away", {u"santa"_s, u"yeti"_s});
+        store.setDictionary("record", json{{"level", 3}, {"trims", {"red", "gold"}}});
+    }
+    Defaults store(path());
+    EXPECT_EQ(store.boolean("flag"), true);
+    EXPECT_EQ(store.integer("count"), seed);
+    EXPECT_EQ(store.real("share"), 1.25);
+    EXPECT_EQ(store.text("name"), u"Schneemann ☃"_s);
+    EXPECT_EQ(store.date("since"), date);
+    EXPECT_EQ(store.data("blob"), data);
+    EXPECT_EQ(store.texts("away"), QStringList({u"santa"_s, u"yeti"_s}));
+    EXPECT_EQ(store.dictionary("record"), (json{{"level", 3}, {"trims", {"red", "gold"}}}));
+
+    // Each getter answers only for its own type.
+    EXPECT_EQ(store.integer("flag"), std::nullopt);
+    EXPECT_EQ(store.boolean("count"), std::nullopt);
+    EXPECT_EQ(store.integer("share"), std::nullopt);
+    EXPECT_EQ(store.text("since"), std::nullopt);
+    EXPECT_EQ(store.dictionary("since"), std::nullopt);
+    EXPECT_EQ(store.date("blob"), std::nullopt);
+    EXPECT_EQ(store.text("away"), std::nullopt);
+    EXPECT_EQ(store.boolean("missing"), std::nullopt);
+}
+
+TEST_F(DefaultsTest, ReadsAFileSeededByHandByType)
+{
+    writeFile(R"({"yes": true, "one": 1, "half": 0.5, "word": "snow", "mixed": ["a", 2],
+                  "badDate": {"$date": "yesterday"}, "badData": {"$data": "!!"}})");
+    Defaults store(path());
+    struct Row {
+        const char* key;
+        std::optional<bool> boolean;
+        std::optional<qint64> integer;
+        std::optional<double> real;
+    };
+    for (const Row& row :
+        {Row{"yes", true, {}, {}}, Row{"one", {}, 1, 1.0}, Row{"half", {}, {}, 0.5}, Row{"word", {}, {}, {}}}) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(store.boolean(row.key), row.boolean);
+        EXPECT_EQ(store.integer(row.key), row.integer);
+        EXPECT_EQ(store.real(row.key), row.real);
+    }
+    EXPECT_EQ(store.texts("mixed"), std::nullopt) << "a list with a number is not a list of texts";
+    EXPECT_TRUE(store.list("mixed").has_value());
+    EXPECT_EQ(store.date("badDate"), std::nullopt);
+    EXPECT_EQ(store.data("badData"), std::nullopt);
+}
+
+TEST_F(DefaultsTest, ABurstOfWritesIsSavedTogetherOnTheNextTurn)
+{
+    Defaults store(path());
+    store.setBoolean("first", true);
+    store.setText("second", u"two"_s);
+    store.remove("never");
+    EXPECT_FALSE(QFile::exists(path())) << "nothing is written before the event loop turns";
+    ASSERT_TRUE(test::waitUntil([&] { return savedText("second") == "two"; }));
+    EXPECT_EQ(readFile(), (json{{"first", true}, {"second", "two"}}));
+}
+
+TEST_F(DefaultsTest, ASaveKilledMidWayLeavesTheOldFileWhole)
+{
+    {
+        Defaults store(path());
+        store.setText("kept", u"old"_s);
+        ASSERT_TRUE(store.sync());
+    }
+    for (int round = 0; round < 8; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Large saves, one after another, until the parent kills this process.
+            Defaults store(path());
+            const QByteArray big(4 << 20, 'x');
+            for (int n = 0;; ++n) {
+                store.setData("big", big);
+                store.setInteger("n", n);
+                store.sync();
+            }
+        }
+        usleep(useconds_t(20'000 + round * 15'000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        const json file = readFile();
+        ASSERT_TRUE(file.is_object()) << "round " << round;
+        EXPECT_EQ(file.value("kept", ""), "old");
+    }
+    Defaults store(path());
+    EXPECT_EQ(store.text("kept"), u"old"_s);
+    EXPECT_TRUE(keptAside().isEmpty());
+}
+
+TEST_F(DefaultsTest, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty)
+{
+    const QByteArray broken = R"({"weather": "snow", )";
+    for (const QByteArray& content : {broken, QByteArray("[1, 2]"), QByteArray()}) {
+        SCOPED_TRACE(content.toStdString());
+        QDir(m_folder.path() + u"/Nivola"_s).removeRecursively();
+        writeFile(content);
+
+        Defaults store(path());
+        EXPECT_FALSE(store.contains("weather"));
+        ASSERT_EQ(keptAside().size(), 1);
+        QFile aside(m_folder.path() + u"/Nivola/"_s + keptAside().front());
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), content) << "the corrupt file is kept as it was";
+
+        store.setText("weather", u"rain"_s);
+        ASSERT_TRUE(store.sync());
+        EXPECT_EQ(readFile(), (json{{"weather", "rain"}}));
+    }
+}
+
+TEST_F(DefaultsTest, PicksUpEditsFromOutsideAndKeepsItsOwnNewerWrites)
+{
+    Defaults store(path());
+    store.setText("weather", u"snow"_s);
+    store.setBoolean("lightning", true);
+    ASSERT_TRUE(store.sync());
+    QSignalSpy changed(&store, &Defaults::changedOutside);
+
+    writeFile(R"({"weather": "rain", "lightning": true, "wind": "changing"})");
+    ASSERT_TRUE(test::waitUntil([&] { return !changed.isEmpty(); }));
+    QStringList keys = changed.takeFirst().at(0).toStringList();
+    keys.sort();
+    EXPECT_EQ(keys, QStringList({u"weather"_s, u"wind"_s}));
+    EXPECT_EQ(store.text("weather"), u"rain"_s);
+    EXPECT_EQ(store.text("wind"), u"changing"_s);
+
+    // A write of ours that is not saved yet wins over the file.
+    store.setText("wind", u"none"_s);
+    writeFile(R"({"weather": "rain", "lightning": false, "wind": "strongLeft"})");
+    ASSERT_TRUE(test::waitUntil([&] { return store.boolean("lightning") == false; }));
+    EXPECT_EQ(store.text("wind"), u"none"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return savedText("wind") == "none"; }));
+}
+
+TEST_F(DefaultsTest, AnOutsideEditThatBreaksTheFileIsKeptAsideAndRepaired)
+{
+    Defaults store(path());
+    store.setText("weather", u"snow"_s);
+    ASSERT_TRUE(store.sync());
+
+    writeFile("{ oops");
+    ASSERT_TRUE(test::waitUntil([&] { return keptAside().size() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return readFile() == json{{"weather", "snow"}}; }));
+    EXPECT_EQ(store.text("weather"), u"snow"_s);
+}
+
+} // namespace
+} // namespace nivola

@@ -1,0 +1,62 @@
+#include "platform/desk_window.h"
+#include "support/wait.h"
+#include "support/x11_tools.h"
+
+#include <QPainter>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class HalfRed final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), QColor(255, 0, 0, 128));
+    }
+};
+
+// The desktop session is real: a translucent, click-through desk window over an xterm shows
+// the xterm through it, and a click on it reaches the xterm.
+TEST(DeskWindow, ShowsWhatIsBelowAndLetsClicksThrough)
+{
+    const auto one = test::clientNamed(u"nivola-xterm-one"_s);
+    const auto two = test::clientNamed(u"nivola-xterm-two"_s);
+    ASSERT_TRUE(one && two) << "the session's xterms are missing";
+    const QRect terminal = test::rootGeometry(*one);
+    ASSERT_FALSE(terminal.isEmpty());
+    ASSERT_EQ(test::runTool(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, QString::number(*two)}), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return test::activeWindow() == *two; }));
+
+    HalfRed overlay;
+    makeDeskWindow(overlay);
+    overlay.setGeometry(terminal.adjusted(-20, -20, 20, 20));
+    overlay.show();
+    setInputRegion(*overlay.windowHandle(), QRegion());
+
+    // The xterm's white shows through half-transparent red: (255, 127, 127).
+    const QPoint probe = terminal.center();
+    auto blended = [&] {
+        const QColor c = test::grabScreen().pixelColor(probe);
+        return c.red() > 230 && c.green() > 100 && c.green() < 160 && c.blue() > 100 && c.blue() < 160;
+    };
+    ASSERT_TRUE(test::waitUntil(blended)) << "screen shows " << qPrintable(test::grabScreen().pixelColor(probe).name());
+
+    // Move away first: xdotool's --sync waits forever when the pointer is already there.
+    test::runTool(u"xdotool"_s, {u"mousemove"_s, u"--sync"_s, u"5"_s, u"5"_s});
+    ASSERT_EQ(
+        test::runTool(u"xdotool"_s,
+            {u"mousemove"_s, u"--sync"_s, QString::number(probe.x()), QString::number(probe.y()), u"click"_s, u"1"_s}),
+        0);
+    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == *one; })) << "the click did not reach the xterm";
+    EXPECT_FALSE(overlay.isActiveWindow());
+}
+
+} // namespace
+} // namespace nivola

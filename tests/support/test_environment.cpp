@@ -1,0 +1,80 @@
+#include "support/test_environment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace nivola::test {
+
+namespace {
+
+bool listingOnly(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            return true;
+    }
+    return false;
+}
+
+// Takes DISPLAY, the session bus and the renderer's settings from the running desktop session.
+bool joinDesktopSession()
+{
+    QFile env(QStringLiteral(NIVOLA_DESKTOP_STATE "/env"));
+    if (!env.open(QIODevice::ReadOnly)) {
+        std::fprintf(
+            stderr, "no desktop session at %s: run scripts/desktop-session start first\n", NIVOLA_DESKTOP_STATE);
+        return false;
+    }
+    while (!env.atEnd()) {
+        const QByteArray line = env.readLine().trimmed();
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0)
+            continue;
+        const QByteArray name = line.left(equals);
+        // The session's own folders stay the session's: each test run keeps private ones.
+        if (!name.startsWith("XDG_"))
+            qputenv(name.constData(), line.mid(equals + 1));
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}
+
+void usePrivateFolders(const QString& root)
+{
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString folder = root + u'/' + QString::fromLatin1(name).toLower();
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv(name, folder.toLocal8Bit());
+    }
+}
+
+} // namespace
+
+int runTests(int argc, char* argv[], Display display)
+{
+    const bool listing = listingOnly(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (listing)
+        return RUN_ALL_TESTS();
+
+    if (display == Display::desktop) {
+        if (!joinDesktopSession())
+            return 1;
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QTemporaryDir home;
+    usePrivateFolders(home.path());
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Nivola"));
+    return RUN_ALL_TESTS();
+}
+
+} // namespace nivola::test

@@ -1,0 +1,117 @@
+#include "support/x11_tools.h"
+
+#include "platform/x11/connection.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <cstring>
+
+namespace nivola::test {
+
+namespace {
+
+xcb_atom_t atom(const char* name)
+{
+    xcb_connection_t* c = x11::connection();
+    x11::Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+QByteArray property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+{
+    xcb_connection_t* c = x11::connection();
+    x11::Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 4096), nullptr));
+    if (!reply || reply->type == XCB_ATOM_NONE)
+        return {};
+    return QByteArray(
+        static_cast<const char*>(xcb_get_property_value(reply.get())), xcb_get_property_value_length(reply.get()));
+}
+
+std::vector<xcb_window_t> windows(const QByteArray& bytes)
+{
+    std::vector<xcb_window_t> result(size_t(bytes.size()) / sizeof(xcb_window_t));
+    std::memcpy(result.data(), bytes.constData(), result.size() * sizeof(xcb_window_t));
+    return result;
+}
+
+} // namespace
+
+std::optional<xcb_window_t> clientNamed(const QString& title)
+{
+    const xcb_window_t root = x11::rootWindow();
+    const xcb_atom_t utf8 = atom("UTF8_STRING");
+    for (xcb_window_t window : windows(property(root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW))) {
+        QByteArray name = property(window, atom("_NET_WM_NAME"), utf8);
+        if (name.isEmpty())
+            name = property(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+        if (QString::fromUtf8(name) == title)
+            return window;
+    }
+    return std::nullopt;
+}
+
+QRect rootGeometry(xcb_window_t window)
+{
+    xcb_connection_t* c = x11::connection();
+    x11::Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    x11::Reply<xcb_translate_coordinates_reply_t> origin(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, x11::rootWindow(), 0, 0), nullptr));
+    if (!geometry || !origin)
+        return {};
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+}
+
+xcb_window_t activeWindow()
+{
+    const auto list = windows(property(x11::rootWindow(), atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW));
+    return list.empty() ? 0 : list.front();
+}
+
+QImage grabScreen()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+QStringList windowClass(xcb_window_t window)
+{
+    const QByteArray bytes = property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    QStringList parts;
+    for (const QByteArray& part : bytes.split('\0')) {
+        if (!part.isEmpty())
+            parts.append(QString::fromLocal8Bit(part));
+    }
+    return parts;
+}
+
+std::vector<xcb_window_t> descendants(xcb_window_t top)
+{
+    xcb_connection_t* c = x11::connection();
+    std::vector<xcb_window_t> result;
+    x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
+    if (!tree)
+        return result;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        result.push_back(children[i]);
+        for (xcb_window_t below : descendants(children[i]))
+            result.push_back(below);
+    }
+    return result;
+}
+
+int runTool(const QString& program, const QStringList& arguments, QByteArray* output)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000))
+        return -1;
+    if (output)
+        *output = process.readAllStandardOutput();
+    return process.exitCode();
+}
+
+} // namespace nivola::test
