@@ -12,15 +12,22 @@ endif()
 target_compile_definitions(nivola_options INTERFACE QT_NO_KEYWORDS)
 
 # nivola_subsystem(<name> [DEPENDS <subsystems and libraries>...])
-# One static library per folder of src/, holding every source below it. A subsystem
-# links only the subsystems its build order names, so the target graph is the architecture.
+# One static library per folder of src/, holding every source below it (an interface library
+# while the folder has headers only). A subsystem links only the subsystems its build order
+# names, so the target graph is the architecture.
 function(nivola_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-  add_library(nivola_${name} STATIC ${sources})
-  target_include_directories(nivola_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(nivola_${name} PUBLIC ${ARG_DEPENDS} PRIVATE nivola_options)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(sources)
+    add_library(nivola_${name} STATIC ${sources} ${headers})
+    target_include_directories(nivola_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(nivola_${name} PUBLIC ${ARG_DEPENDS} PRIVATE nivola_options)
+  else()
+    add_library(nivola_${name} INTERFACE)
+    target_include_directories(nivola_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(nivola_${name} INTERFACE ${ARG_DEPENDS})
+  endif()
 endfunction()
 
 # nivola_tests(<subsystem> [DEPENDS <libraries>...])
