@@ -16,7 +16,8 @@ struct CaseNames<Language> {
         "en", "ja", "es", "de", "fr", "ko", "ru", "pt", "it", "tr", "nl", "pl", "uk", "zh"};
 };
 
-// The text table of `language`, built once on first use (thread-safe) and never changed.
+// The text table of `language`, built once on first use (thread-safe) and never changed. Texts a
+// language does not have yet read in English.
 const Strings& strings(Language language);
 
 } // namespace nivola

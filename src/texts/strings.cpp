@@ -1,33 +1,54 @@
 #include "texts/strings.h"
 
+#include "texts/english_rules.h"
 #include "texts/language.h"
+#include "texts/language_tables.h"
+#include "texts/texts_file.h"
+
+#include <QLoggingCategory>
 
 namespace nivola {
+
+Q_LOGGING_CATEGORY(lcTexts, "nivola.texts")
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-Strings english()
+// A damaged data file never stops the program: what it lacks is logged and keeps its fallback.
+void report(Language language, const QStringList& problems)
 {
-    Strings s;
-    s.settings = {u"Santa"_s, u"Snowman fights"_s, u"Elves building snowmen"_s, u"The Yeti"_s, u"The snowplough"_s,
-        u"The train"_s};
-    s.menu = {u"No wind"_s, u"Breeze to the left"_s, u"Strong wind to the left"_s, u"Breeze to the right"_s,
-        u"Strong wind to the right"_s, u"Changing wind"_s};
-    s.weather = {u"Snow"_s, u"Rain"_s, u"Thunderstorm"_s, u"Sakura"_s, u"Leaves"_s, u"Fireflies"_s, u"Starfall"_s,
-        u"Piles up on your windows and the Dock"_s, u"Splashes on your windows, with lightning now and then"_s,
-        u"Petals that rest on your windows a while"_s, u"Pile up and scatter as you sweep them"_s,
-        u"Drift and gather round a still pointer"_s, u"Shooting stars that burst on your windows"_s};
-    return s;
+    for (const QString& problem : problems)
+        qCWarning(lcTexts).noquote() << "texts of" << rawValue(language) << "-" << problem;
+}
+
+// The rules of each language that has its own; the others keep the English ones they start from.
+void setRules(Language language, Strings& table)
+{
+    if (language == Language::en)
+        setEnglishRules(table);
+}
+
+// English comes from its data file alone. Every other language starts as a copy of the English
+// table, so a text its file lacks (or the whole file, until the language lands) reads in English.
+Strings build(Language language)
+{
+    Strings table = language == Language::en ? Strings{} : strings(Language::en);
+    const QByteArray file = textsFile(language);
+    if (!file.isEmpty())
+        report(language, loadTexts(table, file));
+    else if (language == Language::en)
+        report(language, {u"no data file"_s});
+    setRules(language, table);
+    return table;
 }
 
 } // namespace
 
-const Strings& strings(Language)
+const Strings& strings(Language language)
 {
-    static const Strings table = english();
-    return table;
+    static LanguageTables tables(build);
+    return tables.table(language);
 }
 
 } // namespace nivola

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "texts/language.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringList>
+
+namespace nivola {
+
+struct Strings;
+
+// The data file of `language`'s plain texts, compiled into the program; empty when the language
+// has none yet. A JSON object with one object per group, which holds each text, list and
+// dictionary under its field name (see string_fields.h).
+QByteArray textsFile(Language language);
+
+// Reads the plain texts, lists and dictionaries of a data file into `table`. A field the file
+// lacks, leaves empty or holds in another shape keeps the value it has in `table` (the English
+// text, when `table` starts as a copy of the English table); a list must have its full length, a
+// dictionary is taken key by key. Returns one line for each such field and for everything in the
+// file that no field reads; empty when the file is complete. Rules are code and stay as they are.
+QStringList loadTexts(Strings& table, QByteArrayView json);
+
+} // namespace nivola

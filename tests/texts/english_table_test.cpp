@@ -1,0 +1,153 @@
+#include "texts/language.h"
+#include "texts/string_fields.h"
+#include "texts/strings.h"
+#include "texts/table_shape.h"
+#include "texts/texts_file.h"
+#include "texts_test_support.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QStringList keysOf(std::span<const std::string_view> keys)
+{
+    QStringList texts;
+    for (std::string_view key : keys)
+        texts.append(QString::fromLatin1(key.data(), qsizetype(key.size())));
+    return texts;
+}
+
+// Checks every field of a table for what every language must fill, and collects the fields that
+// fall short.
+struct Inspect {
+    QStringList& faults;
+    void fault(QLatin1StringView key, const QString& what) { faults.append(QString(key) + u": "_s + what); }
+
+    void operator()(QLatin1StringView key, const QString& text)
+    {
+        if (text.isEmpty())
+            fault(key, u"empty"_s);
+    }
+    void operator()(QLatin1StringView key, const Strings::List& list, qsizetype length)
+    {
+        if (list.size() != length || list.contains(QString()))
+            fault(key, u"not %1 texts"_s.arg(length));
+    }
+    void operator()(QLatin1StringView key, const Strings::Dictionary& names, std::span<const std::string_view> keys)
+    {
+        QStringList expected = keysOf(keys);
+        expected.sort();
+        if (names.keys() != expected || names.values().contains(QString()))
+            fault(key, u"keys or texts missing"_s);
+    }
+    void operator()(QLatin1StringView key, Strings::NumberRule rule)
+    {
+        if (!rule || rule(1).isEmpty())
+            fault(key, u"no rule"_s);
+    }
+    void operator()(QLatin1StringView key, Strings::NumberPairRule rule)
+    {
+        if (!rule || rule(1, 2).isEmpty())
+            fault(key, u"no rule"_s);
+    }
+    void operator()(QLatin1StringView key, Strings::TextRule rule)
+    {
+        if (!rule || rule(u"Ada"_s).isEmpty())
+            fault(key, u"no rule"_s);
+    }
+    void operator()(QLatin1StringView key, Strings::TextPairRule rule)
+    {
+        if (!rule || rule(u"Dusk"_s, u"18:00"_s).isEmpty())
+            fault(key, u"no rule"_s);
+    }
+};
+
+TEST(EnglishTable, EveryFieldIsFilled)
+{
+    QStringList faults;
+    forEachField(strings(Language::en), Inspect{faults});
+    EXPECT_EQ(faults, QStringList());
+}
+
+TEST(EnglishTable, DataFileHasEveryFieldAndNothingElse)
+{
+    Strings table;
+    EXPECT_EQ(loadTexts(table, textsFile(Language::en)), QStringList());
+}
+
+// A member added to Strings but not to the field list would be missed by the loader and by the
+// walk above; all members are 8-byte aligned, so the sizes add up exactly.
+TEST(EnglishTable, FieldListCoversEveryMemberOnce)
+{
+    std::size_t size = 0;
+    QSet<QString> keys;
+    int fields = 0;
+    forEachField(strings(Language::en), [&](QLatin1StringView key, const auto& field, auto...) {
+        size += sizeof(field);
+        keys.insert(key);
+        ++fields;
+    });
+    EXPECT_EQ(size, sizeof(Strings));
+    EXPECT_EQ(keys.size(), fields);
+    EXPECT_EQ(fields, 668);
+}
+
+TEST(EnglishTable, DictionaryKeysAreDistinct)
+{
+    for (std::span<const std::string_view> keys :
+        {std::span<const std::string_view>(dayPartKeys), std::span<const std::string_view>(resolutionKeys),
+            std::span<const std::string_view>(decorationKeys), std::span<const std::string_view>(snowmanItemKeys)}) {
+        const QStringList texts = keysOf(keys);
+        EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), texts.size()) << texts.join(u' ').toStdString();
+    }
+    EXPECT_EQ(snowmanItemKeys.size(), 48u);
+    EXPECT_EQ(snowmanItemKeys[12], "classic");
+    EXPECT_EQ(snowmanItemKeys[47], "bandana");
+}
+
+TEST(EnglishTable, TextsKeepTheirExactCharacters)
+{
+    const Strings& en = strings(Language::en);
+    const struct {
+        QString text, expected;
+    } cases[] = {
+        {en.menu.snowChecked, u"Snow  ✓"_s},
+        {en.menu.snow, u"Snow"_s},
+        {en.news.menuMatchChecked, u"Match my weather  ✓"_s},
+        {en.settings.sending, u"Sending…"_s},
+        {en.settings.weatherAttribution, u"Weather from \uF8FF Weather ·"_s},
+        {en.onboarding.welcomeLine,
+            u"Your Mac has weather now. Grab a hot drink,\nwe'll show you all six, live on your screen."_s},
+        {en.howTo.menuBarFull,
+            u"macOS is hiding the snowflake because your menu bar is full. Hold ⌘ and drag a few other icons out of "
+            u"the menu bar to make room."_s},
+        {en.home.times.value(u"golden"_s), u"Golden hour"_s},
+        {en.snowman.names.value(u"wand"_s), u"Magic wand"_s},
+        {en.decor.names.value(u"polarBear"_s), u"Polar bear"_s},
+        {en.game.turretNotes.value(2), u"Slow, long range"_s},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(text, expected);
+}
+
+TEST(EnglishTable, OnlyThreeTextsBreakALineAndWorkUnderWayEndsInAnEllipsis)
+{
+    QStringList broken, dotted;
+    const QMap<QString, QString> texts = test::plainTexts(strings(Language::en));
+    for (auto text = texts.begin(); text != texts.end(); ++text) {
+        if (text.value().contains(u'\n'))
+            broken.append(text.key());
+        if (text.value().contains(u"..."_s))
+            dotted.append(text.key());
+    }
+    EXPECT_EQ(
+        broken, QStringList({u"onboarding.doneNote"_s, u"onboarding.wallpapersLine"_s, u"onboarding.welcomeLine"_s}));
+    EXPECT_EQ(dotted, QStringList());
+}
+
+} // namespace
+} // namespace nivola
