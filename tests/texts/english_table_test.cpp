@@ -73,10 +73,16 @@ TEST(EnglishTable, EveryFieldIsFilled)
     EXPECT_EQ(faults, QStringList());
 }
 
-TEST(EnglishTable, DataFileHasEveryFieldAndNothingElse)
+// Every data file, English and each language that has landed since, names every field once.
+TEST(EnglishTable, DataFilesHaveEveryFieldAndNothingElse)
 {
-    Strings table;
-    EXPECT_EQ(loadTexts(table, textsFile(Language::en)), QStringList());
+    for (Language language : allCases<Language>()) {
+        const QByteArray file = textsFile(language);
+        if (language != Language::en && file.isEmpty())
+            continue;
+        Strings table;
+        EXPECT_EQ(loadTexts(table, file), QStringList()) << rawValue(language).toStdString();
+    }
 }
 
 // A member added to Strings but not to the field list would be missed by the loader and by the
