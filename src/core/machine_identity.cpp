@@ -1,11 +1,10 @@
 #include "core/machine_identity.h"
 
+#include "core/kept_uuid.h"
 #include "platform/defaults.h"
 #include "platform/machine_info.h"
 
 #include <QCryptographicHash>
-#include <QUuid>
-#include <mutex>
 
 namespace nivola {
 
@@ -21,13 +20,7 @@ const QString platformName = u"linux"_s;
 
 QString fallbackMachineID(Defaults& defaults)
 {
-    static std::mutex making;
-    std::scoped_lock lock(making);
-    if (const auto stored = defaults.text("macID"))
-        return *stored;
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    defaults.setText("macID", id);
-    return id;
+    return keptUUID(defaults, "macID");
 }
 
 QString makeMachineID(const MachineInfo& machine, Defaults& defaults)

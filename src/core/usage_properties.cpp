@@ -1,5 +1,6 @@
 #include "core/usage_properties.h"
 
+#include "core/kept_uuid.h"
 #include "core/launch_info.h"
 #include "platform/defaults.h"
 #include "platform/machine_info.h"
@@ -9,9 +10,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTimeZone>
-#include <QUuid>
 #include <cmath>
-#include <mutex>
 
 namespace nivola {
 
@@ -38,13 +37,7 @@ QString regionCode()
 
 QString analyticsInstallID(Defaults& defaults)
 {
-    static std::mutex making;
-    std::scoped_lock lock(making);
-    if (const auto stored = defaults.text("analyticsID"))
-        return *stored;
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    defaults.setText("analyticsID", id);
-    return id;
+    return keptUUID(defaults, "analyticsID");
 }
 
 QVariantMap superProperties(Defaults& defaults, const std::optional<QString>& modelName, bool hasBattery)

@@ -84,6 +84,7 @@ TEST_F(AppSettingsTest, EveryChoiceIsStoredUnderItsNameAndComesBack)
     AppSettings& s = launch();
     s.setSeenWelcome(true);
     s.setLanguage(Language::de);
+    EXPECT_EQ(currentLanguage(), Language::de) << "at once";
     s.setHeavySnow(true);
     s.setLightning(false);
     s.setRainbow(true);

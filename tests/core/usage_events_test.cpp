@@ -1,11 +1,14 @@
 #include "core/analytics_events.h"
 #include "core/event_json.h"
 #include "core/service_addresses.h"
+#include "core/usage_properties.h"
 #include "core_fixtures.h"
 #include "support/http_server.h"
 #include "support/qt_printers.h"
 
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -176,6 +179,31 @@ TEST(ServiceAddresses, TheEnvironmentOverridesTheBuildWithSafeAddressesOnly)
     api.insert(u"NIVOLA_API_BACKUP"_s, u"http://backup.example.com/"_s);
     EXPECT_EQ(apiBase(api), QUrl(u"https://api.example.com/"_s));
     EXPECT_EQ(apiBackup(api), QUrl()) << "not encrypted";
+}
+
+TEST(SuperProperties, DescribeTheLaunchInNineteenEntries)
+{
+    QTemporaryDir folder;
+    Defaults defaults(folder.filePath(u"defaults.json"_s));
+    const QVariantMap launch = superProperties(defaults, u"ThinkPad X1"_s, true);
+    const QStringList expected{u"install_id"_s, u"session"_s, u"app_version"_s, u"app_build"_s, u"os_major"_s,
+        u"os_version"_s, u"os_build"_s, u"model_id"_s, u"model"_s, u"chip"_s, u"cores"_s, u"ram_gb"_s, u"gpu"_s,
+        u"has_battery"_s, u"rosetta"_s, u"region"_s, u"system_language"_s, u"timezone"_s, u"arch"_s};
+    for (const QString& key : expected)
+        EXPECT_TRUE(launch.contains(key)) << qPrintable(key);
+    EXPECT_EQ(launch.size(), 19);
+    EXPECT_EQ(launch[u"install_id"_s], defaults.text("analyticsID").value_or(QString()));
+    EXPECT_EQ(launch[u"model"_s], u"ThinkPad X1"_s);
+    EXPECT_EQ(launch[u"has_battery"_s], true);
+    EXPECT_EQ(launch[u"rosetta"_s], false);
+    EXPECT_GE(launch[u"cores"_s].toInt(), 1);
+    EXPECT_TRUE(QRegularExpression(u"^\\d+\\.\\d+\\.\\d+$"_s).match(launch[u"os_version"_s].toString()).hasMatch());
+    EXPECT_FALSE(launch[u"gpu"_s].toString().isEmpty()) << "a renderer's name, or none";
+    EXPECT_TRUE(eventJson(launch).has_value());
+
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screenSizeText(*screen), u"%1x%2@1"_s.arg(screen->geometry().width()).arg(screen->geometry().height()));
 }
 
 class UsageReportsTest : public ::testing::Test {
