@@ -4,7 +4,8 @@
 
 namespace nivola {
 
-// Where the computer draws its power from. Used on the GUI thread.
+// Where the computer draws its power from. It lives on the GUI thread, where it signals; its
+// readings may be taken on any thread.
 class PowerSource : public QObject {
     Q_OBJECT
 public:
