@@ -1,0 +1,255 @@
+#pragma once
+
+#include "core/game_found.h"
+#include "core/screen_weather.h"
+#include "core/visitor_set.h"
+#include "core/wind.h"
+#include "texts/language.h"
+
+#include <QList>
+#include <QObject>
+#include <QRectF>
+#include <QString>
+#include <QVariantMap>
+#include <atomic>
+#include <optional>
+#include <set>
+
+class QScreen;
+
+namespace nivola {
+
+class Defaults;
+class PowerSource;
+class UsageEvents;
+
+using Weather = std::optional<ScreenWeather>; // no value: no effect
+
+// The one settings store: every user choice, kept in the user's defaults under its own name
+// and published through a signal of its own, and the weather actually shown, derived from the
+// choices, the weather choosers' picks, the game in front and the power source.
+//
+// Every assignment writes its key at once and runs the setting's change handling (mirrors,
+// the rule that at most one weather mode is on, the shown weather, a usage report), even when
+// the value is unchanged; signals and reports come only when the value changes. A stored
+// value of the wrong type reads as the setting's default. GUI thread only.
+class AppSettings final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double heavySnowDensity = 2.5; // snow density with heavy snow
+    static constexpr double normalSnowDensity = 1.0;
+
+    // Reads every setting from `defaults`, reads `power` and follows its changes.
+    AppSettings(Defaults& defaults, PowerSource& power, UsageEvents& events, QObject* parent = nullptr);
+
+    // Stored choices
+
+    Weather weather() const { return m_weather; }
+    void setWeather(Weather weather);
+    bool seenWelcome() const { return m_seenWelcome; }
+    void setSeenWelcome(bool seen);
+    Language language() const { return m_language; }
+    void setLanguage(Language language);
+    // The user picked `language` in `place` (the settings pane, the onboarding): sets it and
+    // reports "language picked".
+    void pickLanguage(Language language, const QString& place);
+    bool heavySnow() const { return m_heavySnow; }
+    void setHeavySnow(bool on);
+    bool lightning() const { return m_lightning; }
+    void setLightning(bool on);
+    bool rainbow() const { return m_rainbow; }
+    void setRainbow(bool on);
+    Wind wind() const { return m_wind; }
+    void setWind(Wind wind);
+    bool behindWindows() const { return m_behindWindows; }
+    void setBehindWindows(bool on);
+    // Every desk thing's window re-applies its level when this changes.
+    bool thingsBehindWindows() const { return m_thingsBehindWindows; }
+    void setThingsBehindWindows(bool on);
+    // Where the last switch of (things) behind windows came from: "settings", or "menu" while
+    // the menu toggles it. Not stored, not published.
+    QString switchedFrom() const { return m_switchedFrom; }
+    void setSwitchedFrom(const QString& from) { m_switchedFrom = from; }
+    bool keepClear() const { return m_keepClear; }
+    void setKeepClear(bool on);
+    bool deeperSnow() const { return m_deeperSnow; }
+    void setDeeperSnow(bool on);
+    bool shakeSnowOff() const { return m_shakeSnowOff; }
+    void setShakeSnowOff(bool on);
+    bool ploughDock() const { return m_ploughDock; }
+    void setPloughDock(bool on);
+    // The snowplough's interval, as the menu offers it.
+    qint64 ploughEvery() const { return m_ploughEvery; }
+    void setPloughEvery(qint64 every);
+    bool ploughSnowmen() const { return m_ploughSnowmen; }
+    void setPloughSnowmen(bool on);
+    VisitorSet visitorsAway() const { return m_visitorsAway; }
+    void setVisitorsAway(VisitorSet away);
+    bool oftenVisits() const { return m_oftenVisits; }
+    void setOftenVisits(bool on);
+    bool wallpaperFollowsWeather() const { return m_wallpaperFollowsWeather; }
+    void setWallpaperFollowsWeather(bool on);
+    bool snowballs() const { return m_snowballs; }
+    void setSnowballs(bool on);
+    // Aim at 120 frames a second.
+    bool smoothMotion() const { return m_smoothMotion; }
+    void setSmoothMotion(bool on);
+    bool pauseOnBattery() const { return m_pauseOnBattery; }
+    void setPauseOnBattery(bool on);
+    bool pauseWhileGaming() const { return m_pauseWhileGaming; }
+    void setPauseWhileGaming(bool on);
+    // The three weather modes (follow the weather outside, pick at random, follow the season):
+    // at most one is on. Turning one on clears the chosen effect, heavy snow and the other two;
+    // turning one off clears what it picked.
+    bool matchWeather() const { return m_matchWeather; }
+    void setMatchWeather(bool on);
+    bool randomWeather() const { return m_randomWeather; }
+    void setRandomWeather(bool on);
+    bool matchSeason() const { return m_matchSeason; }
+    void setMatchSeason(bool on);
+    // The identities of the screens without weather.
+    const std::set<QString>& screensOff() const { return m_screensOff; }
+    void setScreensOff(const std::set<QString>& off);
+    // The identity of the screen the user chose as the main one.
+    std::optional<QString> mainScreen() const { return m_mainScreen; }
+    void setMainScreen(const std::optional<QString>& screen);
+    bool acrossScreens() const { return m_acrossScreens; }
+    void setAcrossScreens(bool on);
+
+    // State of the run, not stored; each but the outside strength recomputes the shown weather.
+
+    std::optional<GameFound> game() const { return m_game; }
+    void setGame(std::optional<GameFound> game);
+    Weather randomPick() const { return m_randomPick; }
+    void setRandomPick(Weather pick);
+    Weather seasonPick() const { return m_seasonPick; }
+    void setSeasonPick(Weather pick);
+    Weather outside() const { return m_outside; }
+    void setOutside(Weather outside);
+    bool outsideHeavy() const { return m_outsideHeavy; }
+    void setOutsideHeavy(bool heavy);
+    bool outsideLightning() const { return m_outsideLightning; }
+    void setOutsideLightning(bool lightning);
+    bool onBattery() const { return m_onBattery; }
+    void setOnBattery(bool onBattery);
+
+    // The weather drawn: none while paused on battery or for a game, else the pick of the mode
+    // that is on, else the chosen effect.
+    Weather shownWeather() const { return m_shownWeather; }
+    // Recomputes the shown weather; it changes (and is published) only when the result differs.
+    void updateShownWeather();
+    double snowDensity() const;
+    bool showsLightning() const;
+    bool pausedOnBattery() const;
+    bool pausedForGame() const;
+    // No effect, and every weather mode off.
+    void turnOffEffects();
+    // Reads the power source again.
+    void checkPower();
+
+    // The screens that show weather: those not switched off, or all when that leaves none.
+    QList<QScreen*> weatherScreens() const;
+    // The frame, in global coordinates, of the screen chosen as the main one.
+    std::optional<QRectF> mainScreenFrame() const;
+
+Q_SIGNALS:
+    void weatherChanged(nivola::Weather weather);
+    void seenWelcomeChanged(bool seen);
+    void languageChanged(nivola::Language language);
+    void heavySnowChanged(bool on);
+    void lightningChanged(bool on);
+    void rainbowChanged(bool on);
+    void windChanged(nivola::Wind wind);
+    void behindWindowsChanged(bool on);
+    void thingsBehindWindowsChanged(bool on);
+    void keepClearChanged(bool on);
+    void deeperSnowChanged(bool on);
+    void shakeSnowOffChanged(bool on);
+    void ploughDockChanged(bool on);
+    void ploughEveryChanged(qint64 every);
+    void ploughSnowmenChanged(bool on);
+    void visitorsAwayChanged(nivola::VisitorSet away);
+    void oftenVisitsChanged(bool on);
+    void wallpaperFollowsWeatherChanged(bool on);
+    void snowballsChanged(bool on);
+    void smoothMotionChanged(bool on);
+    void pauseOnBatteryChanged(bool on);
+    void pauseWhileGamingChanged(bool on);
+    void matchWeatherChanged(bool on);
+    void randomWeatherChanged(bool on);
+    void matchSeasonChanged(bool on);
+    void screensOffChanged(const std::set<QString>& off);
+    void mainScreenChanged(const std::optional<QString>& screen);
+    void acrossScreensChanged(bool on);
+    void gameChanged(std::optional<nivola::GameFound> game);
+    void randomPickChanged(nivola::Weather pick);
+    void seasonPickChanged(nivola::Weather pick);
+    void outsideChanged(nivola::Weather outside);
+    void outsideHeavyChanged(bool heavy);
+    void outsideLightningChanged(bool lightning);
+    void onBatteryChanged(bool onBattery);
+    void shownWeatherChanged(nivola::Weather weather);
+    // Any published value changed (after its own signal).
+    void changed();
+
+private:
+    enum class Mode { matchWeather, randomWeather, matchSeason };
+    using BoolSignal = void (AppSettings::*)(bool);
+
+    void load();
+    void loadVisitorsAway();
+    // Writes `value` under `key` and publishes it; true when it changed. Sets `mirror` first.
+    bool storeBool(bool& field, const char* key, bool value, BoolSignal signal, std::atomic<bool>* mirror = nullptr);
+    // A switch report on change, with "from" for the two behind-windows switches.
+    void reportSwitch(bool changed, const QString& name, bool on, const QVariantMap& properties = {});
+    template <typename T, typename Signal>
+    bool publish(T& field, const T& value, Signal signal);
+    void setMode(Mode mode, bool on);
+    bool& modeField(Mode mode);
+    void storeVisitorsAway(VisitorSet away);
+    bool someWeatherChosen() const;
+
+    Defaults& m_defaults;
+    PowerSource& m_power;
+    UsageEvents& m_events;
+
+    Weather m_weather;
+    bool m_seenWelcome = false;
+    Language m_language = Language::en;
+    bool m_heavySnow = false;
+    bool m_lightning = true;
+    bool m_rainbow = false;
+    Wind m_wind = Wind::none;
+    bool m_behindWindows = true;
+    bool m_thingsBehindWindows = false;
+    QString m_switchedFrom;
+    bool m_keepClear = false;
+    bool m_deeperSnow = false;
+    bool m_shakeSnowOff = true;
+    bool m_ploughDock = false;
+    qint64 m_ploughEvery = 0;
+    bool m_ploughSnowmen = true;
+    VisitorSet m_visitorsAway;
+    bool m_oftenVisits = false;
+    bool m_wallpaperFollowsWeather = false;
+    bool m_snowballs = true;
+    bool m_smoothMotion = false;
+    bool m_pauseOnBattery = false;
+    bool m_pauseWhileGaming = true;
+    std::optional<GameFound> m_game;
+    bool m_matchWeather = false;
+    bool m_randomWeather = false;
+    bool m_matchSeason = false;
+    Weather m_randomPick;
+    Weather m_seasonPick;
+    Weather m_outside;
+    bool m_outsideHeavy = false;
+    bool m_outsideLightning = false;
+    bool m_onBattery = false;
+    Weather m_shownWeather;
+    std::set<QString> m_screensOff;
+    std::optional<QString> m_mainScreen;
+    bool m_acrossScreens = true;
+};
+
+} // namespace nivola

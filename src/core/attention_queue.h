@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace nivola {
+
+class Clock;
+
+// Keeps the desktop quiet while the game strip holds the user's attention. Whatever wants to
+// appear on the desktop (news, a friend request, a visitor that was sent) first asks
+// `waitForFocus`; while the focus is held its action waits under a key, and when the focus is
+// given back the waiting actions run one by one, the first 2 s later and then one every 4 s.
+// GUI thread only.
+class AttentionQueue final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double firstReleaseDelay = 2.0; // seconds after the focus is given back
+    static constexpr double releaseInterval = 4.0; // seconds between released actions
+
+    explicit AttentionQueue(Clock& clock, QObject* parent = nullptr);
+
+    // The program's queue, on the system clock; made on first use.
+    static AttentionQueue& shared();
+
+    // The game strip holds the focus.
+    bool focusHeld() const { return m_focusHeld; }
+    // Takes the focus (the game strip opens); nothing when it is held already.
+    void holdFocus();
+    // Gives the focus back (the game strip closes) and releases the waiting actions; nothing
+    // when the focus is free.
+    void releaseFocus();
+    // True when `action` was queued under `key` and the caller must not act now; an action
+    // waiting under the same key is dropped, so the latest one for a key always wins. False
+    // when the focus is free: the caller acts at once and the action is not kept.
+    [[nodiscard]] bool waitForFocus(const QString& key, std::function<void()> action);
+
+Q_SIGNALS:
+    // The focus was taken or given back: read focusHeld() again.
+    void focusChanged();
+
+private:
+    struct Entry {
+        QString key;
+        std::function<void()> action;
+        quint64 serial = 0; // orders the actions of a key: the highest is the latest
+    };
+
+    void enqueue(Entry entry);
+    void runReleased(Entry entry);
+
+    Clock& m_clock;
+    bool m_focusHeld = false;
+    std::vector<Entry> m_queue;
+    std::map<QString, quint64> m_latest; // the serial of each key's latest action not yet run
+    quint64 m_nextSerial = 1;
+};
+
+} // namespace nivola

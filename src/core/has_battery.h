@@ -1,0 +1,9 @@
+#pragma once
+
+namespace nivola {
+
+// The computer has a battery (or an uninterruptible power supply) to run on: the system's
+// power source, asked once on first use.
+bool hasBattery();
+
+} // namespace nivola

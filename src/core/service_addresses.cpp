@@ -1,0 +1,64 @@
+#include "core/service_addresses.h"
+
+#include "core/core_log.h"
+
+#include <QHostAddress>
+
+namespace nivola {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString analyticsPath = u"/i/v0/e/"_s;
+
+QString setting(const QProcessEnvironment& environment, const QString& name, const char* built)
+{
+    const QString value = environment.value(name);
+    return value.isEmpty() ? QString::fromUtf8(built) : value;
+}
+
+bool isLoopback(const QString& host)
+{
+    return host == u"localhost"_s || QHostAddress(host).isLoopback();
+}
+
+// The address when it is one the program may talk to; keys and identifiers travel to it, so
+// it must be encrypted unless it stays on this computer.
+QUrl address(const QString& name, const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    const QUrl url(text, QUrl::StrictMode);
+    const bool safe = url.isValid() && !url.host().isEmpty()
+        && (url.scheme() == u"https"_s || (url.scheme() == u"http"_s && isLoopback(url.host())));
+    if (!safe) {
+        qCWarning(lcCore, "%s is not an HTTPS address; nothing is sent to it", qPrintable(name));
+        return {};
+    }
+    return url;
+}
+
+} // namespace
+
+AnalyticsService analyticsService(const QProcessEnvironment& environment)
+{
+    const QString name = u"NIVOLA_ANALYTICS_HOST"_s;
+    const QUrl host = address(name, setting(environment, name, NIVOLA_ANALYTICS_HOST));
+    return {host.isEmpty() ? QUrl() : host.resolved(QUrl(analyticsPath)),
+        setting(environment, u"NIVOLA_ANALYTICS_KEY"_s, NIVOLA_ANALYTICS_KEY)};
+}
+
+QUrl apiBase(const QProcessEnvironment& environment)
+{
+    const QString name = u"NIVOLA_API_BASE"_s;
+    return address(name, setting(environment, name, NIVOLA_API_BASE));
+}
+
+QUrl apiBackup(const QProcessEnvironment& environment)
+{
+    const QString name = u"NIVOLA_API_BACKUP"_s;
+    return address(name, setting(environment, name, NIVOLA_API_BACKUP));
+}
+
+} // namespace nivola

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QUrl>
+
+namespace nivola {
+
+// The addresses of the program's services. Each is a setting of the build (a CMake cache
+// variable, empty unless the build sets it) that an environment variable of the same name
+// overrides at run time: NIVOLA_ANALYTICS_HOST, NIVOLA_ANALYTICS_KEY, NIVOLA_API_BASE and
+// NIVOLA_API_BACKUP. An address must be HTTPS (plain HTTP only to this computer, for tests);
+// any other reads as empty, so nothing is sent there.
+
+struct AnalyticsService {
+    QUrl endpoint; // where events are posted: the host followed by "/i/v0/e/"; empty when unset
+    QString projectKey;
+};
+
+AnalyticsService analyticsService(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+// The web API's base address and its backup host's, empty when unset.
+QUrl apiBase(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+QUrl apiBackup(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+} // namespace nivola

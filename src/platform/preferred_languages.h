@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QStringList>
+
+namespace nivola {
+
+// The user's preferred interface languages, most preferred first, as language tags such as
+// "pt-BR" or "zh-TW": gettext's LANGUAGE list, else the locale of messages (LC_ALL,
+// LC_MESSAGES, LANG), else what Qt reports for the system locale.
+QStringList preferredLanguages();
+
+// The same, read from `environment` only; empty when it names no language.
+QStringList preferredLanguages(const QProcessEnvironment& environment);
+
+} // namespace nivola

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace nivola::x11 {
+
+// One monitor as RandR knows it: its name, which is the name Qt gives its screen, and the
+// EDID its display sent (empty when none did, as under Xvfb).
+struct Monitor {
+    QString name;
+    QByteArray edid;
+};
+
+// The active monitors of RandR 1.5 (or, before 1.5, the connected outputs), each with the EDID
+// of its first output that has one. Empty without RandR.
+std::vector<Monitor> randrMonitors(xcb_connection_t* connection, xcb_window_t root);
+
+} // namespace nivola::x11

@@ -1,0 +1,107 @@
+#include "core/attention_queue.h"
+#include "support/manual_clock.h"
+#include "support/qt_printers.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class AttentionQueueTest : public ::testing::Test {
+protected:
+    // An action that notes its name and the time it ran.
+    std::function<void()> action(const QString& name)
+    {
+        return [this, name] { m_ran.append(u"%1@%2"_s.arg(name).arg(m_clock.now() - start)); };
+    }
+
+    static constexpr double start = 1000.0;
+    test::ManualClock m_clock{start};
+    AttentionQueue m_queue{m_clock};
+    QStringList m_ran;
+};
+
+TEST_F(AttentionQueueTest, WithTheFocusFreeNothingWaits)
+{
+    EXPECT_FALSE(m_queue.waitForFocus(u"news"_s, action(u"news"_s)));
+    m_clock.advance(60);
+    EXPECT_TRUE(m_ran.isEmpty()) << "the caller acts itself; the action is not kept";
+
+    QSignalSpy changed(&m_queue, &AttentionQueue::focusChanged);
+    m_queue.releaseFocus();
+    EXPECT_EQ(changed.size(), 0) << "releasing a free focus posts nothing";
+    m_queue.holdFocus();
+    m_queue.holdFocus();
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_TRUE(m_queue.focusHeld());
+}
+
+TEST_F(AttentionQueueTest, ReleasedActionsRunTwoSecondsLaterThenEveryFour)
+{
+    m_queue.holdFocus();
+    EXPECT_TRUE(m_queue.waitForFocus(u"news"_s, action(u"old news"_s)));
+    EXPECT_TRUE(m_queue.waitForFocus(u"review"_s, action(u"review"_s)));
+    EXPECT_TRUE(m_queue.waitForFocus(u"news"_s, action(u"news"_s)));
+    EXPECT_TRUE(m_queue.waitForFocus(u"send train"_s, action(u"train"_s)));
+    m_clock.advance(100);
+    EXPECT_TRUE(m_ran.isEmpty());
+
+    QSignalSpy changed(&m_queue, &AttentionQueue::focusChanged);
+    m_queue.releaseFocus();
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_FALSE(m_queue.focusHeld());
+    m_clock.advance(30);
+    // A repeated key keeps its latest action, at the end of the queue.
+    EXPECT_EQ(m_ran, (QStringList{u"review@102"_s, u"news@106"_s, u"train@110"_s}));
+}
+
+TEST_F(AttentionQueueTest, ActionsWhoseTimeComesWhileHeldAgainWaitForTheNextRelease)
+{
+    m_queue.holdFocus();
+    (void)m_queue.waitForFocus(u"a"_s, action(u"a"_s));
+    (void)m_queue.waitForFocus(u"b"_s, action(u"b"_s));
+    (void)m_queue.waitForFocus(u"c"_s, action(u"c"_s));
+    m_queue.releaseFocus();
+    m_clock.advance(3);
+    m_queue.holdFocus();
+    m_clock.advance(17);
+    EXPECT_EQ(m_ran, QStringList{u"a@2"_s});
+
+    m_queue.releaseFocus();
+    m_clock.advance(30);
+    EXPECT_EQ(m_ran, (QStringList{u"a@2"_s, u"b@22"_s, u"c@26"_s}));
+}
+
+// A released action handed back to the queue must not push out a newer action of its key, and
+// an older action of a key must not run once a newer one waits: the latest always wins.
+TEST_F(AttentionQueueTest, TheLatestActionOfAKeyAlwaysWins)
+{
+    m_queue.holdFocus();
+    (void)m_queue.waitForFocus(u"news"_s, action(u"old news"_s));
+    m_queue.releaseFocus();
+    m_clock.advance(1);
+    m_queue.holdFocus();
+    (void)m_queue.waitForFocus(u"news"_s, action(u"news"_s));
+    m_clock.advance(5); // the old action's time passes while the focus is held
+    m_queue.releaseFocus();
+    m_clock.advance(30);
+    EXPECT_EQ(m_ran, QStringList{u"news@8"_s});
+
+    // Released twice before the first one's time: only the newer runs.
+    m_ran.clear();
+    m_queue.holdFocus();
+    (void)m_queue.waitForFocus(u"review"_s, action(u"old review"_s));
+    m_queue.releaseFocus();
+    m_clock.advance(1);
+    m_queue.holdFocus();
+    (void)m_queue.waitForFocus(u"review"_s, action(u"review"_s));
+    m_queue.releaseFocus();
+    m_clock.advance(30);
+    EXPECT_EQ(m_ran, QStringList{u"review@39"_s});
+}
+
+} // namespace
+} // namespace nivola

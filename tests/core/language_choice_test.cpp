@@ -1,0 +1,86 @@
+#include "core/language_choice.h"
+#include "core/titles.h"
+#include "platform/defaults.h"
+#include "support/qt_printers.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(LanguageChoice, TheSystemsFirstLanguagePicksByPrefix)
+{
+    struct Row {
+        QStringList preferred;
+        Language expected;
+    };
+    const Row rows[]{
+        {{u"pt-BR"_s}, Language::pt},
+        {{u"zh-Hant-TW"_s}, Language::zh},
+        {{u"zh-TW"_s}, Language::zh},
+        {{u"en-GB"_s}, Language::en},
+        {{u"uk-UA"_s}, Language::uk},
+        {{u"de"_s, u"fr"_s}, Language::de},
+        // Only the first counts.
+        {{u"nb-NO"_s, u"de-DE"_s}, Language::en},
+        {{}, Language::en},
+        // A plain prefix: Konkani begins with Korean's code.
+        {{u"kok-IN"_s}, Language::ko},
+        {{u"C"_s}, Language::en},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(qPrintable(row.preferred.join(u',')));
+        EXPECT_EQ(systemLanguage(row.preferred), row.expected);
+    }
+}
+
+TEST(LanguageChoice, TheStoredChoiceWinsOnlyWhenItIsACode)
+{
+    QTemporaryDir folder;
+    Defaults defaults(folder.filePath(u"defaults.json"_s));
+    const QStringList portuguese{u"pt-PT"_s};
+    EXPECT_EQ(chosenLanguage(defaults, portuguese), Language::pt) << "nothing stored";
+
+    for (const QString& stored : {u"DE"_s, u"de-DE"_s, u""_s, u"xx"_s}) {
+        defaults.setText("language", stored);
+        EXPECT_EQ(chosenLanguage(defaults, portuguese), Language::pt) << qPrintable(stored);
+        EXPECT_EQ(defaults.text("language"), stored) << "an unknown code is left as it is";
+    }
+    defaults.setInteger("language", 3);
+    EXPECT_EQ(chosenLanguage(defaults, portuguese), Language::pt) << "not a text";
+    defaults.setText("language", u"de"_s);
+    EXPECT_EQ(chosenLanguage(defaults, portuguese), Language::de);
+}
+
+TEST(LanguageChoice, EveryLanguageHasItsNameAndFlag)
+{
+    for (Language language : allCases<Language>()) {
+        EXPECT_FALSE(nativeName(language).isEmpty());
+        EXPECT_EQ(flag(language).toUcs4().size(), 2) << "two regional-indicator symbols";
+    }
+    EXPECT_EQ(nativeName(Language::zh), u"简体中文"_s);
+    EXPECT_EQ(nativeName(Language::tr), u"Türkçe"_s);
+    EXPECT_EQ(flag(Language::pt), u"🇵🇹"_s) << "Portugal's flag";
+    EXPECT_EQ(flag(Language::uk), u"🇺🇦"_s);
+    EXPECT_EQ(flag(Language::en), u"🇺🇸"_s);
+}
+
+TEST(LanguageChoice, TitlesFollowTheCurrentLanguagesTable)
+{
+    setCurrentLanguage(Language::en);
+    EXPECT_EQ(currentLanguage(), Language::en);
+    EXPECT_EQ(title(Wind::gentleLeft), u"Breeze to the left"_s);
+    EXPECT_EQ(title(Wind::none), u"No wind"_s);
+    EXPECT_EQ(title(ScreenWeather::sakura), u"Sakura"_s);
+    EXPECT_EQ(detail(ScreenWeather::snow), u"Piles up on your windows and the Dock"_s);
+    EXPECT_EQ(title(Visitor::plough), u"The snowplough"_s);
+    setCurrentLanguage(Language::ja);
+    EXPECT_EQ(currentLanguage(), Language::ja);
+    setCurrentLanguage(Language::en);
+}
+
+} // namespace
+} // namespace nivola

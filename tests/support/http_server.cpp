@@ -1,0 +1,187 @@
+#include "support/http_server.h"
+
+#include "support/wait.h"
+
+#include <QTcpSocket>
+
+namespace nivola::test {
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+} // namespace
+
+// One client connection: reads requests one after another (keep-alive) and answers each.
+class HttpServer::Connection final : public QObject {
+public:
+    Connection(QTcpSocket* socket, HttpServer* server)
+        : QObject(server)
+        , m_socket(socket)
+        , m_server(server)
+    {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, &Connection::read);
+        connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    }
+
+private:
+    void read()
+    {
+        m_buffer += m_socket->readAll();
+        while (takeRequest()) { }
+    }
+
+    // Takes one complete request off the buffer and answers it; false when none is complete.
+    bool takeRequest()
+    {
+        const qsizetype headEnd = m_buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return false;
+        Request request;
+        const QList<QByteArray> lines = m_buffer.left(headEnd).split('\n');
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        request.method = requestLine.value(0);
+        request.target = requestLine.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0)
+                request.headers[lines[i].left(colon).trimmed().toLower()] = lines[i].mid(colon + 1).trimmed();
+        }
+        qsizetype bodyStart = headEnd + 4;
+        if (request.header("transfer-encoding").toLower() == "chunked") {
+            if (!takeChunkedBody(bodyStart, request.body))
+                return false;
+        } else {
+            const qsizetype length = request.header("content-length").toLongLong();
+            if (m_buffer.size() - bodyStart < length)
+                return false;
+            request.body = m_buffer.mid(bodyStart, length);
+            m_buffer.remove(0, bodyStart + length);
+        }
+        m_server->m_requests.push_back(request);
+        const Response response = m_server->answer(request);
+        write(response);
+        return true;
+    }
+
+    bool takeChunkedBody(qsizetype at, QByteArray& body)
+    {
+        QByteArray result;
+        for (;;) {
+            const qsizetype lineEnd = m_buffer.indexOf("\r\n", at);
+            if (lineEnd < 0)
+                return false;
+            bool ok = false;
+            const qsizetype size = m_buffer.mid(at, lineEnd - at).split(';').value(0).trimmed().toLongLong(&ok, 16);
+            if (!ok)
+                return false;
+            at = lineEnd + 2;
+            if (size == 0) {
+                const qsizetype trailerEnd = m_buffer.indexOf("\r\n", at);
+                if (trailerEnd < 0)
+                    return false;
+                body = result;
+                m_buffer.remove(0, trailerEnd + 2);
+                return true;
+            }
+            if (m_buffer.size() < at + size + 2)
+                return false;
+            result += m_buffer.mid(at, size);
+            at += size + 2;
+        }
+    }
+
+    void write(const Response& response)
+    {
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status)
+            + "\r\nContent-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        for (const auto& [name, value] : response.headers)
+            out += name + ": " + value + "\r\n";
+        out += "\r\n" + response.body;
+        m_socket->write(out);
+    }
+
+    QTcpSocket* m_socket;
+    HttpServer* m_server;
+    QByteArray m_buffer;
+};
+
+QByteArray HttpServer::Request::path() const
+{
+    const qsizetype query = target.indexOf('?');
+    return query < 0 ? target : target.left(query);
+}
+
+QByteArray HttpServer::Request::header(const QByteArray& name) const
+{
+    const auto it = headers.find(name.toLower());
+    return it == headers.end() ? QByteArray() : it->second;
+}
+
+HttpServer::HttpServer(QObject* parent)
+    : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &HttpServer::accept);
+    if (!m_server.listen(QHostAddress::LocalHost))
+        qFatal("test HTTP server cannot listen: %s", qPrintable(m_server.errorString()));
+}
+
+HttpServer::~HttpServer() = default;
+
+QUrl HttpServer::url(const QString& path) const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+}
+
+void HttpServer::respond(const QByteArray& path, Response response)
+{
+    m_responses[path] = std::move(response);
+}
+
+void HttpServer::setHandler(Handler handler)
+{
+    m_handler = std::move(handler);
+}
+
+bool HttpServer::waitForRequests(std::size_t count, int milliseconds)
+{
+    return waitUntil([&] { return m_requests.size() >= count; }, milliseconds);
+}
+
+void HttpServer::accept()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection())
+        new Connection(socket, this);
+}
+
+HttpServer::Response HttpServer::answer(const Request& request) const
+{
+    if (const auto it = m_responses.find(request.path()); it != m_responses.end())
+        return it->second;
+    if (m_handler)
+        return m_handler(request);
+    return {404, "not found", {}};
+}
+
+} // namespace nivola::test
