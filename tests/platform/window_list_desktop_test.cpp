@@ -1,7 +1,10 @@
+#include "platform/desktop.h"
+#include "platform/dock_watch.h"
 #include "platform/window_list.h"
 #include "platform/x11/desktop_watch.h"
 #include "platform/x11/x11_window_list.h"
 #include "root_windows.h"
+#include "support/manual_clock.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
@@ -140,6 +143,17 @@ TEST_F(WindowListDesktop, MarksThisProgramsOwnWindows)
     EXPECT_FALSE(find(*m_list, m_one)->ownProcess);
     own.close();
     EXPECT_TRUE(test::waitUntil([&] { return !find(*m_list, id); }));
+}
+
+// On X11 the program's desktop is read from the display.
+TEST(DesktopOnX11, ReadsTheSessionsWindowsAndDocks)
+{
+    test::ManualClock clock;
+    const auto desktop = Desktop::open(clock);
+    const auto one = test::clientNamed(u"nivola-xterm-one"_s);
+    ASSERT_TRUE(one);
+    EXPECT_TRUE(find(desktop->windows(), *one));
+    EXPECT_EQ(desktop->docks().docks().size(), 2u);
 }
 
 } // namespace
