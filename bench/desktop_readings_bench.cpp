@@ -54,9 +54,8 @@ BENCHMARK(pointerRead);
 void moveSeen(benchmark::State& state)
 {
     const auto& windows = desktop->windows().windows();
-    const auto terminal = std::find_if(windows.begin(), windows.end(), [](const ListedWindow& w) {
-        return w.className == QStringLiteral("XTerm");
-    });
+    const auto terminal = std::find_if(
+        windows.begin(), windows.end(), [](const ListedWindow& w) { return w.className == QStringLiteral("XTerm"); });
     if (terminal == windows.end()) {
         state.SkipWithError("no terminal in the session");
         return;

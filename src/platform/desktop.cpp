@@ -24,7 +24,7 @@ std::unique_ptr<Desktop> Desktop::open(Clock& clock)
     std::unique_ptr<Desktop> desktop(new Desktop);
     desktop->m_watch = x11::DesktopWatch::open();
     if (x11::DesktopWatch* watch = desktop->m_watch.get()) {
-        desktop->m_plank = std::make_unique<PlankDockItems>(QDBusConnection::sessionBus());
+        desktop->m_plank = std::make_unique<PlankDockItems>(QDBusConnection::sessionBus(), clock);
         desktop->m_windows = std::make_unique<x11::X11WindowList>(*watch);
         desktop->m_docks = std::make_unique<x11::X11DockWatch>(*watch, desktop->m_plank.get());
         desktop->m_frontmost = std::make_unique<x11::X11FrontmostApplication>(*watch);

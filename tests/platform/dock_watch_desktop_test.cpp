@@ -1,3 +1,4 @@
+#include "platform/clock.h"
 #include "platform/dock_watch.h"
 #include "platform/linux/plank_dock_items.h"
 #include "platform/x11/desktop_watch.h"
@@ -56,13 +57,21 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_watch) << "no X display";
-        m_items = std::make_unique<PlankDockItems>(QDBusConnection::sessionBus());
+        m_items = std::make_unique<PlankDockItems>(QDBusConnection::sessionBus(), Clock::system());
         m_docks = std::make_unique<x11::X11DockWatch>(*m_watch, m_items.get());
-        // Plank answers on the bus a moment later.
-        ASSERT_TRUE(test::waitUntil([&] {
-            const DockReading* plank = dockOf(*m_docks, u"Plank"_s);
-            return plank && !plank->icons.empty();
-        })) << "plank told no items";
+        // Plank answers on the bus a moment later, and its items may still be sliding into place
+        // after an earlier test took one away.
+        ASSERT_TRUE(test::waitUntil([&] { return settled(1); })) << "plank told no items where it shows them";
+    }
+
+    // Plank shows `count` items, each where the dock one sees shows it.
+    bool settled(size_t count) const
+    {
+        const DockReading* plank = dockOf(*m_docks, u"Plank"_s);
+        if (!plank || plank->icons.size() != count || plank->shelf != plankInputRegion(plank->window))
+            return false;
+        return std::all_of(plank->icons.begin(), plank->icons.end(),
+            [&](const auto& icon) { return plank->shelf.contains(icon.second); });
     }
 
     std::unique_ptr<x11::DesktopWatch> m_watch = x11::DesktopWatch::open();
@@ -85,7 +94,7 @@ TEST_F(DockWatchDesktop, FindsPlankAtTheBottomWithTheShelfOneSees)
     EXPECT_LT(plank->shelf.width(), 200);
     // Its one item, the terminals' launcher, fills its slice of the shelf.
     ASSERT_TRUE(plank->icons.contains(terminalEntry));
-    EXPECT_TRUE(plank->shelf.contains(plank->icons.at(terminalEntry)));
+    EXPECT_EQ(plank->icons.at(terminalEntry).center().x(), plank->shelf.center().x());
     EXPECT_EQ(plank->pid, m_items->pid());
     EXPECT_EQ(shelfDock(m_docks->docks()), plank);
 
@@ -100,22 +109,15 @@ TEST_F(DockWatchDesktop, FollowsItemsComingAndGoing)
 {
     const QRect oneItem = dockOf(*m_docks, u"Plank"_s)->shelf;
     ASSERT_TRUE(plankItems(u"Add"_s, editorEntry));
-    const bool grew = test::waitUntil([&] {
-        const DockReading* plank = dockOf(*m_docks, u"Plank"_s);
-        return plank->icons.size() == 2 && plank->shelf.width() > oneItem.width();
-    });
+    const bool grew = test::waitUntil([&] { return settled(2); });
     const DockReading two = *dockOf(*m_docks, u"Plank"_s);
     ASSERT_TRUE(plankItems(u"Remove"_s, editorEntry));
     ASSERT_TRUE(grew);
-    EXPECT_EQ(two.shelf, plankInputRegion(two.window));
+    EXPECT_GT(two.shelf.width(), oneItem.width());
     EXPECT_FALSE(two.icons.at(terminalEntry).intersects(two.icons.at(editorEntry)));
-    for (const auto& [url, rect] : two.icons)
-        EXPECT_TRUE(two.shelf.contains(rect)) << qPrintable(url.toString());
+    EXPECT_LT(two.icons.at(terminalEntry).x(), two.icons.at(editorEntry).x()); // added at the end
 
-    EXPECT_TRUE(test::waitUntil([&] {
-        const DockReading* plank = dockOf(*m_docks, u"Plank"_s);
-        return plank->icons.size() == 1 && plank->shelf == oneItem;
-    }));
+    EXPECT_TRUE(test::waitUntil([&] { return settled(1) && dockOf(*m_docks, u"Plank"_s)->shelf == oneItem; }));
 }
 
 } // namespace

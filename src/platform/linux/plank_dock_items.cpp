@@ -1,5 +1,6 @@
 #include "platform/linux/plank_dock_items.h"
 
+#include "platform/clock.h"
 #include "platform/linux/dbus_calls.h"
 
 #include <QDBusPendingCall>
@@ -19,6 +20,8 @@ const QString docksPath = u"/net/launchpad/plank"_s;
 const QString itemsInterface = u"net.launchpad.plank.Items"_s;
 // How long plank may take to answer, as long as an unresponsive dock may hold a reading up.
 constexpr int answerMilliseconds = 250;
+// How long after a reading that moved items to read again, while plank's items slide.
+constexpr double settleSeconds = 0.25;
 
 QDBusPendingCall ask(QDBusConnection& bus, const QString& path, const QString& interface, const QString& method,
     const QVariantList& arguments = {})
@@ -57,9 +60,10 @@ bool answered(const QDBusMessage& reply)
 
 } // namespace
 
-PlankDockItems::PlankDockItems(QDBusConnection bus, QObject* parent)
+PlankDockItems::PlankDockItems(QDBusConnection bus, Clock& clock, QObject* parent)
     : QObject(parent)
     , m_bus(std::move(bus))
+    , m_clock(clock)
 {
     if (!m_bus.isConnected())
         return;
@@ -166,6 +170,8 @@ void PlankDockItems::finish(std::optional<int32_t> pid, std::map<QUrl, QPoint> i
     m_items = std::move(items);
     if (std::exchange(m_again, false))
         refresh();
+    else if (differs)
+        m_clock.after(settleSeconds, this, [this] { refresh(); });
     if (differs)
         Q_EMIT changed();
 }

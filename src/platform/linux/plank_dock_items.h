@@ -12,13 +12,19 @@
 
 namespace nivola {
 
+class Clock;
+
 // The items of plank's docks, through the interface plank offers on the session bus
 // (net.launchpad.plank: per dock its items' launchers and, for each, the point its hover label
 // points at). Reads in the background and tells when done. Lives on the GUI thread.
+//
+// Plank moves its items to their new places in an animation of about half a second after an item
+// comes or goes, while its window's input region takes its new size at once; a reading that found
+// the items somewhere new is therefore repeated a moment later, until two readings agree.
 class PlankDockItems final : public QObject {
     Q_OBJECT
 public:
-    explicit PlankDockItems(QDBusConnection bus, QObject* parent = nullptr);
+    PlankDockItems(QDBusConnection bus, Clock& clock, QObject* parent = nullptr);
 
     // The process that runs the docks; nothing while plank is not on the bus.
     std::optional<int32_t> pid() const { return m_pid; }
@@ -42,6 +48,7 @@ private:
     void finish(std::optional<int32_t> pid, std::map<QUrl, QPoint> items);
 
     QDBusConnection m_bus;
+    Clock& m_clock;
     bool m_reading = false;
     bool m_again = false;
     std::optional<int32_t> m_pid;

@@ -225,6 +225,13 @@ QRect DesktopWatch::frameOf(const ClientState& client) const
     return visibleFrame(client, frame ? &frame->geometry : nullptr);
 }
 
+void DesktopWatch::flush()
+{
+    // Writing can make xcb read what the server sent meanwhile, where the socket no longer shows it.
+    xcb_flush(m_connection);
+    QTimer::singleShot(0, this, &DesktopWatch::processEvents);
+}
+
 void DesktopWatch::sync()
 {
     Reply<xcb_get_input_focus_reply_t> focus(
@@ -313,9 +320,10 @@ void DesktopWatch::handle(const xcb_generic_event_t* event)
     const uint8_t type = event->response_type & ~0x80;
     switch (type) {
     case 0: {
-        // Replies to unchecked requests about windows that are gone come back as errors.
+        // Requests about a window that went away meanwhile fail; its DestroyNotify follows.
         const auto* error = reinterpret_cast<const xcb_generic_error_t*>(event);
-        qCDebug(lcPlatform) << "X error" << error->error_code << "on request" << error->major_code;
+        if (error->error_code != XCB_WINDOW && error->error_code != XCB_DRAWABLE && error->error_code != XCB_MATCH)
+            qCWarning(lcPlatform) << "X error" << error->error_code << "on request" << error->major_code;
         return;
     }
     case XCB_PROPERTY_NOTIFY: {

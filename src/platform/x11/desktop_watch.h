@@ -46,6 +46,10 @@ public:
     // What the client covers with its frame (see `visibleFrame`).
     QRect frameOf(const ClientState& client) const;
 
+    // Sends the requests made on `connection()`; events read meanwhile are taken in on the next
+    // turn of the event loop.
+    void flush();
+
     // Makes a round trip and takes in every event the server sent before it: what this process
     // asked of the server on any connection that had a reply before the call shows afterwards.
     void sync();

@@ -79,8 +79,11 @@ void X11WindowLevels::restack()
         }
         stack.push_back(entry);
     }
+    const std::vector<Restack> moves = planRestack(std::move(stack));
+    if (moves.empty())
+        return;
     xcb_connection_t* c = m_watch.connection();
-    for (const Restack& move : planRestack(std::move(stack))) {
+    for (const Restack& move : moves) {
         if (move.sibling == XCB_WINDOW_NONE) {
             const uint32_t bottom = XCB_STACK_MODE_BELOW;
             xcb_configure_window(c, move.window, XCB_CONFIG_WINDOW_STACK_MODE, &bottom);
@@ -89,7 +92,7 @@ void X11WindowLevels::restack()
             xcb_configure_window(c, move.window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, above);
         }
     }
-    xcb_flush(c);
+    m_watch.flush();
 }
 
 } // namespace nivola::x11
