@@ -6,6 +6,19 @@
 
 namespace nivola {
 
+QDBusPendingCall callLater(QDBusConnection& bus, const QString& service, const QString& path, const QString& interface,
+    const QString& method, const QVariantList& arguments, int timeoutMilliseconds)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    return bus.asyncCall(message, timeoutMilliseconds);
+}
+
+bool answered(const QDBusMessage& reply)
+{
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
+}
+
 void whenAllAnswered(
     std::vector<QDBusPendingCall> calls, QObject* context, std::function<void(const std::vector<QDBusMessage>&)> done)
 {

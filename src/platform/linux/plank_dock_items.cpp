@@ -26,9 +26,7 @@ constexpr double settleSeconds = 0.25;
 QDBusPendingCall ask(QDBusConnection& bus, const QString& path, const QString& interface, const QString& method,
     const QVariantList& arguments = {})
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
-    message.setArguments(arguments);
-    return bus.asyncCall(message, answerMilliseconds);
+    return callLater(bus, service, path, interface, method, arguments, answerMilliseconds);
 }
 
 // The child nodes named in an introspection reply: plank's docks ("dock1", "dock2"...).
@@ -51,11 +49,6 @@ QStringList childNodes(const QString& xml)
         }
     }
     return nodes;
-}
-
-bool answered(const QDBusMessage& reply)
-{
-    return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace
@@ -88,25 +81,24 @@ void PlankDockItems::refresh()
 
 void PlankDockItems::readOwner()
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
-        u"org.freedesktop.DBus"_s, u"GetConnectionUnixProcessID"_s);
-    message.setArguments({service});
-    whenAnswered(m_bus.asyncCall(message, answerMilliseconds), this, [this](const QDBusMessage& reply) {
-        if (!answered(reply) || reply.arguments().isEmpty()) {
-            finish(std::nullopt, {}); // plank is not running
-            return;
-        }
-        readDocks(int32_t(reply.arguments().constFirst().toUInt()));
-    });
+    const QString bus = u"org.freedesktop.DBus"_s;
+    whenAnswered(callLater(m_bus, bus, u"/org/freedesktop/DBus"_s, bus, u"GetConnectionUnixProcessID"_s, {service},
+                     answerMilliseconds),
+        this, [this](const QDBusMessage& reply) {
+            if (!answered(reply)) {
+                finish(std::nullopt, {}); // plank is not running
+                return;
+            }
+            readDocks(int32_t(reply.arguments().constFirst().toUInt()));
+        });
 }
 
 void PlankDockItems::readDocks(int32_t pid)
 {
     whenAnswered(ask(m_bus, docksPath, u"org.freedesktop.DBus.Introspectable"_s, u"Introspect"_s), this,
         [this, pid](const QDBusMessage& reply) {
-            const QStringList docks = answered(reply) && !reply.arguments().isEmpty()
-                ? childNodes(reply.arguments().constFirst().toString())
-                : QStringList();
+            const QStringList docks
+                = answered(reply) ? childNodes(reply.arguments().constFirst().toString()) : QStringList();
             readItems(pid, docks);
         });
 }
@@ -125,7 +117,7 @@ void PlankDockItems::readItems(int32_t pid, const QStringList& docks)
         for (qsizetype d = 0; d < docks.size(); ++d) {
             for (size_t half = 0; half < 2; ++half) {
                 const QDBusMessage& reply = replies[size_t(d) * 2 + half];
-                if (answered(reply) && !reply.arguments().isEmpty())
+                if (answered(reply))
                     launchers += reply.arguments().constFirst().toStringList();
             }
             launchers.append(QString());

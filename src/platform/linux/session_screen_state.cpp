@@ -18,24 +18,10 @@ const QString login = u"org.freedesktop.login1"_s;
 const QString managerPath = u"/org/freedesktop/login1"_s;
 const QString managerInterface = u"org.freedesktop.login1.Manager"_s;
 const QString sessionInterface = u"org.freedesktop.login1.Session"_s;
-const QString propertiesInterface = u"org.freedesktop.DBus.Properties"_s;
 const QString screenSaver = u"org.freedesktop.ScreenSaver"_s;
 const QString screenSaverPath = u"/org/freedesktop/ScreenSaver"_s;
 // How often the displays' power is asked: they tell nobody when they go dark.
 constexpr double displayCheckSeconds = 5.0;
-
-QDBusPendingCall ask(QDBusConnection& bus, const QString& service, const QString& path, const QString& interface,
-    const QString& method, const QVariantList& arguments = {})
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
-    message.setArguments(arguments);
-    return bus.asyncCall(message);
-}
-
-bool answered(const QDBusMessage& reply)
-{
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
-}
 
 } // namespace
 
@@ -69,7 +55,7 @@ bool SessionScreenState::screenAwake() const
 void SessionScreenState::findSession()
 {
     // "auto": the caller's own session, or else its user's graphical one.
-    whenAnswered(ask(m_system, login, managerPath, managerInterface, u"GetSession"_s, {u"auto"_s}), this,
+    whenAnswered(callLater(m_system, login, managerPath, managerInterface, u"GetSession"_s, {u"auto"_s}), this,
         [this](const QDBusMessage& reply) {
             if (!answered(reply)) {
                 qCInfo(lcPlatform) << "no login session to follow:" << reply.errorMessage();
@@ -91,7 +77,7 @@ void SessionScreenState::watchSession(const QString& path)
 
 void SessionScreenState::readSession()
 {
-    whenAnswered(ask(m_system, login, m_sessionPath, propertiesInterface, u"GetAll"_s, {sessionInterface}), this,
+    whenAnswered(callLater(m_system, login, m_sessionPath, propertiesInterface, u"GetAll"_s, {sessionInterface}), this,
         [this](const QDBusMessage& reply) {
             if (answered(reply))
                 takeSession(qdbus_cast<QVariantMap>(reply.arguments().constFirst()));
@@ -139,7 +125,7 @@ void SessionScreenState::unlocked()
 
 void SessionScreenState::readScreenSaver()
 {
-    whenAnswered(ask(m_session, screenSaver, screenSaverPath, screenSaver, u"GetActive"_s), this,
+    whenAnswered(callLater(m_session, screenSaver, screenSaverPath, screenSaver, u"GetActive"_s), this,
         [this](const QDBusMessage& reply) {
             if (answered(reply) && reply.arguments().constFirst().toBool() != m_saverActive)
                 screenSaverActiveChanged(!m_saverActive);

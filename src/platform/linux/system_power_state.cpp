@@ -14,7 +14,6 @@ namespace {
 
 const QString profiles = u"net.hadess.PowerProfiles"_s;
 const QString profilesPath = u"/net/hadess/PowerProfiles"_s;
-const QString propertiesInterface = u"org.freedesktop.DBus.Properties"_s;
 const QString activeProfile = u"ActiveProfile"_s;
 const QString powerSaver = u"power-saver"_s;
 
@@ -39,12 +38,11 @@ ThermalState SystemPowerState::thermalState() const
 
 void SystemPowerState::readProfile()
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(profiles, profilesPath, propertiesInterface, u"Get"_s);
-    message.setArguments({profiles, activeProfile});
-    whenAnswered(m_system.asyncCall(message), this, [this](const QDBusMessage& reply) {
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-            takeProfile(qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toString());
-    });
+    whenAnswered(callLater(m_system, profiles, profilesPath, propertiesInterface, u"Get"_s, {profiles, activeProfile}),
+        this, [this](const QDBusMessage& reply) {
+            if (answered(reply))
+                takeProfile(qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toString());
+        });
 }
 
 void SystemPowerState::propertiesChanged(
