@@ -35,7 +35,7 @@ struct DockReading {
 // spellings of one file meet.
 QUrl standardizedFileUrl(const QUrl& url);
 
-// The dock that plays the part of "the Dock": among the docks at the bottom edge, one that lists
+// The dock the program treats as the Dock: among the docks at the bottom edge, one that lists
 // its items, else the first; null when no dock stands at the bottom.
 const DockReading* shelfDock(const std::vector<DockReading>& docks);
 

@@ -392,9 +392,14 @@ void DesktopWatch::handleRootChild(const xcb_generic_event_t* event)
             m_rootStack.created(e->window, outerRect(e->x, e->y, e->width, e->height, e->border_width));
         break;
     }
-    case XCB_DESTROY_NOTIFY:
-        m_rootStack.destroyed(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+    case XCB_DESTROY_NOTIFY: {
+        const xcb_window_t window = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+        m_rootStack.destroyed(window);
+        // A frame gone before its client moved out: find the client's new frame.
+        if (const ClientState* framed = clientFramedBy(window))
+            mark(framed->window, frameStale);
         break;
+    }
     case XCB_CONFIGURE_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
         m_rootStack.configured(
