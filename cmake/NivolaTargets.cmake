@@ -11,6 +11,22 @@ if(NIVOLA_SANITIZE)
 endif()
 target_compile_definitions(nivola_options INTERFACE QT_NO_KEYWORDS)
 
+# Qt's moc step (autogen) must run again when a target gains a file, but with Ninja it only
+# follows the files it saw last time. When the target's file list differs from the one recorded
+# at the last configure, its autogen stamp is removed so the next build runs moc afresh.
+function(nivola_autogen_follows_sources target)
+  get_target_property(files ${target} SOURCES)
+  set(record ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt)
+  set(previous "")
+  if(EXISTS ${record})
+    file(READ ${record} previous)
+  endif()
+  if(NOT previous STREQUAL "${files}")
+    file(WRITE ${record} "${files}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # nivola_subsystem(<name> [DEPENDS <subsystems and libraries>...])
 # One static library per folder of src/, holding every source below it (an interface library
 # while the folder has headers only). A subsystem links only the subsystems its build order
@@ -23,6 +39,7 @@ function(nivola_subsystem name)
     add_library(nivola_${name} STATIC ${sources} ${headers})
     target_include_directories(nivola_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(nivola_${name} PUBLIC ${ARG_DEPENDS} PRIVATE nivola_options)
+    nivola_autogen_follows_sources(nivola_${name})
   else()
     add_library(nivola_${name} INTERFACE)
     target_include_directories(nivola_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -43,12 +60,14 @@ function(nivola_tests name)
   if(sources)
     nivola_executable(${name}_tests ${sources})
     target_link_libraries(${name}_tests PRIVATE nivola_test_main ${ARG_DEPENDS})
+    nivola_autogen_follows_sources(${name}_tests)
     gtest_discover_tests(${name}_tests TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 30
                          PROPERTIES TIMEOUT 120)
   endif()
   if(desktop_sources)
     nivola_executable(${name}_desktop_tests ${desktop_sources})
     target_link_libraries(${name}_desktop_tests PRIVATE nivola_desktop_test_main ${ARG_DEPENDS})
+    nivola_autogen_follows_sources(${name}_desktop_tests)
     gtest_discover_tests(${name}_desktop_tests TEST_PREFIX "${name}.desktop." DISCOVERY_TIMEOUT 30
                          PROPERTIES LABELS desktop FIXTURES_REQUIRED desktop RESOURCE_LOCK desktop TIMEOUT 180)
   endif()

@@ -3,6 +3,7 @@
 #include "platform/x11/connection.h"
 
 #include <QRegion>
+#include <QSurfaceFormat>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
@@ -21,6 +22,15 @@ void makeDeskWindow(QWidget& widget)
     widget.setAttribute(Qt::WA_TranslucentBackground);
     widget.setAttribute(Qt::WA_ShowWithoutActivating);
     widget.setAttribute(Qt::WA_X11DoNotAcceptFocus);
+}
+
+void makeDeskWindow(QWindow& window)
+{
+    window.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus
+        | Qt::NoDropShadowWindowHint);
+    QSurfaceFormat format = window.format();
+    format.setAlphaBufferSize(8);
+    window.setFormat(format);
 }
 
 void setInputRegion(QWindow& window, const QRegion& region)

@@ -13,6 +13,9 @@ namespace nivola {
 
 // Makes `widget` a desk window; call before it is first shown.
 void makeDeskWindow(QWidget& widget);
+// Makes `window` (a weather panel's surface) a desk window with an alpha channel; call before it
+// is first shown. It is not kept on top: `WindowLevels` stacks it.
+void makeDeskWindow(QWindow& window);
 
 // Sets the part of `window` that takes the pointer, in the window's own coordinates (points).
 // An empty region passes every click through to whatever lies below.

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+namespace nivola {
+
+class Clock;
+class DockWatch;
+class FrontmostApplication;
+class InputState;
+class PowerState;
+class ScreenState;
+class WindowLevels;
+class WindowList;
+class PlankDockItems;
+namespace x11 {
+class DesktopWatch;
+}
+
+// The readings of the desktop the weather stands on, and the stacking of the program's own desk
+// windows, chosen once at start-up: the X11 ones and the session's services (D-Bus) on an X11
+// desktop, null ones where there is no X display. Made and used on the GUI thread.
+class Desktop {
+public:
+    static std::unique_ptr<Desktop> open(Clock& clock);
+    ~Desktop();
+
+    WindowList& windows() const { return *m_windows; }
+    DockWatch& docks() const { return *m_docks; }
+    FrontmostApplication& frontmost() const { return *m_frontmost; }
+    WindowLevels& levels() const { return *m_levels; }
+    InputState& input() const { return *m_input; }
+    ScreenState& screen() const { return *m_screen; }
+    PowerState& power() const { return *m_power; }
+
+private:
+    Desktop();
+
+    std::unique_ptr<x11::DesktopWatch> m_watch;
+    std::unique_ptr<PlankDockItems> m_plank;
+    std::unique_ptr<WindowList> m_windows;
+    std::unique_ptr<DockWatch> m_docks;
+    std::unique_ptr<FrontmostApplication> m_frontmost;
+    std::unique_ptr<WindowLevels> m_levels;
+    std::unique_ptr<InputState> m_input;
+    std::unique_ptr<ScreenState> m_screen;
+    std::unique_ptr<PowerState> m_power;
+};
+
+} // namespace nivola

@@ -1,0 +1,14 @@
+#include "platform/linux/process_executable.h"
+
+#include <QFileInfo>
+
+namespace nivola {
+
+QString processExecutable(int32_t pid)
+{
+    if (pid <= 0)
+        return {};
+    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+}
+
+} // namespace nivola

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace nivola {
+
+// The canonical path of the program process `pid` runs (/proc/<pid>/exe); empty when the process
+// is gone or not ours to look at.
+QString processExecutable(int32_t pid);
+
+} // namespace nivola

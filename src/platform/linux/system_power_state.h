@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/power_state.h"
+
+#include <QDBusConnection>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace nivola {
+
+// Low-power mode from power-profiles-daemon (net.hadess.PowerProfiles on the system bus: the
+// active profile is "power-saver"), the thermal state from the kernel's thermal zones. Without
+// the daemon the machine is not saving power.
+class SystemPowerState final : public PowerState {
+    Q_OBJECT
+public:
+    explicit SystemPowerState(QDBusConnection system, QString thermalFolder = QStringLiteral("/sys/class/thermal"),
+        QObject* parent = nullptr);
+
+    bool lowPowerMode() const override { return m_lowPowerMode; }
+    ThermalState thermalState() const override;
+
+private Q_SLOTS:
+    void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
+
+private:
+    void readProfile();
+    void takeProfile(const QString& profile);
+
+    QDBusConnection m_system;
+    QString m_thermalFolder;
+    bool m_lowPowerMode = false;
+};
+
+} // namespace nivola

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/dock_watch.h"
+#include "platform/frontmost_application.h"
+#include "platform/input_state.h"
+#include "platform/window_levels.h"
+#include "platform/window_list.h"
+
+#include <QHash>
+
+namespace nivola {
+
+// The desktop readings where there is no X display (offscreen tests, Wayland): no windows, no
+// docks, no application in front, no pointer; levels are remembered but stack nothing.
+
+class NullWindowList final : public WindowList {
+    Q_OBJECT
+public:
+    using WindowList::WindowList;
+    const std::vector<ListedWindow>& windows() const override { return m_windows; }
+
+private:
+    std::vector<ListedWindow> m_windows;
+};
+
+class NullDockWatch final : public DockWatch {
+    Q_OBJECT
+public:
+    using DockWatch::DockWatch;
+    const std::vector<DockReading>& docks() const override { return m_docks; }
+
+private:
+    std::vector<DockReading> m_docks;
+};
+
+class NullFrontmostApplication final : public FrontmostApplication {
+    Q_OBJECT
+public:
+    using FrontmostApplication::FrontmostApplication;
+    std::optional<ActiveApplication> current() const override { return std::nullopt; }
+};
+
+class NullInputState final : public InputState {
+public:
+    std::optional<PointerReading> pointer() override { return std::nullopt; }
+    double secondsSinceLeftRelease() const override;
+    std::optional<double> idleSeconds() override { return std::nullopt; }
+};
+
+class NullWindowLevels final : public WindowLevels {
+    Q_OBJECT
+public:
+    using WindowLevels::WindowLevels;
+    void setLevel(QWindow& window, int level) override;
+    std::optional<int> level(const QWindow& window) const override;
+
+private:
+    QHash<const QWindow*, int> m_levels;
+};
+
+} // namespace nivola

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/case_names.h"
+
+#include <QObject>
+
+namespace nivola {
+
+// How hot the machine runs, from cool to about to shut down.
+enum class ThermalState { nominal, fair, serious, critical };
+
+template <>
+struct CaseNames<ThermalState> {
+    static constexpr std::array names{"nominal", "fair", "serious", "critical"};
+};
+
+// The machine's power settings beyond its power source. Lives on the GUI thread.
+class PowerState : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The user asked the machine to save power (the "power-saver" profile).
+    virtual bool lowPowerMode() const = 0;
+    // Read when asked; nominal where the machine does not tell.
+    virtual ThermalState thermalState() const = 0;
+
+Q_SIGNALS:
+    void lowPowerModeChanged(bool lowPowerMode);
+};
+
+} // namespace nivola

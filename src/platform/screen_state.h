@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace nivola {
+
+// Whether anyone can see the screen: the session is unlocked and in front, and the displays are
+// on. Lives on the GUI thread.
+class ScreenState : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The session's screen is unlocked, its session is the active one, no screen saver runs and
+    // some display is powered on. Readings that cannot be made count as awake.
+    virtual bool screenAwake() const = 0;
+
+Q_SIGNALS:
+    // The screen went to sleep (`asleep`) or woke up through `event`, named for the log: the
+    // machine is going to sleep or waking ("login1.PrepareForSleep"), the session was locked or
+    // unlocked ("login1.Lock", "login1.Unlock", "login1.LockedHint"), it left or regained the
+    // front ("login1.Active"), the screen saver started or stopped ("ScreenSaver.ActiveChanged"),
+    // the displays were powered down or up ("DPMS").
+    void sleepChanged(bool asleep, const QString& event);
+};
+
+} // namespace nivola

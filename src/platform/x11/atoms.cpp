@@ -1,0 +1,69 @@
+#include "platform/x11/atoms.h"
+
+#include "platform/x11/connection.h"
+
+#include <array>
+#include <cstring>
+
+namespace nivola::x11 {
+
+namespace {
+
+struct Name {
+    const char* text;
+    xcb_atom_t Atoms::*member;
+};
+
+constexpr std::array names{
+    Name{"UTF8_STRING", &Atoms::utf8String},
+    Name{"WM_STATE", &Atoms::wmState},
+    Name{"_NET_CLIENT_LIST_STACKING", &Atoms::netClientListStacking},
+    Name{"_NET_ACTIVE_WINDOW", &Atoms::netActiveWindow},
+    Name{"_NET_CURRENT_DESKTOP", &Atoms::netCurrentDesktop},
+    Name{"_NET_WM_PID", &Atoms::netWmPid},
+    Name{"_NET_WM_DESKTOP", &Atoms::netWmDesktop},
+    Name{"_NET_WM_WINDOW_OPACITY", &Atoms::netWmWindowOpacity},
+    Name{"_NET_FRAME_EXTENTS", &Atoms::netFrameExtents},
+    Name{"_NET_WM_STRUT", &Atoms::netWmStrut},
+    Name{"_NET_WM_STRUT_PARTIAL", &Atoms::netWmStrutPartial},
+    Name{"_NET_WM_STATE", &Atoms::netWmState},
+    Name{"_NET_WM_STATE_HIDDEN", &Atoms::netWmStateHidden},
+    Name{"_NET_WM_STATE_FULLSCREEN", &Atoms::netWmStateFullscreen},
+    Name{"_NET_WM_STATE_ABOVE", &Atoms::netWmStateAbove},
+    Name{"_NET_WM_STATE_BELOW", &Atoms::netWmStateBelow},
+    Name{"_NET_WM_STATE_STICKY", &Atoms::netWmStateSticky},
+    Name{"_NET_WM_STATE_MODAL", &Atoms::netWmStateModal},
+    Name{"_NET_WM_WINDOW_TYPE", &Atoms::netWmWindowType},
+    Name{"_NET_WM_WINDOW_TYPE_DESKTOP", &Atoms::netWmWindowTypeDesktop},
+    Name{"_NET_WM_WINDOW_TYPE_DOCK", &Atoms::netWmWindowTypeDock},
+    Name{"_NET_WM_WINDOW_TYPE_TOOLBAR", &Atoms::netWmWindowTypeToolbar},
+    Name{"_NET_WM_WINDOW_TYPE_MENU", &Atoms::netWmWindowTypeMenu},
+    Name{"_NET_WM_WINDOW_TYPE_UTILITY", &Atoms::netWmWindowTypeUtility},
+    Name{"_NET_WM_WINDOW_TYPE_SPLASH", &Atoms::netWmWindowTypeSplash},
+    Name{"_NET_WM_WINDOW_TYPE_DIALOG", &Atoms::netWmWindowTypeDialog},
+    Name{"_NET_WM_WINDOW_TYPE_NORMAL", &Atoms::netWmWindowTypeNormal},
+    Name{"_NET_WM_WINDOW_TYPE_NOTIFICATION", &Atoms::netWmWindowTypeNotification},
+    Name{"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", &Atoms::netWmWindowTypeDropdownMenu},
+    Name{"_NET_WM_WINDOW_TYPE_POPUP_MENU", &Atoms::netWmWindowTypePopupMenu},
+    Name{"_NET_WM_WINDOW_TYPE_TOOLTIP", &Atoms::netWmWindowTypeTooltip},
+    Name{"_NET_WM_WINDOW_TYPE_COMBO", &Atoms::netWmWindowTypeCombo},
+    Name{"_NET_WM_WINDOW_TYPE_DND", &Atoms::netWmWindowTypeDnd},
+};
+
+} // namespace
+
+Atoms Atoms::intern(xcb_connection_t* connection)
+{
+    std::array<xcb_intern_atom_cookie_t, names.size()> cookies;
+    for (size_t i = 0; i < names.size(); ++i)
+        cookies[i] = xcb_intern_atom(connection, 0, uint16_t(std::strlen(names[i].text)), names[i].text);
+    Atoms atoms;
+    for (size_t i = 0; i < names.size(); ++i) {
+        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        if (reply)
+            atoms.*names[i].member = reply->atom;
+    }
+    return atoms;
+}
+
+} // namespace nivola::x11

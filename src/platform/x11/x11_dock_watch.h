@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/dock_watch.h"
+
+#include <vector>
+
+namespace nivola {
+class PlankDockItems;
+}
+
+namespace nivola::x11 {
+
+class DesktopWatch;
+
+// The docks of an X11 desktop: the clients of type _NET_WM_WINDOW_TYPE_DOCK that show on the
+// current desktop, front to back, with the items plank tells of its own docks.
+class X11DockWatch final : public DockWatch {
+    Q_OBJECT
+public:
+    // `items` may be null: the docks then list no items.
+    X11DockWatch(DesktopWatch& watch, PlankDockItems* items, QObject* parent = nullptr);
+
+    const std::vector<DockReading>& docks() const override { return m_docks; }
+
+private:
+    void update();
+
+    DesktopWatch& m_watch;
+    PlankDockItems* m_items;
+    std::vector<DockReading> m_docks;
+};
+
+} // namespace nivola::x11

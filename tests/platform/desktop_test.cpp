@@ -1,0 +1,39 @@
+#include "platform/desktop.h"
+#include "platform/dock_watch.h"
+#include "platform/frontmost_application.h"
+#include "platform/input_state.h"
+#include "platform/power_state.h"
+#include "platform/screen_state.h"
+#include "platform/window_level.h"
+#include "platform/window_levels.h"
+#include "platform/window_list.h"
+#include "support/manual_clock.h"
+
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+// Without an X display every reading is there, and empty.
+TEST(Desktop, WithoutXTheReadingsAreEmpty)
+{
+    test::ManualClock clock;
+    const auto desktop = Desktop::open(clock);
+    EXPECT_TRUE(desktop->windows().windows().empty());
+    EXPECT_TRUE(desktop->docks().docks().empty());
+    EXPECT_FALSE(desktop->frontmost().current());
+    EXPECT_FALSE(desktop->input().pointer());
+    EXPECT_FALSE(desktop->input().idleSeconds());
+    EXPECT_TRUE(desktop->screen().screenAwake());
+    EXPECT_FALSE(desktop->power().lowPowerMode());
+
+    QWindow window;
+    desktop->levels().setLevel(window, windowLevel::dock - 1);
+    EXPECT_EQ(desktop->levels().level(window), windowLevel::dock - 1);
+    QWindow other;
+    EXPECT_FALSE(desktop->levels().level(other));
+}
+
+} // namespace
+} // namespace nivola
