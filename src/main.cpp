@@ -52,7 +52,8 @@ int main(int argc, char* argv[])
         },
     });
     QObject::connect(&instance, &SingleInstance::launched, &nivola, &NivolaApp::relaunched);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &nivola, [&] { nivola.delegate().applicationWillTerminate(); });
+    QObject::connect(
+        &app, &QCoreApplication::aboutToQuit, &nivola, [&] { nivola.delegate().applicationWillTerminate(); });
     nivola.launch();
 
     return QApplication::exec();

@@ -62,7 +62,8 @@ void AppDelegate::applicationDidFinishLaunching()
     call(hooks.watchFriendRequests);
     call(hooks.startWeather);
     // Switching screens off or on makes the weather's panels anew; the value at launch does not.
-    connect(&m_settings, &AppSettings::screensOffChanged, this,
+    connect(
+        &m_settings, &AppSettings::screensOffChanged, this,
         [this] { call(hooks.restartWeather, m_settings.shownWeather()); }, Qt::QueuedConnection);
     call(hooks.startWeatherChoosers);
     subscribeToWeatherSettings();
@@ -90,8 +91,8 @@ void AppDelegate::applicationDidFinishLaunching()
     call(hooks.startFriendMatches);
     call(hooks.startPlayer);
     call(hooks.startReviewSnowman);
-    m_reviewTimer = m_services.clock.start(
-        reviewInterval, Clock::Repeat::repeating, [this] { call(hooks.askForReview); });
+    m_reviewTimer
+        = m_services.clock.start(reviewInterval, Clock::Repeat::repeating, [this] { call(hooks.askForReview); });
     m_services.clock.after(wallpaperRepairDelay, this, [this] { call(hooks.repairWallpapers); });
     watchScreens();
     call(hooks.startUpdater, std::function<bool()>(&titledWindowVisible));
@@ -150,8 +151,8 @@ void AppDelegate::watchScreens()
 void AppDelegate::screensChanged()
 {
     // A burst of changes (a screen plugged in) repairs once, after the last.
-    m_screenSettle = m_services.clock.start(
-        screenChangeSettle, Clock::Repeat::once, [this] { call(hooks.repairWallpapers); });
+    m_screenSettle
+        = m_services.clock.start(screenChangeSettle, Clock::Repeat::once, [this] { call(hooks.repairWallpapers); });
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
@@ -213,8 +214,7 @@ void AppDelegate::growTree(int attempt)
     }
     if (attempt >= lastTreeAttempt) {
         const Weather shown = m_settings.shownWeather();
-        m_services.events.capture(
-            u"decorate tree failed"_s, {{u"shown"_s, shown ? rawValue(*shown) : u"none"_s}});
+        m_services.events.capture(u"decorate tree failed"_s, {{u"shown"_s, shown ? rawValue(*shown) : u"none"_s}});
         return;
     }
     m_services.clock.after(treeRetryDelay, this, [this, attempt] { growTree(attempt + 1); });

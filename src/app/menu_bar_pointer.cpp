@@ -102,7 +102,8 @@ bool MenuBarPointer::point()
     if (!item)
         return false;
     const QList<QRect> screens = m_screens();
-    const auto screen = std::find_if(screens.begin(), screens.end(), [&](const QRect& s) { return s.intersects(*item); });
+    const auto screen
+        = std::find_if(screens.begin(), screens.end(), [&](const QRect& s) { return s.intersects(*item); });
     if (screen == screens.end())
         return false;
     m_events.capture(u"menu pointed at"_s);

@@ -100,11 +100,11 @@ std::vector<MenuItem> MenuContent::items() const
 
 MenuItem MenuContent::pauseItem() const
 {
-    MenuItem item = menu_parts::item(MenuItem::Kind::toggle, texts().settings.pauseWhileGaming);
-    item.checked = m_settings.pauseWhileGaming();
+    MenuItem pause = item(MenuItem::Kind::toggle, texts().settings.pauseWhileGaming);
+    pause.checked = m_settings.pauseWhileGaming();
     // The setting reports its own switch.
-    item.run = [&settings = m_settings, on = item.checked] { settings.setPauseWhileGaming(!on); };
-    return item;
+    pause.run = [&settings = m_settings, on = pause.checked] { settings.setPauseWhileGaming(!on); };
+    return pause;
 }
 
 // The rows of one effect. A checked row switches the weather off; the flag a row stands for
@@ -129,8 +129,8 @@ std::vector<MenuItem> MenuContent::effectRows(ScreenWeather effect) const
                     settings.setHeavySnow(false);
                     settings.setWeather(snowChecked ? Weather() : ScreenWeather::snow);
                 }),
-            action(heavyChecked ? t.menu.heavySnowChecked : t.menu.heavySnow,
-                MenuIcon::named(u"snow"_s, heavyBlue()), [&settings, &events, heavyChecked] {
+            action(heavyChecked ? t.menu.heavySnowChecked : t.menu.heavySnow, MenuIcon::named(u"snow"_s, heavyBlue()),
+                [&settings, &events, heavyChecked] {
                     events.capture(menuClicked, {{u"item"_s, u"heavy snow"_s}});
                     settings.setHeavySnow(!heavyChecked);
                     settings.setWeather(heavyChecked ? Weather() : ScreenWeather::snow);
@@ -181,8 +181,8 @@ MenuItem MenuContent::weatherItem() const
         return submenu(checkedTitle(m_settings.lightning() ? t.weather.thunderstorm : title(shown), true),
             effectIcon(shown), effectRows(shown));
     default:
-        return action(checkedTitle(title(shown), true), effectIcon(shown),
-            [&settings = m_settings, &events = m_events, shown] {
+        return action(
+            checkedTitle(title(shown), true), effectIcon(shown), [&settings = m_settings, &events = m_events, shown] {
                 events.reportMenuClick(u"other weather"_s, rawValue(shown));
                 settings.setWeather(std::nullopt);
             });
@@ -224,12 +224,14 @@ std::vector<MenuItem> MenuContent::modeItems() const
     const bool season = settings.matchSeason();
 
     std::vector<MenuItem> items{
-        action(match ? menu.matchMyWeatherChecked : menu.matchMyWeather, MenuIcon::named(u"outside"_s, rgb(0.95, 0.68, 0.1)),
+        action(match ? menu.matchMyWeatherChecked : menu.matchMyWeather,
+            MenuIcon::named(u"outside"_s, rgb(0.95, 0.68, 0.1)),
             [&settings, &events] {
                 events.capture(menuClicked, {{u"item"_s, u"match my weather"_s}});
                 settings.setMatchWeather(!settings.matchWeather());
             }),
-        action(random ? menu.randomWeatherChecked : menu.randomWeather, MenuIcon::named(u"random"_s, rgb(0.6, 0.4, 0.95)),
+        action(random ? menu.randomWeatherChecked : menu.randomWeather,
+            MenuIcon::named(u"random"_s, rgb(0.6, 0.4, 0.95)),
             [&settings, &events] {
                 events.capture(menuClicked, {{u"item"_s, u"random weather"_s}});
                 settings.setRandomWeather(!settings.randomWeather());
@@ -268,7 +270,8 @@ std::vector<MenuItem> MenuContent::behindWindowsItems() const
                 fromMenu([&settings] { settings.setBehindWindows(!settings.behindWindows()); });
             }),
         action(checkedTitle(s.thingsBehindWindows, settings.thingsBehindWindows()),
-            MenuIcon::named(u"snowman"_s, rgb(0.1, 0.66, 0.76)), [&settings, &events, fromMenu] {
+            MenuIcon::named(u"snowman"_s, rgb(0.1, 0.66, 0.76)),
+            [&settings, &events, fromMenu] {
                 events.capture(menuClicked, {{u"item"_s, u"things behind windows"_s}});
                 fromMenu([&settings] { settings.setThingsBehindWindows(!settings.thingsBehindWindows()); });
             }),

@@ -93,9 +93,8 @@ QIcon renderMenuIcon(const MenuIcon& icon)
     case MenuIcon::Kind::named:
         return menuIcon(icon.name, icon.colour);
     case MenuIcon::Kind::wind:
-        return drawnIcon([&](QPainter& painter, const QRectF& square) {
-            drawWindArrow(painter, icon.wind, square, windTint());
-        });
+        return drawnIcon(
+            [&](QPainter& painter, const QRectF& square) { drawWindArrow(painter, icon.wind, square, windTint()); });
     case MenuIcon::Kind::friendDot:
         return drawnIcon([&](QPainter& painter, const QRectF& square) {
             const QRectF dot = square.adjusted(dotInset, dotInset, -dotInset, -dotInset);

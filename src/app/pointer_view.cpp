@@ -139,7 +139,8 @@ void PointerView::paintEvent(QPaintEvent*)
     painter.drawEllipse(ringBox);
 
     const QRectF caption = captionRect();
-    const QRectF arrow(m_ring.x() - arrowWidth / 2, caption.top() - columnSpacing - arrowHeight, arrowWidth, arrowHeight);
+    const QRectF arrow(
+        m_ring.x() - arrowWidth / 2, caption.top() - columnSpacing - arrowHeight, arrowWidth, arrowHeight);
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(Qt::black, shadowOpacity));
     painter.drawPath(upArrow(arrow.translated(0, 1)));

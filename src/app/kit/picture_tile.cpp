@@ -4,10 +4,10 @@
 #include "app/kit/thumbnail_source.h"
 #include "core/click_label.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QCoreApplication>
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
@@ -216,8 +216,8 @@ void PictureTile::paintEvent(QPaintEvent*)
     const double ring = std::clamp(m_ring.value(), 0.0, 1.0);
     if (ring > 0.0) {
         const double inset = ringWidth / 2;
-        const QRectF ringEdge = area.adjusted(-ringOutset, -ringOutset, ringOutset, ringOutset)
-                                    .adjusted(inset, inset, -inset, -inset);
+        const QRectF ringEdge
+            = area.adjusted(-ringOutset, -ringOutset, ringOutset, ringOutset).adjusted(inset, inset, -inset, -inset);
         painter.setPen(QPen(withOpacity(accentBlue(), ring), ringWidth));
         painter.drawRoundedRect(ringEdge, ringRadius - inset, ringRadius - inset);
     }

@@ -233,8 +233,7 @@ WindTiles::WindTiles(Wind wind, double side, bool caption, bool onPicture, Clock
         captionFont.setWeight(QFont::Medium);
         m_caption->setFont(captionFont);
         QPalette colours = m_caption->palette();
-        colours.setColor(
-            QPalette::WindowText, withOpacity(colours.color(QPalette::WindowText), secondaryOpacity));
+        colours.setColor(QPalette::WindowText, withOpacity(colours.color(QPalette::WindowText), secondaryOpacity));
         m_caption->setPalette(colours);
         column->addWidget(m_caption, 0, Qt::AlignLeft);
     }

@@ -134,7 +134,8 @@ void setSkipTaskbar(QWindow& window, bool skip)
     if (window.isVisible()) {
         // A mapped window's state belongs to the window manager: ask it (EWMH, _NET_WM_STATE).
         constexpr uint32_t remove = 0, add = 1, fromApplication = 1;
-        sendToRoot(c, id, atoms.netWmState, {skip ? add : remove, atoms.skipTaskbar, atoms.skipPager, fromApplication, 0});
+        sendToRoot(
+            c, id, atoms.netWmState, {skip ? add : remove, atoms.skipTaskbar, atoms.skipPager, fromApplication, 0});
         return;
     }
     // Before mapping the client writes the property itself; Qt merges its own states into it
@@ -145,8 +146,8 @@ void setSkipTaskbar(QWindow& window, bool skip)
         states.push_back(atoms.skipTaskbar);
         states.push_back(atoms.skipPager);
     }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atoms.netWmState, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
-        states.data());
+    xcb_change_property(
+        c, XCB_PROP_MODE_REPLACE, id, atoms.netWmState, XCB_ATOM_ATOM, 32, uint32_t(states.size()), states.data());
     xcb_flush(c);
 }
 
