@@ -3,10 +3,8 @@
 #include "app/menu_parts.h"
 
 #include "core/app_settings.h"
-#include "core/language_choice.h"
 #include "core/titles.h"
 #include "core/usage_events.h"
-#include "texts/strings.h"
 
 namespace nivola {
 
@@ -40,11 +38,6 @@ MenuIcon effectIcon(ScreenWeather effect)
         break;
     }
     return MenuIcon::named(u"starfall"_s, rgb(0.62, 0.45, 1.0));
-}
-
-const Strings& texts()
-{
-    return strings(currentLanguage());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/menu_item.h"
+#include "core/language_choice.h"
+#include "texts/strings.h"
 
 #include <QColor>
 #include <QString>
@@ -10,6 +12,12 @@
 namespace nivola::menu_parts {
 
 inline const QString menuClicked = QStringLiteral("menu clicked");
+
+// The texts of the current language, read when an item is built.
+inline const Strings& texts()
+{
+    return strings(currentLanguage());
+}
 
 inline QColor rgb(double red, double green, double blue)
 {

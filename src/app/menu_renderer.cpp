@@ -2,6 +2,7 @@
 
 #include "app/kit/wind_glyph.h"
 #include "app/menu_icons.h"
+#include "app/menu_parts.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -24,11 +25,6 @@ QColor windTint()
 QColor onlineGreen()
 {
     return QColor::fromRgbF(0.2f, 0.78f, 0.35f);
-}
-
-QColor systemGrey()
-{
-    return QColor::fromRgbF(0.557f, 0.557f, 0.576f);
 }
 
 // An icon drawn by `paint` into a 16-point square, at each of the usual pixel ratios.
@@ -102,7 +98,7 @@ QIcon renderMenuIcon(const MenuIcon& icon)
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(onlineGreen());
             } else {
-                painter.setPen(QPen(systemGrey(), hollowDotWidth));
+                painter.setPen(QPen(menu_parts::systemGrey(), hollowDotWidth));
                 painter.setBrush(Qt::NoBrush);
             }
             painter.drawEllipse(dot);

@@ -4,9 +4,7 @@
 
 #include "app/menu_parts.h"
 #include "core/app_settings.h"
-#include "core/language_choice.h"
 #include "core/usage_events.h"
-#include "texts/strings.h"
 
 #include <QPainter>
 
@@ -18,11 +16,6 @@ using namespace menu_parts;
 namespace {
 
 constexpr int decorateIconSize = 16; // points
-
-const Strings& texts()
-{
-    return strings(currentLanguage());
-}
 
 QColor trainTint()
 {

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -143,6 +145,17 @@ TEST_F(AppDelegateTest, LaunchesEveryPartInItsOrder)
     m_clock.advance(AppDelegate::reviewInterval);
     m_clock.advance(AppDelegate::reviewInterval);
     EXPECT_EQ(ran, (QStringList{u"repair wallpapers"_s, u"ask for review"_s, u"ask for review"_s}));
+
+    // A burst of screen changes repairs the desktop pictures once, two seconds after the last.
+    ran.clear();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    for (int i = 0; i < 3; ++i) {
+        Q_EMIT screen->geometryChanged(screen->geometry());
+        m_clock.advance(0.5);
+    }
+    EXPECT_TRUE(ran.isEmpty());
+    m_clock.advance(AppDelegate::screenChangeSettle);
+    EXPECT_EQ(ran, QStringList{u"repair wallpapers"_s});
 
     ran.clear();
     delegate.applicationWillTerminate();
