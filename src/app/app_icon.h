@@ -4,7 +4,7 @@
 
 namespace nivola {
 
-// The program's snowflake, drawn from its vector source at the usual tray and window sizes.
+// The program's own snowflake, drawn from its vector source at the usual window sizes.
 QIcon appIcon();
 
 } // namespace nivola

@@ -1,19 +1,131 @@
 #include "app/status_item.h"
 
-#include "app/app_icon.h"
+#include "app/menu_content.h"
+#include "app/menu_icons.h"
+#include "app/menu_renderer.h"
+#include "core/app_settings.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <array>
 
 namespace nivola {
 
 using namespace Qt::StringLiterals;
 
-StatusItem::StatusItem(QObject* parent)
-    : QObject(parent)
+namespace {
+
+constexpr std::array traySizes{16, 22, 24, 32, 48, 64};
+const QColor trayShadow(0, 0, 0, 110); // keeps the white symbol readable on a light panel
+
+QPointer<StatusItem>& currentStatusItem()
 {
-    m_menu.addAction(u"Quit Nivola"_s, this, &StatusItem::quitRequested);
-    m_icon.setIcon(appIcon());
+    static QPointer<StatusItem> item;
+    return item;
+}
+
+// The white symbol over a soft shadow one pixel below it, at the usual tray sizes.
+QIcon trayIcon(const QString& symbol)
+{
+    QIcon icon;
+    for (int size : traySizes) {
+        const auto shape = tintedIcon(symbol, Qt::white, size);
+        const auto shadow = tintedIcon(symbol, trayShadow, size);
+        if (!shape || !shadow)
+            continue;
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.drawImage(QPointF(0, std::max(1, size / 22)), *shadow);
+        painter.drawImage(QPointF(0, 0), *shape);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
+QString statusSymbol(const AppSettings& settings)
+{
+    const Weather weather = settings.shownWeather() ? settings.shownWeather() : settings.weather();
+    switch (weather.value_or(ScreenWeather::snow)) {
+    case ScreenWeather::snow:
+        return u"snow"_s;
+    case ScreenWeather::rain:
+        return settings.showsLightning() ? u"storm"_s : u"rain"_s;
+    case ScreenWeather::sakura:
+        return u"sakura"_s;
+    case ScreenWeather::leaves:
+        return u"leaves"_s;
+    case ScreenWeather::fireflies:
+        return u"fireflies"_s;
+    case ScreenWeather::starfall:
+        break;
+    }
+    return u"starfall"_s;
+}
+
+StatusItem::StatusItem(AppSettings& settings, UsageEvents& events, const MenuActions& actions, QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_events(events)
+    , m_actions(actions)
+{
+    currentStatusItem() = this;
     m_icon.setToolTip(u"Nivola"_s);
     m_icon.setContextMenu(&m_menu);
+    connect(&m_settings, &AppSettings::changed, this, &StatusItem::scheduleRebuild);
+    connect(&m_icon, &QSystemTrayIcon::activated, this, &StatusItem::activated);
+    rebuild();
     m_icon.show();
+}
+
+StatusItem::~StatusItem() = default;
+
+void StatusItem::scheduleRebuild()
+{
+    // Settings often change from one of the menu's own actions, which must not be deleted
+    // while it runs; a burst of changes is one rebuild.
+    if (m_rebuildScheduled)
+        return;
+    m_rebuildScheduled = true;
+    QTimer::singleShot(0, this, &StatusItem::rebuild);
+}
+
+void StatusItem::rebuild()
+{
+    m_rebuildScheduled = false;
+    fillMenu(m_menu, MenuContent(m_settings, m_events, m_actions).items());
+    const QString symbol = statusSymbol(m_settings);
+    if (symbol != m_symbol) {
+        m_symbol = symbol;
+        m_icon.setIcon(trayIcon(symbol));
+    }
+}
+
+void StatusItem::activated(QSystemTrayIcon::ActivationReason reason)
+{
+    // A click on the icon opens the menu, as the right button does.
+    if (reason != QSystemTrayIcon::Trigger)
+        return;
+    const auto area = frame();
+    m_menu.popup(area ? area->bottomLeft() + QPoint(0, 1) : QCursor::pos());
+}
+
+std::optional<QRect> StatusItem::frame() const
+{
+    const QRect area = m_icon.geometry();
+    if (!m_icon.isVisible() || area.isEmpty())
+        return std::nullopt;
+    return area;
+}
+
+std::optional<QRect> statusItemFrame()
+{
+    const QPointer<StatusItem>& item = currentStatusItem();
+    return item ? item->frame() : std::nullopt;
 }
 
 } // namespace nivola

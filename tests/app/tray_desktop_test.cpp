@@ -1,9 +1,18 @@
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
+#include "app/launch_at_login.h"
+#include "core/core_fixtures.h"
+#include "platform/defaults.h"
 #include "platform/x11/connection.h"
+#include "platform/xdg_autostart.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -12,32 +21,137 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-bool trayHoldsNivola()
+const QString program = u"nivola"_s;
+
+// The program's icon as the tray host holds it.
+std::optional<xcb_window_t> trayIcon()
 {
     for (xcb_window_t window : test::descendants(x11::rootWindow())) {
         if (!test::windowClass(window).contains(u"tint2"_s))
             continue;
         for (xcb_window_t inside : test::descendants(window)) {
-            if (test::windowClass(inside).contains(u"nivola"_s))
-                return true;
+            if (test::windowClass(inside).contains(program))
+                return inside;
         }
     }
+    return std::nullopt;
+}
+
+bool trayHoldsNivola()
+{
+    return trayIcon().has_value();
+}
+
+// A popup of the program on screen: a menu is a top-level window the window manager leaves
+// alone.
+bool menuOpen()
+{
+    xcb_connection_t* c = x11::connection();
+    x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x11::rootWindow()), nullptr));
+    if (!tree)
+        return false;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        x11::Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && attributes->override_redirect
+            && test::windowClass(children[i]).contains(program))
+            return true;
+    }
     return false;
+}
+
+// Opens the tray menu with a click on the icon, then types `keys` into it.
+void useMenu(const QStringList& keys)
+{
+    const auto icon = trayIcon();
+    ASSERT_TRUE(icon);
+    const QPoint centre = test::rootGeometry(*icon).center();
+    // xdotool's --sync waits forever when the pointer is already there: move away first.
+    test::runTool(u"xdotool"_s, {u"mousemove"_s, u"960"_s, u"540"_s});
+    test::runTool(u"xdotool"_s,
+        {u"mousemove"_s, u"--sync"_s, QString::number(centre.x()), QString::number(centre.y()), u"click"_s, u"1"_s});
+    ASSERT_TRUE(test::waitUntil(menuOpen, 10000)) << "the menu did not open";
+    QThread::msleep(200); // the menu takes the keyboard once it is mapped
+    for (const QString& key : keys) {
+        test::runTool(u"xdotool"_s, {u"key"_s, key});
+        QThread::msleep(100);
+    }
+}
+
+QString storedWeather()
+{
+    QFile file(Defaults::standardPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value(u"weather"_s).toString();
 }
 
 TEST(Tray, TheProgramShowsItsIconInTheTray)
 {
     ASSERT_FALSE(trayHoldsNivola());
-    QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
-    ASSERT_TRUE(program.waitForStarted());
+    QProcess nivola;
+    nivola.setProcessChannelMode(QProcess::ForwardedChannels);
+    nivola.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
+    ASSERT_TRUE(nivola.waitForStarted());
 
     EXPECT_TRUE(test::waitUntil(trayHoldsNivola, 20000)) << "the tray host did not embed the icon";
 
-    ::kill(pid_t(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(20000));
-    EXPECT_EQ(program.exitCode(), 0);
+    ::kill(pid_t(nivola.processId()), SIGTERM);
+    ASSERT_TRUE(nivola.waitForFinished(20000));
+    EXPECT_EQ(nivola.exitCode(), 0);
+    EXPECT_TRUE(test::waitUntil([] { return !trayHoldsNivola(); }));
+}
+
+TEST(Tray, ItsMenuTurnsSnowOnAndOffAndQuitsTheProgram)
+{
+    {
+        Defaults defaults(Defaults::standardPath());
+        defaults.setBoolean("seenWelcome", true); // onboarded: launch at login is turned on once
+        ASSERT_TRUE(defaults.sync());
+    }
+    XdgAutostart autostart(XdgAutostart::userFolder(), {QStringLiteral(NIVOLA_BINARY), u"--quiet"_s});
+    QFile::remove(autostart.path());
+
+    QProcess nivola;
+    nivola.setProcessChannelMode(QProcess::ForwardedChannels);
+    nivola.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
+    ASSERT_TRUE(nivola.waitForStarted());
+    ASSERT_TRUE(test::waitUntil(trayHoldsNivola, 20000));
+
+    // The autostart entry starts this very program, quietly.
+    ASSERT_TRUE(test::waitUntil([&] { return autostart.status() == LoginItemStatus::enabled; }));
+    QFile entry(autostart.path());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains(
+        ("\nExec=" + XdgAutostart::execLine({QStringLiteral(NIVOLA_BINARY), u"--quiet"_s}) + "\n").toUtf8()));
+
+    // Snow: the first row opens the weather rows, whose first is snow. (The snow on screen
+    // comes with the weather controller, which the launch starts through its weather hook.)
+    useMenu({u"Down"_s, u"Right"_s, u"Return"_s});
+    EXPECT_TRUE(test::waitUntil([] { return storedWeather() == u"snow"_s; }, 10000));
+    // The first row is now the checked snow: choosing it again switches the snow off.
+    useMenu({u"Down"_s, u"Right"_s, u"Return"_s});
+    EXPECT_TRUE(test::waitUntil([] { return storedWeather() == u"none"_s; }, 10000));
+
+    // The settings window's switch, on the same autostart entry.
+    {
+        QTemporaryDir folder;
+        test::ManualClock clock;
+        Defaults defaults(folder.filePath(u"defaults.json"_s));
+        test::RecordedEvents events(defaults, clock);
+        LaunchAtLogin login(autostart, defaults, events);
+        EXPECT_EQ(login.setLaunchAtLogin(false), LaunchAtLogin::Result::matches);
+        EXPECT_FALSE(QFile::exists(autostart.path()));
+        EXPECT_EQ(login.setLaunchAtLogin(true), LaunchAtLogin::Result::matches);
+        EXPECT_TRUE(QFile::exists(autostart.path()));
+    }
+
+    // Quit is the last row.
+    useMenu({u"Up"_s, u"Return"_s});
+    ASSERT_TRUE(nivola.waitForFinished(20000)) << "Quit did not end the program";
+    EXPECT_EQ(nivola.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(nivola.exitCode(), 0);
     EXPECT_TRUE(test::waitUntil([] { return !trayHoldsNivola(); }));
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+namespace nivola {
+
+// The program's notifications about its windows, for parts that hold no reference to them.
+// GUI thread only.
+class AppNotifications final : public QObject {
+    Q_OBJECT
+public:
+    static AppNotifications& shared();
+
+Q_SIGNALS:
+    // Somebody wants the main window on screen.
+    void openNivola();
+    // The main window should show its friends tab.
+    void openFriends();
+
+private:
+    AppNotifications() = default;
+};
+
+} // namespace nivola

@@ -1,0 +1,20 @@
+#include "app/app_resources.h"
+
+#include <QDir>
+#include <mutex>
+
+// Resources of a static library are registered by hand, from the global namespace.
+static void initResources()
+{
+    Q_INIT_RESOURCE(nivola);
+}
+
+namespace nivola {
+
+void loadAppResources()
+{
+    static std::once_flag once;
+    std::call_once(once, initResources);
+}
+
+} // namespace nivola

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace nivola {
+
+// Registers the program's compiled-in icons; a static library's resources are not registered
+// by themselves. Safe to call often.
+void loadAppResources();
+
+} // namespace nivola

@@ -1,0 +1,57 @@
+#include "app/app_windows.h"
+
+#include "platform/window_hints.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace nivola {
+
+bool hasTitleBar(const QWidget& window)
+{
+    if (!window.isWindow())
+        return false;
+    const Qt::WindowType type = window.windowType();
+    if (type != Qt::Window && type != Qt::Dialog)
+        return false;
+    const Qt::WindowFlags flags = window.windowFlags();
+    return !(flags & (Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint));
+}
+
+QList<QWidget*> visibleTitledWindows()
+{
+    QList<QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || !hasTitleBar(*window))
+            continue;
+        if (window->objectName() == QLatin1StringView(mainWindowName))
+            windows.prepend(window);
+        else
+            windows.append(window);
+    }
+    return windows;
+}
+
+bool titledWindowVisible()
+{
+    return !visibleTitledWindows().isEmpty();
+}
+
+void activateMainWindow()
+{
+    QTimer::singleShot(0, qApp, [] {
+        const QList<QWidget*> windows = visibleTitledWindows();
+        if (windows.isEmpty())
+            return;
+        QWidget* window = windows.first();
+        if (window->isMinimized())
+            window->showNormal();
+        if (QWindow* handle = window->windowHandle())
+            forceActivateWindow(*handle);
+    });
+}
+
+} // namespace nivola

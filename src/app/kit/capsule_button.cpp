@@ -1,0 +1,87 @@
+#include "app/kit/capsule_button.h"
+
+#include "app/kit/kit_colours.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace nivola {
+
+namespace {
+
+constexpr int labelSize = 13; // points
+
+QPainterPath capsule(const QRectF& rect)
+{
+    QPainterPath path;
+    const double radius = rect.height() / 2.0;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+} // namespace
+
+CapsuleButton::CapsuleButton(Look look, const QString& text, bool wide, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_look(look)
+{
+    setText(text);
+    setFont(labelFont());
+    setSizePolicy(wide ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QFont CapsuleButton::labelFont() const
+{
+    QFont font = QWidget::font();
+    font.setPixelSize(labelSize);
+    font.setWeight(m_look.weight);
+    return font;
+}
+
+QSize CapsuleButton::sizeHint() const
+{
+    const int label = QFontMetrics(font()).horizontalAdvance(text());
+    return {label + 2 * m_look.padding, capsuleHeight};
+}
+
+QColor CapsuleButton::currentFill() const
+{
+    const QColor base = m_look.fill.isValid() ? m_look.fill : palette().color(QPalette::WindowText);
+    return withOpacity(base, isDown() ? m_look.pressedOpacity : m_look.idleOpacity);
+}
+
+void CapsuleButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The capsule is 36 high, centred in whatever height the button was given.
+    const QRectF area(0, (height() - capsuleHeight) / 2.0, width(), capsuleHeight);
+    painter.fillPath(capsule(area), currentFill());
+    painter.setPen(m_look.label.isValid() ? m_look.label : palette().color(QPalette::WindowText));
+    painter.drawText(area, Qt::AlignCenter, text());
+}
+
+bool CapsuleButton::hitButton(const QPoint& position) const
+{
+    const QRectF area(0, (height() - capsuleHeight) / 2.0, width(), capsuleHeight);
+    return capsule(area).contains(QPointF(position) + QPointF(0.5, 0.5));
+}
+
+PrimaryButton::PrimaryButton(const QString& text, bool wide, QWidget* parent)
+    : CapsuleButton({QFont::DemiBold, Qt::white, 20, accentBlue(), 1.0, 0.8}, text, wide, parent)
+{
+}
+
+WhiteButton::WhiteButton(const QString& text, bool wide, QWidget* parent)
+    : CapsuleButton({QFont::DemiBold, Qt::black, 20, Qt::white, 0.95, 0.8}, text, wide, parent)
+{
+}
+
+QuietButton::QuietButton(const QString& text, bool wide, QWidget* parent)
+    : CapsuleButton({QFont::Medium, QColor(), 18, QColor(), 0.10, 0.16}, text, wide, parent)
+{
+}
+
+} // namespace nivola

@@ -1,0 +1,54 @@
+#include "app/kit/dark_glass.h"
+
+#include "platform/window_hints.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace nivola {
+
+namespace {
+
+const QColor glassColour(30, 31, 36);
+
+} // namespace
+
+DarkGlass::DarkGlass(QWidget* parent)
+    : QWidget(parent)
+    , m_compositor(compositorActive())
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    prepareWindow();
+}
+
+bool DarkGlass::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        prepareWindow();
+    return QWidget::event(event);
+}
+
+void DarkGlass::prepareWindow()
+{
+    // A window's visual is chosen when it is created: translucency must be asked for before.
+    QWidget* top = window();
+    if (m_compositor && top != this && !top->testAttribute(Qt::WA_WState_Created))
+        top->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QColor DarkGlass::fill() const
+{
+    QColor colour = glassColour;
+    if (m_compositor && window()->testAttribute(Qt::WA_TranslucentBackground))
+        colour.setAlpha(translucentAlpha);
+    return colour;
+}
+
+void DarkGlass::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), fill());
+}
+
+} // namespace nivola

@@ -1,0 +1,226 @@
+#include "app/kit/picture_tile.h"
+
+#include "app/kit/kit_colours.h"
+#include "app/kit/thumbnail_source.h"
+#include "core/click_label.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QThreadPool>
+#include <algorithm>
+#include <cmath>
+
+namespace nivola {
+
+namespace {
+
+constexpr double springResponse = 0.25;
+constexpr double springDamping = 0.8;
+constexpr double borderHoverOpacity = 0.25;
+constexpr double borderOpacity = 0.1;
+// Room around the picture for the ring and the hover growth.
+constexpr double margin = PictureTile::ringOutset + PictureTile::ringWidth;
+
+QPainterPath rounded(const QRectF& rect, double radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+} // namespace
+
+PictureTile::PictureTile(ThumbnailSource& source, Clock& clock, QWidget* parent)
+    : QWidget(parent)
+    , m_source(source)
+    , m_scale(springResponse, springDamping, 1.0)
+    , m_ring(springResponse, springDamping, 0.0)
+    , m_ticker(clock, [this](double seconds) {
+        m_scale.step(seconds);
+        m_ring.step(seconds);
+        update();
+        return !(m_scale.settled() && m_ring.settled());
+    })
+{
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    connect(&m_source, &ThumbnailSource::changed, this, &PictureTile::reload);
+}
+
+void PictureTile::setPicture(Picture picture)
+{
+    m_picture = std::move(picture);
+    setAccessibleName(m_picture.name);
+    updateGeometry();
+    reload();
+    update();
+}
+
+void PictureTile::setPicked(bool picked)
+{
+    m_picked = picked;
+    m_ring.setTarget(picked ? 1.0 : 0.0);
+    animate();
+}
+
+void PictureTile::setCaption(QWidget* caption)
+{
+    delete m_caption;
+    m_caption = caption;
+    if (!caption)
+        return;
+    caption->setParent(this);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    caption->show();
+    resizeEvent(nullptr);
+}
+
+void PictureTile::animate()
+{
+    if (isVisible())
+        m_ticker.wake();
+    else {
+        m_scale.jump(m_scale.target());
+        m_ring.jump(m_ring.target());
+    }
+    update();
+}
+
+QRectF PictureTile::pictureArea() const
+{
+    const QRectF room = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
+    if (room.width() <= 0 || room.height() <= 0 || m_picture.aspect <= 0)
+        return {};
+    // The largest area of the picture's aspect that fits, centred.
+    QSizeF size(room.width(), room.width() / m_picture.aspect);
+    if (size.height() > room.height())
+        size = QSizeF(room.height() * m_picture.aspect, room.height());
+    return {room.center() - QPointF(size.width() / 2, size.height() / 2), size};
+}
+
+int PictureTile::heightForWidth(int width) const
+{
+    const double inner = width - 2 * margin;
+    return int(std::ceil(inner / m_picture.aspect + 2 * margin));
+}
+
+QSize PictureTile::sizeHint() const
+{
+    constexpr int preferredWidth = 200;
+    return {preferredWidth, heightForWidth(preferredWidth)};
+}
+
+void PictureTile::reload()
+{
+    const QString key = m_source.thumbnailKey(m_picture.file);
+    if (key == m_loadedKey)
+        return;
+    m_loadedKey = key;
+    const quint64 generation = ++m_generation; // a newer load makes older results stale
+    if (!m_picture.file)
+        return;
+    const QString file = *m_picture.file;
+    const int index = m_picture.index;
+    const int side = m_picture.side;
+    const ThumbnailSource* source = &m_source;
+    QPointer<PictureTile> tile(this);
+    QThreadPool::globalInstance()->start([source, file, index, side, generation, tile] {
+        std::optional<QImage> image = source->thumbnail(file, index, side);
+        // The tile is only looked at back on the GUI thread, where it may have gone.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [tile, generation, image = std::move(image)]() mutable {
+                if (tile)
+                    tile->landed(generation, std::move(image));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PictureTile::landed(quint64 generation, std::optional<QImage> image)
+{
+    if (generation != m_generation)
+        return;
+    m_image = std::move(image);
+    update();
+}
+
+void PictureTile::resizeEvent(QResizeEvent*)
+{
+    if (m_caption) {
+        const QRect area = pictureArea().toAlignedRect();
+        QRect caption(QPoint(), m_caption->sizeHint().boundedTo(area.size()));
+        caption.moveCenter(area.center());
+        m_caption->setGeometry(caption);
+    }
+}
+
+void PictureTile::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    m_hovering = true;
+    m_scale.setTarget(hoverScale);
+    animate();
+}
+
+void PictureTile::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    m_hovering = false;
+    m_scale.setTarget(1.0);
+    animate();
+}
+
+void PictureTile::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+        return;
+    lastClickLabel() = m_picture.name;
+    if (m_run)
+        m_run();
+}
+
+void PictureTile::paintEvent(QPaintEvent*)
+{
+    const QRectF area = pictureArea();
+    if (area.isEmpty())
+        return;
+    const QColor primary = palette().color(QPalette::WindowText);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(area.center());
+    painter.scale(m_scale.value(), m_scale.value());
+    painter.translate(-area.center());
+
+    const QPainterPath frame = rounded(area, cornerRadius);
+    painter.save();
+    painter.setClipPath(frame);
+    if (m_image)
+        painter.drawImage(area, *m_image);
+    else
+        painter.fillPath(frame, withOpacity(primary, placeholderOpacity));
+    painter.restore();
+
+    // The border, 1 wide inside the frame's edge.
+    painter.setPen(QPen(withOpacity(primary, m_hovering ? borderHoverOpacity : borderOpacity), 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
+
+    // The ring, stroked inside an edge grown by 4 all round.
+    const double ring = std::clamp(m_ring.value(), 0.0, 1.0);
+    if (ring > 0.0) {
+        const double inset = ringWidth / 2;
+        const QRectF ringEdge
+            = area.adjusted(-ringOutset, -ringOutset, ringOutset, ringOutset).adjusted(inset, inset, -inset, -inset);
+        painter.setPen(QPen(withOpacity(accentBlue(), ring), ringWidth));
+        painter.drawRoundedRect(ringEdge, ringRadius - inset, ringRadius - inset);
+    }
+}
+
+} // namespace nivola

@@ -1,0 +1,35 @@
+#include "app/kit/section_title.h"
+
+#include "app/kit/kit_colours.h"
+#include "core/language_choice.h"
+
+namespace nivola {
+
+namespace {
+
+constexpr double secondaryOpacity = 0.55;
+
+} // namespace
+
+QLocale titleLocale(Language language)
+{
+    if (language == Language::zh)
+        return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    return QLocale(rawValue(language));
+}
+
+SectionTitle::SectionTitle(const QString& text, QWidget* parent)
+    : QLabel(titleLocale(currentLanguage()).toUpper(text), parent)
+{
+    setTextFormat(Qt::PlainText);
+    QFont titleFont = font();
+    titleFont.setPixelSize(textSize);
+    titleFont.setWeight(QFont::DemiBold);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    setFont(titleFont);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, withOpacity(colours.color(QPalette::WindowText), secondaryOpacity));
+    setPalette(colours);
+}
+
+} // namespace nivola

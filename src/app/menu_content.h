@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/menu_actions.h"
+#include "app/menu_item.h"
+#include "core/screen_weather.h"
+
+#include <QColor>
+#include <array>
+#include <vector>
+
+namespace nivola {
+
+class AppSettings;
+class UsageEvents;
+
+// The tray menu, described anew from the settings each time it is built: the weather effect
+// and its automatic modes, the visitors, the game, the main window and quitting. It keeps no
+// state: every check mark is the settings' at building time, and every click writes a setting
+// or calls one of the actions, and reports one usage event.
+class MenuContent {
+public:
+    // The snowplough's schedule, in minutes; 0 is whenever the snow is deep.
+    static constexpr std::array<int, 6> ploughIntervals{0, 5, 15, 30, 60, 120};
+
+    // Every reference must outlive the items built, whose actions use them when clicked.
+    MenuContent(AppSettings& settings, UsageEvents& events, const MenuActions& actions);
+
+    std::vector<MenuItem> items() const;
+
+    // The tint of the heavy-snow items.
+    static QColor heavyBlue();
+    // The title followed by the menu's check mark when `checked`.
+    static QString checkedTitle(const QString& title, bool checked);
+
+private:
+    // The weather items.
+    MenuItem weatherItem() const;
+    std::vector<MenuItem> effectRows(ScreenWeather effect) const;
+    MenuItem otherWeatherItem() const;
+    MenuItem windItem() const;
+    std::vector<MenuItem> modeItems() const;
+    std::vector<MenuItem> behindWindowsItems() const;
+    MenuItem pauseItem() const;
+    // The visitors, the game and the window items.
+    std::vector<MenuItem> visitorItems() const;
+    MenuItem ploughItem() const;
+    MenuItem trainToFriendItem() const;
+    std::vector<MenuItem> playItems() const;
+    MenuItem gameItem() const;
+    MenuItem decorateItem() const;
+    MenuItem openHomeItem() const;
+    MenuItem quitItem() const;
+
+    AppSettings& m_settings;
+    UsageEvents& m_events;
+    const MenuActions& m_actions;
+};
+
+} // namespace nivola

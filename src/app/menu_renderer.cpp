@@ -1,0 +1,123 @@
+#include "app/menu_renderer.h"
+
+#include "app/kit/wind_glyph.h"
+#include "app/menu_icons.h"
+#include "app/menu_parts.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <array>
+
+namespace nivola {
+
+namespace {
+
+constexpr int iconSize = 16; // points
+constexpr std::array pixelRatios{1.0, 2.0};
+constexpr double dotInset = 4.5;
+constexpr double hollowDotWidth = 1.2;
+
+QColor windTint()
+{
+    return QColor::fromRgbF(0.45f, 0.72f, 0.85f);
+}
+
+QColor onlineGreen()
+{
+    return QColor::fromRgbF(0.2f, 0.78f, 0.35f);
+}
+
+// An icon drawn by `paint` into a 16-point square, at each of the usual pixel ratios.
+template <typename Paint>
+QIcon drawnIcon(Paint paint)
+{
+    QIcon icon;
+    for (qreal ratio : pixelRatios) {
+        QImage image(qRound(iconSize * ratio), qRound(iconSize * ratio), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(painter, QRectF(0, 0, iconSize, iconSize));
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+void addItem(QMenu& menu, const MenuItem& item)
+{
+    switch (item.kind) {
+    case MenuItem::Kind::separator:
+        menu.addSeparator();
+        return;
+    case MenuItem::Kind::section: {
+        // A heading, shown as a row that cannot be chosen.
+        QAction* heading = menu.addAction(menuText(item.title));
+        heading->setEnabled(false);
+        return;
+    }
+    case MenuItem::Kind::submenu: {
+        QMenu* sub = menu.addMenu(renderMenuIcon(item.icon), menuText(item.title));
+        sub->setEnabled(item.enabled);
+        fillMenu(*sub, item.children);
+        return;
+    }
+    case MenuItem::Kind::action:
+    case MenuItem::Kind::toggle:
+        break;
+    }
+    QAction* action = menu.addAction(renderMenuIcon(item.icon), menuText(item.title));
+    action->setEnabled(item.enabled);
+    if (item.kind == MenuItem::Kind::toggle) {
+        action->setCheckable(true);
+        action->setChecked(item.checked);
+    }
+    if (item.quitShortcut)
+        action->setShortcut(QKeySequence::Quit);
+    if (item.run)
+        QObject::connect(action, &QAction::triggered, action, [run = item.run] { run(); });
+}
+
+} // namespace
+
+QIcon renderMenuIcon(const MenuIcon& icon)
+{
+    switch (icon.kind) {
+    case MenuIcon::Kind::none:
+        return {};
+    case MenuIcon::Kind::named:
+        return menuIcon(icon.name, icon.colour);
+    case MenuIcon::Kind::wind:
+        return drawnIcon(
+            [&](QPainter& painter, const QRectF& square) { drawWindArrow(painter, icon.wind, square, windTint()); });
+    case MenuIcon::Kind::friendDot:
+        return drawnIcon([&](QPainter& painter, const QRectF& square) {
+            const QRectF dot = square.adjusted(dotInset, dotInset, -dotInset, -dotInset);
+            if (icon.online) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(onlineGreen());
+            } else {
+                painter.setPen(QPen(menu_parts::systemGrey(), hollowDotWidth));
+                painter.setBrush(Qt::NoBrush);
+            }
+            painter.drawEllipse(dot);
+        });
+    case MenuIcon::Kind::image:
+        return QIcon(QPixmap::fromImage(icon.image));
+    }
+    return {};
+}
+
+void fillMenu(QMenu& menu, const std::vector<MenuItem>& items)
+{
+    for (QMenu* old : menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        menu.removeAction(old->menuAction());
+        old->deleteLater();
+    }
+    menu.clear();
+    for (const MenuItem& item : items)
+        addItem(menu, item);
+}
+
+} // namespace nivola

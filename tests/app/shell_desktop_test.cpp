@@ -1,0 +1,174 @@
+#include "support/wait.h"
+#include "support/x11_tools.h"
+
+#include "app/app_state.h"
+#include "app/kit/dark_glass.h"
+#include "app/kit/window_visibility.h"
+#include "app/menu_bar_pointer.h"
+#include "app/nivola_app.h"
+#include "app/pointer_view.h"
+#include "app/status_item.h"
+#include "core/attention_queue.h"
+#include "core/core_fixtures.h"
+#include "platform/window_hints.h"
+#include "platform/x11/connection.h"
+#include "platform/xdg_autostart.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+xcb_atom_t atom(const char* name)
+{
+    xcb_connection_t* c = x11::connection();
+    x11::Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The window manager's states of a client window.
+std::vector<xcb_atom_t> wmStates(xcb_window_t window)
+{
+    xcb_connection_t* c = x11::connection();
+    x11::Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr));
+    if (!reply || reply->format != 32)
+        return {};
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    return {atoms, atoms + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+bool inState(xcb_window_t window, const char* state)
+{
+    const auto states = wmStates(window);
+    return std::find(states.begin(), states.end(), atom(state)) != states.end();
+}
+
+bool mapped(xcb_window_t window)
+{
+    xcb_connection_t* c = x11::connection();
+    x11::Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+class ShellDesktopTest : public test::SettingsTest {
+protected:
+    void SetUp() override
+    {
+        quietStart() = false;
+        stored().setBoolean("seenWelcome", true);
+        launch();
+    }
+
+    NivolaApp& start(QStringList arguments)
+    {
+        m_app = std::make_unique<NivolaApp>(AppDelegate::Services{
+            stored(), m_power, events(), m_clock, m_autostart, m_attention, std::move(arguments), nullptr});
+        m_app->mainWindow().mainWindowFactory = [] {
+            auto* window = new QWidget;
+            window->resize(480, 320);
+            return window;
+        };
+        m_app->launch();
+        return *m_app;
+    }
+
+    QTemporaryDir m_home;
+    XdgAutostart m_autostart{m_home.filePath(u"autostart"_s), {u"/usr/bin/nivola"_s, u"--quiet"_s}};
+    AttentionQueue m_attention{m_clock};
+    std::unique_ptr<NivolaApp> m_app;
+};
+
+TEST_F(ShellDesktopTest, ASecondLaunchBringsTheMainWindowForwardWithATaskbarEntry)
+{
+    NivolaApp& app = start({u"nivola"_s, u"--quiet"_s});
+    EXPECT_EQ(app.mainWindow().window(), nullptr) << "a quiet start maps no main window";
+
+    // Another application is in front.
+    const auto xterm = test::clientNamed(u"nivola-xterm-one"_s);
+    ASSERT_TRUE(xterm);
+    test::runTool(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, QString::number(*xterm)});
+    ASSERT_TRUE(test::waitUntil([&] { return test::activeWindow() == *xterm; }));
+
+    app.relaunched({u"nivola"_s});
+    QWidget* window = app.mainWindow().window();
+    ASSERT_NE(window, nullptr);
+    const auto id = xcb_window_t(window->winId());
+    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == id; }, 10000))
+        << "the main window must be the active window";
+    EXPECT_EQ(test::clientNamed(u"Nivola"_s), id);
+    EXPECT_FALSE(inState(id, "_NET_WM_STATE_SKIP_TASKBAR"));
+
+    // Every other window of the program stays out of the taskbar and the pager.
+    QWidget other;
+    other.setWindowTitle(u"nivola-other-window"_s);
+    other.resize(200, 100);
+    other.show();
+    const auto otherId = xcb_window_t(other.winId());
+    ASSERT_TRUE(test::waitUntil([&] { return test::clientNamed(u"nivola-other-window"_s).has_value(); }));
+    EXPECT_TRUE(inState(otherId, "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_TRUE(inState(otherId, "_NET_WM_STATE_SKIP_PAGER"));
+
+    // Closed, the main window leaves the taskbar with itself.
+    window->close();
+    EXPECT_TRUE(test::waitUntil([&] { return !test::clientNamed(u"Nivola"_s); }));
+}
+
+TEST_F(ShellDesktopTest, TheQuietArgumentOfALaterLaunchKeepsTheMainWindowClosed)
+{
+    NivolaApp& app = start({u"nivola"_s, u"--quiet"_s});
+    app.relaunched({u"nivola"_s, u"--quiet"_s});
+    QTest::qWait(300);
+    EXPECT_EQ(app.mainWindow().window(), nullptr);
+    EXPECT_FALSE(test::clientNamed(u"Nivola"_s));
+}
+
+TEST_F(ShellDesktopTest, ThePointerPointsAtTheTrayIcon)
+{
+    start({u"nivola"_s, u"--quiet"_s});
+    ASSERT_TRUE(test::waitUntil([] { return statusItemFrame().has_value(); }, 20000))
+        << "the tray host tells where the icon is";
+    const QRect icon = *statusItemFrame();
+    ASSERT_TRUE(pointAtMenuBarIcon());
+    PointerView* pointer = MenuBarPointer::shared().shown();
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->geometry().top(), icon.top());
+    EXPECT_LE(pointer->geometry().right(), 1919) << "kept on the screen";
+    EXPECT_NEAR(pointer->geometry().left() + pointer->ring().x(), QRectF(icon).center().x(), 0.5);
+    EXPECT_TRUE(test::waitUntil([&] { return mapped(xcb_window_t(pointer->winId())); }));
+}
+
+TEST(WindowKitDesktop, VisibilityFollowsMinimisingAndGlassIsTranslucentUnderACompositor)
+{
+    ASSERT_TRUE(compositorActive()) << "the session runs picom";
+    QWidget window;
+    window.setWindowTitle(u"nivola-visibility"_s);
+    window.resize(300, 200);
+    auto* glass = new DarkGlass(&window);
+    glass->resize(window.size());
+    auto* visibility = new WindowVisibility(*glass);
+    window.show();
+    EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_EQ(glass->fill().alpha(), DarkGlass::translucentAlpha);
+    ASSERT_TRUE(test::waitUntil([&] { return visibility->visible(); }, 10000));
+
+    window.showMinimized();
+    EXPECT_TRUE(test::waitUntil([&] { return !visibility->visible(); }, 10000)) << "minimised";
+    // Restored once the window manager has iconified it, as a user would from the taskbar.
+    ASSERT_TRUE(test::waitUntil([&] { return !mapped(xcb_window_t(window.winId())); }, 10000));
+    window.showNormal();
+    EXPECT_TRUE(test::waitUntil([&] { return visibility->visible(); }, 10000)) << "back";
+    window.close();
+    EXPECT_TRUE(test::waitUntil([&] { return !visibility->visible(); }, 10000)) << "closed";
+}
+
+} // namespace
+} // namespace nivola

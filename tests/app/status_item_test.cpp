@@ -1,0 +1,173 @@
+#include "app/menu_icons.h"
+#include "app/menu_renderer.h"
+#include "app/status_item.h"
+#include "app_fixtures.h"
+#include "support/qt_printers.h"
+#include "support/wait.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Arrange = std::function<void(AppSettings&)>;
+
+class StatusItemTest : public test::MenuTest { };
+
+TEST_F(StatusItemTest, TheSymbolFollowsTheWeatherOnScreen)
+{
+    struct Case {
+        const char* state;
+        Arrange setup;
+        QString symbol;
+    };
+    const Case cases[]{
+        {"nothing", [](AppSettings&) {}, u"snow"_s},
+        {"snow", [](AppSettings& s) { s.setWeather(ScreenWeather::snow); }, u"snow"_s},
+        {"a thunderstorm", [](AppSettings& s) { s.setWeather(ScreenWeather::rain); }, u"storm"_s},
+        {"rain",
+            [](AppSettings& s) {
+                s.setWeather(ScreenWeather::rain);
+                s.setLightning(false);
+            },
+            u"rain"_s},
+        {"sakura", [](AppSettings& s) { s.setWeather(ScreenWeather::sakura); }, u"sakura"_s},
+        {"leaves", [](AppSettings& s) { s.setWeather(ScreenWeather::leaves); }, u"leaves"_s},
+        {"fireflies", [](AppSettings& s) { s.setWeather(ScreenWeather::fireflies); }, u"fireflies"_s},
+        {"starfall", [](AppSettings& s) { s.setWeather(ScreenWeather::starfall); }, u"starfall"_s},
+        // Outside, the reading decides about lightning, not the switch.
+        {"rain outside without lightning",
+            [](AppSettings& s) {
+                s.setMatchWeather(true);
+                s.setOutside(ScreenWeather::rain);
+            },
+            u"rain"_s},
+        {"a storm outside",
+            [](AppSettings& s) {
+                s.setLightning(false);
+                s.setMatchWeather(true);
+                s.setOutside(ScreenWeather::rain);
+                s.setOutsideLightning(true);
+            },
+            u"storm"_s},
+        // Paused, the chosen weather keeps its symbol; a paused mode has nothing chosen.
+        {"leaves paused for a game",
+            [](AppSettings& s) {
+                s.setWeather(ScreenWeather::leaves);
+                s.setGame(GameFound::steam);
+            },
+            u"leaves"_s},
+        {"a season of sakura paused for a game",
+            [](AppSettings& s) {
+                s.setMatchSeason(true);
+                s.setSeasonPick(ScreenWeather::sakura);
+                s.setGame(GameFound::steam);
+            },
+            u"snow"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        launchFresh();
+        c.setup(settings());
+        EXPECT_EQ(statusSymbol(settings()), c.symbol);
+    }
+}
+
+TEST_F(StatusItemTest, EveryIconTheMenuAndTheTrayNameIsThere)
+{
+    for (const char* name : {"snow", "storm", "rain", "sakura", "leaves", "fireflies", "starfall", "outside", "random",
+             "minus-circle", "snowman", "plough", "yeti", "elf", "santa", "train", "game", "home", "logout"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(tintedIcon(QString::fromLatin1(name), Qt::white, 16).has_value());
+    }
+}
+
+TEST_F(StatusItemTest, ATintedIconTakesTheColourAndKeepsItsBackgroundClear)
+{
+    const auto icon = tintedIcon(u"minus-circle"_s, Qt::white, 16, 2.0);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->size(), QSize(32, 32));
+    EXPECT_EQ(icon->devicePixelRatio(), 2.0);
+    EXPECT_EQ(icon->pixelColor(16, 16), QColor(Qt::white)); // on the minus
+    EXPECT_EQ(icon->pixelColor(0, 0).alpha(), 0); // outside the circle
+    EXPECT_EQ(tintedIcon(u"no such icon"_s, Qt::white, 16), std::nullopt);
+    EXPECT_TRUE(menuIcon(u"no such icon"_s, Qt::white).isNull());
+}
+
+TEST_F(StatusItemTest, TheMenuShowsTitlesUnchangedAndRefillsCleanly)
+{
+    actions.destinations = [] { return std::vector<FriendPlace>{{u"1"_s, u"Tom & Jerry"_s, true}}; };
+    settings().setWeather(ScreenWeather::snow);
+    QMenu menu;
+    fillMenu(menu, build());
+    const QList<QAction*> top = menu.actions();
+    ASSERT_FALSE(top.isEmpty());
+    EXPECT_EQ(top.front()->text(), u"Snow  \u2713"_s);
+
+    QMenu* game = nullptr;
+    for (QAction* action : top) {
+        if (action->text() == u"Play a game"_s)
+            game = action->menu();
+    }
+    ASSERT_NE(game, nullptr);
+    QMenu* friends = game->actions().at(1)->menu();
+    ASSERT_NE(friends, nullptr);
+    EXPECT_EQ(friends->actions().front()->text(), u"Tom && Jerry"_s);
+    EXPECT_FALSE(friends->actions().front()->icon().isNull());
+    EXPECT_EQ(top.back()->shortcut(), QKeySequence(QKeySequence::Quit));
+
+    const auto submenus = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size();
+    };
+    const qsizetype before = submenus();
+    fillMenu(menu, build());
+    EXPECT_TRUE(test::waitUntil([&] { return submenus() == before; })) << "old submenus must go";
+}
+
+TEST_F(StatusItemTest, TheToggleAndTheDisabledRowsKeepTheirState)
+{
+    settings().setWeather(ScreenWeather::snow);
+    settings().setGame(GameFound::steam);
+    QMenu menu;
+    fillMenu(menu, build());
+    QAction* pause = menu.actions().front();
+    EXPECT_TRUE(pause->isCheckable());
+    EXPECT_TRUE(pause->isChecked());
+    pause->trigger();
+    EXPECT_FALSE(settings().pauseWhileGaming());
+
+    launchFresh();
+    fillMenu(menu, build());
+    for (QAction* action : menu.actions()) {
+        if (action->text() == u"Off"_s) {
+            EXPECT_FALSE(action->isEnabled());
+        }
+    }
+}
+
+TEST_F(StatusItemTest, TheTrayMenuAndIconFollowTheSettings)
+{
+    StatusItem item(settings(), events(), actions);
+    EXPECT_EQ(item.symbol(), u"snow"_s);
+    EXPECT_EQ(item.menu().actions().front()->text(), u"Snow"_s);
+
+    // Changed from one of the menu's own actions: the menu is rebuilt after the action is done.
+    QAction* other = nullptr;
+    for (QAction* action : item.menu().actions()) {
+        if (action->text() == u"Other weather"_s)
+            other = action;
+    }
+    ASSERT_NE(other, nullptr);
+    other->menu()->actions().at(1)->trigger(); // "Thunderstorm"
+    EXPECT_EQ(settings().weather(), ScreenWeather::rain);
+    EXPECT_TRUE(test::waitUntil([&] { return item.symbol() == u"storm"_s; }));
+    EXPECT_EQ(item.menu().actions().front()->text(), u"Thunderstorm  \u2713"_s);
+    // No tray host offscreen: nothing to point at.
+    EXPECT_EQ(statusItemFrame(), std::nullopt);
+}
+
+} // namespace
+} // namespace nivola

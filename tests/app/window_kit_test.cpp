@@ -1,0 +1,84 @@
+#include "app/kit/dark_glass.h"
+#include "app/kit/window_chrome.h"
+#include "app/kit/window_visibility.h"
+#include "support/wait.h"
+
+#include <QCoreApplication>
+#include <QScreen>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+TEST(WindowChrome, KeepsCloseAndMinimiseButDropsMaximise)
+{
+    QWidget window;
+    auto* view = new QWidget(&window);
+    new WindowChrome(*view, false);
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+}
+
+TEST(WindowChrome, CentresItsWindowOnTheNextTurnAfterItIsShown)
+{
+    QWidget window;
+    window.resize(300, 200);
+    window.move(0, 0);
+    new WindowChrome(window, true);
+    window.show();
+    const QPoint centre = window.screen()->availableGeometry().center();
+    ASSERT_TRUE(test::waitUntil([&] { return (window.frameGeometry().center() - centre).manhattanLength() <= 2; }));
+}
+
+TEST(WindowVisibility, ReportsOnALaterTurnWhetherTheWindowCanBeSeen)
+{
+    QWidget window;
+    auto* view = new QWidget(&window);
+    auto* visibility = new WindowVisibility(*view);
+    QSignalSpy reports(visibility, &WindowVisibility::changed);
+    window.show();
+    EXPECT_FALSE(visibility->visible()) << "never at once";
+    ASSERT_TRUE(test::waitUntil([&] { return visibility->visible(); }));
+
+    window.hide();
+    ASSERT_TRUE(test::waitUntil([&] { return !visibility->visible(); }));
+
+    // A view that goes before a report arrives takes the report with it.
+    window.show();
+    delete view;
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(reports.isEmpty());
+}
+
+TEST(WindowVisibility, AViewLeavingItsWindowReportsFalse)
+{
+    QWidget window;
+    auto* view = new QWidget(&window);
+    auto* visibility = new WindowVisibility(*view);
+    window.show();
+    ASSERT_TRUE(test::waitUntil([&] { return visibility->visible(); }));
+    QWidget elsewhere;
+    view->setParent(&elsewhere);
+    ASSERT_TRUE(test::waitUntil([&] { return !visibility->visible(); }));
+}
+
+TEST(DarkGlass, IsOpaqueWithoutACompositor)
+{
+    QWidget window;
+    window.resize(100, 60);
+    auto* glass = new DarkGlass(&window);
+    glass->resize(window.size());
+    window.show();
+    EXPECT_EQ(glass->fill().alpha(), 255); // no X, no compositor
+    EXPECT_FALSE(window.testAttribute(Qt::WA_TranslucentBackground));
+    const QColor pixel = window.grab().toImage().pixelColor(50, 30);
+    EXPECT_LT(pixel.lightness(), 50);
+}
+
+} // namespace
+} // namespace nivola
