@@ -38,9 +38,9 @@ std::optional<QString> problemText(const QByteArray& body)
 
 } // namespace
 
-ServerError::ServerError(QString description, std::string what)
+ServerError::ServerError(QString description, std::optional<std::string> what)
     : m_description(std::move(description))
-    , m_what(std::move(what))
+    , m_what(what.value_or(m_description.toStdString()))
 {
 }
 
@@ -52,7 +52,7 @@ ServerAPI::Failure::Failure(std::optional<QString> errorDescription)
 }
 
 ServerAPI::Rejected::Rejected(QString message)
-    : ServerError(message, message.toStdString())
+    : ServerError(std::move(message))
 {
 }
 
@@ -78,7 +78,7 @@ QUrl ServerAPI::baseURL() const
     return m_runner.baseURL();
 }
 
-QByteArray ServerAPI::envelope(Json json)
+QByteArray ServerAPI::wrap(Json json)
 {
     if (!json.is_object())
         throw EncodingError("the body of a server call must encode as a JSON object");

@@ -23,7 +23,8 @@ public:
     const char* what() const noexcept override { return m_what.c_str(); }
 
 protected:
-    ServerError(QString description, std::string what);
+    // `what`: the error in the developer's words; the description when none is given.
+    explicit ServerError(QString description, std::optional<std::string> what = std::nullopt);
 
 private:
     QString m_description;
@@ -100,7 +101,7 @@ public:
     static QByteArray envelope(const Body& body);
 
 private:
-    static QByteArray envelope(Json json);
+    static QByteArray wrap(Json json);
     WebRequest request(const QString& path, QByteArray body, double timeout) const;
     // Sends and checks the status; the answer of a status of 200 to 299.
     QCoro::Task<WebAnswer> post(QString path, QByteArray body, double timeout);
@@ -120,7 +121,7 @@ QByteArray ServerAPI::envelope(const Body& body)
     } catch (const Json::exception& error) {
         throw EncodingError(error.what());
     }
-    return envelope(std::move(json));
+    return wrap(std::move(json));
 }
 
 template <typename Reply, typename Body>

@@ -147,6 +147,11 @@ struct Unreachable {
     std::optional<UrlError> switchedOn; // nothing: the failure is thrown, the backup not tried
 };
 
+void PrintTo(const Unreachable& unreachable, std::ostream* out)
+{
+    *out << unreachable.name;
+}
+
 class UnreachableApiTest : public RequestRunnerTest, public ::testing::WithParamInterface<Unreachable> { };
 
 TEST_P(UnreachableApiTest, OnlyTheListedFailuresMoveToTheBackup)
