@@ -61,4 +61,12 @@ QUrl apiBackup(const QProcessEnvironment& environment)
     return address(name, setting(environment, name, NIVOLA_API_BACKUP));
 }
 
+QString apiProductionHost(const QProcessEnvironment& environment)
+{
+    const QString named = setting(environment, u"NIVOLA_API_PRODUCTION_HOST"_s, NIVOLA_API_PRODUCTION_HOST);
+    if (!named.isEmpty())
+        return named;
+    return QUrl(QString::fromUtf8(NIVOLA_API_BASE)).host();
+}
+
 } // namespace nivola

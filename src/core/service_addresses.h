@@ -8,9 +8,9 @@ namespace nivola {
 
 // The addresses of the program's services. Each is a setting of the build (a CMake cache
 // variable, empty unless the build sets it) that an environment variable of the same name
-// overrides at run time: NIVOLA_ANALYTICS_HOST, NIVOLA_ANALYTICS_KEY, NIVOLA_API_BASE and
-// NIVOLA_API_BACKUP. An address must be HTTPS (plain HTTP only to this computer, for tests);
-// any other reads as empty, so nothing is sent there.
+// overrides at run time: NIVOLA_ANALYTICS_HOST, NIVOLA_ANALYTICS_KEY, NIVOLA_API_BASE,
+// NIVOLA_API_BACKUP and NIVOLA_API_PRODUCTION_HOST. An address must be HTTPS (plain HTTP only to this computer, for
+// tests); any other reads as empty, so nothing is sent there.
 
 struct AnalyticsService {
     QUrl endpoint; // where events are posted: the host followed by "/i/v0/e/"; empty when unset
@@ -21,5 +21,9 @@ AnalyticsService analyticsService(const QProcessEnvironment& environment = QProc
 // The web API's base address and its backup host's, empty when unset.
 QUrl apiBase(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 QUrl apiBackup(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+// The production host of the web API, the one host whose requests may move to the backup: the
+// host of the API base the build ships with, unless NIVOLA_API_PRODUCTION_HOST names another.
+// A build pointed at another API host (a test server) so has no backup.
+QString apiProductionHost(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 } // namespace nivola

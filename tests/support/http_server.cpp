@@ -2,6 +2,7 @@
 
 #include "support/wait.h"
 
+#include <QSslServer>
 #include <QTcpSocket>
 
 namespace nivola::test {
@@ -81,7 +82,12 @@ private:
         }
         m_server->m_requests.push_back(request);
         const Response response = m_server->answer(request);
-        write(response);
+        if (response.raw) {
+            m_socket->write(*response.raw);
+            m_socket->disconnectFromHost();
+        } else if (!response.silent) {
+            write(response);
+        }
         return true;
     }
 
@@ -127,6 +133,20 @@ private:
     QByteArray m_buffer;
 };
 
+HttpServer::Response HttpServer::Response::silence()
+{
+    Response response;
+    response.silent = true;
+    return response;
+}
+
+HttpServer::Response HttpServer::Response::closing(QByteArray bytes)
+{
+    Response response;
+    response.raw = std::move(bytes);
+    return response;
+}
+
 QByteArray HttpServer::Request::path() const
 {
     const qsizetype query = target.indexOf('?');
@@ -140,18 +160,40 @@ QByteArray HttpServer::Request::header(const QByteArray& name) const
 }
 
 HttpServer::HttpServer(QObject* parent)
-    : QObject(parent)
+    : HttpServer(Options(), parent)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &HttpServer::accept);
-    if (!m_server.listen(QHostAddress::LocalHost))
-        qFatal("test HTTP server cannot listen: %s", qPrintable(m_server.errorString()));
+}
+
+HttpServer::HttpServer(const Options& options, QObject* parent)
+    : QObject(parent)
+    , m_tls(options.tls.has_value())
+{
+    if (options.tls) {
+        auto server = std::make_unique<QSslServer>();
+        server->setSslConfiguration(*options.tls);
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    // Over TLS a connection is pending only once its handshake is done.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &HttpServer::accept);
+    if (!m_server->listen(options.address))
+        qFatal("test HTTP server cannot listen: %s", qPrintable(m_server->errorString()));
 }
 
 HttpServer::~HttpServer() = default;
 
+QUrl HttpServer::base() const
+{
+    return QUrl(QStringLiteral("%1://%2:%3")
+                    .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+                    .arg(m_server->serverAddress().toString())
+                    .arg(port()));
+}
+
 QUrl HttpServer::url(const QString& path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+    return QUrl(base().toString() + path);
 }
 
 void HttpServer::respond(const QByteArray& path, Response response)
@@ -171,7 +213,7 @@ bool HttpServer::waitForRequests(std::size_t count, int milliseconds)
 
 void HttpServer::accept()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection())
+    while (QTcpSocket* socket = m_server->nextPendingConnection())
         new Connection(socket, this);
 }
 

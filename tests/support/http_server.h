@@ -1,19 +1,24 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QUrl>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace nivola::test {
 
-// A real HTTP/1.1 server on 127.0.0.1 for tests of network code: it records every request and
-// answers each with the response configured for its path (404 when none is).
+// A real HTTP/1.1 server on 127.0.0.1 (or another loopback address), plain or over TLS, for tests
+// of network code: it records every request and answers each with the response configured for
+// its path (404 when none is).
 class HttpServer final : public QObject {
     Q_OBJECT
 public:
@@ -27,19 +32,41 @@ public:
         QByteArray header(const QByteArray& name) const; // empty when absent
     };
     struct Response {
-        int status = 200;
+        Response(int status = 200, QByteArray body = {}, QList<QPair<QByteArray, QByteArray>> headers = {})
+            : status(status)
+            , body(std::move(body))
+            , headers(std::move(headers))
+        {
+        }
+        // In place of an answer: nothing at all, so the client waits until it gives up.
+        static Response silence();
+        // In place of an answer: `bytes` as they are, then the connection is closed.
+        static Response closing(QByteArray bytes);
+
+        int status;
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
+        bool silent = false;
+        std::optional<QByteArray> raw;
+    };
+    struct Options {
+        QHostAddress address = QHostAddress(QHostAddress::LocalHost);
+        // Serves HTTPS with this configuration's certificate and key.
+        std::optional<QSslConfiguration> tls;
     };
     using Handler = std::function<Response(const Request&)>;
 
     // Listens on a free port of 127.0.0.1 at once.
     explicit HttpServer(QObject* parent = nullptr);
+    // Listens on a free port of `options.address` at once.
+    explicit HttpServer(const Options& options, QObject* parent = nullptr);
     ~HttpServer() override;
 
-    quint16 port() const { return m_server.serverPort(); }
-    // http://127.0.0.1:<port> followed by `path`.
+    quint16 port() const { return m_server->serverPort(); }
+    // http(s)://<address>:<port> followed by `path`.
     QUrl url(const QString& path = QStringLiteral("/")) const;
+    // http(s)://<address>:<port>, no path.
+    QUrl base() const;
 
     // Answers requests whose path is `path` with `response`.
     void respond(const QByteArray& path, Response response);
@@ -56,7 +83,8 @@ private:
     void accept();
     Response answer(const Request& request) const;
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls = false;
     std::map<QByteArray, Response> m_responses;
     Handler m_handler;
     std::vector<Request> m_requests;

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <tuple>
+
+// JSON coding of the program's records: objects whose keys are the fields' names, written in
+// the order the fields are listed. A record lists its fields once, in namespace nivola:
+//
+//   template <>
+//   struct JsonRecord<Run> {
+//       static constexpr auto fields = std::tuple{jsonField("session", &Run::session), ...};
+//   };
+//
+// Writing leaves out an optional field without a value (never null). Reading takes a missing or
+// null optional field as no value; a missing required field or a value of the wrong type throws
+// nlohmann::json::exception. QString travels as UTF-8 text.
+
+namespace nivola {
+
+// Objects keep their members in the order written.
+using Json = nlohmann::ordered_json;
+
+template <typename Record>
+struct JsonRecord;
+
+template <typename Record, typename Value>
+struct JsonField {
+    const char* name;
+    Value Record::*member;
+};
+
+template <typename Record, typename Value>
+constexpr JsonField<Record, Value> jsonField(const char* name, Value Record::*member)
+{
+    return {name, member};
+}
+
+template <typename Record>
+concept JsonCoded = requires
+{
+    JsonRecord<Record>::fields;
+};
+
+namespace json_detail {
+
+template <typename T>
+struct IsOptional : std::false_type {
+};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {
+};
+
+template <typename Document, typename Record, typename Value>
+void write(Document& json, const Record& record, const JsonField<Record, Value>& field)
+{
+    const Value& value = record.*field.member;
+    if constexpr (IsOptional<Value>::value) {
+        if (!value)
+            return;
+    }
+    json[field.name] = value;
+}
+
+template <typename Document, typename Record, typename Value>
+void read(const Document& json, Record& record, const JsonField<Record, Value>& field)
+{
+    if constexpr (IsOptional<Value>::value) {
+        const auto it = json.find(field.name);
+        record.*field.member = it == json.end() ? Value() : it->template get<Value>();
+    } else {
+        record.*field.member = json.at(field.name).template get<Value>();
+    }
+}
+
+} // namespace json_detail
+
+} // namespace nivola
+
+NLOHMANN_JSON_NAMESPACE_BEGIN
+
+template <nivola::JsonCoded Record>
+struct adl_serializer<Record, void> {
+    template <typename Document>
+    static void to_json(Document& json, const Record& record)
+    {
+        json = Document::object();
+        std::apply([&](const auto&... field) { (nivola::json_detail::write(json, record, field), ...); },
+            nivola::JsonRecord<Record>::fields);
+    }
+    template <typename Document>
+    static void from_json(const Document& json, Record& record)
+    {
+        if (!json.is_object())
+            throw Document::type_error::create(302, "a record must be a JSON object", &json);
+        std::apply([&](const auto&... field) { (nivola::json_detail::read(json, record, field), ...); },
+            nivola::JsonRecord<Record>::fields);
+    }
+};
+
+template <>
+struct adl_serializer<QString> {
+    template <typename Document>
+    static void to_json(Document& json, const QString& text)
+    {
+        json = text.toStdString();
+    }
+    template <typename Document>
+    static void from_json(const Document& json, QString& text)
+    {
+        text = QString::fromStdString(json.template get<std::string>());
+    }
+};
+
+template <typename T>
+struct adl_serializer<std::optional<T>> {
+    template <typename Document>
+    static void to_json(Document& json, const std::optional<T>& value)
+    {
+        if (value)
+            json = *value;
+        else
+            json = nullptr;
+    }
+    template <typename Document>
+    static void from_json(const Document& json, std::optional<T>& value)
+    {
+        if (json.is_null())
+            value.reset();
+        else
+            value = json.template get<T>();
+    }
+};
+
+NLOHMANN_JSON_NAMESPACE_END

@@ -1,0 +1,14 @@
+#include "network/first_characters.h"
+
+namespace nivola {
+
+QString firstCharacters(const QString& text, qsizetype count)
+{
+    if (text.size() <= count)
+        return text;
+    if (count > 0 && text.at(count - 1).isHighSurrogate())
+        --count;
+    return text.left(count);
+}
+
+} // namespace nivola

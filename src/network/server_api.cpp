@@ -1,0 +1,137 @@
+#include "network/server_api.h"
+
+#include "core/language_choice.h"
+#include "core/machine_identity.h"
+#include "core/usage_events.h"
+#include "network/request_runner.h"
+#include "network/transfer_error.h"
+#include "platform/case_names.h"
+#include "texts/strings.h"
+
+namespace nivola {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const Strings::Errors& errorTexts()
+{
+    return strings(currentLanguage()).errors;
+}
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+// The "error" text of an error reply; nothing when the body is not such a reply.
+std::optional<QString> problemText(const QByteArray& body)
+{
+    const Json problem = Json::parse(body.cbegin(), body.cend(), nullptr, false);
+    if (!problem.is_object())
+        return std::nullopt;
+    const auto error = problem.find("error");
+    if (error == problem.end() || !error->is_string())
+        return std::nullopt;
+    return QString::fromStdString(error->get<std::string>());
+}
+
+} // namespace
+
+ServerError::ServerError(QString description, std::optional<std::string> what)
+    : m_description(std::move(description))
+    , m_what(what.value_or(m_description.toStdString()))
+{
+}
+
+ServerAPI::Failure::Failure(std::optional<QString> errorDescription)
+    : ServerError(
+        errorDescription.value_or(errorTexts().generic), errorDescription.value_or(errorTexts().generic).toStdString())
+    , m_errorDescription(std::move(errorDescription))
+{
+}
+
+ServerAPI::Rejected::Rejected(QString message)
+    : ServerError(std::move(message))
+{
+}
+
+ServerAPI::DecodingError::DecodingError(const Json::exception& error)
+    : ServerError(errorTexts().generic, error.what())
+    , m_code(error.id)
+{
+}
+
+ServerAPI::EncodingError::EncodingError(const std::string& what)
+    : ServerError(errorTexts().generic, what)
+{
+}
+
+ServerAPI::ServerAPI(RequestRunner& runner, UsageEvents& events)
+    : m_runner(runner)
+    , m_events(events)
+{
+}
+
+QUrl ServerAPI::baseURL() const
+{
+    return m_runner.baseURL();
+}
+
+QByteArray ServerAPI::wrap(Json json)
+{
+    if (!json.is_object())
+        throw EncodingError("the body of a server call must encode as a JSON object");
+    json["mac"] = machineID().toStdString();
+    json["lang"] = rawValue(currentLanguage()).toStdString();
+    try {
+        return QByteArray::fromStdString(json.dump());
+    } catch (const Json::exception& error) {
+        throw EncodingError(error.what());
+    }
+}
+
+WebRequest ServerAPI::request(const QString& path, QByteArray body, double timeout) const
+{
+    QUrl url = baseURL();
+    QString basePath = url.path();
+    while (basePath.endsWith(u'/'))
+        basePath.chop(1);
+    url.setPath(basePath + u'/' + path);
+    return {url, "POST", {{"Content-Type", "application/json"}}, std::move(body), timeout};
+}
+
+QCoro::Task<WebAnswer> ServerAPI::post(QString path, QByteArray body, double timeout)
+{
+    std::optional<WebAnswer> answer;
+    try {
+        answer = co_await m_runner.fetchWithBackup(request(path, std::move(body), timeout));
+    } catch (const TransferError& error) {
+        m_events.reportError(u"server call"_s, error.reported(), {{u"path"_s, path}});
+        throw Failure(errorTexts().offline);
+    }
+    if (isSuccess(answer->status))
+        co_return std::move(*answer);
+
+    const std::optional<QString> problem = problemText(answer->data);
+    m_events.reportError(u"server call"_s, std::nullopt,
+        {{u"path"_s, path}, {u"status"_s, answer->status}, {u"message"_s, problem.value_or(u"no body"_s)}});
+    throw Rejected(problem.value_or(errorTexts().generic));
+}
+
+QCoro::Task<WebAnswer> ServerAPI::postRaw(QString path, QByteArray body)
+{
+    try {
+        co_return co_await m_runner.fetchWithBackup(request(path, std::move(body), requestTimeout));
+    } catch (const TransferError&) {
+        throw Failure(errorTexts().offline);
+    }
+}
+
+void ServerAPI::reportUndecodable(const QString& path, int status, const Json::exception& error) const
+{
+    m_events.reportError(u"server reply"_s, ReportedError{QString::fromUtf8(error.what()), u"JSON"_s, error.id},
+        {{u"path"_s, path}, {u"status"_s, status}});
+}
+
+} // namespace nivola

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "core/json_record.h"
+#include "network/web_request.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QUrl>
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace nivola {
+
+class RequestRunner;
+class UsageEvents;
+
+// An error of a server call that the user may be shown: `localizedDescription` is the text to
+// show, in the interface language of the moment the error was made.
+class ServerError : public std::exception {
+public:
+    QString localizedDescription() const { return m_description; }
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+protected:
+    // `what`: the error in the developer's words; the description when none is given.
+    explicit ServerError(QString description, std::optional<std::string> what = std::nullopt);
+
+private:
+    QString m_description;
+    std::string m_what;
+};
+
+// The client of the program's web API. Every call posts one JSON object, the envelope: the
+// body's own fields followed by "mac" (the machine identifier) and "lang" (the interface
+// language's code); every request goes through the request runner, which may move it to the
+// backup host. Calls are made and resumed on the GUI thread, may overlap freely, and throw one
+// of the errors below through their task; callers show its localized description. The failures
+// are reported to the usage events ("server call", "server reply").
+class ServerAPI final {
+public:
+    static constexpr double requestTimeout = 20.0; // seconds, of `send` and `sendRaw`
+
+    // The server could not be reached. Other parts throw it with texts of their own.
+    class Failure final : public ServerError {
+    public:
+        explicit Failure(std::optional<QString> errorDescription);
+        const std::optional<QString>& errorDescription() const { return m_errorDescription; }
+
+    private:
+        std::optional<QString> m_errorDescription;
+    };
+
+    // The server answered with a status outside 200 to 299: its "error" text, or the generic
+    // text when it gave none.
+    class Rejected final : public ServerError {
+    public:
+        explicit Rejected(QString message);
+        QString message() const { return localizedDescription(); }
+    };
+
+    // A reply of status 200 to 299 that is not of the type asked for. Shown as the generic
+    // text; `what` holds the decoder's own words.
+    class DecodingError final : public ServerError {
+    public:
+        explicit DecodingError(const Json::exception& error);
+        int code() const { return m_code; }
+
+    private:
+        int m_code;
+    };
+
+    // A body that does not encode as a JSON object; nothing was sent.
+    class EncodingError final : public ServerError {
+    public:
+        explicit EncodingError(const std::string& what);
+    };
+
+    ServerAPI(RequestRunner& runner, UsageEvents& events);
+
+    // The web API's base address; every path is appended to it after one slash.
+    QUrl baseURL() const;
+    RequestRunner& runner() const { return m_runner; }
+
+    // Posts the envelope of `body` (a record or a dictionary that encodes as a JSON object) to
+    // `path` ("api/friends/send") and returns the reply decoded as `Reply`; for an optional
+    // `Reply` a JSON null gives no value. Time-out 20 s.
+    template <typename Reply, typename Body>
+    QCoro::Task<Reply> send(QString path, Body body);
+    // The same request; returns the status and the body as they came, whatever the status.
+    // Throws only when the server is not reached (no report) or the body does not encode.
+    template <typename Body>
+    QCoro::Task<WebAnswer> sendRaw(QString path, Body body);
+    // Posts `body`, already JSON, to `path` with `timeout` seconds and returns the reply decoded
+    // as `Reply`.
+    template <typename Reply>
+    QCoro::Task<Reply> postJSON(QString path, QByteArray body, double timeout);
+
+    // The JSON text of the envelope of `body`: its fields, then "mac" and "lang" of now.
+    template <typename Body>
+    static QByteArray envelope(const Body& body);
+
+private:
+    static QByteArray wrap(Json json);
+    WebRequest request(const QString& path, QByteArray body, double timeout) const;
+    // Sends and checks the status; the answer of a status of 200 to 299.
+    QCoro::Task<WebAnswer> post(QString path, QByteArray body, double timeout);
+    QCoro::Task<WebAnswer> postRaw(QString path, QByteArray body);
+    void reportUndecodable(const QString& path, int status, const Json::exception& error) const;
+
+    RequestRunner& m_runner;
+    UsageEvents& m_events;
+};
+
+template <typename Body>
+QByteArray ServerAPI::envelope(const Body& body)
+{
+    Json json;
+    try {
+        json = body;
+    } catch (const Json::exception& error) {
+        throw EncodingError(error.what());
+    }
+    return wrap(std::move(json));
+}
+
+template <typename Reply, typename Body>
+QCoro::Task<Reply> ServerAPI::send(QString path, Body body)
+{
+    QByteArray bytes = envelope(body);
+    co_return co_await postJSON<Reply>(std::move(path), std::move(bytes), requestTimeout);
+}
+
+template <typename Body>
+QCoro::Task<WebAnswer> ServerAPI::sendRaw(QString path, Body body)
+{
+    QByteArray bytes = envelope(body);
+    co_return co_await postRaw(std::move(path), std::move(bytes));
+}
+
+template <typename Reply>
+QCoro::Task<Reply> ServerAPI::postJSON(QString path, QByteArray body, double timeout)
+{
+    const WebAnswer answer = co_await post(path, std::move(body), timeout);
+    try {
+        co_return Json::parse(answer.data.cbegin(), answer.data.cend()).template get<Reply>();
+    } catch (const Json::exception& error) {
+        reportUndecodable(path, answer.status, error);
+        throw DecodingError(error);
+    }
+}
+
+} // namespace nivola

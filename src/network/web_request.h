@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+
+namespace nivola {
+
+// One HTTP request to the program's servers, complete.
+struct WebRequest {
+    static constexpr double defaultTimeout = 60.0; // seconds
+
+    QUrl url;
+    QByteArray method = "GET";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    double timeout = defaultTimeout; // seconds for the whole transfer
+};
+
+// What a server answered, whatever the status.
+struct WebAnswer {
+    int status = 0; // the HTTP status; 0 when the answer is not an HTTP response
+    QByteArray data; // the body, as it came
+};
+
+} // namespace nivola
