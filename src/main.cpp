@@ -6,6 +6,8 @@
 #include "core/has_battery.h"
 #include "core/machine_identity.h"
 #include "core/usage_properties.h"
+#include "network/click_tracking.h"
+#include "network/crashes.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/log.h"
@@ -51,6 +53,10 @@ int main(int argc, char* argv[])
             events.setLaunchProperties(superProperties(Defaults::standard(), macModelName(), hasBattery()));
         },
     });
+    LaunchHooks& hooks = nivola.delegate().hooks;
+    hooks.startCrashBookkeeping = [] { Crashes::shared().start(); };
+    hooks.stopCrashBookkeeping = [] { Crashes::shared().stop(); };
+    hooks.installClickTracking = [&app] { ClickTracking::installOn(app); };
     QObject::connect(&instance, &SingleInstance::launched, &nivola, &NivolaApp::relaunched);
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &nivola, [&] { nivola.delegate().applicationWillTerminate(); });
