@@ -239,12 +239,13 @@ TEST(SnowFieldFlakes, OnlyAPointerFasterThanTwentyPointsASecondPushesFlakes)
         field.setGroundShown(false);
         SnowFieldProbe::addFlake(field, straightFlake(field, 200, 5000, 0)); // hovers far above
         SnowFieldProbe::addFlake(field, straightFlake(field, 200, 150, 0.001F)); // near the pointer
+        constexpr float kStep = 1.0F / 64; // exact in binary, like the moves below
         Vec2 pointer{190, 150};
-        field.update(pointer, kFrame);
+        field.update(pointer, kStep);
         const SnowFlake near = field.flakes()[1];
         for (int frame = 0; frame < 10; ++frame) {
-            pointer.x += row.speed * kFrame;
-            field.update(pointer, kFrame);
+            pointer.x += row.speed * kStep;
+            field.update(pointer, kStep);
         }
         EXPECT_EQ(field.flakes()[1].x != near.x, row.pushes) << row.speed;
         EXPECT_EQ(field.flakes()[0].x, 200) << "out of reach";
