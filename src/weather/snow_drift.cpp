@@ -106,14 +106,6 @@ void SnowDrift::reshape()
     updateShape();
 }
 
-std::optional<int> SnowDrift::column(float x) const
-{
-    const float position = columnPosition(x, left());
-    if (position < 0 || position >= float(columns()))
-        return std::nullopt;
-    return int(position);
-}
-
 int SnowDrift::nearestColumn(float x) const
 {
     return int(std::clamp(columnPosition(x, left()), 0.0F, float(columns() - 1)));
@@ -182,12 +174,21 @@ void SnowDrift::updateShape()
 {
     const int n = columns();
     top = heights.empty() ? 0 : *std::max_element(heights.begin(), heights.end());
-    const auto h = [this, n](int k) { return heights[std::size_t(std::clamp(k, 0, n - 1))]; };
-    for (int i = 0; i < n; ++i) {
-        shape[std::size_t(i)]
-            = 0.375F * h(i) + 0.25F * (h(i - 1) + h(i + 1)) + 0.0625F * (h(i - 2) + h(i + 2)) + bed[std::size_t(i)];
-        shape[std::size_t(n + i)] = bed[std::size_t(i)];
-    }
+    const float* h = heights.data();
+    const float* b = bed.data();
+    float* surface = shape.data();
+    const auto smoothed = [h, b](int i, int l2, int l1, int r1, int r2) {
+        return 0.375F * h[i] + 0.25F * (h[l1] + h[r1]) + 0.0625F * (h[l2] + h[r2]) + b[i];
+    };
+    // The ends see their own end column in place of the missing neighbours.
+    const auto clamped = [n](int k) { return std::clamp(k, 0, n - 1); };
+    for (int i = 0; i < std::min(2, n); ++i)
+        surface[i] = smoothed(i, clamped(i - 2), clamped(i - 1), clamped(i + 1), clamped(i + 2));
+    for (int i = 2; i < n - 2; ++i)
+        surface[i] = smoothed(i, i - 2, i - 1, i + 1, i + 2);
+    for (int i = std::max(2, n - 2); i < n; ++i)
+        surface[i] = smoothed(i, clamped(i - 2), clamped(i - 1), clamped(i + 1), clamped(i + 2));
+    std::copy(bed.begin(), bed.end(), shape.begin() + n);
 }
 
 SnowDrift::Dropped SnowDrift::shift(int direction)
@@ -252,22 +253,24 @@ bool SnowDrift::slump(float maxSlope)
         return false;
     const float step = kColumnWidth * maxSlope;
     forwardFirst = !forwardFirst;
-    const auto surface = [this](int c) { return bed[std::size_t(c)] + heights[std::size_t(c)]; };
-    const auto settlePair = [&](int k) {
-        float& here = heights[std::size_t(k)];
-        float& next = heights[std::size_t(k + 1)];
-        const float d = surface(k) - surface(k + 1);
+    float* h = heights.data();
+    const float* b = bed.data();
+
+    // Evens out one pair of neighbours whose surfaces differ by more than the step; returns
+    // how much snow moved.
+    const auto settlePair = [h, b, step](int k) {
+        const float d = (b[k] + h[k]) - (b[k + 1] + h[k + 1]);
         float moved = 0;
         if (d > step) {
-            moved = std::min(here, (d - step) / 2);
-            here -= moved;
-            next += moved;
+            moved = std::min(h[k], (d - step) / 2);
+            h[k] -= moved;
+            h[k + 1] += moved;
         } else if (d < -step) {
-            moved = std::min(next, (-d - step) / 2);
-            next -= moved;
-            here += moved;
+            moved = std::min(h[k + 1], (-d - step) / 2);
+            h[k + 1] -= moved;
+            h[k] += moved;
         }
-        return moved > kSlumpMovement;
+        return moved;
     };
     const auto shed = [step](float& height) {
         if (height <= step)
@@ -280,42 +283,118 @@ bool SnowDrift::slump(float maxSlope)
     bool moved = false;
     float shedLeft = 0;
     float shedRight = 0;
+    // A pair starts a move only when it is steep; a move changes the next pair in the pass's
+    // direction, so after a pair that moved nothing the pass goes on at the next steep pair.
+    constexpr int kBlock = 16;
+    const auto steep = [h, b, step](int k) { return std::abs((b[k] + h[k]) - (b[k + 1] + h[k + 1])) > step; };
+    const auto nextSteep = [&](int from) {
+        for (int start = from; start < n - 1; start += kBlock) {
+            const int end = std::min(start + kBlock, n - 1);
+            int found = 0;
+            for (int k = start; k < end; ++k)
+                found |= int(steep(k));
+            if (found == 0)
+                continue;
+            for (int k = start; k < end; ++k) {
+                if (steep(k))
+                    return k;
+            }
+        }
+        return n - 1;
+    };
+    const auto previousSteep = [&](int from) {
+        for (int end = from + 1; end > 0; end -= kBlock) {
+            const int start = std::max(0, end - kBlock);
+            int found = 0;
+            for (int k = start; k < end; ++k)
+                found |= int(steep(k));
+            if (found == 0)
+                continue;
+            for (int k = end - 1; k >= start; --k) {
+                if (steep(k))
+                    return k;
+            }
+        }
+        return -1;
+    };
+
     for (int pass = 0; pass < kSlumpPasses; ++pass) {
         bool movedThisPass = false;
         if (forwardFirst != (pass % 2 == 1)) {
-            for (int k = 0; k < n - 1; ++k)
-                movedThisPass = settlePair(k) || movedThisPass;
+            for (int k = nextSteep(0); k < n - 1;) {
+                const float amount = settlePair(k);
+                movedThisPass = movedThisPass || amount > kSlumpMovement;
+                k = amount == 0 ? nextSteep(k + 1) : k + 1;
+            }
         } else {
-            for (int k = n - 2; k >= 0; --k)
-                movedThisPass = settlePair(k) || movedThisPass;
+            for (int k = previousSteep(n - 2); k >= 0;) {
+                const float amount = settlePair(k);
+                movedThisPass = movedThisPass || amount > kSlumpMovement;
+                k = amount == 0 ? previousSteep(k - 1) : k - 1;
+            }
         }
         if (opensAtEnds) {
-            shedLeft += shed(heights.front());
-            shedRight += shed(heights.back());
+            shedLeft += shed(h[0]);
+            shedRight += shed(h[n - 1]);
         }
         moved = moved || movedThisPass;
         if (!movedThisPass)
             break;
     }
 
-    for (int j = 0; j + 3 < n; ++j) {
-        const float s0 = surface(j);
-        const float s1 = surface(j + 1);
-        const float s2 = surface(j + 2);
-        const float s3 = surface(j + 3);
-        const float kink = (s1 - s2) - 0.5F * ((s0 - s1) + (s2 - s3));
-        if (std::abs(kink) <= kKinkThreshold)
-            continue;
-        float share = kKinkShare * kink;
-        share
-            = share > 0 ? std::min(share, heights[std::size_t(j + 1)]) : std::max(share, -heights[std::size_t(j + 2)]);
-        heights[std::size_t(j + 1)] -= share;
-        heights[std::size_t(j + 2)] += share;
-    }
-
+    smoothKinks();
     spill.left += kColumnWidth * shedLeft;
     spill.right += kColumnWidth * shedRight;
     return moved || shedLeft > 0 || shedRight > 0;
+}
+
+// One sweep that passes a share of every kink in the surface (a column standing out from the
+// line through its neighbours) on to the next column.
+void SnowDrift::smoothKinks()
+{
+    const int n = columns();
+    float* h = heights.data();
+    const float* b = bed.data();
+    const auto kink = [h, b](int j) {
+        const float s0 = b[j] + h[j];
+        const float s1 = b[j + 1] + h[j + 1];
+        const float s2 = b[j + 2] + h[j + 2];
+        const float s3 = b[j + 3] + h[j + 3];
+        return (s1 - s2) - 0.5F * ((s0 - s1) + (s2 - s3));
+    };
+    // A change at j reaches the kinks at j + 1 and j + 2 only. Three steps after the last
+    // change the heights ahead are as the sweep found them, and blocks without a kink pass.
+    constexpr int kBlock = 16;
+    int lastChange = -3;
+    for (int j = 0; j + 3 < n;) {
+        const int end = std::min(j + kBlock, n - 3);
+        if (j - lastChange >= 3) {
+            int found = 0;
+            for (int i = j; i < end; ++i)
+                found |= int(std::abs(kink(i)) > kKinkThreshold);
+            if (found == 0) {
+                j = end;
+                continue;
+            }
+        }
+        // Step by step, the surfaces of the four columns in view carried along.
+        float s0 = b[j] + h[j];
+        float s1 = b[j + 1] + h[j + 1];
+        float s2 = b[j + 2] + h[j + 2];
+        for (; j < end; ++j) {
+            const float s3 = b[j + 3] + h[j + 3];
+            const float k = (s1 - s2) - 0.5F * ((s0 - s1) + (s2 - s3));
+            const bool kinked = std::abs(k) > kKinkThreshold;
+            const float wanted = kKinkShare * k;
+            const float share = !kinked ? 0.0F : (k > 0 ? std::min(wanted, h[j + 1]) : std::max(wanted, -h[j + 2]));
+            h[j + 1] -= share;
+            h[j + 2] += share;
+            lastChange = kinked ? j : lastChange;
+            s0 = b[j + 1] + h[j + 1];
+            s1 = b[j + 2] + h[j + 2];
+            s2 = s3;
+        }
+    }
 }
 
 } // namespace nivola

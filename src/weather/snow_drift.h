@@ -63,7 +63,13 @@ struct SnowDrift {
     // radius or room).
     void reshape();
     // The column under panel x, if any.
-    std::optional<int> column(float x) const;
+    std::optional<int> column(float x) const
+    {
+        const float position = (x - left()) * (1 / kColumnWidth);
+        if (!(position >= 0 && position < float(columns())))
+            return std::nullopt;
+        return int(position);
+    }
     // The column under panel x, clamped into the drift.
     int nearestColumn(float x) const;
     // Column indices passed to these must lie in the drift.
@@ -88,6 +94,8 @@ struct SnowDrift {
     void fitRoom();
     // Lets slopes steeper than `maxSlope` slide; returns whether snow moved or was shed.
     bool slump(float maxSlope);
+    // Passes a share of every kink in the surface on to the next column.
+    void smoothKinks();
 
     Vec2 origin; // the surface's top-left point: the drift's left end and base line
     float shown = 1; // visibility factor 0-1 of the drawn snow

@@ -83,9 +83,12 @@ constexpr float kWobbleRate = 1.3F;
 constexpr float kHarmonic = 0.3F;
 constexpr float kHarmonicRate = 2.3F;
 
-// Ledges are sorted into bands of this height for the landing check.
-constexpr float kRowHeight = 4;
-constexpr float kRowsBelow = 64;
+// How far a flake can be from where it would be without its wobble and its sway: the wobble
+// moves it up or down by at most fall x this / sway rate, the sway sideways by at most
+// sway / sway rate x this. A point of slack covers rounding.
+constexpr float kWobbleReach = 2 * kWobble / kWobbleRate;
+constexpr float kSwayReach = 2 + 2 * kHarmonic / kHarmonicRate;
+constexpr float kSlack = 1;
 
 // The highest snow surface of a drift above its base line.
 float highestSurface(const SnowDrift& drift)
@@ -133,6 +136,8 @@ SnowField::SnowField(bool reduceMotion, float width, float height, Random random
     , m_clock(m_random.uniform(0, 1000))
     , m_blow(1)
     , m_reduceMotion(reduceMotion)
+    , m_grid(width, height)
+    , m_perSpan(1 / (width + 2 * kWrapMargin))
 {
     m_ground = makeDrift(false, 0, 0, width, kGroundDepth, 0);
     m_epoch = m_clock;
@@ -143,7 +148,6 @@ SnowField::SnowField(bool reduceMotion, float width, float height, Random random
     m_landings.reserve(most);
     m_grains.reserve(kMostGrains);
     m_puffs.reserve(kMostPuffs);
-    m_rows.assign(std::size_t(std::max(1.0F, std::ceil((2 * height + 2 * kRowsBelow) / kRowHeight))), 0);
     for (int i = targetFlakes(); i > 0; --i)
         addFlake(height + m_random.uniform(0, kFirstFill * height));
 }
@@ -271,7 +275,7 @@ void SnowField::checkLandings()
     const auto now = float(m_clock - m_epoch);
     const float ahead = now + kLookAhead;
     const float windAhead = windShiftAt(m_clock + double(kLookAhead)) + kLookAhead * m_blow.speed;
-    gatherTargets(kCatchShown);
+    gatherTargets();
 
     // Walk from the last flake: a removal swaps in the last one, which was already visited.
     for (std::size_t i = m_flakes.size(); i-- > 0;) {
@@ -286,13 +290,13 @@ void SnowField::checkLandings()
         addFlake(m_height + m_random.uniform(0, kTopUpFill * m_height));
 }
 
-// Collects the drifts that catch falling snow and marks the bands of height their snow spans.
-void SnowField::gatherTargets(float catchShown)
+// Collects the drifts that catch falling snow and marks where their snow lies on the grid.
+void SnowField::gatherTargets()
 {
     m_targets.clear();
-    std::fill(m_rows.begin(), m_rows.end(), 0);
+    m_grid.clear();
     for (const std::shared_ptr<SnowDrift>& drift : m_ledgeList) {
-        if (!(drift->shown > catchShown))
+        if (!(drift->shown > kCatchShown))
             continue;
         m_targets.push_back({drift, drift->left(), drift->right(), drift->base() - drift->bedDepth, 0});
         reachTarget(m_targets.back());
@@ -300,74 +304,82 @@ void SnowField::gatherTargets(float catchShown)
     m_groundHigh = m_ground->base() + highestSurface(*m_ground);
 }
 
-// Finds how high a target's snow reaches now and marks those bands.
+// Finds how high a target's snow reaches now and marks the grid up to there.
 void SnowField::reachTarget(Target& target)
 {
     target.high = target.drift->base() + highestSurface(*target.drift);
-    const std::size_t last = row(target.high);
-    for (std::size_t r = row(target.low); r <= last; ++r)
-        m_rows[r] = 1;
+    m_grid.mark({target.left, target.low, target.right, target.high});
 }
 
-std::size_t SnowField::row(float y) const
+// Whether a flake somewhere between the heights low and high, swaying about its path, may
+// reach a ledge's snow at the look-ahead time.
+bool SnowField::mayReachLedge(const SnowFlake& flake, float perRate, float low, float high, float windAhead) const
 {
-    const float r = std::floor((y + kRowsBelow) / kRowHeight);
-    return std::size_t(std::clamp(std::isnan(r) ? 0.0F : r, 0.0F, float(m_rows.size() - 1)));
-}
-
-// Whether some ledge's snow reaches into the heights from low to high.
-bool SnowField::nearLedge(float low, float high) const
-{
-    const std::size_t last = row(high);
-    for (std::size_t r = row(low); r <= last; ++r) {
-        if (m_rows[r] != 0)
-            return true;
-    }
-    return false;
+    const std::uint64_t marked = m_grid.rowsBetween(low, high);
+    const float reach = std::abs(flake.sway * perRate) * kSwayReach + kSlack;
+    const float span = m_width + 2 * kWrapMargin;
+    float centre = flake.x + flake.drift * (windAhead - flake.windAtBirth);
+    centre -= std::floor((centre + kWrapMargin) * m_perSpan) * span;
+    // Near the sides it may wrap around to the other side: any column counts.
+    const bool wraps = (centre - reach < -kWrapMargin) | (centre + reach >= m_width + kWrapMargin);
+    const std::uint64_t columns = wraps ? ~std::uint64_t(0) : m_grid.span(centre - reach, centre + reach);
+    return (marked & columns) != 0;
 }
 
 // Finds where flake `index` crosses a snow surface within the look-ahead; removes it once it
-// has fallen below the bottom edge.
+// has fallen below the bottom edge. Most flakes are far from every surface and from the bottom:
+// a bound on where they can be, with no trigonometry, rules them out first.
 void SnowField::findLanding(std::size_t index, float now, float ahead, float windAhead)
 {
     SnowFlake& flake = m_flakes[index];
-    const float yNow = flakeY(flake, now);
+    const float lowest = -kBelowSizes * flake.size;
+    const float perRate = 1 / flake.swayRate;
+    const float unwobbled = flake.top - flake.fall * (now - flake.born);
+    const float wobble = flake.fall * kWobbleReach * perRate + kSlack;
+    const bool mayLeave = unwobbled - wobble < lowest;
+    bool mayLand = false;
     if (m_settles[index]) {
+        const float low = unwobbled - flake.fall * kLookAhead - wobble;
+        const float high = unwobbled + wobble;
+        mayLand = (m_groundShown && low <= m_groundHigh) || mayReachLedge(flake, perRate, low, high, windAhead);
+    }
+    if (!mayLand && !mayLeave)
+        return;
+
+    const float yNow = flakeY(flake, now);
+    if (mayLand) {
         const float yAhead = flakeY(flake, ahead);
-        const bool nearGround = m_groundShown && yAhead <= m_groundHigh;
-        if (nearGround || nearLedge(yAhead, yNow)) {
-            const float xAhead = flakeX(flake, ahead, windAhead, m_width);
-            const std::shared_ptr<SnowDrift>* found = nullptr;
-            float surface = -std::numeric_limits<float>::infinity();
-            for (const Target& target : m_targets) {
-                if (xAhead < target.left || xAhead >= target.right || yNow < target.low || yAhead > target.high)
-                    continue;
-                const SnowDrift& drift = *target.drift;
-                const std::optional<int> column = drift.column(xAhead);
-                if (!column || !drift.visible[std::size_t(*column)])
-                    continue;
-                const float surfaceY = drift.surfaceY(*column);
-                if (yNow >= drift.bedY(*column) && yAhead <= surfaceY && surfaceY > surface) {
-                    found = &target.drift;
-                    surface = surfaceY;
-                }
-            }
-            if (!found && m_groundShown) {
-                const std::optional<int> column = m_ground->column(xAhead);
-                if (column && yAhead <= m_ground->surfaceY(*column)) {
-                    found = &m_ground;
-                    surface = m_ground->surfaceY(*column);
-                }
-            }
-            if (found) {
-                const float crossing = yAhead < yNow ? std::clamp((yNow - surface) / (yNow - yAhead), 0.0F, 1.0F) : 0;
-                flake.gone = now + kLookAhead * crossing;
-                m_landings[index] = Landing{*found, xAhead};
-                return;
+        const float xAhead = flakeX(flake, ahead, windAhead, m_width);
+        const std::shared_ptr<SnowDrift>* found = nullptr;
+        float surface = -std::numeric_limits<float>::infinity();
+        for (const Target& target : m_targets) {
+            if (xAhead < target.left || xAhead >= target.right || yNow < target.low || yAhead > target.high)
+                continue;
+            const SnowDrift& drift = *target.drift;
+            const std::optional<int> column = drift.column(xAhead);
+            if (!column || !drift.visible[std::size_t(*column)])
+                continue;
+            const float surfaceY = drift.surfaceY(*column);
+            if (yNow >= drift.bedY(*column) && yAhead <= surfaceY && surfaceY > surface) {
+                found = &target.drift;
+                surface = surfaceY;
             }
         }
+        if (!found && m_groundShown) {
+            const std::optional<int> column = m_ground->column(xAhead);
+            if (column && yAhead <= m_ground->surfaceY(*column)) {
+                found = &m_ground;
+                surface = m_ground->surfaceY(*column);
+            }
+        }
+        if (found) {
+            const float crossing = yAhead < yNow ? std::clamp((yNow - surface) / (yNow - yAhead), 0.0F, 1.0F) : 0;
+            flake.gone = now + kLookAhead * crossing;
+            m_landings[index] = Landing{*found, xAhead};
+            return;
+        }
     }
-    if (yNow < -kBelowSizes * flake.size)
+    if (yNow < lowest)
         removeFlake(index);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/random.h"
 #include "platform/vec2.h"
 #include "weather/blow.h"
+#include "weather/landing_grid.h"
 #include "weather/snow_blade.h"
 #include "weather/snow_burst.h"
 #include "weather/snow_drift.h"
@@ -183,10 +184,9 @@ private:
     void shiftEpoch();
     void sweepCursor(std::optional<Vec2> cursor, float dt);
     void pushFlakes(Vec2 pointer, Vec2 velocity, float dt);
-    void gatherTargets(float catchShown);
+    void gatherTargets();
     void reachTarget(Target& target);
-    std::size_t row(float y) const;
-    bool nearLedge(float low, float high) const;
+    bool mayReachLedge(const SnowFlake& flake, float perRate, float low, float high, float windAhead) const;
     float windShiftAt(double clock) const;
 
     // Surfaces and lying snow.
@@ -258,7 +258,8 @@ private:
     // Scratch space of the passes, kept across frames.
     std::vector<std::uint32_t> m_seen;
     std::vector<Target> m_targets;
-    std::vector<std::uint8_t> m_rows; // bands of height some ledge's snow reaches into
+    LandingGrid m_grid; // where the targets' snow lies
+    const float m_perSpan; // 1 / the width of the band flakes wrap around in
     float m_groundHigh = 0; // how high the ground's snow reaches
 };
 

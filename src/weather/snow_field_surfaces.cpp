@@ -386,10 +386,10 @@ void SnowField::settle(float dt)
 void SnowField::settleDrift(SnowDrift& drift, float floor, float sinkTime, float dt)
 {
     if (drift.top > 0) {
-        for (float& height : drift.heights) {
-            if (height > 0)
-                height -= std::min(height, dt * (std::max(0.0F, height - floor) / sinkTime + kMeltRate));
-        }
+        // Snow above the floor sinks towards it and all of it melts slowly; never below 0.
+        const float perSink = 1 / sinkTime;
+        for (float& height : drift.heights)
+            height = std::max(0.0F, height - dt * (std::max(0.0F, height - floor) * perSink + kMeltRate));
     }
     drift.slump(kSteepestSlope);
     drift.fitRoom();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "weather/breeze.h"
+
 #include <QRectF>
 #include <cmath>
 #include <cstring>
@@ -198,6 +200,90 @@ TEST_F(LandingTest, KeepClearMakesFlakesBoundForAWindowVanish)
             EXPECT_GT(window.top, 1);
         }
     }
+}
+
+// The landing check first rules out flakes far from every surface with quick bounds; they must
+// never change a decision of the plain rule, whatever the flakes' sway, drift and wind.
+TEST(SnowFieldFlakes, TheQuickBoundsNeverChangeWhereFlakesLand)
+{
+    const Wind saved = currentWind.load();
+    currentWind = Wind::strongLeft;
+    SnowField field(false, 1600, 1000, Random(31));
+    SnowFieldProbe::emptySky(field);
+    Random random(77);
+    std::vector<SnowSurface> windows;
+    for (std::uint32_t id = 1; id <= 20; ++id) {
+        SnowSurface window;
+        window.id = id;
+        window.seenAt = 10;
+        window.cornerRadius = 10;
+        const float width = random.uniform(40, 700);
+        window.frame = QRectF(random.uniform(-100, 1500), random.uniform(0, 900) - 500, width, 500);
+        windows.push_back(window);
+    }
+    field.setLedges(windows, false, 0);
+    run(field, 3);
+    const auto snowOn = [&random](SnowDrift& drift) {
+        for (float& height : drift.heights)
+            height = random.uniform(0, 12);
+    };
+    snowOn(const_cast<SnowDrift&>(field.ground()));
+    for (const auto& drift : field.ledgeList())
+        snowOn(*drift);
+
+    const auto now = float(field.clock() - field.epoch());
+    const float wind = field.windShift();
+    for (int i = 0; i < 4000; ++i) {
+        SnowFlake flake{};
+        flake.x = random.uniform(-30, 1630);
+        flake.born = now - random.uniform(0, 40);
+        flake.fall = random.uniform(10, 110);
+        flake.drift = random.uniform(0.35F, 1);
+        flake.windAtBirth = wind - random.uniform(-300, 300);
+        flake.phase = random.uniform(0, 6.28F);
+        flake.swayRate = random.uniform(0.5F, 1.4F);
+        flake.sway = random.uniform(0, 20);
+        flake.size = 3;
+        flake.gone = std::numeric_limits<float>::max();
+        const SnowDrift& near = *field.ledgeList()[std::size_t(i) % field.ledgeList().size()];
+        const float y = (i % 5 == 0 ? 0 : near.origin.y) + random.uniform(-5, 25);
+        flake.top = y - field.position(flake, now, wind).y;
+        SnowFieldProbe::addFlake(field, flake);
+    }
+    const std::vector<SnowFlake> flakes = field.flakes();
+    SnowFieldProbe::checkLandings(field);
+    ASSERT_EQ(field.flakes().size(), flakes.size());
+
+    const double clock = field.clock();
+    const float ahead = now + 0.1F;
+    const auto windAhead
+        = float(breezeShift(clock + 0.1 - kBreezeLag) + double(field.blow().carried)) + 0.1F * field.blow().speed;
+    int landings = 0;
+    for (std::size_t i = 0; i < flakes.size(); ++i) {
+        const float yNow = field.position(flakes[i], now, wind).y;
+        const Vec2 at = field.position(flakes[i], ahead, windAhead);
+        const SnowDrift* expected = nullptr;
+        float surface = -1e30F;
+        for (const auto& drift : field.ledgeList()) {
+            const std::optional<int> column = drift->column(at.x);
+            if (column && drift->visible[std::size_t(*column)] && yNow >= drift->bedY(*column)
+                && at.y <= drift->surfaceY(*column) && drift->surfaceY(*column) > surface) {
+                expected = drift.get();
+                surface = drift->surfaceY(*column);
+            }
+        }
+        const std::optional<int> groundColumn = field.ground().column(at.x);
+        if (!expected && groundColumn && at.y <= field.ground().surfaceY(*groundColumn))
+            expected = &field.ground();
+        const auto& landing = field.landings()[i];
+        ASSERT_EQ(landing.has_value(), expected != nullptr) << i;
+        if (landing) {
+            ++landings;
+            EXPECT_EQ(landing->drift.get(), expected) << i;
+        }
+    }
+    EXPECT_GT(landings, 300);
+    currentWind = saved;
 }
 
 TEST(SnowFieldFlakes, ShiftingTheEpochMovesNoFlake)

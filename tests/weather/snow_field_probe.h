@@ -28,6 +28,7 @@ struct SnowFieldProbe {
         field.spawnGrains(0, area, point, {}, {1, 1}, 0);
     }
     static void shiftEpoch(SnowField& field) { field.shiftEpoch(); }
+    static void checkLandings(SnowField& field) { field.checkLandings(); }
 };
 
 // A flake that falls straight down at `fall` points per second from `top` at x, born now.
