@@ -47,6 +47,8 @@ struct Scene {
     float share;
     int windows;
     bool dock;
+    float burst = 400; // area of the burst thrown every quarter of a second
+    bool ground = true;
 };
 
 // A desktop of overlapping windows, the Dock and the ground, all with snow lying on them, and
@@ -56,8 +58,10 @@ public:
     explicit SteppedField(const Scene& scene)
         : m_field(false, scene.width, scene.height, Random(2024))
         , m_random(7)
+        , m_burst(scene.burst)
     {
         m_field.setFlakeShare(scene.share);
+        m_field.setGroundShown(scene.ground);
         for (int i = 0; i < scene.windows; ++i) {
             SnowSurface window;
             window.id = std::uint32_t(100 + i);
@@ -80,7 +84,8 @@ public:
             std::vector<SnowBurst> bursts;
             if (++m_burstClock % 15 == 0)
                 bursts.push_back(
-                    {{m_random.uniform(0, m_field.width()), m_random.uniform(0.5F, 0.9F) * m_field.height()}, 400, {}});
+                    {{m_random.uniform(0, m_field.width()), m_random.uniform(0.5F, 0.9F) * m_field.height()}, m_burst,
+                        {}});
             return bursts;
         });
         handOver();
@@ -125,18 +130,22 @@ private:
     double m_seenAt = 100;
     long m_frame = 0;
     long m_burstClock = 0;
+    float m_burst;
 };
 
 void stepFrames(benchmark::State& state, const Scene& scene)
 {
     SteppedField stepped(scene);
     const long before = allocations.load();
-    for (auto _ : state)
+    double grains = 0;
+    for (auto _ : state) {
         stepped.step();
+        grains += double(stepped.field().grains().size());
+    }
     const auto frames = double(state.iterations());
     state.counters["allocs/frame"] = double(allocations.load() - before) / frames;
     state.counters["flakes"] = double(stepped.field().flakes().size());
-    state.counters["grains"] = double(stepped.field().grains().size());
+    state.counters["grains"] = grains / frames; // on average
     state.counters["puffs"] = double(stepped.field().puffs().size());
     state.counters["ledges"] = double(stepped.field().ledgeList().size());
 }
@@ -152,8 +161,16 @@ void ultraHdHeavy(benchmark::State& state)
     stepFrames(state, {3840, 2160, 3.125F, 30, false});
 }
 
+// The same with the air full of loose snow: large bursts keep the grains near their limit, and
+// with no ground (a full-screen window below) they fall on through the bottom.
+void ultraHdHeavyFullAir(benchmark::State& state)
+{
+    stepFrames(state, {3840, 2160, 3.125F, 30, false, 20000, false});
+}
+
 BENCHMARK(fullHd)->Unit(benchmark::kMicrosecond)->MinTime(5);
 BENCHMARK(ultraHdHeavy)->Unit(benchmark::kMicrosecond)->MinTime(5);
+BENCHMARK(ultraHdHeavyFullAir)->Unit(benchmark::kMicrosecond)->MinTime(5);
 
 } // namespace
 } // namespace nivola

@@ -46,6 +46,10 @@ public:
             marked |= m_reaches[std::size_t(r)];
         return marked;
     }
+    static constexpr int kColumns = 64;
+
+    // The column under x.
+    int columnOf(float x) const { return cell(x, m_perColumn, kColumns); }
     // The bits of the columns from the one under minX to the one under maxX.
     std::uint64_t span(float minX, float maxX) const
     {
@@ -60,7 +64,6 @@ public:
     }
 
 private:
-    static constexpr int kColumns = 64;
     static constexpr float kLeastCellWidth = 32;
     static constexpr float kCellHeight = 8;
     // Each row's entry holds the marks of this many rows from it upwards.

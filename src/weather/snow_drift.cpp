@@ -39,6 +39,11 @@ constexpr int kWidestSpread = 24;
 constexpr float kRollDrop = 1;
 constexpr int kLongestRoll = 60;
 
+// The drawn surface smooths each column with its two neighbours on either side.
+constexpr float kOwnWeight = 0.375F;
+constexpr float kNearWeight = 0.25F;
+constexpr float kFarWeight = 0.0625F;
+
 constexpr int kSlumpPasses = 6;
 constexpr float kSlumpMovement = 0.001F;
 constexpr float kKinkThreshold = 0.02F;
@@ -178,7 +183,7 @@ void SnowDrift::updateShape()
     const float* b = bed.data();
     float* surface = shape.data();
     const auto smoothed = [h, b](int i, int l2, int l1, int r1, int r2) {
-        return 0.375F * h[i] + 0.25F * (h[l1] + h[r1]) + 0.0625F * (h[l2] + h[r2]) + b[i];
+        return kOwnWeight * h[i] + kNearWeight * (h[l1] + h[r1]) + kFarWeight * (h[l2] + h[r2]) + b[i];
     };
     // The ends see their own end column in place of the missing neighbours.
     const auto clamped = [n](int k) { return std::clamp(k, 0, n - 1); };

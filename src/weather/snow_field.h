@@ -12,6 +12,7 @@
 #include "weather/sprite.h"
 
 #include <QSizeF>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -170,6 +171,11 @@ private:
     static constexpr float kCatchShown = 0.5F;
     // Agitation above this shakes snow off a surface.
     static constexpr float kShakingAgitation = 3;
+    // Less snow than this is not worth a grain.
+    static constexpr float kLeastLoose = 0.05F;
+    // Puffs last this long.
+    static constexpr float kPuffLeastLife = 0.45F;
+    static constexpr float kPuffMostLife = 0.9F;
     static constexpr float kGroundDepth = 40;
     static constexpr float kLedgeDepth = 14;
     // With deeper snow every drift is this many times as deep.
@@ -208,13 +214,15 @@ private:
     void throwClumps(float area, Vec2 point, int direction, Vec2 velocity);
     void loosen(SnowDrift& drift, std::uint32_t off, float fraction, Vec2 velocity);
     void shakeSnowOff(SnowDrift& drift, Vec2 velocity, float dt);
+    // Snow thrown in from outside.
     void throwBurst(const SnowBurst& burst);
     void carve(Vec2 pointer, Vec2 velocity);
     void carveDrift(SnowDrift& drift, Vec2 pointer, Vec2 velocity);
     void cutWithBlade(const SnowBlade& blade);
     void packUnderBlade(SnowDrift& drift, const SnowBlade& blade);
     void stepGrains(float dt);
-    SnowDrift* grainLanding(const Grain& grain, float previousY);
+    void gatherCatchers();
+    SnowDrift* grainLanding(const Grain& grain, float previousY) const;
     void landGrain(SnowDrift& drift, const Grain& grain);
     void landLump(SnowDrift& drift, const Grain& grain);
     void stepPuffs(float dt);
@@ -260,6 +268,9 @@ private:
     std::vector<Target> m_targets;
     LandingGrid m_grid; // where the targets' snow lies
     const float m_perSpan; // 1 / the width of the band flakes wrap around in
+    std::vector<SnowDrift*> m_catchers; // the drifts that catch grains this frame
+    // For each column of the grid, the first 64 catchers over it, as bits.
+    std::array<std::uint64_t, LandingGrid::kColumns> m_catcherColumns{};
     float m_groundHigh = 0; // how high the ground's snow reaches
 };
 

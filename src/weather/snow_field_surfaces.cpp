@@ -38,6 +38,9 @@ constexpr float kShakeRange = 3;
 // The snow's track follows the window with this smoothing time, shorter at full shake.
 constexpr float kSmoothing = 0.12F;
 constexpr float kShakenSmoothing = 0.08F;
+// Terms of the spring's decay factor, close to e^-x.
+constexpr float kSpringSecond = 0.48F;
+constexpr float kSpringThird = 0.235F;
 // Agitation fades with this time constant; a reversal of swing raises it by the smaller of
 // the two peaks over this.
 constexpr float kAgitationFade = 0.3F;
@@ -261,7 +264,7 @@ void SnowField::stepLedge(SnowDrift& drift, float dt)
     // The track follows the window with a critically damped spring.
     const float omega = 2 / (kSmoothing - kShakenSmoothing * shake);
     const float x = omega * dt;
-    const float k = 1 / (1 + x + 0.48F * x * x + 0.235F * x * x * x);
+    const float k = 1 / (1 + x + kSpringSecond * x * x + kSpringThird * x * x * x);
     const Vec2 behind = drift.track - drift.origin;
     const Vec2 change = (drift.velocity + omega * behind) * dt;
     const Vec2 oldVelocity = drift.velocity;
