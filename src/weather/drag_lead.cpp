@@ -28,19 +28,23 @@ float confidence(float recent, float whole)
 
 std::optional<Line> leastSquaresLine(std::span<const SnowDrift::Move> moves, double newest, double oldestAge)
 {
+    const auto eachSample = [&](const auto& visit) {
+        for (const SnowDrift::Move& move : moves) {
+            const double age = move.time - newest;
+            if (age >= oldestAge)
+                visit(age, double(move.at.x), double(move.at.y));
+        }
+    };
     double count = 0;
     double meanAge = 0;
     double meanX = 0;
     double meanY = 0;
-    for (const SnowDrift::Move& move : moves) {
-        const double age = move.time - newest;
-        if (age < oldestAge)
-            continue;
+    eachSample([&](double age, double x, double y) {
         ++count;
         meanAge += age;
-        meanX += double(move.at.x);
-        meanY += double(move.at.y);
-    }
+        meanX += x;
+        meanY += y;
+    });
     if (count < 2)
         return std::nullopt;
     meanAge /= count;
@@ -49,15 +53,12 @@ std::optional<Line> leastSquaresLine(std::span<const SnowDrift::Move> moves, dou
     double spread = 0;
     double alongX = 0;
     double alongY = 0;
-    for (const SnowDrift::Move& move : moves) {
-        const double age = move.time - newest;
-        if (age < oldestAge)
-            continue;
+    eachSample([&](double age, double x, double y) {
         const double fromMean = age - meanAge;
         spread += fromMean * fromMean;
-        alongX += fromMean * (double(move.at.x) - meanX);
-        alongY += fromMean * (double(move.at.y) - meanY);
-    }
+        alongX += fromMean * (x - meanX);
+        alongY += fromMean * (y - meanY);
+    });
     if (spread <= 0)
         return std::nullopt;
     const double slopeX = alongX / spread;

@@ -87,6 +87,8 @@ public:
 
     // Fills the sky with flakes for share 1. `random` is the field's own source of chance.
     SnowField(bool reduceMotion, float width, float height, Random random);
+    SnowField(const SnowField&) = delete;
+    SnowField& operator=(const SnowField&) = delete;
 
     // Advances the whole field by `dt` seconds (at most 0.05). `cursor` is the pointer in
     // panel coordinates, none when it is over another screen. Render thread, every frame.

@@ -3,6 +3,7 @@
 #include "weather/snow_field.h"
 
 #include <limits>
+#include <numeric>
 
 namespace nivola {
 
@@ -30,6 +31,21 @@ struct SnowFieldProbe {
     static void shiftEpoch(SnowField& field) { field.shiftEpoch(); }
     static void checkLandings(SnowField& field) { field.checkLandings(); }
 };
+
+// The snow lying on a drift, square points.
+inline float area(const SnowDrift& drift)
+{
+    return SnowDrift::kColumnWidth * std::accumulate(drift.heights.begin(), drift.heights.end(), 0.0F);
+}
+
+// The snow in the air as grains and lumps, square points.
+inline float looseArea(const SnowField& field)
+{
+    float sum = 0;
+    for (const SnowField::Grain& grain : field.grains())
+        sum += grain.area;
+    return sum;
+}
 
 // A flake that falls straight down at `fall` points per second from `top` at x, born now.
 inline SnowFlake straightFlake(const SnowField& field, float x, float top, float fall, float size = 3)

@@ -12,19 +12,6 @@ namespace {
 
 constexpr float kFrame = 1.0F / 60;
 
-float area(const SnowDrift& drift)
-{
-    return 2 * std::accumulate(drift.heights.begin(), drift.heights.end(), 0.0F);
-}
-
-float looseArea(const SnowField& field)
-{
-    float sum = 0;
-    for (const SnowField::Grain& grain : field.grains())
-        sum += grain.area;
-    return sum;
-}
-
 // A 1200 x 800 panel with no falling flakes, so only what a test does moves snow.
 class SurfacesTest : public ::testing::Test {
 protected:
