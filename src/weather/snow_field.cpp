@@ -200,14 +200,9 @@ SnowField::Weather SnowField::weather() const
     return {float(m_clock - m_epoch), windShift(), windSpeed(), m_width + 2 * kWrapMargin, kWrapMargin};
 }
 
-float SnowField::windShiftAt(double clock) const
-{
-    return float(breezeShift(clock - kBreezeLag) + double(m_blow.carried));
-}
-
 float SnowField::windShift() const
 {
-    return windShiftAt(m_clock);
+    return float(breezeShift(m_clock - kBreezeLag) + double(m_blow.carried));
 }
 
 float SnowField::windSpeed() const
@@ -274,7 +269,8 @@ void SnowField::checkLandings()
         shiftEpoch();
     const auto now = float(m_clock - m_epoch);
     const float ahead = now + kLookAhead;
-    const float windAhead = windShiftAt(m_clock + double(kLookAhead)) + kLookAhead * m_blow.speed;
+    const auto windAhead = float(breezeShift(m_clock + double(kLookAhead) - kBreezeLag) + double(m_blow.carried)
+        + double(kLookAhead) * double(m_blow.speed));
     gatherTargets();
 
     // Walk from the last flake: a removal swaps in the last one, which was already visited.

@@ -90,8 +90,9 @@ public:
     SnowField(const SnowField&) = delete;
     SnowField& operator=(const SnowField&) = delete;
 
-    // Advances the whole field by `dt` seconds (at most 0.05). `cursor` is the pointer in
-    // panel coordinates, none when it is over another screen. Render thread, every frame.
+    // Advances the whole field by `dt` seconds (at most 0.05; a time that does not move
+    // forward advances nothing). `cursor` is the pointer in panel coordinates, none when it is
+    // over another screen. Render thread, every frame.
     void update(std::optional<Vec2> cursor, float dt);
     // Follows the window `id` that the user drags: `frame` read at media time `time`, the frame
     // being drawn expected on screen at `target`. Render thread, every frame of a drag.
@@ -195,7 +196,6 @@ private:
     void gatherTargets();
     void reachTarget(Target& target);
     bool mayReachLedge(const SnowFlake& flake, float perRate, float low, float high, float windAhead) const;
-    float windShiftAt(double clock) const;
 
     // Surfaces and lying snow.
     std::shared_ptr<SnowDrift> makeDrift(bool opensAtEnds, float x, float y, float width, float depth, float radius);
