@@ -127,6 +127,45 @@ float flakeX(const SnowFlake& flake, float t, float wind, float width)
     return x - std::floor((x + kWrapMargin) / span) * span;
 }
 
+// What a flake may do before the next landing check.
+struct Prospect {
+    bool mayLand; // it may reach some snow
+    bool mayLeave; // it may fall below the bottom edge
+};
+
+// Bounds on where flakes can be, without trigonometry, against the places where snow lies.
+// Most flakes are far from every surface and from the bottom, and need no closer look.
+struct Reach {
+    const LandingGrid* grid;
+    float groundHigh; // how high the ground's snow reaches; -infinity when it catches nothing
+    float width;
+    float perSpan;
+
+    Prospect prospect(const SnowFlake& flake, bool settles, float now, float windAhead) const
+    {
+        const float perRate = 1 / flake.swayRate;
+        const float unwobbled = flake.top - flake.fall * (now - flake.born);
+        const float wobble = flake.fall * kWobbleReach * perRate + kSlack;
+        const bool mayLeave = unwobbled - wobble < -kBelowSizes * flake.size;
+        if (!settles)
+            return {false, mayLeave};
+        const float low = unwobbled - flake.fall * kLookAhead - wobble;
+        const float high = unwobbled + wobble;
+        if (low <= groundHigh)
+            return {true, mayLeave};
+        // Somewhere between low and high, swaying about its path, at the look-ahead time.
+        const std::uint64_t marked = grid->rowsBetween(low, high);
+        const float sideways = std::abs(flake.sway * perRate) * kSwayReach + kSlack;
+        const float span = width + 2 * kWrapMargin;
+        float centre = flake.x + flake.drift * (windAhead - flake.windAtBirth);
+        centre -= std::floor((centre + kWrapMargin) * perSpan) * span;
+        // Near the sides it may wrap around to the other side: any column counts.
+        const bool wraps = (centre - sideways < -kWrapMargin) | (centre + sideways >= width + kWrapMargin);
+        const std::uint64_t columns = wraps ? ~std::uint64_t(0) : grid->span(centre - sideways, centre + sideways);
+        return {(marked & columns) != 0, mayLeave};
+    }
+};
+
 } // namespace
 
 SnowField::SnowField(bool reduceMotion, float width, float height, Random random)
@@ -273,12 +312,19 @@ void SnowField::checkLandings()
         + double(kLookAhead) * double(m_blow.speed));
     gatherTargets();
 
+    const Reach reach{
+        &m_grid, m_groundShown ? m_groundHigh : -std::numeric_limits<float>::infinity(), m_width, m_perSpan};
+
     // Walk from the last flake: a removal swaps in the last one, which was already visited.
     for (std::size_t i = m_flakes.size(); i-- > 0;) {
-        if (!m_landings[i])
-            findLanding(i, now, ahead, windAhead);
-        else if (now >= m_flakes[i].gone)
-            landFlake(i);
+        if (m_landings[i]) {
+            if (now >= m_flakes[i].gone)
+                landFlake(i);
+            continue;
+        }
+        const Prospect prospect = reach.prospect(m_flakes[i], m_settles[i], now, windAhead);
+        if (prospect.mayLand || prospect.mayLeave)
+            findLanding(i, now, ahead, windAhead, prospect.mayLand);
     }
 
     const int missing = targetFlakes() - int(m_flakes.size());
@@ -307,41 +353,11 @@ void SnowField::reachTarget(Target& target)
     m_grid.mark({target.left, target.low, target.right, target.high});
 }
 
-// Whether a flake somewhere between the heights low and high, swaying about its path, may
-// reach a ledge's snow at the look-ahead time.
-bool SnowField::mayReachLedge(const SnowFlake& flake, float perRate, float low, float high, float windAhead) const
-{
-    const std::uint64_t marked = m_grid.rowsBetween(low, high);
-    const float reach = std::abs(flake.sway * perRate) * kSwayReach + kSlack;
-    const float span = m_width + 2 * kWrapMargin;
-    float centre = flake.x + flake.drift * (windAhead - flake.windAtBirth);
-    centre -= std::floor((centre + kWrapMargin) * m_perSpan) * span;
-    // Near the sides it may wrap around to the other side: any column counts.
-    const bool wraps = (centre - reach < -kWrapMargin) | (centre + reach >= m_width + kWrapMargin);
-    const std::uint64_t columns = wraps ? ~std::uint64_t(0) : m_grid.span(centre - reach, centre + reach);
-    return (marked & columns) != 0;
-}
-
-// Finds where flake `index` crosses a snow surface within the look-ahead; removes it once it
-// has fallen below the bottom edge. Most flakes are far from every surface and from the bottom:
-// a bound on where they can be, with no trigonometry, rules them out first.
-void SnowField::findLanding(std::size_t index, float now, float ahead, float windAhead)
+// Finds where flake `index` crosses a snow surface within the look-ahead, when it may land at
+// all; removes it once it has fallen below the bottom edge.
+void SnowField::findLanding(std::size_t index, float now, float ahead, float windAhead, bool mayLand)
 {
     SnowFlake& flake = m_flakes[index];
-    const float lowest = -kBelowSizes * flake.size;
-    const float perRate = 1 / flake.swayRate;
-    const float unwobbled = flake.top - flake.fall * (now - flake.born);
-    const float wobble = flake.fall * kWobbleReach * perRate + kSlack;
-    const bool mayLeave = unwobbled - wobble < lowest;
-    bool mayLand = false;
-    if (m_settles[index]) {
-        const float low = unwobbled - flake.fall * kLookAhead - wobble;
-        const float high = unwobbled + wobble;
-        mayLand = (m_groundShown && low <= m_groundHigh) || mayReachLedge(flake, perRate, low, high, windAhead);
-    }
-    if (!mayLand && !mayLeave)
-        return;
-
     const float yNow = flakeY(flake, now);
     if (mayLand) {
         const float yAhead = flakeY(flake, ahead);
@@ -375,7 +391,7 @@ void SnowField::findLanding(std::size_t index, float now, float ahead, float win
             return;
         }
     }
-    if (yNow < lowest)
+    if (yNow < -kBelowSizes * flake.size)
         removeFlake(index);
 }
 

@@ -188,14 +188,13 @@ private:
     void addFlake(float top);
     void removeFlake(std::size_t index);
     void checkLandings();
-    void findLanding(std::size_t index, float now, float ahead, float windAhead);
+    void findLanding(std::size_t index, float now, float ahead, float windAhead, bool mayLand);
     void landFlake(std::size_t index);
     void shiftEpoch();
     void sweepCursor(std::optional<Vec2> cursor, float dt);
     void pushFlakes(Vec2 pointer, Vec2 velocity, float dt);
     void gatherTargets();
     void reachTarget(Target& target);
-    bool mayReachLedge(const SnowFlake& flake, float perRate, float low, float high, float windAhead) const;
 
     // Surfaces and lying snow.
     std::shared_ptr<SnowDrift> makeDrift(bool opensAtEnds, float x, float y, float width, float depth, float radius);
