@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <numeric>
 
@@ -194,6 +195,14 @@ void SnowDrift::updateShape()
     for (int i = std::max(2, n - 2); i < n; ++i)
         surface[i] = smoothed(i, clamped(i - 2), clamped(i - 1), clamped(i + 1), clamped(i + 2));
     std::copy(bed.begin(), bed.end(), shape.begin() + n);
+}
+
+float SnowDrift::highestSurface() const
+{
+    float high = -std::numeric_limits<float>::infinity();
+    for (std::size_t c = 0; c < heights.size(); ++c)
+        high = std::max(high, bed[c] + heights[c]);
+    return high;
 }
 
 SnowDrift::Dropped SnowDrift::shift(int direction)

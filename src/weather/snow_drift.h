@@ -85,6 +85,8 @@ struct SnowDrift {
     void updateVisible(const std::vector<Bounds>& covering, float panelWidth);
     // Recomputes `top` and `shape` from the heights.
     void updateShape();
+    // How high the snow reaches above the base line at its highest (bed included).
+    float highestSurface() const;
     // Moves the snow one column left (-1) or right (+1) along the surface.
     Dropped shift(int direction);
     // Narrows or widens the drift to `width`, keeping the left end when `anchoredLeft`;

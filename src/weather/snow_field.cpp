@@ -90,15 +90,6 @@ constexpr float kWobbleReach = 2 * kWobble / kWobbleRate;
 constexpr float kSwayReach = 2 + 2 * kHarmonic / kHarmonicRate;
 constexpr float kSlack = 1;
 
-// The highest snow surface of a drift above its base line.
-float highestSurface(const SnowDrift& drift)
-{
-    float high = -std::numeric_limits<float>::infinity();
-    for (std::size_t c = 0; c < drift.heights.size(); ++c)
-        high = std::max(high, drift.bed[c] + drift.heights[c]);
-    return high;
-}
-
 float trait(Trait t, float depth, float draw)
 {
     return t.base + t.perDepth * depth + t.random * draw;
@@ -343,13 +334,13 @@ void SnowField::gatherTargets()
         m_targets.push_back({drift, drift->left(), drift->right(), drift->base() - drift->bedDepth, 0});
         reachTarget(m_targets.back());
     }
-    m_groundHigh = m_ground->base() + highestSurface(*m_ground);
+    m_groundHigh = m_ground->base() + m_ground->highestSurface();
 }
 
 // Finds how high a target's snow reaches now and marks the grid up to there.
 void SnowField::reachTarget(Target& target)
 {
-    target.high = target.drift->base() + highestSurface(*target.drift);
+    target.high = target.drift->base() + target.drift->highestSurface();
     m_grid.mark({target.left, target.low, target.right, target.high});
 }
 
@@ -407,7 +398,7 @@ void SnowField::landFlake(std::size_t index)
         drift.deposit(true, flake.size * flake.size * kLandedAreaFactor * room, x);
         // The snow just added may reach higher than the bands marked for this pass.
         if (onGround)
-            m_groundHigh = std::max(m_groundHigh, m_ground->base() + highestSurface(drift));
+            m_groundHigh = std::max(m_groundHigh, m_ground->base() + drift.highestSurface());
         for (Target& target : m_targets) {
             if (target.drift.get() == &drift)
                 reachTarget(target);

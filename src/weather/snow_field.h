@@ -180,6 +180,12 @@ private:
     static constexpr float kPuffLeastLife = 0.45F;
     static constexpr float kPuffMostLife = 0.9F;
     static constexpr float kGroundDepth = 40;
+    // A drift that catches grains this frame, with the heights between which its snow lies.
+    struct Catcher {
+        SnowDrift* drift;
+        float low; // its lowest bed
+        float high; // its highest snow surface, raised as grains land on it
+    };
     static constexpr float kLedgeDepth = 14;
     // With deeper snow every drift is this many times as deep.
     static constexpr float kDeeperFactor = 2;
@@ -223,7 +229,7 @@ private:
     void packUnderBlade(SnowDrift& drift, const SnowBlade& blade);
     void stepGrains(float dt);
     void gatherCatchers();
-    SnowDrift* grainLanding(const Grain& grain, float previousY) const;
+    Catcher* grainLanding(const Grain& grain, float previousY);
     void landGrain(SnowDrift& drift, const Grain& grain);
     void landLump(SnowDrift& drift, const Grain& grain);
     void stepPuffs(float dt);
@@ -269,7 +275,7 @@ private:
     std::vector<Target> m_targets;
     LandingGrid m_grid; // where the targets' snow lies
     const float m_perSpan; // 1 / the width of the band flakes wrap around in
-    std::vector<SnowDrift*> m_catchers; // the drifts that catch grains this frame
+    std::vector<Catcher> m_catchers; // the drifts that catch grains this frame
     // For each column of the grid, the first 64 catchers over it, as bits.
     std::array<std::uint64_t, LandingGrid::kColumns> m_catcherColumns{};
     float m_groundHigh = 0; // how high the ground's snow reaches

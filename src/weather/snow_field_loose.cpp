@@ -66,6 +66,10 @@ constexpr float kShakeSideways = 80;
 constexpr float kShakeLeastUp = 50;
 constexpr float kShakeMostUp = 200;
 
+// A grain or lump landing raises no column by more than this share of its area; a little more
+// covers rounding.
+constexpr float kLandingRise = 0.25F;
+constexpr float kLandingSlack = 0.01F;
 // Grains: fall with gravity, drag towards 0.6 of the wind's speed, leave past these edges.
 constexpr float kGravity = 2500;
 constexpr float kGrainDrag = 0.8F;
@@ -281,7 +285,18 @@ void SnowField::stepGrains(float dt)
         grain.position += dt * grain.velocity;
         const bool outside = grain.position.x < -kSideMargin || grain.position.x > m_width + kSideMargin
             || grain.position.y < kBottomMargin;
-        SnowDrift* landing = !outside && grain.velocity.y <= 0 ? grainLanding(grain, previousY) : nullptr;
+        SnowDrift* landing = nullptr;
+        if (!outside && grain.velocity.y <= 0) {
+            if (Catcher* catcher = grainLanding(grain, previousY)) {
+                landing = catcher->drift;
+                // Its snow grows: a deposit raises no column by more than a quarter of the area.
+                catcher->high += kLandingRise * grain.area + kLandingSlack;
+            } else if (m_groundShown) {
+                const std::optional<int> column = m_ground->column(grain.position.x);
+                if (column && m_ground->surfaceY(*column) >= grain.position.y)
+                    landing = m_ground.get();
+            }
+        }
         if (outside || landing) {
             m_grains[i] = m_grains.back();
             m_grains.pop_back();
@@ -302,7 +317,7 @@ void SnowField::gatherCatchers()
         if (!(drift->shown > kCatchShown))
             continue;
         const std::size_t index = m_catchers.size();
-        m_catchers.push_back(drift.get());
+        m_catchers.push_back({drift.get(), drift->base() - drift->bedDepth, drift->base() + drift->highestSurface()});
         if (index >= m_catcherColumns.size())
             continue;
         for (std::uint64_t columns = m_grid.span(drift->left(), drift->right()); columns != 0; columns &= columns - 1)
@@ -310,22 +325,23 @@ void SnowField::gatherCatchers()
     }
 }
 
-// The drift a grain falling from previousY to where it is now lands on, if any: the highest
-// snow surface it passed.
-SnowDrift* SnowField::grainLanding(const Grain& grain, float previousY) const
+// The drift other than the ground that a grain falling from previousY to where it is now
+// lands on, if any: the highest snow surface it passed.
+SnowField::Catcher* SnowField::grainLanding(const Grain& grain, float previousY)
 {
     const Vec2 at = grain.position;
-    SnowDrift* found = nullptr;
+    Catcher* found = nullptr;
     float surface = -std::numeric_limits<float>::infinity();
-    const auto consider = [&](SnowDrift* drift) {
-        if (drift->serial == grain.off)
+    const auto consider = [&](Catcher& catcher) {
+        const SnowDrift* drift = catcher.drift;
+        if (previousY < catcher.low || at.y > catcher.high || drift->serial == grain.off)
             return;
         const std::optional<int> column = drift->column(at.x);
         if (!column || !drift->visible[std::size_t(*column)])
             return;
         const float surfaceY = drift->surfaceY(*column);
         if (previousY >= drift->bedY(*column) && surfaceY >= at.y && surfaceY > surface) {
-            found = drift;
+            found = &catcher;
             surface = surfaceY;
         }
     };
@@ -334,11 +350,6 @@ SnowDrift* SnowField::grainLanding(const Grain& grain, float previousY) const
         consider(m_catchers[std::size_t(std::countr_zero(over))]);
     for (std::size_t i = m_catcherColumns.size(); i < m_catchers.size(); ++i)
         consider(m_catchers[i]);
-    if (!found && m_groundShown) {
-        const std::optional<int> column = m_ground->column(at.x);
-        if (column && m_ground->surfaceY(*column) >= at.y)
-            found = m_ground.get();
-    }
     return found;
 }
 

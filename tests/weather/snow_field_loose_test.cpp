@@ -152,6 +152,52 @@ TEST_F(LooseSnowTest, GrainsLandOnTheHighestSurfaceTheyPassAndSkipTheirOwnDrift)
     EXPECT_TRUE(m_field.grains().empty());
 }
 
+// Grains look only at the drifts over their column and within reach of their height; that
+// must never let one pass through snow the plain rule would land it on.
+TEST_F(LooseSnowTest, GrainsNeverFallThroughSnow)
+{
+    Random random(5);
+    std::vector<SnowSurface> windows;
+    for (std::uint32_t id = 1; id <= 40; ++id) {
+        SnowSurface window;
+        window.id = id;
+        window.seenAt = 10;
+        window.cornerRadius = 8;
+        window.frame = QRectF(random.uniform(-100, 950), random.uniform(0, 550) - 400, random.uniform(30, 500), 400);
+        windows.push_back(window);
+    }
+    m_field.setLedges(windows, false, 0);
+    for (const auto& drift : m_field.ledgeList()) {
+        for (float& height : drift->heights)
+            height = random.uniform(0, 10);
+    }
+    int landed = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const SnowDrift& near = *m_field.ledgeList()[std::size_t(trial) % m_field.ledgeList().size()];
+        const Vec2 from{random.uniform(-20, 1020), near.origin.y + random.uniform(-12, 18)};
+        SnowFieldProbe::addGrain(m_field, {from, {random.uniform(-200, 200), random.uniform(-600, 50)}, 1, 1.2F, 0, 0});
+        SnowFieldProbe::stepGrains(m_field, 0.004F); // alone: nothing else moves the snow meanwhile
+        const std::vector<SnowField::Grain> after = m_field.grains();
+        SnowFieldProbe::emptyAir(m_field);
+        // Landed, perhaps with what fell past a drift's end flying on as a smaller grain.
+        if (after.empty() || after.front().area < 1) {
+            ++landed;
+            continue;
+        }
+        const SnowField::Grain grain = after.front();
+        if (grain.velocity.y > 0)
+            continue;
+        for (const auto& drift : m_field.ledgeList()) {
+            const std::optional<int> column = drift->column(grain.position.x);
+            if (!column || !drift->visible[std::size_t(*column)])
+                continue;
+            EXPECT_FALSE(from.y >= drift->bedY(*column) && drift->surfaceY(*column) >= grain.position.y)
+                << "trial " << trial << " at " << grain.position.x << "," << grain.position.y;
+        }
+    }
+    EXPECT_GT(landed, 300);
+}
+
 TEST_F(LooseSnowTest, OnlyAPointerFasterThanTwentyPointsASecondCarvesTheSnow)
 {
     struct Row {

@@ -24,6 +24,8 @@ struct SnowFieldProbe {
         field.m_landings.emplace_back();
     }
     static void addGrain(SnowField& field, const SnowField::Grain& grain) { field.m_grains.push_back(grain); }
+    static void emptyAir(SnowField& field) { field.m_grains.clear(); }
+    static void stepGrains(SnowField& field, float dt) { field.stepGrains(dt); }
     static void spawnGrains(SnowField& field, float area, Vec2 point)
     {
         field.spawnGrains(0, area, point, {}, {1, 1}, 0);
