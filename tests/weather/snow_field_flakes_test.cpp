@@ -211,25 +211,10 @@ TEST(SnowFieldFlakes, TheQuickBoundsNeverChangeWhereFlakesLand)
     SnowField field(false, 1600, 1000, Random(31));
     SnowFieldProbe::emptySky(field);
     Random random(77);
-    std::vector<SnowSurface> windows;
-    for (std::uint32_t id = 1; id <= 20; ++id) {
-        SnowSurface window;
-        window.id = id;
-        window.seenAt = 10;
-        window.cornerRadius = 10;
-        const float width = random.uniform(40, 700);
-        window.frame = QRectF(random.uniform(-100, 1500), random.uniform(0, 900) - 500, width, 500);
-        windows.push_back(window);
-    }
-    field.setLedges(windows, false, 0);
     run(field, 3);
-    const auto snowOn = [&random](SnowDrift& drift) {
-        for (float& height : drift.heights)
-            height = random.uniform(0, 12);
-    };
-    snowOn(const_cast<SnowDrift&>(field.ground()));
-    for (const auto& drift : field.ledgeList())
-        snowOn(*drift);
+    scatterWindows(field, random, 20, 700, 12);
+    for (float& height : const_cast<SnowDrift&>(field.ground()).heights)
+        height = random.uniform(0, 12);
 
     const auto now = float(field.clock() - field.epoch());
     const float wind = field.windShift();

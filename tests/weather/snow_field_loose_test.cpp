@@ -157,20 +157,7 @@ TEST_F(LooseSnowTest, GrainsLandOnTheHighestSurfaceTheyPassAndSkipTheirOwnDrift)
 TEST_F(LooseSnowTest, GrainsNeverFallThroughSnow)
 {
     Random random(5);
-    std::vector<SnowSurface> windows;
-    for (std::uint32_t id = 1; id <= 40; ++id) {
-        SnowSurface window;
-        window.id = id;
-        window.seenAt = 10;
-        window.cornerRadius = 8;
-        window.frame = QRectF(random.uniform(-100, 950), random.uniform(0, 550) - 400, random.uniform(30, 500), 400);
-        windows.push_back(window);
-    }
-    m_field.setLedges(windows, false, 0);
-    for (const auto& drift : m_field.ledgeList()) {
-        for (float& height : drift->heights)
-            height = random.uniform(0, 10);
-    }
+    scatterWindows(m_field, random, 40, 500, 10);
     int landed = 0;
     for (int trial = 0; trial < 3000; ++trial) {
         const SnowDrift& near = *m_field.ledgeList()[std::size_t(trial) % m_field.ledgeList().size()];

@@ -2,6 +2,7 @@
 
 #include "weather/snow_field.h"
 
+#include <QRectF>
 #include <limits>
 #include <numeric>
 
@@ -47,6 +48,28 @@ inline float looseArea(const SnowField& field)
     for (const SnowField::Grain& grain : field.grains())
         sum += grain.area;
     return sum;
+}
+
+// Hands `field` `count` windows of random widths up to `widest`, with tops scattered over its
+// panel (some reaching past its sides), each with random snow up to `snow` points lying on it.
+inline void scatterWindows(SnowField& field, Random& random, std::uint32_t count, float widest, float snow)
+{
+    std::vector<SnowSurface> windows;
+    for (std::uint32_t id = 1; id <= count; ++id) {
+        SnowSurface window;
+        window.id = id;
+        window.seenAt = 10;
+        window.cornerRadius = 10;
+        const float width = random.uniform(30, widest);
+        const float top = random.uniform(0, 0.9F * field.height());
+        window.frame = QRectF(random.uniform(-100, field.width() - width + 100), top - 400, width, 400);
+        windows.push_back(window);
+    }
+    field.setLedges(windows, false, 0);
+    for (const auto& drift : field.ledgeList()) {
+        for (float& height : drift->heights)
+            height = random.uniform(0, snow);
+    }
 }
 
 // A flake that falls straight down at `fall` points per second from `top` at x, born now.
