@@ -1,0 +1,35 @@
+#include "weather/breeze.h"
+
+#include <cmath>
+
+namespace nivola {
+
+namespace {
+
+// Three waves of amplitude (points per second), rate (radians per second) and phase.
+struct Wave {
+    double amplitude;
+    double rate;
+    double phase;
+};
+constexpr Wave kWaves[] = {{10, 0.07, 0}, {6, 0.19, 1.7}, {3, 0.43, 4.1}};
+
+} // namespace
+
+double breezeSpeed(double s)
+{
+    double sum = 0;
+    for (const Wave& wave : kWaves)
+        sum += wave.amplitude * std::sin(wave.rate * s + wave.phase);
+    return sum;
+}
+
+double breezeShift(double s)
+{
+    double sum = 0;
+    for (const Wave& wave : kWaves)
+        sum -= wave.amplitude / wave.rate * std::cos(wave.rate * s + wave.phase);
+    return sum;
+}
+
+} // namespace nivola

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace nivola {
+
+// The light breeze that always blows over the snow besides the chosen wind, as a function of
+// the field's clock. Double precision: the clock runs to large values.
+
+// How far the breeze lags the clock, seconds.
+inline constexpr double kBreezeLag = 0.8;
+
+// The breeze's speed at s = clock - kBreezeLag, points per second.
+double breezeSpeed(double s);
+// How far the breeze has carried at s = clock - kBreezeLag: the integral of breezeSpeed.
+double breezeShift(double s);
+
+} // namespace nivola

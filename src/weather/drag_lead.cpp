@@ -1,0 +1,86 @@
+#include "weather/drag_lead.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace nivola {
+
+namespace {
+
+// Enough recent samples: more than this many, the newest at most this old.
+constexpr std::size_t kFewestMoves = 2;
+constexpr double kStalest = 0.05;
+// The recent fit, against which the whole one is trusted, covers this much time.
+constexpr double kRecentAge = -0.035;
+// The lead looks at most this far ahead, follows this share of the estimate and reaches at
+// most this far.
+constexpr double kLongestHorizon = 0.06;
+constexpr float kLeadShare = 0.7F;
+constexpr float kLongestLead = 60;
+
+// How far the recent slope bears out the whole one on one axis: 0 to 1.
+float confidence(float recent, float whole)
+{
+    return whole != 0 ? std::clamp(recent / whole, 0.0F, 1.0F) : 0;
+}
+
+} // namespace
+
+std::optional<Line> leastSquaresLine(std::span<const SnowDrift::Move> moves, double newest, double oldestAge)
+{
+    const auto eachSample = [&](const auto& visit) {
+        for (const SnowDrift::Move& move : moves) {
+            const double age = move.time - newest;
+            if (age >= oldestAge)
+                visit(age, double(move.at.x), double(move.at.y));
+        }
+    };
+    double count = 0;
+    double meanAge = 0;
+    double meanX = 0;
+    double meanY = 0;
+    eachSample([&](double age, double x, double y) {
+        ++count;
+        meanAge += age;
+        meanX += x;
+        meanY += y;
+    });
+    if (count < 2)
+        return std::nullopt;
+    meanAge /= count;
+    meanX /= count;
+    meanY /= count;
+    double spread = 0;
+    double alongX = 0;
+    double alongY = 0;
+    eachSample([&](double age, double x, double y) {
+        const double fromMean = age - meanAge;
+        spread += fromMean * fromMean;
+        alongX += fromMean * (x - meanX);
+        alongY += fromMean * (y - meanY);
+    });
+    if (spread <= 0)
+        return std::nullopt;
+    const double slopeX = alongX / spread;
+    const double slopeY = alongY / spread;
+    return Line{{float(meanX - slopeX * meanAge), float(meanY - slopeY * meanAge)}, {float(slopeX), float(slopeY)}};
+}
+
+Vec2 estimateLead(const SnowDrift& drift, double time, double target)
+{
+    if (drift.moves.size() <= kFewestMoves || time - drift.moves.back().time > kStalest)
+        return {};
+    const double newest = drift.moves.back().time;
+    const std::optional<Line> whole = leastSquaresLine(drift.moves, newest, -std::numeric_limits<double>::infinity());
+    const std::optional<Line> recent = leastSquaresLine(drift.moves, newest, kRecentAge);
+    if (!whole || !recent)
+        return {};
+    const auto horizon = float(std::clamp(target - newest, 0.0, kLongestHorizon));
+    const Vec2 ahead = whole->intercept + horizon * whole->slope - drift.origin;
+    const Vec2 trust{confidence(recent->slope.x, whole->slope.x), confidence(recent->slope.y, whole->slope.y)};
+    const Vec2 lead = Vec2{ahead.x * trust.x, ahead.y * trust.y} * kLeadShare;
+    const float reach = length(lead);
+    return reach > kLongestLead ? lead * (kLongestLead / reach) : lead;
+}
+
+} // namespace nivola

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "weather/bounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace nivola {
+
+// A coarse map of one panel marking the places where lying snow may catch falling snow, so the
+// landing check can pass over the many flakes that are nowhere near a surface without working
+// out exactly where they are. Rows are 8 points high; a row's marks are one bit for each of
+// 64 columns across the panel. Anything beyond the panel counts as its nearest edge cell,
+// so a mark or a question that reaches outside is never lost.
+class LandingGrid {
+public:
+    // A grid for a panel `width` x `height` points, all clear.
+    LandingGrid(float width, float height)
+        : m_perColumn(1 / std::max(kLeastCellWidth, (width + 2 * kBorder) / kColumns))
+        , m_rows(std::max(1, int(std::ceil((height + 2 * kBorder) / kCellHeight))))
+        , m_reaches(std::size_t(m_rows), 0)
+    {
+    }
+
+    void clear() { std::fill(m_reaches.begin(), m_reaches.end(), 0); }
+
+    // Marks every cell the rectangle touches.
+    void mark(const Bounds& area)
+    {
+        const std::uint64_t columns = span(area.minX, area.maxX);
+        const int last = row(area.maxY);
+        for (int r = std::max(0, row(area.minY) - kReach + 1); r <= last; ++r)
+            m_reaches[std::size_t(r)] |= columns;
+    }
+
+    // The marked columns of the rows between two heights (and of a few rows above them), as
+    // bits; 0 when none is marked. Short bands, the common case, take one look.
+    std::uint64_t rowsBetween(float minY, float maxY) const
+    {
+        const int first = row(minY);
+        const int last = row(maxY);
+        std::uint64_t marked = m_reaches[std::size_t(first)];
+        for (int r = first + kReach; r <= last; r += kReach)
+            marked |= m_reaches[std::size_t(r)];
+        return marked;
+    }
+    static constexpr int kColumns = 64;
+
+    // The column under x.
+    int columnOf(float x) const { return cell(x, m_perColumn, kColumns); }
+    // The bits of the columns from the one under minX to the one under maxX.
+    std::uint64_t span(float minX, float maxX) const
+    {
+        const int first = cell(minX, m_perColumn, kColumns);
+        const int last = std::max(first, cell(maxX, m_perColumn, kColumns));
+        return (~std::uint64_t(0) >> (kColumns - 1 - last)) & (~std::uint64_t(0) << first);
+    }
+    // Whether any cell the rectangle touches is marked.
+    bool touches(const Bounds& area) const
+    {
+        return (rowsBetween(area.minY, area.maxY) & span(area.minX, area.maxX)) != 0;
+    }
+
+private:
+    static constexpr float kLeastCellWidth = 32;
+    static constexpr float kCellHeight = 8;
+    // Each row's entry holds the marks of this many rows from it upwards.
+    static constexpr int kReach = 8;
+    // The grid reaches this far past every edge of the panel.
+    static constexpr float kBorder = 64;
+
+    // The cell under `at` along one axis, clamped into 0 ... count - 1 (also for NaN).
+    static int cell(float at, float perCell, int count)
+    {
+        const float index = (at + kBorder) * perCell;
+        if (!(index >= 0))
+            return 0;
+        return index < float(count) ? int(index) : count - 1;
+    }
+    int row(float y) const { return cell(y, 1 / kCellHeight, m_rows); }
+
+    float m_perColumn; // columns per point
+    int m_rows;
+    std::vector<std::uint64_t> m_reaches; // per row: the marked columns of kReach rows from it
+};
+
+} // namespace nivola

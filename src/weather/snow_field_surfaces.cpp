@@ -1,0 +1,413 @@
+// The surfaces of a snow field: turning the surfaces handed in into drifts and keeping them,
+// how their snow follows, slides off, flies off and is shaken off a moving window, settling
+// and melting, and the Dock's fade.
+
+#include "weather/drag_lead.h"
+#include "weather/snow_field.h"
+
+#include <QRectF>
+#include <algorithm>
+#include <cmath>
+
+namespace nivola {
+
+namespace {
+
+// At most this many windows in front count as a drift's occluders.
+constexpr std::size_t kMostOccluders = 16;
+// A reading this much newer than the last drag sample makes the drag's lead stale.
+constexpr double kStaleDrag = 0.05;
+// Drag samples older than this are forgotten; a drag's step is at most this long.
+constexpr double kDragMemory = 0.06;
+constexpr double kLongestDragStep = 0.25;
+// A drift counts as empty at or below this height.
+constexpr float kEmpty = 0.05F;
+
+// A move faster than this (points per second) is a jump: the snow falls off at the new place.
+constexpr float kJumpSpeed = 6000;
+constexpr float kShortestMoveStep = 1.0F / 120;
+// A move seen by a slow tick after a pause makes the snow catch up as if the window had been
+// moving: only after this long at rest and with a tick this slow; the track starts this far
+// behind.
+constexpr double kRestBeforeCatchUp = 0.3;
+constexpr float kSlowTick = 0.05F;
+constexpr float kCatchUpLag = 0.12F;
+
+// Shaking reaches its full strength this far above the agitation that starts it.
+constexpr float kShakeRange = 3;
+// The snow's track follows the window with this smoothing time, shorter at full shake.
+constexpr float kSmoothing = 0.12F;
+constexpr float kShakenSmoothing = 0.08F;
+// Terms of the spring's decay factor, close to e^-x.
+constexpr float kSpringSecond = 0.48F;
+constexpr float kSpringThird = 0.235F;
+// Agitation fades with this time constant; a reversal of swing raises it by the smaller of
+// the two peaks over this.
+constexpr float kAgitationFade = 0.3F;
+constexpr float kSwingScale = 2500;
+constexpr float kStillAcceleration = 1;
+
+// The snow on a moving window: gravity, the acceleration of the window at which the snow
+// leaves the surface, friction (kinetic and static), and how far it flies before it is gone.
+constexpr float kGravity = 2500;
+constexpr float kLiftOff = 3500;
+constexpr float kRestingLoad = 6000;
+constexpr float kKineticFriction = 2;
+constexpr float kStaticFriction = 3;
+constexpr float kShakenGrip = 0.9F;
+constexpr float kThrownClear = 10;
+// Snow sliding off an end becomes grains spread over this much, with this jitter.
+constexpr Vec2 kSlideSpread{1, 2};
+constexpr float kSlideJitter = 0.25F;
+
+// The Dock's snow fades out in 0.15 s under the pointer and back in 0.5 s.
+constexpr float kDockFadeOut = 0.15F;
+constexpr float kDockFadeIn = 2;
+
+// Settling: snow above a floor sinks towards it with a time constant, and all snow melts
+// slowly. Keep clear lowers the floors and shortens the time; deeper snow doubles the floors.
+constexpr float kGroundFloor = 8;
+constexpr float kLedgeFloor = 4;
+constexpr float kSinkTime = 17.647058F;
+constexpr float kClearGroundFloor = 3;
+constexpr float kClearLedgeFloor = 0;
+constexpr float kClearSinkTime = 8;
+constexpr float kMeltRate = 0.034F;
+constexpr float kSteepestSlope = 0.5F;
+// The plough reads the ground's mean depth over the columns higher than this.
+constexpr float kCountedDepth = 0.5F;
+
+float sign(float value)
+{
+    return value > 0 ? 1.0F : (value < 0 ? -1.0F : 0.0F);
+}
+
+Vec2 surfaceOrigin(const QRectF& frame)
+{
+    return {float(frame.x()), float(frame.y() + frame.height())};
+}
+
+} // namespace
+
+std::shared_ptr<SnowDrift> SnowField::makeDrift(
+    bool opensAtEnds, float x, float y, float width, float depth, float radius)
+{
+    auto drift = std::make_shared<SnowDrift>(m_random, opensAtEnds, x, y, width, depth, radius);
+    drift->serial = m_nextSerial++;
+    return drift;
+}
+
+float SnowField::ledgeDepth() const
+{
+    return m_deeper ? kLedgeDepth * kDeeperFactor : kLedgeDepth;
+}
+
+void SnowField::setDeeper(bool deeper)
+{
+    if (deeper == m_deeper)
+        return;
+    m_deeper = deeper;
+    const auto deepen = [](SnowDrift& drift, float depth) {
+        if (drift.depth == depth)
+            return;
+        drift.depth = depth;
+        drift.reshape();
+    };
+    deepen(*m_ground, deeper ? kGroundDepth * kDeeperFactor : kGroundDepth);
+    for (const Drifts* drifts : {&m_ledges, &m_away}) {
+        for (const auto& [id, drift] : *drifts)
+            deepen(*drift, ledgeDepth());
+    }
+}
+
+std::shared_ptr<SnowDrift> SnowField::findLedge(std::uint32_t id)
+{
+    if (const auto found = m_ledges.find(id); found != m_ledges.end())
+        return found->second;
+    if (auto kept = m_away.extract(id))
+        return std::move(kept.mapped());
+    return nullptr;
+}
+
+void SnowField::setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt)
+{
+    m_seen.clear();
+    for (const SnowSurface& surface : surfaces) {
+        m_seen.push_back(surface.id);
+        if (surface.id == kDockId)
+            m_dockGrowth = surface.grows;
+        const Vec2 origin = surfaceOrigin(surface.frame);
+        const auto width = float(surface.frame.width());
+        std::shared_ptr<SnowDrift> drift = findLedge(surface.id);
+        if (!drift) {
+            drift = makeDrift(true, origin.x, origin.y, width, ledgeDepth(), float(surface.cornerRadius));
+            m_sizes[surface.id] = surface.frame.size();
+        } else {
+            const auto tracked = m_trackedAt.find(surface.id);
+            const bool dragNewer = tracked != m_trackedAt.end() && surface.seenAt <= tracked->second;
+            if (!dragNewer) {
+                const double gap = surface.seenAt - (tracked != m_trackedAt.end() ? tracked->second : 0);
+                if (gap > kStaleDrag) {
+                    drift->lead = {};
+                    drift->moves.clear();
+                }
+                const auto size = m_sizes.find(surface.id);
+                const bool resized = size != m_sizes.end() && size->second != surface.frame.size();
+                moveLedge(*drift, resized, origin.x, origin.y, width, dt);
+                m_sizes[surface.id] = surface.frame.size();
+            }
+        }
+        m_ledges[surface.id] = drift;
+        const auto radius = float(surface.cornerRadius);
+        if (drift->cornerRadius != radius || drift->room != surface.room) {
+            drift->cornerRadius = radius;
+            drift->room = surface.room;
+            drift->reshape();
+        }
+        const std::size_t occluding = std::min(surface.blockers.size(), kMostOccluders);
+        drift->occluders.assign(surface.blockers.begin(), surface.blockers.begin() + std::ptrdiff_t(occluding));
+        drift->updateVisible(drift->occluders, m_width);
+    }
+
+    std::sort(m_seen.begin(), m_seen.end());
+    for (auto entry = m_ledges.begin(); entry != m_ledges.end();) {
+        const auto [id, drift] = *entry;
+        if (std::binary_search(m_seen.begin(), m_seen.end(), id)) {
+            ++entry;
+            continue;
+        }
+        entry = m_ledges.erase(entry);
+        m_sizes.erase(id);
+        m_trackedAt.erase(id);
+        if (early && id != kDockId)
+            m_away[id] = drift;
+        else if (drift->top >= kEmpty)
+            loosen(*drift, 0, 1, drift->velocity);
+    }
+    // Keep at most the limit, however many surfaces vanished in one hand-over.
+    while (m_away.size() > kMostAway)
+        m_away.erase(m_away.begin());
+    rebuildLedgeList();
+}
+
+void SnowField::rebuildLedgeList()
+{
+    m_ledgeList.clear();
+    for (const auto& [id, drift] : m_ledges)
+        m_ledgeList.push_back(drift);
+}
+
+void SnowField::moveLedge(SnowDrift& drift, bool resized, float x, float top, float width, float dt)
+{
+    const float dx = x - drift.origin.x;
+    if (SnowDrift::columnsFor(width) != drift.columns()) {
+        const bool rightEdgeMoved = std::abs(dx) < 1;
+        const float cut = drift.resize(rightEdgeMoved, width);
+        if (cut > 0)
+            throwClumps(cut, {rightEdgeMoved ? x + width : x, top}, rightEdgeMoved ? 1 : -1, {});
+    }
+    const float dy = top - drift.origin.y;
+    if (dx == 0 && dy == 0)
+        return;
+    const double lastMoved = drift.movedAt;
+    drift.movedAt = m_clock;
+    drift.origin = {x, top};
+    if (resized) {
+        drift.track = drift.origin;
+        drift.velocity = {};
+        return;
+    }
+    const float step = std::max(kShortestMoveStep, dt);
+    const Vec2 move{dx, dy};
+    if (length(move) / step > kJumpSpeed) {
+        loosen(drift, 0, 1, {});
+        drift.velocity = {};
+        drift.offset = {};
+        drift.offsetVelocity = {};
+        drift.track = drift.origin;
+    } else if (m_clock - lastMoved > kRestBeforeCatchUp && dt > kSlowTick) {
+        drift.velocity = move / step;
+        drift.track = drift.origin - kCatchUpLag * drift.velocity;
+    }
+}
+
+void SnowField::track(std::uint32_t id, const QRectF& frame, double time, double target)
+{
+    const auto found = m_ledges.find(id);
+    if (found == m_ledges.end())
+        return;
+    SnowDrift& drift = *found->second;
+    const Vec2 origin = surfaceOrigin(frame);
+    const auto size = m_sizes.find(id);
+    const bool sizeKnown = size != m_sizes.end();
+    if (!(origin == drift.origin && sizeKnown && size->second == frame.size())) {
+        const bool resized = sizeKnown && size->second != frame.size();
+        const auto tracked = m_trackedAt.find(id);
+        const double dt = std::min(tracked != m_trackedAt.end() ? time - tracked->second : 1 + time, kLongestDragStep);
+        if (resized) {
+            drift.moves.clear();
+        } else {
+            std::erase_if(drift.moves, [time](const SnowDrift::Move& move) { return time - move.time > kDragMemory; });
+            drift.moves.push_back({time, origin});
+        }
+        moveLedge(drift, resized, origin.x, origin.y, float(frame.width()), float(dt));
+        m_sizes[id] = frame.size();
+        m_trackedAt[id] = time;
+    }
+    drift.lead = estimateLead(drift, time, target);
+}
+
+void SnowField::stepLedge(SnowDrift& drift, float dt)
+{
+    const float shake = m_shakeOff ? std::clamp((drift.agitation - kShakingAgitation) / kShakeRange, 0.0F, 1.0F) : 0;
+
+    // The track follows the window with a critically damped spring.
+    const float omega = 2 / (kSmoothing - kShakenSmoothing * shake);
+    const float x = omega * dt;
+    const float k = 1 / (1 + x + kSpringSecond * x * x + kSpringThird * x * x * x);
+    const Vec2 behind = drift.track - drift.origin;
+    const Vec2 change = (drift.velocity + omega * behind) * dt;
+    const Vec2 oldVelocity = drift.velocity;
+    drift.velocity = (drift.velocity - omega * change) * k;
+    drift.track = drift.origin + (behind + change) * k;
+    const Vec2 a = (drift.velocity - oldVelocity) / dt;
+    agitate(drift, a, dt);
+
+    if (drift.top <= kEmpty) {
+        drift.offset = {};
+        drift.offsetVelocity = {};
+        return;
+    }
+
+    // Vertically the snow jumps off a window pulled down faster than it can fall.
+    const float pull = -kGravity - a.y;
+    if (drift.offset.y > 0 || (m_shakeOff && pull > kLiftOff)) {
+        drift.offsetVelocity.y += pull * dt;
+        drift.offset.y += dt * drift.offsetVelocity.y;
+        if (drift.offset.y <= 0) {
+            drift.offset.y = 0;
+            drift.offsetVelocity.y = 0;
+        }
+    }
+    const float load = drift.offset.y <= 0 ? std::max(0.0F, a.y + kRestingLoad) : 0;
+
+    // Sideways it holds by dry friction until the window accelerates too hard.
+    const float grip = (1 - kShakenGrip * shake) * load;
+    if (drift.offsetVelocity.x != 0 || kStaticFriction * grip < std::abs(a.x)) {
+        const float s = drift.offsetVelocity.x != 0 ? sign(drift.offsetVelocity.x) : (a.x < 0 ? 1.0F : -1.0F);
+        drift.offsetVelocity.x += (-a.x - kKineticFriction * s * grip) * dt;
+        if (grip > 0 && drift.offsetVelocity.x * s <= 0)
+            drift.offsetVelocity.x = 0;
+        drift.offset.x += dt * drift.offsetVelocity.x;
+    }
+
+    const Vec2 snowVelocity = drift.velocity + drift.offsetVelocity;
+    slideByColumns(drift, snowVelocity, shake > 0);
+
+    if (drift.offset.y > kThrownClear) {
+        loosen(drift, shake > 0 ? drift.serial : 0, 1, snowVelocity);
+        drift.offset = {};
+        drift.offsetVelocity = {};
+    } else if (m_shakeOff && drift.agitation > kShakingAgitation) {
+        shakeSnowOff(drift, snowVelocity, dt);
+    }
+}
+
+// Snow that has slid a whole column along its surface moves by a column; the column that
+// leaves the end falls as grains.
+void SnowField::slideByColumns(SnowDrift& drift, Vec2 snowVelocity, bool shaking)
+{
+    const float columnWidth = SnowDrift::kColumnWidth;
+    // Beyond a whole drift's length every further column dropped is empty.
+    const float longest = columnWidth * float(drift.columns() + 1);
+    if (std::abs(drift.offset.x) >= longest)
+        drift.offset.x = std::fmod(drift.offset.x, columnWidth) + sign(drift.offset.x) * longest;
+    while (std::abs(drift.offset.x) >= columnWidth) {
+        const float step = drift.offset.x > 0 ? columnWidth : -columnWidth;
+        drift.offset.x -= step;
+        const SnowDrift::Dropped dropped = drift.shift(step > 0 ? 1 : -1);
+        spawnGrains(shaking ? drift.serial : 0, dropped.area, {dropped.point.x + step, dropped.point.y}, snowVelocity,
+            kSlideSpread, kSlideJitter);
+    }
+}
+
+void SnowField::agitate(SnowDrift& drift, Vec2 acceleration, float dt)
+{
+    drift.agitation *= std::exp(-dt / kAgitationFade);
+    const float magnitude = length(acceleration);
+    if (magnitude <= kStillAcceleration) {
+        drift.swingPeak = std::max(drift.swingPeak, magnitude);
+    } else if (dot(acceleration, drift.swingDirection) >= 0) {
+        drift.swingPeak = std::max(drift.swingPeak, magnitude);
+        if (drift.swingDirection == Vec2{})
+            drift.swingDirection = acceleration / magnitude;
+    } else {
+        drift.agitation = std::max(drift.agitation, std::min(drift.swingPeak, drift.previousSwingPeak) / kSwingScale);
+        drift.previousSwingPeak = drift.swingPeak;
+        drift.swingPeak = magnitude;
+        drift.swingDirection = acceleration / magnitude;
+    }
+}
+
+void SnowField::fadeDockSnow(std::optional<Vec2> cursor, float dt)
+{
+    SnowDrift& dock = *m_ledges.at(kDockId);
+    const float growth = m_dockGrowth;
+    if (growth > 0 && cursor) {
+        const float margin = dock.shown < 1 ? growth : 0;
+        const float left = dock.left();
+        if (cursor->x > left - margin && cursor->x < dock.right() + margin && cursor->y < dock.base() + margin) {
+            dock.shown = std::max(0.0F, dock.shown - dt / kDockFadeOut);
+            return;
+        }
+    }
+    dock.shown = std::min(1.0F, dock.shown + kDockFadeIn * dt);
+}
+
+void SnowField::settle(float dt)
+{
+    const float doubling = m_deeper ? kDeeperFactor : 1;
+    const float groundFloor = m_keepClear ? kClearGroundFloor : kGroundFloor * doubling;
+    const float ledgeFloor = m_keepClear ? kClearLedgeFloor : kLedgeFloor * doubling;
+    const float sinkTime = m_keepClear ? kClearSinkTime : kSinkTime;
+    settleDrift(*m_ground, groundFloor, sinkTime, dt);
+    for (const std::shared_ptr<SnowDrift>& drift : m_ledgeList)
+        settleDrift(*drift, ledgeFloor, sinkTime, dt);
+    if (m_plough) {
+        float sum = 0;
+        int counted = 0;
+        for (const float height : m_ground->heights) {
+            if (height > kCountedDepth) {
+                sum += height;
+                ++counted;
+            }
+        }
+        m_groundDepth = counted > 0 ? sum / float(counted) : 0;
+    }
+}
+
+void SnowField::settleDrift(SnowDrift& drift, float floor, float sinkTime, float dt)
+{
+    if (drift.top > 0) {
+        // Snow above the floor sinks towards it and all of it melts slowly; never below 0.
+        const float perSink = 1 / sinkTime;
+        for (float& height : drift.heights)
+            height = std::max(0.0F, height - dt * (std::max(0.0F, height - floor) * perSink + kMeltRate));
+    }
+    drift.slump(kSteepestSlope);
+    drift.fitRoom();
+    const int last = drift.columns() - 1;
+    if (drift.spill.left > drift.spillAt.left) {
+        throwClumps(drift.spill.left, {drift.left(), drift.surfaceY(0)}, -1, drift.velocity);
+        drift.spill.left = 0;
+        drift.spillAt.left = m_random.uniform(SnowDrift::kSpillLeast, SnowDrift::kSpillMost);
+    }
+    if (drift.spill.right > drift.spillAt.right) {
+        throwClumps(drift.spill.right, {drift.right(), drift.surfaceY(last)}, 1, drift.velocity);
+        drift.spill.right = 0;
+        drift.spillAt.right = m_random.uniform(SnowDrift::kSpillLeast, SnowDrift::kSpillMost);
+    }
+    drift.updateShape();
+}
+
+} // namespace nivola

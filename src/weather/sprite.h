@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/vec2.h"
+
+#include <cstddef>
+
+namespace nivola {
+
+// One grain, lump or puff of loose snow as the renderer's vertex shader reads it: eight packed
+// floats, written by SnowField::writeSprites straight into the vertex buffer.
+struct Sprite {
+    Vec2 position;
+    Vec2 velocity;
+    float size;
+    float alpha;
+    float soft;
+    float lump; // 0 for grains and puffs, 0.05-1 for a lump (its ragged look)
+};
+
+static_assert(sizeof(Sprite) == 32);
+static_assert(offsetof(Sprite, position) == 0);
+static_assert(offsetof(Sprite, velocity) == 8);
+static_assert(offsetof(Sprite, size) == 16);
+static_assert(offsetof(Sprite, alpha) == 20);
+static_assert(offsetof(Sprite, soft) == 24);
+static_assert(offsetof(Sprite, lump) == 28);
+
+} // namespace nivola
