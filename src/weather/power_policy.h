@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/power_state.h"
+
+namespace nivola {
+
+// What the power policy reads.
+struct PowerFacts {
+    bool onBattery = false;
+    bool lowPowerMode = false;
+    ThermalState thermal = ThermalState::nominal;
+    bool smoothMotion = false; // the user asked for 120 frames a second
+};
+
+// How the weather spends power.
+struct PowerChoice {
+    bool saving = false; // on battery or in low-power mode
+    double factor = 1; // of the snow amount
+    bool fast = false; // aims at 120 frames a second
+    double target = 60; // frames a second aimed at
+};
+
+// Saving power halves the particles and rules out 120 frames a second, as does running hot.
+PowerChoice choosePower(const PowerFacts& facts);
+
+} // namespace nivola
