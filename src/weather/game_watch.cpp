@@ -46,8 +46,6 @@ std::optional<GameFound> GameWatch::found(const ActiveApplication& application) 
 {
     if (application.executable.contains(steamGames))
         return GameFound::steam;
-    if (application.executable.isEmpty())
-        return std::nullopt;
     const std::optional<DesktopEntry> entry
         = m_entries.find(application.executable, application.instanceName, application.className);
     if (entry && entry->isGame())

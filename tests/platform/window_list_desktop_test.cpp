@@ -129,6 +129,17 @@ TEST_F(WindowListDesktop, SeesMovesMinimisingOpacityAndDesktopsThroughEvents)
     ASSERT_TRUE(test::waitUntil([&] { return find(*m_list, m_one)->onCurrentDesktop; }));
 }
 
+TEST_F(WindowListDesktop, TellsWhenAnotherDesktopIsShown)
+{
+    QSignalSpy switched(m_list.get(), &WindowList::desktopSwitched);
+    tool({u"set_desktop"_s, u"1"_s});
+    ASSERT_TRUE(test::waitUntil([&] { return switched.count() == 1; }));
+    EXPECT_FALSE(find(*m_list, m_one)->onCurrentDesktop);
+    tool({u"set_desktop"_s, u"0"_s});
+    ASSERT_TRUE(test::waitUntil([&] { return switched.count() == 2; }));
+    EXPECT_TRUE(find(*m_list, m_one)->onCurrentDesktop);
+}
+
 TEST_F(WindowListDesktop, MarksThisProgramsOwnWindows)
 {
     QWindow own;
