@@ -1,6 +1,7 @@
 #include "support/x11_tools.h"
 
 #include "platform/x11/connection.h"
+#include "support/wait.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -112,6 +113,14 @@ int runTool(const QString& program, const QStringList& arguments, QByteArray* ou
     if (output)
         *output = process.readAllStandardOutput();
     return process.exitCode();
+}
+
+bool activate(xcb_window_t window)
+{
+    return runTool(QStringLiteral("xdotool"),
+               {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)})
+        == 0
+        && waitUntil([&] { return activeWindow() == window; });
 }
 
 } // namespace nivola::test

@@ -24,6 +24,9 @@ QStringList windowClass(xcb_window_t window);
 // Every window below `top` (not `top` itself), depth first.
 std::vector<xcb_window_t> descendants(xcb_window_t top);
 
+// Makes `window` the active window and waits until the window manager says so.
+bool activate(xcb_window_t window);
+
 // Runs a program of the session (xdotool, wmctrl) and returns its exit code.
 int runTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
 

@@ -18,12 +18,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-bool activate(xcb_window_t window)
-{
-    return test::runTool(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, QString::number(window)}) == 0
-        && test::waitUntil([&] { return test::activeWindow() == window; });
-}
-
 // A game as Steam installs one: a program below a "steamapps" folder. The terminal, copied there,
 // stands in for it, with a window of its own.
 class SteamGame : public test::SettingsTest {
@@ -56,7 +50,7 @@ TEST_F(SteamGame, PausesTheWeatherWhileItIsInFront)
     DesktopEntries entries;
     const auto terminal = test::clientNamed(u"nivola-xterm-one"_s);
     ASSERT_TRUE(terminal);
-    ASSERT_TRUE(activate(*terminal));
+    ASSERT_TRUE(test::activate(*terminal));
     ASSERT_TRUE(test::waitUntil([&] {
         const auto front = desktop->frontmost().current();
         return front && front->window == *terminal;
@@ -64,7 +58,7 @@ TEST_F(SteamGame, PausesTheWeatherWhileItIsInFront)
     GameWatch games(settings(), desktop->frontmost(), entries, m_clock, events());
     EXPECT_EQ(settings().game(), std::nullopt);
 
-    ASSERT_TRUE(activate(*test::clientNamed(u"nivola-steam-game"_s)));
+    ASSERT_TRUE(test::activate(*test::clientNamed(u"nivola-steam-game"_s)));
     ASSERT_TRUE(test::waitUntil([&] { return settings().game().has_value(); }));
     EXPECT_EQ(settings().game(), GameFound::steam);
     EXPECT_TRUE(desktop->frontmost().current()->executable.contains(u"/steamapps/"_s));
@@ -76,7 +70,7 @@ TEST_F(SteamGame, PausesTheWeatherWhileItIsInFront)
     EXPECT_EQ(events().events.back().properties.value(u"by"_s), u"steam"_s);
 
     m_clock.advance(12.5);
-    ASSERT_TRUE(activate(*terminal));
+    ASSERT_TRUE(test::activate(*terminal));
     ASSERT_TRUE(test::waitUntil([&] { return !settings().game().has_value(); }));
     EXPECT_EQ(settings().shownWeather(), ScreenWeather::snow);
     EXPECT_FALSE(gameInFront);
