@@ -1,6 +1,6 @@
 #include "platform/machine_info.h"
 
-#include "platform/dbus/dbus_property.h"
+#include "platform/linux/dbus_property.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "platform/dbus/system_power_source.h"
+#include "platform/linux/system_power_source.h"
 #include "platform/power_supply_folder.h"
 #include "support/bus_object.h"
 #include "support/private_bus.h"

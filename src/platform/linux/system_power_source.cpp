@@ -1,6 +1,7 @@
-#include "platform/dbus/system_power_source.h"
+#include "platform/linux/system_power_source.h"
 
-#include "platform/dbus/dbus_property.h"
+#include "platform/linux/dbus_calls.h"
+#include "platform/linux/dbus_property.h"
 #include "platform/power_supply_folder.h"
 
 #include <QDBusArgument>
@@ -16,7 +17,6 @@ namespace {
 const QString upowerService = u"org.freedesktop.UPower"_s;
 const QString upowerPath = u"/org/freedesktop/UPower"_s;
 const QString upowerDevice = u"org.freedesktop.UPower.Device"_s;
-const QString propertiesInterface = u"org.freedesktop.DBus.Properties"_s;
 
 // UPower's device types that can power the computer.
 constexpr uint deviceTypeBattery = 2;

@@ -1,4 +1,4 @@
-#include "platform/dbus/dbus_property.h"
+#include "platform/linux/dbus_property.h"
 
 #include <QDBusMessage>
 #include <QDBusVariant>
