@@ -16,11 +16,15 @@ constexpr double kEveryRefresh = 0.95;
 
 } // namespace
 
-bool FramePacer::swapsWait(int swaps, double seconds, double refreshRate)
+bool FramePacer::swapsWait(std::vector<double> seconds, double refreshRate)
 {
+    if (int(seconds.size()) <= kQueuedSwaps)
+        return false;
+    seconds.erase(seconds.begin(), seconds.begin() + kQueuedSwaps);
+    const auto middle = seconds.begin() + std::ptrdiff_t(seconds.size() / 2);
+    std::nth_element(seconds.begin(), middle, seconds.end());
     const double period = 1 / (refreshRate > 0 ? refreshRate : kUnknownRefresh);
-    const int waiting = swaps - kQueuedSwaps;
-    return waiting > 0 && seconds >= double(waiting) * period * kWaitShare;
+    return *middle >= period * kWaitShare;
 }
 
 FramePacer::FramePacer(double refreshRate)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace nivola {
 
 // When a render loop draws its next frame. Where swaps wait for the display's refresh (vsync),
@@ -7,10 +9,11 @@ namespace nivola {
 // or a rate below the refresh) it sleeps until its next frame is due, at even steps of its rate.
 class FramePacer {
 public:
-    // Whether `swaps` swaps made back to back, taking `seconds` in all, waited for a display
-    // refreshing `refreshRate` times a second. A driver may queue a few frames before its swaps
-    // start to wait, so only the swaps beyond that queue count.
-    static bool swapsWait(int swaps, double seconds, double refreshRate);
+    // Whether swaps made back to back, which took `seconds` each, waited for a display refreshing
+    // `refreshRate` times a second: a waiting swap takes most of a refresh, a mere copy far less.
+    // A driver may queue a few frames before its swaps start to wait, so only the swaps beyond
+    // that queue count.
+    static bool swapsWait(std::vector<double> seconds, double refreshRate);
 
     explicit FramePacer(double refreshRate);
 

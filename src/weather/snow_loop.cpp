@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/render_surface.h"
+#include "platform/thread_name.h"
 #include "weather/frame_pacer.h"
 #include "weather/frame_rate.h"
 #include "weather/snowfall.h"
@@ -9,7 +10,6 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QThread>
 #include <algorithm>
 #include <chrono>
 
@@ -18,7 +18,7 @@ namespace nivola {
 namespace {
 
 // Swaps made back to back at the start to learn whether swaps wait for the display.
-constexpr int kProbeSwaps = 6;
+constexpr int kProbeSwaps = 8;
 // A drift whose highest column is lower than this holds no snow worth showing.
 constexpr float kLeastDriftTop = 0.05F;
 // The above layer's delay is measured up to this and smoothed by this share of each reading.
@@ -45,13 +45,14 @@ SnowLoop::~SnowLoop()
 
 void SnowLoop::start()
 {
-    if (m_thread)
+    if (m_thread.joinable())
         return;
     m_rate = locked([](Shared& shared, Falling&) { return shared.steadyRate; });
     m_running.store(true, std::memory_order_release);
-    m_thread.reset(QThread::create([this] { run(); }));
-    m_thread->setObjectName(QStringLiteral("Snow"));
-    m_thread->start(QThread::HighPriority);
+    m_thread = std::thread([this] {
+        nameCurrentThread("Snow");
+        run();
+    });
 }
 
 void SnowLoop::setPaused(bool paused)
@@ -70,10 +71,8 @@ void SnowLoop::stop()
         m_stopping = true;
     }
     m_wake.notify_all();
-    if (m_thread) {
-        m_thread->wait();
-        m_thread.reset();
-    }
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void SnowLoop::run()
@@ -122,13 +121,16 @@ std::optional<double> SnowLoop::waitForFrame(FramePacer& pacer)
 bool SnowLoop::probeSwaps(QOpenGLContext& context)
 {
     QOpenGLFunctions* gl = context.functions();
-    const double start = mediaTime();
+    std::vector<double> seconds;
     for (int i = 0; i < kProbeSwaps; ++i) {
         gl->glClearColor(0, 0, 0, 0);
         gl->glClear(GL_COLOR_BUFFER_BIT);
+        gl->glFinish();
+        const double start = mediaTime();
         context.swapBuffers(&m_layer);
+        seconds.push_back(mediaTime() - start);
     }
-    const bool waits = FramePacer::swapsWait(kProbeSwaps, mediaTime() - start, m_refreshRate);
+    const bool waits = FramePacer::swapsWait(seconds, m_refreshRate);
     qCDebug(lcWeather) << "swaps wait for the display:" << waits;
     return waits;
 }

@@ -11,9 +11,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 class QOpenGLContext;
-class QThread;
 
 namespace nivola {
 
@@ -125,7 +125,7 @@ private:
     std::condition_variable m_wake;
     bool m_paused = false;
     bool m_stopping = false;
-    std::unique_ptr<QThread> m_thread;
+    std::thread m_thread;
     std::atomic<bool> m_running = false;
     std::atomic<std::uint64_t> m_framesDrawn = 0;
 };
