@@ -41,11 +41,9 @@ RenderSurface::RenderSurface(bool vsync, QScreen* screen)
 void RenderSurface::makePanel(const QRect& geometry)
 {
     makeDeskWindow(*this);
-    // Qt keeps the transparent-for-input flag as an empty input shape of its own; ours is set
-    // once the window exists.
-    setFlag(Qt::WindowTransparentForInput);
     setGeometry(geometry);
     create();
+    // An empty input region: every click passes through to what lies below.
     setInputRegion(*this, QRegion());
     notePixels();
 }

@@ -4,9 +4,9 @@
 
 namespace nivola {
 
-void nameCurrentThread(const char* name)
+void nameThread(std::thread& thread, const char* name)
 {
-    pthread_setname_np(pthread_self(), name);
+    pthread_setname_np(thread.native_handle(), name);
 }
 
 } // namespace nivola

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <thread>
+
 namespace nivola {
 
-// Names the calling thread as the system shows it (/proc/self/task/*/comm, debuggers, top):
-// at most 15 characters.
-void nameCurrentThread(const char* name);
+// Names `thread` as the system shows it (/proc/self/task/*/comm, debuggers, top): at most 15
+// characters. The name is in place when this returns.
+void nameThread(std::thread& thread, const char* name);
 
 } // namespace nivola

@@ -78,6 +78,7 @@ bool SnowFrames::prepare()
         m_programs = &m_renderer.programs();
     } else {
         // The driver would not share the renderer's context: this one builds its own programs.
+        qCInfo(lcWeather) << "a render context without the shared programs builds its own";
         m_ownPrograms = SnowPrograms::build(*m_gl, m_renderer.sources());
         if (!m_ownPrograms) {
             m_failed = true;

@@ -49,10 +49,8 @@ void SnowLoop::start()
         return;
     m_rate = locked([](Shared& shared, Falling&) { return shared.steadyRate; });
     m_running.store(true, std::memory_order_release);
-    m_thread = std::thread([this] {
-        nameCurrentThread("Snow");
-        run();
-    });
+    m_thread = std::thread([this] { run(); });
+    nameThread(m_thread, "Snow");
 }
 
 void SnowLoop::setPaused(bool paused)

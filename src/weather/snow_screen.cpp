@@ -133,7 +133,6 @@ std::unique_ptr<RenderSurface> SnowScreen::makePanel(bool vsync) const
     // The above panel's swaps would wait for a second refresh in the same frame: only the main
     // panel's wait.
     auto panel = std::make_unique<RenderSurface>(vsync, m_screen.data());
-    panel->setTitle(QStringLiteral("Nivola weather"));
     panel->makePanel(m_geometry);
     return panel;
 }

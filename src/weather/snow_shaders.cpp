@@ -17,16 +17,18 @@ layout(std140) uniform Frame {
 };
 )";
 
-// Shapes one point sprite: a fast piece becomes a short streak centred half a step behind it.
-constexpr const char* kPoint = R"(
-out SpriteOut {
+// What a point sprite's vertex hands its fragments.
+constexpr const char* kSpriteFields = R"( SpriteOut {
     flat float alpha;
     flat float soft;
     flat float lump;
     flat float radius;
     flat vec2 streak;
 } sprite;
+)";
 
+// Shapes one point sprite: a fast piece becomes a short streak centred half a step behind it.
+constexpr const char* kPoint = R"(
 const float exposure = 0.018;
 
 void point(vec2 position, vec2 velocity, float size, float alpha, float soft, float lump) {
@@ -86,14 +88,6 @@ void main() {
 )";
 
 constexpr const char* kFlakeFragment = R"(
-in SpriteOut {
-    flat float alpha;
-    flat float soft;
-    flat float lump;
-    flat float radius;
-    flat vec2 streak;
-} sprite;
-
 layout(location = 0) out vec4 colour;
 
 void main() {
@@ -227,9 +221,9 @@ QByteArray joined(std::initializer_list<const char*> parts)
 SnowShaderSources SnowShaderSources::standard()
 {
     return {
-        joined({kHeader, kPoint, kFlakeMain}),
-        joined({kHeader, kPoint, kFallingMain}),
-        joined({kHeader, kFlakeFragment}),
+        joined({kHeader, "out", kSpriteFields, kPoint, kFlakeMain}),
+        joined({kHeader, "out", kSpriteFields, kPoint, kFallingMain}),
+        joined({kHeader, "in", kSpriteFields, kFlakeFragment}),
         joined({kHeader, kDriftData, "out", kDriftFields, kDriftVertexMain}),
         joined({kHeader, kDriftData, "in", kDriftFields, kDriftFragmentMain}),
     };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/x11/connection.h"
+#include "support/wait.h"
+#include "support/x11_tools.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +84,23 @@ inline double changed(const QImage& before, const QImage& after, const QRect& ar
             differing += before.pixel(x, y) != after.pixel(x, y);
     }
     return double(differing) / double(area.width() * area.height());
+}
+
+// The screen once `area` has stopped changing (a terminal that just started prints its prompt).
+inline QImage settledScreen(const QRect& area)
+{
+    QImage previous = grabScreen();
+    QImage now;
+    waitUntil(
+        [&] {
+            waitUntil([] { return false; }, 300);
+            now = grabScreen();
+            const bool still = changed(previous, now, area) == 0;
+            previous = now;
+            return still;
+        },
+        10000);
+    return now;
 }
 
 } // namespace nivola::test

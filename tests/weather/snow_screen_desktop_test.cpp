@@ -109,21 +109,53 @@ TEST_F(SnowScreenDesktop, SnowsOverTheDesktopAndWindowsWithoutTakingTheirClicks)
 
 TEST_F(SnowScreenDesktop, BehindWindowsSnowsOnlyOnTheDesktop)
 {
-    const QRect terminal = test::rootGeometry(m_two);
-    const QImage before = test::grabScreen();
+    const QRect terminal = test::rootGeometry(m_two).adjusted(4, 4, -4, -4);
     auto screen = make(true, false);
     ASSERT_TRUE(screen);
     EXPECT_EQ(level(screen->window()), weatherLevel::behind);
     ASSERT_TRUE(drew(*screen));
-    // Once snow falls past the terminal, it falls behind it.
-    QImage after;
+    // Once snow falls past the terminal, it falls behind it: the terminal shows as it does with
+    // no weather at all.
+    QImage snowing;
     EXPECT_TRUE(test::waitUntil(
         [&] {
-            after = test::grabScreen();
-            return test::snowOnDesktop(after, kBesideTwo) > 40;
+            snowing = test::grabScreen();
+            return test::snowOnDesktop(snowing, kBesideTwo) > 40;
         },
         40000));
-    EXPECT_EQ(test::changed(before, after, terminal.adjusted(4, 4, -4, -4)), 0) << "snow fell in front of the window";
+    screen.reset();
+    const QImage bare = test::settledScreen(terminal);
+    EXPECT_EQ(test::changed(bare, snowing, terminal), 0) << "snow fell in front of the window";
+}
+
+TEST_F(SnowScreenDesktop, BehindWindowsTheSnowOnWindowTopsShowsInFrontOnlyWithAnAbovePanel)
+{
+    const QRect terminal = test::rootGeometry(m_two);
+    // The snow lies on the terminal's top edge and reaches over its title bar.
+    const QRect titleBar(terminal.left() + 40, terminal.top() - 10, terminal.width() - 80, 8);
+    for (const bool above : {true, false}) {
+        const QImage before = test::grabScreen();
+        auto screen = make(true, above);
+        ASSERT_TRUE(screen);
+        SnowSurface top;
+        top.id = m_two;
+        top.frame = QRectF(terminal.left(), 1080 - terminal.bottom() - 1, terminal.width(), terminal.height());
+        top.seenAt = mediaTime();
+        screen->loop().locked([&](SnowLoop::Shared&, Falling& fall) {
+            fall.setLedges({top}, false, 0.2F);
+            SnowDrift& drift = *screen->loop().snowfall()->field().ledges().at(m_two);
+            drift.heights.assign(drift.heights.size(), 12);
+            drift.updateShape();
+        });
+        ASSERT_TRUE(drew(*screen));
+        if (above) {
+            EXPECT_TRUE(test::waitUntil([&] { return test::changed(before, test::grabScreen(), titleBar) > 0.5; }))
+                << "the snow on the window's top does not show in front of it";
+        } else {
+            test::waitUntil([] { return false; }, 300);
+            EXPECT_EQ(test::changed(before, test::grabScreen(), titleBar), 0) << "snow behind windows showed in front";
+        }
+    }
 }
 
 TEST_F(SnowScreenDesktop, PlacesTheWeatherInStepsAndOnlyForTheLastCall)
