@@ -19,8 +19,6 @@ namespace {
 
 // Swaps made back to back at the start to learn whether swaps wait for the display.
 constexpr int kProbeSwaps = 8;
-// A drift whose highest column is lower than this holds no snow worth showing.
-constexpr float kLeastDriftTop = 0.05F;
 // The above layer's delay is measured up to this and smoothed by this share of each reading.
 constexpr double kLongestAboveDelay = 0.1;
 constexpr double kAboveDelaySmoothing = 0.2;
@@ -48,7 +46,6 @@ void SnowLoop::start()
     if (m_thread.joinable())
         return;
     m_rate = locked([](Shared& shared, Falling&) { return shared.steadyRate; });
-    m_running.store(true, std::memory_order_release);
     m_thread = std::thread([this] { run(); });
     nameThread(m_thread, "Snow");
 }
@@ -80,7 +77,6 @@ void SnowLoop::run()
     context.setFormat(m_layer.requestedFormat());
     if (!context.create() || !makeCurrent(context, m_layer)) {
         qCWarning(lcWeather) << "the render thread has no OpenGL context: nothing is drawn on this screen";
-        m_running.store(false, std::memory_order_release);
         return;
     }
     FramePacer pacer(m_refreshRate);
@@ -96,7 +92,6 @@ void SnowLoop::run()
     m_fall->releaseFrames();
     context.doneCurrent();
     m_current = nullptr;
-    m_running.store(false, std::memory_order_release);
 }
 
 std::optional<double> SnowLoop::waitForFrame(FramePacer& pacer)
@@ -219,7 +214,7 @@ void SnowLoop::drawAbove(QOpenGLContext& context, const std::optional<Dragged>& 
 bool SnowLoop::lyingSnowGone() const
 {
     return std::all_of(m_snowfall->field().ledges().begin(), m_snowfall->field().ledges().end(),
-        [](const auto& ledge) { return ledge.second->top < kLeastDriftTop; });
+        [](const auto& ledge) { return ledge.second->top < SnowRenderer::kLeastDriftTop; });
 }
 
 std::optional<Vec2> SnowLoop::cursorAt(QPoint root) const

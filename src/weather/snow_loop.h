@@ -83,8 +83,6 @@ public:
     Snowfall* snowfall() const { return m_snowfall; }
     // Frames drawn and shown since the start. Any thread.
     std::uint64_t framesDrawn() const { return m_framesDrawn.load(std::memory_order_relaxed); }
-    // Whether the thread runs. Any thread.
-    bool running() const { return m_running.load(std::memory_order_acquire); }
 
 private:
     struct Dragged {
@@ -126,7 +124,6 @@ private:
     bool m_paused = false;
     bool m_stopping = false;
     std::thread m_thread;
-    std::atomic<bool> m_running = false;
     std::atomic<std::uint64_t> m_framesDrawn = 0;
 };
 

@@ -15,8 +15,6 @@ namespace nivola {
 
 namespace {
 
-// A drift whose highest column is lower than this shows nothing.
-constexpr float kLeastDriftTop = 0.05F;
 // Drift quads reach this far below the lowest bed and above the highest column.
 constexpr float kQuadBelow = 1;
 constexpr float kQuadAbove = 2;
