@@ -1,5 +1,9 @@
 // Linked into every executable of a sanitizer build: the leak checker's suppressions for
 // allocations that system libraries keep for the life of the process.
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig\n"
@@ -11,4 +15,16 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libxcb\n"
            "leak:libX11\n"
            "leak:QDBusConnection\n";
+}
+
+// Mesa's GLX unloads its DRI driver (swrast_dri.so for llvmpipe) when the X display closes,
+// before the leak checker runs: the driver's leaks then have frames nobody can name and the
+// suppressions above do not match them. Mesa's drivers stay loaded to the end.
+extern "C" int dlclose(void* handle)
+{
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && std::strstr(map->l_name, "/dri/"))
+        return 0;
+    static const auto close = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_NEXT, "dlclose"));
+    return close(handle);
 }

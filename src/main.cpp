@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/power_source.h"
 #include "platform/single_instance.h"
+#include "platform/software_renderer.h"
 #include "platform/termination.h"
 #include "platform/xdg_autostart.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char* argv[])
 {
     using namespace nivola;
 
+    // Before anything opens the display for OpenGL.
+    limitSoftwareRendererThreads();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nivola"));
     QApplication::setApplicationVersion(QStringLiteral(NIVOLA_VERSION));

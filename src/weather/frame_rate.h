@@ -2,15 +2,24 @@
 
 namespace nivola {
 
-// Steady frame rates of the weather, per second.
-constexpr double kSteadyFrameRate = 60; // what the weather aims at
-constexpr double kSmoothFrameRate = 120; // with smooth motion, when power allows
-constexpr double kDragFrameRate = 120; // while a window is dragged
+// The frame rates of one screen's render loop, from the screen's highest rate `fastest`
+// (frames a second; 0 or less when the screen reports none).
 
-// The frame rate for a screen that shows at most `fastest` frames a second (0 when it tells
-// none), aiming at `target`: the highest whole fraction of `fastest` that does not exceed the
-// target, so frames fall evenly on the screen's refreshes; where that fraction would fall below
-// 45, the lower of the target and `fastest`. 60 for a screen that tells no rate.
-double frameRateFor(double fastest, double target);
+// The highest rate of the form fastest / k (k a whole number) that does not exceed `target`;
+// where that falls below 45, the lower of target and fastest instead; 60 when the screen
+// reports no rate.
+float frameRateFor(float fastest, float target);
+
+// The rate a new screen draws at while nothing is dragged: a whole share of its refresh, 60 at
+// the most (120 Hz gives 60, 144 Hz 48, 75 Hz 60).
+float steadyFrameRate(float fastest);
+
+// The rate while a window is dragged: 120 at the most (120 Hz gives 120, 144 Hz 72).
+float dragFrameRate(float fastest);
+
+// The simulation step of a frame meant for time `target` after one meant for `previous` (0
+// before the first frame): 1/60 s for the first frame, and never more than 0.05 s, so that a
+// pause does not make the snow jump.
+double frameStep(double previous, double target);
 
 } // namespace nivola

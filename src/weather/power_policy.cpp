@@ -1,7 +1,5 @@
 #include "weather/power_policy.h"
 
-#include "weather/frame_rate.h"
-
 namespace nivola {
 
 namespace {
@@ -17,7 +15,7 @@ PowerChoice choosePower(const PowerFacts& facts)
     choice.saving = facts.onBattery || facts.lowPowerMode;
     choice.factor = choice.saving ? kSavingFactor : 1.0;
     choice.fast = facts.smoothMotion && !choice.saving && facts.thermal < ThermalState::serious;
-    choice.target = choice.fast ? kSmoothFrameRate : kSteadyFrameRate;
+    choice.target = choice.fast ? PowerChoice::kSmoothTarget : PowerChoice::kSteadyTarget;
     return choice;
 }
 

@@ -108,7 +108,7 @@ void SnowController::start(std::optional<ScreenWeather> weather)
         if (!panels)
             continue;
         Screen screen;
-        screen.frameRate = frameRateFor(panels->fastest(), kSteadyFrameRate);
+        screen.frameRate = steadyFrameRate(float(panels->fastest()));
         screen.panels = std::move(panels);
         screen.frame = spot.frame;
         screen.menuBar = spot.menuBar;

@@ -43,7 +43,7 @@ void SnowController::applyPower()
         screen.share = share;
         screen.panels->setShare(share);
         screen.quick = choice.fast;
-        const double rate = frameRateFor(screen.panels->fastest(), choice.target);
+        const double rate = frameRateFor(float(screen.panels->fastest()), float(choice.target));
         if (rate != screen.frameRate) {
             screen.frameRate = rate;
             screen.panels->setSteadyRate(rate);

@@ -25,6 +25,7 @@ struct SnowFieldProbe {
         field.m_landings.emplace_back();
     }
     static void addGrain(SnowField& field, const SnowField::Grain& grain) { field.m_grains.push_back(grain); }
+    static SnowDrift& ground(SnowField& field) { return *field.m_ground; }
     static void emptyAir(SnowField& field) { field.m_grains.clear(); }
     static void stepGrains(SnowField& field, float dt) { field.stepGrains(dt); }
     static void spawnGrains(SnowField& field, float area, Vec2 point)

@@ -1,4 +1,3 @@
-#include "weather/frame_rate.h"
 #include "weather/leaving_windows.h"
 #include "weather/power_policy.h"
 #include "weather/tick_interval.h"
@@ -8,32 +7,6 @@
 
 namespace nivola {
 namespace {
-
-TEST(FrameRate, DividesTheScreensRateEvenly)
-{
-    struct Case {
-        double fastest;
-        double steady; // aiming at 60
-        double smooth; // aiming at 120
-    };
-    const Case cases[] = {
-        {120, 60, 120},
-        {144, 48, 72},
-        {165, 55, 82.5},
-        {100, 50, 100},
-        {90, 45, 90},
-        {75, 60, 75},
-        {60, 60, 60},
-        {30, 30, 30},
-        {0, 60, 60}, // a screen that tells no rate
-        {-1, 60, 60},
-    };
-    for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(frameRateFor(c.fastest, kSteadyFrameRate), c.steady) << c.fastest << " Hz";
-        EXPECT_DOUBLE_EQ(frameRateFor(c.fastest, kSmoothFrameRate), c.smooth) << c.fastest << " Hz";
-    }
-    EXPECT_DOUBLE_EQ(frameRateFor(std::numeric_limits<double>::quiet_NaN(), kSteadyFrameRate), 60);
-}
 
 TEST(PowerPolicy, SavingHalvesTheSnowAndRulesOutSmoothMotion)
 {

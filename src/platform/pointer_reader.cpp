@@ -1,0 +1,27 @@
+#include "platform/pointer_reader.h"
+
+#include "platform/x11/connection.h"
+#include "platform/x11/x11_pointer_reader.h"
+
+namespace nivola {
+
+namespace {
+
+class NullPointerReader final : public PointerReader {
+public:
+    std::optional<PointerReading> pointer() override { return std::nullopt; }
+    std::optional<QRect> windowFrame(std::uint32_t) override { return std::nullopt; }
+};
+
+} // namespace
+
+std::unique_ptr<PointerReader> PointerReader::open()
+{
+    if (x11::connection()) {
+        if (auto reader = x11::X11PointerReader::open())
+            return reader;
+    }
+    return std::make_unique<NullPointerReader>();
+}
+
+} // namespace nivola

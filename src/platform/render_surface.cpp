@@ -1,0 +1,77 @@
+#include "platform/render_surface.h"
+
+#include "platform/desk_window.h"
+
+#include <QExposeEvent>
+#include <QRegion>
+#include <QResizeEvent>
+#include <cmath>
+
+namespace nivola {
+
+namespace {
+
+constexpr int kMajorVersion = 3;
+constexpr int kMinorVersion = 3;
+constexpr int kAlphaBits = 8;
+
+} // namespace
+
+QSurfaceFormat RenderSurface::format(bool vsync)
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setVersion(kMajorVersion, kMinorVersion);
+    format.setAlphaBufferSize(kAlphaBits);
+    format.setDepthBufferSize(0);
+    format.setStencilBufferSize(0);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setSwapInterval(vsync ? 1 : 0);
+    return format;
+}
+
+RenderSurface::RenderSurface(bool vsync, QScreen* screen)
+    : QWindow(screen)
+{
+    setSurfaceType(QSurface::OpenGLSurface);
+    setFormat(format(vsync));
+}
+
+void RenderSurface::makePanel(const QRect& geometry)
+{
+    makeDeskWindow(*this);
+    setGeometry(geometry);
+    create();
+    // An empty input region: every click passes through to what lies below.
+    setInputRegion(*this, QRegion());
+    notePixels();
+}
+
+QSize RenderSurface::pixelsNow() const
+{
+    return {m_width.load(std::memory_order_relaxed), m_height.load(std::memory_order_relaxed)};
+}
+
+void RenderSurface::exposeEvent(QExposeEvent* event)
+{
+    notePixels();
+    m_exposed.store(isExposed(), std::memory_order_release);
+    QWindow::exposeEvent(event);
+}
+
+void RenderSurface::resizeEvent(QResizeEvent* event)
+{
+    notePixels();
+    QWindow::resizeEvent(event);
+}
+
+void RenderSurface::notePixels()
+{
+    const qreal ratio = devicePixelRatio();
+    m_ratio.store(float(ratio), std::memory_order_relaxed);
+    m_width.store(int(std::lround(width() * ratio)), std::memory_order_relaxed);
+    m_height.store(int(std::lround(height() * ratio)), std::memory_order_relaxed);
+}
+
+} // namespace nivola

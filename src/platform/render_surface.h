@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QSize>
+#include <QWindow>
+#include <atomic>
+
+class QScreen;
+
+namespace nivola {
+
+// A window that a render thread draws into with OpenGL: the GUI thread owns, shows, hides and
+// moves it, and the render thread asks only whether it can be drawn into now and how many
+// pixels it has, which this keeps as thread-safe copies.
+class RenderSurface final : public QWindow {
+    Q_OBJECT
+public:
+    // The surface format every render surface and render context of the program uses: OpenGL 3.3
+    // core, 8 bits of alpha (a 32-bit visual, so the compositor blends it), no depth or stencil;
+    // `vsync` asks for swaps that wait for the display's refresh.
+    static QSurfaceFormat format(bool vsync);
+
+    explicit RenderSurface(bool vsync, QScreen* screen = nullptr);
+
+    // Makes it a weather panel: a desk window covering `geometry` (Qt coordinates) that every
+    // click passes through. Call once, before it is first shown.
+    void makePanel(const QRect& geometry);
+
+    // Any thread: mapped and not hidden, so swaps reach the screen.
+    bool exposedNow() const { return m_exposed.load(std::memory_order_acquire); }
+    // Any thread: the size of its drawable in pixels.
+    QSize pixelsNow() const;
+    // Any thread: device pixels per point.
+    float pixelRatioNow() const { return m_ratio.load(std::memory_order_relaxed); }
+
+protected:
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void notePixels();
+
+    std::atomic<bool> m_exposed = false;
+    std::atomic<int> m_width = 0;
+    std::atomic<int> m_height = 0;
+    std::atomic<float> m_ratio = 1;
+};
+
+} // namespace nivola

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace nivola {
+
+// Mesa's software renderer (llvmpipe) rasterises with one thread per core by default; for the
+// weather's few translucent layers two threads cost less CPU in all than that pool does. When
+// OpenGL will be drawn in software and the user has not chosen (LP_NUM_THREADS unset), sets
+// LP_NUM_THREADS to 2. Mesa reads it when it first opens the display for OpenGL, so this runs
+// at the very start, before the application object is made.
+void limitSoftwareRendererThreads();
+
+} // namespace nivola

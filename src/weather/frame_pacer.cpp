@@ -1,0 +1,52 @@
+#include "weather/frame_pacer.h"
+
+#include <algorithm>
+
+namespace nivola {
+
+namespace {
+
+constexpr double kUnknownRefresh = 60;
+// The frames a driver may queue before a swap waits for the display.
+constexpr int kQueuedSwaps = 3;
+// A waiting swap takes most of a refresh; this share of one tells it from a mere copy.
+constexpr double kWaitShare = 0.75;
+// A rate this close to the refresh is every refresh.
+constexpr double kEveryRefresh = 0.95;
+
+} // namespace
+
+bool FramePacer::swapsWait(std::vector<double> seconds, double refreshRate)
+{
+    if (int(seconds.size()) <= kQueuedSwaps)
+        return false;
+    seconds.erase(seconds.begin(), seconds.begin() + kQueuedSwaps);
+    const auto middle = seconds.begin() + std::ptrdiff_t(seconds.size() / 2);
+    std::nth_element(seconds.begin(), middle, seconds.end());
+    const double period = 1 / (refreshRate > 0 ? refreshRate : kUnknownRefresh);
+    return *middle >= period * kWaitShare;
+}
+
+FramePacer::FramePacer(double refreshRate)
+    : m_refreshRate(refreshRate > 0 ? refreshRate : kUnknownRefresh)
+{
+}
+
+double FramePacer::nextFrame(double now, double rate)
+{
+    if (m_swapsWait && rate >= m_refreshRate * kEveryRefresh) {
+        m_due = now;
+        return now;
+    }
+    const double period = 1 / std::max(rate, 1.0);
+    m_due += period;
+    // Behind by more than a frame (a pause, a stall): start again from now. Ahead by more than
+    // a frame (the rate rose): the next step from now.
+    if (m_due < now - period)
+        m_due = now;
+    else if (m_due > now + period)
+        m_due = now + period;
+    return m_due;
+}
+
+} // namespace nivola

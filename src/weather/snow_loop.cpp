@@ -1,0 +1,241 @@
+#include "weather/snow_loop.h"
+
+#include "platform/clock.h"
+#include "platform/render_surface.h"
+#include "platform/thread_name.h"
+#include "weather/frame_pacer.h"
+#include "weather/frame_rate.h"
+#include "weather/snowfall.h"
+#include "weather/weather_log.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <algorithm>
+#include <chrono>
+
+namespace nivola {
+
+namespace {
+
+// Swaps made back to back at the start to learn whether swaps wait for the display.
+constexpr int kProbeSwaps = 8;
+// The above layer's delay is measured up to this and smoothed by this share of each reading.
+constexpr double kLongestAboveDelay = 0.1;
+constexpr double kAboveDelaySmoothing = 0.2;
+
+} // namespace
+
+SnowLoop::SnowLoop(RenderSurface& layer, std::unique_ptr<Falling> fall, Setup setup)
+    : m_layer(layer)
+    , m_fall(std::move(fall))
+    , m_snowfall(dynamic_cast<Snowfall*>(m_fall.get()))
+    , m_screen(setup.screen)
+    , m_space(std::move(setup.space))
+    , m_refreshRate(setup.refreshRate)
+    , m_input(setup.input ? std::move(setup.input) : PointerReader::open())
+{
+}
+
+SnowLoop::~SnowLoop()
+{
+    stop();
+}
+
+void SnowLoop::start()
+{
+    if (m_thread.joinable())
+        return;
+    m_rate = locked([](Shared& shared, Falling&) { return shared.steadyRate; });
+    m_thread = std::thread([this] { run(); });
+    nameThread(m_thread, "Snow");
+}
+
+void SnowLoop::setPaused(bool paused)
+{
+    {
+        std::scoped_lock lock(m_runLock);
+        m_paused = paused;
+    }
+    m_wake.notify_all();
+}
+
+void SnowLoop::stop()
+{
+    {
+        std::scoped_lock lock(m_runLock);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void SnowLoop::run()
+{
+    QOpenGLContext context;
+    context.setShareContext(m_fall->device());
+    context.setFormat(m_layer.requestedFormat());
+    if (!context.create() || !makeCurrent(context, m_layer)) {
+        qCWarning(lcWeather) << "the render thread has no OpenGL context: nothing is drawn on this screen";
+        return;
+    }
+    FramePacer pacer(m_refreshRate);
+    bool probed = false;
+    while (const std::optional<double> target = waitForFrame(pacer)) {
+        if (!probed && m_layer.exposedNow()) {
+            pacer.setSwapsWait(probeSwaps(context));
+            probed = true;
+        }
+        frame(context, *target);
+    }
+    makeCurrent(context, m_layer);
+    m_fall->releaseFrames();
+    context.doneCurrent();
+    m_current = nullptr;
+}
+
+std::optional<double> SnowLoop::waitForFrame(FramePacer& pacer)
+{
+    std::unique_lock lock(m_runLock);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_paused; });
+        if (m_stopping)
+            return std::nullopt;
+        const double due = pacer.nextFrame(mediaTime(), m_rate);
+        const auto wait = std::chrono::duration<double>(due - mediaTime());
+        if (wait.count() <= 0)
+            return due;
+        // Woken early only to stop or pause.
+        if (!m_wake.wait_for(lock, wait, [this] { return m_stopping || m_paused; }))
+            return due;
+    }
+}
+
+bool SnowLoop::probeSwaps(QOpenGLContext& context)
+{
+    QOpenGLFunctions* gl = context.functions();
+    std::vector<double> seconds;
+    for (int i = 0; i < kProbeSwaps; ++i) {
+        gl->glClearColor(0, 0, 0, 0);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        gl->glFinish();
+        const double start = mediaTime();
+        context.swapBuffers(&m_layer);
+        seconds.push_back(mediaTime() - start);
+    }
+    const bool waits = FramePacer::swapsWait(seconds, m_refreshRate);
+    qCDebug(lcWeather) << "swaps wait for the display:" << waits;
+    return waits;
+}
+
+bool SnowLoop::makeCurrent(QOpenGLContext& context, RenderSurface& surface)
+{
+    if (m_current == &surface)
+        return true;
+    if (!context.makeCurrent(&surface)) {
+        m_current = nullptr;
+        return false;
+    }
+    m_current = &surface;
+    return true;
+}
+
+void SnowLoop::frame(QOpenGLContext& context, double target)
+{
+    const double previous = m_lastFrame;
+    m_lastFrame = target;
+
+    const std::optional<PointerReading> pointer = m_input->pointer();
+    const std::optional<Vec2> cursor = pointer ? cursorAt(pointer->position) : std::nullopt;
+    const bool buttonDown = pointer && pointer->leftButtonDown;
+    const std::optional<Dragged> dragged = buttonDown && m_snowfall ? draggedFrame() : std::nullopt;
+    const float steadyRate = locked([](Shared& shared, Falling&) { return shared.steadyRate; });
+    m_rate = dragged ? std::max(m_dragRate, steadyRate) : steadyRate;
+
+    // The buffer set is waited for before the lock is taken; a busy one drops the frame.
+    const bool drawing = m_layer.exposedNow() && makeCurrent(context, m_layer) && m_fall->nextFrame();
+    const float scale = m_layer.pixelRatioNow();
+    {
+        std::scoped_lock lock(m_lock);
+        if (dragged) {
+            const bool delayed = m_shared.aboveLayer && m_shared.aboveDelay > 0;
+            const double sample = delayed ? dragged->readAt + m_shared.aboveDelay : target;
+            m_snowfall->field().track(dragged->window, dragged->frame, dragged->readAt, sample);
+        }
+        m_fall->update(cursor, float(frameStep(previous, target)));
+        if (drawing) {
+            m_fall->stage(scale);
+            m_shared.drewAt = mediaTime();
+        }
+    }
+    if (drawing) {
+        m_fall->draw(m_layer.pixelsNow());
+        context.swapBuffers(&m_layer);
+        m_framesDrawn.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (m_snowfall)
+        drawAbove(context, dragged, scale);
+}
+
+void SnowLoop::drawAbove(QOpenGLContext& context, const std::optional<Dragged>& dragged, float scale)
+{
+    std::shared_ptr<RenderSurface> above;
+    {
+        std::scoped_lock lock(m_lock);
+        if (!m_snowfall->lifted() && lyingSnowGone() && m_shared.aboveCleared)
+            return;
+        above = m_shared.aboveLayer;
+    }
+    if (!above || !above->exposedNow() || !makeCurrent(context, *above))
+        return;
+    if (m_snowfall->nextAboveFrame()) {
+        {
+            std::scoped_lock lock(m_lock);
+            const bool cleared = !m_snowfall->lifted() && lyingSnowGone();
+            m_snowfall->stageAbove(scale);
+            m_shared.aboveCleared = cleared;
+        }
+        m_snowfall->drawAbove(above->pixelsNow());
+        context.swapBuffers(above.get());
+        if (dragged) {
+            const double shown = mediaTime();
+            if (shown > dragged->readAt) {
+                const double delay = std::min(kLongestAboveDelay, shown - dragged->readAt);
+                std::scoped_lock lock(m_lock);
+                double& smoothed = m_shared.aboveDelay;
+                smoothed = smoothed == 0 ? delay : smoothed + (delay - smoothed) * kAboveDelaySmoothing;
+            }
+        }
+    }
+    // Never left current on the above panel's surface: the main thread may drop it any time.
+    makeCurrent(context, m_layer);
+}
+
+bool SnowLoop::lyingSnowGone() const
+{
+    return std::all_of(m_snowfall->field().ledges().begin(), m_snowfall->field().ledges().end(),
+        [](const auto& ledge) { return ledge.second->top < SnowRenderer::kLeastDriftTop; });
+}
+
+std::optional<Vec2> SnowLoop::cursorAt(QPoint root) const
+{
+    const QPointF global = m_space.toGlobal(m_space.fromNative(QPointF(root)));
+    if (!m_screen.contains(global))
+        return std::nullopt;
+    return Vec2{float(global.x() - m_screen.x()), float(global.y() - m_screen.y())};
+}
+
+std::optional<SnowLoop::Dragged> SnowLoop::draggedFrame()
+{
+    const std::optional<std::uint32_t> window = locked([](Shared& shared, Falling&) { return shared.draggedWindow; });
+    if (!window)
+        return std::nullopt;
+    const double readAt = mediaTime();
+    const std::optional<QRect> root = m_input->windowFrame(*window);
+    if (!root)
+        return std::nullopt;
+    const QRectF global = m_space.toGlobal(m_space.fromNative(QRectF(*root)));
+    return Dragged{*window, global.translated(-m_screen.x(), -m_screen.y()), readAt};
+}
+
+} // namespace nivola

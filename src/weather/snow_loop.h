@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/coordinate_space.h"
+#include "platform/pointer_reader.h"
+#include "weather/falling.h"
+
+#include <QRectF>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class QOpenGLContext;
+
+namespace nivola {
+
+class FramePacer;
+class RenderSurface;
+class Snowfall;
+
+// One screen's render loop: a thread of its own, named "Snow", that advances the screen's
+// weather and draws it once a frame, at the steady rate (or the drag rate while a window is
+// dragged), into the main layer and, for snow split across two panels, the above layer.
+//
+// Everything both threads touch lives in `Shared` and in the Falling, and is read and written
+// only under the loop's lock, through locked(). The render thread holds the lock only to copy
+// what a frame needs: it never waits for the GPU or swaps with it held, so the main thread never
+// waits on the GPU either.
+class SnowLoop final {
+public:
+    struct Shared {
+        // Media time the render thread last drew a frame; the controller's stall check reads it.
+        double drewAt = 0;
+        // The above panel's surface, while snow is split across two panels. Main thread.
+        std::shared_ptr<RenderSurface> aboveLayer;
+        // The above layer shows nothing. Both threads.
+        bool aboveCleared = true;
+        // The window the user drags (ListedWindow::id). Main-thread tick.
+        std::optional<std::uint32_t> draggedWindow;
+        // Frames a second while nothing is dragged. Main thread.
+        float steadyRate = 60;
+        // Smoothed delay from reading a dragged window's frame to that frame on the above layer.
+        double aboveDelay = 0;
+    };
+
+    struct Setup {
+        QRectF screen; // the display's frame: global coordinates, points, y up
+        CoordinateSpace space{{}}; // the screens, to place the pointer and dragged windows
+        float refreshRate = 0; // the display's highest rate; 0 when it reports none
+        std::unique_ptr<PointerReader> input; // used by the render thread alone
+    };
+
+    // A loop drawing `fall` into `layer`, which must outlive it. Main thread.
+    SnowLoop(RenderSurface& layer, std::unique_ptr<Falling> fall, Setup setup);
+    SnowLoop(const SnowLoop&) = delete;
+    SnowLoop& operator=(const SnowLoop&) = delete;
+    // Ends the thread and waits for it, so the weather and the layer can go after it.
+    ~SnowLoop();
+
+    // Frames a second while a window is dragged. Main thread, before start().
+    float dragRate() const { return m_dragRate; }
+    void setDragRate(float rate) { m_dragRate = rate; }
+
+    // Starts the thread. Main thread, once.
+    void start();
+    // Stops drawing for now, or goes on. Main thread.
+    void setPaused(bool paused);
+    // Ends the thread for good and waits for it. Main thread.
+    void stop();
+
+    // Calls `fn(shared, fall)` under the lock and returns what it returns.
+    template <typename Fn>
+    decltype(auto) locked(Fn&& fn)
+    {
+        std::scoped_lock lock(m_lock);
+        return fn(m_shared, *m_fall);
+    }
+
+    // The weather when it is snow, else null; fixed for the loop's life. Touch it under the lock.
+    Snowfall* snowfall() const { return m_snowfall; }
+    // Frames drawn and shown since the start. Any thread.
+    std::uint64_t framesDrawn() const { return m_framesDrawn.load(std::memory_order_relaxed); }
+
+private:
+    struct Dragged {
+        std::uint32_t window;
+        QRectF frame; // panel coordinates
+        double readAt; // media time it was read
+    };
+
+    void run();
+    std::optional<double> waitForFrame(FramePacer& pacer);
+    void frame(QOpenGLContext& context, double target);
+    void drawAbove(QOpenGLContext& context, const std::optional<Dragged>& dragged, float scale);
+    bool probeSwaps(QOpenGLContext& context);
+    bool makeCurrent(QOpenGLContext& context, RenderSurface& surface);
+    std::optional<Vec2> cursorAt(QPoint root) const;
+    std::optional<Dragged> draggedFrame();
+    bool lyingSnowGone() const;
+
+    RenderSurface& m_layer;
+    std::unique_ptr<Falling> m_fall;
+    Snowfall* m_snowfall;
+    const QRectF m_screen;
+    const CoordinateSpace m_space;
+    const float m_refreshRate;
+    std::unique_ptr<PointerReader> m_input;
+    float m_dragRate = 0;
+
+    std::mutex m_lock; // guards m_shared and every call into m_fall
+    Shared m_shared;
+
+    // The render thread's own.
+    double m_lastFrame = 0; // the time the previous frame was for
+    float m_rate = 60;
+    RenderSurface* m_current = nullptr; // the surface its context is current on
+
+    // Running, pausing and stopping.
+    std::mutex m_runLock;
+    std::condition_variable m_wake;
+    bool m_paused = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+    std::atomic<std::uint64_t> m_framesDrawn = 0;
+};
+
+} // namespace nivola

@@ -1,0 +1,217 @@
+#include "weather/snow_renderer.h"
+
+#include "platform/clock.h"
+#include "platform/render_surface.h"
+#include "weather/snow_field.h"
+#include "weather/weather_log.h"
+
+#include <QCoreApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLVersionFunctionsFactory>
+#include <cstring>
+
+namespace nivola {
+
+namespace {
+
+// Drift quads reach this far below the lowest bed and above the highest column.
+constexpr float kQuadBelow = 1;
+constexpr float kQuadAbove = 2;
+constexpr GLuint kFrameBinding = 0;
+
+SnowRenderer*& sharedRenderer()
+{
+    static SnowRenderer* renderer = nullptr;
+    return renderer;
+}
+
+void dropShared()
+{
+    delete sharedRenderer();
+    sharedRenderer() = nullptr;
+}
+
+} // namespace
+
+SnowRenderer* SnowRenderer::shared()
+{
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        sharedRenderer() = make(SnowShaderSources::standard()).release();
+        // Its context must go while the window system is still there.
+        if (sharedRenderer())
+            qAddPostRoutine(dropShared);
+    }
+    return sharedRenderer();
+}
+
+std::unique_ptr<SnowRenderer> SnowRenderer::make(const SnowShaderSources& sources)
+{
+    const double start = mediaTime();
+    if (!QOpenGLContext::supportsThreadedOpenGL()) {
+        qCWarning(lcWeather) << "OpenGL cannot be used from render threads here: no snow is drawn";
+        return nullptr;
+    }
+    const QSurfaceFormat format = RenderSurface::format(false);
+    auto surface = std::make_unique<QOffscreenSurface>();
+    surface->setFormat(format);
+    surface->create();
+    auto device = std::make_unique<QOpenGLContext>();
+    device->setFormat(format);
+    if (!surface->isValid() || !device->create() || !device->makeCurrent(surface.get())) {
+        qCWarning(lcWeather) << "no OpenGL context: no snow is drawn";
+        return nullptr;
+    }
+    auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(device.get());
+    if (!gl || !gl->initializeOpenGLFunctions()) {
+        qCWarning(lcWeather) << "no OpenGL 3.3 core profile: no snow is drawn";
+        device->doneCurrent();
+        return nullptr;
+    }
+    qCInfo(lcWeather).noquote() << "drawing with"
+                                << reinterpret_cast<const char*>(gl->glGetString(GL_RENDERER)); // NOLINT
+    std::optional<SnowPrograms> programs = SnowPrograms::build(*gl, sources);
+    device->doneCurrent();
+    if (!programs)
+        return nullptr;
+    auto renderer
+        = std::unique_ptr<SnowRenderer>(new SnowRenderer(std::move(surface), std::move(device), *programs, sources));
+    renderer->m_start = start;
+    return renderer;
+}
+
+SnowRenderer::SnowRenderer(std::unique_ptr<QOffscreenSurface> surface, std::unique_ptr<QOpenGLContext> device,
+    SnowPrograms programs, SnowShaderSources sources)
+    : m_surface(std::move(surface))
+    , m_device(std::move(device))
+    , m_programs(programs)
+    , m_sources(std::move(sources))
+    , m_start(mediaTime())
+{
+}
+
+SnowRenderer::~SnowRenderer()
+{
+    // The programs go with the last context of their share group.
+    m_device.reset();
+    m_surface.reset();
+}
+
+void SnowRenderer::stage(const SnowField& field, Frames& frames, int parts, float scale) const
+{
+    frames.m_block.scene = {field.width(), field.height(), scale, float(mediaTime() - m_start)};
+    frames.m_block.weather = field.weather();
+    stageDrifts(field, frames, parts);
+    if (parts & fallingFlakes)
+        frames.m_flakes.assign(field.flakes().begin(), field.flakes().end());
+    else
+        frames.m_flakes.clear();
+    if (parts & grainsAndPuffs) {
+        frames.m_sprites.resize(field.spriteCount());
+        field.writeSprites(frames.m_sprites.data());
+    } else {
+        frames.m_sprites.clear();
+    }
+    frames.m_staged = true;
+}
+
+void SnowRenderer::stageDrifts(const SnowField& field, Frames& frames, int parts) const
+{
+    std::vector<float>& data = frames.m_data;
+    data.clear();
+    frames.m_drifts = 0;
+    const auto kept = [&](const SnowDrift& drift, Part part) {
+        return (parts & part) && drift.top >= kLeastDriftTop && drift.shown > 0;
+    };
+    // The ground first, then the surfaces in their order.
+    const auto each = [&](auto&& visit) {
+        if (field.groundShown() && kept(field.ground(), groundDrift))
+            visit(field.ground());
+        for (const auto& drift : field.ledgeList()) {
+            if (kept(*drift, surfaceDrifts))
+                visit(*drift);
+        }
+    };
+    int count = 0;
+    each([&](const SnowDrift&) { ++count; });
+    constexpr std::size_t kRecordFloats = sizeof(SnowDriftRecord) / sizeof(float);
+    data.resize(std::size_t(count) * kRecordFloats);
+    int index = 0;
+    each([&](const SnowDrift& drift) {
+        SnowDriftRecord record{};
+        record.originX = drift.left();
+        record.originY = drift.base();
+        record.columnWidth = SnowDrift::kColumnWidth;
+        record.count = float(drift.columns());
+        record.bottom = -kQuadBelow - drift.bedDepth;
+        record.top = drift.top + kQuadAbove;
+        record.occluders = float(drift.occluders.size());
+        record.shown = drift.shown;
+        record.columns = float(data.size());
+        data.insert(data.end(), drift.shape.begin(), drift.shape.end());
+        record.occluderStart = float(data.size());
+        for (const Bounds& occluder : drift.occluders)
+            data.insert(data.end(), {occluder.minX, occluder.minY, occluder.maxX, occluder.maxY});
+        std::memcpy(data.data() + std::size_t(index) * kRecordFloats, &record, sizeof record);
+        ++index;
+    });
+    frames.m_drifts = count;
+}
+
+void SnowRenderer::draw(Frames& frames, QSize pixels) const
+{
+    QOpenGLFunctions_3_3_Core* gl = frames.m_gl;
+    if (!gl)
+        return;
+    gl->glViewport(0, 0, pixels.width(), pixels.height());
+    gl->glClearColor(0, 0, 0, 0);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    if (frames.m_current < 0 || !frames.m_staged || pixels.isEmpty())
+        return;
+    Frames::Slot& slot = frames.m_slots[std::size_t(frames.m_current)];
+    const SnowPrograms& programs = *frames.m_programs;
+
+    gl->glBindBuffer(GL_UNIFORM_BUFFER, slot.frame);
+    gl->glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(SnowFrameBlock), &frames.m_block);
+    gl->glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    gl->glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, slot.frame);
+    gl->glEnable(GL_BLEND);
+    gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // premultiplied alpha
+    gl->glEnable(GL_PROGRAM_POINT_SIZE);
+
+    if (frames.m_drifts > 0) {
+        frames.upload(
+            GL_TEXTURE_BUFFER, slot.data, slot.dataBytes, frames.m_data.data(), frames.m_data.size() * sizeof(float));
+        gl->glActiveTexture(GL_TEXTURE0);
+        gl->glBindTexture(GL_TEXTURE_BUFFER, slot.dataTexture);
+        gl->glUseProgram(programs.drifts);
+        gl->glBindVertexArray(frames.m_emptyArray);
+        gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, frames.m_drifts);
+    }
+    if (!frames.m_flakes.empty()) {
+        frames.upload(GL_ARRAY_BUFFER, slot.flakes, slot.flakeBytes, frames.m_flakes.data(),
+            frames.m_flakes.size() * sizeof(SnowFlake));
+        gl->glUseProgram(programs.falling);
+        gl->glBindVertexArray(slot.flakeArray);
+        gl->glDrawArrays(GL_POINTS, 0, GLsizei(frames.m_flakes.size()));
+    }
+    if (!frames.m_sprites.empty()) {
+        frames.upload(GL_ARRAY_BUFFER, slot.sprites, slot.spriteBytes, frames.m_sprites.data(),
+            frames.m_sprites.size() * sizeof(Sprite));
+        gl->glUseProgram(programs.flakes);
+        gl->glBindVertexArray(slot.spriteArray);
+        gl->glDrawArrays(GL_POINTS, 0, GLsizei(frames.m_sprites.size()));
+    }
+    gl->glBindVertexArray(0);
+    gl->glUseProgram(0);
+    gl->glBindTexture(GL_TEXTURE_BUFFER, 0);
+
+    slot.fence = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    frames.m_next = (frames.m_current + 1) % Frames::kSlots;
+    frames.m_current = -1;
+    frames.m_staged = false;
+}
+
+} // namespace nivola

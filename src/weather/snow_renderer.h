@@ -1,0 +1,70 @@
+#pragma once
+
+#include "weather/snow_frames.h"
+#include "weather/snow_programs.h"
+#include "weather/snow_shaders.h"
+
+#include <QSize>
+#include <memory>
+
+class QOffscreenSurface;
+class QOpenGLContext;
+
+namespace nivola {
+
+class SnowField;
+
+// Draws one screen's snow with OpenGL: the snow lying on the ground and on surfaces (drifts),
+// the falling flakes and the loose grains and puffs, in that order, with premultiplied alpha.
+// It only reads a SnowField. One renderer serves the whole process: its programs live in a
+// context of their own (the device) that every render thread's context shares; its fields never
+// change after it is made, so every render thread uses it at once, each with its own rings.
+class SnowRenderer {
+public:
+    using Frames = SnowFrames;
+
+    // The parts of a frame, as bits.
+    enum Part : int {
+        groundDrift = 1,
+        surfaceDrifts = 2, // window tops and the Dock
+        fallingFlakes = 4,
+        grainsAndPuffs = 8,
+    };
+    static constexpr int kEverything = groundDrift | surfaceDrifts | fallingFlakes | grainsAndPuffs;
+    // A drift whose highest column is lower than this shows nothing.
+    static constexpr float kLeastDriftTop = 0.05F;
+
+    // The one renderer of the process, made on first use; null when OpenGL 3.3 is unavailable or
+    // the programs do not build, and then no snow is drawn anywhere. GUI thread.
+    static SnowRenderer* shared();
+    // A renderer of these programs; null when they do not build (the info log is logged). GUI
+    // thread.
+    static std::unique_ptr<SnowRenderer> make(const SnowShaderSources& sources);
+    ~SnowRenderer();
+
+    // The context the programs live in; render contexts share with it and take its format.
+    QOpenGLContext* device() const { return m_device.get(); }
+    const SnowPrograms& programs() const { return m_programs; }
+    const SnowShaderSources& sources() const { return m_sources; }
+
+    // Copies what a frame of `field` shows (the `parts`, drawn at `scale` pixels per point) into
+    // the staging of `frames`' acquired set. Render thread, under the loop lock.
+    void stage(const SnowField& field, Frames& frames, int parts, float scale) const;
+    // Clears the bound framebuffer of `pixels` to transparent, then uploads and draws what was
+    // staged. Render thread, its context current, without the loop lock.
+    void draw(Frames& frames, QSize pixels) const;
+
+private:
+    SnowRenderer(std::unique_ptr<QOffscreenSurface> surface, std::unique_ptr<QOpenGLContext> device,
+        SnowPrograms programs, SnowShaderSources sources);
+
+    void stageDrifts(const SnowField& field, Frames& frames, int parts) const;
+
+    std::unique_ptr<QOffscreenSurface> m_surface;
+    std::unique_ptr<QOpenGLContext> m_device;
+    SnowPrograms m_programs;
+    SnowShaderSources m_sources;
+    double m_start; // media time when made; the shaders' clock counts from it
+};
+
+} // namespace nivola

@@ -1,0 +1,264 @@
+#include "weather/snow_screen.h"
+
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "platform/render_surface.h"
+#include "platform/window_levels.h"
+#include "weather/frame_rate.h"
+#include "weather/snow_watcher.h"
+#include "weather/snowfall.h"
+#include "weather/weather_levels.h"
+
+#include <QScreen>
+#include <QThread>
+#include <algorithm>
+
+namespace nivola {
+
+namespace {
+
+// The steps of a placement: the above layer takes the window-top snow this long after the call,
+// and the main panel moves this long after that.
+constexpr double kPlacementStep = 0.1;
+
+struct FallingSetup {
+    float width;
+    float height;
+    bool reduceMotion;
+    SnowWatcher* watcher;
+    QRectF frame;
+};
+
+std::unique_ptr<Falling> makeSnowfall(SnowRenderer& renderer, const FallingSetup& setup)
+{
+    auto field = std::make_unique<SnowField>(setup.reduceMotion, setup.width, setup.height, Random::fromSystem());
+    if (SnowWatcher* watcher = setup.watcher) {
+        const QRectF frame = setup.frame;
+        field->setGather([watcher, frame](float area, Vec2 point, Vec2 velocity) {
+            return watcher->gather(area, point, velocity, frame);
+        });
+        field->setPlough([watcher, frame](float groundDepth) { return watcher->plough(groundDepth, frame); });
+        field->setBursts([watcher, frame] { return watcher->takeBursts(frame); });
+    }
+    return std::make_unique<Snowfall>(std::move(field), renderer);
+}
+
+// The weather of a screen; nothing when its renderer cannot be made. Rain, petals, leaves,
+// fireflies and starfall come with their own fields and renderers, which are not built yet.
+std::unique_ptr<Falling> makeFalling(
+    ScreenWeather weather, const SnowScreen::Services& services, const FallingSetup& setup)
+{
+    switch (weather) {
+    case ScreenWeather::snow:
+        if (SnowRenderer* renderer = services.snowRenderer())
+            return makeSnowfall(*renderer, setup);
+        return nullptr;
+    case ScreenWeather::rain:
+    case ScreenWeather::sakura:
+    case ScreenWeather::leaves:
+    case ScreenWeather::fireflies:
+    case ScreenWeather::starfall:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// Our panels are Qt windows of the GUI thread; a render thread may hold the last reference to
+// an above panel for a moment, and then hands its deletion back.
+std::shared_ptr<RenderSurface> sharedPanel(std::unique_ptr<RenderSurface> panel)
+{
+    return {panel.release(), [](RenderSurface* surface) {
+                if (QThread::currentThread() == surface->thread())
+                    delete surface;
+                else
+                    surface->deleteLater();
+            }};
+}
+
+} // namespace
+
+std::unique_ptr<SnowScreen> SnowScreen::make(
+    QScreen& screen, ScreenWeather weather, SnowWatcher* watcher, bool behind, bool above, const Services& services)
+{
+    auto made = std::unique_ptr<SnowScreen>(new SnowScreen(screen, services));
+    SnowScreen& s = *made;
+    const CoordinateSpace space = CoordinateSpace::current();
+    s.m_frame = space.toGlobal(QRectF(s.m_geometry));
+    s.m_menuBar = float(std::max(0, screen.availableGeometry().top() - s.m_geometry.top()));
+    s.m_fastest = float(screen.refreshRate());
+    s.m_frameRate = steadyFrameRate(s.m_fastest);
+
+    std::unique_ptr<Falling> fall = makeFalling(weather, services,
+        {float(s.m_geometry.width()), float(s.m_geometry.height()), services.reduceMotion, watcher, s.m_frame});
+    if (!fall)
+        return nullptr;
+
+    s.m_window = s.makePanel(true);
+    s.m_loop = std::make_unique<SnowLoop>(
+        *s.m_window, std::move(fall), SnowLoop::Setup{s.m_frame, space, s.m_fastest, PointerReader::open()});
+    s.m_loop->locked([&](SnowLoop::Shared& shared, Falling&) { shared.steadyRate = s.m_frameRate; });
+    s.m_loop->setDragRate(dragFrameRate(s.m_fastest));
+
+    s.setMainLevel(behind ? weatherLevel::behind : weatherLevel::front);
+    s.showPanel(*s.m_window);
+    s.m_loop->start();
+
+    if (above && s.m_loop->snowfall()) {
+        std::shared_ptr<RenderSurface> layer = s.makeAbove();
+        s.m_loop->locked([&](SnowLoop::Shared& shared, Falling&) {
+            shared.aboveLayer = layer;
+            shared.aboveCleared = false;
+            s.m_loop->snowfall()->setSplit(true);
+        });
+    }
+    return made;
+}
+
+SnowScreen::SnowScreen(QScreen& screen, const Services& services)
+    : m_screen(&screen)
+    , m_levels(services.levels)
+    , m_clock(services.clock)
+    , m_geometry(screen.geometry())
+    , m_shownAt(services.clock.now())
+{
+}
+
+SnowScreen::~SnowScreen()
+{
+    stop();
+}
+
+std::unique_ptr<RenderSurface> SnowScreen::makePanel(bool vsync) const
+{
+    // The above panel's swaps would wait for a second refresh in the same frame: only the main
+    // panel's wait.
+    auto panel = std::make_unique<RenderSurface>(vsync, m_screen.data());
+    panel->makePanel(m_geometry);
+    return panel;
+}
+
+void SnowScreen::showPanel(RenderSurface& panel) const
+{
+    if (m_shown)
+        panel.show();
+}
+
+void SnowScreen::setMainLevel(int target)
+{
+    m_mainLevel = m_lifted && target == weatherLevel::front ? weatherLevel::lifted : target;
+    m_levels.setLevel(*m_window, m_mainLevel);
+}
+
+std::shared_ptr<RenderSurface> SnowScreen::makeAbove()
+{
+    m_above = sharedPanel(makePanel(false));
+    m_levels.setLevel(*m_above, m_lifted ? weatherLevel::lifted : weatherLevel::front);
+    showPanel(*m_above);
+    return m_above;
+}
+
+void SnowScreen::place(bool behind, bool above)
+{
+    const int turn = ++m_turn;
+    const int target = behind ? weatherLevel::behind : weatherLevel::front;
+    if (above && m_loop->snowfall()) {
+        std::shared_ptr<RenderSurface> layer = m_above ? m_above : makeAbove();
+        m_clock.after(kPlacementStep, this, [this, turn, target, layer] {
+            if (m_turn != turn)
+                return;
+            m_loop->locked([&](SnowLoop::Shared& shared, Falling&) {
+                shared.aboveLayer = layer;
+                shared.aboveCleared = false;
+                m_loop->snowfall()->setSplit(true);
+            });
+            m_clock.after(kPlacementStep, this, [this, turn, target] {
+                if (m_turn != turn)
+                    return;
+                setMainLevel(target);
+                showPanel(*m_window);
+            });
+        });
+        return;
+    }
+    setMainLevel(target);
+    showPanel(*m_window);
+    m_loop->locked([&](SnowLoop::Shared& shared, Falling&) {
+        shared.aboveLayer.reset();
+        shared.aboveCleared = false;
+        if (Snowfall* snowfall = m_loop->snowfall())
+            snowfall->setSplit(false);
+    });
+    if (std::shared_ptr<RenderSurface> dropped = std::move(m_above))
+        m_clock.after(kPlacementStep, this, [dropped] { dropped->hide(); });
+}
+
+void SnowScreen::setLifted(bool lifted)
+{
+    if (lifted == m_lifted)
+        return;
+    m_lifted = lifted;
+    if (Snowfall* snowfall = m_loop->snowfall())
+        m_loop->locked([&](SnowLoop::Shared&, Falling&) { snowfall->setLifted(lifted); });
+    if (m_above)
+        m_levels.setLevel(*m_above, lifted ? weatherLevel::lifted : weatherLevel::front);
+    // A main panel behind the windows stays there.
+    if (m_mainLevel == (lifted ? weatherLevel::front : weatherLevel::lifted)) {
+        m_mainLevel = lifted ? weatherLevel::lifted : weatherLevel::front;
+        m_levels.setLevel(*m_window, m_mainLevel);
+    }
+}
+
+void SnowScreen::setShown(bool shown)
+{
+    if (shown == m_shown || (shown && m_stopped))
+        return;
+    m_shown = shown;
+    m_loop->setPaused(!shown);
+    for (RenderSurface* panel : {m_window.get(), m_above.get()}) {
+        if (!panel)
+            continue;
+        if (shown)
+            panel->show();
+        else
+            panel->hide();
+    }
+    if (shown)
+        m_shownAt = m_clock.now();
+}
+
+bool SnowScreen::visible() const
+{
+    return m_window->exposedNow();
+}
+
+void SnowScreen::endStrike()
+{
+    if (!m_striking)
+        return;
+    if (m_striking->loop)
+        m_striking->loop->stop();
+    if (m_striking->window)
+        m_striking->window->hide();
+    m_striking.reset();
+}
+
+void SnowScreen::fitPanels()
+{
+    for (RenderSurface* panel : {m_window.get(), m_above.get()}) {
+        if (panel && panel->geometry() != m_geometry)
+            panel->setGeometry(m_geometry);
+    }
+}
+
+void SnowScreen::stop()
+{
+    if (m_stopped || !m_loop)
+        return;
+    ++m_turn;
+    setShown(false);
+    m_stopped = true;
+    m_loop->stop();
+    endStrike();
+}
+
+} // namespace nivola

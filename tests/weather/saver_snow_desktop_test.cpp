@@ -1,0 +1,35 @@
+#include "desktop_snow.h"
+#include "platform/render_surface.h"
+#include "support/wait.h"
+#include "weather/saver_snow.h"
+#include "weather/snow_loop.h"
+#include "weather/snowfall.h"
+
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+TEST(SaverSnow, SnowsDenselyIntoTheSurfaceItIsGiven)
+{
+    EXPECT_EQ(SaverSnow::make(QRectF(0, 0, 800, 600), nullptr), nullptr);
+
+    auto saver = SaverSnow::make(QRectF(0, 0, 800, 600), SnowRenderer::shared());
+    ASSERT_TRUE(saver);
+    EXPECT_EQ(saver->layer().size(), QSize(800, 600));
+    EXPECT_EQ(test::snowThreads(), 1);
+    saver->loop().locked([&](SnowLoop::Shared&, Falling&) {
+        EXPECT_FLOAT_EQ(saver->loop().snowfall()->field().flakeShare(), SaverSnow::kFlakeShare);
+        EXPECT_EQ(saver->loop().snowfall()->field().width(), 800);
+        return 0;
+    });
+    // It draws once the screen saver shows its surface.
+    EXPECT_EQ(saver->loop().framesDrawn(), 0U);
+    saver->layer().show();
+    EXPECT_TRUE(test::waitUntil([&] { return saver->loop().framesDrawn() > 10; }, 10000));
+    saver.reset();
+    EXPECT_EQ(test::snowThreads(), 0);
+}
+
+} // namespace
+} // namespace nivola

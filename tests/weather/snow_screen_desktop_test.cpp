@@ -1,0 +1,279 @@
+#include "desktop_snow.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/render_surface.h"
+#include "platform/window_levels.h"
+#include "support/manual_clock.h"
+#include "support/wait.h"
+#include "support/x11_tools.h"
+#include "weather/frame_rate.h"
+#include "weather/snow_screen.h"
+#include "weather/snowfall.h"
+#include "weather/weather_levels.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <array>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Desktop above the terminals, where nothing but the blue picture shows and snow comes first.
+const QRect kSky(0, 40, 1500, 140);
+// Desktop beside the second terminal, level with it.
+const QRect kBesideTwo(1550, 320, 350, 240);
+
+class SnowScreenDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_desktop);
+        const auto one = test::clientNamed(u"nivola-xterm-one"_s);
+        const auto two = test::clientNamed(u"nivola-xterm-two"_s);
+        ASSERT_TRUE(one && two) << "the session's xterms are missing";
+        m_one = *one;
+        m_two = *two;
+        // Nothing of ours is on the screen, so the desktop's bare parts show no snow.
+        ASSERT_EQ(test::snowThreads(), 0);
+    }
+
+    std::unique_ptr<SnowScreen> make(bool behind, bool above, Clock& clock = Clock::system())
+    {
+        return SnowScreen::make(*QGuiApplication::primaryScreen(), ScreenWeather::snow, nullptr, behind, above,
+            {m_desktop->levels(), clock});
+    }
+    static bool drew(const SnowScreen& screen, std::uint64_t frames = 20)
+    {
+        return test::waitUntil([&] { return screen.loop().framesDrawn() > frames; }, 20000);
+    }
+    std::optional<int> level(const QWindow& window) const { return m_desktop->levels().level(window); }
+    bool split(SnowScreen& screen)
+    {
+        return screen.loop().locked([&](SnowLoop::Shared& shared, Falling&) {
+            return shared.aboveLayer != nullptr && screen.loop().snowfall()->split();
+        });
+    }
+
+    test::ManualClock m_clock;
+    std::unique_ptr<Desktop> m_desktop = Desktop::open(m_clock);
+    xcb_window_t m_one = 0;
+    xcb_window_t m_two = 0;
+};
+
+TEST_F(SnowScreenDesktop, SnowsOverTheDesktopAndWindowsWithoutTakingTheirClicks)
+{
+    ASSERT_EQ(test::runTool(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, QString::number(m_two)}), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return test::activeWindow() == m_two; }));
+    const QRect terminal = test::rootGeometry(m_one);
+    const QImage before = test::grabScreen();
+    ASSERT_LT(test::snowOnDesktop(before, kSky), 10);
+
+    auto screen = make(false, false);
+    ASSERT_TRUE(screen) << "no snow renderer in the desktop session";
+    EXPECT_EQ(test::snowThreads(), 1);
+    ASSERT_TRUE(drew(*screen));
+    const auto panel = xcb_window_t(screen->window().winId());
+
+    // Flakes show over the desktop, and the terminal under the panel still shows.
+    QImage after;
+    EXPECT_TRUE(test::waitUntil([&] {
+        after = test::grabScreen();
+        return test::snowOnDesktop(after, kSky) > 40;
+    })) << "snow pixels: "
+        << test::snowOnDesktop(after, kSky);
+    EXPECT_LT(test::changed(before, after, terminal.adjusted(4, 4, -4, -4)), 0.1);
+
+    // No taskbar entry: the window manager does not even know the panel.
+    EXPECT_TRUE(test::overrideRedirect(panel));
+    const std::vector<xcb_window_t> clients = test::clientList();
+    EXPECT_EQ(std::find(clients.begin(), clients.end(), panel), clients.end());
+
+    // A click on the terminal, through the panel, reaches it.
+    const QPoint probe = terminal.center();
+    test::runTool(u"xdotool"_s, {u"mousemove"_s, u"--sync"_s, u"5"_s, u"5"_s});
+    ASSERT_EQ(
+        test::runTool(u"xdotool"_s,
+            {u"mousemove"_s, u"--sync"_s, QString::number(probe.x()), QString::number(probe.y()), u"click"_s, u"1"_s}),
+        0);
+    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == m_one; })) << "the click did not reach the xterm";
+
+    // Stopping the weather leaves neither the panel nor its thread.
+    screen.reset();
+    EXPECT_EQ(test::snowThreads(), 0);
+    EXPECT_FALSE(test::windowExists(panel));
+}
+
+TEST_F(SnowScreenDesktop, BehindWindowsSnowsOnlyOnTheDesktop)
+{
+    const QRect terminal = test::rootGeometry(m_two).adjusted(4, 4, -4, -4);
+    auto screen = make(true, false);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(level(screen->window()), weatherLevel::behind);
+    ASSERT_TRUE(drew(*screen));
+    // Once snow falls past the terminal, it falls behind it: the terminal shows as it does with
+    // no weather at all.
+    QImage snowing;
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            snowing = test::grabScreen();
+            return test::snowOnDesktop(snowing, kBesideTwo) > 40;
+        },
+        40000));
+    screen.reset();
+    const QImage bare = test::settledScreen(terminal);
+    EXPECT_EQ(test::changed(bare, snowing, terminal), 0) << "snow fell in front of the window";
+}
+
+TEST_F(SnowScreenDesktop, BehindWindowsTheSnowOnWindowTopsShowsInFrontOnlyWithAnAbovePanel)
+{
+    const QRect terminal = test::rootGeometry(m_two);
+    // The snow lies on the terminal's top edge and reaches over its title bar.
+    const QRect titleBar(terminal.left() + 40, terminal.top() - 10, terminal.width() - 80, 8);
+    for (const bool above : {true, false}) {
+        const QImage before = test::grabScreen();
+        auto screen = make(true, above);
+        ASSERT_TRUE(screen);
+        SnowSurface top;
+        top.id = m_two;
+        top.frame = QRectF(terminal.left(), 1080 - terminal.bottom() - 1, terminal.width(), terminal.height());
+        top.seenAt = mediaTime();
+        screen->loop().locked([&](SnowLoop::Shared&, Falling& fall) {
+            fall.setLedges({top}, false, 0.2F);
+            SnowDrift& drift = *screen->loop().snowfall()->field().ledges().at(m_two);
+            drift.heights.assign(drift.heights.size(), 12);
+            drift.updateShape();
+        });
+        ASSERT_TRUE(drew(*screen));
+        if (above) {
+            EXPECT_TRUE(test::waitUntil([&] { return test::changed(before, test::grabScreen(), titleBar) > 0.5; }))
+                << "the snow on the window's top does not show in front of it";
+        } else {
+            test::waitUntil([] { return false; }, 300);
+            EXPECT_EQ(test::changed(before, test::grabScreen(), titleBar), 0) << "snow behind windows showed in front";
+        }
+    }
+}
+
+TEST_F(SnowScreenDesktop, PlacesTheWeatherInStepsAndOnlyForTheLastCall)
+{
+    auto screen = make(false, false, m_clock);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(level(screen->window()), weatherLevel::front);
+    EXPECT_EQ(screen->above(), nullptr);
+
+    // Behind the windows with an above panel: the above panel takes the window-top snow first,
+    // and the main panel goes behind 0.1 s later.
+    screen->place(true, true);
+    ASSERT_NE(screen->above(), nullptr);
+    EXPECT_TRUE(screen->above()->isVisible());
+    EXPECT_EQ(level(*screen->above()), weatherLevel::front);
+    EXPECT_FALSE(split(*screen));
+    m_clock.advance(0.1);
+    EXPECT_TRUE(split(*screen));
+    EXPECT_EQ(level(screen->window()), weatherLevel::front);
+    m_clock.advance(0.1);
+    EXPECT_EQ(level(screen->window()), weatherLevel::behind);
+    ASSERT_TRUE(drew(*screen));
+
+    // Quickly in front, behind and in front again: only the last call acts, at once.
+    QPointer<QWindow> above = screen->above();
+    screen->place(false, false);
+    screen->place(true, true);
+    screen->place(false, false);
+    EXPECT_EQ(level(screen->window()), weatherLevel::front);
+    EXPECT_EQ(screen->above(), nullptr);
+    EXPECT_FALSE(split(*screen));
+    m_clock.advance(0.5);
+    EXPECT_EQ(level(screen->window()), weatherLevel::front);
+    EXPECT_FALSE(split(*screen));
+    EXPECT_TRUE(above.isNull()) << "the dropped above panel is gone";
+}
+
+TEST_F(SnowScreenDesktop, LiftingMovesTheSnowAboveTheDockButLeavesAPanelBehindWindowsThere)
+{
+    struct Case {
+        bool behind;
+        bool above;
+        int mainLifted; // the main panel's level while lifted
+    };
+    const std::array cases{
+        Case{false, false, weatherLevel::lifted},
+        Case{true, true, weatherLevel::behind},
+        Case{true, false, weatherLevel::behind},
+    };
+    for (const Case& c : cases) {
+        auto screen = make(c.behind, c.above, m_clock);
+        ASSERT_TRUE(screen);
+        const int unlifted = c.behind ? weatherLevel::behind : weatherLevel::front;
+        screen->setLifted(true);
+        EXPECT_EQ(level(screen->window()), c.mainLifted) << "behind " << c.behind;
+        if (c.above) {
+            EXPECT_EQ(level(*screen->above()), weatherLevel::lifted);
+        }
+        EXPECT_TRUE(
+            screen->loop().locked([&](SnowLoop::Shared&, Falling&) { return screen->loop().snowfall()->lifted(); }));
+        screen->setLifted(false);
+        EXPECT_EQ(level(screen->window()), unlifted) << "behind " << c.behind;
+        if (c.above) {
+            EXPECT_EQ(level(*screen->above()), weatherLevel::front);
+        }
+    }
+}
+
+TEST_F(SnowScreenDesktop, HiddenPanelsStopDrawingAndShowingThemAgainGoesOn)
+{
+    auto screen = make(true, true, m_clock);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(drew(*screen));
+    screen->setShown(false);
+    EXPECT_FALSE(screen->window().isVisible());
+    EXPECT_FALSE(screen->above()->isVisible());
+    ASSERT_TRUE(test::waitUntil([&] { return !screen->visible(); }));
+    test::waitUntil([] { return false; }, 200); // a frame under way ends
+    const std::uint64_t frames = screen->loop().framesDrawn();
+    test::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(screen->loop().framesDrawn(), frames) << "a hidden screen drew";
+
+    m_clock.advance(3);
+    screen->setShown(true);
+    EXPECT_DOUBLE_EQ(screen->shownAt(), m_clock.now());
+    EXPECT_TRUE(screen->window().isVisible());
+    EXPECT_TRUE(screen->above()->isVisible());
+    EXPECT_TRUE(drew(*screen, frames + 10));
+}
+
+TEST_F(SnowScreenDesktop, NoRendererMeansNoScreenAndNoPanel)
+{
+    const int windows = int(QGuiApplication::allWindows().size());
+    const SnowScreen::Services services{
+        m_desktop->levels(), m_clock, [] { return static_cast<SnowRenderer*>(nullptr); }};
+    EXPECT_EQ(SnowScreen::make(*QGuiApplication::primaryScreen(), ScreenWeather::snow, nullptr, false, true, services),
+        nullptr);
+    // The other weathers' renderers are not built yet.
+    EXPECT_EQ(SnowScreen::make(*QGuiApplication::primaryScreen(), ScreenWeather::rain, nullptr, false, false,
+                  {m_desktop->levels(), m_clock}),
+        nullptr);
+    EXPECT_EQ(int(QGuiApplication::allWindows().size()), windows);
+    EXPECT_EQ(test::snowThreads(), 0);
+}
+
+TEST_F(SnowScreenDesktop, TellsWhereTheScreenIs)
+{
+    auto screen = make(false, false, m_clock);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->frame(), QRectF(0, 0, 1920, 1080));
+    EXPECT_EQ(screen->notch(), 0);
+    EXPECT_GE(screen->menuBar(), 0);
+    EXPECT_EQ(screen->frameRate(), 60);
+    EXPECT_EQ(screen->window().geometry(), QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(screen->loop().locked([](SnowLoop::Shared& shared, Falling&) { return shared.steadyRate; }), 60);
+    EXPECT_EQ(screen->loop().dragRate(), dragFrameRate(screen->fastest()));
+    EXPECT_TRUE(screen->shown());
+}
+
+} // namespace
+} // namespace nivola
