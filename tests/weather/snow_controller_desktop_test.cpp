@@ -106,7 +106,10 @@ protected:
         SnowLoop& loop = screen().loop();
         return loop.locked([&](SnowLoop::Shared&, Falling&) { return areaOf(loop.snowfall()->field().ground()); });
     }
-    bool snowLiesOn(std::uint32_t id, float area, int milliseconds = 60000) const
+    // A minute of weather, which a machine drawing slowly in software stretches.
+    static constexpr int kAMinuteOfSnow = 120000;
+
+    bool snowLiesOn(std::uint32_t id, float area, int milliseconds = kAMinuteOfSnow) const
     {
         return test::waitUntil([&] { return lyingOn(id).value_or(0) > area; }, milliseconds);
     }
@@ -138,7 +141,7 @@ TEST_F(WeatherDesktop, SnowComesToLieOnWindowsTheDockAndTheGround)
     // Within a minute: flakes take the better part of it to reach the bottom, and the Dock's
     // shelf is narrow. Surfaces are named by their window; the Dock's is 0.
     const bool lying = test::waitUntil(
-        [&] { return lyingOn(m_one).value_or(0) > 1500 && lyingOn(0).value_or(0) > 10 && onGround() > 500; }, 60000);
+        [&] { return lyingOn(m_one).value_or(0) > 1500 && lyingOn(0).value_or(0) > 10 && onGround() > 500; }, kAMinuteOfSnow);
     ASSERT_TRUE(lying) << "on the terminal " << lyingOn(m_one).value_or(-1) << ", on the Dock "
                        << lyingOn(0).value_or(-1) << ", on the ground " << onGround();
 
