@@ -141,7 +141,8 @@ TEST_F(WeatherDesktop, SnowComesToLieOnWindowsTheDockAndTheGround)
     // Within a minute: flakes take the better part of it to reach the bottom, and the Dock's
     // shelf is narrow. Surfaces are named by their window; the Dock's is 0.
     const bool lying = test::waitUntil(
-        [&] { return lyingOn(m_one).value_or(0) > 1500 && lyingOn(0).value_or(0) > 10 && onGround() > 500; }, kAMinuteOfSnow);
+        [&] { return lyingOn(m_one).value_or(0) > 1500 && lyingOn(0).value_or(0) > 10 && onGround() > 500; },
+        kAMinuteOfSnow);
     ASSERT_TRUE(lying) << "on the terminal " << lyingOn(m_one).value_or(-1) << ", on the Dock "
                        << lyingOn(0).value_or(-1) << ", on the ground " << onGround();
 
