@@ -48,11 +48,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_watch) << "no X display";
-        const auto one = test::clientNamed(u"nivola-xterm-one"_s);
-        const auto two = test::clientNamed(u"nivola-xterm-two"_s);
-        ASSERT_TRUE(one && two) << "the session's xterms are missing";
-        m_one = *one;
-        m_two = *two;
+        const auto terminals = test::sessionTerminals();
+        ASSERT_TRUE(terminals) << "the session's xterms are missing";
+        m_one = terminals->one;
+        m_two = terminals->two;
         m_list = std::make_unique<x11::X11WindowList>(*m_watch);
     }
 

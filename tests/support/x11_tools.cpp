@@ -55,6 +55,15 @@ std::optional<xcb_window_t> clientNamed(const QString& title)
     return std::nullopt;
 }
 
+std::optional<SessionTerminals> sessionTerminals()
+{
+    const auto one = clientNamed(QStringLiteral("nivola-xterm-one"));
+    const auto two = clientNamed(QStringLiteral("nivola-xterm-two"));
+    if (!one || !two)
+        return std::nullopt;
+    return SessionTerminals{*one, *two};
+}
+
 QRect rootGeometry(xcb_window_t window)
 {
     xcb_connection_t* c = x11::connection();
