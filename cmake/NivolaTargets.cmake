@@ -68,8 +68,9 @@ function(nivola_tests name)
     nivola_executable(${name}_desktop_tests ${desktop_sources})
     target_link_libraries(${name}_desktop_tests PRIVATE nivola_desktop_test_main ${ARG_DEPENDS})
     nivola_autogen_follows_sources(${name}_desktop_tests)
+    # Alone: they share one X session, and llvmpipe draws slowly on a machine busy with others.
     gtest_discover_tests(${name}_desktop_tests TEST_PREFIX "${name}.desktop." DISCOVERY_TIMEOUT 30
-                         PROPERTIES LABELS desktop FIXTURES_REQUIRED desktop RESOURCE_LOCK desktop TIMEOUT 180)
+                         PROPERTIES LABELS desktop FIXTURES_REQUIRED desktop RUN_SERIAL TRUE TIMEOUT 180)
   endif()
 endfunction()
 

@@ -82,6 +82,8 @@ public:
 Q_SIGNALS:
     // Something in `windows()` differs from before.
     void changed();
+    // Another desktop (workspace) is shown now; the windows' `onCurrentDesktop` follow.
+    void desktopSwitched();
 };
 
 } // namespace nivola

@@ -61,6 +61,27 @@ bool menuOpen()
     return false;
 }
 
+// The program's weather panels on screen: viewable windows of its own that the window manager
+// leaves alone, each covering the whole screen.
+int weatherPanels()
+{
+    xcb_connection_t* c = x11::connection();
+    x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x11::rootWindow()), nullptr));
+    if (!tree)
+        return 0;
+    int count = 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        x11::Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && attributes->override_redirect
+            && test::windowClass(children[i]).contains(program)
+            && test::rootGeometry(children[i]).size() == QSize(1920, 1080))
+            ++count;
+    }
+    return count;
+}
+
 // Opens the tray menu with a click on the icon, then types `keys` into it.
 void useMenu(const QStringList& keys)
 {
@@ -126,13 +147,16 @@ TEST(Tray, ItsMenuTurnsSnowOnAndOffAndQuitsTheProgram)
     EXPECT_TRUE(entry.readAll().contains(
         ("\nExec=" + XdgAutostart::execLine({QStringLiteral(NIVOLA_BINARY), u"--quiet"_s}) + "\n").toUtf8()));
 
-    // Snow: the first row opens the weather rows, whose first is snow. (The snow on screen
-    // comes with the weather controller, which the launch starts through its weather hook.)
+    // Snow: the first row opens the weather rows, whose first is snow. Its panels come on screen,
+    // behind the windows with the snow lying on them in front.
+    EXPECT_EQ(weatherPanels(), 0);
     useMenu({u"Down"_s, u"Right"_s, u"Return"_s});
     EXPECT_TRUE(test::waitUntil([] { return storedWeather() == u"snow"_s; }, 10000));
+    EXPECT_TRUE(test::waitUntil([] { return weatherPanels() == 2; }, 20000)) << weatherPanels();
     // The first row is now the checked snow: choosing it again switches the snow off.
     useMenu({u"Down"_s, u"Right"_s, u"Return"_s});
     EXPECT_TRUE(test::waitUntil([] { return storedWeather() == u"none"_s; }, 10000));
+    EXPECT_TRUE(test::waitUntil([] { return weatherPanels() == 0; }, 10000)) << weatherPanels();
 
     // The settings window's switch, on the same autostart entry.
     {

@@ -13,12 +13,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-bool activate(xcb_window_t window)
-{
-    return test::runTool(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, QString::number(window)}) == 0
-        && test::waitUntil([&] { return test::activeWindow() == window; });
-}
-
 TEST(FrontmostApplicationDesktop, IsTheProcessAndProgramOfTheActiveWindow)
 {
     const auto watch = x11::DesktopWatch::open();
@@ -29,7 +23,7 @@ TEST(FrontmostApplicationDesktop, IsTheProcessAndProgramOfTheActiveWindow)
     x11::X11FrontmostApplication frontmost(*watch);
     QSignalSpy changes(&frontmost, &FrontmostApplication::changed);
 
-    ASSERT_TRUE(activate(*one));
+    ASSERT_TRUE(test::activate(*one));
     ASSERT_TRUE(test::waitUntil([&] { return frontmost.current() && frontmost.current()->window == *one; }));
     const ActiveApplication application = *frontmost.current();
     QByteArray pid;
@@ -40,7 +34,7 @@ TEST(FrontmostApplicationDesktop, IsTheProcessAndProgramOfTheActiveWindow)
 
     // The other terminal is another process: another application came to the front.
     const int before = changes.count();
-    ASSERT_TRUE(activate(*two));
+    ASSERT_TRUE(test::activate(*two));
     ASSERT_TRUE(test::waitUntil([&] { return changes.count() > before; }));
     EXPECT_EQ(frontmost.current()->window, *two);
     EXPECT_NE(frontmost.current()->pid, application.pid);

@@ -48,11 +48,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_watch) << "no X display";
-        const auto one = test::clientNamed(u"nivola-xterm-one"_s);
-        const auto two = test::clientNamed(u"nivola-xterm-two"_s);
-        ASSERT_TRUE(one && two) << "the session's xterms are missing";
-        m_one = *one;
-        m_two = *two;
+        const auto terminals = test::sessionTerminals();
+        ASSERT_TRUE(terminals) << "the session's xterms are missing";
+        m_one = terminals->one;
+        m_two = terminals->two;
         m_list = std::make_unique<x11::X11WindowList>(*m_watch);
     }
 
@@ -127,6 +126,17 @@ TEST_F(WindowListDesktop, SeesMovesMinimisingOpacityAndDesktopsThroughEvents)
     ASSERT_TRUE(test::waitUntil([&] { return !find(*m_list, m_one)->onCurrentDesktop; }));
     tool({u"set_desktop_for_window"_s, QString::number(m_one), u"0"_s});
     ASSERT_TRUE(test::waitUntil([&] { return find(*m_list, m_one)->onCurrentDesktop; }));
+}
+
+TEST_F(WindowListDesktop, TellsWhenAnotherDesktopIsShown)
+{
+    QSignalSpy switched(m_list.get(), &WindowList::desktopSwitched);
+    tool({u"set_desktop"_s, u"1"_s});
+    ASSERT_TRUE(test::waitUntil([&] { return switched.count() == 1; }));
+    EXPECT_FALSE(find(*m_list, m_one)->onCurrentDesktop);
+    tool({u"set_desktop"_s, u"0"_s});
+    ASSERT_TRUE(test::waitUntil([&] { return switched.count() == 2; }));
+    EXPECT_TRUE(find(*m_list, m_one)->onCurrentDesktop);
 }
 
 TEST_F(WindowListDesktop, MarksThisProgramsOwnWindows)

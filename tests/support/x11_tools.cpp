@@ -1,6 +1,7 @@
 #include "support/x11_tools.h"
 
 #include "platform/x11/connection.h"
+#include "support/wait.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -52,6 +53,15 @@ std::optional<xcb_window_t> clientNamed(const QString& title)
             return window;
     }
     return std::nullopt;
+}
+
+std::optional<SessionTerminals> sessionTerminals()
+{
+    const auto one = clientNamed(QStringLiteral("nivola-xterm-one"));
+    const auto two = clientNamed(QStringLiteral("nivola-xterm-two"));
+    if (!one || !two)
+        return std::nullopt;
+    return SessionTerminals{*one, *two};
 }
 
 QRect rootGeometry(xcb_window_t window)
@@ -112,6 +122,14 @@ int runTool(const QString& program, const QStringList& arguments, QByteArray* ou
     if (output)
         *output = process.readAllStandardOutput();
     return process.exitCode();
+}
+
+bool activate(xcb_window_t window)
+{
+    return runTool(QStringLiteral("xdotool"),
+               {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)})
+        == 0
+        && waitUntil([&] { return activeWindow() == window; });
 }
 
 } // namespace nivola::test

@@ -32,11 +32,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_desktop);
-        const auto one = test::clientNamed(u"nivola-xterm-one"_s);
-        const auto two = test::clientNamed(u"nivola-xterm-two"_s);
-        ASSERT_TRUE(one && two) << "the session's xterms are missing";
-        m_one = *one;
-        m_two = *two;
+        const auto terminals = test::sessionTerminals();
+        ASSERT_TRUE(terminals) << "the session's xterms are missing";
+        m_one = terminals->one;
+        m_two = terminals->two;
         // Nothing of ours is on the screen, so the desktop's bare parts show no snow.
         ASSERT_EQ(test::snowThreads(), 0);
     }

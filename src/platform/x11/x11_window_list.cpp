@@ -7,6 +7,7 @@ namespace nivola::x11 {
 X11WindowList::X11WindowList(DesktopWatch& watch, QObject* parent)
     : WindowList(parent)
     , m_watch(watch)
+    , m_desktop(watch.currentDesktop())
 {
     connect(&m_watch, &DesktopWatch::clientsChanged, this, &X11WindowList::update);
     update();
@@ -14,6 +15,10 @@ X11WindowList::X11WindowList(DesktopWatch& watch, QObject* parent)
 
 void X11WindowList::update()
 {
+    const std::optional<uint32_t> desktop = m_watch.currentDesktop();
+    const bool switched = desktop != m_desktop;
+    m_desktop = desktop;
+
     std::vector<ListedWindow> windows;
     windows.reserve(m_watch.stacking().size());
     const auto& stacking = m_watch.stacking();
@@ -24,10 +29,12 @@ void X11WindowList::update()
         windows.push_back(
             listedWindow(*client, m_watch.frameOf(*client), m_watch.currentDesktop(), m_watch.ownership()));
     }
-    if (windows == m_windows)
-        return;
-    m_windows = std::move(windows);
-    Q_EMIT changed();
+    if (windows != m_windows) {
+        m_windows = std::move(windows);
+        Q_EMIT changed();
+    }
+    if (switched)
+        Q_EMIT desktopSwitched();
 }
 
 } // namespace nivola::x11

@@ -2,6 +2,8 @@
 
 #include "platform/window_list.h"
 
+#include <optional>
+
 namespace nivola::x11 {
 
 class DesktopWatch;
@@ -20,6 +22,7 @@ private:
 
     DesktopWatch& m_watch;
     std::vector<ListedWindow> m_windows;
+    std::optional<uint32_t> m_desktop;
 };
 
 } // namespace nivola::x11

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QRectF>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace nivola {
+
+class CoordinateSpace;
+struct ListedWindow;
+
+// One other application's window as the weather tick sees it.
+struct Listed {
+    std::uint32_t id = 0; // the window
+    std::optional<std::int32_t> pid; // its process, when it says
+    QRectF frame; // what snow can lie on: global coordinates (points, y up)
+    QRectF bounds; // the same in Qt's logical coordinates (points, y down), as the pointer is read
+    int layer = 0; // its level (`windowLevel`): 0 for ordinary windows
+    double alpha = 1; // its opacity
+    bool operator==(const Listed&) const = default;
+};
+
+// The windows that can carry snow or hide it, front to back, from the desktop's window list
+// (root pixels): those shown on the current desktop, below the docks, more than faintly opaque,
+// and not this program's own; a floating window over nearly a whole screen (a full-screen
+// overlay of some tool) is left out.
+std::vector<Listed> listWindows(const std::vector<ListedWindow>& windows, const CoordinateSpace& space);
+
+} // namespace nivola

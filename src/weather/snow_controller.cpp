@@ -1,0 +1,223 @@
+#include "weather/snow_controller.h"
+
+#include "core/app_settings.h"
+#include "platform/clock.h"
+#include "platform/dock_watch.h"
+#include "platform/screen_state.h"
+#include "platform/window_list.h"
+#include "weather/frame_rate.h"
+#include "weather/weather_log.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <utility>
+
+namespace nivola {
+
+namespace {
+
+// The tick's timer.
+constexpr double kTickEvery = 1.0 / 60;
+
+QRectF globalRect(const CoordinateSpace& space, const QRect& native)
+{
+    return space.toGlobal(space.fromNative(QRectF(native)));
+}
+
+} // namespace
+
+SnowController::SnowController(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_settings(m_services.settings)
+    , m_clock(m_services.clock)
+{
+    readDock();
+    connect(&m_services.docks, &DockWatch::changed, this, &SnowController::readDock);
+
+    connect(&m_settings, &AppSettings::shownWeatherChanged, this, &SnowController::start);
+    start(m_settings.shownWeather());
+    connect(&m_settings, &AppSettings::behindWindowsChanged, this, &SnowController::placeAll);
+    connect(&m_settings, &AppSettings::smoothMotionChanged, this, &SnowController::applyPower, Qt::QueuedConnection);
+
+    // A burst of screen changes is handled once, on the next turn of the event loop.
+    const auto changed = [this] {
+        if (std::exchange(m_screenChangePending, true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_screenChangePending = false;
+                screensChanged();
+            },
+            Qt::QueuedConnection);
+    };
+    const auto watchScreen = [this, changed](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, changed);
+        connect(screen, &QScreen::availableGeometryChanged, this, changed);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [watchScreen, changed](QScreen* screen) {
+        watchScreen(screen);
+        changed();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, changed);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, changed);
+
+    connect(&m_services.windows, &WindowList::desktopSwitched, this, [this] { m_spaceChangedAt = m_clock.now(); });
+    connect(&m_services.screenState, &ScreenState::sleepChanged, this, &SnowController::setAsleep);
+}
+
+SnowController::~SnowController()
+{
+    for (Screen& screen : m_screens)
+        screen.panels->stop();
+}
+
+void SnowController::start(std::optional<ScreenWeather> weather)
+{
+    if (m_ticker) {
+        // The tick may be running this very start: let its timer go once it has returned.
+        m_ticker->stop();
+        std::shared_ptr<ClockTimer> stopped(std::move(m_ticker));
+        QMetaObject::invokeMethod(
+            this, [stopped] {}, Qt::QueuedConnection);
+    }
+    for (Screen& screen : m_screens)
+        screen.panels->stop();
+    m_screens.clear();
+    publishFrameRates({});
+    m_builtFor.clear();
+    m_lastFrames.clear();
+    m_powerReadAt = -10;
+
+    qCInfo(lcWeather, "weather: %s", qUtf8Printable(weather ? rawValue(*weather) : QStringLiteral("off")));
+    if (!weather)
+        return;
+
+    const std::vector<ScreenSpot> spots = m_services.weatherScreens();
+    m_builtFor = spots;
+    m_screensReadAt = m_clock.now();
+
+    const bool behind = m_settings.behindWindows();
+    for (const ScreenSpot& spot : spots) {
+        std::unique_ptr<WeatherScreen> panels
+            = m_services.makeScreen(spot, *weather, m_services.watcher, behind, behind);
+        if (!panels)
+            continue;
+        Screen screen;
+        screen.frameRate = steadyFrameRate(float(panels->fastest()));
+        screen.panels = std::move(panels);
+        screen.frame = spot.frame;
+        screen.menuBar = spot.menuBar;
+        screen.lightning = m_lightning;
+        screen.panels->setLightning(m_lightning);
+        screen.rainbow = m_rainbow;
+        screen.panels->setRainbow(m_rainbow);
+        m_screens.push_back(std::move(screen));
+    }
+
+    tick(true);
+    m_ticker = m_clock.start(kTickEvery, Clock::Repeat::repeating, [this] { tick(false); });
+}
+
+void SnowController::placeAll()
+{
+    const bool behind = m_settings.behindWindows();
+    for (Screen& screen : m_screens)
+        screen.panels->place(behind, behind);
+}
+
+void SnowController::screensChanged()
+{
+    const std::vector<ScreenSpot> spots = m_services.weatherScreens();
+    // A screen whose top bar came or went is built anew too.
+    const bool same = !m_screens.empty() && sameFrames(spots)
+        && std::equal(spots.begin(), spots.end(), m_builtFor.begin(),
+            [](const ScreenSpot& a, const ScreenSpot& b) { return a.menuBar == b.menuBar; });
+    if (!same) {
+        start(m_settings.shownWeather());
+        return;
+    }
+    for (Screen& screen : m_screens)
+        screen.panels->refit(screen.frame);
+    readDock();
+    tick(true);
+}
+
+bool SnowController::sameFrames(const std::vector<ScreenSpot>& spots) const
+{
+    return std::equal(spots.begin(), spots.end(), m_builtFor.begin(), m_builtFor.end(),
+        [](const ScreenSpot& a, const ScreenSpot& b) { return a.frame == b.frame; });
+}
+
+void SnowController::readDock()
+{
+    const CoordinateSpace space = m_services.coordinates();
+    m_dockRects.clear();
+    m_dockShelf.reset();
+    const DockReading* dock = shelfDock(m_services.docks.docks());
+    if (!dock)
+        return;
+    // A dock that gets out of the way still stands on its screen, but keeps no snow.
+    m_dockRects.push_back(globalRect(space, dock->shelf));
+    if (!dock->autohide && !dock->shelf.isEmpty())
+        m_dockShelf = globalRect(space, dock->shelf);
+}
+
+void SnowController::setLightning(bool on)
+{
+    m_lightning = on;
+    for (Screen& screen : m_screens) {
+        screen.lightning = on;
+        screen.panels->setLightning(on);
+    }
+}
+
+void SnowController::setRainbow(bool on)
+{
+    m_rainbow = on;
+    for (Screen& screen : m_screens) {
+        screen.rainbow = on;
+        screen.panels->setRainbow(on);
+    }
+}
+
+int SnowController::panelCount() const
+{
+    int count = 0;
+    for (const Screen& screen : m_screens)
+        count += screen.panels->panelCount();
+    return count;
+}
+
+int SnowController::visiblePanels() const
+{
+    int count = 0;
+    for (const Screen& screen : m_screens) {
+        if (screen.panels->shown())
+            count += screen.panels->panelCount();
+    }
+    return count;
+}
+
+std::vector<std::pair<int, QSizeF>> SnowController::screenWindows() const
+{
+    const CoordinateSpace space = m_services.coordinates();
+    std::vector<std::pair<int, QSizeF>> windows;
+    for (const ListedWindow& window : m_services.windows.windows()) {
+        if (shownOnScreen(window))
+            windows.emplace_back(window.layer, space.fromNative(QRectF(window.frame)).size());
+    }
+    return windows;
+}
+
+void SnowController::publishFrameRates(const QString& rates)
+{
+    if (m_services.publishFrameRates)
+        m_services.publishFrameRates(rates);
+}
+
+} // namespace nivola

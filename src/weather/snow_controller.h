@@ -1,0 +1,157 @@
+#pragma once
+
+#include "core/screen_weather.h"
+#include "platform/coordinate_space.h"
+#include "weather/leaving_windows.h"
+#include "weather/listed.h"
+#include "weather/weather_screen.h"
+
+#include <QObject>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace nivola {
+
+class AppSettings;
+class Clock;
+class ClockTimer;
+class DockWatch;
+class InputState;
+class PowerSource;
+class PowerState;
+class ScreenState;
+class SnowWatcher;
+class UsageEvents;
+class WindowList;
+
+// The one weather engine of the program. It gives every screen that shows weather its panels
+// and render loop (a `WeatherScreen`), places them behind or in front of the other windows,
+// builds them anew when the weather, the screens or the placement change, and, sixty times a
+// second, hands every screen's field the window tops and the Dock that snow can lie on. It
+// saves power on battery, hides the weather while nobody can see the screen, and rebuilds it
+// when its panels are off the screens or stop drawing. GUI thread only; lives for the whole run.
+class SnowController final : public QObject {
+    Q_OBJECT
+public:
+    // Makes the panels and loop of one screen for a weather; nothing when they cannot be made.
+    using ScreenMaker = std::function<std::unique_ptr<WeatherScreen>(
+        const ScreenSpot& spot, ScreenWeather weather, SnowWatcher* watcher, bool behind, bool above)>;
+
+    // What the controller reads and makes, handed in so tests can give their own.
+    struct Services {
+        AppSettings& settings;
+        // Receives the screens' summaries and tells where the snowplough works; none while the
+        // desk objects are not there.
+        SnowWatcher* watcher = nullptr;
+        // The screens that show weather, in order.
+        std::function<std::vector<ScreenSpot>()> weatherScreens;
+        ScreenMaker makeScreen;
+        Clock& clock;
+        WindowList& windows;
+        DockWatch& docks;
+        InputState& input;
+        ScreenState& screenState;
+        PowerSource& powerSource;
+        PowerState& power;
+        UsageEvents& events;
+        // How the screens lie, to read the window list's pixels.
+        std::function<CoordinateSpace()> coordinates = &CoordinateSpace::current;
+        // Receives the screens' frame rates as a text ("120, 60"); empty while no weather is on.
+        std::function<void(const QString&)> publishFrameRates;
+    };
+
+    // One screen with weather and what the controller keeps for it.
+    struct Screen {
+        std::unique_ptr<WeatherScreen> panels;
+        QRectF frame; // global coordinates
+        double menuBar = 0;
+        double frameRate = 60; // the steady rate chosen for it
+        bool quick = false; // the power policy aims at 120 frames a second
+        float share = 1; // the density share its field was given
+        bool docked = false; // the Dock stands on it
+        bool lightning = true;
+        bool rainbow = false;
+    };
+
+    // Starts the weather the settings show now, and follows them.
+    explicit SnowController(Services services, QObject* parent = nullptr);
+    ~SnowController() override;
+
+    // Switches the weather to `weather`, none meaning off: always tears the old panels down.
+    void start(std::optional<ScreenWeather> weather);
+    // One run of the 60 Hz tick; `forced` skips its thinning.
+    void tick(bool forced = false);
+    // Chooses the particle share and frame rates from the power source and the settings.
+    void applyPower();
+    // The screens' arrangement may have changed.
+    void screensChanged();
+    // The screen went to sleep or was locked (`asleep`), or came back; `event` names what said so.
+    void setAsleep(bool asleep, const QString& event);
+
+    // The snow amount factor (2.5 for heavy snow), applied with the next `applyPower`.
+    void setStorm(double storm) { m_storm = storm; }
+    // Lightning and the rainbow (rain), handed to every screen's field.
+    void setLightning(bool on);
+    void setRainbow(bool on);
+
+    // The weather's panels: how many exist and how many are shown.
+    int panelCount() const;
+    int visiblePanels() const;
+    // The other applications' windows on screen now, front to back: level and size in points.
+    std::vector<std::pair<int, QSizeF>> screenWindows() const;
+
+    const std::vector<Screen>& screens() const { return m_screens; }
+    bool asleep() const { return m_asleep; }
+    bool saving() const { return m_saving; }
+    bool ticking() const { return m_ticker != nullptr; }
+
+private:
+    // The tick's parts.
+    bool awakeFallback(double now);
+    bool checkScreens(double now);
+    bool stalled(double now) const;
+    void readDock();
+    void tickScreens(double now, double dt, bool leftDown, const std::optional<QPoint>& pointer);
+    std::optional<std::uint32_t> draggedWindow(const std::vector<Listed>& filtered, QPoint pointer) const;
+    void noteMoves(const std::vector<Listed>& filtered, double now);
+    bool lifted(const Screen& screen, double now) const;
+    void placeAll();
+    // `spots` have the frames the screens were built for, in order.
+    bool sameFrames(const std::vector<ScreenSpot>& spots) const;
+    void publishFrameRates(const QString& rates);
+
+    Services m_services;
+    AppSettings& m_settings;
+    Clock& m_clock;
+
+    std::vector<Screen> m_screens;
+    std::vector<ScreenSpot> m_builtFor; // the screens `m_screens` was built for
+    double m_screensReadAt = -10;
+    std::unique_ptr<ClockTimer> m_ticker;
+    double m_polledAt = 0;
+    double m_movedAt = -10;
+    double m_spaceChangedAt = -10;
+    std::optional<QRectF> m_dockShelf; // global coordinates
+    std::vector<QRectF> m_dockRects; // what the Dock covers, global coordinates
+    std::map<std::uint32_t, QRectF> m_lastFrames; // ordinary windows at the last full tick
+    bool m_asleep = false;
+    double m_wakeCheckedAt = 0;
+    double m_restartedAt = -60; // last restart after a stall
+    double m_offScreenAt = -60; // last restart after the screens changed unannounced
+    bool m_saving = false;
+    double m_powerReadAt = -10;
+    std::vector<Listed> m_listed;
+    LeavingWindows m_leaving;
+    double m_storm = 1;
+    bool m_lightning = true;
+    bool m_rainbow = false;
+    bool m_screenChangePending = false;
+};
+
+} // namespace nivola

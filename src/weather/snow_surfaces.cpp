@@ -1,0 +1,111 @@
+#include "weather/snow_surfaces.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace nivola {
+
+namespace {
+
+// A window whose top comes within this of the screen's top (a maximised window) is no surface.
+constexpr double kTopMargin = 30;
+// Snow piles no higher than this below half the top bar.
+constexpr double kRoomBelowBar = 8;
+// Windows narrower or lower than these carry no snow.
+constexpr double kLeastWidth = 80;
+constexpr double kLeastHeight = 40;
+constexpr double kMostCornerRadius = 18;
+// How far above a window's top edge a window in front still blocks its snow.
+constexpr double kBlockingBand = 30;
+// The Dock's snow is rounded off this share of its shelf's height.
+constexpr double kDockRadiusShare = 0.42;
+// A window covers a screen when it reaches within this of each side, and to this far below the
+// top at most.
+constexpr double kCoverSlack = 1;
+constexpr double kLeastTopBar = 30;
+constexpr double kTopBarSlack = 2;
+
+Bounds boundsOf(const QRectF& rect)
+{
+    return {float(rect.left()), float(rect.top()), float(rect.right()), float(rect.bottom())};
+}
+
+QRectF rectOf(const Bounds& bounds)
+{
+    return QRectF(bounds.minX, bounds.minY, bounds.maxX - bounds.minX, bounds.maxY - bounds.minY);
+}
+
+std::vector<Bounds> crossing(const std::vector<Bounds>& front, const QRectF& area)
+{
+    std::vector<Bounds> found;
+    for (const Bounds& rect : front) {
+        if (rectOf(rect).intersects(area))
+            found.push_back(rect);
+    }
+    return found;
+}
+
+} // namespace
+
+std::vector<SnowSurface> surfaces(const SurfaceScreen& screen, const std::vector<Listed>& windows, bool ground,
+    double seenAt, const std::optional<QRectF>& dockShelf)
+{
+    // Rectangles here are y up: top() is the minimum y, bottom() the maximum.
+    const double width = screen.frame.width();
+    const double height = screen.frame.height();
+    const bool hasBar = screen.menuBar > 0;
+    const double margin = hasBar ? std::min(screen.menuBar, kTopMargin) : kTopMargin;
+    const double topLimit = hasBar ? height - screen.menuBar / 2 - kRoomBelowBar : height;
+    const QRectF area(0, 0, width, height);
+    const QPointF origin = screen.frame.topLeft();
+
+    std::vector<SnowSurface> found;
+    std::vector<Bounds> front;
+    for (const Listed& window : windows) {
+        const QRectF local = window.frame.translated(-origin);
+        if (!local.intersects(area))
+            continue;
+        if (window.layer == 0 && local.bottom() <= height - margin && local.width() >= kLeastWidth
+            && local.height() >= kLeastHeight) {
+            const double radius = std::min({local.width() / 2, kMostCornerRadius, local.height() / 2});
+            const double edge = local.bottom() - radius - 1;
+            SnowSurface surface;
+            surface.id = window.id;
+            surface.frame = local;
+            surface.blockers
+                = crossing(front, QRectF(local.left() - 1, edge, local.width() + 2, radius + kBlockingBand));
+            surface.cornerRadius = radius;
+            surface.covers = crossing(front, QRectF(local.left() - 1, edge, local.width() + 2, height));
+            surface.grows = 0;
+            surface.room = float(std::max(0.0, topLimit - local.bottom()));
+            surface.seenAt = seenAt;
+            found.push_back(std::move(surface));
+        }
+        front.push_back(boundsOf(local));
+    }
+
+    if (ground && dockShelf) {
+        const QRectF shelf = dockShelf->translated(-origin);
+        if (shelf.intersects(area)) {
+            SnowSurface dock;
+            dock.id = 0;
+            dock.frame = shelf;
+            dock.cornerRadius = shelf.height() * kDockRadiusShare;
+            dock.room = std::numeric_limits<float>::max();
+            found.push_back(std::move(dock));
+        }
+    }
+    return found;
+}
+
+bool coversScreen(const QRectF& frame, double notch, const std::vector<Listed>& windows)
+{
+    const double limit = frame.bottom() - std::max(notch, kLeastTopBar) - kTopBarSlack;
+    return std::any_of(windows.begin(), windows.end(), [&](const Listed& window) {
+        const QRectF& w = window.frame;
+        return window.layer == 0 && w.left() <= frame.left() + kCoverSlack && w.right() >= frame.right() - kCoverSlack
+            && w.top() <= frame.top() + kCoverSlack && w.bottom() >= limit;
+    });
+}
+
+} // namespace nivola

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "weather/listed.h"
+#include "weather/snow_surface.h"
+
+#include <QRectF>
+#include <optional>
+#include <vector>
+
+namespace nivola {
+
+// One screen as the surfaces rule sees it.
+struct SurfaceScreen {
+    QRectF frame; // global coordinates (points, y up)
+    double menuBar = 0; // height of the bar the desktop keeps along the top; 0 without one
+};
+
+// The surfaces snow can lie on in one screen, in its panel coordinates: the tops of `windows`
+// (front to back) that are ordinary windows, below the top margin and big enough, each with the
+// windows in front that cross its top band (blockers) or stand over it (covers); then, when the
+// ground keeps snow, the Dock's shelf (global coordinates) as surface 0.
+std::vector<SnowSurface> surfaces(const SurfaceScreen& screen, const std::vector<Listed>& windows, bool ground,
+    double seenAt, const std::optional<QRectF>& dockShelf);
+
+// Some ordinary window of `windows` fills the screen `frame` (global coordinates) within a point
+// on each side, up to `notch` below its top, but at least the top bar's 30 points.
+bool coversScreen(const QRectF& frame, double notch, const std::vector<Listed>& windows);
+
+} // namespace nivola

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "weather/snow_surface.h"
+
+#include <QRectF>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QScreen;
+
+namespace nivola {
+
+// A screen that shows weather, as the weather controller reads it from Qt.
+struct ScreenSpot {
+    QScreen* screen = nullptr;
+    QRectF frame; // global coordinates (points, y up)
+    double menuBar = 0; // height of the bar the desktop reserves along its top; 0 without one
+    double fastest = 0; // its refresh rate, frames a second; 0 when it tells none
+    bool operator==(const ScreenSpot&) const = default;
+};
+
+// What the weather tick hands one screen's field each full tick, in this order, under its loop
+// lock.
+struct ScreenFeed {
+    bool ground = true; // snow lies on the bottom of the screen and is drawn
+    bool keepClear = false;
+    bool deeper = false;
+    bool shakeOff = true;
+    std::vector<SnowSurface> surfaces; // panel coordinates
+    bool early = false; // the window list may still be settling after a desktop switch
+    float dt = 0; // seconds since the last hand-over, at most 0.25
+};
+
+// The panels and render loop of one screen, as the weather controller drives them. Made by the
+// controller's screen maker when the weather starts; called on the GUI thread only. The members
+// that reach the screen's field take its loop lock for just their assignments.
+class WeatherScreen {
+public:
+    virtual ~WeatherScreen() = default;
+
+    // The screen's highest frame rate, 0 when it tells none.
+    virtual double fastest() const = 0;
+    // How many panels exist (the main one and, for snow behind windows, the one in front).
+    virtual int panelCount() const = 0;
+
+    // Panels on screen and the loop running; a change pauses or resumes the loop and shows or
+    // hides the panels.
+    virtual bool shown() const = 0;
+    virtual void setShown(bool shown) = 0;
+    // Media time the panels were last shown.
+    virtual double shownAt() const = 0;
+    // The lying snow is drawn above the Dock (while the snowplough works on this screen).
+    virtual bool lifted() const = 0;
+    virtual void setLifted(bool lifted) = 0;
+    // Puts the weather behind or in front of other windows, with a panel in front for the
+    // snow lying on them (`above`).
+    virtual void place(bool behind, bool above) = 0;
+    // Sets every panel to the screen's frame again, after the screen changed in place.
+    virtual void refit(const QRectF& frame) = 0;
+    // Some part of the main panel can be seen (it is not occluded).
+    virtual bool visible() const = 0;
+
+    // Under the loop lock:
+    // The window the user drags, for the loop to follow.
+    virtual void setDraggedWindow(std::optional<std::uint32_t> window) = 0;
+    virtual void feed(const ScreenFeed& feed) = 0;
+    // The field's density share.
+    virtual void setShare(float share) = 0;
+    // The loop's frame rate while nothing is dragged.
+    virtual void setSteadyRate(double rate) = 0;
+    virtual void setLightning(bool on) = 0;
+    virtual void setRainbow(bool on) = 0;
+    // Media time the loop last drew; 0 before its first frame.
+    virtual double drewAt() const = 0;
+
+    // Pauses the loop, hides the panels and ends the loop's thread; the screen is discarded
+    // afterwards.
+    virtual void stop() = 0;
+};
+
+} // namespace nivola

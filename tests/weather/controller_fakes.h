@@ -1,0 +1,192 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/dock_watch.h"
+#include "platform/input_state.h"
+#include "platform/power_state.h"
+#include "platform/screen_state.h"
+#include "platform/window_list.h"
+#include "weather/snow_watcher.h"
+#include "weather/weather_screen.h"
+
+#include <QStringList>
+#include <QtGlobal>
+#include <limits>
+#include <map>
+#include <string_view>
+#include <vector>
+
+namespace nivola::test {
+
+// The desktop's readings as a test sets them.
+
+class FakeWindowList final : public WindowList {
+public:
+    const std::vector<ListedWindow>& windows() const override { return list; }
+    void set(std::vector<ListedWindow> windows)
+    {
+        list = std::move(windows);
+        Q_EMIT changed();
+    }
+    std::vector<ListedWindow> list;
+};
+
+class FakeDockWatch final : public DockWatch {
+public:
+    const std::vector<DockReading>& docks() const override { return list; }
+    void set(std::vector<DockReading> docks)
+    {
+        list = std::move(docks);
+        Q_EMIT changed();
+    }
+    std::vector<DockReading> list;
+};
+
+class FakeInputState final : public InputState {
+public:
+    std::optional<PointerReading> pointer() override { return reading; }
+    double secondsSinceLeftRelease() const override { return sinceRelease; }
+    std::optional<double> idleSeconds() override { return std::nullopt; }
+    std::optional<PointerReading> reading;
+    double sinceRelease = std::numeric_limits<double>::infinity();
+};
+
+class FakeScreenState final : public ScreenState {
+public:
+    bool screenAwake() const override { return awake; }
+    void sleep(bool asleep, const QString& event)
+    {
+        awake = !asleep;
+        Q_EMIT sleepChanged(asleep, event);
+    }
+    bool awake = true;
+};
+
+class FakePowerState final : public PowerState {
+public:
+    bool lowPowerMode() const override { return low; }
+    ThermalState thermalState() const override { return thermal; }
+    bool low = false;
+    ThermalState thermal = ThermalState::nominal;
+};
+
+// A screen's panels that only record what the controller asks of them.
+class FakeScreen final : public WeatherScreen {
+public:
+    FakeScreen(const ScreenSpot& spot, bool behind, bool above, const Clock& clock)
+        : spot(spot)
+        , behind(behind)
+        , above(above)
+        , clock(clock)
+        , madeAt(clock.now())
+        , shownSince(madeAt)
+    {
+    }
+
+    double fastest() const override { return spot.fastest; }
+    int panelCount() const override { return above ? 2 : 1; }
+    bool shown() const override { return isShown; }
+    void setShown(bool shown) override
+    {
+        if (shown && !isShown)
+            shownSince = clock.now();
+        isShown = shown;
+    }
+    double shownAt() const override { return shownSince; }
+    bool lifted() const override { return isLifted; }
+    void setLifted(bool lifted) override { isLifted = lifted; }
+    void place(bool behindWindows, bool aboveWindows) override
+    {
+        behind = behindWindows;
+        above = aboveWindows;
+        ++placed;
+    }
+    void refit(const QRectF& frame) override { refitTo = frame; }
+    bool visible() const override { return seen; }
+    void setDraggedWindow(std::optional<std::uint32_t> window) override { dragged = window; }
+    void feed(const ScreenFeed& given) override { feeds.push_back(given); }
+    void setShare(float given) override { share = given; }
+    void setSteadyRate(double rate) override { steadyRate = rate; }
+    void setLightning(bool on) override { lightning = on; }
+    void setRainbow(bool on) override { rainbow = on; }
+    double drewAt() const override { return drew.value_or(clock.now()); }
+    void stop() override
+    {
+        if (stops)
+            ++*stops;
+    }
+
+    ScreenSpot spot;
+    bool behind;
+    bool above;
+    const Clock& clock;
+    double madeAt;
+    double shownSince;
+    bool isShown = true;
+    bool isLifted = false;
+    int placed = 0;
+    std::optional<QRectF> refitTo;
+    bool seen = true;
+    std::optional<std::uint32_t> dragged;
+    std::vector<ScreenFeed> feeds;
+    float share = 1;
+    std::optional<double> steadyRate;
+    std::optional<bool> lightning;
+    std::optional<bool> rainbow;
+    std::optional<double> drew; // none: the loop draws every frame
+    int* stops = nullptr; // counts the stops, beyond the screen's life
+};
+
+// A watcher that keeps the summaries and says where the blade was seen.
+class FakeWatcher final : public SnowWatcher {
+public:
+    void publishScreens(std::vector<Screen> screens) override { published.push_back(std::move(screens)); }
+    float gather(float, Vec2, Vec2, const QRectF&) override { return 0; }
+    std::optional<SnowBlade> plough(float, const QRectF&) override { return std::nullopt; }
+    std::vector<SnowBurst> takeBursts(const QRectF&) override { return {}; }
+    std::optional<double> bladeSeen(DisplayOrigin screen) const override
+    {
+        const auto seen = blades.find(screen);
+        return seen == blades.end() ? std::nullopt : std::optional(seen->second);
+    }
+    std::vector<std::vector<Screen>> published;
+    std::map<DisplayOrigin, double> blades;
+};
+
+// The messages of one logging category while it lives (one capture at a time).
+class LogCapture {
+public:
+    explicit LogCapture(const char* category)
+        : m_category(category)
+    {
+        current = this;
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        current = nullptr;
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QStringList lines;
+    std::vector<QtMsgType> types;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (current && context.category && std::string_view(context.category) == current->m_category) {
+            current->lines.append(message);
+            current->types.push_back(type);
+        } else if (current && current->m_previous) {
+            current->m_previous(type, context, message);
+        }
+    }
+
+    static inline LogCapture* current = nullptr;
+    const char* m_category;
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace nivola::test

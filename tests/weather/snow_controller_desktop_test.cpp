@@ -1,0 +1,258 @@
+#include "core/core_fixtures.h"
+#include "desktop_snow.h"
+#include "platform/root_windows.h"
+#include "support/wait.h"
+#include "support/x11_tools.h"
+
+#include "core/app_settings.h"
+#include "platform/clock.h"
+#include "platform/coordinate_space.h"
+#include "platform/desktop.h"
+#include "platform/render_surface.h"
+#include "platform/window_levels.h"
+#include "weather/screen_spot.h"
+#include "weather/snow_controller.h"
+#include "weather/snow_screen_panels.h"
+#include "weather/snowfall.h"
+#include "weather/weather_levels.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <numeric>
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// How much lies on one drift: its area in square points.
+float areaOf(const SnowDrift& drift)
+{
+    return 2 * std::accumulate(drift.heights.begin(), drift.heights.end(), 0.0F);
+}
+
+QString tool(const QStringList& arguments)
+{
+    QByteArray output;
+    test::runTool(u"xdotool"_s, arguments, &output);
+    return QString::fromUtf8(output).trimmed();
+}
+
+// The weather controller on the real desktop: its readings, its panels and render loops, with
+// heavy snow so that it piles up quickly.
+class WeatherDesktop : public test::SettingsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_desktop);
+        const auto terminals = test::sessionTerminals();
+        ASSERT_TRUE(terminals) << "the session's xterms are missing";
+        m_one = terminals->one;
+        m_two = terminals->two;
+        ASSERT_EQ(test::snowThreads(), 0);
+        launch();
+        settings().setWeather(ScreenWeather::snow);
+    }
+
+    void TearDown() override { m_weather.reset(); }
+
+    SnowController& weather()
+    {
+        m_weather = std::make_unique<SnowController>(SnowController::Services{
+            .settings = settings(),
+            .weatherScreens = [this] { return screenSpots(settings().weatherScreens(), CoordinateSpace::current()); },
+            .makeScreen =
+                [this](const ScreenSpot& spot, ScreenWeather effect, SnowWatcher* watcher, bool behind, bool above) {
+                    return SnowScreenPanels::make(
+                        spot, effect, watcher, behind, above, {m_desktop->levels(), Clock::system()});
+                },
+            .clock = Clock::system(),
+            .windows = m_desktop->windows(),
+            .docks = m_desktop->docks(),
+            .input = m_desktop->input(),
+            .screenState = m_desktop->screen(),
+            .powerSource = m_power,
+            .power = m_desktop->power(),
+            .events = events(),
+            .coordinates = &CoordinateSpace::current,
+            .publishFrameRates = {},
+        });
+        m_weather->setStorm(AppSettings::heavySnowDensity);
+        m_weather->applyPower();
+        return *m_weather;
+    }
+
+    SnowScreen& screen(size_t index = 0) const
+    {
+        return static_cast<SnowScreenPanels&>(*m_weather->screens().at(index).panels).screen();
+    }
+
+    // The snow lying on surface `id` of the first screen (0: the Dock); none while it is no surface.
+    std::optional<float> lyingOn(std::uint32_t id) const
+    {
+        SnowLoop& loop = screen().loop();
+        return loop.locked([&](SnowLoop::Shared&, Falling&) -> std::optional<float> {
+            const auto& ledges = loop.snowfall()->field().ledges();
+            const auto drift = ledges.find(id);
+            return drift == ledges.end() ? std::nullopt : std::optional(areaOf(*drift->second));
+        });
+    }
+    float onGround() const
+    {
+        SnowLoop& loop = screen().loop();
+        return loop.locked([&](SnowLoop::Shared&, Falling&) { return areaOf(loop.snowfall()->field().ground()); });
+    }
+    // A minute of weather, which a machine drawing slowly in software stretches.
+    static constexpr int kAMinuteOfSnow = 120000;
+
+    bool snowLiesOn(std::uint32_t id, float area, int milliseconds = kAMinuteOfSnow) const
+    {
+        return test::waitUntil([&] { return lyingOn(id).value_or(0) > area; }, milliseconds);
+    }
+
+    // The frame of a client (title bar included) in root pixels.
+    static QRect frameOf(xcb_window_t client) { return test::outerGeometry(test::topLevelOf(client)); }
+    static void moveFrame(xcb_window_t client, QPoint to)
+    {
+        tool({u"windowmove"_s, QString::number(client), QString::number(to.x()), QString::number(to.y())});
+    }
+
+    // The share of snow-white pixels in the band of rows just above a frame's top edge.
+    static double snowAbove(const QImage& image, const QRect& frame)
+    {
+        const QRect band(frame.left() + 30, frame.top() - 4, frame.width() - 60, 3);
+        return double(test::snowOnDesktop(image, band)) / double(band.width() * band.height());
+    }
+
+    std::unique_ptr<Desktop> m_desktop = Desktop::open(Clock::system());
+    std::unique_ptr<SnowController> m_weather;
+    xcb_window_t m_one = 0;
+    xcb_window_t m_two = 0;
+};
+
+TEST_F(WeatherDesktop, SnowComesToLieOnWindowsTheDockAndTheGround)
+{
+    weather();
+    ASSERT_EQ(m_weather->screens().size(), 1U) << "no snow renderer in the desktop session";
+    // Within a minute: flakes take the better part of it to reach the bottom, and the Dock's
+    // shelf is narrow. Surfaces are named by their window; the Dock's is 0.
+    const bool lying = test::waitUntil(
+        [&] { return lyingOn(m_one).value_or(0) > 1500 && lyingOn(0).value_or(0) > 10 && onGround() > 500; },
+        kAMinuteOfSnow);
+    ASSERT_TRUE(lying) << "on the terminal " << lyingOn(m_one).value_or(-1) << ", on the Dock "
+                       << lyingOn(0).value_or(-1) << ", on the ground " << onGround();
+
+    // On screen: a white band along the terminal's top edge, where the sky beside it shows only
+    // the odd flake.
+    const QImage shot = test::grabScreen();
+    const QRect terminal = frameOf(m_one);
+    EXPECT_GT(snowAbove(shot, terminal), 0.6);
+    EXPECT_LT(snowAbove(shot, QRect(1500, terminal.top(), 400, 100)), 0.2);
+}
+
+TEST_F(WeatherDesktop, AMovedWindowCarriesItsSnowAndAHardShakeThrowsItOff)
+{
+    ASSERT_TRUE(settings().shakeSnowOff());
+    const QRect start = frameOf(m_two);
+    weather();
+    ASSERT_TRUE(snowLiesOn(m_two, 1500));
+
+    // Gently, step by step: the snow stays on.
+    for (int step = 1; step <= 10; ++step) {
+        moveFrame(m_two, start.topLeft() + QPoint(0, 8 * step));
+        QThread::msleep(100);
+        QCoreApplication::processEvents();
+    }
+    const QRect moved = frameOf(m_two);
+    ASSERT_EQ(moved.topLeft(), start.topLeft() + QPoint(0, 80));
+    const float carried = lyingOn(m_two).value_or(0);
+    test::waitUntil([] { return false; }, 1000);
+    EXPECT_GT(lyingOn(m_two).value_or(0), 1000);
+    EXPECT_GT(snowAbove(test::grabScreen(), moved), 0.5);
+
+    // Hard to and fro: it flies off.
+    for (int step = 0; step < 40; ++step) {
+        moveFrame(m_two, moved.topLeft() + QPoint(step % 2 ? 200 : -200, 0));
+        QThread::msleep(10);
+        QCoreApplication::processEvents();
+    }
+    moveFrame(m_two, start.topLeft());
+    test::waitUntil([] { return false; }, 1500);
+    EXPECT_LT(lyingOn(m_two).value_or(0), carried * 0.4F) << carried;
+    ASSERT_TRUE(test::waitUntil([&] { return frameOf(m_two) == start; }));
+}
+
+TEST_F(WeatherDesktop, MinimisingHidesAWindowsSnowAndClosingDropsIt)
+{
+    QProcess terminal;
+    terminal.start(u"xterm"_s, {u"-title"_s, u"nivola-weather-xterm"_s, u"-geometry"_s, u"80x6+300+700"_s});
+    ASSERT_TRUE(terminal.waitForStarted());
+    std::optional<xcb_window_t> client;
+    ASSERT_TRUE(test::waitUntil([&] { return (client = test::clientNamed(u"nivola-weather-xterm"_s)).has_value(); }));
+    weather();
+    ASSERT_TRUE(snowLiesOn(*client, 800));
+    const QRect frame = frameOf(*client);
+
+    tool({u"windowminimize"_s, QString::number(*client)});
+    EXPECT_TRUE(test::waitUntil([&] { return !lyingOn(*client); })) << "its surface stays";
+    test::waitUntil([] { return false; }, 1000);
+    EXPECT_LT(snowAbove(test::grabScreen(), frame), 0.2) << "its snow still shows";
+
+    ASSERT_TRUE(test::activate(*client));
+    EXPECT_TRUE(test::waitUntil([&] { return lyingOn(*client).has_value(); }));
+    terminal.terminate();
+    ASSERT_TRUE(terminal.waitForFinished(5000));
+    EXPECT_TRUE(test::waitUntil([&] { return !lyingOn(*client); }));
+}
+
+TEST_F(WeatherDesktop, TheWeatherGoesBehindWindowsAndBackWithTheSetting)
+{
+    ASSERT_TRUE(settings().behindWindows());
+    weather();
+    const auto panel = [&] { return xcb_window_t(screen().window().winId()); };
+    const auto stackedBelow = [&](xcb_window_t client) {
+        return test::stackingIndex(panel()) < test::stackingIndex(test::topLevelOf(client));
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return screen().above() && stackedBelow(m_one); }));
+    EXPECT_EQ(m_desktop->levels().level(screen().window()), weatherLevel::behind);
+    EXPECT_EQ(m_weather->panelCount(), 2);
+
+    settings().setBehindWindows(false);
+    EXPECT_TRUE(test::waitUntil([&] { return !screen().above() && !stackedBelow(m_one) && !stackedBelow(m_two); }));
+    EXPECT_EQ(m_desktop->levels().level(screen().window()), weatherLevel::front);
+    EXPECT_EQ(m_weather->panelCount(), 1);
+
+    settings().setBehindWindows(true);
+    EXPECT_TRUE(test::waitUntil([&] { return screen().above() && stackedBelow(m_one) && stackedBelow(m_two); }));
+    EXPECT_EQ(m_desktop->levels().level(screen().window()), weatherLevel::behind);
+}
+
+TEST_F(WeatherDesktop, ASecondScreenGetsItsOwnPanelsAndLoop)
+{
+    weather();
+    ASSERT_EQ(m_weather->screens().size(), 1U);
+    ASSERT_EQ(test::snowThreads(), 1);
+    const auto monitors = [](const QStringList& arguments) { return test::runTool(u"xrandr"_s, arguments); };
+    ASSERT_EQ(monitors({u"--setmonitor"_s, u"nivola-left"_s, u"960/254x1080/286+0+0"_s, u"screen"_s}), 0);
+    ASSERT_EQ(monitors({u"--setmonitor"_s, u"nivola-right"_s, u"960/254x1080/286+960+0"_s, u"none"_s}), 0);
+    const bool split = test::waitUntil([&] { return m_weather->screens().size() == 2; }, 10000);
+    if (split) {
+        EXPECT_EQ(m_weather->screens()[0].frame, QRectF(0, 0, 960, 1080));
+        EXPECT_EQ(m_weather->screens()[1].frame, QRectF(960, 0, 960, 1080));
+        EXPECT_EQ(screen(1).window().geometry(), QRect(960, 0, 960, 1080));
+        EXPECT_EQ(test::snowThreads(), 2);
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return screen(0).loop().framesDrawn() > 20 && screen(1).loop().framesDrawn() > 20; }, 20000));
+    }
+    monitors({u"--delmonitor"_s, u"nivola-right"_s});
+    monitors({u"--delmonitor"_s, u"nivola-left"_s});
+    ASSERT_TRUE(split) << "the second screen got no weather";
+    EXPECT_TRUE(test::waitUntil([&] { return m_weather->screens().size() == 1 && test::snowThreads() == 1; }, 10000));
+    EXPECT_EQ(m_weather->screens()[0].frame, QRectF(0, 0, 1920, 1080));
+}
+
+} // namespace
+} // namespace nivola
