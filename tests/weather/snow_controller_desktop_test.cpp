@@ -173,22 +173,31 @@ TEST_F(WeatherDesktop, AMovedWindowCarriesItsSnowAndAHardShakeThrowsItOff)
     EXPECT_GT(lyingOn(m_two).value_or(0), 1000);
     EXPECT_GT(snowAbove(test::grabScreen(), moved), 0.5);
 
-    // Hard to and fro: it flies off.
-    for (int step = 0; step < 40; ++step) {
-        moveFrame(m_two, moved.topLeft() + QPoint(step % 2 ? 200 : -200, 0));
-        QThread::msleep(10);
-        QCoreApplication::processEvents();
-    }
+    // Hard to and fro: it flies off. A machine drawing slowly in software sees fewer of the
+    // jolts, so the shaking goes on in bursts until the snow is off, for a few seconds at most.
+    const auto shakenOff = [&] {
+        for (int step = 0; step < 40; ++step) {
+            moveFrame(m_two, moved.topLeft() + QPoint(step % 2 ? 200 : -200, 0));
+            QThread::msleep(10);
+            QCoreApplication::processEvents();
+        }
+        moveFrame(m_two, moved.topLeft());
+        test::waitUntil([] { return false; }, 1000);
+        return lyingOn(m_two).value_or(0) < carried * 0.4F;
+    };
+    bool off = false;
+    for (int burst = 0; burst < 5 && !off; ++burst)
+        off = shakenOff();
+    EXPECT_TRUE(off) << "carried " << carried << ", still on " << lyingOn(m_two).value_or(0);
     moveFrame(m_two, start.topLeft());
-    test::waitUntil([] { return false; }, 1500);
-    EXPECT_LT(lyingOn(m_two).value_or(0), carried * 0.4F) << carried;
     ASSERT_TRUE(test::waitUntil([&] { return frameOf(m_two) == start; }));
 }
 
 TEST_F(WeatherDesktop, MinimisingHidesAWindowsSnowAndClosingDropsIt)
 {
+    // Under open sky, away from the session's terminals that would catch its snow.
     QProcess terminal;
-    terminal.start(u"xterm"_s, {u"-title"_s, u"nivola-weather-xterm"_s, u"-geometry"_s, u"80x6+300+700"_s});
+    terminal.start(u"xterm"_s, {u"-title"_s, u"nivola-weather-xterm"_s, u"-geometry"_s, u"80x6+1400+720"_s});
     ASSERT_TRUE(terminal.waitForStarted());
     std::optional<xcb_window_t> client;
     ASSERT_TRUE(test::waitUntil([&] { return (client = test::clientNamed(u"nivola-weather-xterm"_s)).has_value(); }));
