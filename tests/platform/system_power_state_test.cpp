@@ -1,4 +1,6 @@
+#include "platform/linux/power_profiles.h"
 #include "platform/linux/system_power_state.h"
+#include "support/bus_object.h"
 #include "support/private_bus.h"
 #include "support/wait.h"
 
@@ -14,48 +16,41 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString profiles = u"net.hadess.PowerProfiles"_s;
-const QString profilesPath = u"/net/hadess/PowerProfiles"_s;
-
-class FakePowerProfiles final : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "net.hadess.PowerProfiles")
-    Q_PROPERTY(QString ActiveProfile MEMBER activeProfile)
-public:
-    QString activeProfile = u"power-saver"_s;
-};
-
+// The daemon under each of its names.
 TEST(SystemPowerState, LowPowerModeIsThePowerSaverProfile)
 {
-    test::PrivateBus bus;
-    QDBusConnection service = bus.connect();
-    FakePowerProfiles daemon;
-    service.registerObject(profilesPath, profiles, &daemon, QDBusConnection::ExportAllProperties);
-    ASSERT_TRUE(service.registerService(profiles));
+    for (const power_profiles::Service& profiles : power_profiles::services) {
+        SCOPED_TRACE(profiles.name.toStdString());
+        test::PrivateBus bus;
+        QDBusConnection service = bus.connect();
+        test::BusObject daemon(service, profiles.path);
+        daemon.setProperty(profiles.interface, u"ActiveProfile"_s, u"power-saver"_s);
+        ASSERT_TRUE(service.registerService(profiles.name));
 
-    SystemPowerState power(bus.connect());
-    QSignalSpy changes(&power, &PowerState::lowPowerModeChanged);
-    ASSERT_TRUE(test::waitUntil([&] { return changes.count() == 1; }));
-    EXPECT_TRUE(power.lowPowerMode());
+        SystemPowerState power(bus.connect());
+        QSignalSpy changes(&power, &PowerState::lowPowerModeChanged);
+        ASSERT_TRUE(test::waitUntil([&] { return changes.count() == 1; }));
+        EXPECT_TRUE(power.lowPowerMode());
 
-    auto announce = [&](const QVariantMap& changed, const QStringList& invalidated) {
-        QDBusMessage message
-            = QDBusMessage::createSignal(profilesPath, u"org.freedesktop.DBus.Properties"_s, u"PropertiesChanged"_s);
-        message.setArguments({profiles, changed, invalidated});
-        service.send(message);
-    };
-    daemon.activeProfile = u"balanced"_s;
-    announce({{u"ActiveProfile"_s, daemon.activeProfile}}, {});
-    ASSERT_TRUE(test::waitUntil([&] { return changes.count() == 2; }));
-    EXPECT_FALSE(power.lowPowerMode());
+        auto announce = [&](const QVariantMap& changed, const QStringList& invalidated) {
+            QDBusMessage message = QDBusMessage::createSignal(
+                profiles.path, u"org.freedesktop.DBus.Properties"_s, u"PropertiesChanged"_s);
+            message.setArguments({profiles.interface, changed, invalidated});
+            service.send(message);
+        };
+        daemon.setProperty(profiles.interface, u"ActiveProfile"_s, u"balanced"_s);
+        announce({{u"ActiveProfile"_s, u"balanced"_s}}, {});
+        ASSERT_TRUE(test::waitUntil([&] { return changes.count() == 2; }));
+        EXPECT_FALSE(power.lowPowerMode());
 
-    // Another property changing, or the same profile again, is no change.
-    announce({{u"PerformanceDegraded"_s, u""_s}}, {});
-    announce({{u"ActiveProfile"_s, u"performance"_s}}, {});
-    daemon.activeProfile = u"power-saver"_s;
-    announce({}, {u"ActiveProfile"_s}); // only told that it changed: read again
-    ASSERT_TRUE(test::waitUntil([&] { return changes.count() == 3; }));
-    EXPECT_TRUE(changes.at(2).at(0).toBool());
+        // Another property changing, or the same profile again, is no change.
+        announce({{u"PerformanceDegraded"_s, u""_s}}, {});
+        announce({{u"ActiveProfile"_s, u"performance"_s}}, {});
+        daemon.setProperty(profiles.interface, u"ActiveProfile"_s, u"power-saver"_s);
+        announce({}, {u"ActiveProfile"_s}); // only told that it changed: read again
+        ASSERT_TRUE(test::waitUntil([&] { return changes.count() == 3; }));
+        EXPECT_TRUE(changes.at(2).at(0).toBool());
+    }
 }
 
 TEST(SystemPowerState, WithoutTheDaemonNoPowerIsSavedAndTheHeatIsRead)
@@ -75,5 +70,3 @@ TEST(SystemPowerState, WithoutTheDaemonNoPowerIsSavedAndTheHeatIsRead)
 
 } // namespace
 } // namespace nivola
-
-#include "system_power_state_test.moc"

@@ -2,6 +2,7 @@
 
 #include "platform/linux/dbus_calls.h"
 #include "platform/linux/dbus_property.h"
+#include "platform/linux/power_profiles.h"
 #include "platform/power_supply_folder.h"
 
 #include <QDBusArgument>
@@ -22,16 +23,6 @@ const QString upowerDevice = u"org.freedesktop.UPower.Device"_s;
 constexpr uint deviceTypeBattery = 2;
 constexpr uint deviceTypeUps = 3;
 
-struct Profiles {
-    QString service, path, interface;
-};
-// The power-profiles daemon under its current name and its older one.
-const Profiles profileServices[]{
-    {u"org.freedesktop.UPower.PowerProfiles"_s, u"/org/freedesktop/UPower/PowerProfiles"_s,
-        u"org.freedesktop.UPower.PowerProfiles"_s},
-    {u"net.hadess.PowerProfiles"_s, u"/net/hadess/PowerProfiles"_s, u"net.hadess.PowerProfiles"_s},
-};
-
 } // namespace
 
 SystemPowerSource::SystemPowerSource(QDBusConnection bus, QString supplyFolder, QObject* parent)
@@ -43,8 +34,8 @@ SystemPowerSource::SystemPowerSource(QDBusConnection bus, QString supplyFolder, 
         return;
     m_bus.connect(upowerService, upowerPath, propertiesInterface, u"PropertiesChanged"_s, this,
         SLOT(propertiesChanged(QDBusMessage)));
-    for (const Profiles& profiles : profileServices) {
-        m_bus.connect(profiles.service, profiles.path, propertiesInterface, u"PropertiesChanged"_s, this,
+    for (const power_profiles::Service& profiles : power_profiles::services) {
+        m_bus.connect(profiles.name, profiles.path, propertiesInterface, u"PropertiesChanged"_s, this,
             SLOT(propertiesChanged(QDBusMessage)));
     }
 }
@@ -91,11 +82,11 @@ std::optional<bool> SystemPowerSource::upowerHasBattery() const
 
 bool SystemPowerSource::lowPowerMode() const
 {
-    for (const Profiles& profiles : profileServices) {
+    for (const power_profiles::Service& profiles : power_profiles::services) {
         const auto profile
-            = dbus::property(m_bus, profiles.service, profiles.path, profiles.interface, u"ActiveProfile"_s);
+            = dbus::property(m_bus, profiles.name, profiles.path, profiles.interface, power_profiles::activeProfile);
         if (profile && profile->typeId() == QMetaType::QString)
-            return profile->toString() == u"power-saver"_s;
+            return profile->toString() == power_profiles::powerSaver;
     }
     return false;
 }

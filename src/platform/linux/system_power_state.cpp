@@ -1,23 +1,16 @@
 #include "platform/linux/system_power_state.h"
 
 #include "platform/linux/dbus_calls.h"
+#include "platform/linux/power_profiles.h"
 #include "platform/linux/thermal.h"
 
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <algorithm>
 
 namespace nivola {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-const QString profiles = u"net.hadess.PowerProfiles"_s;
-const QString profilesPath = u"/net/hadess/PowerProfiles"_s;
-const QString activeProfile = u"ActiveProfile"_s;
-const QString powerSaver = u"power-saver"_s;
-
-} // namespace
 
 SystemPowerState::SystemPowerState(QDBusConnection system, QString thermalFolder, QObject* parent)
     : PowerState(parent)
@@ -26,9 +19,11 @@ SystemPowerState::SystemPowerState(QDBusConnection system, QString thermalFolder
 {
     if (!m_system.isConnected())
         return;
-    m_system.connect(profiles, profilesPath, propertiesInterface, u"PropertiesChanged"_s, this,
-        SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-    readProfile();
+    for (const power_profiles::Service& profiles : power_profiles::services) {
+        m_system.connect(profiles.name, profiles.path, propertiesInterface, u"PropertiesChanged"_s, this,
+            SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+        readProfile(profiles);
+    }
 }
 
 ThermalState SystemPowerState::thermalState() const
@@ -36,10 +31,11 @@ ThermalState SystemPowerState::thermalState() const
     return readThermalState(m_thermalFolder);
 }
 
-void SystemPowerState::readProfile()
+void SystemPowerState::readProfile(const power_profiles::Service& profiles)
 {
-    whenAnswered(callLater(m_system, profiles, profilesPath, propertiesInterface, u"Get"_s, {profiles, activeProfile}),
-        this, [this](const QDBusMessage& reply) {
+    const QVariantList arguments{profiles.interface, power_profiles::activeProfile};
+    whenAnswered(callLater(m_system, profiles.name, profiles.path, propertiesInterface, u"Get"_s, arguments), this,
+        [this](const QDBusMessage& reply) {
             if (answered(reply))
                 takeProfile(qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toString());
         });
@@ -48,17 +44,19 @@ void SystemPowerState::readProfile()
 void SystemPowerState::propertiesChanged(
     const QString& interface, const QVariantMap& changed, const QStringList& invalidated)
 {
-    if (interface != profiles)
+    const auto* profiles = std::find_if(power_profiles::services.begin(), power_profiles::services.end(),
+        [&](const power_profiles::Service& service) { return service.interface == interface; });
+    if (profiles == power_profiles::services.end())
         return;
-    if (const auto it = changed.find(activeProfile); it != changed.end())
+    if (const auto it = changed.find(power_profiles::activeProfile); it != changed.end())
         takeProfile(it->toString());
-    else if (invalidated.contains(activeProfile))
-        readProfile();
+    else if (invalidated.contains(power_profiles::activeProfile))
+        readProfile(*profiles);
 }
 
 void SystemPowerState::takeProfile(const QString& profile)
 {
-    const bool saving = profile == powerSaver;
+    const bool saving = profile == power_profiles::powerSaver;
     if (saving == m_lowPowerMode)
         return;
     m_lowPowerMode = saving;

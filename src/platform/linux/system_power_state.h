@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/linux/power_profiles.h"
 #include "platform/power_state.h"
 
 #include <QDBusConnection>
@@ -8,9 +9,8 @@
 
 namespace nivola {
 
-// Low-power mode from power-profiles-daemon (net.hadess.PowerProfiles on the system bus: the
-// active profile is "power-saver"), the thermal state from the kernel's thermal zones. Without
-// the daemon the machine is not saving power.
+// Low-power mode from power-profiles-daemon (its active profile is "power-saver"), the thermal state from the kernel's
+// thermal zones. Without the daemon the machine is not saving power.
 class SystemPowerState final : public PowerState {
     Q_OBJECT
 public:
@@ -24,7 +24,7 @@ private Q_SLOTS:
     void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
 
 private:
-    void readProfile();
+    void readProfile(const power_profiles::Service& profiles);
     void takeProfile(const QString& profile);
 
     QDBusConnection m_system;
