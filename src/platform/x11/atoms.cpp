@@ -2,6 +2,7 @@
 
 #include "platform/x11/connection.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -52,17 +53,29 @@ constexpr std::array names{
 
 } // namespace
 
+std::vector<xcb_atom_t> internAtoms(xcb_connection_t* connection, std::span<const char* const> names)
+{
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    cookies.reserve(names.size());
+    for (const char* name : names)
+        cookies.push_back(xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name));
+    std::vector<xcb_atom_t> atoms;
+    atoms.reserve(names.size());
+    for (xcb_intern_atom_cookie_t cookie : cookies) {
+        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+        atoms.push_back(reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE));
+    }
+    return atoms;
+}
+
 Atoms Atoms::intern(xcb_connection_t* connection)
 {
-    std::array<xcb_intern_atom_cookie_t, names.size()> cookies;
-    for (size_t i = 0; i < names.size(); ++i)
-        cookies[i] = xcb_intern_atom(connection, 0, uint16_t(std::strlen(names[i].text)), names[i].text);
+    std::array<const char*, names.size()> texts{};
+    std::transform(names.begin(), names.end(), texts.begin(), [](const Name& name) { return name.text; });
+    const std::vector<xcb_atom_t> found = internAtoms(connection, texts);
     Atoms atoms;
-    for (size_t i = 0; i < names.size(); ++i) {
-        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
-        if (reply)
-            atoms.*names[i].member = reply->atom;
-    }
+    for (size_t i = 0; i < names.size(); ++i)
+        atoms.*names[i].member = found[i];
     return atoms;
 }
 

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <span>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace nivola::x11 {
+
+// Interns `names` in one round trip, in their order; a name the server does not answer is
+// XCB_ATOM_NONE.
+std::vector<xcb_atom_t> internAtoms(xcb_connection_t* connection, std::span<const char* const> names);
 
 // The atoms the desktop readings use, interned once, together.
 struct Atoms {

@@ -1,5 +1,6 @@
 #include "platform/window_hints.h"
 
+#include "platform/x11/atoms.h"
 #include "platform/x11/connection.h"
 
 #include <QEvent>
@@ -33,14 +34,7 @@ private:
         // on the connection's first screen, the one rootWindow() names.
         constexpr std::array names{"_NET_ACTIVE_WINDOW", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
             "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_CM_S0"};
-        std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
-        for (std::size_t i = 0; i < names.size(); ++i)
-            cookies[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(names[i])), names[i]);
-        std::array<xcb_atom_t, names.size()> found{};
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            x11::Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
-            found[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        }
+        const std::vector<xcb_atom_t> found = x11::internAtoms(c, names);
         return {found[0], found[1], found[2], found[3], found[4]};
     }
 };
