@@ -14,6 +14,7 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:swrast_dri\n"
            "leak:libxcb\n"
            "leak:libX11\n"
+           "leak:libXext\n"
            "leak:QDBusConnection\n";
 }
 
