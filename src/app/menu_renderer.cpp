@@ -1,8 +1,8 @@
 #include "app/menu_renderer.h"
 
-#include "app/kit/wind_glyph.h"
 #include "app/menu_icons.h"
 #include "app/menu_parts.h"
+#include "kit/wind_glyph.h"
 
 #include <QMenu>
 #include <QPainter>

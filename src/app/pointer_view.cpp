@@ -1,7 +1,7 @@
 #include "app/pointer_view.h"
 
-#include "app/kit/kit_colours.h"
 #include "core/language_choice.h"
+#include "kit/kit_colours.h"
 #include "platform/clock.h"
 #include "platform/desk_window.h"
 #include "texts/strings.h"

@@ -122,17 +122,6 @@ void AppSettings::loadVisitorsAway()
 
 // Publishing
 
-template <typename T, typename Signal>
-bool AppSettings::publish(T& field, const T& value, Signal signal)
-{
-    if (field == value)
-        return false;
-    field = value;
-    Q_EMIT(this->*signal)(field);
-    Q_EMIT changed();
-    return true;
-}
-
 bool AppSettings::storeBool(bool& field, const char* key, bool value, BoolSignal signal, std::atomic<bool>* mirror)
 {
     m_defaults.setBoolean(key, value);

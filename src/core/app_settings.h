@@ -202,8 +202,17 @@ private:
     bool storeBool(bool& field, const char* key, bool value, BoolSignal signal, std::atomic<bool>* mirror = nullptr);
     // A switch report on change, with "from" for the two behind-windows switches.
     void reportSwitch(bool changed, const QString& name, bool on, const QVariantMap& properties = {});
+    // Used by every file of the store, so defined here.
     template <typename T, typename Signal>
-    bool publish(T& field, const T& value, Signal signal);
+    bool publish(T& field, const T& value, Signal signal)
+    {
+        if (field == value)
+            return false;
+        field = value;
+        Q_EMIT(this->*signal)(field);
+        Q_EMIT changed();
+        return true;
+    }
     void setMode(Mode mode, bool on);
     bool& modeField(Mode mode);
     void storeVisitorsAway(VisitorSet away);

@@ -1,4 +1,4 @@
-#include "app/kit/toast.h"
+#include "kit/toast.h"
 
 #include "platform/clock.h"
 

@@ -1,6 +1,6 @@
-#include "app/kit/picture_tile.h"
-#include "app/kit/thumbnail_source.h"
 #include "core/click_label.h"
+#include "kit/picture_tile.h"
+#include "kit/thumbnail_source.h"
 #include "support/manual_clock.h"
 #include "support/qt_printers.h"
 #include "support/wait.h"

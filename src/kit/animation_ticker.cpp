@@ -1,4 +1,4 @@
-#include "app/kit/animation_ticker.h"
+#include "kit/animation_ticker.h"
 
 #include "platform/clock.h"
 

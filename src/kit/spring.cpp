@@ -1,4 +1,4 @@
-#include "app/kit/spring.h"
+#include "kit/spring.h"
 
 #include <algorithm>
 #include <cmath>

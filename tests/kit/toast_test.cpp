@@ -1,5 +1,5 @@
-#include "app/kit/toast.h"
-#include "app/kit/toast_view.h"
+#include "kit/toast.h"
+#include "kit/toast_view.h"
 #include "support/manual_clock.h"
 #include "support/qt_printers.h"
 

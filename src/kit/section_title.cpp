@@ -1,7 +1,7 @@
-#include "app/kit/section_title.h"
+#include "kit/section_title.h"
 
-#include "app/kit/kit_colours.h"
 #include "core/language_choice.h"
+#include "kit/kit_colours.h"
 
 namespace nivola {
 

@@ -1,8 +1,8 @@
-#include "app/kit/chips.h"
+#include "kit/chips.h"
 
-#include "app/kit/flow_row.h"
-#include "app/kit/kit_colours.h"
 #include "core/click_label.h"
+#include "kit/flow_row.h"
+#include "kit/kit_colours.h"
 
 #include <QPainter>
 #include <QPainterPath>

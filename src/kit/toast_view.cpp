@@ -1,6 +1,6 @@
-#include "app/kit/toast_view.h"
+#include "kit/toast_view.h"
 
-#include "app/kit/toast.h"
+#include "kit/toast.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "app/kit/dock_snow_preview.h"
+#include "kit/dock_snow_preview.h"
 
-#include "app/kit/window_visibility.h"
 #include "core/language_choice.h"
+#include "kit/window_visibility.h"
 #include "platform/clock.h"
 #include "texts/strings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/animation_ticker.h"
+#include "kit/animation_ticker.h"
 
 #include <QColor>
 #include <QList>

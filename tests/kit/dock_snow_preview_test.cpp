@@ -1,4 +1,4 @@
-#include "app/kit/dock_snow_preview.h"
+#include "kit/dock_snow_preview.h"
 #include "support/manual_clock.h"
 #include "support/wait.h"
 

@@ -1,6 +1,6 @@
-#include "app/kit/capsule_button.h"
+#include "kit/capsule_button.h"
 
-#include "app/kit/kit_colours.h"
+#include "kit/kit_colours.h"
 
 #include <QFontMetrics>
 #include <QPainter>

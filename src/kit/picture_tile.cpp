@@ -1,8 +1,8 @@
-#include "app/kit/picture_tile.h"
+#include "kit/picture_tile.h"
 
-#include "app/kit/kit_colours.h"
-#include "app/kit/thumbnail_source.h"
 #include "core/click_label.h"
+#include "kit/kit_colours.h"
+#include "kit/thumbnail_source.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/kit/animation_ticker.h"
-#include "app/kit/spring.h"
 #include "core/wind.h"
+#include "kit/animation_ticker.h"
+#include "kit/spring.h"
 
 #include <QAbstractButton>
 #include <QWidget>

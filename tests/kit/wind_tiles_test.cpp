@@ -1,6 +1,6 @@
-#include "app/kit/wind_glyph.h"
-#include "app/kit/wind_tiles.h"
 #include "core/click_label.h"
+#include "kit/wind_glyph.h"
+#include "kit/wind_tiles.h"
 #include "support/manual_clock.h"
 #include "support/qt_printers.h"
 

@@ -1,6 +1,6 @@
-#include "app/kit/dark_glass.h"
-#include "app/kit/window_chrome.h"
-#include "app/kit/window_visibility.h"
+#include "kit/dark_glass.h"
+#include "kit/window_chrome.h"
+#include "kit/window_visibility.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "app/kit/window_chrome.h"
+#include "kit/window_chrome.h"
 
 #include <QEvent>
 #include <QScreen>

@@ -1,9 +1,9 @@
-#include "app/kit/wind_tiles.h"
+#include "kit/wind_tiles.h"
 
-#include "app/kit/kit_colours.h"
-#include "app/kit/wind_glyph.h"
 #include "core/click_label.h"
 #include "core/titles.h"
+#include "kit/kit_colours.h"
+#include "kit/wind_glyph.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
-#include "app/kit/chips.h"
 #include "core/click_label.h"
+#include "kit/chips.h"
 #include "support/manual_clock.h"
 #include "support/qt_printers.h"
 

@@ -1,5 +1,5 @@
-#include "app/kit/capsule_button.h"
-#include "app/kit/kit_colours.h"
+#include "kit/capsule_button.h"
+#include "kit/kit_colours.h"
 
 #include <QHBoxLayout>
 #include <QTest>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/kit/animation_ticker.h"
-#include "app/kit/spring.h"
+#include "kit/animation_ticker.h"
+#include "kit/spring.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "app/kit/window_visibility.h"
+#include "kit/window_visibility.h"
 
 #include <QEvent>
 #include <QWidget>

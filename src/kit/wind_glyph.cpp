@@ -1,4 +1,4 @@
-#include "app/kit/wind_glyph.h"
+#include "kit/wind_glyph.h"
 
 #include <QPainter>
 #include <cmath>

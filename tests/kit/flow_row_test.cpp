@@ -1,4 +1,4 @@
-#include "app/kit/flow_row.h"
+#include "kit/flow_row.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/kit/dark_glass.h"
+#include "kit/dark_glass.h"
 
 #include "platform/window_hints.h"
 

@@ -1,5 +1,5 @@
-#include "app/kit/section_title.h"
 #include "core/language_choice.h"
+#include "kit/section_title.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
