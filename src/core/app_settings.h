@@ -10,8 +10,6 @@
 #include <QObject>
 #include <QRectF>
 #include <QString>
-#include <QVariantMap>
-#include <atomic>
 #include <optional>
 #include <set>
 
@@ -33,6 +31,9 @@ using Weather = std::optional<ScreenWeather>; // no value: no effect
 // the rule that at most one weather mode is on, the shown weather, a usage report), even when
 // the value is unchanged; signals and reports come only when the value changes. A stored
 // value of the wrong type reads as the setting's default. GUI thread only.
+//
+// A stored setting is a row of the table in app_settings_table.cpp, with its setter beside it,
+// and its getter, setter, signal and member declared here.
 class AppSettings final : public QObject {
     Q_OBJECT
 public:
@@ -194,14 +195,19 @@ Q_SIGNALS:
 
 private:
     enum class Mode { matchWeather, randomWeather, matchSeason };
-    using BoolSignal = void (AppSettings::*)(bool);
+    // The stored settings, one row each: key, stored form, default, member, signal, report,
+    // mirror and change handling. Loading and every setter of a stored setting follow it.
+    struct Table;
 
     void load();
-    void loadVisitorsAway();
-    // Writes `value` under `key` and publishes it; true when it changed. Sets `mirror` first.
-    bool storeBool(bool& field, const char* key, bool value, BoolSignal signal, std::atomic<bool>* mirror = nullptr);
-    // A switch report on change, with "from" for the two behind-windows switches.
-    void reportSwitch(bool changed, const QString& name, bool on, const QVariantMap& properties = {});
+    // Change handling beyond the table's own: each runs after the value was written and published.
+    void weatherAssigned(Weather old);
+    void modeSwitched(Mode mode);
+    void reportWind(Wind old);
+    void reportVisitors(VisitorSet old);
+    bool someWeatherChosen() const;
+
+    // Sets `field` and emits `signal` and `changed` when `value` differs; true when it did.
     // Used by every file of the store, so defined here.
     template <typename T, typename Signal>
     bool publish(T& field, const T& value, Signal signal)
@@ -213,42 +219,44 @@ private:
         Q_EMIT changed();
         return true;
     }
-    void setMode(Mode mode, bool on);
-    bool& modeField(Mode mode);
-    void storeVisitorsAway(VisitorSet away);
-    bool someWeatherChosen() const;
 
     Defaults& m_defaults;
     PowerSource& m_power;
     UsageEvents& m_events;
 
+    // Stored settings, each set from its row when loading, so their defaults are in the table.
     Weather m_weather;
-    bool m_seenWelcome = false;
-    Language m_language = Language::en;
-    bool m_heavySnow = false;
-    bool m_lightning = true;
-    bool m_rainbow = false;
-    Wind m_wind = Wind::none;
-    bool m_behindWindows = true;
-    bool m_thingsBehindWindows = false;
-    QString m_switchedFrom;
-    bool m_keepClear = false;
-    bool m_deeperSnow = false;
-    bool m_shakeSnowOff = true;
-    bool m_ploughDock = false;
-    qint64 m_ploughEvery = 0;
-    bool m_ploughSnowmen = true;
+    bool m_seenWelcome{};
+    Language m_language{};
+    bool m_heavySnow{};
+    bool m_lightning{};
+    bool m_rainbow{};
+    Wind m_wind{};
+    bool m_behindWindows{};
+    bool m_thingsBehindWindows{};
+    bool m_keepClear{};
+    bool m_deeperSnow{};
+    bool m_shakeSnowOff{};
+    bool m_ploughDock{};
+    qint64 m_ploughEvery{};
+    bool m_ploughSnowmen{};
     VisitorSet m_visitorsAway;
-    bool m_oftenVisits = false;
-    bool m_wallpaperFollowsWeather = false;
-    bool m_snowballs = true;
-    bool m_smoothMotion = false;
-    bool m_pauseOnBattery = false;
-    bool m_pauseWhileGaming = true;
+    bool m_oftenVisits{};
+    bool m_wallpaperFollowsWeather{};
+    bool m_snowballs{};
+    bool m_smoothMotion{};
+    bool m_pauseOnBattery{};
+    bool m_pauseWhileGaming{};
+    bool m_matchWeather{};
+    bool m_randomWeather{};
+    bool m_matchSeason{};
+    std::set<QString> m_screensOff;
+    std::optional<QString> m_mainScreen;
+    bool m_acrossScreens{};
+
+    // State of the run
+    QString m_switchedFrom;
     std::optional<GameFound> m_game;
-    bool m_matchWeather = false;
-    bool m_randomWeather = false;
-    bool m_matchSeason = false;
     Weather m_randomPick;
     Weather m_seasonPick;
     Weather m_outside;
@@ -256,9 +264,6 @@ private:
     bool m_outsideLightning = false;
     bool m_onBattery = false;
     Weather m_shownWeather;
-    std::set<QString> m_screensOff;
-    std::optional<QString> m_mainScreen;
-    bool m_acrossScreens = true;
 };
 
 } // namespace nivola

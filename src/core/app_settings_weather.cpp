@@ -12,10 +12,9 @@ namespace nivola {
 
 void AppSettings::updateShownWeather()
 {
+    const bool paused = (m_pauseOnBattery && m_onBattery) || (m_pauseWhileGaming && m_game);
     Weather shown;
-    if (m_pauseOnBattery && m_onBattery)
-        shown = std::nullopt;
-    else if (m_pauseWhileGaming && m_game)
+    if (paused)
         shown = std::nullopt;
     else if (m_matchWeather)
         shown = m_outside;

@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QSaveFile>
 #include <QSignalSpy>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 namespace nivola {
 namespace {
@@ -26,6 +29,123 @@ protected:
         ASSERT_TRUE(file.commit());
     }
 };
+
+// A stored setting as the user meets it: its key, its value on a first launch, another value
+// and how the file holds that one, and its process-wide copy where it has one.
+struct StoredSetting {
+    const char* key;
+    std::function<void(AppSettings&)> assignOther;
+    // Expects the store (and the copy) to hold the other value, or else the default.
+    std::function<void(AppSettings&, bool other)> expectHolds;
+    std::function<std::unique_ptr<QSignalSpy>(AppSettings&)> watch;
+    json otherStored;
+};
+
+template <typename T>
+T copied(const std::atomic<T>* copy)
+{
+    return copy->load();
+}
+
+Language copied(Language (*copy)())
+{
+    return copy();
+}
+
+template <typename T, typename Get, typename Set, typename Signal, typename Copy = std::nullptr_t>
+StoredSetting storedSetting(
+    const char* key, Get get, Set set, Signal signal, T fallback, T other, json otherStored, Copy copy = nullptr)
+{
+    return {key, [=](AppSettings& s) { std::invoke(set, s, other); },
+        [=](AppSettings& s, bool holdsOther) {
+            const T& expected = holdsOther ? other : fallback;
+            EXPECT_TRUE(std::invoke(get, s) == expected) << (holdsOther ? "the value assigned" : "the default");
+            if constexpr (!std::is_null_pointer_v<Copy>) {
+                EXPECT_TRUE(copied(copy) == expected) << "its process-wide copy";
+            }
+        },
+        [=](AppSettings& s) { return std::make_unique<QSignalSpy>(&s, signal); }, std::move(otherStored)};
+}
+
+TEST_F(AppSettingsTest, EveryStoredSettingComesBackSignalsChangesAndFallsBackOnAWrongType)
+{
+    using S = AppSettings;
+    const Language system = systemLanguage();
+    const Language otherLanguage = system == Language::de ? Language::fr : Language::de;
+    const StoredSetting settings[]{
+        storedSetting("weather", &S::weather, &S::setWeather, &S::weatherChanged, Weather(),
+            Weather(ScreenWeather::rain), "rain"),
+        storedSetting("seenWelcome", &S::seenWelcome, &S::setSeenWelcome, &S::seenWelcomeChanged, false, true, true),
+        storedSetting("language", &S::language, &S::setLanguage, &S::languageChanged, system, otherLanguage,
+            json(rawValue(otherLanguage).toStdString()), &currentLanguage),
+        storedSetting("heavySnow", &S::heavySnow, &S::setHeavySnow, &S::heavySnowChanged, false, true, true),
+        storedSetting("lightning", &S::lightning, &S::setLightning, &S::lightningChanged, true, false, false),
+        storedSetting("rainbow", &S::rainbow, &S::setRainbow, &S::rainbowChanged, false, true, true),
+        storedSetting(
+            "wind", &S::wind, &S::setWind, &S::windChanged, Wind::none, Wind::changing, "changing", &currentWind),
+        storedSetting(
+            "behindWindows", &S::behindWindows, &S::setBehindWindows, &S::behindWindowsChanged, true, false, false),
+        storedSetting("thingsBehindWindows", &S::thingsBehindWindows, &S::setThingsBehindWindows,
+            &S::thingsBehindWindowsChanged, false, true, true, &currentThingsBehindWindows),
+        storedSetting("keepClear", &S::keepClear, &S::setKeepClear, &S::keepClearChanged, false, true, true),
+        storedSetting("deeperSnow", &S::deeperSnow, &S::setDeeperSnow, &S::deeperSnowChanged, false, true, true),
+        storedSetting(
+            "shakeSnowOff", &S::shakeSnowOff, &S::setShakeSnowOff, &S::shakeSnowOffChanged, true, false, false),
+        storedSetting("ploughDock", &S::ploughDock, &S::setPloughDock, &S::ploughDockChanged, false, true, true),
+        storedSetting(
+            "ploughEvery", &S::ploughEvery, &S::setPloughEvery, &S::ploughEveryChanged, qint64(0), qint64(3), 3),
+        storedSetting(
+            "ploughSnowmen", &S::ploughSnowmen, &S::setPloughSnowmen, &S::ploughSnowmenChanged, true, false, false),
+        storedSetting("visitorsAway", &S::visitorsAway, &S::setVisitorsAway, &S::visitorsAwayChanged,
+            VisitorSet{Visitor::train}, VisitorSet{Visitor::santa}, json{"santa"}, &currentVisitorsAway),
+        storedSetting("oftenVisits", &S::oftenVisits, &S::setOftenVisits, &S::oftenVisitsChanged, false, true, true,
+            &currentOftenVisits),
+        storedSetting("wallpaperFollowsWeather", &S::wallpaperFollowsWeather, &S::setWallpaperFollowsWeather,
+            &S::wallpaperFollowsWeatherChanged, false, true, true),
+        storedSetting("snowballs", &S::snowballs, &S::setSnowballs, &S::snowballsChanged, true, false, false),
+        storedSetting(
+            "smoothMotion", &S::smoothMotion, &S::setSmoothMotion, &S::smoothMotionChanged, false, true, true),
+        storedSetting(
+            "pauseOnBattery", &S::pauseOnBattery, &S::setPauseOnBattery, &S::pauseOnBatteryChanged, false, true, true),
+        storedSetting("pauseWhileGaming", &S::pauseWhileGaming, &S::setPauseWhileGaming, &S::pauseWhileGamingChanged,
+            true, false, false),
+        storedSetting(
+            "matchWeather", &S::matchWeather, &S::setMatchWeather, &S::matchWeatherChanged, false, true, true),
+        storedSetting(
+            "randomWeather", &S::randomWeather, &S::setRandomWeather, &S::randomWeatherChanged, false, true, true),
+        storedSetting("matchSeason", &S::matchSeason, &S::setMatchSeason, &S::matchSeasonChanged, false, true, true),
+        storedSetting("screensOff", &S::screensOff, &S::setScreensOff, &S::screensOffChanged, std::set<QString>(),
+            std::set<QString>{u"B"_s, u"A"_s}, json{"A", "B"}),
+        storedSetting("mainScreen", &S::mainScreen, &S::setMainScreen, &S::mainScreenChanged, std::optional<QString>(),
+            std::optional<QString>(u"A"_s), "A"),
+        storedSetting("acrossScreens", &S::acrossScreens, &S::setAcrossScreens, &S::acrossScreensChanged, true, false,
+            false, &currentAcrossScreens),
+    };
+    for (const StoredSetting& setting : settings) {
+        SCOPED_TRACE(setting.key);
+        QTemporaryDir folder;
+        m_folder.swap(folder);
+        AppSettings& s = launch();
+        setting.expectHolds(s, false);
+        const auto changes = setting.watch(s);
+
+        setting.assignOther(s);
+        EXPECT_EQ(changes->size(), 1) << "a change signals once";
+        stored().setDictionary(setting.key, json::object());
+        setting.assignOther(s);
+        EXPECT_EQ(changes->size(), 1) << "the same value again signals nothing";
+        EXPECT_EQ(savedFile().value(setting.key, json()), setting.otherStored) << "but writes its key";
+        setting.expectHolds(s, true);
+
+        setting.expectHolds(launch(), true);
+
+        // A dictionary is of the wrong type for every setting.
+        QTemporaryDir wrongFolder;
+        m_folder.swap(wrongFolder);
+        writeFile(QByteArray::fromStdString(json{{setting.key, {{"value", setting.otherStored}}}}.dump()));
+        setting.expectHolds(launch(), false);
+    }
+}
 
 TEST_F(AppSettingsTest, AFirstLaunchGivesTheDefaults)
 {
