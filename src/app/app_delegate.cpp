@@ -3,18 +3,30 @@
 #include "app/app_notifications.h"
 #include "app/app_state.h"
 #include "app/app_windows.h"
+#include "app/controller_weather_view.h"
 #include "app/launch_event.h"
 #include "core/attention_queue.h"
+#include "core/machine_identity.h"
 #include "core/usage_events.h"
+#include "core/usage_properties.h"
+#include "network/click_tracking.h"
+#include "network/crashes.h"
+#include "network/weather_watch.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
+#include "platform/desktop.h"
+#include "platform/machine_info.h"
+#include "platform/power_source.h"
+#include "weather/game_watch.h"
+#include "weather/snow_controller.h"
+#include "weather/snowball_feed.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
-#include <type_traits>
 
 namespace nivola {
 
@@ -24,13 +36,6 @@ namespace {
 
 constexpr char seenNewsKey[] = "seenNews-2.2.0";
 
-template <typename... Args>
-void call(const std::function<void(Args...)>& hook, std::type_identity_t<Args>... args)
-{
-    if (hook)
-        hook(args...);
-}
-
 } // namespace
 
 AppDelegate::AppDelegate(Services services, QObject* parent)
@@ -38,14 +43,15 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     , m_services(std::move(services))
     // The settings store reads every stored choice once.
     , m_settings(m_services.defaults, m_services.power, m_services.events)
+    , m_api(m_services.requests, m_services.events)
     , m_launchAtLogin(m_services.loginItem, m_services.defaults, m_services.events)
 {
-    // Next, in this order, come the web API client, the updater, the outbox (its hooks
-    // answering nothing until the snow world fills them) and the friends service made with the
-    // client, as members, when their parts are built.
+    // The updater, the outbox (its hooks answering nothing until the snow world serves it) and
+    // the friends service made with the web API client come here, in this order.
 
-    if (m_services.describeLaunch)
-        m_services.describeLaunch();
+    m_services.events.setDistinctID(machineID());
+    m_services.events.setLaunchProperties(
+        superProperties(m_services.defaults, macModelName(), m_services.power.hasBattery()));
 
     // The media clock counts from the system's start: a young system means a start at login.
     quietStart() = decideQuietStart(m_settings.seenWelcome(), m_services.clock.now(), m_services.arguments);
@@ -55,22 +61,33 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    call(hooks.startCrashBookkeeping);
-    call(hooks.installClickTracking);
-    call(hooks.startSnowWorld);
-    call(hooks.setPlantTreeHook);
-    call(hooks.watchFriendRequests);
-    call(hooks.startWeather);
-    // Switching screens off or on makes the weather's panels anew; the value at launch does not.
-    connect(
-        &m_settings, &AppSettings::screensOffChanged, this,
-        [this] { call(hooks.restartWeather, m_settings.shownWeather()); }, Qt::QueuedConnection);
-    call(hooks.startWeatherChoosers);
-    subscribeToWeatherSettings();
-    call(hooks.turnDecorationsOn);
+    m_services.crashes.start();
+    m_clickTracking
+        = std::make_unique<ClickTracking>(m_services.events, m_services.clock, MachineInfo().computerName(), this);
+    m_clickTracking->install(*QCoreApplication::instance());
+
+    // The snow world is made here with the settings store.
+    if (snowballs) {
+        snowballs->setFriends(friends.get());
+        if (outbox)
+            snowballs->serveOutbox(*outbox);
+    }
+    if (decorations) {
+        decorations->setPlantTree([self = QPointer(this)] {
+            if (self)
+                self->decorateTree();
+        });
+    }
+    watchFriendRequests();
+    // The weather follows the settings that shape it by itself from here on.
+    startWeather();
+    // The weather choosers and the wallpaper keepers are made here with the settings store,
+    // the outside weather with the web API client too.
+    if (decorations)
+        decorations->setOn(true);
     connect(&m_settings, &AppSettings::changed, this, &AppDelegate::changed);
     sendLaunchEvent();
-    call(hooks.startWatches);
+    startWatches();
     qApp->installEventFilter(this); // titled windows closing
 
     const auto defaultLaunchAtLogin = [this](bool onboarded) {
@@ -82,42 +99,73 @@ void AppDelegate::applicationDidFinishLaunching()
 
     if (m_settings.seenWelcome()) {
         m_services.clock.after(newsDelay, this, [this] {
-            if (m_services.defaults.boolean(seenNewsKey).value_or(false) || !hooks.showNews)
+            if (m_services.defaults.boolean(seenNewsKey).value_or(false) || !news)
                 return;
             m_services.events.capture(u"whats new shown"_s);
-            hooks.showNews();
+            news->show();
         });
     }
-    call(hooks.startFriendMatches);
-    call(hooks.startPlayer);
-    call(hooks.startReviewSnowman);
-    m_reviewTimer
-        = m_services.clock.start(reviewInterval, Clock::Repeat::repeating, [this] { call(hooks.askForReview); });
-    m_services.clock.after(wallpaperRepairDelay, this, [this] { call(hooks.repairWallpapers); });
+    startNetworkParts();
+    m_reviewTimer = m_services.clock.start(reviewInterval, Clock::Repeat::repeating, [this] {
+        if (reviewSnowman)
+            reviewSnowman->ask(u"days"_s, true, reviewDelay);
+    });
+    m_services.clock.after(wallpaperRepairDelay, this, [this] { repairWallpapers(); });
     watchScreens();
-    call(hooks.startUpdater, std::function<bool()>(&titledWindowVisible));
-    call(hooks.startWallpaperStore, !m_settings.seenWelcome());
+    if (updates) {
+        updates->setWindowOpen(&titledWindowVisible);
+        updates->start();
+    }
+    if (wallpaperStore)
+        wallpaperStore->start(!m_settings.seenWelcome());
 }
 
-// The weather controller follows the settings that shape the weather, each time on a later
-// turn of the event loop, the first right after subscribing.
-void AppDelegate::subscribeToWeatherSettings()
+// Each list of requests as it is published, on a later turn of the event loop: its first is
+// shown by the question snowman.
+void AppDelegate::watchFriendRequests()
 {
-    const auto storm = [this] { call(hooks.setStorm, m_settings.snowDensity()); };
-    connect(&m_settings, &AppSettings::shownWeatherChanged, this, storm, Qt::QueuedConnection);
-    connect(&m_settings, &AppSettings::heavySnowChanged, this, storm, Qt::QueuedConnection);
-    connect(&m_settings, &AppSettings::outsideHeavyChanged, this, storm, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(this, storm, Qt::QueuedConnection);
+    if (!friends)
+        return;
+    connect(friends.get(), &Friends::requestsChanged, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this, requests = friends->requests()] { showFirstRequest(requests); }, Qt::QueuedConnection);
+    });
+}
 
-    const auto lightning = [this] { call(hooks.setLightning, m_settings.showsLightning()); };
-    connect(&m_settings, &AppSettings::lightningChanged, this, lightning, Qt::QueuedConnection);
-    connect(&m_settings, &AppSettings::outsideLightningChanged, this, lightning, Qt::QueuedConnection);
-    connect(&m_settings, &AppSettings::matchWeatherChanged, this, lightning, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(this, lightning, Qt::QueuedConnection);
+void AppDelegate::showFirstRequest(const std::vector<FriendRequest>& requests)
+{
+    if (requests.empty() || !requestSnowman)
+        return;
+    const FriendRequest& first = requests.front();
+    requestSnowman->showRequest(first.id, first.from, [self = QPointer(this), id = first.id](bool accept) {
+        if (self)
+            self->answerRequest(id, accept);
+    });
+}
 
-    const auto rainbow = [this] { call(hooks.setRainbow, m_settings.rainbow()); };
-    connect(&m_settings, &AppSettings::rainbowChanged, this, rainbow, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(this, rainbow, Qt::QueuedConnection);
+void AppDelegate::answerRequest(int id, bool accept)
+{
+    // Runs on by itself; a failure is reported once and not retried: a request still open on
+    // the server comes back with a later sync.
+    [](QPointer<AppDelegate> self, int id, bool accept) -> QCoro::Task<> {
+        if (!self || !self->friends)
+            co_return;
+        std::optional<ReportedError> failure;
+        try {
+            co_await self->friends->answer(id, accept);
+        } catch (const ServerError& error) {
+            failure = ReportedError{error.localizedDescription(), {}, std::nullopt};
+        }
+        if (failure && self)
+            self->m_services.events.reportError(u"friend request answer"_s, failure);
+    }(QPointer(this), id, accept);
+}
+
+void AppDelegate::startWeather()
+{
+    m_desktop = Desktop::open(m_services.clock);
+    weather = SnowController::onDesktop(m_settings, snowballs ? &snowballs->feed() : nullptr, *m_desktop,
+        m_services.clock, m_services.power, m_services.events);
 }
 
 void AppDelegate::sendLaunchEvent()
@@ -126,9 +174,41 @@ void AppDelegate::sendLaunchEvent()
     facts.quiet = quietStart();
     facts.atLogin = m_services.clock.now() < loginUptime;
     facts.launchAtLogin = m_launchAtLogin.loginItemEnabled();
-    if (hooks.savedDecorationCount)
-        facts.decorations = hooks.savedDecorationCount();
+    if (decorations)
+        facts.decorations = decorations->savedCount();
     m_services.events.capture(u"app opened"_s, launchEventProperties(m_settings, facts));
+}
+
+void AppDelegate::startWatches()
+{
+    m_weatherView = std::make_unique<ControllerWeatherView>(*weather);
+    watch = std::make_unique<WeatherWatch>(m_settings, *m_weatherView, m_services.clock, m_services.events);
+    games = std::make_unique<GameWatch>(
+        m_settings, m_desktop->frontmost(), m_entries, m_services.clock, m_services.events);
+}
+
+// The friend matches, the player's account and the review snowman, all with the one web API
+// client.
+void AppDelegate::startNetworkParts()
+{
+    if (friendPlay)
+        friendPlay->start(m_api);
+    if (player) {
+        // A chosen player name becomes the friend name.
+        player->start(m_api, [self = QPointer(this)](const QString& name) {
+            if (self && self->friends)
+                self->friends->adoptName(name);
+        });
+    }
+    if (reviewSnowman) {
+        reviewSnowman->setAPI(m_api);
+        reviewSnowman->setUserName([self = QPointer(this)]() -> std::optional<QString> {
+            if (!self || !self->friends)
+                return std::nullopt;
+            return self->friends->name();
+        });
+        reviewSnowman->noteLaunch();
+    }
 }
 
 void AppDelegate::watchScreens()
@@ -151,8 +231,13 @@ void AppDelegate::watchScreens()
 void AppDelegate::screensChanged()
 {
     // A burst of changes (a screen plugged in) repairs once, after the last.
-    m_screenSettle
-        = m_services.clock.start(screenChangeSettle, Clock::Repeat::once, [this] { call(hooks.repairWallpapers); });
+    m_screenSettle = m_services.clock.start(screenChangeSettle, Clock::Repeat::once, [this] { repairWallpapers(); });
+}
+
+void AppDelegate::repairWallpapers()
+{
+    if (wallpapers)
+        wallpapers->repair();
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
@@ -178,8 +263,9 @@ void AppDelegate::windowWillClose()
 
 void AppDelegate::applicationWillTerminate()
 {
-    call(hooks.installUpdateOnQuit);
-    call(hooks.stopCrashBookkeeping);
+    if (updates)
+        updates->install(u"quit"_s);
+    m_services.crashes.stop();
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
@@ -200,16 +286,12 @@ void AppDelegate::decorateTree()
 
 void AppDelegate::growTree(int attempt)
 {
-    if (!hooks.snowWorldExists || !hooks.snowWorldExists())
+    if (!snowballs)
         return;
-    if (hooks.treesReady && hooks.treesReady()) {
-        // Held back while the game has the user's attention; the snow world grows it later.
-        const auto queued = [self = QPointer(this)] {
-            if (self)
-                call(self->hooks.growTreeQueued);
-        };
-        if (!m_services.attention.waitForFocus(u"grow tree"_s, queued))
-            call(hooks.growTreeNow);
+    ChristmasTrees& trees = snowballs->trees();
+    if (trees.running() && trees.hasShelves()) {
+        if (!heldBack(u"grow tree"_s, &Snowballs::growTree))
+            trees.grow();
         return;
     }
     if (attempt >= lastTreeAttempt) {
@@ -218,6 +300,14 @@ void AppDelegate::growTree(int attempt)
         return;
     }
     m_services.clock.after(treeRetryDelay, this, [this, attempt] { growTree(attempt + 1); });
+}
+
+bool AppDelegate::heldBack(const QString& key, void (Snowballs::*queued)())
+{
+    return m_services.attention.waitForFocus(key, [self = QPointer(this), queued] {
+        if (self && self->snowballs)
+            (self->snowballs.get()->*queued)();
+    });
 }
 
 } // namespace nivola

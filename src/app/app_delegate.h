@@ -1,34 +1,53 @@
 #pragma once
 
 #include "app/launch_at_login.h"
-#include "app/launch_hooks.h"
+#include "app/ports/christmas_news.h"
+#include "app/ports/decorations.h"
+#include "app/ports/friends.h"
+#include "app/ports/glacivar.h"
+#include "app/ports/play.h"
+#include "app/ports/review_snowman.h"
+#include "app/ports/snowballs.h"
+#include "app/ports/updates.h"
+#include "app/ports/wallpapers.h"
+#include "app/ports/weather_choosers.h"
 #include "core/app_settings.h"
+#include "network/server_api.h"
+#include "platform/desktop_entries.h"
 
 #include <QObject>
 #include <QStringList>
-#include <functional>
 #include <memory>
-#include <vector>
 
 namespace nivola {
 
 class AttentionQueue;
+class ClickTracking;
 class Clock;
 class ClockTimer;
+class ControllerWeatherView;
+class Crashes;
 class Defaults;
+class Desktop;
+class GameWatch;
 class LoginItem;
 class PowerSource;
+class RequestRunner;
+class SnowController;
 class UsageEvents;
+class WeatherWatch;
 
 // The owner of the program's long-lived controllers. Its constructor makes what windows need
 // from the first moment and decides whether this run starts quietly; the launch then starts
-// every other part in its order, wires the settings to them and keeps the timers of the news,
-// the review snowman and the desktop pictures. GUI thread only.
+// every other controller in its order and keeps the timers of the news, the review snowman and
+// the desktop pictures. A controller whose code the program does not have yet is an empty
+// connection point, and the steps that use it skip it. GUI thread only.
 class AppDelegate final : public QObject {
     Q_OBJECT
 public:
     static constexpr double newsDelay = 5.0; // seconds after launch
     static constexpr double reviewInterval = 3600.0; // seconds between review checks
+    static constexpr double reviewDelay = 5.0; // seconds from a review check to the snowman
     static constexpr double wallpaperRepairDelay = 3.0; // seconds after launch
     static constexpr double screenChangeSettle = 2.0; // seconds after the last screen change
     static constexpr double treeRetryDelay = 0.5; // seconds between tries to grow a tree
@@ -42,9 +61,9 @@ public:
         Clock& clock; // its media time counts from the system's start
         LoginItem& loginItem;
         AttentionQueue& attention;
+        RequestRunner& requests; // of the web API
+        Crashes& crashes;
         QStringList arguments; // the command line
-        // Gives the usage events their distinct id and launch properties.
-        std::function<void()> describeLaunch;
     };
 
     explicit AppDelegate(Services services, QObject* parent = nullptr);
@@ -53,8 +72,9 @@ public:
     AppSettings& settings() { return m_settings; }
     LaunchAtLogin& launchAtLogin() { return m_launchAtLogin; }
     UsageEvents& events() { return m_services.events; }
-    // The later parts' steps of the launch; filled before it runs.
-    LaunchHooks hooks;
+    AttentionQueue& attention() { return m_services.attention; }
+    // The one web API client of the program.
+    ServerAPI& api() { return m_api; }
 
     // The launch sequence; runs once.
     void applicationDidFinishLaunching();
@@ -69,6 +89,10 @@ public:
     // One try to grow a tree; tried again every 0.5 s until the 16th attempt.
     void growTree(int attempt);
 
+    // Whether a desk action asked for under `key` must wait while something holds the user's
+    // attention; its snow world's own queued form (`queued`) then runs when the focus is free.
+    bool heldBack(const QString& key, void (Snowballs::*queued)());
+
 Q_SIGNALS:
     // Any setting changed.
     void changed();
@@ -77,16 +101,58 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void subscribeToWeatherSettings();
+    void watchFriendRequests();
+    void showFirstRequest(const std::vector<FriendRequest>& requests);
+    void answerRequest(int id, bool accept);
+    void startWeather();
     void sendLaunchEvent();
+    void startWatches();
+    void startNetworkParts();
     void watchScreens();
     void screensChanged();
+    void repairWallpapers();
     // A titled window of the program is about to close.
     void windowWillClose();
 
+    // What the controllers stand on, declared before them so that it goes after them.
     Services m_services;
     AppSettings m_settings;
+    ServerAPI m_api;
     LaunchAtLogin m_launchAtLogin;
+    std::unique_ptr<ClickTracking> m_clickTracking;
+    std::unique_ptr<Desktop> m_desktop; // what the weather and the game watch read
+    DesktopEntries m_entries;
+    std::unique_ptr<ControllerWeatherView> m_weatherView;
+
+public:
+    // Made by the constructor.
+    std::unique_ptr<Updates> updates;
+    std::unique_ptr<Outbox> outbox;
+    std::unique_ptr<Friends> friends;
+    // Made by the launch, in its order. The snow world comes before the weather, which reports
+    // to its feed until the weather is gone.
+    std::unique_ptr<Snowballs> snowballs;
+    std::unique_ptr<SnowController> weather;
+    std::unique_ptr<OutsideWeather> outside;
+    std::unique_ptr<RandomWeather> random;
+    std::unique_ptr<SeasonWeather> season;
+    std::unique_ptr<WeatherWallpaper> weatherWallpaper;
+    std::unique_ptr<DayClock> dayClock;
+    std::unique_ptr<WeatherWatch> watch;
+    std::unique_ptr<GameWatch> games;
+    // The program-wide pieces of later parts that the launch and the menu call.
+    std::unique_ptr<Decorations> decorations;
+    std::unique_ptr<DecoratePanel> decoratePanel;
+    std::unique_ptr<FriendRequestSnowman> requestSnowman;
+    std::unique_ptr<ChristmasNews> news;
+    std::unique_ptr<FriendPlay> friendPlay;
+    std::unique_ptr<Player> player;
+    std::unique_ptr<ReviewSnowman> reviewSnowman;
+    std::unique_ptr<Wallpapers> wallpapers;
+    std::unique_ptr<WallpaperStore> wallpaperStore;
+    std::unique_ptr<Glacivar> game;
+
+private:
     std::unique_ptr<ClockTimer> m_reviewTimer;
     std::unique_ptr<ClockTimer> m_screenSettle;
 };

@@ -1,58 +1,51 @@
 #pragma once
 
+#include "app/ports/friends.h"
+#include "app/ports/snowballs.h"
+
 #include <QImage>
-#include <QString>
-#include <functional>
 #include <optional>
 #include <vector>
 
 namespace nivola {
 
-// What the train answers when it is called to carry something to a friend.
-enum class TrainSummons { coming, busy, noSnow };
+// What the tray menu's items call on the rest of the program: the desk snow world's visitors,
+// the friends service, the game, the decoration picker, and the main window and quitting. The
+// program answers from the delegate's controllers, each call doing nothing (and `summonTrain`
+// answering noSnow) while the part behind it is not there. GUI thread only.
+class MenuActions {
+public:
+    virtual ~MenuActions() = default;
 
-// A place a train or a match can go, as the menu shows it: a friend, one of a friend's
-// computers, or one of the user's own other computers.
-struct FriendPlace {
-    QString id;
-    QString name;
-    bool online = false;
-};
+    // The desk snow world's visitors, read from the snow world when they run.
+    virtual void sendPlough() = 0;
+    virtual void sendSanta(bool toDock) = 0; // the menu passes true: Santa's run along the Dock
+    virtual void sendSnowmen() = 0; // the fight picks its story
+    virtual void sendYeti() = 0;
+    virtual void sendElves() = 0; // the scene picks its ending
+    virtual void sendTrain() = 0; // a visit of the train
+    // Calls the train to carry something to `destination`, or to a friend chosen later.
+    virtual Train::Summons summonTrain(const std::optional<Friend>& destination) = 0;
 
-// What the tray menu's items call on the rest of the program. The desktop snow world, the
-// friends service, the game and the decoration picker fill their parts when they are made; an
-// empty action does nothing, as the Parts ask while the snow world is not there yet, and an
-// empty `summonTrain` answers noSnow.
-struct MenuActions {
-    // The desktop snow world's visitors (each reads the snow world when it runs).
-    std::function<void()> sendPlough;
-    std::function<void(bool toDock)> sendSanta; // the menu passes true: Santa's run along the Dock
-    std::function<void()> sendSnowmen; // the fight picks its story
-    std::function<void()> sendYeti;
-    std::function<void()> sendElves; // the scene picks its ending
-    std::function<void()> sendTrain; // a visit of the train
-    // Calls the train to carry something to `place`, or to a friend chosen later.
-    std::function<TrainSummons(const std::optional<FriendPlace>& place)> summonTrain;
-
-    // The friends service: where a train or a match can go.
-    std::function<std::vector<FriendPlace>()> destinations;
+    // Where a train or a match can go.
+    virtual std::vector<Friend> destinations() const = 0;
 
     // The game.
-    std::function<void()> playComputer;
-    std::function<void(const FriendPlace&)> playFriend;
-    std::function<void()> playStranger;
+    virtual void playComputer() = 0;
+    virtual void playFriend(const Friend& destination) = 0;
+    virtual void playStranger() = 0;
 
     // The decoration picker, which the "Decorate" item opens and closes; its icon is the red
-    // bauble decoration, drawn 16 points square.
-    std::function<bool()> decoratePickerOpen;
-    std::function<void()> openDecoratePicker;
-    std::function<void()> closeDecoratePicker;
-    std::function<QImage()> decorateIcon;
+    // bauble decoration, a null image while there is no picker.
+    virtual bool decoratePickerOpen() const = 0;
+    virtual void openDecoratePicker() = 0;
+    virtual void closeDecoratePicker() = 0;
+    virtual QImage decorateIcon() const = 0;
 
-    // The shell's own: the main window opened and brought forward, its friends tab, quitting.
-    std::function<void()> openMainWindow;
-    std::function<void()> openFriends;
-    std::function<void()> quit;
+    // The main window opened and brought forward, its friends tab, quitting.
+    virtual void openMainWindow() = 0;
+    virtual void openFriends() = 0;
+    virtual void quit() = 0;
 };
 
 } // namespace nivola

@@ -42,7 +42,7 @@ MenuIcon effectIcon(ScreenWeather effect)
 
 } // namespace
 
-MenuContent::MenuContent(AppSettings& settings, UsageEvents& events, const MenuActions& actions)
+MenuContent::MenuContent(AppSettings& settings, UsageEvents& events, MenuActions& actions)
     : m_settings(settings)
     , m_events(events)
     , m_actions(actions)

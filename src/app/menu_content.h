@@ -23,7 +23,7 @@ public:
     static constexpr std::array<int, 6> ploughIntervals{0, 5, 15, 30, 60, 120};
 
     // Every reference must outlive the items built, whose actions use them when clicked.
-    MenuContent(AppSettings& settings, UsageEvents& events, const MenuActions& actions);
+    MenuContent(AppSettings& settings, UsageEvents& events, MenuActions& actions);
 
     std::vector<MenuItem> items() const;
 
@@ -53,7 +53,7 @@ private:
 
     AppSettings& m_settings;
     UsageEvents& m_events;
-    const MenuActions& m_actions;
+    MenuActions& m_actions;
 };
 
 } // namespace nivola

@@ -42,7 +42,7 @@ QString ploughIntervalTitle(int minutes)
 QImage decorateIcon(const MenuActions& actions)
 {
     static QImage icon;
-    if (!icon.isNull() || !actions.decorateIcon)
+    if (!icon.isNull())
         return icon;
     const QImage source = actions.decorateIcon();
     if (source.isNull())
@@ -65,29 +65,28 @@ std::vector<MenuItem> MenuContent::visitorItems() const
 {
     const Strings::Menu& menu = texts().menu;
     UsageEvents& events = m_events;
-    const MenuActions& actions = m_actions;
-    const auto visitor = [&events](QString eventItem, const std::function<void()>& call) {
-        return [&events, eventItem, &call] {
+    MenuActions& actions = m_actions;
+    const auto visitor = [&events, &actions](QString eventItem, void (MenuActions::*send)()) {
+        return [&events, &actions, eventItem, send] {
             events.capture(menuClicked, {{u"item"_s, eventItem}});
-            if (call)
-                call();
+            (actions.*send)();
         };
     };
     return {
         ploughItem(),
         action(menu.sendSnowmen, MenuIcon::named(u"snowman"_s, rgb(0.1, 0.66, 0.76)),
-            visitor(u"send snowmen"_s, actions.sendSnowmen)),
+            visitor(u"send snowmen"_s, &MenuActions::sendSnowmen)),
         action(menu.sendYeti, MenuIcon::named(u"yeti"_s, rgb(0.55, 0.36, 0.92)),
-            visitor(u"send yeti"_s, actions.sendYeti)),
+            visitor(u"send yeti"_s, &MenuActions::sendYeti)),
         action(menu.sendElves, MenuIcon::named(u"elf"_s, rgb(0.13, 0.55, 0.3)),
-            visitor(u"send elves"_s, actions.sendElves)),
+            visitor(u"send elves"_s, &MenuActions::sendElves)),
         action(menu.sendSanta, MenuIcon::named(u"santa"_s, rgb(0.85, 0.15, 0.2)),
             [&events, &actions] {
                 events.capture(menuClicked, {{u"item"_s, u"send santa"_s}});
-                if (actions.sendSanta)
-                    actions.sendSanta(true);
+                actions.sendSanta(true);
             }),
-        action(menu.trainVisit, MenuIcon::named(u"train"_s, trainTint()), visitor(u"train visit"_s, actions.sendTrain)),
+        action(menu.trainVisit, MenuIcon::named(u"train"_s, trainTint()),
+            visitor(u"train visit"_s, &MenuActions::sendTrain)),
         trainToFriendItem(),
     };
 }
@@ -97,14 +96,13 @@ MenuItem MenuContent::ploughItem() const
     const Strings& t = texts();
     AppSettings& settings = m_settings;
     UsageEvents& events = m_events;
-    const MenuActions& actions = m_actions;
+    MenuActions& actions = m_actions;
     const bool away = settings.visitorsAway().contains(Visitor::plough);
 
     std::vector<MenuItem> rows;
     rows.push_back(action(t.menu.sendNow, {}, [&events, &actions] {
         events.capture(menuClicked, {{u"item"_s, u"send snowplough"_s}});
-        if (actions.sendPlough)
-            actions.sendPlough();
+        actions.sendPlough();
     }));
     rows.push_back(section(t.menu.howOften));
     for (int minutes : ploughIntervals) {
@@ -138,21 +136,15 @@ MenuItem MenuContent::ploughItem() const
 MenuItem MenuContent::trainToFriendItem() const
 {
     UsageEvents& events = m_events;
-    const MenuActions& actions = m_actions;
+    MenuActions& actions = m_actions;
     return action(texts().menu.sendTrain, MenuIcon::named(u"train"_s, trainTint()), [&events, &actions] {
         events.capture(menuClicked, {{u"item"_s, u"send train"_s}});
-        const bool somewhereToGo = actions.destinations && !actions.destinations().empty();
-        if (somewhereToGo) {
-            // The friend is chosen later, in the bubble over the parked train.
-            const TrainSummons answer = actions.summonTrain ? actions.summonTrain(std::nullopt) : TrainSummons::noSnow;
-            if (answer != TrainSummons::noSnow)
-                return;
-        }
+        // The friend is chosen later, in the bubble over the parked train.
+        if (!actions.destinations().empty() && actions.summonTrain(std::nullopt) != Train::Summons::noSnow)
+            return;
         // Nobody to send to, or no snow for the train: the friends tab explains.
-        if (actions.openMainWindow)
-            actions.openMainWindow();
-        if (actions.openFriends)
-            actions.openFriends();
+        actions.openMainWindow();
+        actions.openFriends();
     });
 }
 
@@ -164,73 +156,57 @@ std::vector<MenuItem> MenuContent::playItems() const
 MenuItem MenuContent::gameItem() const
 {
     const Strings::Game& game = texts().game;
-    const MenuActions& actions = m_actions;
+    MenuActions& actions = m_actions;
 
     std::vector<MenuItem> friends;
-    const std::vector<FriendPlace> places = actions.destinations ? actions.destinations() : std::vector<FriendPlace>();
-    for (const FriendPlace& place : places) {
-        friends.push_back(action(place.name, MenuIcon::friendDot(place.online), [&actions, place] {
-            if (actions.playFriend)
-                actions.playFriend(place);
-        }));
+    for (const Friend& destination : actions.destinations()) {
+        friends.push_back(action(destination.name, MenuIcon::friendDot(destination.online),
+            [&actions, destination] { actions.playFriend(destination); }));
     }
     if (friends.empty()) {
         friends.push_back(action(game.noFriends, {}, [&actions] {
-            if (actions.openMainWindow)
-                actions.openMainWindow();
-            if (actions.openFriends)
-                actions.openFriends();
+            actions.openMainWindow();
+            actions.openFriends();
         }));
     }
 
     std::vector<MenuItem> rows;
-    rows.push_back(action(game.againstComputer, {}, [&actions] {
-        if (actions.playComputer)
-            actions.playComputer();
-    }));
+    rows.push_back(action(game.againstComputer, {}, [&actions] { actions.playComputer(); }));
     rows.push_back(submenu(game.againstFriend, {}, std::move(friends)));
-    rows.push_back(action(game.randomPlayer, {}, [&actions] {
-        if (actions.playStranger)
-            actions.playStranger();
-    }));
+    rows.push_back(action(game.randomPlayer, {}, [&actions] { actions.playStranger(); }));
     return submenu(game.playGame, MenuIcon::named(u"game"_s, rgb(0.85, 0.15, 0.2)), std::move(rows));
 }
 
 MenuItem MenuContent::decorateItem() const
 {
     UsageEvents& events = m_events;
-    const MenuActions& actions = m_actions;
+    MenuActions& actions = m_actions;
     const QImage icon = decorateIcon(actions);
     return action(texts().decor.button, icon.isNull() ? MenuIcon() : MenuIcon::picture(icon), [&events, &actions] {
         events.capture(menuClicked, {{u"item"_s, u"decorate"_s}});
         // The item opens the picker, or closes it when it is open.
-        if (actions.decoratePickerOpen && actions.decoratePickerOpen()) {
-            if (actions.closeDecoratePicker)
-                actions.closeDecoratePicker();
-        } else if (actions.openDecoratePicker) {
+        if (actions.decoratePickerOpen())
+            actions.closeDecoratePicker();
+        else
             actions.openDecoratePicker();
-        }
     });
 }
 
 MenuItem MenuContent::openHomeItem() const
 {
     UsageEvents& events = m_events;
-    const MenuActions& actions = m_actions;
+    MenuActions& actions = m_actions;
     return action(texts().menu.openNivola, MenuIcon::named(u"home"_s, systemGrey()), [&events, &actions] {
         events.capture(menuClicked, {{u"item"_s, u"open nivola"_s}});
-        if (actions.openMainWindow)
-            actions.openMainWindow();
+        actions.openMainWindow();
     });
 }
 
 MenuItem MenuContent::quitItem() const
 {
-    const MenuActions& actions = m_actions;
-    MenuItem item = action(texts().menu.quitNivola, MenuIcon::named(u"logout"_s, systemGrey()), [&actions] {
-        if (actions.quit)
-            actions.quit();
-    });
+    MenuActions& actions = m_actions;
+    MenuItem item
+        = action(texts().menu.quitNivola, MenuIcon::named(u"logout"_s, systemGrey()), [&actions] { actions.quit(); });
     item.quitShortcut = true;
     return item;
 }

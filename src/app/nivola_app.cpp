@@ -4,38 +4,58 @@
 #include "app/app_state.h"
 #include "app/app_windows.h"
 #include "app/status_item.h"
+#include "core/analytics_events.h"
+#include "core/attention_queue.h"
+#include "network/crashes.h"
+#include "network/request_runner.h"
+#include "platform/clock.h"
+#include "platform/defaults.h"
+#include "platform/power_source.h"
+#include "platform/xdg_autostart.h"
 
 #include <QCoreApplication>
 
 namespace nivola {
 
+using namespace Qt::StringLiterals;
+
 NivolaApp::NivolaApp(AppDelegate::Services services, QObject* parent)
     : QObject(parent)
     , m_delegate(std::move(services))
 {
-    m_actions.openMainWindow = [this] { openMainWindow(); };
-    m_actions.openFriends = [] { Q_EMIT AppNotifications::shared().openFriends(); };
-    m_actions.quit = [] { QCoreApplication::quit(); };
     connect(&AppNotifications::shared(), &AppNotifications::openNivola, this, &NivolaApp::openMainWindow);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_delegate.applicationWillTerminate(); });
 }
 
 NivolaApp::~NivolaApp() = default;
 
+AppDelegate::Services NivolaApp::programServices()
+{
+    // The session starts the program quietly, from wherever it runs now.
+    static XdgAutostart autostart(
+        XdgAutostart::userFolder(), {QCoreApplication::applicationFilePath(), QString::fromLatin1(quietArgument)});
+    return {
+        .defaults = Defaults::standard(),
+        .power = PowerSource::system(),
+        .events = AnalyticsEvents::shared(),
+        .clock = Clock::system(),
+        .loginItem = autostart,
+        .attention = AttentionQueue::shared(),
+        .requests = RequestRunner::shared(),
+        .crashes = Crashes::shared(),
+        .arguments = QCoreApplication::arguments(),
+    };
+}
+
 void NivolaApp::launch()
 {
-    m_statusItem = std::make_unique<StatusItem>(m_delegate.settings(), m_delegate.events(), m_actions);
+    m_statusItem = std::make_unique<StatusItem>(m_delegate.settings(), m_delegate.events(), *this);
     m_delegate.applicationDidFinishLaunching();
     // A quiet start never shows the main window; a later opening shows it as usual.
     if (quietStart())
         quietStart() = false;
     else
         openMainWindow();
-}
-
-void NivolaApp::openMainWindow()
-{
-    m_mainWindow.open();
-    activateMainWindow();
 }
 
 void NivolaApp::relaunched(const QStringList& arguments)
@@ -47,6 +67,117 @@ void NivolaApp::relaunched(const QStringList& arguments)
     if (visible)
         activateMainWindow();
     m_delegate.applicationShouldHandleReopen(visible);
+}
+
+// The menu's visitors read the snow world when they run: nothing happens while there is none.
+
+void NivolaApp::sendPlough()
+{
+    if (Snowballs* world = m_delegate.snowballs.get())
+        world->sendPlough(false);
+}
+
+void NivolaApp::sendSanta(bool toDock)
+{
+    if (Snowballs* world = m_delegate.snowballs.get())
+        world->sendSanta(toDock);
+}
+
+void NivolaApp::sendSnowmen()
+{
+    Snowballs* world = m_delegate.snowballs.get();
+    if (world && !m_delegate.heldBack(u"send snowmen"_s, &Snowballs::sendSnowmen))
+        world->fight().send();
+}
+
+void NivolaApp::sendYeti()
+{
+    if (Snowballs* world = m_delegate.snowballs.get())
+        world->sendYeti();
+}
+
+void NivolaApp::sendElves()
+{
+    Snowballs* world = m_delegate.snowballs.get();
+    if (world && !m_delegate.heldBack(u"send elves"_s, &Snowballs::sendElves))
+        world->elves().setSent();
+}
+
+void NivolaApp::sendTrain()
+{
+    Snowballs* world = m_delegate.snowballs.get();
+    if (world && !m_delegate.heldBack(u"send train"_s, &Snowballs::sendTrain))
+        world->train().setVisitSent();
+}
+
+Train::Summons NivolaApp::summonTrain(const std::optional<Friend>& destination)
+{
+    Snowballs* world = m_delegate.snowballs.get();
+    return world ? world->summonTrain(destination) : Train::Summons::noSnow;
+}
+
+std::vector<Friend> NivolaApp::destinations() const
+{
+    const Friends* friends = m_delegate.friends.get();
+    return friends ? friends->destinations() : std::vector<Friend>();
+}
+
+void NivolaApp::playComputer()
+{
+    if (Glacivar* game = m_delegate.game.get())
+        game->playComputer();
+}
+
+void NivolaApp::playFriend(const Friend& destination)
+{
+    if (FriendPlay* play = m_delegate.friendPlay.get())
+        play->playFriend(destination);
+}
+
+void NivolaApp::playStranger()
+{
+    if (FriendPlay* play = m_delegate.friendPlay.get())
+        play->playStranger();
+}
+
+bool NivolaApp::decoratePickerOpen() const
+{
+    const DecoratePanel* picker = m_delegate.decoratePanel.get();
+    return picker && picker->isOpen();
+}
+
+void NivolaApp::openDecoratePicker()
+{
+    if (DecoratePanel* picker = m_delegate.decoratePanel.get())
+        picker->open();
+}
+
+void NivolaApp::closeDecoratePicker()
+{
+    if (DecoratePanel* picker = m_delegate.decoratePanel.get())
+        picker->close();
+}
+
+QImage NivolaApp::decorateIcon() const
+{
+    const DecoratePanel* picker = m_delegate.decoratePanel.get();
+    return picker ? picker->icon() : QImage();
+}
+
+void NivolaApp::openMainWindow()
+{
+    m_mainWindow.open();
+    activateMainWindow();
+}
+
+void NivolaApp::openFriends()
+{
+    Q_EMIT AppNotifications::shared().openFriends();
+}
+
+void NivolaApp::quit()
+{
+    QCoreApplication::quit();
 }
 
 } // namespace nivola

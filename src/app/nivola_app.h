@@ -13,33 +13,56 @@ namespace nivola {
 class StatusItem;
 
 // The program: its delegate, made first, and its two scenes, the main window and the tray icon
-// with its menu. A second launch of the program reaches the running one here.
-class NivolaApp final : public QObject {
+// with its menu, whose actions it answers from the delegate's controllers. A second launch of
+// the program reaches the running one here.
+class NivolaApp final : public QObject, public MenuActions {
     Q_OBJECT
 public:
     explicit NivolaApp(AppDelegate::Services services, QObject* parent = nullptr);
     ~NivolaApp() override;
 
+    // What the program itself stands on: the user's defaults, the system's clock and power
+    // source, the program's usage events, attention queue, web API and crash bookkeeping, its
+    // autostart entry, and the command line.
+    static AppDelegate::Services programServices();
+
     AppDelegate& delegate() { return m_delegate; }
     MainWindowScene& mainWindow() { return m_mainWindow; }
-    // What the tray menu's items call; the parts behind them fill their actions.
-    MenuActions& menuActions() { return m_actions; }
+    // What the tray menu's items call.
+    MenuActions& menuActions() { return *this; }
     StatusItem* statusItem() const { return m_statusItem.get(); }
 
     // Shows the tray icon, runs the delegate's launch and shows the main window, unless this
     // is a quiet start, which leaves it closed.
     void launch();
-    // Opens the main window and brings it forward.
-    void openMainWindow();
 
 public Q_SLOTS:
     // Another launch of the program was started with `arguments` and stepped aside.
     void relaunched(const QStringList& arguments);
 
 private:
+    // MenuActions.
+    void sendPlough() override;
+    void sendSanta(bool toDock) override;
+    void sendSnowmen() override;
+    void sendYeti() override;
+    void sendElves() override;
+    void sendTrain() override;
+    Train::Summons summonTrain(const std::optional<Friend>& destination) override;
+    std::vector<Friend> destinations() const override;
+    void playComputer() override;
+    void playFriend(const Friend& destination) override;
+    void playStranger() override;
+    bool decoratePickerOpen() const override;
+    void openDecoratePicker() override;
+    void closeDecoratePicker() override;
+    QImage decorateIcon() const override;
+    void openMainWindow() override;
+    void openFriends() override;
+    void quit() override;
+
     AppDelegate m_delegate;
     MainWindowScene m_mainWindow;
-    MenuActions m_actions;
     TaskbarPolicy m_taskbar;
     std::unique_ptr<StatusItem> m_statusItem;
 };

@@ -67,7 +67,7 @@ QString statusSymbol(const AppSettings& settings)
     return u"starfall"_s;
 }
 
-StatusItem::StatusItem(AppSettings& settings, UsageEvents& events, const MenuActions& actions, QObject* parent)
+StatusItem::StatusItem(AppSettings& settings, UsageEvents& events, MenuActions& actions, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_events(events)

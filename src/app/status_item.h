@@ -24,7 +24,7 @@ class StatusItem final : public QObject {
     Q_OBJECT
 public:
     // `actions` must outlive the status item: its menu's items call them.
-    StatusItem(AppSettings& settings, UsageEvents& events, const MenuActions& actions, QObject* parent = nullptr);
+    StatusItem(AppSettings& settings, UsageEvents& events, MenuActions& actions, QObject* parent = nullptr);
     ~StatusItem() override;
 
     bool isVisible() const { return m_icon.isVisible(); }
@@ -44,7 +44,7 @@ private:
 
     AppSettings& m_settings;
     UsageEvents& m_events;
-    const MenuActions& m_actions;
+    MenuActions& m_actions;
     QMenu m_menu;
     QSystemTrayIcon m_icon;
     QString m_symbol;

@@ -32,11 +32,10 @@ public:
     void capture(const QString& name, const QVariantMap& properties = {}) override;
 
     // Filled once by the application at start, before the launch event.
-    void setLaunchProperties(const QVariantMap& properties);
+    void setLaunchProperties(const QVariantMap& properties) override;
     // The events' distinct identifier: the machine's; the install identifier while empty.
-    void setDistinctID(const QString& id);
-    // The screens' target frame rates ("60, 120"), written by the weather engine.
-    void setWeatherFrameRates(const QString& rates);
+    void setDistinctID(const QString& id) override;
+    void setWeatherFrameRates(const QString& rates) override;
 
     // What is true at the moment of an event. The screens, the appearance and the like are read
     // on the GUI thread only; elsewhere they are left out.

@@ -27,6 +27,14 @@ public:
     // The event `name` with `properties`. Returns at once; never fails towards the caller.
     virtual void capture(const QString& name, const QVariantMap& properties = {}) = 0;
 
+    // What the events that leave the computer carry besides their own properties: the distinct
+    // identifier (the machine's) and the launch properties, both set once at launch, and the
+    // screens' target frame rates ("60, 120"), written by the weather engine. Events that go
+    // nowhere keep none of them.
+    virtual void setDistinctID(const QString& /*id*/) { }
+    virtual void setLaunchProperties(const QVariantMap& /*properties*/) { }
+    virtual void setWeatherFrameRates(const QString& /*rates*/) { }
+
     // The event "error": "where", and with an error its "message" (its first 500 characters),
     // "domain" and "code".
     void reportError(const QString& where, const std::optional<ReportedError>& error, QVariantMap properties = {});

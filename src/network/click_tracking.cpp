@@ -1,10 +1,9 @@
 #include "network/click_tracking.h"
 
-#include "core/analytics_events.h"
 #include "core/click_label.h"
+#include "core/usage_events.h"
 #include "network/first_characters.h"
 #include "platform/clock.h"
-#include "platform/machine_info.h"
 
 #include <QAccessibleInterface>
 #include <QCoreApplication>
@@ -123,13 +122,6 @@ ClickTracking::ClickTracking(UsageEvents& events, Clock& clock, std::optional<QS
     , m_clock(clock)
     , m_computerName(std::move(computerName))
 {
-}
-
-ClickTracking* ClickTracking::installOn(QCoreApplication& app)
-{
-    auto* tracking = new ClickTracking(AnalyticsEvents::shared(), Clock::system(), MachineInfo().computerName(), &app);
-    tracking->install(app);
-    return tracking;
 }
 
 void ClickTracking::install(QCoreApplication& app)

@@ -39,9 +39,6 @@ public:
     // `computerName`: the computer's name, which no label may carry; none when it has none.
     ClickTracking(UsageEvents& events, Clock& clock, std::optional<QString> computerName, QObject* parent = nullptr);
 
-    // The program's click tracking, installed on `app` for the whole run: the program's usage
-    // events, the system clock and this computer's name. Called once at launch.
-    static ClickTracking* installOn(QCoreApplication& app);
     // Watches every mouse press that `app` delivers to a window.
     void install(QCoreApplication& app);
 

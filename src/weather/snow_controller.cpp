@@ -123,6 +123,32 @@ void SnowController::start(std::optional<ScreenWeather> weather)
     m_ticker = m_clock.start(kTickEvery, Clock::Repeat::repeating, [this] { tick(false); });
 }
 
+void SnowController::followWeatherSettings()
+{
+    const auto storm = [this] {
+        setStorm(m_settings.snowDensity());
+        applyPower();
+    };
+    connect(&m_settings, &AppSettings::shownWeatherChanged, this, storm, Qt::QueuedConnection);
+    connect(&m_settings, &AppSettings::heavySnowChanged, this, storm, Qt::QueuedConnection);
+    connect(&m_settings, &AppSettings::outsideHeavyChanged, this, storm, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, storm, Qt::QueuedConnection);
+
+    const auto lightning = [this] { setLightning(m_settings.showsLightning()); };
+    connect(&m_settings, &AppSettings::lightningChanged, this, lightning, Qt::QueuedConnection);
+    connect(&m_settings, &AppSettings::outsideLightningChanged, this, lightning, Qt::QueuedConnection);
+    connect(&m_settings, &AppSettings::matchWeatherChanged, this, lightning, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, lightning, Qt::QueuedConnection);
+
+    const auto rainbow = [this] { setRainbow(m_settings.rainbow()); };
+    connect(&m_settings, &AppSettings::rainbowChanged, this, rainbow, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, rainbow, Qt::QueuedConnection);
+
+    connect(
+        &m_settings, &AppSettings::screensOffChanged, this, [this] { start(m_settings.shownWeather()); },
+        Qt::QueuedConnection);
+}
+
 void SnowController::placeAll()
 {
     const bool behind = m_settings.behindWindows();

@@ -21,6 +21,7 @@ namespace nivola {
 class AppSettings;
 class Clock;
 class ClockTimer;
+class Desktop;
 class DockWatch;
 class InputState;
 class PowerSource;
@@ -83,6 +84,12 @@ public:
     explicit SnowController(Services services, QObject* parent = nullptr);
     ~SnowController() override;
 
+    // The program's weather engine: real panels and render loops on the screens the settings
+    // show weather on, reading `desktop`, reporting to `watcher` (none while the desk objects
+    // are not there).
+    static std::unique_ptr<SnowController> onDesktop(AppSettings& settings, SnowWatcher* watcher, Desktop& desktop,
+        Clock& clock, PowerSource& powerSource, UsageEvents& events);
+
     // Switches the weather to `weather`, none meaning off: always tears the old panels down.
     void start(std::optional<ScreenWeather> weather);
     // One run of the 60 Hz tick; `forced` skips its thinning.
@@ -99,6 +106,11 @@ public:
     // Lightning and the rainbow (rain), handed to every screen's field.
     void setLightning(bool on);
     void setRainbow(bool on);
+    // From now on the snow amount (the settings' snow density), lightning and the rainbow follow
+    // their settings, and switching screens off or on builds the panels anew: each on a later
+    // turn of the event loop, the first right away. The program's weather follows them from the
+    // start (`onDesktop`).
+    void followWeatherSettings();
 
     // The weather's panels: how many exist and how many are shown.
     int panelCount() const;

@@ -1,17 +1,20 @@
-#include "app/app_delegate.h"
+#include "delegate_fixtures.h"
+
 #include "app/app_notifications.h"
-#include "app/app_state.h"
-#include "core/attention_queue.h"
-#include "core/core_fixtures.h"
-#include "platform/xdg_autostart.h"
+#include "core/machine_identity.h"
+#include "network/click_tracking.h"
+#include "network/weather_watch.h"
 #include "support/qt_printers.h"
+#include "weather/game_watch.h"
+#include "weather/snow_controller.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 namespace nivola {
@@ -19,22 +22,13 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The delegate on a defaults file, events, clock and autostart folder of the test's own.
-class AppDelegateTest : public test::SettingsTest {
+class AppDelegateTest : public test::DelegateTest {
 protected:
-    void SetUp() override
-    {
-        quietStart() = false;
-        mainWindowShownAt().reset();
-        launch(); // the events and the defaults the delegate uses
-    }
-
     AppDelegate& make(QStringList arguments = {}) { return make(std::move(arguments), m_clock); }
     AppDelegate& make(QStringList arguments, Clock& clock)
     {
         m_delegate.reset();
-        m_delegate = std::make_unique<AppDelegate>(AppDelegate::Services{
-            stored(), m_power, events(), clock, m_autostart, m_attention, std::move(arguments), nullptr});
+        m_delegate = std::make_unique<AppDelegate>(services(std::move(arguments), clock));
         return *m_delegate;
     }
 
@@ -45,35 +39,19 @@ protected:
         launch();
     }
 
-    // Every hook records its name when it runs.
-    void recordHooks(LaunchHooks& hooks)
+    // The program's own steps of the launch taken so far, in their order.
+    QStringList made()
     {
-        const auto note = [this](const char* name) { return [this, name] { ran.append(QString::fromLatin1(name)); }; };
-        hooks.startCrashBookkeeping = note("crashes");
-        hooks.installClickTracking = note("clicks");
-        hooks.startSnowWorld = note("snow world");
-        hooks.setPlantTreeHook = note("plant tree");
-        hooks.watchFriendRequests = note("friend requests");
-        hooks.startWeather = note("weather");
-        hooks.restartWeather = [this](Weather) { ran.append(u"restart weather"_s); };
-        hooks.startWeatherChoosers = note("choosers");
-        hooks.setStorm = [this](double density) { ran.append(u"storm "_s + QString::number(density)); };
-        hooks.setLightning = [this](bool on) { ran.append(on ? u"lightning on"_s : u"lightning off"_s); };
-        hooks.setRainbow = [this](bool on) { ran.append(on ? u"rainbow on"_s : u"rainbow off"_s); };
-        hooks.turnDecorationsOn = note("decorations");
-        hooks.startWatches = note("watches");
-        hooks.startFriendMatches = note("friend matches");
-        hooks.startPlayer = note("player");
-        hooks.startReviewSnowman = note("review snowman");
-        hooks.askForReview = note("ask for review");
-        hooks.repairWallpapers = note("repair wallpapers");
-        hooks.startUpdater = [this](std::function<bool()> windowOpen) {
-            ran.append(windowOpen ? u"updater"_s : u"updater without a test"_s);
-        };
-        hooks.startWallpaperStore
-            = [this](bool firstRun) { ran.append(firstRun ? u"wallpaper store, first run"_s : u"wallpaper store"_s); };
-        hooks.installUpdateOnQuit = note("install update");
-        hooks.stopCrashBookkeeping = note("stop crashes");
+        QStringList list;
+        if (m_crashes && QFile::exists(m_crashes->runningFile()))
+            list.append(u"crash bookkeeping"_s);
+        if (m_delegate && m_delegate->weather)
+            list.append(u"weather"_s);
+        if (launchEvent())
+            list.append(u"launch event"_s);
+        if (m_delegate && m_delegate->watch && m_delegate->games)
+            list.append(u"watches"_s);
+        return list;
     }
 
     const QVariantMap* launchEvent()
@@ -85,11 +63,7 @@ protected:
         return nullptr;
     }
 
-    QTemporaryDir m_home;
-    XdgAutostart m_autostart{m_home.filePath(u"autostart"_s), {u"/usr/bin/nivola"_s, u"--quiet"_s}};
-    AttentionQueue m_attention{m_clock};
     std::unique_ptr<AppDelegate> m_delegate;
-    QStringList ran;
 };
 
 TEST_F(AppDelegateTest, DecidesAQuietStartOnce)
@@ -128,67 +102,75 @@ TEST_F(AppDelegateTest, DecidesAQuietStartOnce)
 TEST_F(AppDelegateTest, LaunchesEveryPartInItsOrder)
 {
     AppDelegate& delegate = make();
-    recordHooks(delegate.hooks);
+    connectParts(delegate);
+    steps.made = [this] { return made(); };
     delegate.applicationDidFinishLaunching();
-    EXPECT_EQ(ran,
-        (QStringList{u"crashes"_s, u"clicks"_s, u"snow world"_s, u"plant tree"_s, u"friend requests"_s, u"weather"_s,
-            u"choosers"_s, u"decorations"_s, u"watches"_s, u"friend matches"_s, u"player"_s, u"review snowman"_s,
+    EXPECT_EQ(steps.list,
+        (QStringList{u"crash bookkeeping"_s, u"snow world"_s, u"outbox served"_s, u"plant tree"_s, u"weather"_s,
+            u"decorations on"_s, u"launch event"_s, u"watches"_s, u"friend matches"_s, u"player"_s, u"review snowman"_s,
             u"updater"_s, u"wallpaper store, first run"_s}));
+    EXPECT_EQ(test::DelegateTest::snowWorld(delegate).friends, delegate.friends.get());
 
-    // The weather settings reach the weather on the next turn, each once.
-    ran.clear();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ran, (QStringList{u"storm 1"_s, u"lightning on"_s, u"rainbow off"_s}));
-
-    ran.clear();
+    steps.list.clear();
     m_clock.advance(AppDelegate::wallpaperRepairDelay);
     m_clock.advance(AppDelegate::reviewInterval);
     m_clock.advance(AppDelegate::reviewInterval);
-    EXPECT_EQ(ran, (QStringList{u"repair wallpapers"_s, u"ask for review"_s, u"ask for review"_s}));
+    EXPECT_EQ(steps.list,
+        (QStringList{u"repair wallpapers"_s, u"ask for a review: days, strict, 5 s"_s,
+            u"ask for a review: days, strict, 5 s"_s}));
 
     // A burst of screen changes repairs the desktop pictures once, two seconds after the last.
-    ran.clear();
+    steps.list.clear();
     QScreen* screen = QGuiApplication::primaryScreen();
     for (int i = 0; i < 3; ++i) {
         Q_EMIT screen->geometryChanged(screen->geometry());
         m_clock.advance(0.5);
     }
-    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_TRUE(steps.list.isEmpty());
     m_clock.advance(AppDelegate::screenChangeSettle);
-    EXPECT_EQ(ran, QStringList{u"repair wallpapers"_s});
+    EXPECT_EQ(steps.list, QStringList{u"repair wallpapers"_s});
 
-    ran.clear();
+    // The decoration picker's tree brings snow.
+    static_cast<test::FakeDecorations&>(*delegate.decorations).plantTree();
+    EXPECT_EQ(delegate.settings().shownWeather(), ScreenWeather::snow);
+    EXPECT_TRUE(events().names().contains(u"decorate tree"_s));
+    m_clock.advance(1.0);
+
+    // Quitting installs a downloaded update, then leaves a clean exit behind.
+    steps.list.clear();
     delegate.applicationWillTerminate();
-    EXPECT_EQ(ran, (QStringList{u"install update"_s, u"stop crashes"_s}));
+    EXPECT_EQ(steps.list, QStringList{u"install update on quit"_s});
+    EXPECT_FALSE(QFile::exists(m_crashes->runningFile()));
 }
 
-TEST_F(AppDelegateTest, TheWeatherFollowsItsSettingsOnTheNextTurn)
+TEST_F(AppDelegateTest, WithoutTheLaterPartsTheLaunchStartsItsOwn)
 {
     AppDelegate& delegate = make();
-    recordHooks(delegate.hooks);
-    delegate.settings().setScreensOff({u"old"_s});
     delegate.applicationDidFinishLaunching();
-    QCoreApplication::processEvents();
-    ran.clear();
+    ASSERT_NE(delegate.weather, nullptr);
+    EXPECT_NE(delegate.watch, nullptr);
+    EXPECT_NE(delegate.games, nullptr);
+    EXPECT_TRUE(QFile::exists(m_crashes->runningFile()));
+    m_clock.advance(AppDelegate::reviewInterval);
+    delegate.growTree(0); // no snow world: nothing to grow on
+    delegate.applicationWillTerminate();
+    EXPECT_FALSE(QFile::exists(m_crashes->runningFile()));
+}
 
-    AppSettings& s = delegate.settings();
-    s.setWeather(ScreenWeather::snow);
-    s.setHeavySnow(true);
-    s.setScreensOff({u"screen"_s});
-    s.setRainbow(true);
-    s.setLightning(false);
-    EXPECT_TRUE(ran.isEmpty()) << "delivered on a later turn";
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(ran.contains(u"storm 2.5"_s));
-    EXPECT_EQ(ran.count(u"restart weather"_s), 1);
-    EXPECT_TRUE(ran.contains(u"rainbow on"_s));
-    EXPECT_TRUE(ran.contains(u"lightning off"_s));
+TEST_F(AppDelegateTest, DescribesTheLaunchToTheUsageEventsAndTracksClicks)
+{
+    make().applicationDidFinishLaunching();
+    EXPECT_EQ(events().distinctID, machineID());
+    EXPECT_TRUE(events().launchProperties.contains(u"install_id"_s));
 
-    // Heavy snow while another weather shows leaves the storm at 1.
-    ran.clear();
-    s.setWeather(ScreenWeather::rain);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ran.last(), u"storm 1"_s);
+    QPushButton button(u"Snow"_s);
+    button.resize(200, 100);
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    QTest::mousePress(button.windowHandle(), Qt::LeftButton, {}, QPoint(50, 50));
+    m_clock.advance(ClickTracking::namingDelay);
+    ASSERT_TRUE(events().names().contains(u"click"_s));
+    EXPECT_EQ(events().events.back().properties.value(u"label"_s), u"Snow"_s);
 }
 
 TEST_F(AppDelegateTest, PassesEverySettingsChangeOn)
@@ -207,7 +189,7 @@ TEST_F(AppDelegateTest, TheLaunchEventTellsTheChoices)
     stored().setText("weather", u"leaves"_s);
     launch();
     AppDelegate& delegate = make();
-    delegate.hooks.savedDecorationCount = [] { return 4; };
+    connectParts(delegate); // four decorations saved
     delegate.launchAtLogin().setLaunchAtLogin(true);
     delegate.applicationDidFinishLaunching();
     const QVariantMap* opened = launchEvent();
@@ -246,29 +228,55 @@ TEST_F(AppDelegateTest, ShowsTheNewsFiveSecondsAfterALaunchUnlessSeen)
         stored().setBoolean("seenNews-2.2.0", seen);
         relaunch();
         AppDelegate& delegate = make();
-        int shown = 0;
-        delegate.hooks.showNews = [&] { ++shown; };
+        connectParts(delegate);
         delegate.applicationDidFinishLaunching();
+        steps.list.clear();
         m_clock.advance(AppDelegate::newsDelay - 0.1);
-        EXPECT_EQ(shown, 0);
+        EXPECT_FALSE(steps.list.contains(u"news"_s));
         m_clock.advance(0.2);
-        EXPECT_EQ(shown, seen ? 0 : 1);
+        EXPECT_EQ(steps.list.contains(u"news"_s), !seen);
         EXPECT_EQ(events().names().contains(u"whats new shown"_s), !seen);
     }
+}
+
+TEST_F(AppDelegateTest, ShowsTheFirstFriendRequestAndReportsAFailedAnswer)
+{
+    AppDelegate& delegate = make();
+    connectParts(delegate);
+    delegate.applicationDidFinishLaunching();
+    steps.list.clear();
+    test::FakeFriends& service = friends(delegate);
+    auto& snowman = static_cast<test::FakeRequestSnowman&>(*delegate.requestSnowman);
+
+    // Each list as it was published, on a later turn; an empty one shows nothing.
+    service.publish({{7, u"Ana"_s}, {8, u"Tom"_s}});
+    service.publish({});
+    EXPECT_TRUE(steps.list.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(steps.list, QStringList{u"request 7 from Ana"_s});
+
+    snowman.answer(true);
+    service.failing = true;
+    snowman.answer(false);
+    EXPECT_EQ(steps.list.mid(1), (QStringList{u"answer 7 yes"_s, u"answer 7 no"_s}));
+    const auto errors = std::count_if(events().events.begin(), events().events.end(), [](const auto& event) {
+        return event.name == u"error"_s && event.properties.value(u"where"_s) == u"friend request answer"_s;
+    });
+    EXPECT_EQ(errors, 1);
+
+    // The player's chosen name becomes the friend name, by which the review snowman addresses the user.
+    static_cast<test::FakePlayer&>(*delegate.player).named(u"Ana"_s);
+    EXPECT_EQ(service.friendName, u"Ana"_s);
+    const auto& review = static_cast<test::FakeReviewSnowman&>(*delegate.reviewSnowman);
+    EXPECT_EQ(review.userName(), u"Ana"_s);
+    EXPECT_EQ(review.api, &delegate.api());
 }
 
 TEST_F(AppDelegateTest, ATreeForTheDecorationsBringsSnowAndWaitsForASurface)
 {
     AppDelegate& delegate = make();
-    bool ready = false;
-    int grown = 0;
-    int checks = 0;
-    delegate.hooks.snowWorldExists = [] { return true; };
-    delegate.hooks.treesReady = [&] {
-        ++checks;
-        return ready;
-    };
-    delegate.hooks.growTreeNow = [&] { ++grown; };
+    connectParts(delegate);
+    test::FakeSnowWorld& world = snowWorld(delegate);
     delegate.settings().setWeather(ScreenWeather::rain);
 
     delegate.decorateTree();
@@ -276,18 +284,18 @@ TEST_F(AppDelegateTest, ATreeForTheDecorationsBringsSnowAndWaitsForASurface)
     EXPECT_EQ(events().events.front().name, u"decorate tree"_s);
     EXPECT_EQ(events().events.front().properties.value(u"snowing"_s), false);
     m_clock.advance(1.0);
-    EXPECT_EQ(checks, 3); // at once, then every half second
-    ready = true;
+    EXPECT_EQ(world.checks, 3); // at once, then every half second
+    world.ready = true;
     m_clock.advance(AppDelegate::treeRetryDelay);
-    EXPECT_EQ(grown, 1);
+    EXPECT_EQ(steps.list, QStringList{u"tree"_s});
 
     // Never ready: the seventeenth check gives up.
     events().events.clear();
-    ready = false;
-    checks = 0;
+    world.ready = false;
+    world.checks = 0;
     delegate.decorateTree();
     m_clock.advance(20.0);
-    EXPECT_EQ(checks, AppDelegate::lastTreeAttempt + 1);
+    EXPECT_EQ(world.checks, AppDelegate::lastTreeAttempt + 1);
     EXPECT_EQ(events().names().last(), u"decorate tree failed"_s);
     EXPECT_EQ(events().events.back().properties.value(u"shown"_s), u"snow"_s);
 }
@@ -295,22 +303,14 @@ TEST_F(AppDelegateTest, ATreeForTheDecorationsBringsSnowAndWaitsForASurface)
 TEST_F(AppDelegateTest, ATreeWaitsWhileTheGameHoldsTheFocus)
 {
     AppDelegate& delegate = make();
-    int grown = 0, queued = 0;
-    delegate.hooks.snowWorldExists = [] { return true; };
-    delegate.hooks.treesReady = [] { return true; };
-    delegate.hooks.growTreeNow = [&] { ++grown; };
-    delegate.hooks.growTreeQueued = [&] { ++queued; };
+    connectParts(delegate);
+    snowWorld(delegate).ready = true;
     m_attention.holdFocus();
     delegate.growTree(0);
-    EXPECT_EQ(grown, 0);
+    EXPECT_TRUE(steps.list.isEmpty());
     m_attention.releaseFocus();
     m_clock.advance(AttentionQueue::firstReleaseDelay);
-    EXPECT_EQ(queued, 1);
-
-    // Without a snow world nothing is tried.
-    delegate.hooks.snowWorldExists = nullptr;
-    delegate.growTree(0);
-    EXPECT_EQ(grown, 0);
+    EXPECT_EQ(steps.list, QStringList{u"queued tree"_s});
 }
 
 TEST_F(AppDelegateTest, ClosingATitledWindowClosesTheMainWindowsPlace)

@@ -98,12 +98,6 @@ TEST_F(MenuVisitorsTest, ThePloughSwitchesInvert)
 
 TEST_F(MenuVisitorsTest, EachVisitorItemReportsItselfAndSendsItsVisitor)
 {
-    actions.sendPlough = [this] { calls.append(u"plough"_s); };
-    actions.sendSnowmen = [this] { calls.append(u"snowmen"_s); };
-    actions.sendYeti = [this] { calls.append(u"yeti"_s); };
-    actions.sendElves = [this] { calls.append(u"elves"_s); };
-    actions.sendSanta = [this](bool toDock) { calls.append(toDock ? u"santa to the dock"_s : u"santa"_s); };
-    actions.sendTrain = [this] { calls.append(u"train"_s); };
     for (const QStringList& path :
         {QStringList{u"Send snowplough"_s, u"Send now"_s}, QStringList{u"Send snowmen"_s}, QStringList{u"Send Yeti"_s},
             QStringList{u"Send elves"_s}, QStringList{u"Send Santa"_s}, QStringList{u"Send train"_s}})
@@ -115,41 +109,27 @@ TEST_F(MenuVisitorsTest, EachVisitorItemReportsItselfAndSendsItsVisitor)
             u"train visit"_s}));
 }
 
-TEST_F(MenuVisitorsTest, VisitorItemsWithNobodyToSendOnlyReport)
-{
-    ASSERT_TRUE(click({u"Send Yeti"_s}));
-    EXPECT_TRUE(calls.isEmpty());
-    EXPECT_EQ(menuClicks(), QStringList{u"send yeti"_s});
-}
-
 TEST_F(MenuVisitorsTest, TheTrainToAFriendLandsOnTheFriendsTabWhenItCannotCome)
 {
     struct Case {
         const char* when;
         int destinations;
-        std::optional<TrainSummons> answer; // nothing: no snow world to ask
+        Train::Summons answer;
         bool summoned;
         bool friendsTab;
     };
     const Case cases[]{
-        {"no friends", 0, TrainSummons::coming, false, true},
-        {"the train comes", 2, TrainSummons::coming, true, false},
-        {"the train is busy", 1, TrainSummons::busy, true, false},
-        {"no snow for the train", 1, TrainSummons::noSnow, true, true},
-        {"no snow world", 1, std::nullopt, false, true},
+        {"no friends", 0, Train::Summons::coming, false, true},
+        {"the train comes", 2, Train::Summons::coming, true, false},
+        {"the train is busy", 1, Train::Summons::busy, true, false},
+        {"no snow for the train", 1, Train::Summons::noSnow, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
         calls.clear();
         events().events.clear();
-        actions.destinations = [n = c.destinations] { return std::vector<FriendPlace>(std::size_t(n)); };
-        actions.summonTrain = nullptr;
-        if (c.answer) {
-            actions.summonTrain = [this, answer = *c.answer](const std::optional<FriendPlace>& place) {
-                calls.append(place ? u"summon for a friend"_s : u"summon"_s);
-                return answer;
-            };
-        }
+        actions.places = std::vector<Friend>(std::size_t(c.destinations));
+        actions.summons = c.answer;
         ASSERT_TRUE(click({u"Send a train to a friend"_s}));
         EXPECT_EQ(calls.contains(u"summon"_s), c.summoned);
         EXPECT_EQ(calls.endsWith(u"open friends"_s), c.friendsTab);
@@ -168,12 +148,7 @@ TEST_F(MenuVisitorsTest, TheGameOffersTheFriendsOrAsksForOne)
     EXPECT_EQ(calls, (QStringList{u"open main"_s, u"open friends"_s}));
 
     calls.clear();
-    actions.destinations = [] {
-        return std::vector<FriendPlace>{{u"1"_s, u"Ana"_s, true}, {u"2"_s, u"Tom & Jerry"_s, false}};
-    };
-    actions.playFriend = [this](const FriendPlace& place) { calls.append(u"play "_s + place.id); };
-    actions.playComputer = [this] { calls.append(u"computer"_s); };
-    actions.playStranger = [this] { calls.append(u"stranger"_s); };
+    actions.places = {{u"1"_s, u"Ana"_s, true}, {u"2"_s, u"Tom & Jerry"_s, false}};
     const std::vector<MenuItem> items = build();
     const MenuItem* game = test::findItem(items, {u"Play a game"_s});
     ASSERT_NE(game, nullptr);
@@ -193,14 +168,10 @@ TEST_F(MenuVisitorsTest, TheGameOffersTheFriendsOrAsksForOne)
 
 TEST_F(MenuVisitorsTest, DecorateOpensThePickerOrClosesIt)
 {
-    bool open = false;
-    actions.decoratePickerOpen = [&] { return open; };
-    actions.openDecoratePicker = [&] { open = true; };
-    actions.closeDecoratePicker = [&] { open = false; };
     ASSERT_TRUE(click({u"Decorate"_s}));
-    EXPECT_TRUE(open);
+    EXPECT_TRUE(actions.pickerOpen);
     ASSERT_TRUE(click({u"Decorate"_s}));
-    EXPECT_FALSE(open);
+    EXPECT_FALSE(actions.pickerOpen);
     EXPECT_EQ(menuClicks(), (QStringList{u"decorate"_s, u"decorate"_s}));
 }
 

@@ -1,14 +1,11 @@
+#include "delegate_fixtures.h"
+
 #include "app/app_notifications.h"
-#include "app/app_state.h"
 #include "app/nivola_app.h"
 #include "app/status_item.h"
-#include "core/attention_queue.h"
-#include "core/core_fixtures.h"
-#include "platform/xdg_autostart.h"
 #include "support/qt_printers.h"
 #include "support/wait.h"
 
-#include <QTemporaryDir>
 #include <QWidget>
 
 namespace nivola {
@@ -16,18 +13,15 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class NivolaAppTest : public test::SettingsTest {
+class NivolaAppTest : public test::DelegateTest {
 protected:
-    void SetUp() override
+    // The program, its later parts connected when `connected`.
+    NivolaApp& start(QStringList arguments, bool connected = false)
     {
-        quietStart() = false;
-        launch();
-    }
-
-    NivolaApp& start(QStringList arguments)
-    {
-        m_app = std::make_unique<NivolaApp>(AppDelegate::Services{
-            stored(), m_power, events(), m_clock, m_autostart, m_attention, std::move(arguments), nullptr});
+        m_app.reset();
+        m_app = std::make_unique<NivolaApp>(services(std::move(arguments), m_clock));
+        if (connected)
+            connectParts(m_app->delegate());
         m_app->mainWindow().mainWindowFactory = [this] {
             ++made;
             return new QWidget;
@@ -42,9 +36,6 @@ protected:
         return window && window->isVisible() ? window : nullptr;
     }
 
-    QTemporaryDir m_home;
-    XdgAutostart m_autostart{m_home.filePath(u"autostart"_s), {u"/usr/bin/nivola"_s, u"--quiet"_s}};
-    AttentionQueue m_attention{m_clock};
     std::unique_ptr<NivolaApp> m_app;
     int made = 0;
 };
@@ -95,12 +86,68 @@ TEST_F(NivolaAppTest, OpeningTheMainWindowAgainBringsTheSameWindowBack)
 
 TEST_F(NivolaAppTest, WithoutTheMainWindowsCodeNothingOpens)
 {
-    m_app = std::make_unique<NivolaApp>(
-        AppDelegate::Services{stored(), m_power, events(), m_clock, m_autostart, m_attention, {u"nivola"_s}, nullptr});
+    m_app = std::make_unique<NivolaApp>(services({u"nivola"_s}, m_clock));
     m_app->launch();
     EXPECT_EQ(m_app->mainWindow().window(), nullptr);
     m_app->relaunched({u"nivola"_s});
     EXPECT_EQ(m_app->mainWindow().window(), nullptr);
+}
+
+TEST_F(NivolaAppTest, TheMenuActsOnlyOnThePartsThatAreThere)
+{
+    MenuActions& menu = start({u"--quiet"_s}).menuActions();
+    menu.sendPlough();
+    menu.sendSanta(true);
+    menu.sendSnowmen();
+    menu.sendYeti();
+    menu.sendElves();
+    menu.sendTrain();
+    menu.playComputer();
+    menu.playFriend({u"2"_s, u"Tom"_s, true});
+    menu.playStranger();
+    menu.openDecoratePicker();
+    EXPECT_EQ(menu.summonTrain(std::nullopt), Train::Summons::noSnow);
+    EXPECT_TRUE(menu.destinations().empty());
+    EXPECT_FALSE(menu.decoratePickerOpen());
+    EXPECT_TRUE(menu.decorateIcon().isNull());
+
+    MenuActions& connected = start({u"--quiet"_s}, true).menuActions();
+    friends(m_app->delegate()).places = {{u"2"_s, u"Tom"_s, true}};
+    steps.list.clear();
+    connected.sendPlough();
+    connected.sendSanta(true);
+    connected.sendSnowmen();
+    connected.sendYeti();
+    connected.sendElves();
+    connected.sendTrain();
+    EXPECT_EQ(connected.summonTrain(connected.destinations().front()), Train::Summons::busy);
+    connected.playComputer();
+    connected.playFriend(connected.destinations().front());
+    connected.playStranger();
+    EXPECT_EQ(steps.list,
+        (QStringList{u"plough"_s, u"santa to the dock"_s, u"fight"_s, u"yeti"_s, u"elves"_s, u"train visit"_s,
+            u"summon for 2"_s, u"computer"_s, u"play 2"_s, u"stranger"_s}));
+    connected.openDecoratePicker();
+    EXPECT_TRUE(connected.decoratePickerOpen());
+    connected.closeDecoratePicker();
+    EXPECT_FALSE(connected.decoratePickerOpen());
+}
+
+TEST_F(NivolaAppTest, VisitorsSentWhileTheGameHoldsTheFocusComeLaterOncePerKind)
+{
+    MenuActions& menu = start({u"--quiet"_s}, true).menuActions();
+    m_clock.advance(AppDelegate::wallpaperRepairDelay);
+    steps.list.clear();
+    m_attention.holdFocus();
+    menu.sendSnowmen();
+    menu.sendElves();
+    menu.sendSnowmen();
+    menu.sendTrain();
+    EXPECT_TRUE(steps.list.isEmpty());
+    m_attention.releaseFocus();
+    m_clock.advance(AttentionQueue::firstReleaseDelay + 2 * AttentionQueue::releaseInterval);
+    // Each in the snow world's own queued form, which asks the queue again.
+    EXPECT_EQ(steps.list, (QStringList{u"queued elves"_s, u"queued snowmen"_s, u"queued train"_s}));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "delegate_fixtures.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
@@ -6,15 +7,11 @@
 #include "app/nivola_app.h"
 #include "app/pointer_view.h"
 #include "app/status_item.h"
-#include "core/attention_queue.h"
-#include "core/core_fixtures.h"
 #include "kit/dark_glass.h"
 #include "kit/window_visibility.h"
 #include "platform/window_hints.h"
 #include "platform/x11/connection.h"
-#include "platform/xdg_autostart.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <cstring>
@@ -59,19 +56,18 @@ bool mapped(xcb_window_t window)
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
-class ShellDesktopTest : public test::SettingsTest {
+class ShellDesktopTest : public test::DelegateTest {
 protected:
     void SetUp() override
     {
-        quietStart() = false;
+        DelegateTest::SetUp();
         stored().setBoolean("seenWelcome", true);
         launch();
     }
 
     NivolaApp& start(QStringList arguments)
     {
-        m_app = std::make_unique<NivolaApp>(AppDelegate::Services{
-            stored(), m_power, events(), m_clock, m_autostart, m_attention, std::move(arguments), nullptr});
+        m_app = std::make_unique<NivolaApp>(services(std::move(arguments), m_clock));
         m_app->mainWindow().mainWindowFactory = [] {
             auto* window = new QWidget;
             window->resize(480, 320);
@@ -81,9 +77,6 @@ protected:
         return *m_app;
     }
 
-    QTemporaryDir m_home;
-    XdgAutostart m_autostart{m_home.filePath(u"autostart"_s), {u"/usr/bin/nivola"_s, u"--quiet"_s}};
-    AttentionQueue m_attention{m_clock};
     std::unique_ptr<NivolaApp> m_app;
 };
 

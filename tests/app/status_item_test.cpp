@@ -98,7 +98,7 @@ TEST_F(StatusItemTest, ATintedIconTakesTheColourAndKeepsItsBackgroundClear)
 
 TEST_F(StatusItemTest, TheMenuShowsTitlesUnchangedAndRefillsCleanly)
 {
-    actions.destinations = [] { return std::vector<FriendPlace>{{u"1"_s, u"Tom & Jerry"_s, true}}; };
+    actions.places = {{u"1"_s, u"Tom & Jerry"_s, true}};
     settings().setWeather(ScreenWeather::snow);
     QMenu menu;
     fillMenu(menu, build());

@@ -60,6 +60,8 @@ public:
     {
         events.push_back({name, properties});
     }
+    void setDistinctID(const QString& id) override { distinctID = id; }
+    void setLaunchProperties(const QVariantMap& properties) override { launchProperties = properties; }
 
     QStringList names() const
     {
@@ -70,6 +72,8 @@ public:
     }
 
     std::vector<Event> events;
+    QString distinctID;
+    QVariantMap launchProperties;
 };
 
 // The settings store on a defaults file of its own, with a power source and usage events the

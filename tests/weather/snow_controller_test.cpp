@@ -425,6 +425,32 @@ TEST_F(SnowControllerTest, HandsLightningAndTheRainbowToEveryScreen)
     EXPECT_FALSE(m_controller->screens()[0].lightning);
 }
 
+TEST_F(SnowControllerTest, FollowsTheWeatherSettingsOnALaterTurn)
+{
+    settings().setScreensOff({u"old"_s}); // the value at the start rebuilds nothing
+    controller().followWeatherSettings();
+    QCoreApplication::processEvents();
+    const size_t builds = made.size();
+    EXPECT_EQ(builds, 1U);
+
+    settings().setHeavySnow(true);
+    settings().setRainbow(true);
+    settings().setLightning(false);
+    settings().setScreensOff({u"other"_s});
+    EXPECT_EQ(screen().share, 1.0F);
+    EXPECT_EQ(made.size(), builds);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made.size(), builds + 1) << "switching screens off builds the panels anew, once";
+    EXPECT_EQ(screen().share, float(AppSettings::heavySnowDensity));
+    EXPECT_EQ(screen().rainbow, true);
+    EXPECT_EQ(screen().lightning, false);
+
+    // Heavy snow while another weather shows: the storm falls back to 1.
+    settings().setWeather(ScreenWeather::rain);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen().share, 1.0F);
+}
+
 TEST_F(SnowControllerTest, TellsTheWindowsOnScreen)
 {
     controller();

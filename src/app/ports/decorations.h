@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <functional>
+
+// What the program's shell calls on the placed decorations and their picker. Their own code
+// fills the delegate's connection points; until then the steps that use them are skipped and
+// the menu's "Decorate" item does nothing. GUI thread only.
+
+namespace nivola {
+
+// The decorations placed on the desktop.
+class Decorations {
+public:
+    virtual ~Decorations() = default;
+
+    // What the picker runs when the user asks for a tree.
+    virtual void setPlantTree(std::function<void()> plantTree) = 0;
+    // On restores the saved decorations; off takes every one down. The same value again does
+    // nothing.
+    virtual void setOn(bool on) = 0;
+    // How many decorations are saved; 0 when none can be read.
+    virtual int savedCount() const = 0;
+};
+
+// The decoration picker panel.
+class DecoratePanel {
+public:
+    virtual ~DecoratePanel() = default;
+
+    virtual bool isOpen() const = 0;
+    // Opens the picker near the pointer, closing an open one first.
+    virtual void open() = 0;
+    virtual void close() = 0;
+    // The red bauble at its natural size, for the menu.
+    virtual QImage icon() const = 0;
+};
+
+} // namespace nivola

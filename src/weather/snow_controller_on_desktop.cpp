@@ -1,0 +1,40 @@
+// The program's one wiring of the weather engine to the desktop.
+
+#include "weather/snow_controller.h"
+
+#include "core/app_settings.h"
+#include "core/usage_events.h"
+#include "platform/desktop.h"
+#include "weather/screen_spot.h"
+#include "weather/snow_screen_panels.h"
+
+namespace nivola {
+
+std::unique_ptr<SnowController> SnowController::onDesktop(AppSettings& settings, SnowWatcher* watcher, Desktop& desktop,
+    Clock& clock, PowerSource& powerSource, UsageEvents& events)
+{
+    auto weather = std::make_unique<SnowController>(Services{
+        .settings = settings,
+        .watcher = watcher,
+        .weatherScreens = [&settings] { return screenSpots(settings.weatherScreens(), CoordinateSpace::current()); },
+        .makeScreen =
+            [&desktop, &clock](
+                const ScreenSpot& spot, ScreenWeather weather, SnowWatcher* screenWatcher, bool behind, bool above) {
+                return SnowScreenPanels::make(spot, weather, screenWatcher, behind, above, {desktop.levels(), clock});
+            },
+        .clock = clock,
+        .windows = desktop.windows(),
+        .docks = desktop.docks(),
+        .input = desktop.input(),
+        .screenState = desktop.screen(),
+        .powerSource = powerSource,
+        .power = desktop.power(),
+        .events = events,
+        .coordinates = &CoordinateSpace::current,
+        .publishFrameRates = [&events](const QString& rates) { events.setWeatherFrameRates(rates); },
+    });
+    weather->followWeatherSettings();
+    return weather;
+}
+
+} // namespace nivola
