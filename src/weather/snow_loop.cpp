@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/render_surface.h"
-#include "platform/thread_name.h"
+#include "platform/thread_start.h"
 #include "weather/frame_pacer.h"
 #include "weather/frame_rate.h"
 #include "weather/snowfall.h"
@@ -46,8 +46,7 @@ void SnowLoop::start()
     if (m_thread.joinable())
         return;
     m_rate = locked([](Shared& shared, Falling&) { return shared.steadyRate; });
-    m_thread = std::thread([this] { run(); });
-    nameThread(m_thread, "Snow");
+    m_thread = startThread("Snow", [this] { run(); });
 }
 
 void SnowLoop::setPaused(bool paused)
