@@ -24,7 +24,7 @@
 #include "weather/game_watch.h"
 #include "weather/screen_spot.h"
 #include "weather/snow_controller.h"
-#include "weather/snow_screen_panels.h"
+#include "weather/snow_screen.h"
 
 #include <QApplication>
 #include <memory>
@@ -119,8 +119,7 @@ int main(int argc, char* argv[])
             .weatherScreens = [&] { return screenSpots(settings.weatherScreens(), CoordinateSpace::current()); },
             .makeScreen =
                 [&](const ScreenSpot& spot, ScreenWeather effect, SnowWatcher* watcher, bool behind, bool above) {
-                    return SnowScreenPanels::make(
-                        spot, effect, watcher, behind, above, {desktop->levels(), Clock::system()});
+                    return SnowScreen::make(spot, effect, watcher, behind, above, {desktop->levels(), Clock::system()});
                 },
             .clock = Clock::system(),
             .windows = desktop->windows(),

@@ -63,6 +63,13 @@ int ManualClock::pending() const
     return int(std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return e->active; }));
 }
 
+void ManualClock::skip(double seconds)
+{
+    m_now += seconds;
+    for (const auto& entry : m_entries)
+        entry->due = std::max(entry->due, m_now);
+}
+
 void ManualClock::advance(double seconds)
 {
     const double end = m_now + seconds;

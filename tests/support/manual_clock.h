@@ -20,6 +20,10 @@ public:
     void after(double seconds, QObject* context, std::function<void()> fire) override;
 
     void advance(double seconds);
+    // Moves the clock on by `seconds` without firing anything, as a process stopped for that long
+    // finds it: what fell due meanwhile fires once, at the next advance, and repeating timers go
+    // on from there.
+    void skip(double seconds);
     // Moves only the wall clock (a time-zone change, a new day set by hand).
     void setWallNow(const QDateTime& wall);
     // Timers still waiting.

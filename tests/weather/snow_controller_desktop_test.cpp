@@ -12,8 +12,7 @@
 #include "platform/window_levels.h"
 #include "weather/screen_spot.h"
 #include "weather/snow_controller.h"
-#include "weather/snow_screen_panels.h"
-#include "weather/snowfall.h"
+#include "weather/snow_screen.h"
 #include "weather/weather_levels.h"
 
 #include <QGuiApplication>
@@ -66,7 +65,7 @@ protected:
             .weatherScreens = [this] { return screenSpots(settings().weatherScreens(), CoordinateSpace::current()); },
             .makeScreen =
                 [this](const ScreenSpot& spot, ScreenWeather effect, SnowWatcher* watcher, bool behind, bool above) {
-                    return SnowScreenPanels::make(
+                    return SnowScreen::make(
                         spot, effect, watcher, behind, above, {m_desktop->levels(), Clock::system()});
                 },
             .clock = Clock::system(),
@@ -85,25 +84,25 @@ protected:
         return *m_weather;
     }
 
+    // The test's screen maker makes nothing but snow screens.
     SnowScreen& screen(size_t index = 0) const
     {
-        return static_cast<SnowScreenPanels&>(*m_weather->screens().at(index).panels).screen();
+        return static_cast<SnowScreen&>(*m_weather->screens().at(index).panels);
     }
 
     // The snow lying on surface `id` of the first screen (0: the Dock); none while it is no surface.
     std::optional<float> lyingOn(std::uint32_t id) const
     {
-        SnowLoop& loop = screen().loop();
-        return loop.locked([&](SnowLoop::Shared&, Falling&) -> std::optional<float> {
-            const auto& ledges = loop.snowfall()->field().ledges();
+        return screen().loop().locked([&](SnowLoop::Shared&, Falling& fall) -> std::optional<float> {
+            const auto& ledges = test::snowOf(fall).field().ledges();
             const auto drift = ledges.find(id);
             return drift == ledges.end() ? std::nullopt : std::optional(areaOf(*drift->second));
         });
     }
     float onGround() const
     {
-        SnowLoop& loop = screen().loop();
-        return loop.locked([&](SnowLoop::Shared&, Falling&) { return areaOf(loop.snowfall()->field().ground()); });
+        return screen().loop().locked(
+            [&](SnowLoop::Shared&, Falling& fall) { return areaOf(test::snowOf(fall).field().ground()); });
     }
     // A minute of weather, which a machine drawing slowly in software stretches.
     static constexpr int kAMinuteOfSnow = 120000;
@@ -249,8 +248,8 @@ TEST_F(WeatherDesktop, ASecondScreenGetsItsOwnPanelsAndLoop)
     ASSERT_EQ(monitors({u"--setmonitor"_s, u"nivola-right"_s, u"960/254x1080/286+960+0"_s, u"none"_s}), 0);
     const bool split = test::waitUntil([&] { return m_weather->screens().size() == 2; }, 10000);
     if (split) {
-        EXPECT_EQ(m_weather->screens()[0].frame, QRectF(0, 0, 960, 1080));
-        EXPECT_EQ(m_weather->screens()[1].frame, QRectF(960, 0, 960, 1080));
+        EXPECT_EQ(m_weather->screens()[0].spot.frame, QRectF(0, 0, 960, 1080));
+        EXPECT_EQ(m_weather->screens()[1].spot.frame, QRectF(960, 0, 960, 1080));
         EXPECT_EQ(screen(1).window().geometry(), QRect(960, 0, 960, 1080));
         EXPECT_EQ(test::snowThreads(), 2);
         EXPECT_TRUE(test::waitUntil(
@@ -260,7 +259,7 @@ TEST_F(WeatherDesktop, ASecondScreenGetsItsOwnPanelsAndLoop)
     monitors({u"--delmonitor"_s, u"nivola-left"_s});
     ASSERT_TRUE(split) << "the second screen got no weather";
     EXPECT_TRUE(test::waitUntil([&] { return m_weather->screens().size() == 1 && test::snowThreads() == 1; }, 10000));
-    EXPECT_EQ(m_weather->screens()[0].frame, QRectF(0, 0, 1920, 1080));
+    EXPECT_EQ(m_weather->screens()[0].spot.frame, QRectF(0, 0, 1920, 1080));
 }
 
 } // namespace

@@ -50,8 +50,8 @@ protected:
     {
         m_target->bind();
         ASSERT_TRUE(m_frames->acquire());
-        m_renderer->stage(m_field, *m_frames, parts, 1.0F);
-        m_renderer->draw(*m_frames, QSize(kWidth, kHeight));
+        m_renderer->stage(m_field, parts, 1.0F, m_frame);
+        m_renderer->draw(m_frame, *m_frames, QSize(kWidth, kHeight));
         auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(&m_context);
         gl->glFinish();
         m_pixels.assign(std::size_t(kWidth * kHeight * 4), 0);
@@ -89,6 +89,7 @@ protected:
     QOpenGLContext m_context;
     std::unique_ptr<QOpenGLFramebufferObject> m_target;
     std::unique_ptr<SnowFrames> m_frames;
+    SnowFrame m_frame;
     SnowField m_field{false, kWidth, kHeight, Random(5)};
     std::vector<unsigned char> m_pixels;
 };
