@@ -1,3 +1,4 @@
+#include "controller_fakes.h"
 #include "core/core_fixtures.h"
 #include "desktop_snow.h"
 #include "platform/root_windows.h"
@@ -21,6 +22,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <unistd.h>
 
 namespace nivola {
 namespace {
@@ -39,6 +41,30 @@ QString tool(const QStringList& arguments)
     test::runTool(u"xdotool"_s, arguments, &output);
     return QString::fromUtf8(output).trimmed();
 }
+
+// Processes spinning on every core while it lives.
+class CpuHog {
+public:
+    CpuHog()
+    {
+        for (int core = 0; core < QThread::idealThreadCount(); ++core) {
+            auto& spinner = m_spinners.emplace_back(std::make_unique<QProcess>());
+            spinner->start(u"sh"_s, {u"-c"_s, u"while :; do :; done"_s});
+        }
+    }
+    ~CpuHog()
+    {
+        for (const auto& spinner : m_spinners) {
+            spinner->kill();
+            spinner->waitForFinished();
+        }
+    }
+    CpuHog(const CpuHog&) = delete;
+    CpuHog& operator=(const CpuHog&) = delete;
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_spinners;
+};
 
 // The weather controller on the real desktop: its readings, its panels and render loops, with
 // heavy snow so that it piles up quickly.
@@ -260,6 +286,35 @@ TEST_F(WeatherDesktop, ASecondScreenGetsItsOwnPanelsAndLoop)
     ASSERT_TRUE(split) << "the second screen got no weather";
     EXPECT_TRUE(test::waitUntil([&] { return m_weather->screens().size() == 1 && test::snowThreads() == 1; }, 10000));
     EXPECT_EQ(m_weather->screens()[0].spot.frame, QRectF(0, 0, 1920, 1080));
+}
+
+TEST_F(WeatherDesktop, NeitherABusyMachineNorAStoppedProcessIsAStall)
+{
+    test::LogCapture log("nivola.weather");
+    weather();
+    ASSERT_EQ(m_weather->screens().size(), 1U);
+    const WeatherScreen* built = m_weather->screens()[0].panels.get();
+    ASSERT_TRUE(test::waitUntil([&] { return screen().loop().framesDrawn() > 20; }, 20000));
+
+    // Every core busy for twice the stall time: frames come late or are dropped, but they come.
+    {
+        const CpuHog hog;
+        const std::uint64_t before = screen().loop().framesDrawn();
+        test::waitUntil([] { return false; }, 10000);
+        EXPECT_GT(screen().loop().framesDrawn(), before + 10) << "no frames came under load";
+    }
+
+    // The whole process stopped for longer than the stall time, then continued.
+    QProcess stopper;
+    const QString pid = QString::number(::getpid());
+    stopper.start(u"sh"_s, {u"-c"_s, u"sleep 0.5; kill -STOP %1; sleep 7; kill -CONT %1"_s.arg(pid)});
+    ASSERT_TRUE(stopper.waitForStarted());
+    ASSERT_TRUE(test::waitUntil([&] { return stopper.state() == QProcess::NotRunning; }, 20000));
+    const std::uint64_t continued = screen().loop().framesDrawn();
+    EXPECT_TRUE(test::waitUntil([&] { return screen().loop().framesDrawn() > continued + 20; }, 20000));
+
+    EXPECT_EQ(m_weather->screens().at(0).panels.get(), built) << "the weather was started again";
+    EXPECT_FALSE(log.lines.contains(u"weather stalled, starting it again"_s));
 }
 
 } // namespace
