@@ -86,9 +86,9 @@ public:
 
 private:
     struct Dragged {
-        std::uint32_t window;
+        std::uint32_t window = 0;
         QRectF frame; // panel coordinates
-        double readAt; // media time it was read
+        double readAt = 0; // media time it was read
     };
 
     void run();

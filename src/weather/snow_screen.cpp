@@ -21,10 +21,10 @@ namespace {
 constexpr double kPlacementStep = 0.1;
 
 struct FallingSetup {
-    float width;
-    float height;
-    bool reduceMotion;
-    SnowWatcher* watcher;
+    float width = 0;
+    float height = 0;
+    bool reduceMotion = false;
+    SnowWatcher* watcher = nullptr;
     QRectF frame;
 };
 

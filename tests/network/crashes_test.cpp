@@ -46,7 +46,7 @@ protected:
     {
     }
 
-    Crashes& launch(std::optional<QString> reportsFolder = std::nullopt)
+    Crashes& launch(const std::optional<QString>& reportsFolder = std::nullopt)
     {
         m_crashes = std::make_unique<Crashes>(m_folder.path(), reportsFolder, m_clock, m_fixture.events);
         m_crashes->recordLaunch();

@@ -19,7 +19,7 @@ private:
     std::shared_ptr<Entry> m_entry;
 };
 
-ManualClock::ManualClock(double start, QDateTime wallStart)
+ManualClock::ManualClock(double start, const QDateTime& wallStart)
     : m_now(start)
     , m_wallOffset(double(wallStart.toMSecsSinceEpoch()) / 1000.0 - start)
 {

@@ -12,7 +12,8 @@ namespace nivola::test {
 // order they fall due, each seeing the time it was due at.
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(double start = 1000.0, QDateTime wallStart = QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    explicit ManualClock(
+        double start = 1000.0, const QDateTime& wallStart = QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
 
     double now() const override { return m_now; }
     QDateTime wallNow() const override;

@@ -54,14 +54,14 @@ protected:
         m_renderer->draw(m_frame, *m_frames, QSize(kWidth, kHeight));
         auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(&m_context);
         gl->glFinish();
-        m_pixels.assign(std::size_t(kWidth * kHeight * 4), 0);
+        m_pixels.assign(std::size_t{kWidth} * kHeight * 4, 0);
         gl->glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
         m_target->release();
     }
     // The pixel at panel point (x, y), y up.
     Pixel at(int x, int y) const
     {
-        const std::size_t i = std::size_t((y * kWidth + x) * 4);
+        const std::size_t i = (std::size_t(y) * kWidth + std::size_t(x)) * 4;
         return {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2], m_pixels[i + 3]};
     }
     // Snow (heights of `height` points) lying on `drift` between panel x `from` and `to`.
