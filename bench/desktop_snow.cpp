@@ -10,6 +10,7 @@
 #include "platform/desktop.h"
 #include "platform/software_renderer.h"
 #include "platform/window_list.h"
+#include "weather/screen_spot.h"
 #include "weather/snow_screen.h"
 
 #include <QGuiApplication>
@@ -24,8 +25,8 @@ using namespace nivola;
 constexpr double kHandOver = 0.2;
 constexpr double kDefaultSeconds = 20;
 
-// The session's shown windows as surfaces of `screen`.
-std::vector<SnowSurface> surfaces(const WindowList& windows, const SnowScreen& screen, double seenAt)
+// The session's shown windows as surfaces of the screen at `frame` (global coordinates).
+std::vector<SnowSurface> surfaces(const WindowList& windows, const QRectF& frame, double seenAt)
 {
     const CoordinateSpace space = CoordinateSpace::current();
     std::vector<SnowSurface> result;
@@ -35,7 +36,7 @@ std::vector<SnowSurface> surfaces(const WindowList& windows, const SnowScreen& s
         const QRectF global = space.toGlobal(space.fromNative(QRectF(window.frame)));
         SnowSurface surface;
         surface.id = window.id;
-        surface.frame = global.translated(-screen.frame().x(), -screen.frame().y());
+        surface.frame = global.translated(-frame.x(), -frame.y());
         surface.seenAt = seenAt;
         result.push_back(surface);
     }
@@ -52,14 +53,14 @@ int main(int argc, char* argv[])
 
     Clock& clock = Clock::system();
     const std::unique_ptr<Desktop> desktop = Desktop::open(clock);
-    auto screen = SnowScreen::make(
-        *QGuiApplication::primaryScreen(), ScreenWeather::snow, nullptr, false, false, {desktop->levels(), clock});
+    const ScreenSpot spot = screenSpots({QGuiApplication::primaryScreen()}, CoordinateSpace::current()).front();
+    auto screen = SnowScreen::make(spot, ScreenWeather::snow, nullptr, false, false, {desktop->levels(), clock});
     if (!screen) {
         std::fprintf(stderr, "desktop_snow: no snow renderer\n");
         return 1;
     }
     const auto tick = clock.start(kHandOver, Clock::Repeat::repeating, [&] {
-        const std::vector<SnowSurface> handed = surfaces(desktop->windows(), *screen, clock.now());
+        const std::vector<SnowSurface> handed = surfaces(desktop->windows(), spot.frame, clock.now());
         screen->loop().locked(
             [&](SnowLoop::Shared&, Falling& fall) { fall.setLedges(handed, false, float(kHandOver)); });
     });

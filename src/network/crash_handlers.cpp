@@ -1,5 +1,7 @@
 #include "network/crashes.h"
 
+#include "platform/signal_stack.h"
+
 #include <QFile>
 #include <array>
 #include <atomic>
@@ -16,8 +18,9 @@
 #include <unistd.h>
 
 // Everything the signal handler touches is made here before any crash: the paths as plain byte
-// strings, the alternate stack, and the backtrace's own library, which its first call loads
-// (and that load allocates). In the handler only async-signal-safe calls are made: open, write,
+// strings, the GUI thread's alternate stack, and the backtrace's own library, which its first call
+// loads (and that load allocates). Every other thread that may crash brings its own alternate
+// stack (startThread). In the handler only async-signal-safe calls are made: open, write,
 // backtrace on a buffer of its own, close, sigaction, raise.
 
 namespace nivola {
@@ -25,7 +28,6 @@ namespace nivola {
 namespace {
 
 constexpr int longestBacktrace = 64; // return addresses written after a crash
-constexpr std::size_t alternateStackSize = 256 * 1024; // bytes; room for the handler on a stack overflow
 constexpr mode_t privateMode = 0600;
 constexpr std::array crashSignals{SIGSEGV, SIGBUS, SIGILL, SIGABRT, SIGTRAP, SIGFPE};
 constexpr char signalPrefix[] = "signal ";
@@ -137,16 +139,6 @@ bool copyPath(char* target, const std::string& path)
     return true;
 }
 
-void useAlternateStack()
-{
-    // Kept to the very end of the process, as the handlers are.
-    static char* const memory = new char[alternateStackSize];
-    stack_t stack{};
-    stack.ss_sp = memory;
-    stack.ss_size = alternateStackSize;
-    ::sigaltstack(&stack, nullptr);
-}
-
 } // namespace
 
 void Crashes::installHandlers(const QString& crashFile)
@@ -164,7 +156,8 @@ void Crashes::installHandlers(const QString& crashFile)
 
     previousTerminate = std::set_terminate(onTerminate);
 
-    useAlternateStack();
+    // The calling (GUI) thread's, kept to the very end of the process, as the handlers are.
+    [[maybe_unused]] static const SignalStack* const guiStack = new SignalStack();
     struct sigaction action { };
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);

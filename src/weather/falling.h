@@ -3,7 +3,9 @@
 #include "platform/vec2.h"
 #include "weather/snow_surface.h"
 
+#include <QRectF>
 #include <QSize>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -11,9 +13,11 @@ class QOpenGLContext;
 
 namespace nivola {
 
-// One weather effect of one screen: its particle field together with the shared renderer of its
-// kind. Every call but device() is made under the lock of the screen's loop (SnowLoop::locked),
-// except the three drawing steps that touch the GPU, which the render thread makes without it.
+// One weather effect of one screen: its particle field, the shared renderer of its kind and its
+// rings of frames. The render loop and the screen drive every weather through this alone. Every
+// call is made under the lock of the screen's loop (SnowLoop::locked), except the few marked
+// otherwise: the fixed answers, and the drawing steps that touch the GPU, which the render thread
+// makes without it.
 class Falling {
 public:
     virtual ~Falling() = default;
@@ -28,9 +32,9 @@ public:
     // Advances the field by `dt` seconds; `cursor` is the pointer in the panel's coordinates
     // (points, origin at its bottom left), none while it is over another screen. Render thread.
     virtual void update(std::optional<Vec2> cursor, float dt) = 0;
-    // The surfaces snow can lie on now (window tops and the Dock), `early` while the window list
-    // is unreliable after a workspace change, `dt` the time since the last hand-over. Main-thread
-    // tick.
+    // The surfaces the weather can land on now (window tops and the Dock), `early` while the
+    // window list is unreliable after a workspace change, `dt` the time since the last hand-over.
+    // Main-thread tick.
     virtual void setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt) = 0;
 
     // One frame of the main panel, in three steps so that the lock is never held while the GPU
@@ -45,11 +49,11 @@ public:
     // context current, without the lock.
     virtual void draw(QSize pixels) = 0;
     // Deletes the GL objects of the weather's rings. Render thread, its context current, once,
-    // when the loop ends.
+    // when the loop ends, without the lock.
     virtual void releaseFrames() = 0;
 
     // The settings and states the controller hands on whenever they change. Main thread.
-    virtual void setGroundShown(bool shown) = 0; // snow lying at the screen's bottom stays and shows
+    virtual void setGroundShown(bool shown) = 0; // what lies at the screen's bottom stays and shows
     virtual void setKeepClear(bool clear) = 0;
     virtual void setDeeper(bool deeper) = 0;
     virtual void setShakeOff(bool shake) = 0;
@@ -57,6 +61,31 @@ public:
     // A lightning strike aimed at (x, y) of the panel at something `size` points large.
     virtual void strike(float x, float y, float size) = 0;
     virtual void setRainbow(bool rainbow) = 0;
+
+    // What some weathers offer beyond that. The defaults are those of a weather without it.
+
+    // What lies on window tops can be drawn into a second panel in front of the windows (the
+    // above panel) while the main panel stands behind them. Fixed; any thread, without the lock.
+    virtual bool drawsAbove() const { return false; }
+    // The above panel takes what lies on window tops and the Dock. Main thread.
+    virtual void setSplit(bool /*split*/) { }
+    // What lies on the ground and the surfaces is drawn above the Dock (on the above panel, when
+    // split). Main thread.
+    virtual void setLifted(bool /*lifted*/) { }
+    // The above panel has nothing to show: not lifted, and nothing lies on window tops or the
+    // Dock. Render thread.
+    virtual bool aboveBare() const { return true; }
+    // The above panel's frame, in the same three steps as the main panel's.
+    virtual bool nextAboveFrame() { return false; }
+    virtual void stageAbove(float /*scale*/) { }
+    virtual void drawAbove(QSize /*pixels*/) { }
+
+    // The weather follows the window the user drags frame by frame, so the loop reads that
+    // window's frame for it. Fixed; any thread, without the lock.
+    virtual bool followsDrags() const { return false; }
+    // Window `id`, being dragged, had `frame` (panel coordinates) at media time `readAt`; the
+    // frame being drawn shows at `target`. Render thread.
+    virtual void track(std::uint32_t /*id*/, const QRectF& /*frame*/, double /*readAt*/, double /*target*/) { }
 };
 
 } // namespace nivola

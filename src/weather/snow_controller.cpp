@@ -107,16 +107,9 @@ void SnowController::start(std::optional<ScreenWeather> weather)
             = m_services.makeScreen(spot, *weather, m_services.watcher, behind, behind);
         if (!panels)
             continue;
-        Screen screen;
-        screen.frameRate = steadyFrameRate(float(panels->fastest()));
-        screen.panels = std::move(panels);
-        screen.frame = spot.frame;
-        screen.menuBar = spot.menuBar;
-        screen.lightning = m_lightning;
-        screen.panels->setLightning(m_lightning);
-        screen.rainbow = m_rainbow;
-        screen.panels->setRainbow(m_rainbow);
-        m_screens.push_back(std::move(screen));
+        panels->setLightning(m_lightning);
+        panels->setRainbow(m_rainbow);
+        m_screens.push_back({std::move(panels), spot, steadyFrameRate(float(spot.fastest)), 0, m_clock.now()});
     }
 
     tick(true);
@@ -168,7 +161,7 @@ void SnowController::screensChanged()
         return;
     }
     for (Screen& screen : m_screens)
-        screen.panels->refit(screen.frame);
+        screen.panels->refit();
     readDock();
     tick(true);
 }
@@ -181,34 +174,25 @@ bool SnowController::sameFrames(const std::vector<ScreenSpot>& spots) const
 
 void SnowController::readDock()
 {
-    const CoordinateSpace space = m_services.coordinates();
-    m_dockRects.clear();
     m_dockShelf.reset();
     const DockReading* dock = shelfDock(m_services.docks.docks());
-    if (!dock)
-        return;
-    // A dock that gets out of the way still stands on its screen, but keeps no snow.
-    m_dockRects.push_back(globalRect(space, dock->shelf));
-    if (!dock->autohide && !dock->shelf.isEmpty())
-        m_dockShelf = globalRect(space, dock->shelf);
+    // A dock that gets out of the way keeps no snow.
+    if (dock && !dock->autohide && !dock->shelf.isEmpty())
+        m_dockShelf = globalRect(m_services.coordinates(), dock->shelf);
 }
 
 void SnowController::setLightning(bool on)
 {
     m_lightning = on;
-    for (Screen& screen : m_screens) {
-        screen.lightning = on;
+    for (Screen& screen : m_screens)
         screen.panels->setLightning(on);
-    }
 }
 
 void SnowController::setRainbow(bool on)
 {
     m_rainbow = on;
-    for (Screen& screen : m_screens) {
-        screen.rainbow = on;
+    for (Screen& screen : m_screens)
         screen.panels->setRainbow(on);
-    }
 }
 
 int SnowController::panelCount() const

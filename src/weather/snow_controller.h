@@ -70,14 +70,11 @@ public:
     // One screen with weather and what the controller keeps for it.
     struct Screen {
         std::unique_ptr<WeatherScreen> panels;
-        QRectF frame; // global coordinates
-        double menuBar = 0;
+        ScreenSpot spot; // the screen it was built for
         double frameRate = 60; // the steady rate chosen for it
-        bool quick = false; // the power policy aims at 120 frames a second
-        float share = 1; // the density share its field was given
-        bool docked = false; // the Dock stands on it
-        bool lightning = true;
-        bool rainbow = false;
+        // The render thread's progress as last seen, and since when it has stood at that.
+        std::uint64_t progress = 0;
+        double progressSince = 0;
     };
 
     // Starts the weather the settings show now, and follows them.
@@ -127,6 +124,8 @@ private:
     // The tick's parts.
     bool awakeFallback(double now);
     bool checkScreens(double now);
+    // Notes the render threads' progress, and breaks in the tick itself.
+    void watchProgress(double now);
     bool stalled(double now) const;
     void readDock();
     void tickScreens(double now, double dt, bool leftDown, const std::optional<QPoint>& pointer);
@@ -150,11 +149,12 @@ private:
     double m_movedAt = -10;
     double m_spaceChangedAt = -10;
     std::optional<QRectF> m_dockShelf; // global coordinates
-    std::vector<QRectF> m_dockRects; // what the Dock covers, global coordinates
     std::map<std::uint32_t, QRectF> m_lastFrames; // ordinary windows at the last full tick
     bool m_asleep = false;
     double m_wakeCheckedAt = 0;
     double m_restartedAt = -60; // last restart after a stall
+    double m_tickedAt = 0; // the tick's last run
+    double m_watchingSince = 0; // the tick has run without a long break since then
     double m_offScreenAt = -60; // last restart after the screens changed unannounced
     bool m_saving = false;
     double m_powerReadAt = -10;

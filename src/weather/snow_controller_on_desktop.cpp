@@ -6,7 +6,7 @@
 #include "core/usage_events.h"
 #include "platform/desktop.h"
 #include "weather/screen_spot.h"
-#include "weather/snow_screen_panels.h"
+#include "weather/snow_screen.h"
 
 namespace nivola {
 
@@ -20,7 +20,7 @@ std::unique_ptr<SnowController> SnowController::onDesktop(AppSettings& settings,
         .makeScreen =
             [&desktop, &clock](
                 const ScreenSpot& spot, ScreenWeather weather, SnowWatcher* screenWatcher, bool behind, bool above) {
-                return SnowScreenPanels::make(spot, weather, screenWatcher, behind, above, {desktop.levels(), clock});
+                return SnowScreen::make(spot, weather, screenWatcher, behind, above, {desktop.levels(), clock});
             },
         .clock = clock,
         .windows = desktop.windows(),

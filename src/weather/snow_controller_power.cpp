@@ -23,8 +23,12 @@ namespace {
 constexpr double kWakeCheckEvery = 5;
 // A restart of the weather, for a stall or for screens changed unannounced, at most this often.
 constexpr double kRestartEvery = 60;
-// A visible panel that has not drawn for this long has stalled.
+// A visible panel whose render thread has got nowhere for this long, while the tick watched,
+// has stalled.
 constexpr double kStalledAfter = 5;
+// A break this long between two ticks means the tick was not running (the process was stopped,
+// or the machine too busy to run it): what the render threads did meanwhile is not known.
+constexpr double kLongestTickBreak = 0.5;
 
 } // namespace
 
@@ -40,10 +44,8 @@ void SnowController::applyPower()
     const auto share = float(choice.factor * m_storm);
     QStringList rates;
     for (Screen& screen : m_screens) {
-        screen.share = share;
         screen.panels->setShare(share);
-        screen.quick = choice.fast;
-        const double rate = frameRateFor(float(screen.panels->fastest()), float(choice.target));
+        const double rate = frameRateFor(float(screen.spot.fastest), float(choice.target));
         if (rate != screen.frameRate) {
             screen.frameRate = rate;
             screen.panels->setSteadyRate(rate);
@@ -93,7 +95,7 @@ bool SnowController::checkScreens(double now)
         return true;
     }
     for (Screen& screen : m_screens)
-        screen.panels->refit(screen.frame);
+        screen.panels->refit();
     if (now - m_restartedAt >= kRestartEvery && stalled(now)) {
         m_restartedAt = now;
         qCCritical(lcWeather, "weather stalled, starting it again");
@@ -103,11 +105,26 @@ bool SnowController::checkScreens(double now)
     return false;
 }
 
+void SnowController::watchProgress(double now)
+{
+    if (now - m_tickedAt > kLongestTickBreak)
+        m_watchingSince = now;
+    m_tickedAt = now;
+    for (Screen& screen : m_screens) {
+        if (const std::uint64_t progress = screen.panels->progress(); progress != screen.progress) {
+            screen.progress = progress;
+            screen.progressSince = now;
+        }
+    }
+}
+
 bool SnowController::stalled(double now) const
 {
     return std::any_of(m_screens.begin(), m_screens.end(), [&](const Screen& screen) {
         const WeatherScreen& panels = *screen.panels;
-        return panels.shown() && panels.visible() && now - std::max(panels.shownAt(), panels.drewAt()) > kStalledAfter;
+        // Only a stretch in which the panel was shown and the tick ran counts.
+        const double still = now - std::max({screen.progressSince, panels.shownAt(), m_watchingSince});
+        return panels.shown() && panels.visible() && still > kStalledAfter;
     });
 }
 

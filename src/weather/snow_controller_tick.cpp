@@ -36,6 +36,7 @@ constexpr double kHidingSlack = 1;
 void SnowController::tick(bool forced)
 {
     const double now = m_clock.now();
+    watchProgress(now);
     if (m_asleep && !awakeFallback(now))
         return;
     if (m_settings.shownWeather() && now - m_screensReadAt >= kScreensCheckEvery && checkScreens(now))
@@ -80,16 +81,14 @@ void SnowController::tickScreens(double now, double dt, bool leftDown, const std
     for (Screen& screen : m_screens) {
         // The desktop has no notch: a screen covered by a window hides its weather only when
         // the window holds it whole.
-        const bool covered = coversScreen(screen.frame, 0, filtered);
+        const QRectF& frame = screen.spot.frame;
+        const bool covered = coversScreen(frame, 0, filtered);
         const bool ground = !covered;
         const bool shown = std::none_of(filtered.begin(), filtered.end(), [&](const Listed& window) {
             return window.layer == 0
-                && window.frame.adjusted(-kHidingSlack, -kHidingSlack, kHidingSlack, kHidingSlack)
-                       .contains(screen.frame);
+                && window.frame.adjusted(-kHidingSlack, -kHidingSlack, kHidingSlack, kHidingSlack).contains(frame);
         });
         screen.panels->setShown(shown);
-        screen.docked = std::any_of(
-            m_dockRects.begin(), m_dockRects.end(), [&](const QRectF& dock) { return dock.intersects(screen.frame); });
         screen.panels->setLifted(lifted(screen, now));
 
         ScreenFeed feed;
@@ -97,12 +96,12 @@ void SnowController::tickScreens(double now, double dt, bool leftDown, const std
         feed.keepClear = m_settings.keepClear();
         feed.deeper = m_settings.deeperSnow();
         feed.shakeOff = m_settings.shakeSnowOff();
-        feed.surfaces = surfaces({screen.frame, screen.menuBar}, filtered, ground, seenAt, m_dockShelf);
+        feed.surfaces = surfaces({frame, screen.spot.menuBar}, filtered, ground, seenAt, m_dockShelf);
         feed.early = now - m_spaceChangedAt < kEarlyFor;
         feed.dt = float(std::min(kLongestHandOver, dt));
         screen.panels->setDraggedWindow(dragged);
         screen.panels->feed(feed);
-        summaries.push_back({screen.frame, shown, ground, std::move(feed.surfaces)});
+        summaries.push_back({frame, shown, ground, std::move(feed.surfaces)});
     }
     if (m_services.watcher)
         m_services.watcher->publishScreens(std::move(summaries));
@@ -136,7 +135,7 @@ bool SnowController::lifted(const Screen& screen, double now) const
 {
     if (!m_services.watcher || m_settings.thingsBehindWindows())
         return false;
-    const std::optional<double> seen = m_services.watcher->bladeSeen(DisplayOrigin::of(screen.frame));
+    const std::optional<double> seen = m_services.watcher->bladeSeen(DisplayOrigin::of(screen.spot.frame));
     return seen && now - *seen < kLiftedFor;
 }
 

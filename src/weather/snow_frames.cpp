@@ -58,7 +58,6 @@ bool SnowFrames::acquire()
         slot.fence = nullptr;
     }
     m_current = m_next;
-    m_staged = false;
     return true;
 }
 
@@ -134,6 +133,47 @@ void SnowFrames::upload(GLenum target, GLuint buffer, std::size_t& capacity, con
     if (length > 0)
         m_gl->glBufferSubData(target, 0, GLsizeiptr(length), bytes);
     m_gl->glBindBuffer(target, 0);
+}
+
+void SnowFrames::bindBlock(const SnowFrameBlock& block)
+{
+    const Slot& slot = current();
+    m_gl->glBindBuffer(GL_UNIFORM_BUFFER, slot.frame);
+    m_gl->glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(SnowFrameBlock), &block);
+    m_gl->glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    m_gl->glBindBufferBase(GL_UNIFORM_BUFFER, SnowPrograms::kFrameBinding, slot.frame);
+}
+
+void SnowFrames::bindDrifts(const std::vector<float>& data)
+{
+    Slot& slot = current();
+    upload(GL_TEXTURE_BUFFER, slot.data, slot.dataBytes, data.data(), data.size() * sizeof(float));
+    m_gl->glActiveTexture(GL_TEXTURE0 + SnowPrograms::kDataUnit);
+    m_gl->glBindTexture(GL_TEXTURE_BUFFER, slot.dataTexture);
+    m_gl->glBindVertexArray(m_emptyArray);
+}
+
+void SnowFrames::bindFlakes(const std::vector<SnowFlake>& flakes)
+{
+    Slot& slot = current();
+    upload(GL_ARRAY_BUFFER, slot.flakes, slot.flakeBytes, flakes.data(), flakes.size() * sizeof(SnowFlake));
+    m_gl->glBindVertexArray(slot.flakeArray);
+}
+
+void SnowFrames::bindSprites(const std::vector<Sprite>& sprites)
+{
+    Slot& slot = current();
+    upload(GL_ARRAY_BUFFER, slot.sprites, slot.spriteBytes, sprites.data(), sprites.size() * sizeof(Sprite));
+    m_gl->glBindVertexArray(slot.spriteArray);
+}
+
+void SnowFrames::finish()
+{
+    m_gl->glBindVertexArray(0);
+    m_gl->glBindTexture(GL_TEXTURE_BUFFER, 0);
+    current().fence = m_gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    m_next = (m_current + 1) % kSlots;
+    m_current = -1;
 }
 
 void SnowFrames::release()

@@ -2,10 +2,9 @@
 
 #include "platform/clock.h"
 #include "platform/render_surface.h"
-#include "platform/thread_name.h"
+#include "platform/thread_start.h"
 #include "weather/frame_pacer.h"
 #include "weather/frame_rate.h"
-#include "weather/snowfall.h"
 #include "weather/weather_log.h"
 
 #include <QOpenGLContext>
@@ -28,7 +27,6 @@ constexpr double kAboveDelaySmoothing = 0.2;
 SnowLoop::SnowLoop(RenderSurface& layer, std::unique_ptr<Falling> fall, Setup setup)
     : m_layer(layer)
     , m_fall(std::move(fall))
-    , m_snowfall(dynamic_cast<Snowfall*>(m_fall.get()))
     , m_screen(setup.screen)
     , m_space(std::move(setup.space))
     , m_refreshRate(setup.refreshRate)
@@ -46,8 +44,7 @@ void SnowLoop::start()
     if (m_thread.joinable())
         return;
     m_rate = locked([](Shared& shared, Falling&) { return shared.steadyRate; });
-    m_thread = std::thread([this] { run(); });
-    nameThread(m_thread, "Snow");
+    m_thread = startThread("Snow", [this] { run(); });
 }
 
 void SnowLoop::setPaused(bool paused)
@@ -148,33 +145,33 @@ void SnowLoop::frame(QOpenGLContext& context, double target)
     const std::optional<PointerReading> pointer = m_input->pointer();
     const std::optional<Vec2> cursor = pointer ? cursorAt(pointer->position) : std::nullopt;
     const bool buttonDown = pointer && pointer->leftButtonDown;
-    const std::optional<Dragged> dragged = buttonDown && m_snowfall ? draggedFrame() : std::nullopt;
+    const std::optional<Dragged> dragged = buttonDown && m_fall->followsDrags() ? draggedFrame() : std::nullopt;
     const float steadyRate = locked([](Shared& shared, Falling&) { return shared.steadyRate; });
     m_rate = dragged ? std::max(m_dragRate, steadyRate) : steadyRate;
 
     // The buffer set is waited for before the lock is taken; a busy one drops the frame.
     const bool drawing = m_layer.exposedNow() && makeCurrent(context, m_layer) && m_fall->nextFrame();
+    if (drawing)
+        progressed();
     const float scale = m_layer.pixelRatioNow();
     {
         std::scoped_lock lock(m_lock);
         if (dragged) {
             const bool delayed = m_shared.aboveLayer && m_shared.aboveDelay > 0;
             const double sample = delayed ? dragged->readAt + m_shared.aboveDelay : target;
-            m_snowfall->field().track(dragged->window, dragged->frame, dragged->readAt, sample);
+            m_fall->track(dragged->window, dragged->frame, dragged->readAt, sample);
         }
         m_fall->update(cursor, float(frameStep(previous, target)));
-        if (drawing) {
+        if (drawing)
             m_fall->stage(scale);
-            m_shared.drewAt = mediaTime();
-        }
     }
     if (drawing) {
         m_fall->draw(m_layer.pixelsNow());
         context.swapBuffers(&m_layer);
         m_framesDrawn.fetch_add(1, std::memory_order_relaxed);
+        progressed();
     }
-    if (m_snowfall)
-        drawAbove(context, dragged, scale);
+    drawAbove(context, dragged, scale);
 }
 
 void SnowLoop::drawAbove(QOpenGLContext& context, const std::optional<Dragged>& dragged, float scale)
@@ -182,21 +179,23 @@ void SnowLoop::drawAbove(QOpenGLContext& context, const std::optional<Dragged>& 
     std::shared_ptr<RenderSurface> above;
     {
         std::scoped_lock lock(m_lock);
-        if (!m_snowfall->lifted() && lyingSnowGone() && m_shared.aboveCleared)
+        if (!m_shared.aboveLayer || (m_fall->aboveBare() && m_shared.aboveCleared))
             return;
         above = m_shared.aboveLayer;
     }
-    if (!above || !above->exposedNow() || !makeCurrent(context, *above))
+    if (!above->exposedNow() || !makeCurrent(context, *above))
         return;
-    if (m_snowfall->nextAboveFrame()) {
+    if (m_fall->nextAboveFrame()) {
+        progressed();
         {
             std::scoped_lock lock(m_lock);
-            const bool cleared = !m_snowfall->lifted() && lyingSnowGone();
-            m_snowfall->stageAbove(scale);
+            const bool cleared = m_fall->aboveBare();
+            m_fall->stageAbove(scale);
             m_shared.aboveCleared = cleared;
         }
-        m_snowfall->drawAbove(above->pixelsNow());
+        m_fall->drawAbove(above->pixelsNow());
         context.swapBuffers(above.get());
+        progressed();
         if (dragged) {
             const double shown = mediaTime();
             if (shown > dragged->readAt) {
@@ -209,12 +208,6 @@ void SnowLoop::drawAbove(QOpenGLContext& context, const std::optional<Dragged>& 
     }
     // Never left current on the above panel's surface: the main thread may drop it any time.
     makeCurrent(context, m_layer);
-}
-
-bool SnowLoop::lyingSnowGone() const
-{
-    return std::all_of(m_snowfall->field().ledges().begin(), m_snowfall->field().ledges().end(),
-        [](const auto& ledge) { return ledge.second->top < SnowRenderer::kLeastDriftTop; });
 }
 
 std::optional<Vec2> SnowLoop::cursorAt(QPoint root) const

@@ -19,11 +19,11 @@ namespace nivola {
 
 class FramePacer;
 class RenderSurface;
-class Snowfall;
 
 // One screen's render loop: a thread of its own, named "Snow", that advances the screen's
 // weather and draws it once a frame, at the steady rate (or the drag rate while a window is
-// dragged), into the main layer and, for snow split across two panels, the above layer.
+// dragged), into the main layer and, for a weather split across two panels, the above layer. It
+// knows the weather only as a Falling.
 //
 // Everything both threads touch lives in `Shared` and in the Falling, and is read and written
 // only under the loop's lock, through locked(). The render thread holds the lock only to copy
@@ -32,9 +32,7 @@ class Snowfall;
 class SnowLoop final {
 public:
     struct Shared {
-        // Media time the render thread last drew a frame; the controller's stall check reads it.
-        double drewAt = 0;
-        // The above panel's surface, while snow is split across two panels. Main thread.
+        // The above panel's surface, while the weather is split across two panels. Main thread.
         std::shared_ptr<RenderSurface> aboveLayer;
         // The above layer shows nothing. Both threads.
         bool aboveCleared = true;
@@ -79,16 +77,18 @@ public:
         return fn(m_shared, *m_fall);
     }
 
-    // The weather when it is snow, else null; fixed for the loop's life. Touch it under the lock.
-    Snowfall* snowfall() const { return m_snowfall; }
-    // Frames drawn and shown since the start. Any thread.
+    // Frames drawn and shown on the main layer since the start. Any thread.
     std::uint64_t framesDrawn() const { return m_framesDrawn.load(std::memory_order_relaxed); }
+    // Grows with every step the render thread takes towards the screen: a buffer set the GPU has
+    // finished with, a frame shown. Dropped frames do not move it; it stands still only while
+    // the thread gets nowhere at all. Any thread.
+    std::uint64_t progress() const { return m_progress.load(std::memory_order_relaxed); }
 
 private:
     struct Dragged {
-        std::uint32_t window;
+        std::uint32_t window = 0;
         QRectF frame; // panel coordinates
-        double readAt; // media time it was read
+        double readAt = 0; // media time it was read
     };
 
     void run();
@@ -99,11 +99,10 @@ private:
     bool makeCurrent(QOpenGLContext& context, RenderSurface& surface);
     std::optional<Vec2> cursorAt(QPoint root) const;
     std::optional<Dragged> draggedFrame();
-    bool lyingSnowGone() const;
+    void progressed() { m_progress.fetch_add(1, std::memory_order_relaxed); }
 
     RenderSurface& m_layer;
     std::unique_ptr<Falling> m_fall;
-    Snowfall* m_snowfall;
     const QRectF m_screen;
     const CoordinateSpace m_space;
     const float m_refreshRate;
@@ -125,6 +124,7 @@ private:
     bool m_stopping = false;
     std::thread m_thread;
     std::atomic<std::uint64_t> m_framesDrawn = 0;
+    std::atomic<std::uint64_t> m_progress = 0;
 };
 
 } // namespace nivola

@@ -7,21 +7,17 @@ namespace nivola {
 
 namespace {
 
-// Where every program finds its frame's constants and the drift programs their data.
-constexpr GLuint kFrameBinding = 0;
-constexpr GLint kDataUnit = 0;
-
 // Binds the program's "Frame" block and its "snowData" sampler to their fixed places. Done once,
 // here: a program's uniforms are shared by every context that uses it.
 void fix(QOpenGLFunctions_3_3_Core& gl, GLuint program)
 {
     const GLuint frame = gl.glGetUniformBlockIndex(program, "Frame");
     if (frame != GL_INVALID_INDEX)
-        gl.glUniformBlockBinding(program, frame, kFrameBinding);
+        gl.glUniformBlockBinding(program, frame, SnowPrograms::kFrameBinding);
     const GLint data = gl.glGetUniformLocation(program, "snowData");
     if (data >= 0) {
         gl.glUseProgram(program);
-        gl.glUniform1i(data, kDataUnit);
+        gl.glUniform1i(data, SnowPrograms::kDataUnit);
         gl.glUseProgram(0);
     }
 }

@@ -10,6 +10,11 @@ struct SnowShaderSources;
 // The snow renderer's three GLSL programs. They keep no per-draw state (every frame's numbers
 // travel in buffers), so render threads whose contexts share them may use them at once.
 struct SnowPrograms {
+    // Where every program finds its frame's constants (the "Frame" block) and the drift programs
+    // their data (the "snowData" buffer texture's unit).
+    static constexpr GLuint kFrameBinding = 0;
+    static constexpr GLint kDataUnit = 0;
+
     GLuint flakes = 0; // grains and puffs
     GLuint falling = 0; // falling flakes
     GLuint drifts = 0; // lying snow

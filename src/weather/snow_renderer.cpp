@@ -18,7 +18,6 @@ namespace {
 // Drift quads reach this far below the lowest bed and above the highest column.
 constexpr float kQuadBelow = 1;
 constexpr float kQuadAbove = 2;
-constexpr GLuint kFrameBinding = 0;
 
 SnowRenderer*& sharedRenderer()
 {
@@ -99,29 +98,27 @@ SnowRenderer::~SnowRenderer()
     m_surface.reset();
 }
 
-void SnowRenderer::stage(const SnowField& field, Frames& frames, int parts, float scale) const
+void SnowRenderer::stage(const SnowField& field, int parts, float scale, SnowFrame& frame) const
 {
-    frames.m_block.scene = {field.width(), field.height(), scale, float(mediaTime() - m_start)};
-    frames.m_block.weather = field.weather();
-    stageDrifts(field, frames, parts);
+    frame.block.scene = {field.width(), field.height(), scale, float(mediaTime() - m_start)};
+    frame.block.weather = field.weather();
+    stageDrifts(field, parts, frame);
     if (parts & fallingFlakes)
-        frames.m_flakes.assign(field.flakes().begin(), field.flakes().end());
+        frame.flakes.assign(field.flakes().begin(), field.flakes().end());
     else
-        frames.m_flakes.clear();
+        frame.flakes.clear();
     if (parts & grainsAndPuffs) {
-        frames.m_sprites.resize(field.spriteCount());
-        field.writeSprites(frames.m_sprites.data());
+        frame.sprites.resize(field.spriteCount());
+        field.writeSprites(frame.sprites.data());
     } else {
-        frames.m_sprites.clear();
+        frame.sprites.clear();
     }
-    frames.m_staged = true;
 }
 
-void SnowRenderer::stageDrifts(const SnowField& field, Frames& frames, int parts) const
+void SnowRenderer::stageDrifts(const SnowField& field, int parts, SnowFrame& frame)
 {
-    std::vector<float>& data = frames.m_data;
+    std::vector<float>& data = frame.data;
     data.clear();
-    frames.m_drifts = 0;
     const auto kept = [&](const SnowDrift& drift, Part part) {
         return (parts & part) && drift.top >= kLeastDriftTop && drift.shown > 0;
     };
@@ -157,61 +154,43 @@ void SnowRenderer::stageDrifts(const SnowField& field, Frames& frames, int parts
         std::memcpy(data.data() + std::size_t(index) * kRecordFloats, &record, sizeof record);
         ++index;
     });
-    frames.m_drifts = count;
+    frame.drifts = count;
 }
 
-void SnowRenderer::draw(Frames& frames, QSize pixels) const
+void SnowRenderer::draw(const SnowFrame& frame, Frames& frames, QSize pixels) const
 {
-    QOpenGLFunctions_3_3_Core* gl = frames.m_gl;
+    QOpenGLFunctions_3_3_Core* gl = frames.gl();
     if (!gl)
         return;
     gl->glViewport(0, 0, pixels.width(), pixels.height());
     gl->glClearColor(0, 0, 0, 0);
     gl->glClear(GL_COLOR_BUFFER_BIT);
-    if (frames.m_current < 0 || !frames.m_staged || pixels.isEmpty())
+    if (!frames.acquired() || pixels.isEmpty())
         return;
-    Frames::Slot& slot = frames.m_slots[std::size_t(frames.m_current)];
-    const SnowPrograms& programs = *frames.m_programs;
+    const SnowPrograms& programs = frames.programs();
 
-    gl->glBindBuffer(GL_UNIFORM_BUFFER, slot.frame);
-    gl->glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(SnowFrameBlock), &frames.m_block);
-    gl->glBindBuffer(GL_UNIFORM_BUFFER, 0);
-    gl->glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, slot.frame);
+    frames.bindBlock(frame.block);
     gl->glEnable(GL_BLEND);
     gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // premultiplied alpha
     gl->glEnable(GL_PROGRAM_POINT_SIZE);
 
-    if (frames.m_drifts > 0) {
-        frames.upload(
-            GL_TEXTURE_BUFFER, slot.data, slot.dataBytes, frames.m_data.data(), frames.m_data.size() * sizeof(float));
-        gl->glActiveTexture(GL_TEXTURE0);
-        gl->glBindTexture(GL_TEXTURE_BUFFER, slot.dataTexture);
+    if (frame.drifts > 0) {
+        frames.bindDrifts(frame.data);
         gl->glUseProgram(programs.drifts);
-        gl->glBindVertexArray(frames.m_emptyArray);
-        gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, frames.m_drifts);
+        gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, frame.drifts);
     }
-    if (!frames.m_flakes.empty()) {
-        frames.upload(GL_ARRAY_BUFFER, slot.flakes, slot.flakeBytes, frames.m_flakes.data(),
-            frames.m_flakes.size() * sizeof(SnowFlake));
+    if (!frame.flakes.empty()) {
+        frames.bindFlakes(frame.flakes);
         gl->glUseProgram(programs.falling);
-        gl->glBindVertexArray(slot.flakeArray);
-        gl->glDrawArrays(GL_POINTS, 0, GLsizei(frames.m_flakes.size()));
+        gl->glDrawArrays(GL_POINTS, 0, GLsizei(frame.flakes.size()));
     }
-    if (!frames.m_sprites.empty()) {
-        frames.upload(GL_ARRAY_BUFFER, slot.sprites, slot.spriteBytes, frames.m_sprites.data(),
-            frames.m_sprites.size() * sizeof(Sprite));
+    if (!frame.sprites.empty()) {
+        frames.bindSprites(frame.sprites);
         gl->glUseProgram(programs.flakes);
-        gl->glBindVertexArray(slot.spriteArray);
-        gl->glDrawArrays(GL_POINTS, 0, GLsizei(frames.m_sprites.size()));
+        gl->glDrawArrays(GL_POINTS, 0, GLsizei(frame.sprites.size()));
     }
-    gl->glBindVertexArray(0);
     gl->glUseProgram(0);
-    gl->glBindTexture(GL_TEXTURE_BUFFER, 0);
-
-    slot.fence = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    frames.m_next = (frames.m_current + 1) % Frames::kSlots;
-    frames.m_current = -1;
-    frames.m_staged = false;
+    frames.finish();
 }
 
 } // namespace nivola

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "weather/snow_frame.h"
 #include "weather/snow_frames.h"
 #include "weather/snow_programs.h"
 #include "weather/snow_shaders.h"
@@ -47,18 +48,18 @@ public:
     const SnowPrograms& programs() const { return m_programs; }
     const SnowShaderSources& sources() const { return m_sources; }
 
-    // Copies what a frame of `field` shows (the `parts`, drawn at `scale` pixels per point) into
-    // the staging of `frames`' acquired set. Render thread, under the loop lock.
-    void stage(const SnowField& field, Frames& frames, int parts, float scale) const;
-    // Clears the bound framebuffer of `pixels` to transparent, then uploads and draws what was
-    // staged. Render thread, its context current, without the loop lock.
-    void draw(Frames& frames, QSize pixels) const;
+    // Copies into `frame` what a frame of `field` shows: the `parts`, drawn at `scale` pixels per
+    // point. Render thread, under the loop lock.
+    void stage(const SnowField& field, int parts, float scale, SnowFrame& frame) const;
+    // Clears the bound framebuffer of `pixels` to transparent, then draws `frame` from the set
+    // `frames` has acquired. Render thread, its context current, without the loop lock.
+    void draw(const SnowFrame& frame, Frames& frames, QSize pixels) const;
 
 private:
     SnowRenderer(std::unique_ptr<QOffscreenSurface> surface, std::unique_ptr<QOpenGLContext> device,
         SnowPrograms programs, SnowShaderSources sources);
 
-    void stageDrifts(const SnowField& field, Frames& frames, int parts) const;
+    static void stageDrifts(const SnowField& field, int parts, SnowFrame& frame);
 
     std::unique_ptr<QOffscreenSurface> m_surface;
     std::unique_ptr<QOpenGLContext> m_device;

@@ -11,7 +11,6 @@
 
 #include <QScreen>
 #include <QThread>
-#include <algorithm>
 
 namespace nivola {
 
@@ -22,10 +21,10 @@ namespace {
 constexpr double kPlacementStep = 0.1;
 
 struct FallingSetup {
-    float width;
-    float height;
-    bool reduceMotion;
-    SnowWatcher* watcher;
+    float width = 0;
+    float height = 0;
+    bool reduceMotion = false;
+    SnowWatcher* watcher = nullptr;
     QRectF frame;
 };
 
@@ -77,40 +76,32 @@ std::shared_ptr<RenderSurface> sharedPanel(std::unique_ptr<RenderSurface> panel)
 
 } // namespace
 
-std::unique_ptr<SnowScreen> SnowScreen::make(
-    QScreen& screen, ScreenWeather weather, SnowWatcher* watcher, bool behind, bool above, const Services& services)
+std::unique_ptr<SnowScreen> SnowScreen::make(const ScreenSpot& spot, ScreenWeather weather, SnowWatcher* watcher,
+    bool behind, bool above, const Services& services)
 {
-    auto made = std::unique_ptr<SnowScreen>(new SnowScreen(screen, services));
+    if (!spot.screen)
+        return nullptr;
+    auto made = std::unique_ptr<SnowScreen>(new SnowScreen(*spot.screen, services));
     SnowScreen& s = *made;
-    const CoordinateSpace space = CoordinateSpace::current();
-    s.m_frame = space.toGlobal(QRectF(s.m_geometry));
-    s.m_menuBar = float(std::max(0, screen.availableGeometry().top() - s.m_geometry.top()));
-    s.m_fastest = float(screen.refreshRate());
-    s.m_frameRate = steadyFrameRate(s.m_fastest);
-
     std::unique_ptr<Falling> fall = makeFalling(weather, services,
-        {float(s.m_geometry.width()), float(s.m_geometry.height()), services.reduceMotion, watcher, s.m_frame});
+        {float(s.m_geometry.width()), float(s.m_geometry.height()), services.reduceMotion, watcher, spot.frame});
     if (!fall)
         return nullptr;
+    const auto fastest = float(spot.fastest);
+    const bool split = above && fall->drawsAbove();
 
     s.m_window = s.makePanel(true);
-    s.m_loop = std::make_unique<SnowLoop>(
-        *s.m_window, std::move(fall), SnowLoop::Setup{s.m_frame, space, s.m_fastest, PointerReader::open()});
-    s.m_loop->locked([&](SnowLoop::Shared& shared, Falling&) { shared.steadyRate = s.m_frameRate; });
-    s.m_loop->setDragRate(dragFrameRate(s.m_fastest));
+    s.m_loop = std::make_unique<SnowLoop>(*s.m_window, std::move(fall),
+        SnowLoop::Setup{spot.frame, CoordinateSpace::current(), fastest, PointerReader::open()});
+    s.setSteadyRate(steadyFrameRate(fastest));
+    s.m_loop->setDragRate(dragFrameRate(fastest));
 
     s.setMainLevel(behind ? weatherLevel::behind : weatherLevel::front);
     s.showPanel(*s.m_window);
     s.m_loop->start();
 
-    if (above && s.m_loop->snowfall()) {
-        std::shared_ptr<RenderSurface> layer = s.makeAbove();
-        s.m_loop->locked([&](SnowLoop::Shared& shared, Falling&) {
-            shared.aboveLayer = layer;
-            shared.aboveCleared = false;
-            s.m_loop->snowfall()->setSplit(true);
-        });
-    }
+    if (split)
+        s.useAbove(s.makeAbove());
     return made;
 }
 
@@ -157,20 +148,30 @@ std::shared_ptr<RenderSurface> SnowScreen::makeAbove()
     return m_above;
 }
 
+void SnowScreen::useAbove(std::shared_ptr<RenderSurface> layer)
+{
+    m_loop->locked([&](SnowLoop::Shared& shared, Falling& fall) {
+        fall.setSplit(layer != nullptr);
+        shared.aboveLayer = std::move(layer);
+        shared.aboveCleared = false;
+    });
+}
+
+bool SnowScreen::drawsAbove() const
+{
+    return m_loop->locked([](SnowLoop::Shared&, const Falling& fall) { return fall.drawsAbove(); });
+}
+
 void SnowScreen::place(bool behind, bool above)
 {
     const int turn = ++m_turn;
     const int target = behind ? weatherLevel::behind : weatherLevel::front;
-    if (above && m_loop->snowfall()) {
+    if (above && drawsAbove()) {
         std::shared_ptr<RenderSurface> layer = m_above ? m_above : makeAbove();
         m_clock.after(kPlacementStep, this, [this, turn, target, layer] {
             if (m_turn != turn)
                 return;
-            m_loop->locked([&](SnowLoop::Shared& shared, Falling&) {
-                shared.aboveLayer = layer;
-                shared.aboveCleared = false;
-                m_loop->snowfall()->setSplit(true);
-            });
+            useAbove(layer);
             m_clock.after(kPlacementStep, this, [this, turn, target] {
                 if (m_turn != turn)
                     return;
@@ -182,12 +183,7 @@ void SnowScreen::place(bool behind, bool above)
     }
     setMainLevel(target);
     showPanel(*m_window);
-    m_loop->locked([&](SnowLoop::Shared& shared, Falling&) {
-        shared.aboveLayer.reset();
-        shared.aboveCleared = false;
-        if (Snowfall* snowfall = m_loop->snowfall())
-            snowfall->setSplit(false);
-    });
+    useAbove(nullptr);
     if (std::shared_ptr<RenderSurface> dropped = std::move(m_above))
         m_clock.after(kPlacementStep, this, [dropped] { dropped->hide(); });
 }
@@ -197,8 +193,7 @@ void SnowScreen::setLifted(bool lifted)
     if (lifted == m_lifted)
         return;
     m_lifted = lifted;
-    if (Snowfall* snowfall = m_loop->snowfall())
-        m_loop->locked([&](SnowLoop::Shared&, Falling&) { snowfall->setLifted(lifted); });
+    m_loop->locked([&](SnowLoop::Shared&, Falling& fall) { fall.setLifted(lifted); });
     if (m_above)
         m_levels.setLevel(*m_above, lifted ? weatherLevel::lifted : weatherLevel::front);
     // A main panel behind the windows stays there.
@@ -231,23 +226,48 @@ bool SnowScreen::visible() const
     return m_window->exposedNow();
 }
 
-void SnowScreen::endStrike()
-{
-    if (!m_striking)
-        return;
-    if (m_striking->loop)
-        m_striking->loop->stop();
-    if (m_striking->window)
-        m_striking->window->hide();
-    m_striking.reset();
-}
-
-void SnowScreen::fitPanels()
+void SnowScreen::refit()
 {
     for (RenderSurface* panel : {m_window.get(), m_above.get()}) {
         if (panel && panel->geometry() != m_geometry)
             panel->setGeometry(m_geometry);
     }
+}
+
+void SnowScreen::setDraggedWindow(std::optional<std::uint32_t> window)
+{
+    m_loop->locked([&](SnowLoop::Shared& shared, Falling&) { shared.draggedWindow = window; });
+}
+
+void SnowScreen::feed(const ScreenFeed& feed)
+{
+    m_loop->locked([&](SnowLoop::Shared&, Falling& fall) {
+        fall.setGroundShown(feed.ground);
+        fall.setKeepClear(feed.keepClear);
+        fall.setDeeper(feed.deeper);
+        fall.setShakeOff(feed.shakeOff);
+        fall.setLedges(feed.surfaces, feed.early, feed.dt);
+    });
+}
+
+void SnowScreen::setShare(float share)
+{
+    m_loop->locked([&](SnowLoop::Shared&, Falling& fall) { fall.setShare(share); });
+}
+
+void SnowScreen::setSteadyRate(double rate)
+{
+    m_loop->locked([&](SnowLoop::Shared& shared, Falling&) { shared.steadyRate = float(rate); });
+}
+
+void SnowScreen::setLightning(bool on)
+{
+    m_loop->locked([&](SnowLoop::Shared&, Falling& fall) { fall.setLightning(on); });
+}
+
+void SnowScreen::setRainbow(bool on)
+{
+    m_loop->locked([&](SnowLoop::Shared&, Falling& fall) { fall.setRainbow(on); });
 }
 
 void SnowScreen::stop()
@@ -258,7 +278,6 @@ void SnowScreen::stop()
     setShown(false);
     m_stopped = true;
     m_loop->stop();
-    endStrike();
 }
 
 } // namespace nivola

@@ -1,12 +1,14 @@
 #include "weather/snowfall.h"
 
+#include <algorithm>
+
 namespace nivola {
 
 Snowfall::Snowfall(std::unique_ptr<SnowField> field, const SnowRenderer& renderer)
     : m_field(std::move(field))
     , m_renderer(renderer)
-    , m_frames(renderer)
-    , m_aboveFrames(renderer)
+    , m_main(renderer)
+    , m_above(renderer)
 {
 }
 
@@ -15,15 +17,23 @@ void Snowfall::setLedges(const std::vector<SnowSurface>& surfaces, bool early, f
     m_field->setLedges(surfaces, early, dt);
 }
 
-void Snowfall::stage(float scale)
-{
-    m_renderer.stage(*m_field, m_frames, mainParts(), scale);
-}
-
 void Snowfall::releaseFrames()
 {
-    m_frames.release();
-    m_aboveFrames.release();
+    m_main.ring.release();
+    m_above.ring.release();
+}
+
+bool Snowfall::aboveBare() const
+{
+    const SnowField::Drifts& ledges = m_field->ledges();
+    return !m_lifted && std::all_of(ledges.begin(), ledges.end(), [](const auto& ledge) {
+        return ledge.second->top < SnowRenderer::kLeastDriftTop;
+    });
+}
+
+void Snowfall::track(std::uint32_t id, const QRectF& frame, double readAt, double target)
+{
+    m_field->track(id, frame, readAt, target);
 }
 
 int Snowfall::mainParts() const
@@ -40,6 +50,16 @@ int Snowfall::aboveParts() const
     if (m_lifted)
         return SnowRenderer::groundDrift | SnowRenderer::surfaceDrifts | SnowRenderer::grainsAndPuffs;
     return SnowRenderer::surfaceDrifts;
+}
+
+void Snowfall::stagePanel(Panel& panel, int parts, float scale) const
+{
+    m_renderer.stage(*m_field, parts, scale, panel.staged);
+}
+
+void Snowfall::drawPanel(Panel& panel, QSize pixels) const
+{
+    m_renderer.draw(panel.staged, panel.ring, pixels);
 }
 
 } // namespace nivola

@@ -2,6 +2,7 @@
 
 #include "weather/falling.h"
 #include "weather/snow_field.h"
+#include "weather/snow_frame.h"
 #include "weather/snow_renderer.h"
 
 #include <memory>
@@ -10,7 +11,7 @@ namespace nivola {
 
 // Snow: a screen's SnowField drawn by the shared SnowRenderer, into the main panel and, while
 // the weather is split, the above panel (the snow lying on window tops and the Dock, drawn in
-// front of the windows).
+// front of the windows). It follows the window the user drags.
 class Snowfall final : public Falling {
 public:
     // The snow field's density is this many times the share it is given.
@@ -22,9 +23,9 @@ public:
     void setShare(float share) override { m_field->setFlakeShare(share * kShareFactor); }
     void update(std::optional<Vec2> cursor, float dt) override { m_field->update(cursor, dt); }
     void setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt) override;
-    bool nextFrame() override { return m_frames.acquire(); }
-    void stage(float scale) override;
-    void draw(QSize pixels) override { m_renderer.draw(m_frames, pixels); }
+    bool nextFrame() override { return m_main.ring.acquire(); }
+    void stage(float scale) override { stagePanel(m_main, mainParts(), scale); }
+    void draw(QSize pixels) override { drawPanel(m_main, pixels); }
     void releaseFrames() override;
     void setGroundShown(bool shown) override { m_field->setGroundShown(shown); }
     void setKeepClear(bool clear) override { m_field->setKeepClear(clear); }
@@ -34,15 +35,23 @@ public:
     void strike(float, float, float) override { }
     void setRainbow(bool) override { }
 
+    bool drawsAbove() const override { return true; }
+    void setSplit(bool split) override { m_split = split; }
+    void setLifted(bool lifted) override { m_lifted = lifted; }
+    bool aboveBare() const override;
+    bool nextAboveFrame() override { return m_above.ring.acquire(); }
+    void stageAbove(float scale) override { stagePanel(m_above, aboveParts(), scale); }
+    void drawAbove(QSize pixels) override { drawPanel(m_above, pixels); }
+
+    bool followsDrags() const override { return true; }
+    void track(std::uint32_t id, const QRectF& frame, double readAt, double target) override;
+
     SnowField& field() { return *m_field; }
     const SnowField& field() const { return *m_field; }
-
     // True while an above panel takes the snow lying on window tops. Under the lock.
     bool split() const { return m_split; }
-    void setSplit(bool split) { m_split = split; }
-    // Mirrors SnowScreen::lifted. Under the lock.
+    // The lying snow is drawn above the Dock. Under the lock.
     bool lifted() const { return m_lifted; }
-    void setLifted(bool lifted) { m_lifted = lifted; }
 
     // The parts the main panel draws: everything unless split; split, the ground, the flakes and
     // the loose snow, or, lifted too, the falling flakes alone.
@@ -51,16 +60,24 @@ public:
     // surface drifts and the loose snow as well.
     int aboveParts() const;
 
-    // The above panel's frame, in the same three steps as the main one.
-    bool nextAboveFrame() { return m_aboveFrames.acquire(); }
-    void stageAbove(float scale) { m_renderer.stage(*m_field, m_aboveFrames, aboveParts(), scale); }
-    void drawAbove(QSize pixels) { m_renderer.draw(m_aboveFrames, pixels); }
-
 private:
+    // One panel's frames: the ring of buffer sets and what its next frame shows.
+    struct Panel {
+        explicit Panel(const SnowRenderer& renderer)
+            : ring(renderer)
+        {
+        }
+        SnowRenderer::Frames ring;
+        SnowFrame staged;
+    };
+
+    void stagePanel(Panel& panel, int parts, float scale) const;
+    void drawPanel(Panel& panel, QSize pixels) const;
+
     std::unique_ptr<SnowField> m_field;
     const SnowRenderer& m_renderer;
-    SnowRenderer::Frames m_frames;
-    SnowRenderer::Frames m_aboveFrames;
+    Panel m_main;
+    Panel m_above;
     bool m_split = false;
     bool m_lifted = false;
 };

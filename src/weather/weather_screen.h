@@ -34,13 +34,11 @@ struct ScreenFeed {
 
 // The panels and render loop of one screen, as the weather controller drives them. Made by the
 // controller's screen maker when the weather starts; called on the GUI thread only. The members
-// that reach the screen's field take its loop lock for just their assignments.
+// that reach the screen's weather take its loop lock for just their assignments.
 class WeatherScreen {
 public:
     virtual ~WeatherScreen() = default;
 
-    // The screen's highest frame rate, 0 when it tells none.
-    virtual double fastest() const = 0;
     // How many panels exist (the main one and, for snow behind windows, the one in front).
     virtual int panelCount() const = 0;
 
@@ -51,13 +49,12 @@ public:
     // Media time the panels were last shown.
     virtual double shownAt() const = 0;
     // The lying snow is drawn above the Dock (while the snowplough works on this screen).
-    virtual bool lifted() const = 0;
     virtual void setLifted(bool lifted) = 0;
     // Puts the weather behind or in front of other windows, with a panel in front for the
     // snow lying on them (`above`).
     virtual void place(bool behind, bool above) = 0;
-    // Sets every panel to the screen's frame again, after the screen changed in place.
-    virtual void refit(const QRectF& frame) = 0;
+    // Gives every panel the screen's geometry again, after the screen changed in place.
+    virtual void refit() = 0;
     // Some part of the main panel can be seen (it is not occluded).
     virtual bool visible() const = 0;
 
@@ -71,8 +68,11 @@ public:
     virtual void setSteadyRate(double rate) = 0;
     virtual void setLightning(bool on) = 0;
     virtual void setRainbow(bool on) = 0;
-    // Media time the loop last drew; 0 before its first frame.
-    virtual double drewAt() const = 0;
+
+    // A count that grows with every step the render thread takes towards the screen (a buffer
+    // set the GPU has finished with, a frame shown) and stands still only while it gets nowhere
+    // at all. Only its changes mean anything.
+    virtual std::uint64_t progress() const = 0;
 
     // Pauses the loop, hides the panels and ends the loop's thread; the screen is discarded
     // afterwards.

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/termination.h"
+#include "platform/thread_start.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,6 +50,9 @@ void end(const QString& how)
         __builtin_trap();
     } else if (how == QLatin1String("overflow")) {
         std::printf("%d\n", deeper(0));
+    } else if (how == QLatin1String("thread-overflow")) {
+        // On a thread started as the render threads are.
+        startThread("Snow", [] { std::printf("%d\n", deeper(0)); }).join();
     } else if (how == QLatin1String("exception")) {
         throw std::runtime_error("snow ran out");
     } else if (how == QLatin1String("term")) {
@@ -69,7 +73,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Nivola"));
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: crash_child <folder> segv|ill|overflow|exception|term|quit\n");
+        std::fprintf(stderr, "usage: crash_child <folder> segv|ill|overflow|thread-overflow|exception|term|quit\n");
         return 2;
     }
     const QString folder = arguments[1];

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -45,7 +46,7 @@ protected:
     {
     }
 
-    Crashes& launch(std::optional<QString> reportsFolder = std::nullopt)
+    Crashes& launch(const std::optional<QString>& reportsFolder = std::nullopt)
     {
         m_crashes = std::make_unique<Crashes>(m_folder.path(), reportsFolder, m_clock, m_fixture.events);
         m_crashes->recordLaunch();
@@ -175,9 +176,11 @@ protected:
     {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // The sanitizers' own crash handlers would take the signals the child's must see.
+        // The sanitizers' own crash handlers would take the signals the child's must see, and
+        // their alternate signal stacks would hide a thread that has none of its own.
         environment.insert(u"ASAN_OPTIONS"_s,
-            u"handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_abort=0:handle_sigfpe=0:detect_leaks=0"_s);
+            u"handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_abort=0:handle_sigfpe=0:detect_leaks=0:"
+            "use_sigaltstack=0"_s);
         child.setProcessEnvironment(environment);
         child.start(QStringLiteral(NIVOLA_CRASH_CHILD), {m_folder.path(), QString::fromLatin1(how)});
         ASSERT_TRUE(child.waitForFinished(60'000)) << how;
@@ -218,15 +221,20 @@ TEST_P(CrashChildTest, LeavesTheCrashNoteThatTheNextLaunchReportsAndRemoves)
     EXPECT_FALSE(QFile::exists(next.crashFile()));
     const KeptEvents::Event event = reported();
     EXPECT_EQ(event.name, u"quit unexpectedly"_s);
-    EXPECT_EQ(event.properties.value(u"in_process"_s).toString(), QString::fromUtf8(note));
+    // A deep backtrace in a long build path outgrows what is reported.
+    EXPECT_EQ(event.properties.value(u"in_process"_s).toString(), QString::fromUtf8(note).left(Crashes::longestNote));
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, CrashChildTest,
     ::testing::Values(Ending{"segv", SIGSEGV, "signal 11"}, Ending{"ill", SIGILL, "signal 4"},
-        Ending{"overflow", SIGSEGV, "signal 11"},
+        Ending{"overflow", SIGSEGV, "signal 11"}, Ending{"thread-overflow", SIGSEGV, "signal 11"},
         Ending{"exception", SIGABRT, "exception std::runtime_error: snow ran out"}, Ending{"quit", std::nullopt, {}},
         Ending{"term", std::nullopt, {}}),
-    [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.how); });
+    [](const ::testing::TestParamInfo<Ending>& info) {
+        std::string name = info.param.how;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 } // namespace
 } // namespace nivola::test

@@ -29,6 +29,21 @@ TEST(ManualClock, FiresTimersInOrderAtTheirDueTimes)
     EXPECT_EQ(fired.size(), expected.size());
 }
 
+TEST(ManualClock, ASkipFiresWhatFellDueOnceAtTheNextAdvance)
+{
+    ManualClock clock(100.0);
+    std::vector<std::pair<char, double>> fired;
+    auto every10 = clock.start(10, Clock::Repeat::repeating, [&] { fired.emplace_back('r', clock.now()); });
+    auto once100 = clock.start(100, Clock::Repeat::once, [&] { fired.emplace_back('o', clock.now()); });
+
+    clock.skip(45);
+    EXPECT_TRUE(fired.empty());
+    clock.advance(10);
+    const std::vector<std::pair<char, double>> expected{{'r', 145}, {'r', 155}};
+    EXPECT_EQ(fired, expected);
+    EXPECT_TRUE(once100->isActive()); // not yet due
+}
+
 TEST(ManualClock, AfterIsCancelledWithItsContextAndWallTimeFollows)
 {
     ManualClock clock(0, QDateTime(QDate(2026, 12, 24), QTime(23, 59, 0)));

@@ -19,7 +19,7 @@ private:
     std::shared_ptr<Entry> m_entry;
 };
 
-ManualClock::ManualClock(double start, QDateTime wallStart)
+ManualClock::ManualClock(double start, const QDateTime& wallStart)
     : m_now(start)
     , m_wallOffset(double(wallStart.toMSecsSinceEpoch()) / 1000.0 - start)
 {
@@ -61,6 +61,13 @@ void ManualClock::after(double seconds, QObject* context, std::function<void()> 
 int ManualClock::pending() const
 {
     return int(std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return e->active; }));
+}
+
+void ManualClock::skip(double seconds)
+{
+    m_now += seconds;
+    for (const auto& entry : m_entries)
+        entry->due = std::max(entry->due, m_now);
 }
 
 void ManualClock::advance(double seconds)

@@ -12,7 +12,8 @@ namespace nivola::test {
 // order they fall due, each seeing the time it was due at.
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(double start = 1000.0, QDateTime wallStart = QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    explicit ManualClock(
+        double start = 1000.0, const QDateTime& wallStart = QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
 
     double now() const override { return m_now; }
     QDateTime wallNow() const override;
@@ -20,6 +21,10 @@ public:
     void after(double seconds, QObject* context, std::function<void()> fire) override;
 
     void advance(double seconds);
+    // Moves the clock on by `seconds` without firing anything, as a process stopped for that long
+    // finds it: what fell due meanwhile fires once, at the next advance, and repeating timers go
+    // on from there.
+    void skip(double seconds);
     // Moves only the wall clock (a time-zone change, a new day set by hand).
     void setWallNow(const QDateTime& wall);
     // Timers still waiting.

@@ -78,12 +78,10 @@ public:
         , behind(behind)
         , above(above)
         , clock(clock)
-        , madeAt(clock.now())
-        , shownSince(madeAt)
+        , shownSince(clock.now())
     {
     }
 
-    double fastest() const override { return spot.fastest; }
     int panelCount() const override { return above ? 2 : 1; }
     bool shown() const override { return isShown; }
     void setShown(bool shown) override
@@ -93,7 +91,7 @@ public:
         isShown = shown;
     }
     double shownAt() const override { return shownSince; }
-    bool lifted() const override { return isLifted; }
+    bool lifted() const { return isLifted; }
     void setLifted(bool lifted) override { isLifted = lifted; }
     void place(bool behindWindows, bool aboveWindows) override
     {
@@ -101,7 +99,7 @@ public:
         above = aboveWindows;
         ++placed;
     }
-    void refit(const QRectF& frame) override { refitTo = frame; }
+    void refit() override { ++refits; }
     bool visible() const override { return seen; }
     void setDraggedWindow(std::optional<std::uint32_t> window) override { dragged = window; }
     void feed(const ScreenFeed& given) override { feeds.push_back(given); }
@@ -109,23 +107,26 @@ public:
     void setSteadyRate(double rate) override { steadyRate = rate; }
     void setLightning(bool on) override { lightning = on; }
     void setRainbow(bool on) override { rainbow = on; }
-    double drewAt() const override { return drew.value_or(clock.now()); }
+    // A step every `stepEvery` seconds of the clock, none while `stuck`.
+    std::uint64_t progress() const override { return stuck ? *stuck : std::uint64_t(clock.now() / stepEvery); }
     void stop() override
     {
         if (stops)
             ++*stops;
     }
 
+    // The render thread gets nowhere from now on.
+    void stall() { stuck = progress(); }
+
     ScreenSpot spot;
     bool behind;
     bool above;
     const Clock& clock;
-    double madeAt;
     double shownSince;
     bool isShown = true;
     bool isLifted = false;
     int placed = 0;
-    std::optional<QRectF> refitTo;
+    int refits = 0;
     bool seen = true;
     std::optional<std::uint32_t> dragged;
     std::vector<ScreenFeed> feeds;
@@ -133,7 +134,8 @@ public:
     std::optional<double> steadyRate;
     std::optional<bool> lightning;
     std::optional<bool> rainbow;
-    std::optional<double> drew; // none: the loop draws every frame
+    double stepEvery = 1.0 / 60; // a frame at 60 Hz
+    std::optional<std::uint64_t> stuck;
     int* stops = nullptr; // counts the stops, beyond the screen's life
 };
 

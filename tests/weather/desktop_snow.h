@@ -3,6 +3,7 @@
 #include "platform/x11/connection.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
+#include "weather/snowfall.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,12 @@
 namespace nivola::test {
 
 // What the weather's desktop tests look at in the session.
+
+// The weather of a screen that shows snow, as the snow it is. Under the screen's loop lock.
+inline Snowfall& snowOf(Falling& fall)
+{
+    return static_cast<Snowfall&>(fall);
+}
 
 // The threads of this process named "Snow": the render threads.
 inline int snowThreads()

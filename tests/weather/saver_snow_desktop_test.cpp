@@ -3,7 +3,6 @@
 #include "support/wait.h"
 #include "weather/saver_snow.h"
 #include "weather/snow_loop.h"
-#include "weather/snowfall.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +17,9 @@ TEST(SaverSnow, SnowsDenselyIntoTheSurfaceItIsGiven)
     ASSERT_TRUE(saver);
     EXPECT_EQ(saver->layer().size(), QSize(800, 600));
     EXPECT_EQ(test::snowThreads(), 1);
-    saver->loop().locked([&](SnowLoop::Shared&, Falling&) {
-        EXPECT_FLOAT_EQ(saver->loop().snowfall()->field().flakeShare(), SaverSnow::kFlakeShare);
-        EXPECT_EQ(saver->loop().snowfall()->field().width(), 800);
+    saver->loop().locked([&](SnowLoop::Shared&, Falling& fall) {
+        EXPECT_FLOAT_EQ(test::snowOf(fall).field().flakeShare(), SaverSnow::kFlakeShare);
+        EXPECT_EQ(test::snowOf(fall).field().width(), 800);
         return 0;
     });
     // It draws once the screen saver shows its surface.

@@ -1,3 +1,4 @@
+#include "controller_fakes.h"
 #include "core/core_fixtures.h"
 #include "desktop_snow.h"
 #include "platform/root_windows.h"
@@ -12,8 +13,7 @@
 #include "platform/window_levels.h"
 #include "weather/screen_spot.h"
 #include "weather/snow_controller.h"
-#include "weather/snow_screen_panels.h"
-#include "weather/snowfall.h"
+#include "weather/snow_screen.h"
 #include "weather/weather_levels.h"
 
 #include <QGuiApplication>
@@ -22,6 +22,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <unistd.h>
 
 namespace nivola {
 namespace {
@@ -40,6 +41,30 @@ QString tool(const QStringList& arguments)
     test::runTool(u"xdotool"_s, arguments, &output);
     return QString::fromUtf8(output).trimmed();
 }
+
+// Processes spinning on every core while it lives.
+class CpuHog {
+public:
+    CpuHog()
+    {
+        for (int core = 0; core < QThread::idealThreadCount(); ++core) {
+            auto& spinner = m_spinners.emplace_back(std::make_unique<QProcess>());
+            spinner->start(u"sh"_s, {u"-c"_s, u"while :; do :; done"_s});
+        }
+    }
+    ~CpuHog()
+    {
+        for (const auto& spinner : m_spinners) {
+            spinner->kill();
+            spinner->waitForFinished();
+        }
+    }
+    CpuHog(const CpuHog&) = delete;
+    CpuHog& operator=(const CpuHog&) = delete;
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_spinners;
+};
 
 // The weather controller on the real desktop: its readings, its panels and render loops, with
 // heavy snow so that it piles up quickly.
@@ -66,7 +91,7 @@ protected:
             .weatherScreens = [this] { return screenSpots(settings().weatherScreens(), CoordinateSpace::current()); },
             .makeScreen =
                 [this](const ScreenSpot& spot, ScreenWeather effect, SnowWatcher* watcher, bool behind, bool above) {
-                    return SnowScreenPanels::make(
+                    return SnowScreen::make(
                         spot, effect, watcher, behind, above, {m_desktop->levels(), Clock::system()});
                 },
             .clock = Clock::system(),
@@ -85,25 +110,25 @@ protected:
         return *m_weather;
     }
 
+    // The test's screen maker makes nothing but snow screens.
     SnowScreen& screen(size_t index = 0) const
     {
-        return static_cast<SnowScreenPanels&>(*m_weather->screens().at(index).panels).screen();
+        return static_cast<SnowScreen&>(*m_weather->screens().at(index).panels);
     }
 
     // The snow lying on surface `id` of the first screen (0: the Dock); none while it is no surface.
     std::optional<float> lyingOn(std::uint32_t id) const
     {
-        SnowLoop& loop = screen().loop();
-        return loop.locked([&](SnowLoop::Shared&, Falling&) -> std::optional<float> {
-            const auto& ledges = loop.snowfall()->field().ledges();
+        return screen().loop().locked([&](SnowLoop::Shared&, Falling& fall) -> std::optional<float> {
+            const auto& ledges = test::snowOf(fall).field().ledges();
             const auto drift = ledges.find(id);
             return drift == ledges.end() ? std::nullopt : std::optional(areaOf(*drift->second));
         });
     }
     float onGround() const
     {
-        SnowLoop& loop = screen().loop();
-        return loop.locked([&](SnowLoop::Shared&, Falling&) { return areaOf(loop.snowfall()->field().ground()); });
+        return screen().loop().locked(
+            [&](SnowLoop::Shared&, Falling& fall) { return areaOf(test::snowOf(fall).field().ground()); });
     }
     // A minute of weather, which a machine drawing slowly in software stretches.
     static constexpr int kAMinuteOfSnow = 120000;
@@ -249,8 +274,8 @@ TEST_F(WeatherDesktop, ASecondScreenGetsItsOwnPanelsAndLoop)
     ASSERT_EQ(monitors({u"--setmonitor"_s, u"nivola-right"_s, u"960/254x1080/286+960+0"_s, u"none"_s}), 0);
     const bool split = test::waitUntil([&] { return m_weather->screens().size() == 2; }, 10000);
     if (split) {
-        EXPECT_EQ(m_weather->screens()[0].frame, QRectF(0, 0, 960, 1080));
-        EXPECT_EQ(m_weather->screens()[1].frame, QRectF(960, 0, 960, 1080));
+        EXPECT_EQ(m_weather->screens()[0].spot.frame, QRectF(0, 0, 960, 1080));
+        EXPECT_EQ(m_weather->screens()[1].spot.frame, QRectF(960, 0, 960, 1080));
         EXPECT_EQ(screen(1).window().geometry(), QRect(960, 0, 960, 1080));
         EXPECT_EQ(test::snowThreads(), 2);
         EXPECT_TRUE(test::waitUntil(
@@ -260,7 +285,36 @@ TEST_F(WeatherDesktop, ASecondScreenGetsItsOwnPanelsAndLoop)
     monitors({u"--delmonitor"_s, u"nivola-left"_s});
     ASSERT_TRUE(split) << "the second screen got no weather";
     EXPECT_TRUE(test::waitUntil([&] { return m_weather->screens().size() == 1 && test::snowThreads() == 1; }, 10000));
-    EXPECT_EQ(m_weather->screens()[0].frame, QRectF(0, 0, 1920, 1080));
+    EXPECT_EQ(m_weather->screens()[0].spot.frame, QRectF(0, 0, 1920, 1080));
+}
+
+TEST_F(WeatherDesktop, NeitherABusyMachineNorAStoppedProcessIsAStall)
+{
+    test::LogCapture log("nivola.weather");
+    weather();
+    ASSERT_EQ(m_weather->screens().size(), 1U);
+    const WeatherScreen* built = m_weather->screens()[0].panels.get();
+    ASSERT_TRUE(test::waitUntil([&] { return screen().loop().framesDrawn() > 20; }, 20000));
+
+    // Every core busy for twice the stall time: frames come late or are dropped, but they come.
+    {
+        const CpuHog hog;
+        const std::uint64_t before = screen().loop().framesDrawn();
+        test::waitUntil([] { return false; }, 10000);
+        EXPECT_GT(screen().loop().framesDrawn(), before + 10) << "no frames came under load";
+    }
+
+    // The whole process stopped for longer than the stall time, then continued.
+    QProcess stopper;
+    const QString pid = QString::number(::getpid());
+    stopper.start(u"sh"_s, {u"-c"_s, u"sleep 0.5; kill -STOP %1; sleep 7; kill -CONT %1"_s.arg(pid)});
+    ASSERT_TRUE(stopper.waitForStarted());
+    ASSERT_TRUE(test::waitUntil([&] { return stopper.state() == QProcess::NotRunning; }, 20000));
+    const std::uint64_t continued = screen().loop().framesDrawn();
+    EXPECT_TRUE(test::waitUntil([&] { return screen().loop().framesDrawn() > continued + 20; }, 20000));
+
+    EXPECT_EQ(m_weather->screens().at(0).panels.get(), built) << "the weather was started again";
+    EXPECT_FALSE(log.lines.contains(u"weather stalled, starting it again"_s));
 }
 
 } // namespace

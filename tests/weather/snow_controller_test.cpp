@@ -177,12 +177,10 @@ TEST_F(SnowControllerTest, HandsEachScreenTheWindowTopsAndTheDock)
     EXPECT_TRUE(first.ground);
     EXPECT_TRUE(first.shakeOff);
     EXPECT_FALSE(first.keepClear || first.deeper || first.early);
-    EXPECT_TRUE(m_controller->screens()[0].docked);
 
     const ScreenFeed& second = screen(1).feeds.back();
     ASSERT_EQ(second.surfaces.size(), 1U);
     EXPECT_EQ(second.surfaces[0].frame, QRectF(80, 580, 400, 200));
-    EXPECT_FALSE(m_controller->screens()[1].docked);
 
     ASSERT_FALSE(watcher.published.empty());
     ASSERT_EQ(watcher.published.back().size(), 2U);
@@ -198,7 +196,6 @@ TEST_F(SnowControllerTest, HandsEachScreenTheWindowTopsAndTheDock)
     EXPECT_TRUE(screen(0).feeds.back().deeper);
     EXPECT_FALSE(screen(0).feeds.back().shakeOff);
     EXPECT_EQ(screen(0).feeds.back().surfaces.size(), 1U);
-    EXPECT_TRUE(m_controller->screens()[0].docked);
 
     // A desktop switch makes the next hand-overs early for 1.5 s.
     Q_EMIT windows.desktopSwitched();
@@ -284,7 +281,6 @@ TEST_F(SnowControllerTest, PowerSavingHalvesTheShareAndTheFrameRate)
     EXPECT_EQ(frameRates, u"120, 72"_s);
     EXPECT_EQ(screen(0).steadyRate, 120);
     EXPECT_EQ(screen(0).share, 1.0F);
-    EXPECT_TRUE(m_controller->screens()[0].quick);
 
     m_controller->setStorm(2.5);
     m_controller->applyPower();
@@ -296,7 +292,6 @@ TEST_F(SnowControllerTest, PowerSavingHalvesTheShareAndTheFrameRate)
     EXPECT_EQ(screen(0).steadyRate, 60);
     EXPECT_EQ(screen(1).steadyRate, 48);
     EXPECT_EQ(frameRates, u"60, 48"_s);
-    EXPECT_FALSE(m_controller->screens()[0].quick);
 
     m_power.battery = false;
     power.thermal = ThermalState::serious;
@@ -352,8 +347,8 @@ TEST_F(SnowControllerTest, RestartsAStalledWeatherAtMostOnceAMinute)
     run(10);
     EXPECT_EQ(made.size(), 1U);
 
-    // The loop stops drawing: a restart 5 s later, then none for a minute.
-    const auto stall = [&] { screen().drew = m_clock.now(); };
+    // The render thread gets nowhere: a restart 5 s later, then none for a minute.
+    const auto stall = [&] { screen().stall(); };
     stall();
     run(4.9);
     EXPECT_EQ(made.size(), 1U);
@@ -378,6 +373,34 @@ TEST_F(SnowControllerTest, RestartsAStalledWeatherAtMostOnceAMinute)
     run(100);
     EXPECT_FALSE(screen().shown());
     EXPECT_EQ(made.size(), 3U);
+}
+
+TEST_F(SnowControllerTest, OnlyARenderThreadGettingNowhereWhileTheTickWatchesHasStalled)
+{
+    controller();
+    run(10);
+
+    // Frames dropped or late under load: progress comes in fits and starts, but it comes.
+    screen().stepEvery = 4;
+    run(60);
+    EXPECT_EQ(made.size(), 1U) << "a slow render thread counted as stalled";
+
+    // The process was stopped for half a minute: the render thread did nothing, but neither did
+    // the tick, which runs first when both go on.
+    screen().stall();
+    m_clock.skip(30);
+    run(1);
+    screen().stuck.reset();
+    run(10);
+    EXPECT_EQ(made.size(), 1U) << "a stopped process counted as stalled";
+
+    // A render thread that gets nowhere is found once the tick has watched it for 5 s.
+    screen().stall();
+    m_clock.skip(4);
+    run(4.9);
+    EXPECT_EQ(made.size(), 1U);
+    run(1.2);
+    EXPECT_EQ(made.size(), 2U);
 }
 
 TEST_F(SnowControllerTest, RebuildsWhenTheScreensChangeUnannouncedAtMostOnceAMinute)
@@ -406,7 +429,7 @@ TEST_F(SnowControllerTest, RebuildsWhenTheScreensChangeUnannouncedAtMostOnceAMin
     const size_t builds = made.size();
     m_controller->screensChanged();
     EXPECT_EQ(made.size(), builds);
-    EXPECT_EQ(screen(1).refitTo, QRectF(1920, 0, 1280, 1024));
+    EXPECT_EQ(screen(1).refits, 1);
     spots[1].menuBar = 28; // a top panel came: built anew
     m_controller->screensChanged();
     EXPECT_EQ(made.size(), builds + 2);
@@ -422,7 +445,6 @@ TEST_F(SnowControllerTest, HandsLightningAndTheRainbowToEveryScreen)
     settings().setWeather(ScreenWeather::rain); // new screens take the controller's values
     EXPECT_EQ(screen().lightning, false);
     EXPECT_EQ(screen().rainbow, true);
-    EXPECT_FALSE(m_controller->screens()[0].lightning);
 }
 
 TEST_F(SnowControllerTest, FollowsTheWeatherSettingsOnALaterTurn)

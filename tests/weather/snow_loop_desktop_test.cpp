@@ -122,20 +122,20 @@ TEST_F(SnowLoopDesktop, DropsAFrameWhoseBuffersAreBusyButStillAdvancesTheWeather
     m_record.free = false;
     m_loop->start();
     ASSERT_TRUE(updatedMoreThan(10));
-    underLock([&](SnowLoop::Shared& shared) {
+    underLock([&](SnowLoop::Shared&) {
         EXPECT_EQ(m_record.staged, 0);
-        EXPECT_EQ(shared.drewAt, 0) << "a dropped frame does not count as drawn";
         return 0;
     });
     EXPECT_EQ(m_loop->framesDrawn(), 0U);
+    EXPECT_EQ(m_loop->progress(), 0U) << "a set the GPU never hands back is no progress";
 
     m_record.free = true;
     ASSERT_TRUE(test::waitUntil([&] { return m_loop->framesDrawn() > 5; }, 10000));
-    underLock([&](SnowLoop::Shared& shared) {
+    underLock([&](SnowLoop::Shared&) {
         EXPECT_GT(m_record.staged, 5);
-        EXPECT_GT(shared.drewAt, 0);
         return 0;
     });
+    EXPECT_GT(m_loop->progress(), 5U);
 }
 
 TEST_F(SnowLoopDesktop, StepsFromOneSixtiethAndHandsInThePointerOnThisScreen)

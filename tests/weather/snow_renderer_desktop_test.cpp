@@ -50,18 +50,18 @@ protected:
     {
         m_target->bind();
         ASSERT_TRUE(m_frames->acquire());
-        m_renderer->stage(m_field, *m_frames, parts, 1.0F);
-        m_renderer->draw(*m_frames, QSize(kWidth, kHeight));
+        m_renderer->stage(m_field, parts, 1.0F, m_frame);
+        m_renderer->draw(m_frame, *m_frames, QSize(kWidth, kHeight));
         auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(&m_context);
         gl->glFinish();
-        m_pixels.assign(std::size_t(kWidth * kHeight * 4), 0);
+        m_pixels.assign(std::size_t{kWidth} * kHeight * 4, 0);
         gl->glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
         m_target->release();
     }
     // The pixel at panel point (x, y), y up.
     Pixel at(int x, int y) const
     {
-        const std::size_t i = std::size_t((y * kWidth + x) * 4);
+        const std::size_t i = (std::size_t(y) * kWidth + std::size_t(x)) * 4;
         return {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2], m_pixels[i + 3]};
     }
     // Snow (heights of `height` points) lying on `drift` between panel x `from` and `to`.
@@ -89,6 +89,7 @@ protected:
     QOpenGLContext m_context;
     std::unique_ptr<QOpenGLFramebufferObject> m_target;
     std::unique_ptr<SnowFrames> m_frames;
+    SnowFrame m_frame;
     SnowField m_field{false, kWidth, kHeight, Random(5)};
     std::vector<unsigned char> m_pixels;
 };

@@ -7,8 +7,8 @@
 #include "support/wait.h"
 #include "support/x11_tools.h"
 #include "weather/frame_rate.h"
+#include "weather/screen_spot.h"
 #include "weather/snow_screen.h"
-#include "weather/snowfall.h"
 #include "weather/weather_levels.h"
 
 #include <QGuiApplication>
@@ -40,10 +40,13 @@ protected:
         ASSERT_EQ(test::snowThreads(), 0);
     }
 
+    static ScreenSpot primary()
+    {
+        return screenSpots({QGuiApplication::primaryScreen()}, CoordinateSpace::current()).front();
+    }
     std::unique_ptr<SnowScreen> make(bool behind, bool above, Clock& clock = Clock::system())
     {
-        return SnowScreen::make(*QGuiApplication::primaryScreen(), ScreenWeather::snow, nullptr, behind, above,
-            {m_desktop->levels(), clock});
+        return SnowScreen::make(primary(), ScreenWeather::snow, nullptr, behind, above, {m_desktop->levels(), clock});
     }
     static bool drew(const SnowScreen& screen, std::uint64_t frames = 20)
     {
@@ -52,8 +55,8 @@ protected:
     std::optional<int> level(const QWindow& window) const { return m_desktop->levels().level(window); }
     bool split(SnowScreen& screen)
     {
-        return screen.loop().locked([&](SnowLoop::Shared& shared, Falling&) {
-            return shared.aboveLayer != nullptr && screen.loop().snowfall()->split();
+        return screen.loop().locked([&](SnowLoop::Shared& shared, Falling& fall) {
+            return shared.aboveLayer != nullptr && test::snowOf(fall).split();
         });
     }
 
@@ -133,7 +136,8 @@ TEST_F(SnowScreenDesktop, BehindWindowsTheSnowOnWindowTopsShowsInFrontOnlyWithAn
     // The snow lies on the terminal's top edge and reaches over its title bar.
     const QRect titleBar(terminal.left() + 40, terminal.top() - 10, terminal.width() - 80, 8);
     for (const bool above : {true, false}) {
-        const QImage before = test::grabScreen();
+        // The panels of the round before may still show for a moment.
+        const QImage before = test::settledScreen(titleBar);
         auto screen = make(true, above);
         ASSERT_TRUE(screen);
         SnowSurface top;
@@ -142,7 +146,7 @@ TEST_F(SnowScreenDesktop, BehindWindowsTheSnowOnWindowTopsShowsInFrontOnlyWithAn
         top.seenAt = mediaTime();
         screen->loop().locked([&](SnowLoop::Shared&, Falling& fall) {
             fall.setLedges({top}, false, 0.2F);
-            SnowDrift& drift = *screen->loop().snowfall()->field().ledges().at(m_two);
+            SnowDrift& drift = *test::snowOf(fall).field().ledges().at(m_two);
             drift.heights.assign(drift.heights.size(), 12);
             drift.updateShape();
         });
@@ -214,7 +218,7 @@ TEST_F(SnowScreenDesktop, LiftingMovesTheSnowAboveTheDockButLeavesAPanelBehindWi
             EXPECT_EQ(level(*screen->above()), weatherLevel::lifted);
         }
         EXPECT_TRUE(
-            screen->loop().locked([&](SnowLoop::Shared&, Falling&) { return screen->loop().snowfall()->lifted(); }));
+            screen->loop().locked([](SnowLoop::Shared&, Falling& fall) { return test::snowOf(fall).lifted(); }));
         screen->setLifted(false);
         EXPECT_EQ(level(screen->window()), unlifted) << "behind " << c.behind;
         if (c.above) {
@@ -250,27 +254,21 @@ TEST_F(SnowScreenDesktop, NoRendererMeansNoScreenAndNoPanel)
     const int windows = int(QGuiApplication::allWindows().size());
     const SnowScreen::Services services{
         m_desktop->levels(), m_clock, [] { return static_cast<SnowRenderer*>(nullptr); }};
-    EXPECT_EQ(SnowScreen::make(*QGuiApplication::primaryScreen(), ScreenWeather::snow, nullptr, false, true, services),
-        nullptr);
+    EXPECT_EQ(SnowScreen::make(primary(), ScreenWeather::snow, nullptr, false, true, services), nullptr);
     // The other weathers' renderers are not built yet.
-    EXPECT_EQ(SnowScreen::make(*QGuiApplication::primaryScreen(), ScreenWeather::rain, nullptr, false, false,
-                  {m_desktop->levels(), m_clock}),
+    EXPECT_EQ(SnowScreen::make(primary(), ScreenWeather::rain, nullptr, false, false, {m_desktop->levels(), m_clock}),
         nullptr);
     EXPECT_EQ(int(QGuiApplication::allWindows().size()), windows);
     EXPECT_EQ(test::snowThreads(), 0);
 }
 
-TEST_F(SnowScreenDesktop, TellsWhereTheScreenIs)
+TEST_F(SnowScreenDesktop, CoversItsScreenAtTheScreensRates)
 {
     auto screen = make(false, false, m_clock);
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->frame(), QRectF(0, 0, 1920, 1080));
-    EXPECT_EQ(screen->notch(), 0);
-    EXPECT_GE(screen->menuBar(), 0);
-    EXPECT_EQ(screen->frameRate(), 60);
     EXPECT_EQ(screen->window().geometry(), QRect(0, 0, 1920, 1080));
     EXPECT_EQ(screen->loop().locked([](SnowLoop::Shared& shared, Falling&) { return shared.steadyRate; }), 60);
-    EXPECT_EQ(screen->loop().dragRate(), dragFrameRate(screen->fastest()));
+    EXPECT_EQ(screen->loop().dragRate(), dragFrameRate(float(primary().fastest)));
     EXPECT_TRUE(screen->shown());
 }
 
