@@ -11,7 +11,6 @@
 #include "platform/desktop.h"
 #include "platform/render_surface.h"
 #include "platform/window_levels.h"
-#include "weather/screen_spot.h"
 #include "weather/snow_controller.h"
 #include "weather/snow_screen.h"
 #include "weather/weather_levels.h"
@@ -84,33 +83,15 @@ protected:
 
     void TearDown() override { m_weather.reset(); }
 
+    // The program's own weather engine on this desktop, with heavy snow.
     SnowController& weather()
     {
-        m_weather = std::make_unique<SnowController>(SnowController::Services{
-            .settings = settings(),
-            .weatherScreens = [this] { return screenSpots(settings().weatherScreens(), CoordinateSpace::current()); },
-            .makeScreen =
-                [this](const ScreenSpot& spot, ScreenWeather effect, SnowWatcher* watcher, bool behind, bool above) {
-                    return SnowScreen::make(
-                        spot, effect, watcher, behind, above, {m_desktop->levels(), Clock::system()});
-                },
-            .clock = Clock::system(),
-            .windows = m_desktop->windows(),
-            .docks = m_desktop->docks(),
-            .input = m_desktop->input(),
-            .screenState = m_desktop->screen(),
-            .powerSource = m_power,
-            .power = m_desktop->power(),
-            .events = events(),
-            .coordinates = &CoordinateSpace::current,
-            .publishFrameRates = {},
-        });
-        m_weather->setStorm(AppSettings::heavySnowDensity);
-        m_weather->applyPower();
+        settings().setHeavySnow(true);
+        m_weather = SnowController::onDesktop(settings(), nullptr, *m_desktop, Clock::system(), m_power, events());
         return *m_weather;
     }
 
-    // The test's screen maker makes nothing but snow screens.
+    // The program's screens are snow screens while it snows.
     SnowScreen& screen(size_t index = 0) const
     {
         return static_cast<SnowScreen&>(*m_weather->screens().at(index).panels);
