@@ -67,6 +67,8 @@ SnowController::SnowController(Services services, QObject* parent)
     connect(qApp, &QGuiApplication::primaryScreenChanged, this, changed);
 
     connect(&m_services.windows, &WindowList::desktopSwitched, this, [this] { m_spaceChangedAt = m_clock.now(); });
+    // A window that moved reaches its snow on the next frame, not after the idle tick's wait.
+    connect(&m_services.windows, &WindowList::changed, this, [this] { m_windowsChanged = true; });
     connect(&m_services.screenState, &ScreenState::sleepChanged, this, &SnowController::setAsleep);
 }
 

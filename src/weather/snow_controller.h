@@ -146,6 +146,7 @@ private:
     double m_screensReadAt = -10;
     std::unique_ptr<ClockTimer> m_ticker;
     double m_polledAt = 0;
+    bool m_windowsChanged = false; // the window list changed since the last full tick
     double m_movedAt = -10;
     double m_spaceChangedAt = -10;
     std::optional<QRectF> m_dockShelf; // global coordinates

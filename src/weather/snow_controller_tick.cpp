@@ -55,8 +55,9 @@ void SnowController::tick(bool forced)
         .leaving = !m_leaving.empty(),
         .saving = m_saving,
     });
-    if (!forced && now - m_polledAt < kThinning * interval)
+    if (!forced && !m_windowsChanged && now - m_polledAt < kThinning * interval)
         return;
+    m_windowsChanged = false;
     const double dt = now - m_polledAt;
     m_polledAt = now;
 

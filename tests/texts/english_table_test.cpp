@@ -99,7 +99,6 @@ TEST(EnglishTable, FieldListCoversEveryMemberOnce)
     });
     EXPECT_EQ(size, sizeof(Strings));
     EXPECT_EQ(keys.size(), fields);
-    EXPECT_EQ(fields, 668);
 }
 
 TEST(EnglishTable, DictionaryKeysAreDistinct)

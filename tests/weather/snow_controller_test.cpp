@@ -147,7 +147,7 @@ TEST_F(SnowControllerTest, ThinsItsFullTicksWhileTheUserIsIdle)
     windows.set({window(1, QRect(100, 100, 400, 300))});
     run(1);
     windows.set({window(1, QRect(110, 100, 400, 300))});
-    run(0.6); // seen at the next full tick
+    EXPECT_EQ(fullTicks(frame), 1); // seen at the next frame's tick, not after the idle wait
     EXPECT_NEAR(fullTicks(0.5), 30, 1);
     run(1);
     EXPECT_NEAR(fullTicks(2.0), 4, 1);
