@@ -17,6 +17,7 @@
 #include "platform/desktop_entries.h"
 #include "platform/log.h"
 #include "platform/power_source.h"
+#include "platform/program_location.h"
 #include "platform/single_instance.h"
 #include "platform/software_renderer.h"
 #include "platform/termination.h"
@@ -86,9 +87,8 @@ int main(int argc, char* argv[])
         return 0;
     quitOnTerminationSignals(app);
 
-    // The session starts the program quietly, from wherever it runs now.
-    XdgAutostart autostart(
-        XdgAutostart::userFolder(), {QApplication::applicationFilePath(), QString::fromLatin1(quietArgument)});
+    // The session starts the installed program quietly.
+    XdgAutostart autostart(XdgAutostart::userFolder(), runningProgram(), {QString::fromLatin1(quietArgument)});
     NivolaApp nivola({
         Defaults::standard(),
         PowerSource::system(),

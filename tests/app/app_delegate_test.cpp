@@ -86,7 +86,8 @@ protected:
     }
 
     QTemporaryDir m_home;
-    XdgAutostart m_autostart{m_home.filePath(u"autostart"_s), {u"/usr/bin/nivola"_s, u"--quiet"_s}};
+    XdgAutostart m_autostart{
+        m_home.filePath(u"autostart"_s), {u"/usr/bin/nivola"_s, ProgramPlace::installed}, {u"--quiet"_s}};
     AttentionQueue m_attention{m_clock};
     std::unique_ptr<AppDelegate> m_delegate;
     QStringList ran;

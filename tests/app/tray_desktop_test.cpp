@@ -1,8 +1,6 @@
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
-#include "app/launch_at_login.h"
-#include "core/core_fixtures.h"
 #include "platform/defaults.h"
 #include "platform/x11/connection.h"
 #include "platform/xdg_autostart.h"
@@ -11,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -128,11 +125,9 @@ TEST(Tray, ItsMenuTurnsSnowOnAndOffAndQuitsTheProgram)
 {
     {
         Defaults defaults(Defaults::standardPath());
-        defaults.setBoolean("seenWelcome", true); // onboarded: launch at login is turned on once
+        defaults.setBoolean("seenWelcome", true); // onboarded: launch at login would be turned on now
         ASSERT_TRUE(defaults.sync());
     }
-    XdgAutostart autostart(XdgAutostart::userFolder(), {QStringLiteral(NIVOLA_BINARY), u"--quiet"_s});
-    QFile::remove(autostart.path());
 
     QProcess nivola;
     nivola.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -140,12 +135,8 @@ TEST(Tray, ItsMenuTurnsSnowOnAndOffAndQuitsTheProgram)
     ASSERT_TRUE(nivola.waitForStarted());
     ASSERT_TRUE(test::waitUntil(trayHoldsNivola, 20000));
 
-    // The autostart entry starts this very program, quietly.
-    ASSERT_TRUE(test::waitUntil([&] { return autostart.status() == LoginItemStatus::enabled; }));
-    QFile entry(autostart.path());
-    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(entry.readAll().contains(
-        ("\nExec=" + XdgAutostart::execLine({QStringLiteral(NIVOLA_BINARY), u"--quiet"_s}) + "\n").toUtf8()));
+    // Run from its build folder, the program does not start itself at every login.
+    EXPECT_FALSE(QFile::exists(XdgAutostart::userFolder() + u'/' + QLatin1StringView(desktopEntryName)));
 
     // Snow: the first row opens the weather rows, whose first is snow. Its panels come on screen,
     // behind the windows with the snow lying on them in front.
@@ -157,19 +148,6 @@ TEST(Tray, ItsMenuTurnsSnowOnAndOffAndQuitsTheProgram)
     useMenu({u"Down"_s, u"Right"_s, u"Return"_s});
     EXPECT_TRUE(test::waitUntil([] { return storedWeather() == u"none"_s; }, 10000));
     EXPECT_TRUE(test::waitUntil([] { return weatherPanels() == 0; }, 10000)) << weatherPanels();
-
-    // The settings window's switch, on the same autostart entry.
-    {
-        QTemporaryDir folder;
-        test::ManualClock clock;
-        Defaults defaults(folder.filePath(u"defaults.json"_s));
-        test::RecordedEvents events(defaults, clock);
-        LaunchAtLogin login(autostart, defaults, events);
-        EXPECT_EQ(login.setLaunchAtLogin(false), LaunchAtLogin::Result::matches);
-        EXPECT_FALSE(QFile::exists(autostart.path()));
-        EXPECT_EQ(login.setLaunchAtLogin(true), LaunchAtLogin::Result::matches);
-        EXPECT_TRUE(QFile::exists(autostart.path()));
-    }
 
     // Quit is the last row.
     useMenu({u"Up"_s, u"Return"_s});
