@@ -1,6 +1,7 @@
 #include "app/app_icon.h"
 #include "app/app_state.h"
 #include "app/nivola_app.h"
+#include "app/no_tray_notice.h"
 #include "core/analytics_events.h"
 #include "core/attention_queue.h"
 #include "core/has_battery.h"
@@ -15,6 +16,7 @@
 #include "platform/defaults.h"
 #include "platform/desktop.h"
 #include "platform/desktop_entries.h"
+#include "platform/desktop_notifications.h"
 #include "platform/log.h"
 #include "platform/power_source.h"
 #include "platform/program_location.h"
@@ -28,6 +30,7 @@
 #include "weather/snow_screen_panels.h"
 
 #include <QApplication>
+#include <QSystemTrayIcon>
 #include <memory>
 
 namespace nivola {
@@ -151,6 +154,9 @@ int main(int argc, char* argv[])
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &nivola, [&] { nivola.delegate().applicationWillTerminate(); });
     nivola.launch();
+    // Without a tray the program has no icon to be quit from: it says so.
+    NoTrayNotice noTray(&QSystemTrayIcon::isSystemTrayAvailable, DesktopNotifications::session(), Clock::system());
+    noTray.start();
 
     return QApplication::exec();
 }
