@@ -24,6 +24,13 @@ using namespace Qt::StringLiterals;
 
 const QString program = u"nivola"_s;
 
+// The program under test: the test build's, or the one NIVOLA_PROGRAM names (the optimised build
+// that users run).
+QString programFile()
+{
+    return qEnvironmentVariable("NIVOLA_PROGRAM", QStringLiteral(NIVOLA_BINARY));
+}
+
 // The program, started quietly on `display` with `bus` as its session bus.
 void startProgram(QProcess& nivola, const QString& display, const QString& bus)
 {
@@ -32,7 +39,7 @@ void startProgram(QProcess& nivola, const QString& display, const QString& bus)
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus);
     nivola.setProcessEnvironment(environment);
     nivola.setProcessChannelMode(QProcess::ForwardedChannels);
-    nivola.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
+    nivola.start(programFile(), {u"--quiet"_s});
 }
 
 // Ends the program as the session does at logout; true when it ended cleanly.
@@ -206,7 +213,7 @@ TEST(Tray, ItsMenuTurnsSnowOnAndOffAndQuitsTheProgram)
 
     QProcess nivola;
     nivola.setProcessChannelMode(QProcess::ForwardedChannels);
-    nivola.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
+    nivola.start(programFile(), {u"--quiet"_s});
     ASSERT_TRUE(nivola.waitForStarted());
     ASSERT_TRUE(test::waitUntil(trayHoldsNivola, 20000));
 
