@@ -1,9 +1,13 @@
-# Compile options every target of ours shares.
-add_library(nivola_options INTERFACE)
-target_compile_options(nivola_options INTERFACE -Wall -Wextra -Wpedantic)
+# Warnings every target of ours shares, the build's own tools among them.
+add_library(nivola_warnings INTERFACE)
+target_compile_options(nivola_warnings INTERFACE -Wall -Wextra -Wpedantic)
 if(NIVOLA_WERROR)
-  target_compile_options(nivola_options INTERFACE -Werror)
+  target_compile_options(nivola_warnings INTERFACE -Werror)
 endif()
+
+# Compile options every target of the program and its tests shares.
+add_library(nivola_options INTERFACE)
+target_link_libraries(nivola_options INTERFACE nivola_warnings)
 if(NIVOLA_SANITIZE)
   target_compile_options(nivola_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                   -fno-sanitize-recover=undefined)

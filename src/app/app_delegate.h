@@ -27,6 +27,7 @@ class Clock;
 class ClockTimer;
 class ControllerWeatherView;
 class Crashes;
+class DesktopNotifications;
 class Defaults;
 class Desktop;
 class GameWatch;
@@ -63,6 +64,7 @@ public:
         AttentionQueue& attention;
         RequestRunner& requests; // of the web API
         Crashes& crashes;
+        DesktopNotifications& notifications; // what the program cannot show otherwise (no tray)
         QStringList arguments; // the command line
     };
 
@@ -73,6 +75,8 @@ public:
     LaunchAtLogin& launchAtLogin() { return m_launchAtLogin; }
     UsageEvents& events() { return m_services.events; }
     AttentionQueue& attention() { return m_services.attention; }
+    Clock& clock() { return m_services.clock; }
+    DesktopNotifications& notifications() { return m_services.notifications; }
     // The one web API client of the program.
     ServerAPI& api() { return m_api; }
 

@@ -10,23 +10,26 @@ class Defaults;
 class UsageEvents;
 
 // Launch at login: the program starts quietly with the user's session. The settings window's
-// switch turns it on and off; finishing onboarding turns it on once per installation. GUI
-// thread only.
+// switch turns it on and off; finishing onboarding turns it on once per installation. Only an
+// installed program registers itself: one run from a build folder or a temporary place leaves
+// launch at login to the installed program's first launch. GUI thread only.
 class LaunchAtLogin {
 public:
-    // The answer to a switch. (The values skipped are answers only the macOS login-item
-    // service gives: approval needed, not in the Applications folder.)
+    // The answer to a switch. (The value skipped is an answer only the macOS login-item service
+    // gives: approval needed.)
     enum class Result : quint8 {
-        failed = 2, // the change did not take; it was reported
+        notInstalled = 1, // turning on did not take and the program is not installed; it was reported
+        failed = 2, // the change did not take otherwise; it was reported
         matches = 3, // launch at login is now as asked
     };
 
     LaunchAtLogin(LoginItem& item, Defaults& defaults, UsageEvents& events);
 
     // Turns launch at login on or off and reads it back; a state that does not match is
-    // reported as an error with the state read.
+    // reported as an error with the state read and where the program lives.
     Result setLaunchAtLogin(bool on);
-    // Turns it on, the first time only: a user who turns it off later keeps it off.
+    // Turns it on, the first time an installed program runs only: a user who turns it off later
+    // keeps it off. A program that is not installed says so in the log, once.
     void defaultLaunchAtLogin();
     // Launch at login is on now, as read back from the system.
     bool loginItemEnabled() const;
@@ -37,6 +40,7 @@ private:
     LoginItem& m_item;
     Defaults& m_defaults;
     UsageEvents& m_events;
+    bool m_toldNotInstalled = false;
 };
 
 } // namespace nivola

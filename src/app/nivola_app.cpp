@@ -3,6 +3,7 @@
 #include "app/app_notifications.h"
 #include "app/app_state.h"
 #include "app/app_windows.h"
+#include "app/no_tray_notice.h"
 #include "app/status_item.h"
 #include "core/analytics_events.h"
 #include "core/attention_queue.h"
@@ -10,10 +11,13 @@
 #include "network/request_runner.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
+#include "platform/desktop_notifications.h"
 #include "platform/power_source.h"
+#include "platform/program_location.h"
 #include "platform/xdg_autostart.h"
 
 #include <QCoreApplication>
+#include <QSystemTrayIcon>
 
 namespace nivola {
 
@@ -31,9 +35,8 @@ NivolaApp::~NivolaApp() = default;
 
 AppDelegate::Services NivolaApp::programServices()
 {
-    // The session starts the program quietly, from wherever it runs now.
-    static XdgAutostart autostart(
-        XdgAutostart::userFolder(), {QCoreApplication::applicationFilePath(), QString::fromLatin1(quietArgument)});
+    // The session starts the installed program quietly.
+    static XdgAutostart autostart(XdgAutostart::userFolder(), runningProgram(), {QString::fromLatin1(quietArgument)});
     return {
         .defaults = Defaults::standard(),
         .power = PowerSource::system(),
@@ -43,6 +46,7 @@ AppDelegate::Services NivolaApp::programServices()
         .attention = AttentionQueue::shared(),
         .requests = RequestRunner::shared(),
         .crashes = Crashes::shared(),
+        .notifications = DesktopNotifications::session(),
         .arguments = QCoreApplication::arguments(),
     };
 }
@@ -50,6 +54,10 @@ AppDelegate::Services NivolaApp::programServices()
 void NivolaApp::launch()
 {
     m_statusItem = std::make_unique<StatusItem>(m_delegate.settings(), m_delegate.events(), *this);
+    // Without a tray the program has no icon to be quit from: it says so.
+    m_noTray = std::make_unique<NoTrayNotice>(
+        &QSystemTrayIcon::isSystemTrayAvailable, m_delegate.notifications(), m_delegate.clock());
+    m_noTray->start();
     m_delegate.applicationDidFinishLaunching();
     // A quiet start never shows the main window; a later opening shows it as usual.
     if (quietStart())

@@ -10,6 +10,7 @@
 
 namespace nivola {
 
+class NoTrayNotice;
 class StatusItem;
 
 // The program: its delegate, made first, and its two scenes, the main window and the tray icon
@@ -65,6 +66,7 @@ private:
     MainWindowScene m_mainWindow;
     TaskbarPolicy m_taskbar;
     std::unique_ptr<StatusItem> m_statusItem;
+    std::unique_ptr<NoTrayNotice> m_noTray;
 };
 
 } // namespace nivola

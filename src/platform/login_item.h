@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/program_location.h"
+
 #include <QString>
 #include <optional>
 
@@ -16,7 +18,10 @@ public:
 
     // Read back from the system each time.
     virtual LoginItemStatus status() const = 0;
-    // Adds the program's entry; what went wrong, in words, when it could not.
+    // The program the entry starts, and where it lives.
+    virtual ProgramLocation program() const = 0;
+    // Adds the program's entry; what went wrong, in words, when it could not. Only an installed
+    // program registers itself.
     virtual std::optional<QString> registerItem() = 0;
     // Removes the program's entry; what went wrong when it could not.
     virtual std::optional<QString> unregisterItem() = 0;

@@ -89,10 +89,11 @@ bool entryHidden(const QByteArray& content)
 
 } // namespace
 
-XdgAutostart::XdgAutostart(QString folder, QStringList command)
+XdgAutostart::XdgAutostart(QString folder, ProgramLocation program, QStringList arguments)
     : m_folder(std::move(folder))
-    , m_path(m_folder + u"/nivola.desktop"_s)
-    , m_command(std::move(command))
+    , m_path(m_folder + u'/' + QLatin1StringView(desktopEntryName))
+    , m_program(std::move(program))
+    , m_arguments(std::move(arguments))
 {
 }
 
@@ -122,17 +123,24 @@ LoginItemStatus XdgAutostart::status() const
 
 std::optional<QString> XdgAutostart::registerItem()
 {
+    // A build or a copy in a temporary place would be started at every login from a path that
+    // may be gone or hold another build by then.
+    if (m_program.place != ProgramPlace::installed)
+        return m_program.path + u" is not an installed program"_s;
     if (!QDir().mkpath(m_folder))
         return u"cannot make the folder "_s + m_folder;
-    const QString entry = u"[Desktop Entry]\n"
-                          u"Type=Application\n"
-                          u"Version=1.0\n"
-                          u"Name=Nivola\n"
-                          u"Exec="_s
-        + execLine(m_command)
-        + u"\n"
-          u"Terminal=false\n"
-          u"X-GNOME-Autostart-enabled=true\n"_s;
+    const QStringList lines{
+        u"[Desktop Entry]"_s,
+        u"Type=Application"_s,
+        u"Version=1.0"_s,
+        u"Name=Nivola"_s,
+        u"Comment="_s + stringValue(QStringLiteral(NIVOLA_DESCRIPTION)),
+        u"Icon="_s + QLatin1StringView(iconName),
+        u"Exec="_s + execLine(QStringList{m_program.path} + m_arguments),
+        u"Terminal=false"_s,
+        u"X-GNOME-Autostart-enabled=true"_s,
+    };
+    const QString entry = lines.join(u'\n') + u'\n';
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();

@@ -11,8 +11,8 @@ namespace nivola {
 // not hidden.
 class XdgAutostart final : public LoginItem {
 public:
-    // `command`: the program and its arguments, as the session must start them.
-    XdgAutostart(QString folder, QStringList command);
+    // The session starts `program` with `arguments`.
+    XdgAutostart(QString folder, ProgramLocation program, QStringList arguments);
 
     // The user's autostart folder: $XDG_CONFIG_HOME/autostart.
     static QString userFolder();
@@ -23,13 +23,15 @@ public:
     QString path() const { return m_path; }
 
     LoginItemStatus status() const override;
+    ProgramLocation program() const override { return m_program; }
     std::optional<QString> registerItem() override;
     std::optional<QString> unregisterItem() override;
 
 private:
     QString m_folder;
     QString m_path;
-    QStringList m_command;
+    ProgramLocation m_program;
+    QStringList m_arguments;
 };
 
 } // namespace nivola

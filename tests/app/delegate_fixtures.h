@@ -7,6 +7,7 @@
 #include "network/crashes.h"
 #include "network/request_runner.h"
 #include "network/server_api.h"
+#include "platform/desktop_notifications.h"
 #include "platform/xdg_autostart.h"
 #include "weather/snowball_feed.h"
 
@@ -17,6 +18,13 @@
 #include <memory>
 
 namespace nivola::test {
+
+// The desktop notifications the program sent, summary first.
+class RecordedNotifications final : public DesktopNotifications {
+public:
+    void notify(const QString& summary, const QString& body) override { sent.append(summary + u'\n' + body); }
+    QStringList sent;
+};
 
 // What the program asks of the later parts behind the delegate's connection points, in order.
 // Before each step it records the program's own controllers made since the last one, as
@@ -322,7 +330,7 @@ protected:
         m_crashes = std::make_unique<Crashes>(
             m_home.filePath(QStringLiteral("run-%1").arg(++m_runs)), std::nullopt, clock, events());
         return {stored(), m_power, events(), clock, m_autostart, m_attention, *m_requests, *m_crashes,
-            std::move(arguments)};
+            m_notifications, std::move(arguments)};
     }
 
     // Fills every connection point of `delegate` with a part that records in `steps`.
@@ -348,9 +356,10 @@ protected:
     static FakeFriends& friends(AppDelegate& delegate) { return static_cast<FakeFriends&>(*delegate.friends); }
 
     QTemporaryDir m_home;
-    XdgAutostart m_autostart{
-        m_home.filePath(QStringLiteral("autostart")), {QStringLiteral("/usr/bin/nivola"), QStringLiteral("--quiet")}};
+    XdgAutostart m_autostart{m_home.filePath(QStringLiteral("autostart")),
+        {QStringLiteral("/usr/bin/nivola"), ProgramPlace::installed}, {QStringLiteral("--quiet")}};
     AttentionQueue m_attention{m_clock};
+    RecordedNotifications m_notifications;
     std::unique_ptr<RequestRunner> m_requests;
     std::unique_ptr<Crashes> m_crashes;
     int m_runs = 0;

@@ -1,6 +1,7 @@
 #include "app/launch_at_login.h"
 #include "core/core_fixtures.h"
 #include "platform/xdg_autostart.h"
+#include "support/log_capture.h"
 #include "support/qt_printers.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ protected:
     }
 
     QTemporaryDir m_home;
-    XdgAutostart autostart{folder(), {u"/opt/My Apps/nivola"_s, u"--quiet"_s}};
+    XdgAutostart autostart{folder(), {u"/opt/My Apps/bin/nivola"_s, ProgramPlace::installed}, {u"--quiet"_s}};
 };
 
 TEST_F(AutostartTest, ItsStateIsReadBackFromTheFile)
@@ -88,8 +89,10 @@ TEST_F(AutostartTest, RegisteringWritesTheEntryAndUnregisteringRemovesIt)
     EXPECT_EQ(autostart.status(), LoginItemStatus::enabled);
     const QByteArray content = entry();
     EXPECT_TRUE(content.startsWith("[Desktop Entry]\n"));
-    EXPECT_TRUE(content.contains("\nType=Application\n"));
-    EXPECT_TRUE(content.contains("\nExec=\"/opt/My Apps/nivola\" --quiet\n"));
+    for (const char* line :
+        {"Type=Application", "Name=Nivola", "Icon=nivola", "Exec=\"/opt/My Apps/bin/nivola\" --quiet"})
+        EXPECT_TRUE(content.contains("\n" + QByteArray(line) + "\n")) << line << " in\n" << content.toStdString();
+    EXPECT_TRUE(content.contains("\nComment=")) << content.toStdString();
 
     EXPECT_EQ(autostart.unregisterItem(), std::nullopt);
     EXPECT_EQ(autostart.status(), LoginItemStatus::notRegistered);
@@ -97,12 +100,28 @@ TEST_F(AutostartTest, RegisteringWritesTheEntryAndUnregisteringRemovesIt)
     EXPECT_EQ(autostart.unregisterItem(), std::nullopt); // already gone
 }
 
+TEST_F(AutostartTest, AProgramThatIsNotInstalledDoesNotRegister)
+{
+    for (ProgramPlace place : {ProgramPlace::notInstalled, ProgramPlace::temporary}) {
+        XdgAutostart build{folder(), {u"/home/me/nivola/build/release/src/nivola"_s, place}, {u"--quiet"_s}};
+        const std::optional<QString> error = build.registerItem();
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->contains(u"/home/me/nivola/build/release/src/nivola"_s)) << error->toStdString();
+        EXPECT_FALSE(QFile::exists(build.path()));
+        EXPECT_EQ(build.status(), LoginItemStatus::notRegistered);
+    }
+}
+
 class LaunchAtLoginTest : public test::SettingsTest {
 protected:
     void SetUp() override { launch(); }
+    XdgAutostart autostartFor(ProgramPlace place) const
+    {
+        return {m_home.filePath(u"autostart"_s), {u"/usr/bin/nivola"_s, place}, {u"--quiet"_s}};
+    }
 
     QTemporaryDir m_home;
-    XdgAutostart autostart{m_home.filePath(u"autostart"_s), {u"/usr/bin/nivola"_s, u"--quiet"_s}};
+    XdgAutostart autostart = autostartFor(ProgramPlace::installed);
 };
 
 TEST_F(LaunchAtLoginTest, TheSwitchWritesAndRemovesTheEntry)
@@ -124,14 +143,44 @@ TEST_F(LaunchAtLoginTest, AChangeThatDoesNotTakeIsReportedWithTheStateRead)
     QFile blocker(m_home.filePath(u"blocked"_s));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    XdgAutostart blocked(blocker.fileName(), {u"/usr/bin/nivola"_s});
+    XdgAutostart blocked(blocker.fileName(), {u"/usr/bin/nivola"_s, ProgramPlace::installed}, {});
     LaunchAtLogin login(blocked, stored(), events());
     EXPECT_EQ(login.setLaunchAtLogin(true), LaunchAtLogin::Result::failed);
     ASSERT_EQ(events().names(), QStringList{u"error"_s});
     const QVariantMap& report = events().events[0].properties;
     EXPECT_EQ(report.value(u"where"_s), u"launch at login on"_s);
     EXPECT_EQ(report.value(u"status"_s), u"not registered"_s);
+    EXPECT_EQ(report.value(u"in_applications"_s), true);
+    EXPECT_EQ(report.value(u"translocated"_s), false);
     EXPECT_FALSE(report.value(u"message"_s).toString().isEmpty());
+}
+
+TEST_F(LaunchAtLoginTest, TurningItOnFromAProgramThatIsNotInstalledSaysSo)
+{
+    struct Case {
+        const char* place;
+        ProgramPlace program;
+        bool translocated;
+    };
+    const Case cases[]{
+        {"a build folder", ProgramPlace::notInstalled, false},
+        {"a temporary folder", ProgramPlace::temporary, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        events().events.clear();
+        XdgAutostart build = autostartFor(c.program);
+        LaunchAtLogin login(build, stored(), events());
+        EXPECT_EQ(login.setLaunchAtLogin(true), LaunchAtLogin::Result::notInstalled);
+        EXPECT_FALSE(QFile::exists(build.path()));
+        ASSERT_EQ(events().names(), QStringList{u"error"_s});
+        const QVariantMap& report = events().events[0].properties;
+        EXPECT_EQ(report.value(u"status"_s), u"not registered"_s);
+        EXPECT_EQ(report.value(u"in_applications"_s), false);
+        EXPECT_EQ(report.value(u"translocated"_s), c.translocated);
+        // Turning it off needs no installation.
+        EXPECT_EQ(login.setLaunchAtLogin(false), LaunchAtLogin::Result::matches);
+    }
 }
 
 TEST_F(LaunchAtLoginTest, TheDefaultTurnsItOnOnceOnly)
@@ -144,6 +193,25 @@ TEST_F(LaunchAtLoginTest, TheDefaultTurnsItOnOnceOnly)
     login.setLaunchAtLogin(false);
     login.defaultLaunchAtLogin();
     EXPECT_FALSE(login.loginItemEnabled()) << "the user's later choice stands";
+}
+
+TEST_F(LaunchAtLoginTest, TheDefaultWaitsForTheInstalledProgram)
+{
+    {
+        XdgAutostart build = autostartFor(ProgramPlace::notInstalled);
+        LaunchAtLogin login(build, stored(), events());
+        test::LogCapture log("nivola.app");
+        login.defaultLaunchAtLogin();
+        login.defaultLaunchAtLogin();
+        EXPECT_FALSE(login.loginItemEnabled());
+        EXPECT_EQ(stored().boolean("launchAtLoginDefaulted"), std::nullopt);
+        EXPECT_TRUE(events().events.empty()) << "nothing went wrong";
+        ASSERT_EQ(log.lines.size(), 1) << "said once";
+        EXPECT_TRUE(log.lines[0].contains(u"/usr/bin/nivola"_s)) << log.lines[0].toStdString();
+    }
+    LaunchAtLogin installed(autostart, stored(), events());
+    installed.defaultLaunchAtLogin();
+    EXPECT_TRUE(installed.loginItemEnabled()) << "the installed program's first launch turns it on";
 }
 
 } // namespace

@@ -1,8 +1,9 @@
+#include "support/notification_service.h"
+#include "support/private_bus.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
-#include "app/launch_at_login.h"
-#include "core/core_fixtures.h"
+#include "app/no_tray_notice.h"
 #include "platform/defaults.h"
 #include "platform/x11/connection.h"
 #include "platform/xdg_autostart.h"
@@ -11,7 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -22,6 +23,59 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString program = u"nivola"_s;
+
+// The program under test: the test build's, or the one NIVOLA_PROGRAM names (the optimised build
+// that users run).
+QString programFile()
+{
+    return qEnvironmentVariable("NIVOLA_PROGRAM", QStringLiteral(NIVOLA_BINARY));
+}
+
+// The program, started quietly on `display` with `bus` as its session bus.
+void startProgram(QProcess& nivola, const QString& display, const QString& bus)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, display);
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus);
+    nivola.setProcessEnvironment(environment);
+    nivola.setProcessChannelMode(QProcess::ForwardedChannels);
+    nivola.start(programFile(), {u"--quiet"_s});
+}
+
+// Ends the program as the session does at logout; true when it ended cleanly.
+bool endProgram(QProcess& nivola)
+{
+    ::kill(pid_t(nivola.processId()), SIGTERM);
+    return nivola.waitForFinished(20000) && nivola.exitStatus() == QProcess::NormalExit && nivola.exitCode() == 0;
+}
+
+// An X server of its own with nothing on it: no window manager, no panel, no tray.
+class BareDisplay {
+public:
+    BareDisplay()
+    {
+        m_server.start(u"Xvfb"_s,
+            {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x720x24"_s, u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
+        if (m_server.waitForStarted() && test::waitUntil([&] { return m_server.canReadLine(); }, 10000))
+            m_name = u":"_s + QString::fromLatin1(m_server.readLine()).trimmed();
+    }
+    ~BareDisplay()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+        m_server.waitForFinished();
+    }
+    BareDisplay(const BareDisplay&) = delete;
+    BareDisplay& operator=(const BareDisplay&) = delete;
+
+    // ":N", empty when the server did not come up.
+    QString name() const { return m_name; }
+
+private:
+    QProcess m_server;
+    QString m_name;
+};
 
 // The program's icon as the tray host holds it.
 std::optional<xcb_window_t> trayIcon()
@@ -111,41 +165,60 @@ QString storedWeather()
 TEST(Tray, TheProgramShowsItsIconInTheTray)
 {
     ASSERT_FALSE(trayHoldsNivola());
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    test::NotificationService notifications(bus.connect());
+    ASSERT_TRUE(notifications.isRunning());
     QProcess nivola;
-    nivola.setProcessChannelMode(QProcess::ForwardedChannels);
-    nivola.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
+    startProgram(nivola, qEnvironmentVariable("DISPLAY"), bus.address());
     ASSERT_TRUE(nivola.waitForStarted());
 
     EXPECT_TRUE(test::waitUntil(trayHoldsNivola, 20000)) << "the tray host did not embed the icon";
+    // With its icon in the tray the program has nothing to tell.
+    QTest::qWait(int(NoTrayNotice::trayGrace * 1000) + 2000);
+    EXPECT_EQ(notifications.shown().size(), 0U);
 
-    ::kill(pid_t(nivola.processId()), SIGTERM);
-    ASSERT_TRUE(nivola.waitForFinished(20000));
-    EXPECT_EQ(nivola.exitCode(), 0);
+    EXPECT_TRUE(endProgram(nivola));
     EXPECT_TRUE(test::waitUntil([] { return !trayHoldsNivola(); }));
+}
+
+TEST(Tray, WithoutATrayTheProgramSaysOnceHowToQuitIt)
+{
+    BareDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "no X server of its own";
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    test::NotificationService notifications(bus.connect());
+    ASSERT_TRUE(notifications.isRunning());
+    QProcess nivola;
+    startProgram(nivola, display.name(), bus.address());
+    ASSERT_TRUE(nivola.waitForStarted());
+
+    ASSERT_TRUE(test::waitUntil([&] { return !notifications.shown().empty(); }, 40000)) << "not a word";
+    const auto shown = notifications.shown();
+    EXPECT_TRUE(shown[0].summary.contains(u"tray"_s)) << shown[0].summary.toStdString();
+    EXPECT_TRUE(shown[0].body.contains(u"pkill nivola"_s)) << shown[0].body.toStdString();
+
+    EXPECT_TRUE(endProgram(nivola));
+    EXPECT_EQ(notifications.shown().size(), 1U) << "said once";
 }
 
 TEST(Tray, ItsMenuTurnsSnowOnAndOffAndQuitsTheProgram)
 {
     {
         Defaults defaults(Defaults::standardPath());
-        defaults.setBoolean("seenWelcome", true); // onboarded: launch at login is turned on once
+        defaults.setBoolean("seenWelcome", true); // onboarded: launch at login would be turned on now
         ASSERT_TRUE(defaults.sync());
     }
-    XdgAutostart autostart(XdgAutostart::userFolder(), {QStringLiteral(NIVOLA_BINARY), u"--quiet"_s});
-    QFile::remove(autostart.path());
 
     QProcess nivola;
     nivola.setProcessChannelMode(QProcess::ForwardedChannels);
-    nivola.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
+    nivola.start(programFile(), {u"--quiet"_s});
     ASSERT_TRUE(nivola.waitForStarted());
     ASSERT_TRUE(test::waitUntil(trayHoldsNivola, 20000));
 
-    // The autostart entry starts this very program, quietly.
-    ASSERT_TRUE(test::waitUntil([&] { return autostart.status() == LoginItemStatus::enabled; }));
-    QFile entry(autostart.path());
-    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(entry.readAll().contains(
-        ("\nExec=" + XdgAutostart::execLine({QStringLiteral(NIVOLA_BINARY), u"--quiet"_s}) + "\n").toUtf8()));
+    // Run from its build folder, the program does not start itself at every login.
+    EXPECT_FALSE(QFile::exists(XdgAutostart::userFolder() + u'/' + QLatin1StringView(desktopEntryName)));
 
     // Snow: the first row opens the weather rows, whose first is snow. Its panels come on screen,
     // behind the windows with the snow lying on them in front.
@@ -157,19 +230,6 @@ TEST(Tray, ItsMenuTurnsSnowOnAndOffAndQuitsTheProgram)
     useMenu({u"Down"_s, u"Right"_s, u"Return"_s});
     EXPECT_TRUE(test::waitUntil([] { return storedWeather() == u"none"_s; }, 10000));
     EXPECT_TRUE(test::waitUntil([] { return weatherPanels() == 0; }, 10000)) << weatherPanels();
-
-    // The settings window's switch, on the same autostart entry.
-    {
-        QTemporaryDir folder;
-        test::ManualClock clock;
-        Defaults defaults(folder.filePath(u"defaults.json"_s));
-        test::RecordedEvents events(defaults, clock);
-        LaunchAtLogin login(autostart, defaults, events);
-        EXPECT_EQ(login.setLaunchAtLogin(false), LaunchAtLogin::Result::matches);
-        EXPECT_FALSE(QFile::exists(autostart.path()));
-        EXPECT_EQ(login.setLaunchAtLogin(true), LaunchAtLogin::Result::matches);
-        EXPECT_TRUE(QFile::exists(autostart.path()));
-    }
 
     // Quit is the last row.
     useMenu({u"Up"_s, u"Return"_s});

@@ -1,6 +1,7 @@
 #include "network/crashes.h"
 
 #include "core/launch_info.h"
+#include "network/first_characters.h"
 #include "network/network_fixtures.h"
 #include "support/manual_clock.h"
 
@@ -221,8 +222,9 @@ TEST_P(CrashChildTest, LeavesTheCrashNoteThatTheNextLaunchReportsAndRemoves)
     EXPECT_FALSE(QFile::exists(next.crashFile()));
     const KeptEvents::Event event = reported();
     EXPECT_EQ(event.name, u"quit unexpectedly"_s);
-    // A deep backtrace in a long build path outgrows what is reported.
-    EXPECT_EQ(event.properties.value(u"in_process"_s).toString(), QString::fromUtf8(note).left(Crashes::longestNote));
+    // A deep backtrace (the overflow's) may run past what is reported.
+    EXPECT_EQ(event.properties.value(u"in_process"_s).toString(),
+        firstCharacters(QString::fromUtf8(note), Crashes::longestNote));
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, CrashChildTest,

@@ -6,14 +6,13 @@
 #include "platform/power_state.h"
 #include "platform/screen_state.h"
 #include "platform/window_list.h"
+#include "support/log_capture.h"
 #include "weather/snow_watcher.h"
 #include "weather/weather_screen.h"
 
-#include <QStringList>
 #include <QtGlobal>
 #include <limits>
 #include <map>
-#include <string_view>
 #include <vector>
 
 namespace nivola::test {
@@ -153,42 +152,6 @@ public:
     }
     std::vector<std::vector<Screen>> published;
     std::map<DisplayOrigin, double> blades;
-};
-
-// The messages of one logging category while it lives (one capture at a time).
-class LogCapture {
-public:
-    explicit LogCapture(const char* category)
-        : m_category(category)
-    {
-        current = this;
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        current = nullptr;
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    QStringList lines;
-    std::vector<QtMsgType> types;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (current && context.category && std::string_view(context.category) == current->m_category) {
-            current->lines.append(message);
-            current->types.push_back(type);
-        } else if (current && current->m_previous) {
-            current->m_previous(type, context, message);
-        }
-    }
-
-    static inline LogCapture* current = nullptr;
-    const char* m_category;
-    QtMessageHandler m_previous = nullptr;
 };
 
 } // namespace nivola::test

@@ -1,0 +1,102 @@
+#include "platform/program_location.h"
+#include "platform/xdg_autostart.h"
+#include "support/qt_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Runs a program to its end; its exit code, -1 when it did not run. `output` gets what it wrote.
+int run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted() || !process.waitForFinished(120000))
+        return -1;
+    if (output)
+        *output = process.readAll();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// What desktop-file-validate says about a desktop entry; empty when it has nothing to say.
+QByteArray validation(const QString& entry)
+{
+    QByteArray output;
+    const int code = run(u"desktop-file-validate"_s, {entry}, &output);
+    if (code == -1)
+        return "desktop-file-validate did not run (scripts/setup installs it)";
+    return code == 0 ? output.trimmed() : output + "exit code " + QByteArray::number(code);
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class Install : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QByteArray output;
+        ASSERT_EQ(run(QStringLiteral(CMAKE_COMMAND),
+                      {u"--install"_s, QStringLiteral(NIVOLA_BUILD), u"--prefix"_s, m_prefix.path()}, &output),
+            0)
+            << output.toStdString();
+    }
+    QString installed(const QString& relative) const { return m_prefix.filePath(relative); }
+
+    QTemporaryDir m_prefix;
+};
+
+TEST_F(Install, PutsTheProgramItsDesktopEntryAndItsIconsInThePrefix)
+{
+    EXPECT_TRUE(QFileInfo(installed(u"bin/nivola"_s)).isExecutable());
+
+    const QString entry = installed(u"share/applications/nivola.desktop"_s);
+    EXPECT_EQ(validation(entry), QByteArray());
+    const QByteArray desktop = contents(entry);
+    for (const char* line : {"Name=Nivola", "Exec=nivola", "Icon=nivola", "Categories=Utility;", "StartupNotify=false"})
+        EXPECT_TRUE(desktop.contains("\n" + QByteArray(line) + "\n")) << line << " in\n" << desktop.toStdString();
+    EXPECT_TRUE(desktop.contains("\nComment=")) << desktop.toStdString();
+
+    EXPECT_TRUE(QSvgRenderer(installed(u"share/icons/hicolor/scalable/apps/nivola.svg"_s)).isValid());
+    for (const QString& size : QStringLiteral(NIVOLA_ICON_SIZES).split(u' ')) {
+        SCOPED_TRACE(size.toStdString());
+        const QImage png(installed(u"share/icons/hicolor/%1x%1/apps/nivola.png"_s.arg(size)));
+        EXPECT_EQ(png.size(), QSize(size.toInt(), size.toInt()));
+        // Drawn, not blank: the middle of the icon is opaque.
+        EXPECT_FALSE(png.isNull() || png.pixelColor(png.rect().center()).alpha() < 255);
+    }
+}
+
+TEST_F(Install, TheInstalledProgramStartsItselfAtLogin)
+{
+    const QString program = installed(u"bin/nivola"_s);
+    EXPECT_EQ(locateProgram(program).place, ProgramPlace::temporary) << "the prefix is in a temporary folder";
+
+    // Were the prefix a lasting place:
+    const ProgramLocation location = locateProgram(program, {});
+    ASSERT_EQ(location.place, ProgramPlace::installed);
+    XdgAutostart autostart(installed(u"autostart"_s), location, {u"--quiet"_s});
+    ASSERT_EQ(autostart.registerItem(), std::nullopt);
+    EXPECT_EQ(validation(autostart.path()), QByteArray());
+    const QByteArray entry = contents(autostart.path());
+    EXPECT_TRUE(entry.contains(("\nExec=" + XdgAutostart::execLine({location.path, u"--quiet"_s}) + "\n").toUtf8()))
+        << entry.toStdString();
+    EXPECT_TRUE(entry.contains("\nIcon=nivola\n")) << entry.toStdString();
+}
+
+} // namespace
+} // namespace nivola
