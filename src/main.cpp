@@ -15,6 +15,7 @@
 #include "platform/defaults.h"
 #include "platform/desktop.h"
 #include "platform/desktop_entries.h"
+#include "platform/display_loss.h"
 #include "platform/log.h"
 #include "platform/power_source.h"
 #include "platform/single_instance.h"
@@ -85,6 +86,7 @@ int main(int argc, char* argv[])
     if (!instance.claim(QApplication::arguments()))
         return 0;
     quitOnTerminationSignals(app);
+    DisplayLoss::watch(app);
 
     // The session starts the program quietly, from wherever it runs now.
     XdgAutostart autostart(
