@@ -83,8 +83,9 @@ int main(int argc, char* argv[])
     installLogHandler();
 
     SingleInstance instance;
-    if (!instance.claim(QApplication::arguments()))
-        return 0;
+    if (const SingleInstance::Claim claim = instance.claim(QApplication::arguments());
+        claim != SingleInstance::Claim::first)
+        return claim == SingleInstance::Claim::handedOver ? 0 : 1;
     quitOnTerminationSignals(app);
     DisplayLoss::watch(app);
 
