@@ -1,7 +1,6 @@
 #include "weather/snow_loop.h"
 
 #include "platform/clock.h"
-#include "platform/display_loss.h"
 #include "platform/render_surface.h"
 #include "platform/thread_name.h"
 #include "weather/frame_pacer.h"
@@ -83,9 +82,6 @@ void SnowLoop::run()
     FramePacer pacer(m_refreshRate);
     bool probed = false;
     while (const std::optional<double> target = waitForFrame(pacer)) {
-        // The display is gone: any X call, a swap or this thread's own teardown, would crash.
-        if (DisplayLoss::happened())
-            DisplayLoss::park();
         if (!probed && m_layer.exposedNow()) {
             pacer.setSwapsWait(probeSwaps(context));
             probed = true;

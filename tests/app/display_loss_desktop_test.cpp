@@ -123,7 +123,7 @@ protected:
 
 TEST_P(DisplayLossTest, TheProgramQuitsCleanlyWhenItsXServerIsKilled)
 {
-    constexpr int rounds = 3;
+    constexpr int rounds = 4;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         PrivateDisplay display;
