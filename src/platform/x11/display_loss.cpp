@@ -4,6 +4,7 @@
 #include "platform/x11/connection.h"
 
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QThread>
 #include <atomic>
 #include <cstdio>
@@ -55,7 +56,7 @@ void end()
     lost.store(true, std::memory_order_release);
     qCWarning(lcPlatform) << "the X display went away: quitting";
     // The quit work of every quit, connected to the application's aboutToQuit; it draws nothing.
-    QMetaObject::invokeMethod(watchedApp, "aboutToQuit", Qt::DirectConnection);
+    QMetaMethod::fromSignal(&QCoreApplication::aboutToQuit).invoke(watchedApp, Qt::DirectConnection);
     std::fflush(nullptr);
     // Nothing of the dead display is torn down: Qt's windows and contexts would only talk to it.
     std::_Exit(EXIT_SUCCESS);
@@ -73,18 +74,15 @@ void stop()
 
 void lockDisplay(Display* display)
 {
-    if (releasing) {
-        xlibLock(display);
-        return;
-    }
-    if (lost.load(std::memory_order_acquire))
+    if (!releasing && lost.load(std::memory_order_acquire))
         stop();
     xlibLock(display);
+    if (releasing || !lost.load(std::memory_order_acquire))
+        return;
     // Lost while this thread waited for the lock.
-    if (lost.load(std::memory_order_acquire)) {
-        xlibUnlock(display);
-        stop();
-    }
+    xlibUnlock(display);
+    stop();
+    xlibLock(display); // only from within the quit work
 }
 
 // Called by Xlib on the thread that first meets the broken connection, instead of its own,
