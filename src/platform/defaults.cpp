@@ -20,8 +20,9 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* dateTag = "$date";
-const QString asideInfix = u".corrupt-"_s;
 constexpr const char* dataTag = "$data";
+// Between the file's name and the moment it was set aside.
+const QString asideInfix = u".corrupt-"_s;
 
 std::string keyText(QAnyStringView key)
 {
