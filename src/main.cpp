@@ -1,5 +1,6 @@
 #include "app/app_icon.h"
 #include "app/nivola_app.h"
+#include "platform/display_loss.h"
 #include "platform/log.h"
 #include "platform/single_instance.h"
 #include "platform/software_renderer.h"
@@ -23,9 +24,11 @@ int main(int argc, char* argv[])
     installLogHandler();
 
     SingleInstance instance;
-    if (!instance.claim(QApplication::arguments()))
-        return 0;
+    if (const SingleInstance::Claim claim = instance.claim(QApplication::arguments());
+        claim != SingleInstance::Claim::first)
+        return claim == SingleInstance::Claim::handedOver ? 0 : 1;
     quitOnTerminationSignals(app);
+    DisplayLoss::watch(app);
 
     NivolaApp nivola(NivolaApp::programServices());
     QObject::connect(&instance, &SingleInstance::launched, &nivola, &NivolaApp::relaunched);

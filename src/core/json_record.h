@@ -20,8 +20,12 @@
 
 namespace nivola {
 
-// Objects keep their members in the order written.
+// Objects keep their members in the order written: what the program writes.
 using Json = nlohmann::ordered_json;
+// Objects kept as search trees: what the program reads from outside, where an object may hold
+// any number of members (Json finds a member by walking them all, so reading n of them takes
+// n^2 steps). Parsed with platform/bounded_json.h.
+using ParsedJson = nlohmann::json;
 
 template <typename Record>
 struct JsonRecord;

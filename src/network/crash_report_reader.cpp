@@ -2,6 +2,7 @@
 
 #include "network/first_characters.h"
 #include "network/json_variant.h"
+#include "platform/bounded_json.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -191,7 +192,7 @@ std::optional<QVariantMap> Crashes::readCrashReport(const QDateTime& after, cons
     };
     const qsizetype lineEnd = content.indexOf(u'\n');
     const QByteArray bodyText = lineEnd < 0 ? QByteArray() : content.mid(lineEnd + 1).toUtf8();
-    const Json body = Json::parse(bodyText.cbegin(), bodyText.cend(), nullptr, false);
+    const Json body = parseJsonOrDiscarded<Json>(bodyText);
     if (lineEnd < 0 || !body.is_object()) {
         result.insert(u"report_text"_s, firstCharacters(content, longestReportText));
         return result;

@@ -3,6 +3,7 @@
 #include "core/analytics_events.h"
 #include "core/launch_info.h"
 #include "network/first_characters.h"
+#include "platform/bounded_json.h"
 #include "platform/clock.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ std::optional<Crashes::Run> readRun(const QString& path)
         return std::nullopt;
     const QByteArray content = file.readAll();
     try {
-        return Json::parse(content.cbegin(), content.cend()).get<Crashes::Run>();
+        return parseJson<ParsedJson>(content).get<Crashes::Run>();
     } catch (const Json::exception&) {
         return std::nullopt;
     }

@@ -137,9 +137,26 @@ QCoro::Task<WebAnswer> RequestRunner::send(WebRequest request)
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
     networkRequest.setSslConfiguration(m_tls);
+    // Elsewhere the request, machine identifier and all, would go to a host nobody chose.
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
         m_network.sendCustomRequest(networkRequest, request.method, request.body));
+    // Past the limit the transfer stops: a body announced larger as soon as its headers come, any
+    // other once more has come than the limit (the reply buffers no more than that meanwhile).
+    reply->setReadBufferSize(largestAnswer + 1);
+    auto tooLarge = std::make_shared<bool>(false);
+    const auto stopWhenTooLarge = [tooLarge, watched = QPointer(reply.get())] {
+        if (!watched || *tooLarge)
+            return;
+        const qint64 announced = watched->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (announced <= largestAnswer && watched->bytesAvailable() <= largestAnswer)
+            return;
+        *tooLarge = true;
+        QMetaObject::invokeMethod(watched, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    connect(reply.get(), &QNetworkReply::metaDataChanged, this, stopWhenTooLarge);
+    connect(reply.get(), &QNetworkReply::readyRead, this, stopWhenTooLarge);
     // The certificate check's findings, kept to tell a refused certificate's kind; they are
     // never ignored.
     auto sslErrors = std::make_shared<QList<QSslError>>();
@@ -161,6 +178,14 @@ QCoro::Task<WebAnswer> RequestRunner::send(WebRequest request)
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::OperationCanceledError && *timedOut)
         throw TransferError(UrlError::timedOut, u"The request timed out."_s);
+    if (error == QNetworkReply::OperationCanceledError && *tooLarge) {
+        throw TransferError(UrlError::dataLengthExceedsMaximum,
+            u"The answer was larger than %1 bytes; it was not read."_s.arg(largestAnswer));
+    }
+    if (error == QNetworkReply::InsecureRedirectError) {
+        throw TransferError(
+            UrlError::badServerResponse, u"The server redirected the request to another host; it was not followed."_s);
+    }
     if (error != QNetworkReply::NoError && !(status.isValid() && isStatusError(error)))
         throw TransferError(urlErrorOf(error, *sslErrors), reply->errorString());
     co_return WebAnswer{status.isValid() ? status.toInt() : 0, reply->readAll()};

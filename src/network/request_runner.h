@@ -20,12 +20,14 @@ class UsageEvents;
 // The one runner of every request to the program's own servers. A request to the API host that
 // finds the host unreachable or its certificate refused is sent once more to the backup host;
 // when the backup answers, the next hour's requests to the API host go to the backup first.
-// Certificates are checked strictly on both hosts. Lives on the GUI thread, where its requests
-// are made and resumed; `backupIsActive` may be asked from any thread.
+// Certificates are checked strictly on both hosts. A redirect is followed only to the same
+// scheme, host and port, and an answer larger than `largestAnswer` is cut off. Lives on the GUI
+// thread, where its requests are made and resumed; `backupIsActive` may be asked from any thread.
 class RequestRunner final : public QObject {
     Q_OBJECT
 public:
     static constexpr double backupSeconds = 3600.0; // how long requests go to the backup first
+    static constexpr qint64 largestAnswer = 4 << 20; // bytes of a body, more than the API ever sends
 
     struct Hosts {
         QUrl base; // the web API's base address
@@ -48,7 +50,8 @@ public:
     const std::optional<QUrl>& backupBaseURL() const { return m_hosts.backup; }
 
     // Sends `request`, moving it between the API host and the backup as above. Returns the
-    // answer of any status; throws TransferError of the last attempt made.
+    // answer of any status; throws TransferError of the last attempt made, also for an answer
+    // that was too large (dataLengthExceedsMaximum) or redirected elsewhere (badServerResponse).
     QCoro::Task<WebAnswer> fetchWithBackup(WebRequest request);
     // The backup hour runs: requests to the API host go to the backup first.
     bool backupIsActive() const;

@@ -3,6 +3,7 @@
 #include "core/language_choice.h"
 #include "core/machine_identity.h"
 #include "core/usage_events.h"
+#include "network/first_characters.h"
 #include "network/request_runner.h"
 #include "network/transfer_error.h"
 #include "platform/case_names.h"
@@ -27,13 +28,13 @@ bool isSuccess(int status)
 // The "error" text of an error reply; nothing when the body is not such a reply.
 std::optional<QString> problemText(const QByteArray& body)
 {
-    const Json problem = Json::parse(body.cbegin(), body.cend(), nullptr, false);
+    const ParsedJson problem = parseJsonOrDiscarded<ParsedJson>(body);
     if (!problem.is_object())
         return std::nullopt;
     const auto error = problem.find("error");
     if (error == problem.end() || !error->is_string())
         return std::nullopt;
-    return QString::fromStdString(error->get<std::string>());
+    return firstCharacters(QString::fromStdString(error->get<std::string>()), ServerAPI::longestProblem);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/json_record.h"
 #include "network/web_request.h"
+#include "platform/bounded_json.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -40,6 +41,7 @@ private:
 class ServerAPI final {
 public:
     static constexpr double requestTimeout = 20.0; // seconds, of `send` and `sendRaw`
+    static constexpr qsizetype longestProblem = 500; // characters of a server's "error" text
 
     // The server could not be reached. Other parts throw it with texts of their own.
     class Failure final : public ServerError {
@@ -51,8 +53,8 @@ public:
         std::optional<QString> m_errorDescription;
     };
 
-    // The server answered with a status outside 200 to 299: its "error" text, or the generic
-    // text when it gave none.
+    // The server answered with a status outside 200 to 299: its "error" text, cut to
+    // longestProblem characters, or the generic text when it gave none.
     class Rejected final : public ServerError {
     public:
         explicit Rejected(QString message);
@@ -143,7 +145,7 @@ QCoro::Task<Reply> ServerAPI::postJSON(QString path, QByteArray body, double tim
 {
     const WebAnswer answer = co_await post(path, std::move(body), timeout);
     try {
-        co_return Json::parse(answer.data.cbegin(), answer.data.cend()).template get<Reply>();
+        co_return parseJson<ParsedJson>(answer.data).template get<Reply>();
     } catch (const Json::exception& error) {
         reportUndecodable(path, answer.status, error);
         throw DecodingError(error);

@@ -24,6 +24,8 @@ enum class UrlError {
     dnsLookupFailed = -1006,
     httpTooManyRedirects = -1007,
     notConnectedToInternet = -1009,
+    badServerResponse = -1011,
+    dataLengthExceedsMaximum = -1103,
     secureConnectionFailed = -1200,
     serverCertificateHasBadDate = -1201,
     serverCertificateUntrusted = -1202,

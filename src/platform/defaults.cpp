@@ -1,5 +1,6 @@
 #include "platform/defaults.h"
 
+#include "platform/bounded_json.h"
 #include "platform/log.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
+#include <utility>
 
 namespace nivola {
 
@@ -18,6 +21,8 @@ namespace {
 
 constexpr const char* dateTag = "$date";
 constexpr const char* dataTag = "$data";
+// Between the file's name and the moment it was set aside.
+const QString asideInfix = u".corrupt-"_s;
 
 std::string keyText(QAnyStringView key)
 {
@@ -46,6 +51,9 @@ Defaults::Defaults(QString path, QObject* parent)
     : QObject(parent)
     , m_path(std::move(path))
 {
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(settleMs);
+    connect(&m_settle, &QTimer::timeout, this, &Defaults::judgeSuspect);
     load();
     watch();
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &Defaults::reloadIfChangedOutside);
@@ -255,7 +263,18 @@ void Defaults::scheduleSave()
             return;
         m_saveScheduled = true;
     }
-    QMetaObject::invokeMethod(this, &Defaults::sync, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &Defaults::saveScheduled, Qt::QueuedConnection);
+}
+
+void Defaults::saveScheduled()
+{
+    if (!m_suspect) {
+        sync();
+        return;
+    }
+    // A file caught half-written is judged first; the judgement saves.
+    std::scoped_lock lock(m_mutex);
+    m_saveScheduled = false;
 }
 
 bool Defaults::sync()
@@ -266,9 +285,13 @@ bool Defaults::sync()
         if (m_pending.empty() && !m_rewrite)
             return true;
     }
-    // Take in what another program wrote since, so this save cannot undo it.
-    if (m_writable)
+    // Take in what another program wrote since, so this save cannot undo it; a file caught
+    // half-written is waited for, never saved over.
+    if (m_writable) {
         reloadIfChangedOutside();
+        if (m_suspect)
+            settleNow();
+    }
     std::set<std::string> saving;
     QByteArray content;
     {
@@ -300,6 +323,42 @@ bool Defaults::sync()
 
 // Loading and outside changes
 
+std::optional<QByteArray> Defaults::readFile() const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+std::optional<json> Defaults::parseValues(const QByteArray& content) const
+{
+    std::vector<std::string> leftOut;
+    json values = parseJsonObject<json>(content, leftOut);
+    if (values.is_discarded())
+        return std::nullopt;
+    for (const std::string& key : leftOut) {
+        qCWarning(lcPlatform, "defaults: the value of \"%s\" in %s nests deeper than %d levels; it is left out",
+            key.c_str(), qPrintable(m_path), jsonDepthLimit);
+    }
+    return values;
+}
+
+std::optional<QByteArray> Defaults::settled(QByteArray content) const
+{
+    std::vector<std::string> leftOut;
+    for (int round = 0; round < settleRounds && parseJsonObject<json>(content, leftOut).is_discarded(); ++round) {
+        QThread::msleep(settleMs);
+        std::optional<QByteArray> again = readFile();
+        if (!again)
+            return std::nullopt;
+        if (*again == content)
+            break;
+        content = std::move(*again);
+    }
+    return content;
+}
+
 void Defaults::load()
 {
     QFile file(m_path);
@@ -309,30 +368,51 @@ void Defaults::load()
         keepAside(u"cannot be read (%1)"_s.arg(file.errorString()));
         return;
     }
-    const QByteArray content = file.readAll();
-    json parsed = json::parse(content.cbegin(), content.cend(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        keepAside(u"is not a JSON object"_s);
-        return;
+    QByteArray content = file.readAll();
+    file.close();
+    std::optional<json> parsed = parseValues(content);
+    if (!parsed) {
+        // Perhaps another program is writing it right now: it is judged once it stops changing.
+        std::optional<QByteArray> last = settled(content);
+        if (!last)
+            return;
+        content = std::move(*last);
+        parsed = parseValues(content);
+        if (!parsed) {
+            keepAside(u"is not a JSON object"_s);
+            return;
+        }
     }
-    m_values = std::move(parsed);
+    m_values = std::move(*parsed);
     m_lastContent = content;
 }
 
 void Defaults::keepAside(const QString& why)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
-    QString aside = m_path + u".corrupt-"_s + stamp;
+    const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s);
+    QString aside = m_path + asideInfix + stamp;
     for (int n = 2; QFile::exists(aside); ++n)
-        aside = m_path + u".corrupt-"_s + stamp + u'-' + QString::number(n);
+        aside = m_path + asideInfix + stamp + u'-' + QString::number(n);
     if (QFile::rename(m_path, aside)) {
         qCWarning(lcPlatform, "defaults: %s %s; kept it as %s and started from the defaults", qPrintable(m_path),
             qPrintable(why), qPrintable(aside));
+        forgetOldAsides();
         return;
     }
     m_writable = false;
     qCCritical(lcPlatform, "defaults: %s %s and could not be moved aside; settings will not be saved this run",
         qPrintable(m_path), qPrintable(why));
+}
+
+void Defaults::forgetOldAsides() const
+{
+    const QFileInfo file(m_path);
+    QDir folder = file.absoluteDir();
+    // Their names end in the moment they were set aside, so they sort oldest first.
+    const QStringList asides
+        = folder.entryList({file.fileName() + asideInfix + u'*'}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (qsizetype i = 0; i + keptAsides < asides.size(); ++i)
+        folder.remove(asides[i]);
 }
 
 void Defaults::watch()
@@ -349,25 +429,72 @@ void Defaults::watch()
 void Defaults::reloadIfChangedOutside()
 {
     watch();
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> content = readFile();
+    if (!content)
         return; // removed or mid-replace: the next change tells
-    const QByteArray content = file.readAll();
-    if (content == m_lastContent)
-        return;
-    json parsed = json::parse(content.cbegin(), content.cend(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        file.close();
-        keepAside(u"was changed into something that is not a JSON object"_s);
-        // Put the values in use back, so the file matches the program again.
-        {
-            std::scoped_lock lock(m_mutex);
-            m_rewrite = true;
-        }
-        scheduleSave();
+    if (*content == m_lastContent) {
+        forgetSuspect();
         return;
     }
+    if (std::optional<json> parsed = parseValues(*content)) {
+        forgetSuspect();
+        takeIn(*content, std::move(*parsed));
+        return;
+    }
+    // Perhaps caught half-written by the program writing it: judged once it stops changing.
+    if (m_suspect != content) {
+        m_suspect = content;
+        m_settle.start();
+    }
+}
 
+void Defaults::judgeSuspect()
+{
+    const std::optional<QByteArray> content = readFile();
+    if (!content || content != m_suspect) {
+        // Changed again or gone meanwhile: looked at afresh.
+        forgetSuspect();
+        reloadIfChangedOutside();
+        return;
+    }
+    forgetSuspect();
+    setAsideAndRepair(u"was changed into something that is not a JSON object"_s);
+}
+
+void Defaults::settleNow()
+{
+    const std::optional<QByteArray> content = settled(*m_suspect);
+    m_settle.stop();
+    m_suspect.reset();
+    if (!content)
+        return;
+    if (std::optional<json> parsed = parseValues(*content))
+        takeIn(*content, std::move(*parsed));
+    else
+        setAsideAndRepair(u"was changed into something that is not a JSON object"_s);
+}
+
+void Defaults::forgetSuspect()
+{
+    m_settle.stop();
+    // Saves waited for the judgement.
+    if (std::exchange(m_suspect, std::nullopt))
+        scheduleSave();
+}
+
+void Defaults::setAsideAndRepair(const QString& why)
+{
+    keepAside(why);
+    // Put the values in use back, so the file matches the program again.
+    {
+        std::scoped_lock lock(m_mutex);
+        m_rewrite = true;
+    }
+    scheduleSave();
+}
+
+void Defaults::takeIn(const QByteArray& content, json parsed)
+{
     QStringList changed;
     {
         std::scoped_lock lock(m_mutex);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,10 +23,18 @@ namespace nivola {
 //
 // Writes are kept in memory at once and saved atomically on the next turn of the event loop
 // (a burst of writes is one save); `sync` saves now. Changes another program makes to the
-// file are picked up and reported. A corrupt file is moved aside, never overwritten.
+// file are picked up and reported. A corrupt file is moved aside, never overwritten: a file that
+// does not read as a JSON object is judged only once it has stopped changing for `settleMs`, since
+// another program may be in the middle of writing it, and the newest `keptAsides` are kept. A
+// value nested deeper than JSON from outside may nest (bounded_json.h) is left out, so its key
+// reads as absent.
 class Defaults final : public QObject {
     Q_OBJECT
 public:
+    static constexpr int settleMs = 500; // a writer pausing longer than this is taken to be done
+    static constexpr int settleRounds = 10; // a file that keeps changing is judged after this many
+    static constexpr qsizetype keptAsides = 3;
+
     explicit Defaults(QString path, QObject* parent = nullptr);
     ~Defaults() override;
 
@@ -73,9 +82,20 @@ private:
     std::optional<nlohmann::json> find(QAnyStringView key) const;
     void put(QAnyStringView key, nlohmann::json value);
     void scheduleSave();
+    void saveScheduled();
+    std::optional<QByteArray> readFile() const;
+    std::optional<nlohmann::json> parseValues(const QByteArray& content) const;
+    // The file's content once it parses or has not changed for settleMs; nothing once it is gone.
+    std::optional<QByteArray> settled(QByteArray content) const;
     void load();
     void reloadIfChangedOutside();
+    void judgeSuspect();
+    void settleNow();
+    void forgetSuspect();
+    void takeIn(const QByteArray& content, nlohmann::json parsed);
+    void setAsideAndRepair(const QString& why);
     void keepAside(const QString& why);
+    void forgetOldAsides() const;
     void watch();
 
     const QString m_path;
@@ -86,6 +106,8 @@ private:
     bool m_saveScheduled = false;
     bool m_writable = true; // false when an unreadable file could not be moved aside
     QByteArray m_lastContent; // the file as last read or written, to tell our saves apart
+    std::optional<QByteArray> m_suspect; // the file as read, not a JSON object, until it settles
+    QTimer m_settle;
     QFileSystemWatcher m_watcher;
 };
 

@@ -3,11 +3,18 @@
 #include "platform/log.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace nivola {
 
@@ -25,45 +32,118 @@ QString runtimeFolder(QString folder)
 
 constexpr int connectAttempts = 20; // the first instance may be between its lock and its listen
 constexpr int attemptWaitMs = 100;
+// Opening and locking again after another launch replaced the lock file meanwhile.
+constexpr int lockAttempts = 3;
+
+bool sameFile(int descriptor, const QByteArray& path)
+{
+    struct stat opened { };
+    struct stat named { };
+    return ::fstat(descriptor, &opened) == 0 && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
+        && opened.st_ino == named.st_ino;
+}
 
 } // namespace
 
 SingleInstance::SingleInstance(QString folder, QObject* parent)
     : QObject(parent)
-    , m_folder(runtimeFolder(std::move(folder)))
-    , m_lock(m_folder + u"/nivola.lock"_s)
+    , m_lockPath(runtimeFolder(std::move(folder)) + u"/nivola.lock"_s)
+    , m_socketPath(QFileInfo(m_lockPath).path() + u"/nivola.socket"_s)
 {
-    // A lock left by a process that died is taken over at once.
-    m_lock.setStaleLockTime(0);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::readLaunch);
 }
 
-bool SingleInstance::claim(const QStringList& arguments)
+SingleInstance::~SingleInstance()
 {
-    const QString socketPath = m_folder + u"/nivola.socket"_s;
-    if (m_lock.tryLock(0)) {
-        QLocalServer::removeServer(socketPath);
-        if (!m_server.listen(socketPath))
-            qCWarning(lcPlatform, "cannot listen for later launches: %s", qPrintable(m_server.errorString()));
-        return true;
-    }
+    if (m_lockFile >= 0)
+        ::close(m_lockFile);
+}
 
+SingleInstance::Claim SingleInstance::claim(const QStringList& arguments)
+{
     const QByteArray message
         = QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact) + '\n';
-    for (int attempt = 0; attempt < connectAttempts; ++attempt) {
+    switch (takeLock()) {
+    case Lock::taken:
+        listen();
+        return Claim::first;
+    case Lock::held:
+        if (handOver(message, connectAttempts))
+            return Claim::handedOver;
+        qCWarning(lcPlatform, "another instance holds the lock on %s but does not answer: not starting",
+            qPrintable(m_lockPath));
+        return Claim::failed;
+    case Lock::unusable:
+        break;
+    }
+
+    // No process holds a lock on a file that cannot be opened: unless an instance answers all the
+    // same, the file is in the way and goes.
+    const QString problem = qt_error_string(errno);
+    if (handOver(message, connectAttempts))
+        return Claim::handedOver;
+    qCWarning(
+        lcPlatform, "the lock file %s cannot be used (%s): replacing it", qPrintable(m_lockPath), qPrintable(problem));
+    QFile::remove(m_lockPath);
+    if (takeLock() == Lock::taken) {
+        listen();
+        return Claim::first;
+    }
+    qCCritical(lcPlatform, "cannot take the lock file %s (%s): not starting", qPrintable(m_lockPath),
+        qPrintable(qt_error_string(errno)));
+    return Claim::failed;
+}
+
+SingleInstance::Lock SingleInstance::takeLock()
+{
+    const QByteArray path = QFile::encodeName(m_lockPath);
+    for (int attempt = 0; attempt < lockAttempts; ++attempt) {
+        const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (descriptor < 0)
+            return Lock::unusable;
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(descriptor);
+            errno = error;
+            return error == EWOULDBLOCK ? Lock::held : Lock::unusable;
+        }
+        // A launch that replaced an unusable lock file may have put a new one in its place meanwhile:
+        // the lock counts only on the file the path names.
+        if (sameFile(descriptor, path)) {
+            m_lockFile = descriptor;
+            // Who holds it, for people looking; nothing reads it.
+            const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+            [[maybe_unused]] const int truncated = ::ftruncate(descriptor, 0);
+            [[maybe_unused]] const ssize_t written = ::pwrite(descriptor, pid.constData(), size_t(pid.size()), 0);
+            return Lock::taken;
+        }
+        ::close(descriptor);
+    }
+    return Lock::unusable;
+}
+
+bool SingleInstance::handOver(const QByteArray& message, int attempts) const
+{
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         QLocalSocket socket;
-        socket.connectToServer(socketPath);
+        socket.connectToServer(m_socketPath);
         if (socket.waitForConnected(attemptWaitMs)) {
             socket.write(message);
             socket.waitForBytesWritten(1000);
             socket.disconnectFromServer();
-            return false;
+            return true;
         }
         QThread::msleep(attemptWaitMs);
     }
-    qCWarning(lcPlatform, "another instance holds %s but does not answer", qPrintable(m_lock.fileName()));
     return false;
+}
+
+void SingleInstance::listen()
+{
+    QLocalServer::removeServer(m_socketPath);
+    if (!m_server.listen(m_socketPath))
+        qCWarning(lcPlatform, "cannot listen for later launches: %s", qPrintable(m_server.errorString()));
 }
 
 void SingleInstance::readLaunch()

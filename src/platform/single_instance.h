@@ -1,33 +1,46 @@
 #pragma once
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QStringList>
 
 namespace nivola {
 
-// One running program per user. The first launch holds a lock file and listens on a local
-// socket in the user's runtime folder; a later launch hands its arguments to it and exits.
+// One running program per user. The first launch holds a lock on a file in the user's runtime
+// folder and listens on a local socket beside it; a later launch hands its arguments to it and
+// steps aside. The lock is the kernel's (flock), so it goes with the process that held it: a lock
+// file left behind, empty, or holding anything at all never keeps a launch from starting, and
+// one that cannot even be opened is replaced.
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
+    enum class Claim {
+        first, // this process is now the one instance
+        handedOver, // another instance runs and has been given the arguments
+        failed, // neither: the lock is held by a process that does not answer, or cannot be taken
+    };
+
     // `folder`: where the lock and the socket live; the user's runtime folder by default.
     explicit SingleInstance(QString folder = {}, QObject* parent = nullptr);
+    ~SingleInstance() override;
 
-    // True when this process is now the one instance. False when another instance runs; it has
-    // then been given `arguments`.
-    bool claim(const QStringList& arguments);
+    Claim claim(const QStringList& arguments);
 
 Q_SIGNALS:
     // Another launch was started with `arguments` and has stepped aside.
     void launched(const QStringList& arguments);
 
 private:
+    enum class Lock { taken, held, unusable };
+
+    Lock takeLock();
+    bool handOver(const QByteArray& message, int attempts) const;
+    void listen();
     void readLaunch();
 
-    QString m_folder;
-    QLockFile m_lock;
+    QString m_lockPath;
+    QString m_socketPath;
+    int m_lockFile = -1;
     QLocalServer m_server;
 };
 

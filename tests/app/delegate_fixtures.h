@@ -329,8 +329,8 @@ protected:
         m_requests = std::make_unique<RequestRunner>(RequestRunner::Hosts{}, clock, events());
         m_crashes = std::make_unique<Crashes>(
             m_home.filePath(QStringLiteral("run-%1").arg(++m_runs)), std::nullopt, clock, events());
-        return {stored(), m_power, events(), clock, m_autostart, m_attention, *m_requests, *m_crashes,
-            m_notifications, std::move(arguments)};
+        return {stored(), m_power, events(), clock, m_autostart, m_attention, *m_requests, *m_crashes, m_notifications,
+            std::move(arguments)};
     }
 
     // Fills every connection point of `delegate` with a part that records in `steps`.

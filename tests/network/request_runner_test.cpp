@@ -299,6 +299,60 @@ TEST_F(RequestRunnerTest, WithoutABackupEveryRequestIsSentOnce)
     EXPECT_TRUE(events().events().empty());
 }
 
+TEST_F(RequestRunnerTest, AnAnswerUpToTheLimitArrivesWhole)
+{
+    RequestRunner& runner = this->runner();
+    m_api->respond("/api/friends", {200, QByteArray(RequestRunner::largestAnswer, 'x'), {}});
+
+    auto task = fetch(runner, m_api->base());
+    EXPECT_EQ(finish(task).data.size(), RequestRunner::largestAnswer);
+}
+
+TEST_F(RequestRunnerTest, AnAnswerPastTheLimitIsCutOffWithoutBeingReadToItsEnd)
+{
+    RequestRunner& runner = this->runner();
+    // Bodies without end, one announced as 600 MB and one announced by nothing but the
+    // connection's end.
+    for (const QByteArray& head : {QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 600000000\r\n\r\n"),
+             QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")}) {
+        SCOPED_TRACE(head.toStdString());
+        const qint64 streamedBefore = m_api->bytesStreamed();
+        m_api->respond("/api/friends", HttpServer::Response::endless(head));
+
+        auto task = fetch(runner, m_api->base());
+        try {
+            finish(task);
+            ADD_FAILURE() << "no error";
+        } catch (const TransferError& error) {
+            EXPECT_EQ(error.code(), UrlError::dataLengthExceedsMaximum);
+            EXPECT_TRUE(error.message().contains(QString::number(RequestRunner::largestAnswer)));
+        }
+        EXPECT_LT(m_api->bytesStreamed() - streamedBefore, 4 * RequestRunner::largestAnswer);
+        EXPECT_TRUE(m_backup->requests().empty());
+    }
+}
+
+TEST_F(RequestRunnerTest, ARedirectIsFollowedOnlyOnTheSameHost)
+{
+    RequestRunner& runner = this->runner();
+    m_api->respond("/api/friends", {307, QByteArray(), {{"Location", m_api->url(u"/api/moved"_s).toEncoded()}}});
+    m_api->respond("/api/moved", ok);
+    auto same = fetch(runner, m_api->base());
+    EXPECT_EQ(finish(same).data, ok.body);
+    EXPECT_EQ(m_api->requests().back().body, R"({"items":[]})");
+
+    // The body carries the machine's identifier: it goes to no other host.
+    m_api->respond("/api/friends", {307, QByteArray(), {{"Location", m_backup->url(u"/api/friends"_s).toEncoded()}}});
+    auto elsewhere = fetch(runner, m_api->base());
+    try {
+        finish(elsewhere);
+        ADD_FAILURE() << "the redirect was followed";
+    } catch (const TransferError& error) {
+        EXPECT_EQ(error.code(), UrlError::badServerResponse);
+    }
+    EXPECT_TRUE(m_backup->requests().empty());
+}
+
 TEST(RequestRunnerHosts, OnlyTheProductionHostHasABackup)
 {
     struct Case {

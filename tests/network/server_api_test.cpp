@@ -319,6 +319,55 @@ TEST_F(ServerAPITest, ABodyThatIsNoObjectIsNeitherSentNorReported)
     EXPECT_TRUE(events().events().empty());
 }
 
+// An object with `count` members "k0", "k1", ... before `last`.
+QByteArray manyMembers(int count, const QByteArray& last)
+{
+    QByteArray body = "{";
+    for (int i = 0; i < count; ++i)
+        body += "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ',';
+    return body + last + '}';
+}
+
+TEST_F(ServerAPITest, AReplyOfFiftyThousandMembersIsReadAsAnswerOrAsError)
+{
+    m_server.respond("/api/friends", {200, manyMembers(50'000, R"("ok":true)"), {}});
+    auto answer = m_api->send<Sent>(u"api/friends"_s, Empty{});
+    EXPECT_TRUE(finish(answer).ok);
+
+    m_server.respond("/api/friends", {400, manyMembers(50'000, R"("error":"Too many.")"), {}});
+    auto error = m_api->send<Sent>(u"api/friends"_s, Empty{});
+    try {
+        finish(error);
+        ADD_FAILURE() << "no error";
+    } catch (const ServerAPI::Rejected& rejected) {
+        EXPECT_EQ(rejected.message(), u"Too many."_s);
+    }
+}
+
+TEST_F(ServerAPITest, AReplyNestedTooDeepFailsToDecode)
+{
+    const QByteArray deep = QByteArray(100'000, '[') + QByteArray(100'000, ']');
+    m_server.respond("/api/friends", {200, R"({"ok":true,"more":)" + deep + "}", {}});
+
+    auto task = m_api->send<Sent>(u"api/friends"_s, Empty{});
+    EXPECT_THROW(finish(task), ServerAPI::DecodingError);
+    EXPECT_EQ(onlyReport().value(u"where"_s), u"server reply"_s);
+}
+
+TEST_F(ServerAPITest, AnErrorTextIsCutShort)
+{
+    m_server.respond("/api/friends", {400, R"({"error":")" + QByteArray(100'000, 'x') + R"("})", {}});
+
+    auto task = m_api->send<Sent>(u"api/friends"_s, Empty{});
+    try {
+        finish(task);
+        ADD_FAILURE() << "no error";
+    } catch (const ServerAPI::Rejected& rejected) {
+        EXPECT_EQ(rejected.message(), QString(ServerAPI::longestProblem, u'x'));
+    }
+    EXPECT_EQ(onlyReport().value(u"message"_s).toString().size(), ServerAPI::longestProblem);
+}
+
 } // namespace
 } // namespace test
 } // namespace nivola

@@ -1,8 +1,10 @@
+#include "platform/bounded_json.h"
 #include "platform/defaults.h"
 #include "support/wait.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -216,6 +218,107 @@ TEST_F(DefaultsTest, AnOutsideEditThatBreaksTheFileIsKeptAsideAndRepaired)
     ASSERT_TRUE(test::waitUntil([&] { return keptAside().size() == 1; }));
     ASSERT_TRUE(test::waitUntil([&] { return readFile() == json{{"weather", "snow"}}; }));
     EXPECT_EQ(store.text("weather"), u"snow"_s);
+}
+
+// Another program writing the file in two parts, `pauseMs` apart, as a script does with
+// `printf > file` (the file is emptied first) or with a first part and a later `>>`.
+class HalfWritten {
+public:
+    HalfWritten(const QString& path, const QByteArray& first, const QByteArray& second, int pauseMs)
+    {
+        const QString script
+            = u"printf '%s' \"$1\" > \"$3\"; sleep %1; printf '%s' \"$2\" >> \"$3\""_s.arg(pauseMs / 1000.0);
+        m_writer.start(u"sh"_s, {u"-c"_s, script, u"sh"_s, QString::fromUtf8(first), QString::fromUtf8(second), path});
+    }
+
+    bool finished() const { return m_writer.state() == QProcess::NotRunning; }
+    // Runs the event loop meanwhile, so the store sees the file as the writer leaves it.
+    bool waitForFinished() const
+    {
+        return test::waitUntil([&] { return finished(); }, 10000);
+    }
+
+private:
+    QProcess m_writer;
+};
+
+TEST_F(DefaultsTest, AnEditCaughtHalfWrittenIsTakenInOnceTheWriterIsDone)
+{
+    Defaults store(path());
+    store.setText("weather", u"snow"_s);
+    ASSERT_TRUE(store.sync());
+
+    const QByteArray first = R"({"weather": "rain", "wind": )";
+    for (const int pauseMs : {0, 50, 150, 300}) {
+        SCOPED_TRACE(pauseMs);
+        const QByteArray second = R"("strongLeft", "pause": )" + QByteArray::number(pauseMs) + "}";
+        HalfWritten writer(path(), first, second, pauseMs);
+        ASSERT_TRUE(writer.waitForFinished());
+        ASSERT_TRUE(test::waitUntil([&] { return store.integer("pause") == pauseMs; }));
+        EXPECT_EQ(store.text("weather"), u"rain"_s);
+        EXPECT_EQ(store.text("wind"), u"strongLeft"_s);
+        EXPECT_EQ(readFile(), json::parse(first + second)) << "the edit was overwritten";
+        EXPECT_TRUE(keptAside().isEmpty());
+    }
+}
+
+TEST_F(DefaultsTest, ASaveWaitsForAFileAnotherProgramIsHalfWayThrough)
+{
+    Defaults store(path());
+    store.setText("weather", u"snow"_s);
+    ASSERT_TRUE(store.sync());
+
+    HalfWritten writer(path(), R"({"weather": "rain", )", R"("wind": "changing"})", 300);
+    ASSERT_TRUE(test::waitUntil([&] { return readFile().is_discarded() || writer.finished(); }));
+    store.setBoolean("lightning", true);
+    EXPECT_TRUE(store.sync());
+    ASSERT_TRUE(writer.waitForFinished());
+
+    EXPECT_EQ(readFile(), (json{{"weather", "rain"}, {"wind", "changing"}, {"lightning", true}}));
+    EXPECT_TRUE(keptAside().isEmpty());
+}
+
+TEST_F(DefaultsTest, OnlyTheNewestCorruptFilesAreKeptAside)
+{
+    for (int n = 0; n < 5; ++n) {
+        writeFile("{ broken " + QByteArray::number(n));
+        Defaults store(path());
+    }
+    const QStringList kept = keptAside();
+    ASSERT_EQ(kept.size(), Defaults::keptAsides);
+    QFile newest(m_folder.path() + u"/Nivola/"_s + kept.back());
+    ASSERT_TRUE(newest.open(QIODevice::ReadOnly));
+    EXPECT_EQ(newest.readAll(), "{ broken 4");
+}
+
+// `levels` arrays, one inside the other, around nothing.
+QByteArray nestedArrays(int levels)
+{
+    return QByteArray(levels, '[') + QByteArray(levels, ']');
+}
+
+TEST_F(DefaultsTest, AValueNestedTooDeepIsLeftOutAndTheRestIsRead)
+{
+    struct Row {
+        const char* name;
+        QByteArray value; // of the member "deep"
+        bool kept;
+    };
+    // The file's object is the outermost level: a member may nest one level less.
+    for (const Row& row : {Row{"at the limit", nestedArrays(jsonDepthLimit - 1), true},
+             Row{"one level beyond", nestedArrays(jsonDepthLimit), false},
+             Row{"a hundred thousand levels", nestedArrays(100'000), false},
+             Row{"deep inside a dictionary", "{\"inner\": " + nestedArrays(100'000) + "}", false}}) {
+        SCOPED_TRACE(row.name);
+        writeFile(R"({"weather": "snow", "deep": )" + row.value + R"(, "wind": "none"})");
+        Defaults store(path());
+        EXPECT_EQ(store.contains("deep"), row.kept);
+        EXPECT_EQ(store.text("weather"), u"snow"_s);
+        EXPECT_EQ(store.text("wind"), u"none"_s);
+        store.setBoolean("lightning", true);
+        EXPECT_TRUE(store.sync());
+        EXPECT_TRUE(keptAside().isEmpty());
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "support/wait.h"
 
 #include <QSslServer>
+#include <QSslSocket>
 #include <QTcpSocket>
 
 namespace nivola::test {
@@ -82,7 +83,14 @@ private:
         }
         m_server->m_requests.push_back(request);
         const Response response = m_server->answer(request);
-        if (response.raw) {
+        if (response.raw && response.streams) {
+            m_socket->write(*response.raw);
+            if (auto* tls = qobject_cast<QSslSocket*>(m_socket))
+                connect(tls, &QSslSocket::encryptedBytesWritten, this, &Connection::stream);
+            else
+                connect(m_socket, &QTcpSocket::bytesWritten, this, &Connection::stream);
+            stream();
+        } else if (response.raw) {
             m_socket->write(*response.raw);
             m_socket->disconnectFromHost();
         } else if (!response.silent) {
@@ -118,6 +126,17 @@ private:
         }
     }
 
+    // Keeps a little more than the socket sends at once waiting to be written.
+    void stream()
+    {
+        static const QByteArray chunk(64 * 1024, 'x');
+        auto* tls = qobject_cast<QSslSocket*>(m_socket);
+        while (m_socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0) < 4 * chunk.size()) {
+            m_socket->write(chunk);
+            m_server->m_streamed += chunk.size();
+        }
+    }
+
     void write(const Response& response)
     {
         QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status)
@@ -144,6 +163,13 @@ HttpServer::Response HttpServer::Response::closing(QByteArray bytes)
 {
     Response response;
     response.raw = std::move(bytes);
+    return response;
+}
+
+HttpServer::Response HttpServer::Response::endless(QByteArray head)
+{
+    Response response = closing(std::move(head));
+    response.streams = true;
     return response;
 }
 

@@ -42,12 +42,15 @@ public:
         static Response silence();
         // In place of an answer: `bytes` as they are, then the connection is closed.
         static Response closing(QByteArray bytes);
+        // In place of an answer: `head` as it is, then bytes without end until the client goes.
+        static Response endless(QByteArray head);
 
         int status;
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
         bool silent = false;
         std::optional<QByteArray> raw;
+        bool streams = false;
     };
     struct Options {
         QHostAddress address = QHostAddress(QHostAddress::LocalHost);
@@ -74,6 +77,8 @@ public:
     void setHandler(Handler handler);
 
     const std::vector<Request>& requests() const { return m_requests; }
+    // Bytes sent after the head of endless responses so far.
+    qint64 bytesStreamed() const { return m_streamed; }
     // Runs the event loop until `count` requests have arrived; false when they did not in time.
     bool waitForRequests(std::size_t count, int milliseconds = 5000);
 
@@ -88,6 +93,7 @@ private:
     std::map<QByteArray, Response> m_responses;
     Handler m_handler;
     std::vector<Request> m_requests;
+    qint64 m_streamed = 0;
 };
 
 } // namespace nivola::test

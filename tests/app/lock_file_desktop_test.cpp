@@ -1,0 +1,59 @@
+#include "support/lock_holder.h"
+#include "support/wait.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString runtimeFile(const QString& name)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u'/' + name;
+}
+
+QString runningFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/running.json"_s;
+}
+
+TEST(LockFile, AnEmptyLockLeftBehindDoesNotKeepTheProgramFromStarting)
+{
+    // What two launches killed right after starting left behind.
+    QFile lock(runtimeFile(u"nivola.lock"_s));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+
+    QProcess nivola;
+    nivola.setProcessChannelMode(QProcess::ForwardedChannels);
+    nivola.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
+    ASSERT_TRUE(nivola.waitForStarted());
+    // The run is recorded once the launch is done.
+    ASSERT_TRUE(test::waitUntil([] { return QFile::exists(runningFile()); }, 20000)) << "the program did not start";
+
+    nivola.terminate(); // SIGTERM
+    ASSERT_TRUE(nivola.waitForFinished(20000));
+    EXPECT_EQ(nivola.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(nivola.exitCode(), 0);
+}
+
+TEST(LockFile, ALaunchThatNeitherStartsNorHandsOverEndsWithAnError)
+{
+    // An instance that holds the lock but never answers on the socket.
+    test::LockHolder holder(runtimeFile(u"nivola.lock"_s));
+    ASSERT_TRUE(holder.holding());
+
+    QProcess nivola;
+    nivola.setProcessChannelMode(QProcess::ForwardedChannels);
+    nivola.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
+    ASSERT_TRUE(nivola.waitForFinished(30000));
+    EXPECT_EQ(nivola.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(nivola.exitCode(), 0);
+}
+
+} // namespace
+} // namespace nivola
