@@ -1,6 +1,8 @@
 # Compile options every target of ours shares.
 add_library(nivola_options INTERFACE)
-target_compile_options(nivola_options INTERFACE -Wall -Wextra -Wpedantic)
+# A switch over an enumeration names every case (or has a default) in every build: stored
+# enumerations name their cases that way (platform/case_names.h).
+target_compile_options(nivola_options INTERFACE -Wall -Wextra -Wpedantic -Werror=switch)
 if(NIVOLA_WERROR)
   target_compile_options(nivola_options INTERFACE -Werror)
 endif()

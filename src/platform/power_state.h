@@ -11,7 +11,20 @@ enum class ThermalState { nominal, fair, serious, critical };
 
 template <>
 struct CaseNames<ThermalState> {
-    static constexpr std::array names{"nominal", "fair", "serious", "critical"};
+    static constexpr const char* name(ThermalState state)
+    {
+        switch (state) {
+        case ThermalState::nominal:
+            return "nominal";
+        case ThermalState::fair:
+            return "fair";
+        case ThermalState::serious:
+            return "serious";
+        case ThermalState::critical:
+            return "critical";
+        }
+        return nullptr;
+    }
 };
 
 // The machine's power settings beyond its power source. Lives on the GUI thread.
