@@ -1,9 +1,10 @@
 #include "platform/desktop.h"
 
+#include "platform/accessibility_options.h"
 #include "platform/linux/plank_dock_items.h"
 #include "platform/linux/session_screen_state.h"
-#include "platform/linux/system_power_state.h"
 #include "platform/null_desktop.h"
+#include "platform/power_state.h"
 #include "platform/x11/desktop_watch.h"
 #include "platform/x11/display_power.h"
 #include "platform/x11/x11_dock_watch.h"
@@ -49,8 +50,17 @@ std::unique_ptr<Desktop> Desktop::open(Clock& clock)
     std::unique_ptr<Desktop> desktop = x11OrNull<Desktop>(openX11, makeNull);
     desktop->m_screen = std::make_unique<SessionScreenState>(
         QDBusConnection::systemBus(), QDBusConnection::sessionBus(), x11::displaysPoweredOn, clock);
-    desktop->m_power = std::make_unique<SystemPowerState>(QDBusConnection::systemBus());
     return desktop;
+}
+
+PowerState& Desktop::power() const
+{
+    return PowerState::system();
+}
+
+AccessibilityOptions& Desktop::accessibility() const
+{
+    return AccessibilityOptions::system();
 }
 
 } // namespace nivola

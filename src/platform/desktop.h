@@ -4,15 +4,16 @@
 
 namespace nivola {
 
+class AccessibilityOptions;
 class Clock;
 class DockWatch;
 class FrontmostApplication;
 class InputState;
+class PlankDockItems;
 class PowerState;
 class ScreenState;
 class WindowLevels;
 class WindowList;
-class PlankDockItems;
 namespace x11 {
 class DesktopWatch;
 }
@@ -31,7 +32,10 @@ public:
     WindowLevels& levels() const { return *m_levels; }
     InputState& input() const { return *m_input; }
     ScreenState& screen() const { return *m_screen; }
-    PowerState& power() const { return *m_power; }
+    // The machine's power settings and the desktop's accessibility options, the same the usage
+    // events read.
+    PowerState& power() const;
+    AccessibilityOptions& accessibility() const;
 
 private:
     Desktop();
@@ -44,7 +48,6 @@ private:
     std::unique_ptr<WindowLevels> m_levels;
     std::unique_ptr<InputState> m_input;
     std::unique_ptr<ScreenState> m_screen;
-    std::unique_ptr<PowerState> m_power;
 };
 
 } // namespace nivola

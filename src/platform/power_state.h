@@ -35,8 +35,11 @@ public:
 
     // The user asked the machine to save power (the "power-saver" profile).
     virtual bool lowPowerMode() const = 0;
-    // Read when asked; nominal where the machine does not tell.
+    // Read when asked, on any thread; nominal where the machine does not tell.
     virtual ThermalState thermalState() const = 0;
+
+    // The machine's power settings, made on first use on the GUI thread.
+    static PowerState& system();
 
 Q_SIGNALS:
     void lowPowerModeChanged(bool lowPowerMode);
