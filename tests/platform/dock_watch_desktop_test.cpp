@@ -64,11 +64,17 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return settled(1); })) << "plank told no items where it shows them";
     }
 
-    // Plank shows `count` items, each where the dock one sees shows it.
+    // Plank shows `count` items, each where the dock one sees shows it, and both have stopped
+    // moving: the dock has slid up into the whole band it reserves (it does so after it starts),
+    // and the items into their places.
     bool settled(size_t count) const
     {
         const DockReading* plank = dockOf(*m_docks, u"Plank"_s);
-        if (!plank || plank->icons.size() != count || plank->shelf != plankInputRegion(plank->window))
+        if (!plank || !m_items->settled() || plank->icons.size() != count
+            || plank->shelf != plankInputRegion(plank->window))
+            return false;
+        const x11::ClientState* client = m_watch->client(plank->window);
+        if (!client || !client->strut || plank->shelf.height() != int(client->strut->bottom))
             return false;
         return std::all_of(plank->icons.begin(), plank->icons.end(),
             [&](const auto& icon) { return plank->shelf.contains(icon.second); });
