@@ -2,6 +2,7 @@
 
 #include "platform/accessibility_options.h"
 #include "platform/linux/plank_dock_items.h"
+#include "platform/linux/plank_dock_zoom.h"
 #include "platform/linux/session_screen_state.h"
 #include "platform/null_desktop.h"
 #include "platform/power_state.h"
@@ -15,6 +16,7 @@
 #include "platform/x11_or_null.h"
 
 #include <QDBusConnection>
+#include <QProcessEnvironment>
 
 namespace nivola {
 
@@ -31,8 +33,10 @@ std::unique_ptr<Desktop> Desktop::open(Clock& clock)
         desktop->m_watch = std::move(watch);
         x11::DesktopWatch& w = *desktop->m_watch;
         desktop->m_plank = std::make_unique<PlankDockItems>(QDBusConnection::sessionBus(), clock);
+        desktop->m_plankZoom
+            = std::make_unique<PlankDockZoom>(QDBusConnection::sessionBus(), QProcessEnvironment::systemEnvironment());
         desktop->m_windows = std::make_unique<x11::X11WindowList>(w);
-        desktop->m_docks = std::make_unique<x11::X11DockWatch>(w, desktop->m_plank.get());
+        desktop->m_docks = std::make_unique<x11::X11DockWatch>(w, desktop->m_plank.get(), desktop->m_plankZoom.get());
         desktop->m_frontmost = std::make_unique<x11::X11FrontmostApplication>(w);
         desktop->m_levels = std::make_unique<x11::X11WindowLevels>(w);
         desktop->m_input = std::make_unique<x11::X11InputState>(clock);

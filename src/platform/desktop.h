@@ -10,6 +10,7 @@ class DockWatch;
 class FrontmostApplication;
 class InputState;
 class PlankDockItems;
+class PlankDockZoom;
 class PowerState;
 class ScreenState;
 class WindowLevels;
@@ -42,6 +43,7 @@ private:
 
     std::unique_ptr<x11::DesktopWatch> m_watch;
     std::unique_ptr<PlankDockItems> m_plank;
+    std::unique_ptr<PlankDockZoom> m_plankZoom;
     std::unique_ptr<WindowList> m_windows;
     std::unique_ptr<DockWatch> m_docks;
     std::unique_ptr<FrontmostApplication> m_frontmost;

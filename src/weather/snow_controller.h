@@ -4,6 +4,7 @@
 #include "platform/coordinate_space.h"
 #include "weather/leaving_windows.h"
 #include "weather/listed.h"
+#include "weather/snow_surfaces.h"
 #include "weather/weather_screen.h"
 
 #include <QObject>
@@ -137,7 +138,7 @@ private:
     double m_polledAt = 0;
     double m_movedAt = -10;
     double m_spaceChangedAt = -10;
-    std::optional<QRectF> m_dockShelf; // global coordinates
+    std::optional<DockShelf> m_dockShelf;
     std::vector<QRectF> m_dockRects; // what the Dock covers, global coordinates
     std::map<std::uint32_t, QRectF> m_lastFrames; // ordinary windows at the last full tick
     bool m_asleep = false;
