@@ -1,6 +1,8 @@
-# Warnings every target of ours shares, the build's own tools among them.
+# Warnings every target of ours shares, the build's own tools among them. A switch over an
+# enumeration names every case (or has a default) in every build: stored enumerations name their
+# cases that way (platform/case_names.h).
 add_library(nivola_warnings INTERFACE)
-target_compile_options(nivola_warnings INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(nivola_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror=switch)
 if(NIVOLA_WERROR)
   target_compile_options(nivola_warnings INTERFACE -Werror)
 endif()

@@ -1,5 +1,6 @@
 #include "app/app_windows.h"
 
+#include "platform/desk_window.h"
 #include "platform/window_hints.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ bool hasTitleBar(const QWidget& window)
     if (type != Qt::Window && type != Qt::Dialog)
         return false;
     const Qt::WindowFlags flags = window.windowFlags();
-    return !(flags & (Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint));
+    return !flags.testFlag(Qt::FramelessWindowHint) && !isDeskWindow(flags);
 }
 
 QList<QWidget*> visibleTitledWindows()

@@ -1,6 +1,7 @@
 #include "app/taskbar_policy.h"
 
 #include "app/app_windows.h"
+#include "platform/desk_window.h"
 #include "platform/window_hints.h"
 
 #include <QApplication>
@@ -24,8 +25,8 @@ bool TaskbarPolicy::eventFilter(QObject* watched, QEvent* event)
     if (!widget->isWindow() || !widget->windowHandle())
         return false;
     const Qt::WindowType type = widget->windowType();
-    const bool listed = (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool)
-        && !(widget->windowFlags() & Qt::X11BypassWindowManagerHint);
+    const bool listed
+        = (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) && !isDeskWindow(widget->windowFlags());
     if (listed)
         setSkipTaskbar(*widget->windowHandle(), widget->objectName() != QLatin1StringView(mainWindowName));
     return false;

@@ -5,10 +5,12 @@
 #include "core/language_choice.h"
 #include "core/launch_info.h"
 #include "core/usage_properties.h"
+#include "platform/accessibility_options.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/display.h"
 #include "platform/power_source.h"
+#include "platform/power_state.h"
 
 #include <QGuiApplication>
 #include <QNetworkReply>
@@ -51,10 +53,10 @@ const QStringList AnalyticsEvents::allowedEvents{
     u"app opened"_s, u"onboarding left"_s, u"onboarding finished"_s, u"play game"_s};
 
 AnalyticsEvents::AnalyticsEvents(
-    Defaults& defaults, Clock& clock, PowerSource& power, AnalyticsService service, QObject* parent)
+    Defaults& defaults, Clock& clock, Readings readings, AnalyticsService service, QObject* parent)
     : QObject(parent)
     , UsageEvents(defaults, clock)
-    , m_power(power)
+    , m_readings(readings)
     , m_service(std::move(service))
 {
 }
@@ -62,8 +64,8 @@ AnalyticsEvents::AnalyticsEvents(
 AnalyticsEvents& AnalyticsEvents::shared()
 {
     // Kept for the whole process, as the events may come until the very end.
-    static auto* events
-        = new AnalyticsEvents(Defaults::standard(), Clock::system(), PowerSource::system(), analyticsService());
+    static auto* events = new AnalyticsEvents(Defaults::standard(), Clock::system(),
+        {PowerSource::system(), PowerState::system(), AccessibilityOptions::system()}, analyticsService());
     return *events;
 }
 
@@ -90,8 +92,9 @@ QVariantMap AnalyticsEvents::contextProperties() const
     QVariantMap context{
         {u"place"_s, currentPlace()},
         {u"seconds_since_launch"_s, qint64(launchDate().secsTo(clock().wallNow()))},
-        {u"low_power"_s, m_power.lowPowerMode()},
-        {u"on_battery"_s, m_power.onBattery()},
+        {u"low_power"_s, m_readings.power.lowPowerMode()},
+        {u"thermal"_s, rawValue(m_readings.powerState.thermalState())},
+        {u"on_battery"_s, m_readings.power.onBattery()},
         {u"language"_s, rawValue(currentLanguage())},
     };
     {
@@ -106,6 +109,8 @@ QVariantMap AnalyticsEvents::contextProperties() const
     context.insert(u"screen_sizes"_s, screenTexts(screens, screenSizeText).join(u", "_s));
     context.insert(u"screen_rates"_s, screenTexts(screens, screenRateText).join(u", "_s));
     context.insert(u"dark_mode"_s, QGuiApplication::palette().color(QPalette::Window).lightness() < 128);
+    context.insert(u"reduce_motion"_s, m_readings.accessibility.reduceMotion());
+    context.insert(u"reduce_transparency"_s, m_readings.accessibility.reduceTransparency());
     return context;
 }
 

@@ -9,7 +9,9 @@
 
 namespace nivola {
 
+class AccessibilityOptions;
 class PowerSource;
+class PowerState;
 
 // The usage events that leave the computer: only "app opened", "onboarding left",
 // "onboarding finished" and "play game"; every other name is dropped before anything is
@@ -21,12 +23,20 @@ class AnalyticsEvents final : public QObject, public UsageEvents {
 public:
     static const QStringList allowedEvents;
 
+    // What the context of an event reads of the machine and the desktop.
+    struct Readings {
+        PowerSource& power;
+        const PowerState& powerState; // the thermal state
+        const AccessibilityOptions& accessibility;
+    };
+
     // Lives on the GUI thread, where it posts; `capture` may be called from any thread.
     AnalyticsEvents(
-        Defaults& defaults, Clock& clock, PowerSource& power, AnalyticsService service, QObject* parent = nullptr);
+        Defaults& defaults, Clock& clock, Readings readings, AnalyticsService service, QObject* parent = nullptr);
 
-    // The program's events: the user's defaults, the system clock and power source, and the
-    // service the build and the environment name. Made on first use, on the GUI thread.
+    // The program's events: the user's defaults, the system clock, power readings and
+    // accessibility options, and the service the build and the environment name. Made on first
+    // use, on the GUI thread.
     static AnalyticsEvents& shared();
 
     void capture(const QString& name, const QVariantMap& properties = {}) override;
@@ -44,7 +54,7 @@ public:
 private:
     void post(const QByteArray& body);
 
-    PowerSource& m_power;
+    const Readings m_readings;
     const AnalyticsService m_service;
     QNetworkAccessManager m_network;
     mutable std::mutex m_mutex; // guards the three values below

@@ -11,7 +11,16 @@ enum class GameFound { category, steam };
 
 template <>
 struct CaseNames<GameFound> {
-    static constexpr std::array names{"category", "steam"};
+    static constexpr const char* name(GameFound found)
+    {
+        switch (found) {
+        case GameFound::category:
+            return "category";
+        case GameFound::steam:
+            return "steam";
+        }
+        return nullptr;
+    }
 };
 
 } // namespace nivola

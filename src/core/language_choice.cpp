@@ -34,7 +34,7 @@ constexpr Names names[]{
     {u"Українська", "UA"},
     {u"简体中文", "CN"},
 };
-static_assert(std::size(names) == CaseNames<Language>::names.size());
+static_assert(std::size(names) == caseCount<Language>());
 
 constexpr char32_t regionalIndicatorA = 0x1F1E6;
 

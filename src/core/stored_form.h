@@ -16,7 +16,7 @@ namespace nivola {
 template <typename E>
 concept NamedCases = std::is_enum_v<E> && requires
 {
-    CaseNames<E>::names;
+    CaseNames<E>::name(E{});
 };
 
 // How a setting of type T is kept in the user's defaults under its key. `read` gives the stored

@@ -9,7 +9,24 @@ enum class Visitor { santa, snowmen, elves, yeti, plough, train };
 
 template <>
 struct CaseNames<Visitor> {
-    static constexpr std::array names{"santa", "snowmen", "elves", "yeti", "plough", "train"};
+    static constexpr const char* name(Visitor visitor)
+    {
+        switch (visitor) {
+        case Visitor::santa:
+            return "santa";
+        case Visitor::snowmen:
+            return "snowmen";
+        case Visitor::elves:
+            return "elves";
+        case Visitor::yeti:
+            return "yeti";
+        case Visitor::plough:
+            return "plough";
+        case Visitor::train:
+            return "train";
+        }
+        return nullptr;
+    }
 };
 
 } // namespace nivola

@@ -11,7 +11,24 @@ enum class Wind { none, gentleLeft, strongLeft, gentleRight, strongRight, changi
 
 template <>
 struct CaseNames<Wind> {
-    static constexpr std::array names{"none", "gentleLeft", "strongLeft", "gentleRight", "strongRight", "changing"};
+    static constexpr const char* name(Wind wind)
+    {
+        switch (wind) {
+        case Wind::none:
+            return "none";
+        case Wind::gentleLeft:
+            return "gentleLeft";
+        case Wind::strongLeft:
+            return "strongLeft";
+        case Wind::gentleRight:
+            return "gentleRight";
+        case Wind::strongRight:
+            return "strongRight";
+        case Wind::changing:
+            return "changing";
+        }
+        return nullptr;
+    }
 };
 
 // The process-wide mirror of the wind setting. Written on the GUI thread by the settings store,

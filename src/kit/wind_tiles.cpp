@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace nivola {
 
@@ -68,9 +69,22 @@ double WindTile::cornerRadius(double side)
     return side < WindTiles::compactBelow ? 8.0 : 12.0;
 }
 
+int WindTile::room(double side)
+{
+    // Scaled about its centre, the face reaches past its side by this much all round.
+    return int(std::ceil(side * (hoverScale - 1) / 2));
+}
+
+QRectF WindTile::face() const
+{
+    const double around = room(m_side);
+    return QRectF(around, around, m_side, m_side);
+}
+
 QSize WindTile::sizeHint() const
 {
-    return QSizeF(m_side, m_side).toSize();
+    const double outer = m_side + 2 * room(m_side);
+    return QSizeF(outer, outer).toSize();
 }
 
 void WindTile::setPicked(bool picked)
@@ -103,14 +117,14 @@ void WindTile::leaveEvent(QEvent* event)
 
 bool WindTile::hitButton(const QPoint& position) const
 {
-    return roundedTile(QRectF(rect()), cornerRadius(m_side)).contains(QPointF(position) + QPointF(0.5, 0.5));
+    return roundedTile(face(), cornerRadius(m_side)).contains(QPointF(position) + QPointF(0.5, 0.5));
 }
 
 void WindTile::paintEvent(QPaintEvent*)
 {
     const QColor primary = palette().color(QPalette::WindowText);
     const QColor ink = m_onPicture ? QColor(Qt::white) : primary;
-    const QRectF area(rect());
+    const QRectF area = face();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(area.center());
@@ -165,11 +179,12 @@ public:
         setFont(tipFont);
     }
 
-    void showAbove(const QString& text, const QWidget& tile)
+    void showAbove(const QString& text, const WindTile& tile)
     {
         m_text = text;
         const QSize size(fontMetrics().horizontalAdvance(text) + 2 * tooltipPadding, tooltipHeight);
-        const QPoint topCentre = tile.mapToGlobal(QPoint(tile.width() / 2, 0));
+        const QRectF face = tile.face();
+        const QPoint topCentre = tile.mapToGlobal(QPointF(face.center().x(), face.top())).toPoint();
         setGeometry(QRect(QPoint(topCentre.x() - size.width() / 2, topCentre.y() - int(tooltipLift)), size));
         show();
         update();
@@ -205,9 +220,12 @@ WindTiles::WindTiles(Wind wind, double side, bool caption, bool onPicture, Clock
     column->setSpacing(rowCaptionGap);
     m_row = new QWidget(this);
     auto* row = new QHBoxLayout(m_row);
-    const int padding = onPicture ? picturePadding : 0;
+    // The tiles' room takes from the padding and the spacing, so the faces stand where they would
+    // without it.
+    const int room = WindTile::room(side);
+    const int padding = onPicture ? std::max(0, picturePadding - room) : 0;
     row->setContentsMargins(padding, padding, padding, padding);
-    row->setSpacing(int(spacing(side)));
+    row->setSpacing(std::max(0, int(spacing(side)) - 2 * room));
     for (Wind each : allCases<Wind>()) {
         auto* tile = new WindTile(each, side, onPicture, clock, m_row);
         m_tiles[std::size_t(each)] = tile;

@@ -15,7 +15,8 @@ namespace nivola {
 
 class Clock;
 
-// One square tile of the wind picker, showing the wind's glyph.
+// One square tile of the wind picker, showing the wind's glyph. The widget keeps a little room
+// around the tile's square, its face, for the face to grow into while hovered.
 class WindTile final : public QAbstractButton {
     Q_OBJECT
 public:
@@ -26,6 +27,10 @@ public:
     void setHovered(bool hovered);
     bool hovered() const { return m_hovered; }
     double scale() const { return m_scale.value(); }
+    // The tile's square, in the widget's coordinates.
+    QRectF face() const;
+    // The room kept around the face of a tile of `side`, on every side.
+    static int room(double side);
 
     QSize sizeHint() const override;
     // Corner radius of a tile of `side`: compact below 40 points.

@@ -4,6 +4,7 @@
 #include "core/usage_events.h"
 #include "network/first_characters.h"
 #include "platform/clock.h"
+#include "platform/desk_window.h"
 
 #include <QAccessibleInterface>
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ bool isTitled(const QWindow& window)
     const Qt::WindowFlags flags = window.flags();
     const Qt::WindowType type = window.type();
     return (type == Qt::Window || type == Qt::Dialog) && !flags.testFlag(Qt::FramelessWindowHint)
-        && !flags.testFlag(Qt::X11BypassWindowManagerHint);
+        && !isDeskWindow(flags);
 }
 
 QString windowName(const QWindow& window)

@@ -3,35 +3,59 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
 namespace nivola {
 
 // Enumerations that are stored or sent travel as their lowerCamelCase case names. Each such
-// enumeration names its cases once, in declaration order:
+// enumeration names every case in a switch without a default, so a case added to it and not
+// named there does not build (the compiler's -Werror=switch):
 //
 //   template <> struct CaseNames<Wind> {
-//       static constexpr std::array names{"none", "gentleLeft", ...};
+//       static constexpr const char* name(Wind wind)
+//       {
+//           switch (wind) {
+//           case Wind::none: return "none";
+//           ...
+//           }
+//           return nullptr; // not a case
+//       }
 //   };
+//
+// Its cases are numbered from 0 up without gaps, as a plain enumeration declares them.
 template <typename E>
 struct CaseNames;
+
+// How many cases E has: the first number that names no case.
+template <typename E>
+constexpr std::size_t caseCount()
+{
+    std::size_t count = 0;
+    while (CaseNames<E>::name(static_cast<E>(count)))
+        ++count;
+    return count;
+}
 
 // Every case of E, in declaration order.
 template <typename E>
 constexpr auto allCases()
 {
-    constexpr auto count = CaseNames<E>::names.size();
+    constexpr std::size_t count = caseCount<E>();
+    static_assert(count > 0, "an enumeration with named cases has at least one");
     std::array<E, count> cases{};
     for (std::size_t i = 0; i < count; ++i)
         cases[i] = static_cast<E>(i);
     return cases;
 }
 
+// The case's name; empty for a value that is no case.
 template <typename E>
 constexpr std::string_view caseName(E value)
 {
-    return CaseNames<E>::names[static_cast<std::size_t>(value)];
+    const char* name = CaseNames<E>::name(value);
+    return name ? std::string_view(name) : std::string_view();
 }
 
 // The case name as a QString: the stored and sent form.

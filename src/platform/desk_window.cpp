@@ -33,6 +33,11 @@ void makeDeskWindow(QWindow& window)
     window.setFormat(format);
 }
 
+bool isDeskWindow(Qt::WindowFlags flags)
+{
+    return flags.testFlag(Qt::X11BypassWindowManagerHint);
+}
+
 void setInputRegion(QWindow& window, const QRegion& region)
 {
     xcb_connection_t* c = x11::connection();

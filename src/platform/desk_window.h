@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qnamespace.h>
+
 class QRegion;
 class QWidget;
 class QWindow;
@@ -16,6 +18,10 @@ void makeDeskWindow(QWidget& widget);
 // Makes `window` (a weather panel's surface) a desk window with an alpha channel; call before it
 // is first shown. It is not kept on top: `WindowLevels` stacks it.
 void makeDeskWindow(QWindow& window);
+
+// A window with `flags` is a desk window: the window manager does not know it, so it has no title
+// bar, no taskbar entry and no frame.
+bool isDeskWindow(Qt::WindowFlags flags);
 
 // Sets the part of `window` that takes the pointer, in the window's own coordinates (points).
 // An empty region passes every click through to whatever lies below.

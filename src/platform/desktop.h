@@ -4,15 +4,17 @@
 
 namespace nivola {
 
+class AccessibilityOptions;
 class Clock;
 class DockWatch;
 class FrontmostApplication;
 class InputState;
+class PlankDockItems;
+class PlankDockZoom;
 class PowerState;
 class ScreenState;
 class WindowLevels;
 class WindowList;
-class PlankDockItems;
 namespace x11 {
 class DesktopWatch;
 }
@@ -31,20 +33,23 @@ public:
     WindowLevels& levels() const { return *m_levels; }
     InputState& input() const { return *m_input; }
     ScreenState& screen() const { return *m_screen; }
-    PowerState& power() const { return *m_power; }
+    // The machine's power settings and the desktop's accessibility options, the same the usage
+    // events read.
+    PowerState& power() const;
+    AccessibilityOptions& accessibility() const;
 
 private:
     Desktop();
 
     std::unique_ptr<x11::DesktopWatch> m_watch;
     std::unique_ptr<PlankDockItems> m_plank;
+    std::unique_ptr<PlankDockZoom> m_plankZoom;
     std::unique_ptr<WindowList> m_windows;
     std::unique_ptr<DockWatch> m_docks;
     std::unique_ptr<FrontmostApplication> m_frontmost;
     std::unique_ptr<WindowLevels> m_levels;
     std::unique_ptr<InputState> m_input;
     std::unique_ptr<ScreenState> m_screen;
-    std::unique_ptr<PowerState> m_power;
 };
 
 } // namespace nivola

@@ -28,6 +28,9 @@ struct DockReading {
     // Its items, keyed by the standardized file URL of each item's application (its .desktop
     // file); empty where the dock does not tell.
     std::map<QUrl, QRect> icons;
+    // How large its icons grow under the pointer, in root pixels; nothing where the dock does not
+    // magnify them, or does not tell.
+    std::optional<int> magnifiedSize;
     bool operator==(const DockReading&) const = default;
 };
 

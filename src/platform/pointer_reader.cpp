@@ -1,7 +1,7 @@
 #include "platform/pointer_reader.h"
 
-#include "platform/x11/connection.h"
 #include "platform/x11/x11_pointer_reader.h"
+#include "platform/x11_or_null.h"
 
 namespace nivola {
 
@@ -17,11 +17,7 @@ public:
 
 std::unique_ptr<PointerReader> PointerReader::open()
 {
-    if (x11::connection()) {
-        if (auto reader = x11::X11PointerReader::open())
-            return reader;
-    }
-    return std::make_unique<NullPointerReader>();
+    return x11OrNull<PointerReader>(&x11::X11PointerReader::open, [] { return std::make_unique<NullPointerReader>(); });
 }
 
 } // namespace nivola

@@ -11,7 +11,20 @@ enum class ThermalState { nominal, fair, serious, critical };
 
 template <>
 struct CaseNames<ThermalState> {
-    static constexpr std::array names{"nominal", "fair", "serious", "critical"};
+    static constexpr const char* name(ThermalState state)
+    {
+        switch (state) {
+        case ThermalState::nominal:
+            return "nominal";
+        case ThermalState::fair:
+            return "fair";
+        case ThermalState::serious:
+            return "serious";
+        case ThermalState::critical:
+            return "critical";
+        }
+        return nullptr;
+    }
 };
 
 // The machine's power settings beyond its power source. Lives on the GUI thread.
@@ -22,8 +35,11 @@ public:
 
     // The user asked the machine to save power (the "power-saver" profile).
     virtual bool lowPowerMode() const = 0;
-    // Read when asked; nominal where the machine does not tell.
+    // Read when asked, on any thread; nominal where the machine does not tell.
     virtual ThermalState thermalState() const = 0;
+
+    // The machine's power settings, made on first use on the GUI thread.
+    static PowerState& system();
 
 Q_SIGNALS:
     void lowPowerModeChanged(bool lowPowerMode);

@@ -32,12 +32,12 @@ bool drawsInSoftware()
         return true;
     if (QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty())
         return true;
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    bool direct = true;
-    if (!xcb_connection_has_error(c))
-        direct = serverOffers(c, "DRI3") || serverOffers(c, "DRI2");
-    xcb_disconnect(c);
-    return !direct;
+    // Without a display there is nothing to draw for; the choice is then left to Mesa.
+    const std::optional<x11::PrivateConnection> own = x11::openPrivateConnection("the renderer check");
+    if (!own)
+        return false;
+    xcb_connection_t* c = own->connection.get();
+    return !serverOffers(c, "DRI3") && !serverOffers(c, "DRI2");
 }
 
 } // namespace

@@ -12,8 +12,40 @@ enum class Language { en, ja, es, de, fr, ko, ru, pt, it, tr, nl, pl, uk, zh };
 
 template <>
 struct CaseNames<Language> {
-    static constexpr std::array names{
-        "en", "ja", "es", "de", "fr", "ko", "ru", "pt", "it", "tr", "nl", "pl", "uk", "zh"};
+    static constexpr const char* name(Language language)
+    {
+        switch (language) {
+        case Language::en:
+            return "en";
+        case Language::ja:
+            return "ja";
+        case Language::es:
+            return "es";
+        case Language::de:
+            return "de";
+        case Language::fr:
+            return "fr";
+        case Language::ko:
+            return "ko";
+        case Language::ru:
+            return "ru";
+        case Language::pt:
+            return "pt";
+        case Language::it:
+            return "it";
+        case Language::tr:
+            return "tr";
+        case Language::nl:
+            return "nl";
+        case Language::pl:
+            return "pl";
+        case Language::uk:
+            return "uk";
+        case Language::zh:
+            return "zh";
+        }
+        return nullptr;
+    }
 };
 
 // The text table of `language`, built once on first use (thread-safe) and never changed. Texts a

@@ -19,6 +19,8 @@ namespace {
 
 // The tick's timer.
 constexpr double kTickEvery = 1.0 / 60;
+// The Dock's snow gives way at least this far around a magnifying Dock.
+constexpr double kLeastDockGrowth = 16;
 
 QRectF globalRect(const CoordinateSpace& space, const QRect& native)
 {
@@ -179,8 +181,16 @@ void SnowController::readDock()
     m_dockShelf.reset();
     const DockReading* dock = shelfDock(m_services.docks.docks());
     // A dock that gets out of the way keeps no snow.
-    if (dock && !dock->autohide && !dock->shelf.isEmpty())
-        m_dockShelf = globalRect(m_services.coordinates(), dock->shelf);
+    if (!dock || dock->autohide || dock->shelf.isEmpty())
+        return;
+    const QRectF shelf = globalRect(m_services.coordinates(), dock->shelf);
+    double growth = 0;
+    if (dock->magnifiedSize) {
+        // The magnified icons' size, in points as the shelf is.
+        const double large = shelf.height() * *dock->magnifiedSize / dock->shelf.height();
+        growth = std::max(kLeastDockGrowth, large - shelf.height());
+    }
+    m_dockShelf = DockShelf{shelf, growth};
 }
 
 void SnowController::setLightning(bool on)

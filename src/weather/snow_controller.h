@@ -4,6 +4,7 @@
 #include "platform/coordinate_space.h"
 #include "weather/leaving_windows.h"
 #include "weather/listed.h"
+#include "weather/snow_surfaces.h"
 #include "weather/weather_screen.h"
 
 #include <QObject>
@@ -149,7 +150,7 @@ private:
     bool m_windowsChanged = false; // the window list changed since the last full tick
     double m_movedAt = -10;
     double m_spaceChangedAt = -10;
-    std::optional<QRectF> m_dockShelf; // global coordinates
+    std::optional<DockShelf> m_dockShelf;
     std::map<std::uint32_t, QRectF> m_lastFrames; // ordinary windows at the last full tick
     bool m_asleep = false;
     double m_wakeCheckedAt = 0;

@@ -48,7 +48,7 @@ std::vector<Bounds> crossing(const std::vector<Bounds>& front, const QRectF& are
 } // namespace
 
 std::vector<SnowSurface> surfaces(const SurfaceScreen& screen, const std::vector<Listed>& windows, bool ground,
-    double seenAt, const std::optional<QRectF>& dockShelf)
+    double seenAt, const std::optional<DockShelf>& dock)
 {
     // Rectangles here are y up: top() is the minimum y, bottom() the maximum.
     const double width = screen.frame.width();
@@ -84,15 +84,16 @@ std::vector<SnowSurface> surfaces(const SurfaceScreen& screen, const std::vector
         front.push_back(boundsOf(local));
     }
 
-    if (ground && dockShelf) {
-        const QRectF shelf = dockShelf->translated(-origin);
+    if (ground && dock) {
+        const QRectF shelf = dock->frame.translated(-origin);
         if (shelf.intersects(area)) {
-            SnowSurface dock;
-            dock.id = 0;
-            dock.frame = shelf;
-            dock.cornerRadius = shelf.height() * kDockRadiusShare;
-            dock.room = std::numeric_limits<float>::max();
-            found.push_back(std::move(dock));
+            SnowSurface surface;
+            surface.id = 0;
+            surface.frame = shelf;
+            surface.cornerRadius = shelf.height() * kDockRadiusShare;
+            surface.grows = float(dock->growth);
+            surface.room = std::numeric_limits<float>::max();
+            found.push_back(std::move(surface));
         }
     }
     return found;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_settings.h"
+#include "core/saved_mirrors.h"
 #include "core/usage_events.h"
 #include "platform/defaults.h"
 #include "platform/power_source.h"
@@ -77,9 +78,9 @@ public:
 };
 
 // The settings store on a defaults file of its own, with a power source and usage events the
-// test holds. `launch` starts the program (again): the store and the defaults are made anew from
-// the file, as after a relaunch.
-class SettingsTest : public ::testing::Test {
+// test holds, and the mirrors it writes put back after the test. `launch` starts the program (again): the store and the
+// defaults are made anew from the file, as after a relaunch.
+class SettingsTest : public MirrorsTest {
 protected:
     QString path() const { return m_folder.filePath(QStringLiteral("defaults.json")); }
 

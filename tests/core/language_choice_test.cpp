@@ -1,4 +1,5 @@
 #include "core/language_choice.h"
+#include "core/saved_mirrors.h"
 #include "core/titles.h"
 #include "platform/defaults.h"
 #include "support/qt_printers.h"
@@ -70,6 +71,7 @@ TEST(LanguageChoice, EveryLanguageHasItsNameAndFlag)
 
 TEST(LanguageChoice, TitlesFollowTheCurrentLanguagesTable)
 {
+    const test::SavedMirrors saved;
     setCurrentLanguage(Language::en);
     EXPECT_EQ(currentLanguage(), Language::en);
     EXPECT_EQ(title(Wind::gentleLeft), u"Breeze to the left"_s);
@@ -79,7 +81,6 @@ TEST(LanguageChoice, TitlesFollowTheCurrentLanguagesTable)
     EXPECT_EQ(title(Visitor::plough), u"The snowplough"_s);
     setCurrentLanguage(Language::ja);
     EXPECT_EQ(currentLanguage(), Language::ja);
-    setCurrentLanguage(Language::en);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "core/service_addresses.h"
 #include "core/usage_properties.h"
 #include "core_fixtures.h"
+#include "platform/linux/desktop_accessibility_options.h"
+#include "platform/linux/system_power_state.h"
 #include "support/http_server.h"
 #include "support/qt_printers.h"
 
@@ -21,6 +23,15 @@ using nlohmann::json;
 
 const QString projectKey = u"phc_TestTestTestTestTestTestTestTestTestTestTest"_s;
 
+void write(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// The events of a machine whose thermal zones and desktop settings are folders the test writes.
 class AnalyticsEventsTest : public ::testing::Test {
 protected:
     json body(std::size_t i) const
@@ -33,8 +44,13 @@ protected:
     Defaults m_defaults{m_folder.filePath(u"defaults.json"_s)};
     test::ManualClock m_clock;
     test::TestPowerSource m_power;
+    const QString m_thermal = m_folder.filePath(u"thermal"_s);
+    const QString m_config = m_folder.filePath(u"config"_s);
+    SystemPowerState m_powerState{QDBusConnection(u"no bus"_s), m_thermal};
+    DesktopAccessibilityOptions m_accessibility{QDBusConnection(u"no bus"_s), m_config};
     test::HttpServer m_server;
-    AnalyticsEvents m_events{m_defaults, m_clock, m_power, {m_server.url(u"/i/v0/e/"_s), projectKey}};
+    AnalyticsEvents m_events{
+        m_defaults, m_clock, {m_power, m_powerState, m_accessibility}, {m_server.url(u"/i/v0/e/"_s), projectKey}};
 };
 
 TEST_F(AnalyticsEventsTest, OnlyTheFourNamedEventsLeave)
@@ -95,6 +111,9 @@ TEST_F(AnalyticsEventsTest, AnEventCarriesTheLaunchTheMomentAndTheCallersPropert
     EXPECT_EQ(properties["frame_rates"], "60, 120");
     EXPECT_EQ(properties["on_battery"], false);
     EXPECT_EQ(properties["low_power"], false);
+    EXPECT_EQ(properties["thermal"], "nominal");
+    EXPECT_EQ(properties["reduce_motion"], false);
+    EXPECT_EQ(properties["reduce_transparency"], false);
     EXPECT_TRUE(properties.contains("language"));
     EXPECT_TRUE(properties.contains("seconds_since_launch"));
     EXPECT_TRUE(properties.contains("screens")) << "captured on the GUI thread";
@@ -112,7 +131,21 @@ TEST_F(AnalyticsEventsTest, AnEventFromAnotherThreadLeavesWithoutTheScreens)
     const json properties = body(0)["properties"];
     EXPECT_EQ(properties["mode"], "computer");
     EXPECT_TRUE(properties.contains("place"));
+    EXPECT_TRUE(properties.contains("thermal"));
     EXPECT_FALSE(properties.contains("screens"));
+    EXPECT_FALSE(properties.contains("reduce_motion")) << "read on the GUI thread only";
+}
+
+TEST_F(AnalyticsEventsTest, TheContextTellsHowHotTheMachineRunsAndWhetherTheDesktopReducesMotion)
+{
+    write(m_thermal + u"/thermal_zone0/temp"_s, "91000\n");
+    write(m_config + u"/kdeglobals"_s, "[General]\nAnimationDurationFactor=1\n[KDE]\nAnimationDurationFactor=0\n");
+    m_events.capture(u"app opened"_s);
+    ASSERT_TRUE(m_server.waitForRequests(1));
+    const json properties = body(0)["properties"];
+    EXPECT_EQ(properties["thermal"], "serious");
+    EXPECT_EQ(properties["reduce_motion"], true);
+    EXPECT_EQ(properties["reduce_transparency"], false);
 }
 
 // An event whose properties JSON cannot carry is not sent at all, not sent empty.
@@ -146,7 +179,9 @@ TEST(AnalyticsEventsWithoutAService, SendNothing)
     Defaults defaults(folder.filePath(u"defaults.json"_s));
     test::ManualClock clock;
     test::TestPowerSource power;
-    AnalyticsEvents events(defaults, clock, power, {});
+    SystemPowerState powerState(QDBusConnection(u"no bus"_s), folder.filePath(u"thermal"_s));
+    DesktopAccessibilityOptions accessibility(QDBusConnection(u"no bus"_s), folder.path());
+    AnalyticsEvents events(defaults, clock, {power, powerState, accessibility}, {});
     events.capture(u"app opened"_s);
     EXPECT_EQ(power.reads, 0) << "nothing is even gathered";
     EXPECT_FALSE(defaults.contains("analyticsID"));

@@ -1,4 +1,5 @@
 #include "core/language_choice.h"
+#include "core/saved_mirrors.h"
 #include "kit/section_title.h"
 #include "support/qt_printers.h"
 
@@ -21,7 +22,7 @@ TEST(SectionTitle, UpperCasesByTheRulesOfTheInterfaceLanguage)
         {Language::de, u"Straße"_s, u"STRASSE"_s},
         {Language::tr, u"istanbul"_s, u"İSTANBUL"_s},
     };
-    const Language before = currentLanguage();
+    const test::SavedMirrors saved;
     for (const Case& c : cases) {
         SCOPED_TRACE(rawValue(c.language).toStdString());
         setCurrentLanguage(c.language);
@@ -29,7 +30,6 @@ TEST(SectionTitle, UpperCasesByTheRulesOfTheInterfaceLanguage)
         EXPECT_EQ(title.text(), c.title);
         EXPECT_EQ(title.font().pixelSize(), SectionTitle::textSize);
     }
-    setCurrentLanguage(before);
 }
 
 TEST(SectionTitle, ChineseTitlesUseSimplifiedChinese)

@@ -66,6 +66,12 @@ TEST(WindGlyph, TheMenusArrowIsLaidOutTwoPointsLargerAllRound)
     EXPECT_EQ(image.pixelColor(8, 14).alpha(), 0);
 }
 
+// A tile's square in the picker's coordinates.
+QRectF faceOf(const WindTile* tile)
+{
+    return tile->face().translated(tile->pos());
+}
+
 class WindTilesTest : public ::testing::Test {
 protected:
     void hover(WindTile* tile, bool enter)
@@ -94,11 +100,11 @@ TEST_F(WindTilesTest, CompactTilesBelowFortyPoints)
         WindTiles tiles(Wind::none, c.side, false, false, clock);
         tiles.show();
         EXPECT_EQ(WindTile::cornerRadius(c.side), c.radius);
-        const QRect first = tiles.tile(Wind::none)->geometry();
-        const QRect second = tiles.tile(Wind::gentleLeft)->geometry();
-        EXPECT_EQ(first.width(), int(c.side));
-        EXPECT_EQ(second.left() - first.right() - 1, c.spacing);
-        EXPECT_EQ(tiles.tile(Wind::changing)->geometry().top(), first.top());
+        const QRectF first = faceOf(tiles.tile(Wind::none));
+        const QRectF second = faceOf(tiles.tile(Wind::gentleLeft));
+        EXPECT_EQ(first.width(), c.side);
+        EXPECT_EQ(second.left() - first.right(), c.spacing);
+        EXPECT_EQ(faceOf(tiles.tile(Wind::changing)).top(), first.top());
     }
 }
 
@@ -139,7 +145,7 @@ TEST_F(WindTilesTest, OnlyTheLastTileEnteredShowsItsName)
     EXPECT_FALSE(tiles.tile(Wind::gentleLeft)->hovered());
     EXPECT_EQ(tiles.captionText(), u"Strong wind to the left"_s);
     ASSERT_NE(tiles.tooltip(), nullptr);
-    const QRect tile = QRect(tiles.tile(Wind::strongLeft)->mapToGlobal(QPoint()), QSize(40, 40));
+    const QRectF tile = faceOf(tiles.tile(Wind::strongLeft)).translated(tiles.mapToGlobal(QPointF()));
     EXPECT_EQ(tiles.tooltip()->geometry().top(), tile.top() - int(WindTiles::tooltipLift));
     EXPECT_NEAR(tiles.tooltip()->geometry().center().x(), tile.center().x(), 1);
 
@@ -157,13 +163,47 @@ TEST_F(WindTilesTest, ThePickedTileIsBlackOnWhiteWithoutABorder)
         SCOPED_TRACE(onPicture);
         WindTiles tiles(Wind::none, 48, false, onPicture, clock);
         tiles.show();
+        const int room = WindTile::room(48);
         const QImage picked = tiles.tile(Wind::none)->grab().toImage();
-        EXPECT_EQ(picked.pixelColor(24, 4), QColor(Qt::white)); // fill, on the border's line
+        EXPECT_EQ(picked.pixelColor(room + 24, room + 0), QColor(Qt::white)); // fill, on the border's line
         // The upright middle streak runs down x = 24 around y = 0.52 * 48.
-        const QColor streak = picked.pixelColor(24, 25);
+        const QColor streak = picked.pixelColor(room + 24, room + 25);
         EXPECT_LT(streak.lightness(), 60);
         const QImage other = tiles.tile(Wind::strongRight)->grab().toImage();
-        EXPECT_NE(other.pixelColor(24, 4), QColor(Qt::white));
+        EXPECT_NE(other.pixelColor(room + 24, room + 0), QColor(Qt::white));
+    }
+}
+
+// Hovered, a tile grows by 4 % about its centre, its border with it: the border shows whole, just
+// outside the tile's square on every side, and nothing of it is cut off.
+TEST_F(WindTilesTest, AHoveredTileShowsItsWholeBorder)
+{
+    for (const double side : {36.0, 48.0}) {
+        SCOPED_TRACE(side);
+        WindTiles tiles(Wind::none, side, false, false, clock);
+        tiles.show();
+        WindTile* tile = tiles.tile(Wind::gentleRight);
+        hover(tile, true);
+        clock.advance(1.0);
+        ASSERT_NEAR(tile->scale(), 1.04, 1e-3);
+        const QImage shown = tiles.grab().toImage();
+        const QRect face = faceOf(tile).toRect();
+        const QPoint middle = face.center();
+        struct Side {
+            const char* name;
+            QPoint justOutside;
+            QPoint beyond; // where the picker's background shows
+        };
+        const Side sides[]{
+            {"left", QPoint(face.left() - 1, middle.y()), QPoint(face.left() - 3, middle.y())},
+            {"right", QPoint(face.right() + 1, middle.y()), QPoint(face.right() + 3, middle.y())},
+            {"top", QPoint(middle.x(), face.top() - 1), QPoint(face.left() - 3, face.top() - 1)},
+            {"bottom", QPoint(middle.x(), face.bottom() + 1), QPoint(face.left() - 3, face.bottom() + 1)},
+        };
+        for (const Side& edge : sides) {
+            const int background = shown.pixelColor(edge.beyond).lightness();
+            EXPECT_LT(shown.pixelColor(edge.justOutside).lightness(), background - 40) << edge.name;
+        }
     }
 }
 

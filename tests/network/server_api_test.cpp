@@ -2,6 +2,7 @@
 
 #include "core/language_choice.h"
 #include "core/machine_identity.h"
+#include "core/saved_mirrors.h"
 #include "network/network_fixtures.h"
 #include "network/request_runner.h"
 #include "support/http_server.h"
@@ -176,13 +177,12 @@ TEST_F(ServerAPITest, ExactlyOneSlashJoinsTheBaseAndThePath)
 
 TEST_F(ServerAPITest, TheLanguageIsTheOneInUseWhenTheCallIsMade)
 {
-    const Language before = currentLanguage();
+    const test::SavedMirrors saved;
     setCurrentLanguage(Language::de);
     m_server.respond("/api/review", {200, R"({"ok":true})", {}});
 
     auto task = m_api->send<Sent>(u"api/review"_s, Empty{});
     finish(task);
-    setCurrentLanguage(before);
 
     EXPECT_TRUE(onlyRequest().body.endsWith(R"("lang":"de"})"));
 }

@@ -1,14 +1,18 @@
 #include "platform/clock.h"
 #include "platform/dock_watch.h"
 #include "platform/linux/plank_dock_items.h"
+#include "platform/linux/plank_dock_zoom.h"
 #include "platform/x11/desktop_watch.h"
 #include "platform/x11/x11_dock_watch.h"
 #include "root_windows.h"
+#include "support/test_environment.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QProcess>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
 
@@ -44,6 +48,17 @@ const DockReading* dockOf(const DockWatch& watch, const QString& className)
     return nullptr;
 }
 
+// Sets (or with no value, resets) a setting of plank's first dock, as its preferences do.
+bool setPlankSetting(const QString& key, const QString& value = QString())
+{
+    QProcess gsettings;
+    gsettings.setProcessEnvironment(test::sessionEnvironment());
+    const QString dock = u"net.launchpad.plank.dock.settings:/net/launchpad/plank/docks/dock1/"_s;
+    gsettings.start(
+        u"gsettings"_s, value.isNull() ? QStringList{u"reset"_s, dock, key} : QStringList{u"set"_s, dock, key, value});
+    return gsettings.waitForFinished() && gsettings.exitCode() == 0;
+}
+
 bool plankItems(const QString& method, const QUrl& launcher)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -58,17 +73,25 @@ protected:
     {
         ASSERT_TRUE(m_watch) << "no X display";
         m_items = std::make_unique<PlankDockItems>(QDBusConnection::sessionBus(), Clock::system());
-        m_docks = std::make_unique<x11::X11DockWatch>(*m_watch, m_items.get());
+        // The settings database is the session's, not the test's private one.
+        m_zoom = std::make_unique<PlankDockZoom>(QDBusConnection::sessionBus(), test::sessionEnvironment());
+        m_docks = std::make_unique<x11::X11DockWatch>(*m_watch, m_items.get(), m_zoom.get());
         // Plank answers on the bus a moment later, and its items may still be sliding into place
         // after an earlier test took one away.
         ASSERT_TRUE(test::waitUntil([&] { return settled(1); })) << "plank told no items where it shows them";
     }
 
-    // Plank shows `count` items, each where the dock one sees shows it.
+    // Plank shows `count` items, each where the dock one sees shows it, and both have stopped
+    // moving: the dock has slid up into the whole band it reserves (it does so after it starts),
+    // and the items into their places.
     bool settled(size_t count) const
     {
         const DockReading* plank = dockOf(*m_docks, u"Plank"_s);
-        if (!plank || plank->icons.size() != count || plank->shelf != plankInputRegion(plank->window))
+        if (!plank || !m_items->settled() || plank->icons.size() != count
+            || plank->shelf != plankInputRegion(plank->window))
+            return false;
+        const x11::ClientState* client = m_watch->client(plank->window);
+        if (!client || !client->strut || plank->shelf.height() != int(client->strut->bottom))
             return false;
         return std::all_of(plank->icons.begin(), plank->icons.end(),
             [&](const auto& icon) { return plank->shelf.contains(icon.second); });
@@ -76,6 +99,7 @@ protected:
 
     std::unique_ptr<x11::DesktopWatch> m_watch = x11::DesktopWatch::open();
     std::unique_ptr<PlankDockItems> m_items;
+    std::unique_ptr<PlankDockZoom> m_zoom;
     std::unique_ptr<x11::X11DockWatch> m_docks;
 };
 
@@ -118,6 +142,25 @@ TEST_F(DockWatchDesktop, FollowsItemsComingAndGoing)
     EXPECT_LT(two.icons.at(terminalEntry).x(), two.icons.at(editorEntry).x()); // added at the end
 
     EXPECT_TRUE(test::waitUntil([&] { return settled(1) && dockOf(*m_docks, u"Plank"_s)->shelf == oneItem; }));
+}
+
+TEST_F(DockWatchDesktop, TellsHowFarPlankMagnifiesItsIcons)
+{
+    const auto magnified = [&] { return dockOf(*m_docks, u"Plank"_s)->magnifiedSize; };
+    EXPECT_EQ(magnified(), std::nullopt) << "the session's plank does not zoom";
+    // Other tests find plank as the session started it.
+    const auto restore = qScopeGuard([] {
+        setPlankSetting(u"zoom-enabled"_s);
+        setPlankSetting(u"zoom-percent"_s);
+    });
+    ASSERT_TRUE(setPlankSetting(u"zoom-percent"_s, u"150"_s));
+    ASSERT_TRUE(setPlankSetting(u"zoom-enabled"_s, u"true"_s));
+    // Its 48-pixel icons grow to half as large again.
+    EXPECT_TRUE(test::waitUntil([&] { return magnified() == 72; }));
+    ASSERT_TRUE(setPlankSetting(u"zoom-percent"_s, u"200"_s));
+    EXPECT_TRUE(test::waitUntil([&] { return magnified() == 96; }));
+    ASSERT_TRUE(setPlankSetting(u"zoom-enabled"_s, u"false"_s));
+    EXPECT_TRUE(test::waitUntil([&] { return magnified() == std::nullopt; }));
 }
 
 } // namespace

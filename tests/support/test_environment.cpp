@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 
 namespace nivola::test {
 
@@ -21,24 +23,35 @@ bool listingOnly(int argc, char* argv[])
     return false;
 }
 
+// The variables the running desktop session wrote down, by name; nothing without a session.
+std::optional<std::map<QByteArray, QByteArray>> sessionVariables()
+{
+    QFile env(QStringLiteral(NIVOLA_DESKTOP_STATE "/env"));
+    if (!env.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::map<QByteArray, QByteArray> variables;
+    while (!env.atEnd()) {
+        const QByteArray line = env.readLine().trimmed();
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            variables[line.left(equals)] = line.mid(equals + 1);
+    }
+    return variables;
+}
+
 // Takes DISPLAY, the session bus and the renderer's settings from the running desktop session.
 bool joinDesktopSession()
 {
-    QFile env(QStringLiteral(NIVOLA_DESKTOP_STATE "/env"));
-    if (!env.open(QIODevice::ReadOnly)) {
+    const auto variables = sessionVariables();
+    if (!variables) {
         std::fprintf(
             stderr, "no desktop session at %s: run scripts/desktop-session start first\n", NIVOLA_DESKTOP_STATE);
         return false;
     }
-    while (!env.atEnd()) {
-        const QByteArray line = env.readLine().trimmed();
-        const qsizetype equals = line.indexOf('=');
-        if (equals <= 0)
-            continue;
-        const QByteArray name = line.left(equals);
+    for (const auto& [name, value] : *variables) {
         // The session's own folders stay the session's: each test run keeps private ones.
         if (!name.startsWith("XDG_"))
-            qputenv(name.constData(), line.mid(equals + 1));
+            qputenv(name.constData(), value);
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     return true;
@@ -75,6 +88,14 @@ int runTests(int argc, char* argv[], Display display)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nivola"));
     return RUN_ALL_TESTS();
+}
+
+QProcessEnvironment sessionEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : sessionVariables().value_or(std::map<QByteArray, QByteArray>()))
+        environment.insert(QString::fromLocal8Bit(name), QString::fromLocal8Bit(value));
+    return environment;
 }
 
 } // namespace nivola::test

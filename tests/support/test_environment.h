@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QProcessEnvironment>
+
 namespace nivola::test {
 
 enum class Display {
@@ -10,5 +12,10 @@ enum class Display {
 // Runs the tests of one executable inside a QApplication. Every run gets fresh, private XDG
 // folders, so no test reads or writes the user's own settings or data.
 int runTests(int argc, char* argv[], Display display);
+
+// The environment of the desktop session's own programs: this process's, with the session's
+// variables, its XDG folders among them (the tests keep private ones), for tools that must see
+// what the session's programs see.
+QProcessEnvironment sessionEnvironment();
 
 } // namespace nivola::test

@@ -1,5 +1,7 @@
 #include "weather/blow.h"
 
+#include "core/saved_mirrors.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -87,12 +89,11 @@ TEST(Blow, TurningTheWindAroundCrossesZeroSmoothlyAndCalmDecays)
 
 TEST(Blow, FollowsTheProcessWideWind)
 {
-    const Wind saved = currentWind.load();
+    const test::SavedMirrors saved;
     currentWind = Wind::gentleRight;
     Blow blow(3);
     blow.step(2, 0);
     EXPECT_FLOAT_EQ(blow.steady, 135);
-    currentWind = saved;
 }
 
 } // namespace

@@ -155,6 +155,27 @@ TEST_F(SnowControllerTest, ThinsItsFullTicksWhileTheUserIsIdle)
         EXPECT_LE(feed.dt, 0.25F);
 }
 
+// Around a dock that magnifies its icons, its snow gives way as far as they grow past the shelf,
+// and at least 16 points.
+TEST_F(SnowControllerTest, TheDocksSnowGivesWayAsFarAsItsIconsGrow)
+{
+    struct Row {
+        std::optional<int> magnifiedSize;
+        float growth;
+    };
+    DockReading plank;
+    plank.shelf = QRect(898, 1020, 124, 60);
+    controller();
+    for (const Row row : {Row{std::nullopt, 0}, Row{72, 16}, Row{96, 36}, Row{120, 60}}) {
+        plank.magnifiedSize = row.magnifiedSize;
+        docks.set({plank});
+        run(0.5);
+        const std::vector<SnowSurface>& found = screen().feeds.back().surfaces;
+        ASSERT_EQ(found.size(), 1U);
+        EXPECT_EQ(found[0].grows, row.growth) << row.magnifiedSize.value_or(0);
+    }
+}
+
 TEST_F(SnowControllerTest, HandsEachScreenTheWindowTopsAndTheDock)
 {
     spots.push_back({nullptr, QRectF(1920, 0, 1920, 1080), 0, 60});

@@ -1,3 +1,4 @@
+#include "core/saved_mirrors.h"
 #include "snow_field_probe.h"
 
 #include <gtest/gtest.h>
@@ -206,7 +207,7 @@ TEST_F(LandingTest, KeepClearMakesFlakesBoundForAWindowVanish)
 // never change a decision of the plain rule, whatever the flakes' sway, drift and wind.
 TEST(SnowFieldFlakes, TheQuickBoundsNeverChangeWhereFlakesLand)
 {
-    const Wind saved = currentWind.load();
+    const test::SavedMirrors saved;
     currentWind = Wind::strongLeft;
     SnowField field(false, 1600, 1000, Random(31));
     SnowFieldProbe::emptySky(field);
@@ -268,12 +269,11 @@ TEST(SnowFieldFlakes, TheQuickBoundsNeverChangeWhereFlakesLand)
         }
     }
     EXPECT_GT(landings, 300);
-    currentWind = saved;
 }
 
 TEST(SnowFieldFlakes, ShiftingTheEpochMovesNoFlake)
 {
-    const Wind saved = currentWind.load();
+    const test::SavedMirrors saved;
     currentWind = Wind::strongRight; // lets the wind carry a long way first
     SnowField field(false, 500, 300, Random(9));
     run(field, 590, 0.05F);
@@ -295,7 +295,6 @@ TEST(SnowFieldFlakes, ShiftingTheEpochMovesNoFlake)
     run(field, 620, 0.05F);
     EXPECT_EQ(field.epoch(), epoch + 1200);
     EXPECT_LT(field.clock() - field.epoch(), 600.1);
-    currentWind = saved;
 }
 
 TEST(SnowFieldFlakes, OnlyAPointerFasterThanTwentyPointsASecondPushesFlakes)

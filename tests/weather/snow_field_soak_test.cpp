@@ -1,3 +1,4 @@
+#include "core/saved_mirrors.h"
 #include "weather/snow_field.h"
 #include "weather/snowball_feed.h"
 
@@ -260,11 +261,10 @@ private:
 
 TEST(SnowFieldSoak, StaysSoundThroughSimulatedHours)
 {
-    const Wind saved = currentWind.load();
+    const test::SavedMirrors saved;
     const bool longRun = std::getenv("NIVOLA_LONG_SOAK") != nullptr;
     Soak soak(longRun ? 1920 : 640, longRun ? 1080 : 400, 99);
     soak.run(longRun ? 3L * 3600 * 60 : 4L * 60 * 60);
-    currentWind = saved;
 }
 
 } // namespace

@@ -163,16 +163,17 @@ TEST_F(Surfaces, WindowsInFrontBlockOrCoverTheOnesBehind)
 
 TEST_F(Surfaces, TheDockShelfIsSurfaceZeroWhileTheGroundKeepsSnow)
 {
-    const QRectF shelf(1920 + 898, 0, 124, 60);
-    const auto found = surfaces(screen, {}, true, 5, shelf);
+    const DockShelf dock{QRectF(1920 + 898, 0, 124, 60), 24};
+    const auto found = surfaces(screen, {}, true, 5, dock);
     ASSERT_EQ(found.size(), 1U);
     EXPECT_EQ(found[0].id, 0U);
     EXPECT_EQ(found[0].frame, QRectF(898, 0, 124, 60));
     EXPECT_FLOAT_EQ(float(found[0].cornerRadius), 60 * 0.42F);
+    EXPECT_EQ(found[0].grows, 24);
     EXPECT_EQ(found[0].room, std::numeric_limits<float>::max());
     EXPECT_EQ(found[0].seenAt, 0);
-    EXPECT_TRUE(surfaces(screen, {}, false, 5, shelf).empty());
-    EXPECT_TRUE(surfaces(screen, {}, true, 5, QRectF(898, 0, 124, 60)).empty()); // on the other screen
+    EXPECT_TRUE(surfaces(screen, {}, false, 5, dock).empty());
+    EXPECT_TRUE(surfaces(screen, {}, true, 5, DockShelf{QRectF(898, 0, 124, 60)}).empty()); // on the other screen
 }
 
 TEST(CoversScreen, AWindowThatFillsTheScreenUpToTheTopBar)

@@ -160,10 +160,15 @@ void PlankDockItems::finish(std::optional<int32_t> pid, std::map<QUrl, QPoint> i
     const bool differs = pid != m_pid || items != m_items;
     m_pid = pid;
     m_items = std::move(items);
-    if (std::exchange(m_again, false))
+    if (std::exchange(m_again, false)) {
         refresh();
-    else if (differs)
-        m_clock.after(settleSeconds, this, [this] { refresh(); });
+    } else if (differs) {
+        m_checkAgain = true;
+        m_clock.after(settleSeconds, this, [this] {
+            m_checkAgain = false;
+            refresh();
+        });
+    }
     if (differs)
         Q_EMIT changed();
 }

@@ -31,6 +31,9 @@ public:
     // Each item's launcher (a standardized file URL) and the middle of its icon along the dock, in
     // root pixels, from the last reading.
     const std::map<QUrl, QPoint>& items() const { return m_items; }
+    // No reading is under way or due: the last one agreed with the one before it, so the items
+    // stand where plank put them.
+    bool settled() const { return !m_reading && !m_checkAgain; }
 
 public Q_SLOTS:
     // Reads the items again; a reading under way is finished first and then repeated.
@@ -51,6 +54,7 @@ private:
     Clock& m_clock;
     bool m_reading = false;
     bool m_again = false;
+    bool m_checkAgain = false; // a reading found the items moved and is repeated in a moment
     std::optional<int32_t> m_pid;
     std::map<QUrl, QPoint> m_items;
 };

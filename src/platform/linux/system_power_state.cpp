@@ -31,6 +31,13 @@ ThermalState SystemPowerState::thermalState() const
     return readThermalState(m_thermalFolder);
 }
 
+PowerState& PowerState::system()
+{
+    // Kept for the whole process: the bus connection must not be torn down after the application.
+    static auto* state = new SystemPowerState(QDBusConnection::systemBus());
+    return *state;
+}
+
 void SystemPowerState::readProfile(const power_profiles::Service& profiles)
 {
     const QVariantList arguments{profiles.interface, power_profiles::activeProfile};

@@ -1,5 +1,7 @@
 #include "platform/x11/connection.h"
 
+#include "platform/log.h"
+
 #include <QGuiApplication>
 
 namespace nivola::x11 {
@@ -20,6 +22,22 @@ xcb_window_t rootWindow()
         return 0;
     const xcb_setup_t* setup = xcb_get_setup(c);
     return xcb_setup_roots_iterator(setup).data->root;
+}
+
+std::optional<PrivateConnection> openPrivateConnection(const char* purpose)
+{
+    int screen = 0;
+    // xcb hands out a connection object even when connecting fails; it is freed all the same.
+    OwnConnection own(xcb_connect(nullptr, &screen));
+    if (xcb_connection_has_error(own.get())) {
+        qCWarning(lcPlatform, "cannot open a connection to the X display for %s", purpose);
+        return std::nullopt;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(own.get()));
+    for (int i = 0; i < screen && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    const xcb_window_t root = screens.data->root;
+    return PrivateConnection{std::move(own), root};
 }
 
 } // namespace nivola::x11

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace nivola::x11 {
@@ -18,5 +19,22 @@ struct FreeDeleter {
 // Every reply xcb hands out is freed with free().
 template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
+
+struct Disconnect {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+// A connection of the program's own to the X server, closed when dropped.
+using OwnConnection = std::unique_ptr<xcb_connection_t, Disconnect>;
+
+struct PrivateConnection {
+    OwnConnection connection;
+    xcb_window_t root = XCB_WINDOW_NONE; // of the display's default screen
+};
+
+// Opens a connection of its own to the X display that DISPLAY names, for readings that must not
+// wait on the application's connection (render threads, a watch with its own event masks) or
+// that come before the application exists. Nothing when the display cannot be reached; the log
+// then says so, naming `purpose` ("the pointer").
+std::optional<PrivateConnection> openPrivateConnection(const char* purpose);
 
 } // namespace nivola::x11

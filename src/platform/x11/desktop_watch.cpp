@@ -171,41 +171,29 @@ struct DesktopWatch::Pending {
 
 std::unique_ptr<DesktopWatch> DesktopWatch::open()
 {
-    if (!x11::connection())
+    std::optional<PrivateConnection> own = openPrivateConnection("the desktop readings");
+    if (!own)
         return nullptr;
-    int screen = 0;
-    xcb_connection_t* own = xcb_connect(nullptr, &screen);
-    if (xcb_connection_has_error(own)) {
-        qCWarning(lcPlatform) << "cannot open a connection to the X display for the desktop readings";
-        xcb_disconnect(own);
-        return nullptr;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(own));
-    for (int i = 0; i < screen && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
-    auto watch = std::unique_ptr<DesktopWatch>(new DesktopWatch(own, screens.data->root));
+    auto watch = std::unique_ptr<DesktopWatch>(new DesktopWatch(std::move(own->connection), own->root));
     watch->load();
     return watch;
 }
 
-DesktopWatch::DesktopWatch(xcb_connection_t* connection, xcb_window_t root)
-    : m_connection(connection)
+DesktopWatch::DesktopWatch(OwnConnection connection, xcb_window_t root)
+    : m_connection(std::move(connection))
     , m_root(root)
-    , m_atoms(Atoms::intern(connection))
+    , m_atoms(Atoms::intern(this->connection()))
     , m_ownership(thisProcess())
 {
-    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(m_connection, &xcb_shape_id);
+    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(this->connection(), &xcb_shape_id);
     if (shape && shape->present)
         m_shapeEvent = shape->first_event;
-    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(this->connection()), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &DesktopWatch::processEvents);
 }
 
-DesktopWatch::~DesktopWatch()
-{
-    m_notifier.reset();
-    xcb_disconnect(m_connection);
-}
+// The notifier goes before the connection it watches.
+DesktopWatch::~DesktopWatch() = default;
 
 const ClientState* DesktopWatch::client(xcb_window_t window) const
 {
@@ -228,28 +216,28 @@ QRect DesktopWatch::frameOf(const ClientState& client) const
 void DesktopWatch::flush()
 {
     // Writing can make xcb read what the server sent meanwhile, where the socket no longer shows it.
-    xcb_flush(m_connection);
+    xcb_flush(connection());
     QTimer::singleShot(0, this, &DesktopWatch::processEvents);
 }
 
 void DesktopWatch::sync()
 {
     Reply<xcb_get_input_focus_reply_t> focus(
-        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr));
     processEvents();
 }
 
 void DesktopWatch::load()
 {
-    xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &rootEventMask);
-    const xcb_get_geometry_cookie_t rootCookie = xcb_get_geometry(m_connection, m_root);
-    const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(m_connection, m_root);
+    xcb_change_window_attributes(connection(), m_root, XCB_CW_EVENT_MASK, &rootEventMask);
+    const xcb_get_geometry_cookie_t rootCookie = xcb_get_geometry(connection(), m_root);
+    const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection(), m_root);
     // Events made before the server answered this are already in the answer.
     m_stackReadAt = treeCookie.sequence;
-    Reply<xcb_get_geometry_reply_t> rootGeometry(xcb_get_geometry_reply(m_connection, rootCookie, nullptr));
+    Reply<xcb_get_geometry_reply_t> rootGeometry(xcb_get_geometry_reply(connection(), rootCookie, nullptr));
     if (rootGeometry)
         m_rootArea = QRect(0, 0, rootGeometry->width, rootGeometry->height);
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(m_connection, treeCookie, nullptr));
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection(), treeCookie, nullptr));
     std::vector<RootChild> children;
     if (tree) {
         const xcb_window_t* windows = xcb_query_tree_children(tree.get());
@@ -257,14 +245,14 @@ void DesktopWatch::load()
         std::vector<std::pair<xcb_get_window_attributes_cookie_t, xcb_get_geometry_cookie_t>> cookies;
         cookies.reserve(size_t(count));
         for (int i = 0; i < count; ++i) {
-            cookies.emplace_back(xcb_get_window_attributes_unchecked(m_connection, windows[i]),
-                xcb_get_geometry_unchecked(m_connection, windows[i]));
+            cookies.emplace_back(xcb_get_window_attributes_unchecked(connection(), windows[i]),
+                xcb_get_geometry_unchecked(connection(), windows[i]));
         }
         for (int i = 0; i < count; ++i) {
             Reply<xcb_get_window_attributes_reply_t> attributes(
-                xcb_get_window_attributes_reply(m_connection, cookies[size_t(i)].first, nullptr));
+                xcb_get_window_attributes_reply(connection(), cookies[size_t(i)].first, nullptr));
             Reply<xcb_get_geometry_reply_t> geometry(
-                xcb_get_geometry_reply(m_connection, cookies[size_t(i)].second, nullptr));
+                xcb_get_geometry_reply(connection(), cookies[size_t(i)].second, nullptr));
             if (!attributes || !geometry)
                 continue; // gone meanwhile
             children.push_back({windows[i],
@@ -285,7 +273,7 @@ void DesktopWatch::processEvents()
     m_processing = true;
     for (int pass = 0; pass < maxPasses; ++pass) {
         bool handled = false;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection())) {
             handle(event);
             std::free(event);
             handled = true;
@@ -297,7 +285,7 @@ void DesktopWatch::processEvents()
         if (pass == maxPasses - 1)
             QTimer::singleShot(0, this, &DesktopWatch::processEvents);
     }
-    if (xcb_connection_has_error(m_connection) && m_notifier->isEnabled()) {
+    if (xcb_connection_has_error(connection()) && m_notifier->isEnabled()) {
         qCWarning(lcPlatform) << "the X connection of the desktop readings broke; they stand still from now on";
         m_notifier->setEnabled(false);
     }
@@ -475,7 +463,7 @@ void DesktopWatch::readRoot()
         return;
     auto ask = [&](uint32_t stale, xcb_atom_t atom) {
         return (what & stale)
-            ? xcb_get_property_unchecked(m_connection, 0, m_root, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, propertyLength)
+            ? xcb_get_property_unchecked(connection(), 0, m_root, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, propertyLength)
             : xcb_get_property_cookie_t{};
     };
     const auto stackingCookie = ask(stackingStale, m_atoms.netClientListStacking);
@@ -483,7 +471,7 @@ void DesktopWatch::readRoot()
     const auto desktopCookie = ask(currentDesktopStale, m_atoms.netCurrentDesktop);
     auto answer = [&](uint32_t stale, xcb_get_property_cookie_t cookie) {
         return Reply<xcb_get_property_reply_t>(
-            (what & stale) ? xcb_get_property_reply(m_connection, cookie, nullptr) : nullptr);
+            (what & stale) ? xcb_get_property_reply(connection(), cookie, nullptr) : nullptr);
     };
     const auto stacking = answer(stackingStale, stackingCookie);
     const auto active = answer(activeStale, activeCookie);
@@ -524,9 +512,9 @@ void DesktopWatch::watchClient(xcb_window_t window)
     tracked->state.window = window;
     m_clients.emplace(window, std::move(tracked));
     // Listen first, then read: a change between the two is not lost.
-    xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &clientEventMask);
+    xcb_change_window_attributes(connection(), window, XCB_CW_EVENT_MASK, &clientEventMask);
     if (m_shapeEvent != 0)
-        xcb_shape_select_input(m_connection, window, 1);
+        xcb_shape_select_input(connection(), window, 1);
     m_dirty[window] = everythingStale;
 }
 
@@ -540,9 +528,9 @@ void DesktopWatch::forgetClient(xcb_window_t window)
     m_clients.erase(it);
     m_dirty.erase(window);
     constexpr uint32_t nothing = 0;
-    xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &nothing);
+    xcb_change_window_attributes(connection(), window, XCB_CW_EVENT_MASK, &nothing);
     if (m_shapeEvent != 0)
-        xcb_shape_select_input(m_connection, window, 0);
+        xcb_shape_select_input(connection(), window, 0);
     m_clientsChanged = true;
     m_stackChanged = true;
 }
@@ -554,23 +542,23 @@ DesktopWatch::Pending DesktopWatch::request(xcb_window_t window, uint32_t what)
     p.what = what;
     Tracked& tracked = *m_clients.at(window);
     if (what & geometryStale) {
-        p.geometry = xcb_get_geometry_unchecked(m_connection, window);
-        p.origin = xcb_translate_coordinates_unchecked(m_connection, window, m_root, 0, 0);
+        p.geometry = xcb_get_geometry_unchecked(connection(), window);
+        p.origin = xcb_translate_coordinates_unchecked(connection(), window, m_root, 0, 0);
     }
     if (what & frameStale) {
         if (tracked.walk == XCB_WINDOW_NONE)
             tracked.walk = window;
-        p.tree = xcb_query_tree_unchecked(m_connection, tracked.walk);
+        p.tree = xcb_query_tree_unchecked(connection(), tracked.walk);
     }
     for (size_t i = 0; i < propertyCount; ++i) {
         if (what & propertyReads[i].stale) {
-            p.properties[i] = xcb_get_property_unchecked(m_connection, 0, window, atomOf(propertyReads[i], m_atoms),
+            p.properties[i] = xcb_get_property_unchecked(connection(), 0, window, atomOf(propertyReads[i], m_atoms),
                 XCB_GET_PROPERTY_TYPE_ANY, 0, propertyLength);
         }
     }
     p.readsInput = (what & inputStale) && m_shapeEvent != 0 && tracked.state.type == WindowType::dock;
     if (p.readsInput)
-        p.input = xcb_shape_get_rectangles_unchecked(m_connection, window, XCB_SHAPE_SK_INPUT);
+        p.input = xcb_shape_get_rectangles_unchecked(connection(), window, XCB_SHAPE_SK_INPUT);
     return p;
 }
 
@@ -583,17 +571,17 @@ void DesktopWatch::collect(Pending& p)
     std::array<Reply<xcb_get_property_reply_t>, propertyCount> properties;
     Reply<xcb_shape_get_rectangles_reply_t> input;
     if (p.what & geometryStale) {
-        geometry.reset(xcb_get_geometry_reply(m_connection, p.geometry, nullptr));
-        origin.reset(xcb_translate_coordinates_reply(m_connection, p.origin, nullptr));
+        geometry.reset(xcb_get_geometry_reply(connection(), p.geometry, nullptr));
+        origin.reset(xcb_translate_coordinates_reply(connection(), p.origin, nullptr));
     }
     if (p.what & frameStale)
-        tree.reset(xcb_query_tree_reply(m_connection, p.tree, nullptr));
+        tree.reset(xcb_query_tree_reply(connection(), p.tree, nullptr));
     for (size_t i = 0; i < propertyCount; ++i) {
         if (p.what & propertyReads[i].stale)
-            properties[i].reset(xcb_get_property_reply(m_connection, p.properties[i], nullptr));
+            properties[i].reset(xcb_get_property_reply(connection(), p.properties[i], nullptr));
     }
     if (p.readsInput)
-        input.reset(xcb_shape_get_rectangles_reply(m_connection, p.input, nullptr));
+        input.reset(xcb_shape_get_rectangles_reply(connection(), p.input, nullptr));
 
     const auto it = m_clients.find(p.window);
     if (it == m_clients.end())

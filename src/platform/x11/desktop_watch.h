@@ -2,6 +2,7 @@
 
 #include "platform/x11/atoms.h"
 #include "platform/x11/client_state.h"
+#include "platform/x11/connection.h"
 #include "platform/x11/root_stack.h"
 
 #include <QObject>
@@ -28,7 +29,7 @@ public:
     static std::unique_ptr<DesktopWatch> open();
     ~DesktopWatch() override;
 
-    xcb_connection_t* connection() const { return m_connection; }
+    xcb_connection_t* connection() const { return m_connection.get(); }
     xcb_window_t root() const { return m_root; }
     // The root window's area: the whole desktop, in root pixels.
     QRect rootArea() const { return m_rootArea; }
@@ -65,7 +66,7 @@ private:
     struct Tracked;
     struct Pending;
 
-    DesktopWatch(xcb_connection_t* connection, xcb_window_t root);
+    DesktopWatch(OwnConnection connection, xcb_window_t root);
 
     void load();
     void processEvents();
@@ -84,7 +85,7 @@ private:
     void setFrame(Tracked& tracked, xcb_window_t frame);
     void emitChanges();
 
-    xcb_connection_t* m_connection = nullptr;
+    OwnConnection m_connection;
     xcb_window_t m_root = XCB_WINDOW_NONE;
     QRect m_rootArea;
     Atoms m_atoms;

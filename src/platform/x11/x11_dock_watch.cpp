@@ -2,6 +2,7 @@
 
 #include "platform/coordinate_space.h"
 #include "platform/linux/plank_dock_items.h"
+#include "platform/linux/plank_dock_zoom.h"
 #include "platform/x11/desktop_watch.h"
 #include "platform/x11/dock_shelf.h"
 
@@ -39,14 +40,17 @@ DockReading* nearestDock(std::vector<DockReading>& docks, int32_t pid, QPoint po
 
 } // namespace
 
-X11DockWatch::X11DockWatch(DesktopWatch& watch, PlankDockItems* items, QObject* parent)
+X11DockWatch::X11DockWatch(DesktopWatch& watch, PlankDockItems* items, PlankDockZoom* zoom, QObject* parent)
     : DockWatch(parent)
     , m_watch(watch)
     , m_items(items)
+    , m_zoom(zoom)
 {
     connect(&m_watch, &DesktopWatch::clientsChanged, this, &X11DockWatch::update);
     if (m_items)
         connect(m_items, &PlankDockItems::changed, this, &X11DockWatch::update);
+    if (m_zoom)
+        connect(m_zoom, &PlankDockZoom::changed, this, &X11DockWatch::update);
     update();
 }
 
@@ -65,9 +69,16 @@ void X11DockWatch::update()
         const QRect desktop = m_watch.rootArea();
         const ShelfReading shelf = readShelf(listed.frame, client->inputRegion, client->strut, desktop,
             screenOf(listed.frame, desktop), listed.states.hidden);
-        docks.push_back({client->window, listed.pid, listed.frame, shelf.shelf, shelf.edge, shelf.autohide, {}});
+        docks.push_back({client->window, listed.pid, listed.frame, shelf.shelf, shelf.edge, shelf.autohide, {}, {}});
     }
     if (m_items && m_items->pid()) {
+        // Every dock of plank's takes its first dock's zoom.
+        if (m_zoom) {
+            for (DockReading& dock : docks) {
+                if (dock.pid == m_items->pid())
+                    dock.magnifiedSize = m_zoom->magnifiedSize();
+            }
+        }
         std::map<DockReading*, std::map<QUrl, QPoint>> points;
         for (const auto& [url, point] : m_items->items()) {
             if (DockReading* dock = nearestDock(docks, *m_items->pid(), point))

@@ -6,19 +6,21 @@
 
 namespace nivola {
 class PlankDockItems;
-}
+class PlankDockZoom;
+} // namespace nivola
 
 namespace nivola::x11 {
 
 class DesktopWatch;
 
 // The docks of an X11 desktop: the clients of type _NET_WM_WINDOW_TYPE_DOCK that show on the
-// current desktop, front to back, with the items plank tells of its own docks.
+// current desktop, front to back, with the items and the zoom plank tells of its own docks.
 class X11DockWatch final : public DockWatch {
     Q_OBJECT
 public:
-    // `items` may be null: the docks then list no items.
-    X11DockWatch(DesktopWatch& watch, PlankDockItems* items, QObject* parent = nullptr);
+    // `items` and `zoom` may be null: the docks then list no items, or magnify none. Plank's
+    // docks are those of the process that tells the items.
+    X11DockWatch(DesktopWatch& watch, PlankDockItems* items, PlankDockZoom* zoom, QObject* parent = nullptr);
 
     const std::vector<DockReading>& docks() const override { return m_docks; }
 
@@ -27,6 +29,7 @@ private:
 
     DesktopWatch& m_watch;
     PlankDockItems* m_items;
+    PlankDockZoom* m_zoom;
     std::vector<DockReading> m_docks;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/pointer_reader.h"
-
-#include <xcb/xcb.h>
+#include "platform/x11/connection.h"
 
 namespace nivola::x11 {
 
@@ -13,15 +12,14 @@ class X11PointerReader final : public PointerReader {
 public:
     // Nothing when the display cannot be reached.
     static std::unique_ptr<X11PointerReader> open();
-    ~X11PointerReader() override;
 
     std::optional<PointerReading> pointer() override;
     std::optional<QRect> windowFrame(std::uint32_t window) override;
 
 private:
-    X11PointerReader(xcb_connection_t* connection, xcb_window_t root);
+    X11PointerReader(OwnConnection connection, xcb_window_t root);
 
-    xcb_connection_t* m_connection;
+    OwnConnection m_connection;
     xcb_window_t m_root;
 };
 
