@@ -6,6 +6,8 @@
 #include "platform/null_desktop.h"
 #include "platform/x11/desktop_watch.h"
 #include "platform/x11/display_power.h"
+#include "platform/x11/x11_compositor.h"
+#include "platform/x11/x11_desktop_background.h"
 #include "platform/x11/x11_dock_watch.h"
 #include "platform/x11/x11_frontmost_application.h"
 #include "platform/x11/x11_input_state.h"
@@ -30,12 +32,16 @@ std::unique_ptr<Desktop> Desktop::open(Clock& clock)
         desktop->m_frontmost = std::make_unique<x11::X11FrontmostApplication>(*watch);
         desktop->m_levels = std::make_unique<x11::X11WindowLevels>(*watch);
         desktop->m_input = std::make_unique<x11::X11InputState>(clock);
+        desktop->m_compositor = std::make_unique<x11::X11Compositor>(*watch);
+        desktop->m_background = std::make_unique<x11::X11DesktopBackground>(*watch);
     } else {
         desktop->m_windows = std::make_unique<NullWindowList>();
         desktop->m_docks = std::make_unique<NullDockWatch>();
         desktop->m_frontmost = std::make_unique<NullFrontmostApplication>();
         desktop->m_levels = std::make_unique<NullWindowLevels>();
         desktop->m_input = std::make_unique<NullInputState>();
+        desktop->m_compositor = std::make_unique<NullCompositor>();
+        desktop->m_background = std::make_unique<NullDesktopBackground>();
     }
     desktop->m_screen = std::make_unique<SessionScreenState>(
         QDBusConnection::systemBus(), QDBusConnection::sessionBus(), x11::displaysPoweredOn, clock);

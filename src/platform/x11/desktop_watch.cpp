@@ -10,6 +10,7 @@
 #include <array>
 #include <unistd.h>
 #include <xcb/shape.h>
+#include <xcb/xfixes.h>
 
 namespace nivola::x11 {
 
@@ -183,12 +184,12 @@ std::unique_ptr<DesktopWatch> DesktopWatch::open()
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(own));
     for (int i = 0; i < screen && screens.rem > 0; ++i)
         xcb_screen_next(&screens);
-    auto watch = std::unique_ptr<DesktopWatch>(new DesktopWatch(own, screens.data->root));
+    auto watch = std::unique_ptr<DesktopWatch>(new DesktopWatch(own, screen, screens.data->root));
     watch->load();
     return watch;
 }
 
-DesktopWatch::DesktopWatch(xcb_connection_t* connection, xcb_window_t root)
+DesktopWatch::DesktopWatch(xcb_connection_t* connection, int screen, xcb_window_t root)
     : m_connection(connection)
     , m_root(root)
     , m_atoms(Atoms::intern(connection))
@@ -197,6 +198,17 @@ DesktopWatch::DesktopWatch(xcb_connection_t* connection, xcb_window_t root)
     const xcb_query_extension_reply_t* shape = xcb_get_extension_data(m_connection, &xcb_shape_id);
     if (shape && shape->present)
         m_shapeEvent = shape->first_event;
+    // The compositor's selection is per screen (EWMH, "Compositing Managers").
+    const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(screen);
+    m_compositorSelection = internAtoms(m_connection, std::array{selection.constData()}).front();
+    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
+    if (xfixes && xfixes->present) {
+        // XFixes answers nothing else before its version is asked.
+        Reply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(m_connection,
+            xcb_xfixes_query_version(m_connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+        if (version)
+            m_xfixesEvent = xfixes->first_event;
+    }
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &DesktopWatch::processEvents);
 }
@@ -275,7 +287,24 @@ void DesktopWatch::load()
     m_rootStack.reset(std::move(children));
     m_rootDirty = everythingOfRootStale;
     m_stackChanged = true;
+    watchCompositor();
     processEvents();
+}
+
+void DesktopWatch::watchCompositor()
+{
+    if (m_xfixesEvent != 0) {
+        // Listen first, then read: an owner that comes between the two is not lost.
+        xcb_xfixes_select_selection_input(m_connection, m_root, m_compositorSelection,
+            XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+                | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    } else {
+        qCWarning(lcPlatform) << "no XFixes: a compositor that comes or goes later is not noticed";
+    }
+    Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        m_connection, xcb_get_selection_owner(m_connection, m_compositorSelection), nullptr));
+    m_compositorActive = owner && owner->owner != XCB_WINDOW_NONE;
 }
 
 void DesktopWatch::processEvents()
@@ -313,6 +342,10 @@ void DesktopWatch::emitChanges()
         Q_EMIT stackChanged();
     if (std::exchange(m_activeChanged, false))
         Q_EMIT activeWindowChanged();
+    if (std::exchange(m_compositorChanged, false))
+        Q_EMIT compositorChanged();
+    if (std::exchange(m_backgroundChanged, false))
+        Q_EMIT backgroundChanged();
 }
 
 void DesktopWatch::handle(const xcb_generic_event_t* event)
@@ -336,6 +369,8 @@ void DesktopWatch::handle(const xcb_generic_event_t* event)
             m_rootDirty |= activeStale;
         } else if (e->atom == m_atoms.netCurrentDesktop) {
             m_rootDirty |= currentDesktopStale;
+        } else if (e->atom == m_atoms.xrootpmapId || e->atom == m_atoms.esetrootPmapId) {
+            m_backgroundChanged = true;
         }
         return;
     }
@@ -375,6 +410,15 @@ void DesktopWatch::handle(const xcb_generic_event_t* event)
             const auto* e = reinterpret_cast<const xcb_shape_notify_event_t*>(event);
             if (e->shape_kind == XCB_SHAPE_SK_INPUT)
                 mark(e->affected_window, inputStale);
+        } else if (m_xfixesEvent != 0 && type == m_xfixesEvent + XCB_XFIXES_SELECTION_NOTIFY) {
+            const auto* e = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+            if (e->selection != m_compositorSelection)
+                return;
+            // A new owner is named; a destroyed owner window or a closed owner leaves none.
+            const bool active
+                = e->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && e->owner != XCB_WINDOW_NONE;
+            m_compositorChanged |= active != m_compositorActive;
+            m_compositorActive = active;
         }
         return;
     }
