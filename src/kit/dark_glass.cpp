@@ -1,6 +1,6 @@
 #include "kit/dark_glass.h"
 
-#include "platform/window_hints.h"
+#include "platform/compositor.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -13,12 +13,14 @@ const QColor glassColour(30, 31, 36);
 
 } // namespace
 
-DarkGlass::DarkGlass(QWidget* parent)
+DarkGlass::DarkGlass(const Compositor& compositor, QWidget* parent)
     : QWidget(parent)
-    , m_compositor(compositorActive())
+    , m_compositor(compositor)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     prepareWindow();
+    // A translucent window whose compositor went shows black where it is see-through.
+    connect(&compositor, &Compositor::activeChanged, this, qOverload<>(&QWidget::update));
 }
 
 bool DarkGlass::event(QEvent* event)
@@ -32,14 +34,14 @@ void DarkGlass::prepareWindow()
 {
     // A window's visual is chosen when it is created: translucency must be asked for before.
     QWidget* top = window();
-    if (m_compositor && top != this && !top->testAttribute(Qt::WA_WState_Created))
+    if (m_compositor.active() && top != this && !top->testAttribute(Qt::WA_WState_Created))
         top->setAttribute(Qt::WA_TranslucentBackground);
 }
 
 QColor DarkGlass::fill() const
 {
     QColor colour = glassColour;
-    if (m_compositor && window()->testAttribute(Qt::WA_TranslucentBackground))
+    if (m_compositor.active() && window()->testAttribute(Qt::WA_TranslucentBackground))
         colour.setAlpha(translucentAlpha);
     return colour;
 }

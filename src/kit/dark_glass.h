@@ -4,16 +4,19 @@
 
 namespace nivola {
 
+class Compositor;
+
 // The dark, see-through backing of the program's floating windows: a translucent dark fill
-// where a compositor blends windows with what lies below, an opaque one where none runs. It
+// while a compositor blends windows with what lies below, an opaque one while none runs. It
 // fills whatever space it is given; made as a child of a window before that window is first
-// shown, it makes the window translucent too.
+// shown, under a compositor, it makes the window translucent too.
 class DarkGlass final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int translucentAlpha = 214; // about 84 % cover over the desktop
 
-    explicit DarkGlass(QWidget* parent = nullptr);
+    // `compositor` must outlive it.
+    explicit DarkGlass(const Compositor& compositor, QWidget* parent = nullptr);
 
     // The colour it fills with now.
     QColor fill() const;
@@ -25,7 +28,7 @@ protected:
 private:
     void prepareWindow();
 
-    bool m_compositor;
+    const Compositor& m_compositor;
 };
 
 } // namespace nivola

@@ -8,6 +8,8 @@
 #include "platform/power_state.h"
 #include "platform/x11/desktop_watch.h"
 #include "platform/x11/display_power.h"
+#include "platform/x11/x11_compositor.h"
+#include "platform/x11/x11_desktop_background.h"
 #include "platform/x11/x11_dock_watch.h"
 #include "platform/x11/x11_frontmost_application.h"
 #include "platform/x11/x11_input_state.h"
@@ -40,6 +42,8 @@ std::unique_ptr<Desktop> Desktop::open(Clock& clock)
         desktop->m_frontmost = std::make_unique<x11::X11FrontmostApplication>(w);
         desktop->m_levels = std::make_unique<x11::X11WindowLevels>(w);
         desktop->m_input = std::make_unique<x11::X11InputState>(clock);
+        desktop->m_compositor = std::make_unique<x11::X11Compositor>(w);
+        desktop->m_background = std::make_unique<x11::X11DesktopBackground>(w);
         return desktop;
     };
     const auto makeNull = [] {
@@ -49,6 +53,8 @@ std::unique_ptr<Desktop> Desktop::open(Clock& clock)
         desktop->m_frontmost = std::make_unique<NullFrontmostApplication>();
         desktop->m_levels = std::make_unique<NullWindowLevels>();
         desktop->m_input = std::make_unique<NullInputState>();
+        desktop->m_compositor = std::make_unique<NullCompositor>();
+        desktop->m_background = std::make_unique<NullDesktopBackground>();
         return desktop;
     };
     std::unique_ptr<Desktop> desktop = x11OrNull<Desktop>(openX11, makeNull);

@@ -6,6 +6,8 @@ namespace nivola {
 
 class AccessibilityOptions;
 class Clock;
+class Compositor;
+class DesktopBackground;
 class DockWatch;
 class FrontmostApplication;
 class InputState;
@@ -19,9 +21,10 @@ namespace x11 {
 class DesktopWatch;
 }
 
-// The readings of the desktop the weather stands on, and the stacking of the program's own desk
-// windows, chosen once at start-up: the X11 ones and the session's services (D-Bus) on an X11
-// desktop, null ones where there is no X display. Made and used on the GUI thread.
+// The readings of the desktop the weather stands on (the compositor and the desktop's picture
+// among them), and the stacking of the program's own desk windows, chosen once at start-up: the
+// X11 ones and the session's services (D-Bus) on an X11 desktop, null ones where there is no X
+// display. Made and used on the GUI thread.
 class Desktop {
 public:
     static std::unique_ptr<Desktop> open(Clock& clock);
@@ -37,6 +40,8 @@ public:
     // events read.
     PowerState& power() const;
     AccessibilityOptions& accessibility() const;
+    Compositor& compositor() const { return *m_compositor; }
+    DesktopBackground& background() const { return *m_background; }
 
 private:
     Desktop();
@@ -50,6 +55,8 @@ private:
     std::unique_ptr<WindowLevels> m_levels;
     std::unique_ptr<InputState> m_input;
     std::unique_ptr<ScreenState> m_screen;
+    std::unique_ptr<Compositor> m_compositor;
+    std::unique_ptr<DesktopBackground> m_background;
 };
 
 } // namespace nivola

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/compositor.h"
+#include "platform/desktop_background.h"
 #include "platform/dock_watch.h"
 #include "platform/frontmost_application.h"
 #include "platform/input_state.h"
@@ -11,7 +13,8 @@
 namespace nivola {
 
 // The desktop readings where there is no X display (offscreen tests, Wayland): no windows, no
-// docks, no application in front, no pointer; levels are remembered but stack nothing.
+// docks, no application in front, no pointer; levels are remembered but stack nothing. No
+// compositor is known to blend the program's windows, and no desktop picture can be read.
 
 class NullWindowList final : public WindowList {
     Q_OBJECT
@@ -56,6 +59,21 @@ public:
 
 private:
     QHash<const QWindow*, int> m_levels;
+};
+
+class NullCompositor final : public Compositor {
+    Q_OBJECT
+public:
+    using Compositor::Compositor;
+    bool active() const override { return false; }
+};
+
+class NullDesktopBackground final : public DesktopBackground {
+    Q_OBJECT
+public:
+    using DesktopBackground::DesktopBackground;
+    QImage picture() override { return {}; }
+    bool covered(const QRect& /*area*/) const override { return false; }
 };
 
 } // namespace nivola

@@ -4,8 +4,8 @@ class QWindow;
 
 namespace nivola {
 
-// What the program tells the window manager about its ordinary (managed) windows, and what it
-// asks about the screen. Without X11 (offscreen tests) each falls back to what Qt alone can do.
+// What the program tells the window manager about its ordinary (managed) windows. Without X11
+// (offscreen tests) each falls back to what Qt alone can do.
 
 // Shows `window`, raises it and makes it the active window even while another application is
 // in front. A window not yet on screen is activated as soon as it is.
@@ -14,8 +14,5 @@ void forceActivateWindow(QWindow& window);
 // Keeps `window` out of the taskbar and the pager (or lets it back in). Works before and after
 // the window is shown.
 void setSkipTaskbar(QWindow& window, bool skip);
-
-// A compositing manager runs, so translucent windows blend with what lies below them.
-bool compositorActive();
 
 } // namespace nivola

@@ -2,6 +2,8 @@
 
 #include "core/app_settings.h"
 #include "platform/clock.h"
+#include "platform/compositor.h"
+#include "platform/desktop_background.h"
 #include "platform/dock_watch.h"
 #include "platform/screen_state.h"
 #include "platform/window_list.h"
@@ -71,6 +73,12 @@ SnowController::SnowController(Services services, QObject* parent)
     connect(&m_services.windows, &WindowList::desktopSwitched, this, [this] { m_spaceChangedAt = m_clock.now(); });
     // A window that moved reaches its snow on the next frame, not after the idle tick's wait.
     connect(&m_services.windows, &WindowList::changed, this, [this] { m_windowsChanged = true; });
+    // A compositor that comes or goes changes what the panels can be: they are built anew.
+    connect(
+        &m_services.compositor, &Compositor::activeChanged, this, [this] { start(m_settings.shownWeather()); },
+        Qt::QueuedConnection);
+    connect(&m_services.background, &DesktopBackground::changed, this, &SnowController::backgroundChanged,
+        Qt::QueuedConnection);
     connect(&m_services.screenState, &ScreenState::sleepChanged, this, &SnowController::setAsleep);
 }
 
@@ -94,6 +102,8 @@ void SnowController::start(std::optional<ScreenWeather> weather)
     m_screens.clear();
     publishFrameRates({});
     m_builtFor.clear();
+    m_backings.clear();
+    m_backdrop = {};
     m_lastFrames.clear();
     m_powerReadAt = -10;
 
@@ -104,16 +114,23 @@ void SnowController::start(std::optional<ScreenWeather> weather)
     const std::vector<ScreenSpot> spots = m_services.weatherScreens();
     m_builtFor = spots;
     m_screensReadAt = m_clock.now();
+    m_backings = readBackings(spots);
+    sayBackings();
 
     const bool behind = m_settings.behindWindows();
-    for (const ScreenSpot& spot : spots) {
-        std::unique_ptr<WeatherScreen> panels
-            = m_services.makeScreen(spot, *weather, m_services.watcher, behind, behind);
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const Backing backing = m_backings[i];
+        if (backing == Backing::noPicture || backing == Backing::desktopWindow)
+            continue;
+        const bool opaque = backing == Backing::overPicture;
+        std::unique_ptr<WeatherScreen> panels = m_services.makeScreen(spots[i], *weather, m_services.watcher,
+            behind || opaque, behind && !opaque, opaque ? m_backdrop : QImage());
         if (!panels)
             continue;
         panels->setLightning(m_lightning);
         panels->setRainbow(m_rainbow);
-        m_screens.push_back({std::move(panels), spot, steadyFrameRate(float(spot.fastest)), 0, m_clock.now()});
+        m_screens.push_back(
+            {std::move(panels), spots[i], steadyFrameRate(float(spots[i].fastest)), 0, m_clock.now(), opaque});
     }
 
     tick(true);
@@ -149,8 +166,10 @@ void SnowController::followWeatherSettings()
 void SnowController::placeAll()
 {
     const bool behind = m_settings.behindWindows();
-    for (Screen& screen : m_screens)
-        screen.panels->place(behind, behind);
+    for (Screen& screen : m_screens) {
+        if (!screen.opaque)
+            screen.panels->place(behind, behind);
+    }
 }
 
 void SnowController::screensChanged()

@@ -7,6 +7,7 @@
 #include "weather/snow_surfaces.h"
 #include "weather/weather_screen.h"
 
+#include <QImage>
 #include <QObject>
 #include <QRectF>
 #include <QSizeF>
@@ -22,7 +23,9 @@ namespace nivola {
 class AppSettings;
 class Clock;
 class ClockTimer;
+class Compositor;
 class Desktop;
+class DesktopBackground;
 class DockWatch;
 class InputState;
 class PowerSource;
@@ -34,16 +37,28 @@ class WindowList;
 
 // The one weather engine of the program. It gives every screen that shows weather its panels
 // and render loop (a `WeatherScreen`), places them behind or in front of the other windows,
-// builds them anew when the weather, the screens or the placement change, and, sixty times a
-// second, hands every screen's field the window tops and the Dock that snow can lie on. It
+// builds them anew when the weather, the screens, the placement or the compositor change, and,
+// sixty times a second, hands every screen's field the window tops and the Dock that snow can
+// lie on. Without a compositor its panels never cover the windows: the weather falls behind
+// them over the desktop's picture where that can be drawn, and is not shown where it cannot. It
 // saves power on battery, hides the weather while nobody can see the screen, and rebuilds it
 // when its panels are off the screens or stop drawing. GUI thread only; lives for the whole run.
 class SnowController final : public QObject {
     Q_OBJECT
 public:
-    // Makes the panels and loop of one screen for a weather; nothing when they cannot be made.
-    using ScreenMaker = std::function<std::unique_ptr<WeatherScreen>(
-        const ScreenSpot& spot, ScreenWeather weather, SnowWatcher* watcher, bool behind, bool above)>;
+    // Makes the panels and loop of one screen for a weather; nothing when they cannot be made. A
+    // `backdrop` (the desktop's picture) asks for one opaque panel that draws it under the
+    // weather; a null one for translucent panels.
+    using ScreenMaker = std::function<std::unique_ptr<WeatherScreen>(const ScreenSpot& spot, ScreenWeather weather,
+        SnowWatcher* watcher, bool behind, bool above, const QImage& backdrop)>;
+
+    // How the panels of a screen can show.
+    enum class Backing {
+        translucent, // a compositor blends them with what lies below
+        overPicture, // none does: one opaque panel behind the windows draws the desktop's picture
+        noPicture, // none does, and there is no desktop picture to draw: no panels
+        desktopWindow, // none does, and a desktop window hides the picture: no panels
+    };
 
     // What the controller reads and makes, handed in so tests can give their own.
     struct Services {
@@ -61,6 +76,8 @@ public:
         ScreenState& screenState;
         PowerSource& powerSource;
         PowerState& power;
+        Compositor& compositor;
+        DesktopBackground& background;
         UsageEvents& events;
         // How the screens lie, to read the window list's pixels.
         std::function<CoordinateSpace()> coordinates = &CoordinateSpace::current;
@@ -76,6 +93,8 @@ public:
         // The render thread's progress as last seen, and since when it has stood at that.
         std::uint64_t progress = 0;
         double progressSince = 0;
+        // One opaque panel over the desktop's picture (no compositor): it stays behind the windows.
+        bool opaque = false;
     };
 
     // Starts the weather the settings show now, and follows them.
@@ -117,6 +136,8 @@ public:
     std::vector<std::pair<int, QSizeF>> screenWindows() const;
 
     const std::vector<Screen>& screens() const { return m_screens; }
+    // How the screens the weather was last built for show it, in their order.
+    const std::vector<Backing>& backings() const { return m_backings; }
     bool asleep() const { return m_asleep; }
     bool saving() const { return m_saving; }
     bool ticking() const { return m_ticker != nullptr; }
@@ -134,6 +155,13 @@ private:
     void noteMoves(const std::vector<Listed>& filtered, double now);
     bool lifted(const Screen& screen, double now) const;
     void placeAll();
+    // The desktop's picture, or the desktop windows over it, changed.
+    void backgroundChanged();
+    // How each of `spots` can show the weather now; reads the desktop's picture into `m_backdrop`
+    // where no compositor runs.
+    std::vector<Backing> readBackings(const std::vector<ScreenSpot>& spots);
+    // Tells the log how the weather shows when that is new.
+    void sayBackings();
     // `spots` have the frames the screens were built for, in order.
     bool sameFrames(const std::vector<ScreenSpot>& spots) const;
     void publishFrameRates(const QString& rates);
@@ -144,6 +172,9 @@ private:
 
     std::vector<Screen> m_screens;
     std::vector<ScreenSpot> m_builtFor; // the screens `m_screens` was built for
+    std::vector<Backing> m_backings; // how each of them shows the weather
+    QImage m_backdrop; // the desktop's picture the opaque panels draw; null under a compositor
+    unsigned m_said = 0; // the backings last told in the log, as bits
     double m_screensReadAt = -10;
     std::unique_ptr<ClockTimer> m_ticker;
     double m_polledAt = 0;

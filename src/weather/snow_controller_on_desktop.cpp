@@ -18,9 +18,10 @@ std::unique_ptr<SnowController> SnowController::onDesktop(AppSettings& settings,
         .watcher = watcher,
         .weatherScreens = [&settings] { return screenSpots(settings.weatherScreens(), CoordinateSpace::current()); },
         .makeScreen =
-            [&desktop, &clock](
-                const ScreenSpot& spot, ScreenWeather weather, SnowWatcher* screenWatcher, bool behind, bool above) {
-                return SnowScreen::make(spot, weather, screenWatcher, behind, above, {desktop.levels(), clock});
+            [&desktop, &clock](const ScreenSpot& spot, ScreenWeather weather, SnowWatcher* screenWatcher, bool behind,
+                bool above, const QImage& backdrop) {
+                return SnowScreen::make(
+                    spot, weather, screenWatcher, behind, above, {desktop.levels(), clock}, backdrop);
             },
         .clock = clock,
         .windows = desktop.windows(),
@@ -29,6 +30,8 @@ std::unique_ptr<SnowController> SnowController::onDesktop(AppSettings& settings,
         .screenState = desktop.screen(),
         .powerSource = powerSource,
         .power = desktop.power(),
+        .compositor = desktop.compositor(),
+        .background = desktop.background(),
         .events = events,
         .coordinates = &CoordinateSpace::current,
         .publishFrameRates = [&events](const QString& rates) { events.setWeatherFrameRates(rates); },

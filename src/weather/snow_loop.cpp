@@ -87,6 +87,7 @@ void SnowLoop::run()
     }
     makeCurrent(context, m_layer);
     m_fall->releaseFrames();
+    m_backdrop.release();
     context.doneCurrent();
     m_current = nullptr;
 }
@@ -111,10 +112,13 @@ std::optional<double> SnowLoop::waitForFrame(FramePacer& pacer)
 bool SnowLoop::probeSwaps(QOpenGLContext& context)
 {
     QOpenGLFunctions* gl = context.functions();
+    // An opaque layer shows its backdrop from the first swap on.
+    const QImage picture = locked([](Shared& shared, Falling&) { return shared.backdrop; });
     std::vector<double> seconds;
     for (int i = 0; i < kProbeSwaps; ++i) {
         gl->glClearColor(0, 0, 0, 0);
         gl->glClear(GL_COLOR_BUFFER_BIT);
+        m_backdrop.drawUnder(picture, m_layer.pixelsNow());
         gl->glFinish();
         const double start = mediaTime();
         context.swapBuffers(&m_layer);
@@ -154,6 +158,7 @@ void SnowLoop::frame(QOpenGLContext& context, double target)
     if (drawing)
         progressed();
     const float scale = m_layer.pixelRatioNow();
+    QImage picture;
     {
         std::scoped_lock lock(m_lock);
         if (dragged) {
@@ -162,11 +167,14 @@ void SnowLoop::frame(QOpenGLContext& context, double target)
             m_fall->track(dragged->window, dragged->frame, dragged->readAt, sample);
         }
         m_fall->update(cursor, float(frameStep(previous, target)));
-        if (drawing)
+        if (drawing) {
             m_fall->stage(scale);
+            picture = m_shared.backdrop;
+        }
     }
     if (drawing) {
         m_fall->draw(m_layer.pixelsNow());
+        m_backdrop.drawUnder(picture, m_layer.pixelsNow());
         context.swapBuffers(&m_layer);
         m_framesDrawn.fetch_add(1, std::memory_order_relaxed);
         progressed();

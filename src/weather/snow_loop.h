@@ -2,8 +2,10 @@
 
 #include "platform/coordinate_space.h"
 #include "platform/pointer_reader.h"
+#include "weather/backdrop.h"
 #include "weather/falling.h"
 
+#include <QImage>
 #include <QRectF>
 #include <atomic>
 #include <condition_variable>
@@ -42,6 +44,10 @@ public:
         float steadyRate = 60;
         // Smoothed delay from reading a dragged window's frame to that frame on the above layer.
         double aboveDelay = 0;
+        // Where no compositor blends the main layer: the desktop's picture under the screen
+        // (Format_RGB32), drawn under the weather, which makes the layer opaque. Null on a
+        // translucent layer. Main thread.
+        QImage backdrop;
     };
 
     struct Setup {
@@ -116,6 +122,7 @@ private:
     double m_lastFrame = 0; // the time the previous frame was for
     float m_rate = 60;
     RenderSurface* m_current = nullptr; // the surface its context is current on
+    Backdrop m_backdrop;
 
     // Running, pausing and stopping.
     std::mutex m_runLock;

@@ -77,7 +77,7 @@ std::shared_ptr<RenderSurface> sharedPanel(std::unique_ptr<RenderSurface> panel)
 } // namespace
 
 std::unique_ptr<SnowScreen> SnowScreen::make(const ScreenSpot& spot, ScreenWeather weather, SnowWatcher* watcher,
-    bool behind, bool above, const Services& services)
+    bool behind, bool above, const Services& services, const QImage& backdrop)
 {
     if (!spot.screen)
         return nullptr;
@@ -88,7 +88,8 @@ std::unique_ptr<SnowScreen> SnowScreen::make(const ScreenSpot& spot, ScreenWeath
     if (!fall)
         return nullptr;
     const auto fastest = float(spot.fastest);
-    const bool split = above && fall->drawsAbove();
+    s.m_opaque = !backdrop.isNull();
+    const bool split = above && !s.m_opaque && fall->drawsAbove();
 
     s.m_window = s.makePanel(true);
     s.m_loop = std::make_unique<SnowLoop>(*s.m_window, std::move(fall),
@@ -96,7 +97,10 @@ std::unique_ptr<SnowScreen> SnowScreen::make(const ScreenSpot& spot, ScreenWeath
     s.setSteadyRate(steadyFrameRate(fastest));
     s.m_loop->setDragRate(dragFrameRate(fastest));
 
-    s.setMainLevel(behind ? weatherLevel::behind : weatherLevel::front);
+    // An opaque panel in front of the windows would hide them.
+    s.setMainLevel(behind || s.m_opaque ? weatherLevel::behind : weatherLevel::front);
+    if (s.m_opaque)
+        s.useBackdrop(backdrop);
     s.showPanel(*s.m_window);
     s.m_loop->start();
 
@@ -186,6 +190,20 @@ void SnowScreen::place(bool behind, bool above)
     useAbove(nullptr);
     if (std::shared_ptr<RenderSurface> dropped = std::move(m_above))
         m_clock.after(kPlacementStep, this, [dropped] { dropped->hide(); });
+}
+
+void SnowScreen::setBackdrop(const QImage& picture)
+{
+    if (m_opaque && !picture.isNull())
+        useBackdrop(picture);
+}
+
+void SnowScreen::useBackdrop(const QImage& picture)
+{
+    const QRect native = CoordinateSpace::current().toNative(QRectF(m_geometry)).toAlignedRect();
+    // Outside the picture the copy is black; the conversion keeps a picture of that format as it is.
+    QImage part = picture.copy(native).convertToFormat(QImage::Format_RGB32);
+    m_loop->locked([&](SnowLoop::Shared& shared, Falling&) { shared.backdrop = std::move(part); });
 }
 
 void SnowScreen::setLifted(bool lifted)

@@ -40,8 +40,11 @@ public:
     // `above` (for a weather that draws one). The panels are shown and the loop runs. `watcher`
     // (may be null) receives the snow carved off and hands in bursts and the plough. Nothing
     // when the weather's renderer cannot be made; then no panel was shown.
+    // Where no compositor blends the panels, `backdrop` is the desktop's picture (root pixels):
+    // the main panel is then opaque and stays behind the windows, drawing its screen's part of
+    // the picture under the weather, and there is no above panel.
     static std::unique_ptr<SnowScreen> make(const ScreenSpot& spot, ScreenWeather weather, SnowWatcher* watcher,
-        bool behind, bool above, const Services& services);
+        bool behind, bool above, const Services& services, const QImage& backdrop = {});
     // Stops first (see stop()).
     ~SnowScreen() override;
 
@@ -55,6 +58,7 @@ public:
     // With `above` the weather on window tops moves to the above panel 0.1 s before the main
     // panel goes behind. Only the last of quick successive calls takes effect.
     void place(bool behind, bool above) override;
+    void setBackdrop(const QImage& picture) override;
     void refit() override;
     // The main panel is mapped and exposed now.
     bool visible() const override;
@@ -84,6 +88,8 @@ private:
     bool drawsAbove() const;
     void setMainLevel(int target);
     void showPanel(RenderSurface& panel) const;
+    // The screen's part of the desktop's picture, for the loop.
+    void useBackdrop(const QImage& picture);
 
     QPointer<QScreen> m_screen;
     WindowLevels& m_levels;
@@ -91,6 +97,7 @@ private:
     QRect m_geometry; // Qt coordinates
     int m_mainLevel = 0;
     bool m_lifted = false;
+    bool m_opaque = false; // drawn over the desktop's picture: no compositor blends it
     double m_shownAt = 0;
     bool m_shown = true;
     int m_turn = 0; // counts placements; delayed placement steps run only while it is unchanged

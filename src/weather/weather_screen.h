@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class QImage;
 class QScreen;
 
 namespace nivola {
@@ -51,8 +52,10 @@ public:
     // The lying snow is drawn above the Dock (while the snowplough works on this screen).
     virtual void setLifted(bool lifted) = 0;
     // Puts the weather behind or in front of other windows, with a panel in front for the
-    // snow lying on them (`above`).
+    // snow lying on them (`above`). Never asked of a screen made over the desktop's picture.
     virtual void place(bool behind, bool above) = 0;
+    // The desktop's picture (root pixels) changed: a screen made over it draws the new one.
+    virtual void setBackdrop(const QImage& picture) = 0;
     // Gives every panel the screen's geometry again, after the screen changed in place.
     virtual void refit() = 0;
     // Some part of the main panel can be seen (it is not occluded).

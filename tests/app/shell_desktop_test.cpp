@@ -9,7 +9,9 @@
 #include "app/status_item.h"
 #include "kit/dark_glass.h"
 #include "kit/window_visibility.h"
-#include "platform/window_hints.h"
+#include "platform/clock.h"
+#include "platform/compositor.h"
+#include "platform/desktop.h"
 #include "platform/x11/connection.h"
 
 #include <QTest>
@@ -141,11 +143,12 @@ TEST_F(ShellDesktopTest, ThePointerPointsAtTheTrayIcon)
 
 TEST(WindowKitDesktop, VisibilityFollowsMinimisingAndGlassIsTranslucentUnderACompositor)
 {
-    ASSERT_TRUE(compositorActive()) << "the session runs picom";
+    const auto desktop = Desktop::open(Clock::system());
+    ASSERT_TRUE(desktop->compositor().active()) << "the session runs picom";
     QWidget window;
     window.setWindowTitle(u"nivola-visibility"_s);
     window.resize(300, 200);
-    auto* glass = new DarkGlass(&window);
+    auto* glass = new DarkGlass(desktop->compositor(), &window);
     glass->resize(window.size());
     auto* visibility = new WindowVisibility(*glass);
     window.show();

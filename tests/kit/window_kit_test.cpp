@@ -1,6 +1,8 @@
 #include "kit/dark_glass.h"
 #include "kit/window_chrome.h"
 #include "kit/window_visibility.h"
+#include "platform/null_desktop.h"
+#include "support/manual_compositor.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
@@ -69,15 +71,36 @@ TEST(WindowVisibility, AViewLeavingItsWindowReportsFalse)
 
 TEST(DarkGlass, IsOpaqueWithoutACompositor)
 {
+    const NullCompositor none; // no X, no compositor
     QWidget window;
     window.resize(100, 60);
-    auto* glass = new DarkGlass(&window);
+    auto* glass = new DarkGlass(none, &window);
     glass->resize(window.size());
     window.show();
-    EXPECT_EQ(glass->fill().alpha(), 255); // no X, no compositor
+    EXPECT_EQ(glass->fill().alpha(), 255);
     EXPECT_FALSE(window.testAttribute(Qt::WA_TranslucentBackground));
     const QColor pixel = window.grab().toImage().pixelColor(50, 30);
     EXPECT_LT(pixel.lightness(), 50);
+    EXPECT_EQ(pixel.alpha(), 255);
+}
+
+TEST(DarkGlass, TurnsOpaqueWhileTheCompositorIsGone)
+{
+    test::ManualCompositor compositor(true);
+    QWidget window;
+    window.resize(100, 60);
+    auto* glass = new DarkGlass(compositor, &window);
+    glass->resize(window.size());
+    window.show();
+    ASSERT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_EQ(window.grab().toImage().pixelColor(50, 30).alpha(), DarkGlass::translucentAlpha);
+
+    // Its window keeps its see-through visual, which without a compositor shows black.
+    compositor.set(false);
+    EXPECT_EQ(glass->fill().alpha(), 255);
+    EXPECT_EQ(window.grab().toImage().pixelColor(50, 30).alpha(), 255);
+    compositor.set(true);
+    EXPECT_EQ(glass->fill().alpha(), DarkGlass::translucentAlpha);
 }
 
 } // namespace

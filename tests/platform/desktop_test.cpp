@@ -1,4 +1,6 @@
+#include "platform/compositor.h"
 #include "platform/desktop.h"
+#include "platform/desktop_background.h"
 #include "platform/dock_watch.h"
 #include "platform/frontmost_application.h"
 #include "platform/input_state.h"
@@ -27,6 +29,9 @@ TEST(Desktop, WithoutXTheReadingsAreEmpty)
     EXPECT_FALSE(desktop->input().idleSeconds());
     EXPECT_TRUE(desktop->screen().screenAwake());
     EXPECT_FALSE(desktop->power().lowPowerMode());
+    // No compositor is known, and no desktop picture to draw the weather over.
+    EXPECT_FALSE(desktop->compositor().active());
+    EXPECT_TRUE(desktop->background().picture().isNull());
 
     QWindow window;
     desktop->levels().setLevel(window, windowLevel::dock - 1);

@@ -8,7 +8,6 @@
 
 #include <QWidget>
 #include <QWindow>
-#include <cstring>
 #include <gtest/gtest.h>
 
 namespace nivola {
@@ -100,25 +99,12 @@ TEST_F(WindowLevelsDesktop, ChangingALevelMovesTheWindow)
     EXPECT_TRUE(test::waitUntil([&] { return index(*panel) == index(*second) + 1; }));
 }
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    x11::Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 // A file manager's desktop window, as pcmanfm or xfdesktop make one: the behind levels go just
 // above it, not to the bottom.
 TEST_F(WindowLevelsDesktop, BehindLevelsStandJustAboveTheDesktopWindow)
 {
     xcb_connection_t* c = x11::connection();
-    const xcb_window_t desktop = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, desktop, x11::rootWindow(), 0, 0, 1920, 1080, 0,
-        XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    const xcb_atom_t type = atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, desktop, atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
-    xcb_map_window(c, desktop);
-    xcb_flush(c);
+    const xcb_window_t desktop = test::mapDesktopWindow(QRect(0, 0, 1920, 1080));
     ASSERT_TRUE(test::waitUntil([&] { return m_watch->client(desktop) && m_watch->client(desktop)->desktopType; }));
     const xcb_window_t desktopFrame = test::topLevelOf(desktop);
 

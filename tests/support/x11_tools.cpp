@@ -124,6 +124,44 @@ int runTool(const QString& program, const QStringList& arguments, QByteArray* ou
     return process.exitCode();
 }
 
+namespace {
+
+int sessionCompositor(const QString& action)
+{
+    return runTool(QStringLiteral(NIVOLA_DESKTOP_SESSION),
+        {QStringLiteral("compositor"), action, QStringLiteral(NIVOLA_DESKTOP_STATE)});
+}
+
+} // namespace
+
+bool setDesktopPicture(const QColor& colour)
+{
+    return runTool(QStringLiteral("hsetroot"), {QStringLiteral("-solid"), colour.name()}) == 0;
+}
+
+CompositorStopped::CompositorStopped()
+    : m_stopped(sessionCompositor(QStringLiteral("stop")) == 0)
+{
+}
+
+CompositorStopped::~CompositorStopped()
+{
+    sessionCompositor(QStringLiteral("start"));
+}
+
+DesktopPictureRemoved::DesktopPictureRemoved()
+    : m_removed(runTool(QStringLiteral("xprop"),
+                    {QStringLiteral("-root"), QStringLiteral("-remove"), QStringLiteral("_XROOTPMAP_ID"),
+                        QStringLiteral("-remove"), QStringLiteral("ESETROOT_PMAP_ID")})
+        == 0)
+{
+}
+
+DesktopPictureRemoved::~DesktopPictureRemoved()
+{
+    setDesktopPicture(sessionDesktop);
+}
+
 bool activate(xcb_window_t window)
 {
     return runTool(QStringLiteral("xdotool"),

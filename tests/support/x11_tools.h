@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -35,5 +36,38 @@ bool activate(xcb_window_t window);
 
 // Runs a program of the session (xdotool, wmctrl) and returns its exit code.
 int runTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
+
+// The colour of the session's desktop picture (scripts/desktop-session sets it with hsetroot).
+const QColor sessionDesktop(0x2d, 0x5f, 0x8b);
+// Makes the desktop picture one colour, as a wallpaper setter does: a pixmap named in the root's
+// _XROOTPMAP_ID and ESETROOT_PMAP_ID.
+bool setDesktopPicture(const QColor& colour);
+
+// The session's compositor is stopped while this lives, and started again when it goes.
+class CompositorStopped {
+public:
+    CompositorStopped();
+    ~CompositorStopped();
+    CompositorStopped(const CompositorStopped&) = delete;
+    CompositorStopped& operator=(const CompositorStopped&) = delete;
+    bool stopped() const { return m_stopped; }
+
+private:
+    bool m_stopped;
+};
+
+// The root names no desktop picture while this lives (the screen still shows the last one);
+// afterwards the session's picture is set again.
+class DesktopPictureRemoved {
+public:
+    DesktopPictureRemoved();
+    ~DesktopPictureRemoved();
+    DesktopPictureRemoved(const DesktopPictureRemoved&) = delete;
+    DesktopPictureRemoved& operator=(const DesktopPictureRemoved&) = delete;
+    bool removed() const { return m_removed; }
+
+private:
+    bool m_removed;
+};
 
 } // namespace nivola::test

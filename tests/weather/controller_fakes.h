@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/desktop_background.h"
 #include "platform/dock_watch.h"
 #include "platform/input_state.h"
 #include "platform/power_state.h"
@@ -10,7 +11,10 @@
 #include "weather/snow_watcher.h"
 #include "weather/weather_screen.h"
 
+#include <QImage>
+#include <QStringList>
 #include <QtGlobal>
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <vector>
@@ -69,13 +73,38 @@ public:
     ThermalState thermal = ThermalState::nominal;
 };
 
+// The desktop's picture and the desktop windows over it, as the test sets them.
+class FakeDesktopBackground final : public DesktopBackground {
+public:
+    QImage picture() override
+    {
+        ++reads;
+        return shown;
+    }
+    bool covered(const QRect& area) const override
+    {
+        return std::any_of(
+            desktopWindows.begin(), desktopWindows.end(), [&](const QRect& window) { return window.intersects(area); });
+    }
+    void set(QImage picture, std::vector<QRect> windows = {})
+    {
+        shown = std::move(picture);
+        desktopWindows = std::move(windows);
+        Q_EMIT changed();
+    }
+    QImage shown;
+    std::vector<QRect> desktopWindows; // root pixels
+    int reads = 0;
+};
+
 // A screen's panels that only record what the controller asks of them.
 class FakeScreen final : public WeatherScreen {
 public:
-    FakeScreen(const ScreenSpot& spot, bool behind, bool above, const Clock& clock)
+    FakeScreen(const ScreenSpot& spot, bool behind, bool above, const QImage& backdrop, const Clock& clock)
         : spot(spot)
         , behind(behind)
         , above(above)
+        , backdrop(backdrop)
         , clock(clock)
         , shownSince(clock.now())
     {
@@ -98,6 +127,7 @@ public:
         above = aboveWindows;
         ++placed;
     }
+    void setBackdrop(const QImage& picture) override { backdrop = picture; }
     void refit() override { ++refits; }
     bool visible() const override { return seen; }
     void setDraggedWindow(std::optional<std::uint32_t> window) override { dragged = window; }
@@ -120,6 +150,7 @@ public:
     ScreenSpot spot;
     bool behind;
     bool above;
+    QImage backdrop; // the desktop's picture it draws under the weather; null when translucent
     const Clock& clock;
     double shownSince;
     bool isShown = true;

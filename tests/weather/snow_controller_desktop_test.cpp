@@ -7,8 +7,10 @@
 
 #include "core/app_settings.h"
 #include "platform/clock.h"
+#include "platform/compositor.h"
 #include "platform/coordinate_space.h"
 #include "platform/desktop.h"
+#include "platform/desktop_background.h"
 #include "platform/render_surface.h"
 #include "platform/window_levels.h"
 #include "weather/snow_controller.h"
@@ -27,6 +29,7 @@ namespace nivola {
 namespace {
 
 using namespace Qt::StringLiterals;
+using test::kSky;
 
 // How much lies on one drift: its area in square points.
 float areaOf(const SnowDrift& drift)
@@ -267,6 +270,65 @@ TEST_F(WeatherDesktop, ASecondScreenGetsItsOwnPanelsAndLoop)
     ASSERT_TRUE(split) << "the second screen got no weather";
     EXPECT_TRUE(test::waitUntil([&] { return m_weather->screens().size() == 1 && test::snowThreads() == 1; }, 10000));
     EXPECT_EQ(m_weather->screens()[0].spot.frame, QRectF(0, 0, 1920, 1080));
+}
+
+TEST_F(WeatherDesktop, WithoutACompositorTheSnowFallsBehindTheWindowsOverTheDesktopPicture)
+{
+    test::LogCapture log("nivola.weather");
+    const QRect terminal = test::rootGeometry(m_two).adjusted(4, 4, -4, -4);
+    const QImage bare = test::settledScreen(terminal);
+    weather();
+    ASSERT_EQ(m_weather->panelCount(), 2);
+    const auto backed = [&](SnowController::Backing backing) {
+        return m_weather->backings() == std::vector{backing} && m_weather->screens().size() == 1;
+    };
+    {
+        const test::CompositorStopped stopped;
+        ASSERT_TRUE(stopped.stopped());
+        // Translucent panels would show black now: one opaque panel behind the windows takes their place.
+        ASSERT_TRUE(test::waitUntil([&] { return backed(SnowController::Backing::overPicture); }, 10000));
+        EXPECT_EQ(m_weather->panelCount(), 1);
+        EXPECT_EQ(m_desktop->levels().level(screen().window()), weatherLevel::behind);
+
+        // The terminals show as they do with no weather at all; the desktop shows its picture,
+        // not black, with snow falling over it.
+        QImage shot;
+        EXPECT_TRUE(test::waitUntil(
+            [&] {
+                shot = test::grabScreen();
+                return test::snowOnDesktop(shot, kSky) > 40;
+            },
+            40000))
+            << "snow pixels: " << test::snowOnDesktop(shot, kSky);
+        EXPECT_GT(test::colourShare(shot, kSky, test::sessionDesktop), 0.8);
+        EXPECT_EQ(test::changed(bare, shot, terminal), 0) << "the weather covered a window";
+    }
+    // The compositor is back, and so are the translucent panels: the main one behind the
+    // windows, the one in front for the snow lying on them.
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return backed(SnowController::Backing::translucent) && m_weather->panelCount() == 2; }, 10000));
+    EXPECT_EQ(log.lines.count(u"no compositor: the weather falls behind the windows, over the desktop picture"_s), 1);
+    EXPECT_EQ(log.lines.count(u"a compositor runs: the weather is translucent again"_s), 1);
+}
+
+TEST_F(WeatherDesktop, WithoutACompositorOrADesktopPictureNoWeatherShowsAndTheLogSaysWhyOnce)
+{
+    test::LogCapture log("nivola.weather");
+    const test::DesktopPictureRemoved removed;
+    const test::CompositorStopped stopped;
+    ASSERT_TRUE(removed.removed() && stopped.stopped());
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return !m_desktop->compositor().active() && m_desktop->background().picture().isNull(); }));
+
+    weather();
+    m_weather->start(ScreenWeather::snow); // built again
+    EXPECT_EQ(m_weather->backings(), std::vector{SnowController::Backing::noPicture});
+    EXPECT_EQ(m_weather->panelCount(), 0);
+    EXPECT_EQ(test::snowThreads(), 0);
+    test::waitUntil([] { return false; }, 1000);
+    EXPECT_LT(test::snowOnDesktop(test::grabScreen(), kSky), 10);
+    EXPECT_EQ(
+        log.lines.count(u"no compositor and no desktop picture to draw under the weather: no weather is shown"_s), 1);
 }
 
 TEST_F(WeatherDesktop, NeitherABusyMachineNorAStoppedProcessIsAStall)

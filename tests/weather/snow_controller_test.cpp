@@ -1,5 +1,6 @@
 #include "controller_fakes.h"
 #include "core/core_fixtures.h"
+#include "support/manual_compositor.h"
 
 #include "platform/window_level.h"
 #include "weather/snow_controller.h"
@@ -42,11 +43,12 @@ protected:
             .watcher = watcher,
             .weatherScreens = [this] { return spots; },
             .makeScreen =
-                [this](const ScreenSpot& spot, ScreenWeather weather, SnowWatcher*, bool behind, bool above) {
+                [this](const ScreenSpot& spot, ScreenWeather weather, SnowWatcher*, bool behind, bool above,
+                    const QImage& backdrop) {
                     made.push_back(weather);
                     if (spot.fastest < 0) // a screen whose panels cannot be made
                         return std::unique_ptr<WeatherScreen>();
-                    auto screen = std::make_unique<test::FakeScreen>(spot, behind, above, m_clock);
+                    auto screen = std::make_unique<test::FakeScreen>(spot, behind, above, backdrop, m_clock);
                     screen->stops = &stops;
                     return std::unique_ptr<WeatherScreen>(std::move(screen));
                 },
@@ -57,6 +59,8 @@ protected:
             .screenState = screenState,
             .powerSource = m_power,
             .power = power,
+            .compositor = compositor,
+            .background = background,
             .events = events(),
             .coordinates = [this] { return space(); },
             .publishFrameRates = [this](const QString& rates) { frameRates = rates; },
@@ -90,6 +94,8 @@ protected:
     test::FakeInputState input;
     test::FakeScreenState screenState;
     test::FakePowerState power;
+    test::ManualCompositor compositor;
+    test::FakeDesktopBackground background;
     QString frameRates;
     std::unique_ptr<SnowController> m_controller;
 };
@@ -454,6 +460,95 @@ TEST_F(SnowControllerTest, RebuildsWhenTheScreensChangeUnannouncedAtMostOnceAMin
     spots[1].menuBar = 28; // a top panel came: built anew
     m_controller->screensChanged();
     EXPECT_EQ(made.size(), builds + 2);
+}
+
+// A desktop picture of one colour over both screens of these tests (root pixels).
+QImage desktopPicture(QColor colour)
+{
+    QImage picture(3840, 1080, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+TEST_F(SnowControllerTest, FollowsTheCompositorBetweenTranslucentPanelsAndThePictureBehindTheWindows)
+{
+    test::LogCapture log("nivola.weather");
+    spots.push_back({nullptr, QRectF(1920, 0, 1920, 1080), 0, 60});
+    background.shown = desktopPicture(Qt::darkBlue);
+    controller();
+    EXPECT_TRUE(screen(0).behind && screen(0).above);
+    EXPECT_TRUE(screen(0).backdrop.isNull());
+    EXPECT_EQ(background.reads, 0) << "the picture is read only where it is drawn";
+
+    // The compositor goes: every screen gets one opaque panel behind the windows, drawing the
+    // desktop's picture under the weather.
+    compositor.set(false);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_controller->screens().size(), 2U);
+    EXPECT_EQ(made.size(), 4U);
+    for (size_t i : {0U, 1U}) {
+        EXPECT_TRUE(screen(i).behind && !screen(i).above);
+        EXPECT_EQ(screen(i).backdrop.cacheKey(), background.shown.cacheKey());
+    }
+    EXPECT_EQ(m_controller->backings(),
+        (std::vector{SnowController::Backing::overPicture, SnowController::Backing::overPicture}));
+
+    // It never moves in front of the windows, and a new picture reaches it without a rebuild.
+    settings().setBehindWindows(false);
+    EXPECT_TRUE(screen(0).behind);
+    EXPECT_EQ(screen(0).placed, 0);
+    background.set(desktopPicture(Qt::darkGreen));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made.size(), 4U);
+    EXPECT_EQ(screen(1).backdrop.cacheKey(), background.shown.cacheKey());
+
+    // The compositor is back: translucent panels where the setting places them.
+    compositor.set(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made.size(), 6U);
+    EXPECT_FALSE(screen(0).behind || screen(0).above);
+    EXPECT_TRUE(screen(0).backdrop.isNull());
+    EXPECT_EQ(log.lines,
+        (QStringList{u"weather: snow"_s, u"weather: snow"_s,
+            u"no compositor: the weather falls behind the windows, over the desktop picture"_s, u"weather: snow"_s,
+            u"a compositor runs: the weather is translucent again"_s}));
+}
+
+TEST_F(SnowControllerTest, WithoutACompositorShowsNoWeatherWhereThePictureCannotBeDrawnAndSaysWhyOnce)
+{
+    test::LogCapture log("nivola.weather");
+    spots.push_back({nullptr, QRectF(1920, 0, 1920, 1080), 0, 60});
+    compositor.set(false);
+    // A file manager's desktop window over the second screen, whose picture it draws itself.
+    background.set(desktopPicture(Qt::darkBlue), {QRect(1920, 0, 1920, 1080)});
+    controller();
+    ASSERT_EQ(m_controller->screens().size(), 1U);
+    EXPECT_EQ(screen(0).spot.frame, QRectF(0, 0, 1920, 1080));
+    EXPECT_EQ(m_controller->backings(),
+        (std::vector{SnowController::Backing::overPicture, SnowController::Backing::desktopWindow}));
+
+    // The picture goes: no weather at all, and a rebuild tells nothing new.
+    background.set(QImage());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_controller->screens().empty());
+    EXPECT_TRUE(m_controller->ticking()) << "the weather is on, with no panels";
+    const qsizetype said = log.lines.size();
+    settings().setWeather(ScreenWeather::rain);
+    EXPECT_TRUE(m_controller->screens().empty());
+    EXPECT_EQ(log.lines.mid(said), QStringList{u"weather: rain"_s});
+
+    // It comes back, and the desktop window has gone: weather on both screens.
+    background.set(desktopPicture(Qt::darkBlue));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_controller->screens().size(), 2U);
+
+    const QStringList told = log.lines.filter(u"compositor"_s);
+    EXPECT_EQ(told,
+        (QStringList{u"no compositor: the weather falls behind the windows, over the desktop picture"_s,
+            u"no compositor, and a desktop window hides the desktop picture: no weather is shown there"_s,
+            u"no compositor and no desktop picture to draw under the weather: no weather is shown"_s,
+            u"no compositor: the weather falls behind the windows, over the desktop picture"_s}));
+    EXPECT_EQ(log.types[size_t(log.lines.indexOf(told[2]))], QtWarningMsg);
 }
 
 TEST_F(SnowControllerTest, HandsLightningAndTheRainbowToEveryScreen)

@@ -12,6 +12,7 @@
 #include "weather/weather_levels.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <algorithm>
 #include <array>
@@ -21,9 +22,8 @@ namespace nivola {
 namespace {
 
 using namespace Qt::StringLiterals;
+using test::kSky;
 
-// Desktop above the terminals, where nothing but the blue picture shows and snow comes first.
-const QRect kSky(0, 40, 1500, 140);
 // Desktop beside the second terminal, level with it.
 const QRect kBesideTwo(1550, 320, 350, 240);
 
@@ -247,6 +247,40 @@ TEST_F(SnowScreenDesktop, HiddenPanelsStopDrawingAndShowingThemAgainGoesOn)
     EXPECT_TRUE(screen->window().isVisible());
     EXPECT_TRUE(screen->above()->isVisible());
     EXPECT_TRUE(drew(*screen, frames + 10));
+}
+
+// Where no compositor runs, the weather draws the desktop's picture itself. A picture unlike
+// the session's shows that the panel draws its own: its top half red, its bottom half green.
+TEST_F(SnowScreenDesktop, AnOpaquePanelDrawsTheDesktopPictureUnderTheSnowBehindTheWindows)
+{
+    const QRect terminal = test::rootGeometry(m_two).adjusted(4, 4, -4, -4);
+    const QRect lowDesktop(0, 700, 600, 200); // left of the Dock, below the terminals
+    const QImage bare = test::settledScreen(terminal);
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QPainter(&picture).fillRect(0, 0, 1920, 540, Qt::darkRed);
+
+    // Asked for an above panel in front of the windows: an opaque screen has none and stays behind.
+    auto screen = SnowScreen::make(
+        primary(), ScreenWeather::snow, nullptr, false, true, {m_desktop->levels(), m_clock}, picture);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(level(screen->window()), weatherLevel::behind);
+    EXPECT_EQ(screen->above(), nullptr);
+    ASSERT_TRUE(drew(*screen));
+    QImage shot;
+    EXPECT_TRUE(test::waitUntil([&] {
+        shot = test::grabScreen();
+        return test::colourShare(shot, kSky, Qt::darkRed) > 0.8
+            && test::colourShare(shot, lowDesktop, Qt::darkGreen) > 0.8;
+    })) << "red above: "
+        << test::colourShare(shot, kSky, Qt::darkRed)
+        << ", green below: " << test::colourShare(shot, lowDesktop, Qt::darkGreen);
+    EXPECT_EQ(test::changed(bare, shot, terminal), 0) << "the panel covered a window";
+
+    // A new picture reaches the panel it was made for.
+    picture.fill(Qt::darkMagenta);
+    screen->setBackdrop(picture);
+    EXPECT_TRUE(test::waitUntil([&] { return test::colourShare(test::grabScreen(), kSky, Qt::darkMagenta) > 0.8; }));
 }
 
 TEST_F(SnowScreenDesktop, NoRendererMeansNoScreenAndNoPanel)

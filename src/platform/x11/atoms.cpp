@@ -49,6 +49,8 @@ constexpr std::array names{
     Name{"_NET_WM_WINDOW_TYPE_TOOLTIP", &Atoms::netWmWindowTypeTooltip},
     Name{"_NET_WM_WINDOW_TYPE_COMBO", &Atoms::netWmWindowTypeCombo},
     Name{"_NET_WM_WINDOW_TYPE_DND", &Atoms::netWmWindowTypeDnd},
+    Name{"_XROOTPMAP_ID", &Atoms::xrootpmapId},
+    Name{"ESETROOT_PMAP_ID", &Atoms::esetrootPmapId},
 };
 
 } // namespace

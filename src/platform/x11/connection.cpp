@@ -37,7 +37,7 @@ std::optional<PrivateConnection> openPrivateConnection(const char* purpose)
     for (int i = 0; i < screen && screens.rem > 0; ++i)
         xcb_screen_next(&screens);
     const xcb_window_t root = screens.data->root;
-    return PrivateConnection{std::move(own), root};
+    return PrivateConnection{std::move(own), screen, root};
 }
 
 } // namespace nivola::x11

@@ -28,7 +28,8 @@ using OwnConnection = std::unique_ptr<xcb_connection_t, Disconnect>;
 
 struct PrivateConnection {
     OwnConnection connection;
-    xcb_window_t root = XCB_WINDOW_NONE; // of the display's default screen
+    int screen = 0; // the display's default screen
+    xcb_window_t root = XCB_WINDOW_NONE; // of that screen
 };
 
 // Opens a connection of its own to the X display that DISPLAY names, for readings that must not

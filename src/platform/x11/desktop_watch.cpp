@@ -10,6 +10,7 @@
 #include <array>
 #include <unistd.h>
 #include <xcb/shape.h>
+#include <xcb/xfixes.h>
 
 namespace nivola::x11 {
 
@@ -174,12 +175,12 @@ std::unique_ptr<DesktopWatch> DesktopWatch::open()
     std::optional<PrivateConnection> own = openPrivateConnection("the desktop readings");
     if (!own)
         return nullptr;
-    auto watch = std::unique_ptr<DesktopWatch>(new DesktopWatch(std::move(own->connection), own->root));
+    auto watch = std::unique_ptr<DesktopWatch>(new DesktopWatch(std::move(own->connection), own->screen, own->root));
     watch->load();
     return watch;
 }
 
-DesktopWatch::DesktopWatch(OwnConnection connection, xcb_window_t root)
+DesktopWatch::DesktopWatch(OwnConnection connection, int screen, xcb_window_t root)
     : m_connection(std::move(connection))
     , m_root(root)
     , m_atoms(Atoms::intern(this->connection()))
@@ -188,6 +189,18 @@ DesktopWatch::DesktopWatch(OwnConnection connection, xcb_window_t root)
     const xcb_query_extension_reply_t* shape = xcb_get_extension_data(this->connection(), &xcb_shape_id);
     if (shape && shape->present)
         m_shapeEvent = shape->first_event;
+    // The compositor's selection is per screen (EWMH, "Compositing Managers").
+    const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(screen);
+    m_compositorSelection = internAtoms(this->connection(), std::array{selection.constData()}).front();
+    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(this->connection(), &xcb_xfixes_id);
+    if (xfixes && xfixes->present) {
+        // XFixes answers nothing else before its version is asked.
+        Reply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(this->connection(),
+            xcb_xfixes_query_version(this->connection(), XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+            nullptr));
+        if (version)
+            m_xfixesEvent = xfixes->first_event;
+    }
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(this->connection()), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &DesktopWatch::processEvents);
 }
@@ -263,7 +276,24 @@ void DesktopWatch::load()
     m_rootStack.reset(std::move(children));
     m_rootDirty = everythingOfRootStale;
     m_stackChanged = true;
+    watchCompositor();
     processEvents();
+}
+
+void DesktopWatch::watchCompositor()
+{
+    if (m_xfixesEvent != 0) {
+        // Listen first, then read: an owner that comes between the two is not lost.
+        xcb_xfixes_select_selection_input(connection(), m_root, m_compositorSelection,
+            XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+                | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    } else {
+        qCWarning(lcPlatform) << "no XFixes: a compositor that comes or goes later is not noticed";
+    }
+    Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        connection(), xcb_get_selection_owner(connection(), m_compositorSelection), nullptr));
+    m_compositorActive = owner && owner->owner != XCB_WINDOW_NONE;
 }
 
 void DesktopWatch::processEvents()
@@ -301,6 +331,10 @@ void DesktopWatch::emitChanges()
         Q_EMIT stackChanged();
     if (std::exchange(m_activeChanged, false))
         Q_EMIT activeWindowChanged();
+    if (std::exchange(m_compositorChanged, false))
+        Q_EMIT compositorChanged();
+    if (std::exchange(m_backgroundChanged, false))
+        Q_EMIT backgroundChanged();
 }
 
 void DesktopWatch::handle(const xcb_generic_event_t* event)
@@ -324,6 +358,8 @@ void DesktopWatch::handle(const xcb_generic_event_t* event)
             m_rootDirty |= activeStale;
         } else if (e->atom == m_atoms.netCurrentDesktop) {
             m_rootDirty |= currentDesktopStale;
+        } else if (e->atom == m_atoms.xrootpmapId || e->atom == m_atoms.esetrootPmapId) {
+            m_backgroundChanged = true;
         }
         return;
     }
@@ -363,6 +399,15 @@ void DesktopWatch::handle(const xcb_generic_event_t* event)
             const auto* e = reinterpret_cast<const xcb_shape_notify_event_t*>(event);
             if (e->shape_kind == XCB_SHAPE_SK_INPUT)
                 mark(e->affected_window, inputStale);
+        } else if (m_xfixesEvent != 0 && type == m_xfixesEvent + XCB_XFIXES_SELECTION_NOTIFY) {
+            const auto* e = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+            if (e->selection != m_compositorSelection)
+                return;
+            // A new owner is named; a destroyed owner window or a closed owner leaves none.
+            const bool active
+                = e->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && e->owner != XCB_WINDOW_NONE;
+            m_compositorChanged |= active != m_compositorActive;
+            m_compositorActive = active;
         }
         return;
     }

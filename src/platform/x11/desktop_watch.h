@@ -17,11 +17,12 @@ class QSocketNotifier;
 namespace nivola::x11 {
 
 // The desktop as the window manager keeps it: its managed clients with their properties and
-// geometry, the root window's stacking, the active window and the current desktop. It listens on
-// a connection of its own (root: SubstructureNotify and PropertyChange; clients: StructureNotify,
-// PropertyChange and, for docks, input-shape changes), marks what an event touched, and reads all
-// of it back after each burst of events with one batch of requests, so readers look at memory.
-// Lives on the GUI thread.
+// geometry, the root window's stacking, the active window and the current desktop; and whether
+// a compositing manager runs. It listens on a connection of its own (root: SubstructureNotify
+// and PropertyChange; clients: StructureNotify, PropertyChange and, for docks, input-shape
+// changes; the compositor's selection through XFixes), marks what an event touched, and reads
+// all of it back after each burst of events with one batch of requests, so readers look at
+// memory. Lives on the GUI thread.
 class DesktopWatch final : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +44,9 @@ public:
     xcb_window_t activeWindow() const { return m_active; }
     std::optional<uint32_t> currentDesktop() const { return m_currentDesktop; }
     const Ownership& ownership() const { return m_ownership; }
+    const Atoms& atoms() const { return m_atoms; }
+    // A compositing manager owns this screen's compositor selection (_NET_WM_CM_Sn).
+    bool compositorActive() const { return m_compositorActive; }
 
     // What the client covers with its frame (see `visibleFrame`).
     QRect frameOf(const ClientState& client) const;
@@ -61,14 +65,19 @@ Q_SIGNALS:
     // The root's children moved, were stacked anew, mapped, unmapped, made or destroyed.
     void stackChanged();
     void activeWindowChanged();
+    // A compositing manager came or went.
+    void compositorChanged();
+    // The root's background picture was named anew (_XROOTPMAP_ID or ESETROOT_PMAP_ID).
+    void backgroundChanged();
 
 private:
     struct Tracked;
     struct Pending;
 
-    DesktopWatch(OwnConnection connection, xcb_window_t root);
+    DesktopWatch(OwnConnection connection, int screen, xcb_window_t root);
 
     void load();
+    void watchCompositor();
     void processEvents();
     void handle(const xcb_generic_event_t* event);
     void handleRootChild(const xcb_generic_event_t* event);
@@ -91,6 +100,8 @@ private:
     Atoms m_atoms;
     Ownership m_ownership;
     uint8_t m_shapeEvent = 0; // first event of the shape extension; 0 without it
+    uint8_t m_xfixesEvent = 0; // first event of XFixes; 0 without it
+    xcb_atom_t m_compositorSelection = XCB_ATOM_NONE;
     std::unique_ptr<QSocketNotifier> m_notifier;
 
     RootStack m_rootStack;
@@ -106,6 +117,9 @@ private:
     bool m_clientsChanged = false;
     bool m_stackChanged = false;
     bool m_activeChanged = false;
+    bool m_compositorActive = false;
+    bool m_compositorChanged = false;
+    bool m_backgroundChanged = false;
     bool m_processing = false;
 };
 

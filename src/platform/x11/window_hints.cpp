@@ -19,7 +19,6 @@ struct HintAtoms {
     xcb_atom_t netWmState = XCB_ATOM_NONE;
     xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
     xcb_atom_t skipPager = XCB_ATOM_NONE;
-    xcb_atom_t compositor = XCB_ATOM_NONE;
 
     static const HintAtoms& get(xcb_connection_t* c)
     {
@@ -30,12 +29,10 @@ struct HintAtoms {
 private:
     static HintAtoms intern(xcb_connection_t* c)
     {
-        // The compositor's selection is per screen (EWMH, "Compositing Managers"); Qt's windows live
-        // on the connection's first screen, the one rootWindow() names.
-        constexpr std::array names{"_NET_ACTIVE_WINDOW", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
-            "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_CM_S0"};
+        constexpr std::array names{
+            "_NET_ACTIVE_WINDOW", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
         const std::vector<xcb_atom_t> found = x11::internAtoms(c, names);
-        return {found[0], found[1], found[2], found[3], found[4]};
+        return {found[0], found[1], found[2], found[3]};
     }
 };
 
@@ -143,19 +140,6 @@ void setSkipTaskbar(QWindow& window, bool skip)
     xcb_change_property(
         c, XCB_PROP_MODE_REPLACE, id, atoms.netWmState, XCB_ATOM_ATOM, 32, uint32_t(states.size()), states.data());
     xcb_flush(c);
-}
-
-bool compositorActive()
-{
-    xcb_connection_t* c = x11::connection();
-    if (!c)
-        return false;
-    const xcb_atom_t selection = HintAtoms::get(c).compositor;
-    if (selection == XCB_ATOM_NONE)
-        return false;
-    x11::Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
-    return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
 } // namespace nivola
