@@ -9,17 +9,57 @@
 
 namespace nivola {
 
+// 64 columns across a panel, each one bit of a 64-bit word, so that a set of columns is one
+// word and a search can pass over everything outside the columns it looks at. The columns
+// reach past both sides of the panel; anything beyond counts as the nearest edge column.
+class GridColumns {
+public:
+    static constexpr int kColumns = 64;
+    // How far the columns (and the rows of a LandingGrid) reach past every edge of the panel.
+    static constexpr float kBorder = 64;
+
+    explicit GridColumns(float width)
+        : m_perColumn(1 / std::max(kLeastCellWidth, (width + 2 * kBorder) / kColumns))
+    {
+    }
+
+    // The column under x.
+    int columnOf(float x) const { return cell(x, m_perColumn, kColumns); }
+    // The bits of the columns from the one under minX to the one under maxX.
+    std::uint64_t span(float minX, float maxX) const
+    {
+        const int first = columnOf(minX);
+        const int last = std::max(first, columnOf(maxX));
+        return (~std::uint64_t(0) >> (kColumns - 1 - last)) & (~std::uint64_t(0) << first);
+    }
+
+    // The cell under `at` along one axis with `perCell` cells per point from kBorder before
+    // the panel's edge, clamped into 0 ... count - 1 (also for NaN).
+    static int cell(float at, float perCell, int count)
+    {
+        const float index = (at + kBorder) * perCell;
+        if (!(index >= 0))
+            return 0;
+        return index < float(count) ? int(index) : count - 1;
+    }
+
+private:
+    static constexpr float kLeastCellWidth = 32;
+
+    float m_perColumn; // columns per point
+};
+
 // A coarse map of one panel marking the places where lying snow may catch falling snow, so the
 // landing check can pass over the many flakes that are nowhere near a surface without working
 // out exactly where they are. Rows are 8 points high; a row's marks are one bit for each of
-// 64 columns across the panel. Anything beyond the panel counts as its nearest edge cell,
-// so a mark or a question that reaches outside is never lost.
+// the 64 GridColumns. Anything beyond the panel counts as its nearest edge cell, so a mark or
+// a question that reaches outside is never lost.
 class LandingGrid {
 public:
     // A grid for a panel `width` x `height` points, all clear.
     LandingGrid(float width, float height)
-        : m_perColumn(1 / std::max(kLeastCellWidth, (width + 2 * kBorder) / kColumns))
-        , m_rows(std::max(1, int(std::ceil((height + 2 * kBorder) / kCellHeight))))
+        : m_columns(width)
+        , m_rows(std::max(1, int(std::ceil((height + 2 * GridColumns::kBorder) / kCellHeight))))
         , m_reaches(std::size_t(m_rows), 0)
     {
     }
@@ -29,7 +69,7 @@ public:
     // Marks every cell the rectangle touches.
     void mark(const Bounds& area)
     {
-        const std::uint64_t columns = span(area.minX, area.maxX);
+        const std::uint64_t columns = m_columns.span(area.minX, area.maxX);
         const int last = row(area.maxY);
         for (int r = std::max(0, row(area.minY) - kReach + 1); r <= last; ++r)
             m_reaches[std::size_t(r)] |= columns;
@@ -46,42 +86,17 @@ public:
             marked |= m_reaches[std::size_t(r)];
         return marked;
     }
-    static constexpr int kColumns = 64;
 
-    // The column under x.
-    int columnOf(float x) const { return cell(x, m_perColumn, kColumns); }
-    // The bits of the columns from the one under minX to the one under maxX.
-    std::uint64_t span(float minX, float maxX) const
-    {
-        const int first = cell(minX, m_perColumn, kColumns);
-        const int last = std::max(first, cell(maxX, m_perColumn, kColumns));
-        return (~std::uint64_t(0) >> (kColumns - 1 - last)) & (~std::uint64_t(0) << first);
-    }
-    // Whether any cell the rectangle touches is marked.
-    bool touches(const Bounds& area) const
-    {
-        return (rowsBetween(area.minY, area.maxY) & span(area.minX, area.maxX)) != 0;
-    }
+    const GridColumns& columns() const { return m_columns; }
 
 private:
-    static constexpr float kLeastCellWidth = 32;
     static constexpr float kCellHeight = 8;
     // Each row's entry holds the marks of this many rows from it upwards.
     static constexpr int kReach = 8;
-    // The grid reaches this far past every edge of the panel.
-    static constexpr float kBorder = 64;
 
-    // The cell under `at` along one axis, clamped into 0 ... count - 1 (also for NaN).
-    static int cell(float at, float perCell, int count)
-    {
-        const float index = (at + kBorder) * perCell;
-        if (!(index >= 0))
-            return 0;
-        return index < float(count) ? int(index) : count - 1;
-    }
-    int row(float y) const { return cell(y, 1 / kCellHeight, m_rows); }
+    int row(float y) const { return GridColumns::cell(y, 1 / kCellHeight, m_rows); }
 
-    float m_perColumn; // columns per point
+    GridColumns m_columns;
     int m_rows;
     std::vector<std::uint64_t> m_reaches; // per row: the marked columns of kReach rows from it
 };

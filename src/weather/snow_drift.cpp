@@ -3,6 +3,7 @@
 #include "platform/random.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -199,10 +200,21 @@ void SnowDrift::updateShape()
 
 float SnowDrift::highestSurface() const
 {
-    float high = -std::numeric_limits<float>::infinity();
-    for (std::size_t c = 0; c < heights.size(); ++c)
-        high = std::max(high, bed[c] + heights[c]);
-    return high;
+    // Eight running maxima side by side, so that each comparison need not wait for the last.
+    constexpr std::size_t kLanes = 8;
+    std::array<float, kLanes> high{};
+    high.fill(-std::numeric_limits<float>::infinity());
+    const std::size_t n = heights.size();
+    const float* h = heights.data();
+    const float* b = bed.data();
+    std::size_t c = 0;
+    for (; c + kLanes <= n; c += kLanes) {
+        for (std::size_t k = 0; k < kLanes; ++k)
+            high[k] = std::max(high[k], b[c + k] + h[c + k]);
+    }
+    for (; c < n; ++c)
+        high[0] = std::max(high[0], b[c] + h[c]);
+    return *std::max_element(high.begin(), high.end());
 }
 
 SnowDrift::Dropped SnowDrift::shift(int direction)

@@ -17,10 +17,10 @@ class Random;
 // outline (flat, dipping into rounded corners). Panel coordinates; amounts are areas in square
 // points (a column of height h holds 2 h).
 //
-// The snow field owns its drifts and drives the motion fields; the renderer reads `shape`,
-// `top`, `bedDepth`, `occluders`, `shown` and the drawn position (left(), base()). Touched only
-// under the screen's loop lock. The per-column lists always have columns() entries (`shape`
-// twice that).
+// A snow field's lying snow (LyingSnow) owns its drifts and drives the motion fields; the
+// renderer reads `shape`, `top`, `bedDepth`, `occluders`, `shown` and the drawn position
+// (left(), base()). Touched only under the screen's loop lock. The per-column lists always
+// have columns() entries (`shape` twice that).
 struct SnowDrift {
     struct Move {
         double time = 0;
@@ -46,6 +46,10 @@ struct SnowDrift {
     // A spill is thrown off at a threshold drawn anew from this range each time.
     static constexpr float kSpillLeast = 2;
     static constexpr float kSpillMost = 20;
+    // Only a drift shown more than this catches falling snow and grains.
+    static constexpr float kCatchShown = 0.5F;
+    // Agitation above this shakes snow off the surface.
+    static constexpr float kShakingAgitation = 3;
 
     // The spill thresholds and capacity phases are drawn from `random`.
     SnowDrift(Random& random, bool opensAtEnds, float x, float y, float width, float depth, float cornerRadius);
@@ -58,6 +62,8 @@ struct SnowDrift {
     float left() const { return origin.x + offset.x + lead.x; }
     float base() const { return origin.y + offset.y + lead.y; }
     float right() const { return left() + kColumnWidth * float(columns()); }
+    // Whether the drift is shown enough to catch falling snow and grains.
+    bool catches() const { return shown > kCatchShown; }
 
     // Recomputes bed, bedDepth, capacity and shape (after a change of width, depth, corner
     // radius or room).

@@ -14,26 +14,31 @@ struct SnowFieldProbe {
     static void emptySky(SnowField& field)
     {
         field.setFlakeShare(0);
-        field.m_flakes.clear();
-        field.m_settles.clear();
-        field.m_landings.clear();
+        FallingFlakes& sky = field.m_falling;
+        sky.m_flakes.clear();
+        sky.m_settles.clear();
+        sky.m_landings.clear();
     }
     static void addFlake(SnowField& field, const SnowFlake& flake, bool settles = true)
     {
-        field.m_flakes.push_back(flake);
-        field.m_settles.push_back(settles);
-        field.m_landings.emplace_back();
+        FallingFlakes& sky = field.m_falling;
+        sky.m_flakes.push_back(flake);
+        sky.m_settles.push_back(settles);
+        sky.m_landings.emplace_back();
     }
-    static void addGrain(SnowField& field, const SnowField::Grain& grain) { field.m_grains.push_back(grain); }
-    static SnowDrift& ground(SnowField& field) { return *field.m_ground; }
-    static void emptyAir(SnowField& field) { field.m_grains.clear(); }
-    static void stepGrains(SnowField& field, float dt) { field.stepGrains(dt); }
+    static void addGrain(SnowField& field, const SnowField::Grain& grain) { field.m_loose.m_grains.push_back(grain); }
+    static SnowDrift& ground(SnowField& field) { return *field.m_lying.ground(); }
+    static void emptyAir(SnowField& field) { field.m_loose.m_grains.clear(); }
+    static void stepGrains(SnowField& field, float dt)
+    {
+        field.m_loose.stepGrains(dt, field.ledgeList(), field.groundShown());
+    }
     static void spawnGrains(SnowField& field, float area, Vec2 point)
     {
-        field.spawnGrains(0, area, point, {}, {1, 1}, 0);
+        field.m_loose.spawnGrains(0, area, point, {}, {1, 1}, 0);
     }
-    static void shiftEpoch(SnowField& field) { field.shiftEpoch(); }
-    static void checkLandings(SnowField& field) { field.checkLandings(); }
+    static void shiftEpoch(SnowField& field) { field.m_falling.shiftEpoch(); }
+    static void checkLandings(SnowField& field) { field.m_falling.checkLandings(); }
 };
 
 // The snow lying on a drift, square points.

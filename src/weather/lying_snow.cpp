@@ -1,9 +1,8 @@
-// The surfaces of a snow field: turning the surfaces handed in into drifts and keeping them,
-// how their snow follows, slides off, flies off and is shaken off a moving window, settling
-// and melting, and the Dock's fade.
+#include "weather/lying_snow.h"
 
 #include "weather/drag_lead.h"
-#include "weather/snow_field.h"
+#include "weather/loose_snow.h"
+#include "weather/snow_clock.h"
 
 #include <QRectF>
 #include <algorithm>
@@ -13,6 +12,9 @@ namespace nivola {
 
 namespace {
 
+// The ground's snow is this deep, a surface's this deep, before deeper snow.
+constexpr float kGroundDepth = 40;
+constexpr float kLedgeDepth = 14;
 // At most this many windows in front count as a drift's occluders.
 constexpr std::size_t kMostOccluders = 16;
 // A reading this much newer than the last drag sample makes the drag's lead stale.
@@ -64,6 +66,9 @@ constexpr float kSlideJitter = 0.25F;
 constexpr float kDockFadeOut = 0.15F;
 constexpr float kDockFadeIn = 2;
 
+// Settling happens this often, with at most this much time at once.
+constexpr double kSettleInterval = 0.05;
+constexpr double kLongestSettle = 0.25;
 // Settling: snow above a floor sinks towards it with a time constant, and all snow melts
 // slowly. Keep clear lowers the floors and shortens the time; deeper snow doubles the floors.
 constexpr float kGroundFloor = 8;
@@ -89,7 +94,15 @@ Vec2 surfaceOrigin(const QRectF& frame)
 
 } // namespace
 
-std::shared_ptr<SnowDrift> SnowField::makeDrift(
+LyingSnow::LyingSnow(Random& random, const SnowClock& clock, float width)
+    : m_random(random)
+    , m_clock(clock)
+    , m_width(width)
+    , m_ground(makeDrift(false, 0, 0, width, kGroundDepth, 0))
+{
+}
+
+std::shared_ptr<SnowDrift> LyingSnow::makeDrift(
     bool opensAtEnds, float x, float y, float width, float depth, float radius)
 {
     auto drift = std::make_shared<SnowDrift>(m_random, opensAtEnds, x, y, width, depth, radius);
@@ -97,12 +110,12 @@ std::shared_ptr<SnowDrift> SnowField::makeDrift(
     return drift;
 }
 
-float SnowField::ledgeDepth() const
+float LyingSnow::ledgeDepth() const
 {
     return m_deeper ? kLedgeDepth * kDeeperFactor : kLedgeDepth;
 }
 
-void SnowField::setDeeper(bool deeper)
+void LyingSnow::setDeeper(bool deeper)
 {
     if (deeper == m_deeper)
         return;
@@ -120,7 +133,7 @@ void SnowField::setDeeper(bool deeper)
     }
 }
 
-std::shared_ptr<SnowDrift> SnowField::findLedge(std::uint32_t id)
+std::shared_ptr<SnowDrift> LyingSnow::findLedge(std::uint32_t id)
 {
     if (const auto found = m_ledges.find(id); found != m_ledges.end())
         return found->second;
@@ -129,7 +142,7 @@ std::shared_ptr<SnowDrift> SnowField::findLedge(std::uint32_t id)
     return nullptr;
 }
 
-void SnowField::setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt)
+void LyingSnow::setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt, LooseSnow& loose)
 {
     m_seen.clear();
     for (const SnowSurface& surface : surfaces) {
@@ -153,7 +166,7 @@ void SnowField::setLedges(const std::vector<SnowSurface>& surfaces, bool early, 
                 }
                 const auto size = m_sizes.find(surface.id);
                 const bool resized = size != m_sizes.end() && size->second != surface.frame.size();
-                moveLedge(*drift, resized, origin.x, origin.y, width, dt);
+                moveLedge(*drift, resized, origin.x, origin.y, width, dt, loose);
                 m_sizes[surface.id] = surface.frame.size();
             }
         }
@@ -182,7 +195,7 @@ void SnowField::setLedges(const std::vector<SnowSurface>& surfaces, bool early, 
         if (early && id != kDockId)
             m_away[id] = drift;
         else if (drift->top >= kEmpty)
-            loosen(*drift, 0, 1, drift->velocity);
+            loose.loosen(*drift, 0, 1, drift->velocity);
     }
     // Keep at most the limit, however many surfaces vanished in one hand-over.
     while (m_away.size() > kMostAway)
@@ -190,27 +203,27 @@ void SnowField::setLedges(const std::vector<SnowSurface>& surfaces, bool early, 
     rebuildLedgeList();
 }
 
-void SnowField::rebuildLedgeList()
+void LyingSnow::rebuildLedgeList()
 {
     m_ledgeList.clear();
     for (const auto& [id, drift] : m_ledges)
         m_ledgeList.push_back(drift);
 }
 
-void SnowField::moveLedge(SnowDrift& drift, bool resized, float x, float top, float width, float dt)
+void LyingSnow::moveLedge(SnowDrift& drift, bool resized, float x, float top, float width, float dt, LooseSnow& loose)
 {
     const float dx = x - drift.origin.x;
     if (SnowDrift::columnsFor(width) != drift.columns()) {
         const bool rightEdgeMoved = std::abs(dx) < 1;
         const float cut = drift.resize(rightEdgeMoved, width);
         if (cut > 0)
-            throwClumps(cut, {rightEdgeMoved ? x + width : x, top}, rightEdgeMoved ? 1 : -1, {});
+            loose.throwClumps(cut, {rightEdgeMoved ? x + width : x, top}, rightEdgeMoved ? 1 : -1, {});
     }
     const float dy = top - drift.origin.y;
     if (dx == 0 && dy == 0)
         return;
     const double lastMoved = drift.movedAt;
-    drift.movedAt = m_clock;
+    drift.movedAt = m_clock.now;
     drift.origin = {x, top};
     if (resized) {
         drift.track = drift.origin;
@@ -220,18 +233,18 @@ void SnowField::moveLedge(SnowDrift& drift, bool resized, float x, float top, fl
     const float step = std::max(kShortestMoveStep, dt);
     const Vec2 move{dx, dy};
     if (length(move) / step > kJumpSpeed) {
-        loosen(drift, 0, 1, {});
+        loose.loosen(drift, 0, 1, {});
         drift.velocity = {};
         drift.offset = {};
         drift.offsetVelocity = {};
         drift.track = drift.origin;
-    } else if (m_clock - lastMoved > kRestBeforeCatchUp && dt > kSlowTick) {
+    } else if (m_clock.now - lastMoved > kRestBeforeCatchUp && dt > kSlowTick) {
         drift.velocity = move / step;
         drift.track = drift.origin - kCatchUpLag * drift.velocity;
     }
 }
 
-void SnowField::track(std::uint32_t id, const QRectF& frame, double time, double target)
+void LyingSnow::track(std::uint32_t id, const QRectF& frame, double time, double target, LooseSnow& loose)
 {
     const auto found = m_ledges.find(id);
     if (found == m_ledges.end())
@@ -250,16 +263,25 @@ void SnowField::track(std::uint32_t id, const QRectF& frame, double time, double
             std::erase_if(drift.moves, [time](const SnowDrift::Move& move) { return time - move.time > kDragMemory; });
             drift.moves.push_back({time, origin});
         }
-        moveLedge(drift, resized, origin.x, origin.y, float(frame.width()), float(dt));
+        moveLedge(drift, resized, origin.x, origin.y, float(frame.width()), float(dt), loose);
         m_sizes[id] = frame.size();
         m_trackedAt[id] = time;
     }
     drift.lead = estimateLead(drift, time, target);
 }
 
-void SnowField::stepLedge(SnowDrift& drift, float dt)
+void LyingSnow::step(float dt, LooseSnow& loose)
 {
-    const float shake = m_shakeOff ? std::clamp((drift.agitation - kShakingAgitation) / kShakeRange, 0.0F, 1.0F) : 0;
+    if (!(dt > 0))
+        return;
+    for (const std::shared_ptr<SnowDrift>& drift : m_ledgeList)
+        stepLedge(*drift, dt, loose);
+}
+
+void LyingSnow::stepLedge(SnowDrift& drift, float dt, LooseSnow& loose)
+{
+    const float shake
+        = m_shakeOff ? std::clamp((drift.agitation - SnowDrift::kShakingAgitation) / kShakeRange, 0.0F, 1.0F) : 0;
 
     // The track follows the window with a critically damped spring.
     const float omega = 2 / (kSmoothing - kShakenSmoothing * shake);
@@ -302,20 +324,20 @@ void SnowField::stepLedge(SnowDrift& drift, float dt)
     }
 
     const Vec2 snowVelocity = drift.velocity + drift.offsetVelocity;
-    slideByColumns(drift, snowVelocity, shake > 0);
+    slideByColumns(drift, snowVelocity, shake > 0, loose);
 
     if (drift.offset.y > kThrownClear) {
-        loosen(drift, shake > 0 ? drift.serial : 0, 1, snowVelocity);
+        loose.loosen(drift, shake > 0 ? drift.serial : 0, 1, snowVelocity);
         drift.offset = {};
         drift.offsetVelocity = {};
-    } else if (m_shakeOff && drift.agitation > kShakingAgitation) {
-        shakeSnowOff(drift, snowVelocity, dt);
+    } else if (m_shakeOff && drift.agitation > SnowDrift::kShakingAgitation) {
+        loose.shakeSnowOff(drift, snowVelocity, dt);
     }
 }
 
 // Snow that has slid a whole column along its surface moves by a column; the column that
 // leaves the end falls as grains.
-void SnowField::slideByColumns(SnowDrift& drift, Vec2 snowVelocity, bool shaking)
+void LyingSnow::slideByColumns(SnowDrift& drift, Vec2 snowVelocity, bool shaking, LooseSnow& loose)
 {
     const float columnWidth = SnowDrift::kColumnWidth;
     // Beyond a whole drift's length every further column dropped is empty.
@@ -326,12 +348,12 @@ void SnowField::slideByColumns(SnowDrift& drift, Vec2 snowVelocity, bool shaking
         const float step = drift.offset.x > 0 ? columnWidth : -columnWidth;
         drift.offset.x -= step;
         const SnowDrift::Dropped dropped = drift.shift(step > 0 ? 1 : -1);
-        spawnGrains(shaking ? drift.serial : 0, dropped.area, {dropped.point.x + step, dropped.point.y}, snowVelocity,
-            kSlideSpread, kSlideJitter);
+        loose.spawnGrains(shaking ? drift.serial : 0, dropped.area, {dropped.point.x + step, dropped.point.y},
+            snowVelocity, kSlideSpread, kSlideJitter);
     }
 }
 
-void SnowField::agitate(SnowDrift& drift, Vec2 acceleration, float dt)
+void LyingSnow::agitate(SnowDrift& drift, Vec2 acceleration, float dt)
 {
     drift.agitation *= std::exp(-dt / kAgitationFade);
     const float magnitude = length(acceleration);
@@ -349,9 +371,12 @@ void SnowField::agitate(SnowDrift& drift, Vec2 acceleration, float dt)
     }
 }
 
-void SnowField::fadeDockSnow(std::optional<Vec2> cursor, float dt)
+void LyingSnow::fadeDockSnow(std::optional<Vec2> cursor, float dt)
 {
-    SnowDrift& dock = *m_ledges.at(kDockId);
+    const auto found = m_ledges.find(kDockId);
+    if (found == m_ledges.end())
+        return;
+    SnowDrift& dock = *found->second;
     const float growth = m_dockGrowth;
     if (growth > 0 && cursor) {
         const float margin = dock.shown < 1 ? growth : 0;
@@ -364,29 +389,36 @@ void SnowField::fadeDockSnow(std::optional<Vec2> cursor, float dt)
     dock.shown = std::min(1.0F, dock.shown + kDockFadeIn * dt);
 }
 
-void SnowField::settle(float dt)
+bool LyingSnow::settle(LooseSnow& loose)
 {
+    if (!(m_clock.now - m_settledAt >= kSettleInterval))
+        return false;
+    const auto dt = float(std::min(kLongestSettle, m_clock.now - m_settledAt));
+    m_settledAt = m_clock.now;
     const float doubling = m_deeper ? kDeeperFactor : 1;
     const float groundFloor = m_keepClear ? kClearGroundFloor : kGroundFloor * doubling;
     const float ledgeFloor = m_keepClear ? kClearLedgeFloor : kLedgeFloor * doubling;
     const float sinkTime = m_keepClear ? kClearSinkTime : kSinkTime;
-    settleDrift(*m_ground, groundFloor, sinkTime, dt);
+    settleDrift(*m_ground, groundFloor, sinkTime, dt, loose);
     for (const std::shared_ptr<SnowDrift>& drift : m_ledgeList)
-        settleDrift(*drift, ledgeFloor, sinkTime, dt);
-    if (m_plough) {
-        float sum = 0;
-        int counted = 0;
-        for (const float height : m_ground->heights) {
-            if (height > kCountedDepth) {
-                sum += height;
-                ++counted;
-            }
-        }
-        m_groundDepth = counted > 0 ? sum / float(counted) : 0;
-    }
+        settleDrift(*drift, ledgeFloor, sinkTime, dt, loose);
+    return true;
 }
 
-void SnowField::settleDrift(SnowDrift& drift, float floor, float sinkTime, float dt)
+float LyingSnow::meanGroundDepth() const
+{
+    float sum = 0;
+    int counted = 0;
+    for (const float height : m_ground->heights) {
+        if (height > kCountedDepth) {
+            sum += height;
+            ++counted;
+        }
+    }
+    return counted > 0 ? sum / float(counted) : 0;
+}
+
+void LyingSnow::settleDrift(SnowDrift& drift, float floor, float sinkTime, float dt, LooseSnow& loose)
 {
     if (drift.top > 0) {
         // Snow above the floor sinks towards it and all of it melts slowly; never below 0.
@@ -398,12 +430,12 @@ void SnowField::settleDrift(SnowDrift& drift, float floor, float sinkTime, float
     drift.fitRoom();
     const int last = drift.columns() - 1;
     if (drift.spill.left > drift.spillAt.left) {
-        throwClumps(drift.spill.left, {drift.left(), drift.surfaceY(0)}, -1, drift.velocity);
+        loose.throwClumps(drift.spill.left, {drift.left(), drift.surfaceY(0)}, -1, drift.velocity);
         drift.spill.left = 0;
         drift.spillAt.left = m_random.uniform(SnowDrift::kSpillLeast, SnowDrift::kSpillMost);
     }
     if (drift.spill.right > drift.spillAt.right) {
-        throwClumps(drift.spill.right, {drift.right(), drift.surfaceY(last)}, 1, drift.velocity);
+        loose.throwClumps(drift.spill.right, {drift.right(), drift.surfaceY(last)}, 1, drift.velocity);
         drift.spill.right = 0;
         drift.spillAt.right = m_random.uniform(SnowDrift::kSpillLeast, SnowDrift::kSpillMost);
     }

@@ -1,19 +1,20 @@
-// The loose snow of a snow field: grains, lumps and puffs, the ways snow is thrown loose
-// (sliding off, shaking, a vanished window, bursts, the pointer, the snowplough's blade), and
-// how loose snow moves, lands and dies.
+#include "weather/loose_snow.h"
 
-#include "weather/snow_field.h"
+#include "weather/snow_clock.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <span>
 
 namespace nivola {
 
 namespace {
+
+constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 
 // A spawn makes one grain per this much area, at most this many grains.
 constexpr float kAreaPerGrain = 3;
@@ -66,6 +67,25 @@ constexpr float kShakeSideways = 80;
 constexpr float kShakeLeastUp = 50;
 constexpr float kShakeMostUp = 200;
 
+// Bursts: clumps within 0.4 of the root of the area, thrown outwards and up, and puffs.
+constexpr float kBurstRadius = 0.4F;
+constexpr float kAreaPerBurstPart = 90;
+constexpr int kFewestBurstParts = 5;
+constexpr int kManyBurstParts = 6;
+constexpr int kMostBurstParts = 30;
+constexpr float kBurstLeastSpeed = 120;
+constexpr float kBurstMostSpeed = 420;
+constexpr float kBurstCarry = 0.25F;
+constexpr float kBurstLift = 160;
+constexpr int kBurstPuffs = 24;
+constexpr float kBurstPuffLeastSpeed = 40;
+constexpr float kBurstPuffMostSpeed = 200;
+constexpr float kBurstPuffLeastSize = 0.4F;
+constexpr float kBurstPuffMostSize = 0.9F;
+constexpr float kBurstPuffGrowth = 3;
+constexpr float kBurstPuffLeastAlpha = 0.12F;
+constexpr float kBurstPuffMostAlpha = 0.28F;
+
 // A grain or lump landing raises no column by more than this share of its area; a little more
 // covers rounding.
 constexpr float kLandingRise = 0.25F;
@@ -110,9 +130,17 @@ constexpr float kSplashPuffGrowth = 1;
 constexpr float kSplashLeastAlpha = 0.1F;
 constexpr float kSplashMostAlpha = 0.22F;
 
-// Puffs slow down quickly and drift with 0.4 of the wind.
+// Puffs last this long, slow down quickly and drift with 0.4 of the wind.
+constexpr float kPuffLeastLife = 0.45F;
+constexpr float kPuffMostLife = 0.9F;
 constexpr float kPuffDrag = 3.2F;
 constexpr float kPuffWind = 0.4F;
+
+// The unit vector at `angle` radians.
+Vec2 heading(float angle)
+{
+    return {std::cos(angle), std::sin(angle)};
+}
 
 // Splits `area` into `shares.size()` random shares that add up to it.
 void splitAmount(Random& random, float area, std::span<float> shares)
@@ -128,23 +156,34 @@ void splitAmount(Random& random, float area, std::span<float> shares)
 
 } // namespace
 
-int SnowField::puffRoom(int wanted) const
+LooseSnow::LooseSnow(Random& random, const SnowClock& clock, float width, SnowDrift& ground)
+    : m_random(random)
+    , m_clock(clock)
+    , m_width(width)
+    , m_ground(ground)
+    , m_columns(width)
+{
+    m_grains.reserve(kMostGrains);
+    m_puffs.reserve(kMostPuffs);
+}
+
+int LooseSnow::puffRoom(int wanted) const
 {
     return std::max(0, std::min(wanted, kMostPuffs - int(m_puffs.size())));
 }
 
-void SnowField::addPuff(const Puff& puff)
+void LooseSnow::addPuff(const Puff& puff)
 {
     if (int(m_puffs.size()) < kMostPuffs)
         m_puffs.push_back(puff);
 }
 
-void SnowField::addToGround(float area, float x)
+void LooseSnow::addToGround(float area, float x)
 {
-    m_ground->deposit(true, area, x);
+    m_ground.deposit(true, area, x);
 }
 
-void SnowField::spawnGrains(std::uint32_t off, float area, Vec2 point, Vec2 base, Vec2 spread, float jitter)
+void LooseSnow::spawnGrains(std::uint32_t off, float area, Vec2 point, Vec2 base, Vec2 spread, float jitter)
 {
     if (!(area > kLeastLoose))
         return;
@@ -172,7 +211,7 @@ void SnowField::spawnGrains(std::uint32_t off, float area, Vec2 point, Vec2 base
     }
 }
 
-void SnowField::throwClump(std::uint32_t off, float area, Vec2 point, Vec2 velocity)
+void LooseSnow::throwClump(std::uint32_t off, float area, Vec2 point, Vec2 velocity)
 {
     if (!(area >= kLumpFrom)) {
         spawnGrains(off, area, point, velocity, kClumpSpread, kClumpJitter);
@@ -199,11 +238,11 @@ void SnowField::throwClump(std::uint32_t off, float area, Vec2 point, Vec2 veloc
     }
 }
 
-void SnowField::throwClumps(float area, Vec2 point, int direction, Vec2 velocity)
+void LooseSnow::throwClumps(float area, Vec2 point, int direction, Vec2 velocity)
 {
     const auto way = float(direction);
     std::array<float, kMostExtraClumps + 1> shares{};
-    const auto count = std::size_t(1 + m_random.below(kMostExtraClumps + 1));
+    const std::size_t count = 1 + std::size_t(m_random.below(kMostExtraClumps + 1));
     splitAmount(m_random, area, std::span(shares).first(count));
     for (std::size_t i = 0; i < count; ++i) {
         const Vec2 at{
@@ -214,7 +253,7 @@ void SnowField::throwClumps(float area, Vec2 point, int direction, Vec2 velocity
     }
 }
 
-void SnowField::loosen(SnowDrift& drift, std::uint32_t off, float fraction, Vec2 velocity)
+void LooseSnow::loosen(SnowDrift& drift, std::uint32_t off, float fraction, Vec2 velocity)
 {
     const int n = drift.columns();
     for (int start = 0; start < n;) {
@@ -250,10 +289,10 @@ void SnowField::loosen(SnowDrift& drift, std::uint32_t off, float fraction, Vec2
     }
 }
 
-void SnowField::shakeSnowOff(SnowDrift& drift, Vec2 velocity, float dt)
+void LooseSnow::shakeSnowOff(SnowDrift& drift, Vec2 velocity, float dt)
 {
     const int n = drift.columns();
-    const float rate = std::min(kFastestShake, (drift.agitation - kShakingAgitation) * kShakeRate);
+    const float rate = std::min(kFastestShake, (drift.agitation - SnowDrift::kShakingAgitation) * kShakeRate);
     const int picks = int(m_random.unit() + float(n) * rate * dt * 2);
     for (int i = 0; i < picks; ++i) {
         const int c = m_random.below(n);
@@ -268,14 +307,41 @@ void SnowField::shakeSnowOff(SnowDrift& drift, Vec2 velocity, float dt)
     }
 }
 
-void SnowField::stepGrains(float dt)
+void LooseSnow::throwBurst(const SnowBurst& burst)
+{
+    if (!(burst.area > 0) || !std::isfinite(burst.area))
+        return;
+    const float radius = kBurstRadius * std::sqrt(burst.area);
+    const int many = int(std::min(burst.area / kAreaPerBurstPart, float(kMostBurstParts)));
+    const int parts = many < kManyBurstParts ? kFewestBurstParts : many;
+    const float each = burst.area / float(parts);
+    for (int i = 0; i < parts; ++i) {
+        const Vec2 out = heading(m_random.uniform(0, kTwoPi));
+        const float reach = m_random.uniform(0, radius);
+        const float speed = m_random.uniform(kBurstLeastSpeed, kBurstMostSpeed);
+        throwClump(
+            0, each, burst.point + reach * out, speed * out + kBurstCarry * burst.velocity + Vec2{0, kBurstLift});
+    }
+    for (int i = puffRoom(kBurstPuffs); i > 0; --i) {
+        const Vec2 out = heading(m_random.uniform(0, kTwoPi));
+        Puff puff;
+        puff.position = burst.point + m_random.uniform(0, radius) * out;
+        puff.velocity = m_random.uniform(kBurstPuffLeastSpeed, kBurstPuffMostSpeed) * out;
+        puff.size = m_random.uniform(kBurstPuffLeastSize, kBurstPuffMostSize) * radius + kBurstPuffGrowth;
+        puff.alpha = m_random.uniform(kBurstPuffLeastAlpha, kBurstPuffMostAlpha);
+        puff.life = m_random.uniform(kPuffLeastLife, kPuffMostLife);
+        addPuff(puff);
+    }
+}
+
+void LooseSnow::stepGrains(float dt, const std::vector<std::shared_ptr<SnowDrift>>& drifts, bool groundShown)
 {
     if (m_grains.empty())
         return;
     const float k = std::exp(-kGrainDrag * dt);
-    const float towardsWind = kGrainWind * m_blow.speed * (1 - k);
+    const float towardsWind = kGrainWind * m_clock.blow.speed * (1 - k);
     const float fall = kGravity * dt;
-    gatherCatchers();
+    gatherCatchers(drifts);
     // Walk from the last grain: a removal swaps in the last one, which was already visited.
     for (std::size_t i = m_grains.size(); i-- > 0;) {
         Grain grain = m_grains[i];
@@ -291,10 +357,10 @@ void SnowField::stepGrains(float dt)
                 landing = catcher->drift;
                 // Its snow grows: a deposit raises no column by more than a quarter of the area.
                 catcher->high += kLandingRise * grain.area + kLandingSlack;
-            } else if (m_groundShown) {
-                const std::optional<int> column = m_ground->column(grain.position.x);
-                if (column && m_ground->surfaceY(*column) >= grain.position.y)
-                    landing = m_ground.get();
+            } else if (groundShown) {
+                const std::optional<int> column = m_ground.column(grain.position.x);
+                if (column && m_ground.surfaceY(*column) >= grain.position.y)
+                    landing = &m_ground;
             }
         }
         if (outside || landing) {
@@ -309,25 +375,26 @@ void SnowField::stepGrains(float dt)
 }
 
 // Notes the drifts shown enough to catch grains, and which columns of the grid each spans.
-void SnowField::gatherCatchers()
+void LooseSnow::gatherCatchers(const std::vector<std::shared_ptr<SnowDrift>>& drifts)
 {
     m_catchers.clear();
     m_catcherColumns.fill(0);
-    for (const std::shared_ptr<SnowDrift>& drift : m_ledgeList) {
-        if (!(drift->shown > kCatchShown))
+    for (const std::shared_ptr<SnowDrift>& drift : drifts) {
+        if (!drift->catches())
             continue;
         const std::size_t index = m_catchers.size();
         m_catchers.push_back({drift.get(), drift->base() - drift->bedDepth, drift->base() + drift->highestSurface()});
         if (index >= m_catcherColumns.size())
             continue;
-        for (std::uint64_t columns = m_grid.span(drift->left(), drift->right()); columns != 0; columns &= columns - 1)
+        for (std::uint64_t columns = m_columns.span(drift->left(), drift->right()); columns != 0;
+             columns &= columns - 1)
             m_catcherColumns[std::size_t(std::countr_zero(columns))] |= std::uint64_t(1) << index;
     }
 }
 
 // The drift other than the ground that a grain falling from previousY to where it is now
 // lands on, if any: the highest snow surface it passed.
-SnowField::Catcher* SnowField::grainLanding(const Grain& grain, float previousY)
+LooseSnow::Catcher* LooseSnow::grainLanding(const Grain& grain, float previousY)
 {
     const Vec2 at = grain.position;
     Catcher* found = nullptr;
@@ -346,32 +413,32 @@ SnowField::Catcher* SnowField::grainLanding(const Grain& grain, float previousY)
         }
     };
     // In the order of the ledge list: those over the grain's column, then any beyond the 64th.
-    for (std::uint64_t over = m_catcherColumns[std::size_t(m_grid.columnOf(at.x))]; over != 0; over &= over - 1)
+    for (std::uint64_t over = m_catcherColumns[std::size_t(m_columns.columnOf(at.x))]; over != 0; over &= over - 1)
         consider(m_catchers[std::size_t(std::countr_zero(over))]);
     for (std::size_t i = m_catcherColumns.size(); i < m_catchers.size(); ++i)
         consider(m_catchers[i]);
     return found;
 }
 
-void SnowField::landGrain(SnowDrift& drift, const Grain& grain)
+void LooseSnow::landGrain(SnowDrift& drift, const Grain& grain)
 {
     if (grain.lump > 0) {
         landLump(drift, grain);
         return;
     }
     const float past = drift.deposit(true, grain.area, grain.position.x);
-    if (&drift != m_ground.get() && past > kLeastLoose)
+    if (&drift != &m_ground && past > kLeastLoose)
         spawnGrains(0, past, grain.position - Vec2{0, kOverflowDrop},
             {kGrainOverflowCarry * grain.velocity.x, kOverflowFall}, {}, 0);
 }
 
-void SnowField::landLump(SnowDrift& drift, const Grain& lump)
+void LooseSnow::landLump(SnowDrift& drift, const Grain& lump)
 {
     const Vec2 at = lump.position;
     const Vec2 v = lump.velocity;
     const bool falling = v.y < 0;
     const float impact = falling ? std::clamp(-v.y / kImpactSpeed, kLeastImpact, kMostImpact) : kLeastImpact;
-    const bool onGround = &drift == m_ground.get();
+    const bool onGround = &drift == &m_ground;
 
     const float part = kLandedShare * lump.area / 3;
     for (const float side : {-kLumpPartSpacing, 0.0F, kLumpPartSpacing}) {
@@ -405,12 +472,12 @@ void SnowField::landLump(SnowDrift& drift, const Grain& lump)
     }
 }
 
-void SnowField::stepPuffs(float dt)
+void LooseSnow::stepPuffs(float dt)
 {
     if (m_puffs.empty())
         return;
     const float k = std::exp(-kPuffDrag * dt);
-    const Vec2 carried{kPuffWind * windSpeed(), 0};
+    const Vec2 carried{kPuffWind * m_clock.windSpeed(), 0};
     for (std::size_t i = m_puffs.size(); i-- > 0;) {
         Puff& puff = m_puffs[i];
         puff.velocity *= k;
@@ -421,6 +488,20 @@ void SnowField::stepPuffs(float dt)
             m_puffs.pop_back();
         }
     }
+}
+
+void LooseSnow::writeSprites(Sprite* destination) const
+{
+    constexpr float kGrainAlpha = 0.95F;
+    constexpr float kLumpSoft = 0.25F;
+    constexpr float kGrainSoft = 0.5F;
+    constexpr float kPuffSoft = 1;
+    for (const Grain& grain : m_grains) {
+        *destination++ = {grain.position, grain.velocity, grain.size, kGrainAlpha,
+            grain.lump > 0 ? kLumpSoft : kGrainSoft, grain.lump};
+    }
+    for (const Puff& puff : m_puffs)
+        *destination++ = {puff.position, {}, puff.size, puff.alpha * (1 - puff.age / puff.life), kPuffSoft, 0};
 }
 
 } // namespace nivola

@@ -1,36 +1,14 @@
-// Snow thrown loose from outside the field: bursts from desk objects, the pointer carving the
-// lying snow, and the snowplough's blade.
+#include "weather/snow_carver.h"
 
-#include "weather/snow_field.h"
+#include "weather/loose_snow.h"
+#include "weather/lying_snow.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace nivola {
 
 namespace {
-
-constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
-
-// Bursts: clumps within 0.4 of the root of the area, thrown outwards and up, and puffs.
-constexpr float kBurstRadius = 0.4F;
-constexpr float kAreaPerBurstPart = 90;
-constexpr int kFewestBurstParts = 5;
-constexpr int kManyBurstParts = 6;
-constexpr int kMostBurstParts = 30;
-constexpr float kBurstLeastSpeed = 120;
-constexpr float kBurstMostSpeed = 420;
-constexpr float kBurstCarry = 0.25F;
-constexpr float kBurstLift = 160;
-constexpr int kBurstPuffs = 24;
-constexpr float kBurstPuffLeastSpeed = 40;
-constexpr float kBurstPuffMostSpeed = 200;
-constexpr float kBurstPuffLeastSize = 0.4F;
-constexpr float kBurstPuffMostSize = 0.9F;
-constexpr float kBurstPuffGrowth = 3;
-constexpr float kBurstPuffLeastAlpha = 0.12F;
-constexpr float kBurstPuffMostAlpha = 0.28F;
 
 // The pointer cuts a circle of this radius; of the snow no desk object takes, this share is
 // heaped this far to the side, the rest flies.
@@ -85,11 +63,6 @@ constexpr float kPackPuffMostAlpha = 0.2F;
 constexpr float kPackPuffLeastLife = 0.4F;
 constexpr float kPackPuffMostLife = 0.8F;
 
-Vec2 direction(float angle)
-{
-    return {std::cos(angle), std::sin(angle)};
-}
-
 // Cuts columns first...last (in any order) down to the blade's wavy bed; returns the area cut.
 float cutToBed(SnowDrift& drift, int first, int last, float leave)
 {
@@ -107,44 +80,24 @@ float cutToBed(SnowDrift& drift, int first, int last, float leave)
 
 } // namespace
 
-void SnowField::throwBurst(const SnowBurst& burst)
+SnowCarver::SnowCarver(Random& random, LyingSnow& lying, LooseSnow& loose)
+    : m_random(random)
+    , m_lying(lying)
+    , m_loose(loose)
 {
-    if (!(burst.area > 0) || !std::isfinite(burst.area))
-        return;
-    const float radius = kBurstRadius * std::sqrt(burst.area);
-    const int many = int(std::min(burst.area / kAreaPerBurstPart, float(kMostBurstParts)));
-    const int parts = many < kManyBurstParts ? kFewestBurstParts : many;
-    const float each = burst.area / float(parts);
-    for (int i = 0; i < parts; ++i) {
-        const Vec2 out = direction(m_random.uniform(0, kTwoPi));
-        const float reach = m_random.uniform(0, radius);
-        const float speed = m_random.uniform(kBurstLeastSpeed, kBurstMostSpeed);
-        throwClump(
-            0, each, burst.point + reach * out, speed * out + kBurstCarry * burst.velocity + Vec2{0, kBurstLift});
-    }
-    for (int i = puffRoom(kBurstPuffs); i > 0; --i) {
-        const Vec2 out = direction(m_random.uniform(0, kTwoPi));
-        Puff puff;
-        puff.position = burst.point + m_random.uniform(0, radius) * out;
-        puff.velocity = m_random.uniform(kBurstPuffLeastSpeed, kBurstPuffMostSpeed) * out;
-        puff.size = m_random.uniform(kBurstPuffLeastSize, kBurstPuffMostSize) * radius + kBurstPuffGrowth;
-        puff.alpha = m_random.uniform(kBurstPuffLeastAlpha, kBurstPuffMostAlpha);
-        puff.life = m_random.uniform(kPuffLeastLife, kPuffMostLife);
-        addPuff(puff);
-    }
 }
 
-void SnowField::carve(Vec2 pointer, Vec2 velocity)
+void SnowCarver::carve(Vec2 pointer, Vec2 velocity)
 {
-    if (m_groundShown)
-        carveDrift(*m_ground, pointer, velocity);
-    for (const std::shared_ptr<SnowDrift>& drift : m_ledgeList) {
+    if (m_lying.groundShown())
+        carveDrift(*m_lying.ground(), pointer, velocity);
+    for (const std::shared_ptr<SnowDrift>& drift : m_lying.ledgeList()) {
         if (drift->shown >= 1)
             carveDrift(*drift, pointer, velocity);
     }
 }
 
-void SnowField::carveDrift(SnowDrift& drift, Vec2 p, Vec2 v)
+void SnowCarver::carveDrift(SnowDrift& drift, Vec2 p, Vec2 v)
 {
     const float base = drift.base();
     if (!(p.x + kCarveRadius > drift.left() && p.x - kCarveRadius < drift.right()
@@ -179,18 +132,18 @@ void SnowField::carveDrift(SnowDrift& drift, Vec2 p, Vec2 v)
         drift.deposit(true, heap / 2, p.x + kHeapDistance);
     }
     const float flying = rest - heap;
-    if (flying > kLeastLoose) {
+    if (flying > LooseSnow::kLeastLoose) {
         const Vec2 base{kCarveCarry * v.x, kCarveUp + kCarveUpPerSpeed * std::min(length(v), kCarveFastest)};
-        spawnGrains(0, flying, {p.x, p.y + kCarveLift}, base, kCarveSpread, kCarveJitter);
+        m_loose.spawnGrains(0, flying, {p.x, p.y + kCarveLift}, base, kCarveSpread, kCarveJitter);
     }
 }
 
-void SnowField::cutWithBlade(const SnowBlade& blade)
+void SnowCarver::cutWithBlade(const SnowBlade& blade)
 {
-    SnowDrift* drift = m_ground.get();
+    SnowDrift* drift = m_lying.ground().get();
     if (blade.onDock) {
-        const auto dock = m_ledges.find(kDockId);
-        if (dock == m_ledges.end())
+        const auto dock = m_lying.ledges().find(LyingSnow::kDockId);
+        if (dock == m_lying.ledges().end())
             return;
         drift = dock->second.get();
     }
@@ -213,13 +166,13 @@ void SnowField::cutWithBlade(const SnowBlade& blade)
             heap = drift->deposit(true, heap, pushX);
         if (distance < kEndReach)
             pushX = rightwards ? std::max(pushX, right + kPastEnd) : std::min(pushX, left - kPastEnd);
-        if (heap > kLeastLoose)
-            spawnGrains(0, heap, {pushX, surface}, {blade.way * blade.speed, 0}, kPushSpread, kPushJitter);
+        if (heap > LooseSnow::kLeastLoose)
+            m_loose.spawnGrains(0, heap, {pushX, surface}, {blade.way * blade.speed, 0}, kPushSpread, kPushJitter);
         const float spray = (1 - kHeapShare) * removed;
-        if (spray > kLeastLoose) {
+        if (spray > LooseSnow::kLeastLoose) {
             const Vec2 base{blade.way * (kSpraySpeedFactor * blade.speed + kSprayExtraSpeed),
                 m_random.uniform(kSprayLeastUp, kSprayMostUp)};
-            spawnGrains(0, spray, {blade.front, surface + kSprayLift}, base, kSpraySpread, kSprayJitter);
+            m_loose.spawnGrains(0, spray, {blade.front, surface + kSprayLift}, base, kSpraySpread, kSprayJitter);
         }
     }
 
@@ -229,14 +182,15 @@ void SnowField::cutWithBlade(const SnowBlade& blade)
         const int endColumn = rightwards ? drift->columns() - 1 : 0;
         const float cut = cutToBed(*drift, drift->nearestColumn(end - kPushAhead * blade.way), endColumn, blade.leave);
         if (cut > kLeastCarved)
-            throwClumps(
+            m_loose.throwClumps(
                 cut, {end, drift->surfaceY(endColumn)}, rightwards ? 1 : -1, {kEndThrow * blade.speed * blade.way, 0});
     }
 }
 
-void SnowField::packUnderBlade(SnowDrift& drift, const SnowBlade& blade)
+void SnowCarver::packUnderBlade(SnowDrift& drift, const SnowBlade& blade)
 {
-    const float limit = (blade.onDock ? kPackedDock : kPackedGround) * (m_deeper ? kDeeperFactor : 1);
+    const float limit
+        = (blade.onDock ? kPackedDock : kPackedGround) * (m_lying.deeper() ? LyingSnow::kDeeperFactor : 1);
     const int from = drift.nearestColumn(blade.front);
     const int to = drift.nearestColumn(blade.front + kEndReach * blade.way);
     const int step = to >= from ? 1 : -1;
@@ -255,8 +209,8 @@ void SnowField::packUnderBlade(SnowDrift& drift, const SnowBlade& blade)
     if (!(removed > kLeastPacked))
         return;
     const float puffSize = blade.onDock ? kPackPuffDock : kPackPuffGround;
-    for (int i = puffRoom(int(removed / kAreaPerPackPuff) + 1); i > 0; --i) {
-        Puff puff;
+    for (int i = m_loose.puffRoom(int(removed / kAreaPerPackPuff) + 1); i > 0; --i) {
+        LooseSnow::Puff puff;
         puff.position = {drift.columnX(lastCut) + m_random.uniform(-kPackPuffSpread, kPackPuffSpread),
             drift.surfaceY(lastCut) + m_random.uniform(0, kPackPuffRise)};
         puff.velocity = {blade.way * m_random.uniform(kPackPuffLeastSpeed, kPackPuffMostSpeed),
@@ -264,7 +218,7 @@ void SnowField::packUnderBlade(SnowDrift& drift, const SnowBlade& blade)
         puff.size = m_random.uniform(kPackPuffLeastSize, kPackPuffMostSize) * puffSize;
         puff.alpha = m_random.uniform(kPackPuffLeastAlpha, kPackPuffMostAlpha);
         puff.life = m_random.uniform(kPackPuffLeastLife, kPackPuffMostLife);
-        addPuff(puff);
+        m_loose.addPuff(puff);
     }
 }
 

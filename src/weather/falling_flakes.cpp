@@ -1,0 +1,405 @@
+#include "weather/falling_flakes.h"
+
+#include "weather/lying_snow.h"
+#include "weather/snow_clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace nivola {
+
+namespace {
+
+constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+constexpr float kNoLanding = std::numeric_limits<float>::max();
+
+// Flakes per million square points at share 1.
+constexpr double kFlakesPerMillion = 380;
+// The heaviest share the program sets (heavy snow); the flake lists are reserved for it.
+constexpr float kHeaviestShare = 3.125F;
+// Flakes wrap around a band reaching this far past each side of the panel.
+constexpr float kWrapMargin = 30;
+
+// New flakes start above the top edge: at construction within 0.8 of the height, when topping
+// up within 0.3, in place of a landed flake within 40 points.
+constexpr float kFirstFill = 0.8F;
+constexpr float kTopUpFill = 0.3F;
+constexpr float kReplacementBand = 40;
+constexpr int kMostNewPerCheck = 20;
+
+// The landing check: how often, and how far it looks ahead so no landing falls between checks.
+constexpr double kCheckInterval = 0.05;
+constexpr float kLookAhead = 0.1F;
+// Flake times are kept relative to an epoch that moves on by this much, so they stay small.
+constexpr double kEpochSpan = 600;
+// A flake this many sizes below the bottom edge is gone.
+constexpr float kBelowSizes = 2;
+// Landed snow per flake: size squared times this, less where the column is already full.
+constexpr float kLandedAreaFactor = 1.1F;
+// With keep clear on, flakes settle only on the ground, and only where it is lower than this.
+constexpr float kClearGroundSnow = 3;
+
+// The pointer pushes flakes within this radius, by this share of its motion at its centre.
+constexpr float kPushRadius = 80;
+constexpr float kPushShare = 0.8F;
+
+// A flake's look: base + perDepth x depth + random x a uniform draw.
+struct Trait {
+    float base;
+    float perDepth;
+    float random;
+};
+// Big, near, out-of-focus flakes: this share of them, at depth 1; they never settle.
+constexpr float kBigShare = 0.02F;
+constexpr Trait kBigFall{75, 0, 25};
+constexpr Trait kBigSway{10, 0, 10};
+constexpr Trait kBigSize{8, 0, 5};
+constexpr float kBigAlpha = 0.28F;
+constexpr float kBigSoft = 0.95F;
+// The others: far flakes are more common.
+constexpr float kDepthExponent = 1.6F;
+constexpr Trait kFall{16, 50, 10};
+constexpr Trait kSway{4, 10, 5};
+constexpr Trait kSize{1.4F, 4.4F, 1};
+constexpr Trait kAlpha{0.4F, 0.5F, 0};
+constexpr Trait kSoft{0.75F, -0.45F, 0};
+constexpr Trait kDrift{0.35F, 0.65F, 0};
+constexpr Trait kSwayRate{0.5F, 0, 0.9F};
+// With reduce motion on, flakes fall and sway slower.
+constexpr float kCalmFall = 0.6F;
+constexpr float kCalmSway = 0.5F;
+
+// The path: the fall speed wobbles by 12 % at 1.3 times the sway rate; the sway has a second
+// harmonic of 0.3 at 2.3 times its rate.
+constexpr float kWobble = 0.12F;
+constexpr float kWobbleRate = 1.3F;
+constexpr float kHarmonic = 0.3F;
+constexpr float kHarmonicRate = 2.3F;
+
+// How far a flake can be from where it would be without its wobble and its sway: the wobble
+// moves it up or down by at most fall x this / sway rate, the sway sideways by at most
+// sway / sway rate x this. A point of slack covers rounding.
+constexpr float kWobbleReach = 2 * kWobble / kWobbleRate;
+constexpr float kSwayReach = 2 + 2 * kHarmonic / kHarmonicRate;
+constexpr float kSlack = 1;
+
+float trait(Trait t, float depth, float draw)
+{
+    return t.base + t.perDepth * depth + t.random * draw;
+}
+
+float flakeY(const SnowFlake& flake, float t)
+{
+    const float age = t - flake.born;
+    const float theta = flake.phase + flake.swayRate * age;
+    return flake.top
+        - flake.fall
+        * (age
+            + kWobble * (std::cos(kWobbleRate * flake.phase) - std::cos(kWobbleRate * theta))
+                / (kWobbleRate * flake.swayRate));
+}
+
+float flakeX(const SnowFlake& flake, float t, float wind, float width)
+{
+    const float age = t - flake.born;
+    const float theta = flake.phase + flake.swayRate * age;
+    const float swayed = (flake.sway / flake.swayRate)
+        * ((std::sin(theta) - std::sin(flake.phase))
+            + (kHarmonic / kHarmonicRate) * (std::sin(kHarmonicRate * theta) - std::sin(kHarmonicRate * flake.phase)));
+    const float x = flake.x + flake.drift * (wind - flake.windAtBirth) + swayed;
+    const float span = width + 2 * kWrapMargin;
+    return x - std::floor((x + kWrapMargin) / span) * span;
+}
+
+// What a flake may do before the next landing check.
+struct Prospect {
+    bool mayLand; // it may reach some snow
+    bool mayLeave; // it may fall below the bottom edge
+};
+
+// Bounds on where flakes can be, without trigonometry, against the places where snow lies.
+// Most flakes are far from every surface and from the bottom, and need no closer look.
+struct Reach {
+    const LandingGrid* grid;
+    float groundHigh; // how high the ground's snow reaches; -infinity when it catches nothing
+    float width;
+    float perSpan;
+
+    Prospect prospect(const SnowFlake& flake, bool settles, float now, float windAhead) const
+    {
+        const float perRate = 1 / flake.swayRate;
+        const float unwobbled = flake.top - flake.fall * (now - flake.born);
+        const float wobble = flake.fall * kWobbleReach * perRate + kSlack;
+        const bool mayLeave = unwobbled - wobble < -kBelowSizes * flake.size;
+        if (!settles)
+            return {false, mayLeave};
+        const float low = unwobbled - flake.fall * kLookAhead - wobble;
+        const float high = unwobbled + wobble;
+        if (low <= groundHigh)
+            return {true, mayLeave};
+        // Somewhere between low and high, swaying about its path, at the look-ahead time.
+        const std::uint64_t marked = grid->rowsBetween(low, high);
+        const float sideways = std::abs(flake.sway * perRate) * kSwayReach + kSlack;
+        const float span = width + 2 * kWrapMargin;
+        float centre = flake.x + flake.drift * (windAhead - flake.windAtBirth);
+        centre -= std::floor((centre + kWrapMargin) * perSpan) * span;
+        // Near the sides it may wrap around to the other side: any column counts.
+        const bool wraps = (centre - sideways < -kWrapMargin) | (centre + sideways >= width + kWrapMargin);
+        const std::uint64_t columns
+            = wraps ? ~std::uint64_t(0) : grid->columns().span(centre - sideways, centre + sideways);
+        return {(marked & columns) != 0, mayLeave};
+    }
+};
+
+} // namespace
+
+FallingFlakes::FallingFlakes(
+    Random& random, SnowClock& clock, const LyingSnow& lying, bool reduceMotion, float width, float height)
+    : m_random(random)
+    , m_clock(clock)
+    , m_lying(lying)
+    , m_reduceMotion(reduceMotion)
+    , m_width(width)
+    , m_height(height)
+    , m_perSpan(1 / (width + 2 * kWrapMargin))
+    , m_epoch(clock.now)
+    , m_grid(width, height)
+{
+    const auto most
+        = std::size_t(kHeaviestShare * kFlakesPerMillion * double(width) * double(height) / 1e6) + kMostNewPerCheck;
+    m_flakes.reserve(most);
+    m_settles.reserve(most);
+    m_landings.reserve(most);
+    for (int i = targetFlakes(); i > 0; --i)
+        addFlake(height + m_random.uniform(0, kFirstFill * height));
+}
+
+void FallingFlakes::setFlakeShare(float share)
+{
+    m_flakeShare = share > 0 ? share : 0;
+}
+
+int FallingFlakes::targetFlakes() const
+{
+    return int(double(m_flakeShare) * kFlakesPerMillion * double(m_width) * double(m_height) / 1e6);
+}
+
+void FallingFlakes::update()
+{
+    if (m_clock.now - m_checkedAt >= kCheckInterval)
+        checkLandings();
+}
+
+FallingFlakes::Weather FallingFlakes::weather() const
+{
+    return {
+        float(m_clock.now - m_epoch), m_clock.windShift(), m_clock.windSpeed(), m_width + 2 * kWrapMargin, kWrapMargin};
+}
+
+Vec2 FallingFlakes::position(const SnowFlake& flake, float t, float wind) const
+{
+    return {flakeX(flake, t, wind, m_width), flakeY(flake, t)};
+}
+
+void FallingFlakes::addFlake(float top)
+{
+    const bool big = m_random.unit() < kBigShare;
+    const float depth = big ? 1 : std::pow(m_random.unit(), kDepthExponent);
+    SnowFlake flake{};
+    if (big) {
+        flake.fall = trait(kBigFall, depth, m_random.unit());
+        flake.sway = trait(kBigSway, depth, m_random.unit());
+        flake.size = trait(kBigSize, depth, m_random.unit());
+        flake.alpha = kBigAlpha;
+        flake.soft = kBigSoft;
+    } else {
+        flake.fall = trait(kFall, depth, m_random.unit());
+        flake.sway = trait(kSway, depth, m_random.unit());
+        flake.size = trait(kSize, depth, m_random.unit());
+        flake.alpha = trait(kAlpha, depth, 0);
+        flake.soft = trait(kSoft, depth, 0);
+    }
+    if (m_reduceMotion) {
+        flake.fall *= kCalmFall;
+        flake.sway *= kCalmSway;
+    }
+    flake.x = m_random.uniform(-kWrapMargin, m_width + kWrapMargin);
+    flake.top = top;
+    flake.born = float(m_clock.now - m_epoch);
+    flake.drift = trait(kDrift, depth, 0);
+    flake.windAtBirth = m_clock.windShift();
+    flake.phase = m_random.uniform(0, kTwoPi);
+    flake.swayRate = trait(kSwayRate, depth, m_random.unit());
+    flake.gone = kNoLanding;
+    m_flakes.push_back(flake);
+    m_settles.push_back(!big);
+    m_landings.emplace_back();
+}
+
+void FallingFlakes::removeFlake(std::size_t index)
+{
+    m_flakes[index] = m_flakes.back();
+    m_flakes.pop_back();
+    m_settles[index] = m_settles.back();
+    m_settles.pop_back();
+    m_landings[index] = std::move(m_landings.back());
+    m_landings.pop_back();
+    if (int(m_flakes.size()) < targetFlakes())
+        addFlake(m_height + m_random.uniform(0, kReplacementBand));
+}
+
+void FallingFlakes::checkLandings()
+{
+    m_checkedAt = m_clock.now;
+    if (m_clock.now - m_epoch > kEpochSpan)
+        shiftEpoch();
+    const auto now = float(m_clock.now - m_epoch);
+    const float ahead = now + kLookAhead;
+    const float windAhead = m_clock.windShift(kLookAhead);
+    gatherTargets();
+
+    const Reach reach{
+        &m_grid, m_lying.groundShown() ? m_groundHigh : -std::numeric_limits<float>::infinity(), m_width, m_perSpan};
+
+    // Walk from the last flake: a removal swaps in the last one, which was already visited.
+    for (std::size_t i = m_flakes.size(); i-- > 0;) {
+        if (m_landings[i]) {
+            if (now >= m_flakes[i].gone)
+                landFlake(i);
+            continue;
+        }
+        const Prospect prospect = reach.prospect(m_flakes[i], m_settles[i], now, windAhead);
+        if (prospect.mayLand || prospect.mayLeave)
+            findLanding(i, now, ahead, windAhead, prospect.mayLand);
+    }
+
+    const int missing = targetFlakes() - int(m_flakes.size());
+    for (int i = std::min(missing, kMostNewPerCheck); i > 0; --i)
+        addFlake(m_height + m_random.uniform(0, kTopUpFill * m_height));
+}
+
+// Collects the drifts that catch falling snow and marks where their snow lies on the grid.
+void FallingFlakes::gatherTargets()
+{
+    m_targets.clear();
+    m_grid.clear();
+    for (const std::shared_ptr<SnowDrift>& drift : m_lying.ledgeList()) {
+        if (!drift->catches())
+            continue;
+        m_targets.push_back({drift, drift->left(), drift->right(), drift->base() - drift->bedDepth, 0});
+        reachTarget(m_targets.back());
+    }
+    const SnowDrift& ground = *m_lying.ground();
+    m_groundHigh = ground.base() + ground.highestSurface();
+}
+
+// Finds how high a target's snow reaches now and marks the grid up to there.
+void FallingFlakes::reachTarget(Target& target)
+{
+    target.high = target.drift->base() + target.drift->highestSurface();
+    m_grid.mark({target.left, target.low, target.right, target.high});
+}
+
+// Finds where flake `index` crosses a snow surface within the look-ahead, when it may land at
+// all; removes it once it has fallen below the bottom edge.
+void FallingFlakes::findLanding(std::size_t index, float now, float ahead, float windAhead, bool mayLand)
+{
+    SnowFlake& flake = m_flakes[index];
+    const float yNow = flakeY(flake, now);
+    if (mayLand) {
+        const float yAhead = flakeY(flake, ahead);
+        const float xAhead = flakeX(flake, ahead, windAhead, m_width);
+        const std::shared_ptr<SnowDrift>* found = nullptr;
+        float surface = -std::numeric_limits<float>::infinity();
+        for (const Target& target : m_targets) {
+            if (xAhead < target.left || xAhead >= target.right || yNow < target.low || yAhead > target.high)
+                continue;
+            const SnowDrift& drift = *target.drift;
+            const std::optional<int> column = drift.column(xAhead);
+            if (!column || !drift.visible[std::size_t(*column)])
+                continue;
+            const float surfaceY = drift.surfaceY(*column);
+            if (yNow >= drift.bedY(*column) && yAhead <= surfaceY && surfaceY > surface) {
+                found = &target.drift;
+                surface = surfaceY;
+            }
+        }
+        const std::shared_ptr<SnowDrift>& ground = m_lying.ground();
+        if (!found && m_lying.groundShown()) {
+            const std::optional<int> column = ground->column(xAhead);
+            if (column && yAhead <= ground->surfaceY(*column)) {
+                found = &ground;
+                surface = ground->surfaceY(*column);
+            }
+        }
+        if (found) {
+            const float crossing = yAhead < yNow ? std::clamp((yNow - surface) / (yNow - yAhead), 0.0F, 1.0F) : 0;
+            flake.gone = now + kLookAhead * crossing;
+            m_landings[index] = Landing{*found, xAhead};
+            return;
+        }
+    }
+    if (yNow < -kBelowSizes * flake.size)
+        removeFlake(index);
+}
+
+void FallingFlakes::landFlake(std::size_t index)
+{
+    const SnowFlake& flake = m_flakes[index];
+    SnowDrift& drift = *m_landings[index]->drift;
+    const float x = m_landings[index]->x;
+    const bool onGround = &drift == m_lying.ground().get();
+    const auto column = std::size_t(drift.nearestColumn(x));
+    if (!m_lying.keepClear() || (onGround && drift.heights[column] < kClearGroundSnow)) {
+        const float room = std::max(0.0F, 1 - drift.heights[column] / drift.capacity[column]);
+        drift.deposit(true, flake.size * flake.size * kLandedAreaFactor * room, x);
+        // The snow just added may reach higher than the bands marked for this pass.
+        if (onGround)
+            m_groundHigh = std::max(m_groundHigh, drift.base() + drift.highestSurface());
+        for (Target& target : m_targets) {
+            if (target.drift.get() == &drift)
+                reachTarget(target);
+        }
+    }
+    removeFlake(index);
+}
+
+void FallingFlakes::shiftEpoch()
+{
+    m_epoch += kEpochSpan;
+    const auto span = float(kEpochSpan);
+    for (std::size_t i = 0; i < m_flakes.size(); ++i) {
+        SnowFlake& flake = m_flakes[i];
+        flake.born -= span;
+        if (m_landings[i])
+            flake.gone -= span;
+        flake.windAtBirth -= m_clock.blow.carried;
+    }
+    m_clock.blow.carried = 0;
+}
+
+void FallingFlakes::pushFlakes(Vec2 pointer, Vec2 velocity, float dt)
+{
+    const auto now = float(m_clock.now - m_epoch);
+    const float wind = m_clock.windShift();
+    for (std::size_t i = 0; i < m_flakes.size(); ++i) {
+        SnowFlake& flake = m_flakes[i];
+        const float y = flakeY(flake, now);
+        if (std::abs(y - pointer.y) >= kPushRadius)
+            continue;
+        const float distance = length(Vec2{flakeX(flake, now, wind, m_width), y} - pointer);
+        if (distance >= kPushRadius)
+            continue;
+        const float k = (1 - distance / kPushRadius) * kPushShare * dt;
+        flake.x += velocity.x * k;
+        flake.top += velocity.y * k;
+        if (m_landings[i]) {
+            m_landings[i].reset();
+            flake.gone = kNoLanding;
+        }
+    }
+}
+
+} // namespace nivola
