@@ -1,6 +1,6 @@
 #include "app/app_windows.h"
 
-#include "platform/desk_window.h"
+#include "platform/own_windows.h"
 #include "platform/window_hints.h"
 
 #include <QApplication>
@@ -13,13 +13,7 @@ namespace nivola {
 
 bool hasTitleBar(const QWidget& window)
 {
-    if (!window.isWindow())
-        return false;
-    const Qt::WindowType type = window.windowType();
-    if (type != Qt::Window && type != Qt::Dialog)
-        return false;
-    const Qt::WindowFlags flags = window.windowFlags();
-    return !flags.testFlag(Qt::FramelessWindowHint) && !isDeskWindow(flags);
+    return window.isWindow() && hasTitleBar(window.windowFlags());
 }
 
 QList<QWidget*> visibleTitledWindows()

@@ -24,16 +24,22 @@ bool overlaysAScreen(const QRectF& bounds, const CoordinateSpace& space)
     return false;
 }
 
+// The program's own titled windows carry snow like any other; its panels and floating windows never.
+bool ownKept(const ListedWindow& window, const std::set<std::uint32_t>& ownTitled)
+{
+    return ownTitled.contains(window.id)
+        && (window.layer == windowLevel::normal || window.layer == windowLevel::modalPanel);
+}
+
 } // namespace
 
-std::vector<Listed> listWindows(const std::vector<ListedWindow>& windows, const CoordinateSpace& space)
+std::vector<Listed> listWindows(
+    const std::vector<ListedWindow>& windows, const CoordinateSpace& space, const std::set<std::uint32_t>& ownTitled)
 {
     std::vector<Listed> listed;
     listed.reserve(windows.size());
     for (const ListedWindow& window : windows) {
-        // Our own windows never carry snow: the panels are not listed, and the titled ones keep
-        // out of the weather.
-        if (!shownOnScreen(window) || window.ownProcess)
+        if (!shownOnScreen(window) || (window.ownProcess && !ownKept(window, ownTitled)))
             continue;
         if (window.layer < windowLevel::normal || window.layer >= windowLevel::dock)
             continue;

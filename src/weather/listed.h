@@ -3,6 +3,7 @@
 #include <QRectF>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace nivola {
@@ -22,9 +23,11 @@ struct Listed {
 };
 
 // The windows that can carry snow or hide it, front to back, from the desktop's window list
-// (root pixels): those shown on the current desktop, below the docks, more than faintly opaque,
-// and not this program's own; a floating window over nearly a whole screen (a full-screen
+// (root pixels): those shown on the current desktop, below the docks and more than faintly
+// opaque; of this program's own windows only those in `ownTitled` (its windows with a title bar)
+// at the ordinary or the modal level; a floating window over nearly a whole screen (a full-screen
 // overlay of some tool) is left out.
-std::vector<Listed> listWindows(const std::vector<ListedWindow>& windows, const CoordinateSpace& space);
+std::vector<Listed> listWindows(
+    const std::vector<ListedWindow>& windows, const CoordinateSpace& space, const std::set<std::uint32_t>& ownTitled);
 
 } // namespace nivola

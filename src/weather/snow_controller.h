@@ -2,6 +2,7 @@
 
 #include "core/screen_weather.h"
 #include "platform/coordinate_space.h"
+#include "platform/own_windows.h"
 #include "weather/leaving_windows.h"
 #include "weather/listed.h"
 #include "weather/snow_surfaces.h"
@@ -81,6 +82,8 @@ public:
         UsageEvents& events;
         // How the screens lie, to read the window list's pixels.
         std::function<CoordinateSpace()> coordinates = &CoordinateSpace::current;
+        // The program's own windows with a title bar on screen now.
+        std::function<std::set<std::uint32_t>()> ownTitledWindows = &titledWindowIds;
         // Receives the screens' frame rates as a text ("120, 60"); empty while no weather is on.
         std::function<void(const QString&)> publishFrameRates;
     };

@@ -67,7 +67,7 @@ void SnowController::tick(bool forced)
 void SnowController::tickScreens(double now, double dt, bool leftDown, const std::optional<QPoint>& pointer)
 {
     const CoordinateSpace space = m_services.coordinates();
-    m_listed = listWindows(m_services.windows.windows(), space);
+    m_listed = listWindows(m_services.windows.windows(), space, m_services.ownTitledWindows());
     m_leaving.update(m_listed, now);
     const double seenAt = m_clock.now();
     std::vector<Listed> filtered;

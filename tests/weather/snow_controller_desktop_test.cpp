@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <unistd.h>
@@ -224,6 +225,24 @@ TEST_F(WeatherDesktop, MinimisingHidesAWindowsSnowAndClosingDropsIt)
     terminal.terminate();
     ASSERT_TRUE(terminal.waitForFinished(5000));
     EXPECT_TRUE(test::waitUntil([&] { return !lyingOn(*client); }));
+}
+
+TEST_F(WeatherDesktop, TheProgramsOwnTitledWindowsCarrySnowItsFramelessOnesDoNot)
+{
+    QWidget titled;
+    titled.setWindowTitle(u"nivola-own-window"_s);
+    titled.setGeometry(1300, 600, 400, 200);
+    QWidget frameless(nullptr, Qt::FramelessWindowHint);
+    frameless.setGeometry(300, 600, 400, 200);
+    titled.show();
+    frameless.show();
+    ASSERT_TRUE(test::waitUntil([&] { return test::clientNamed(u"nivola-own-window"_s).has_value(); }));
+    weather();
+    EXPECT_TRUE(test::waitUntil([&] { return lyingOn(std::uint32_t(titled.winId())).has_value(); }))
+        << "the titled window is no surface";
+    EXPECT_FALSE(lyingOn(std::uint32_t(frameless.winId()))) << "the frameless window is a surface";
+    titled.hide();
+    EXPECT_TRUE(test::waitUntil([&] { return !lyingOn(std::uint32_t(titled.winId())); }));
 }
 
 TEST_F(WeatherDesktop, TheWeatherGoesBehindWindowsAndBackWithTheSetting)

@@ -40,7 +40,7 @@ std::vector<std::uint32_t> ids(const std::vector<Listed>& listed)
 TEST(ListWindows, KeepsOrdinaryWindowsInGlobalCoordinatesFrontToBack)
 {
     const auto listed
-        = listWindows({window(1, QRect(200, 200, 500, 300)), window(2, QRect(1000, 300, 400, 200))}, oneScreen);
+        = listWindows({window(1, QRect(200, 200, 500, 300)), window(2, QRect(1000, 300, 400, 200))}, oneScreen, {});
     ASSERT_EQ(ids(listed), (std::vector<std::uint32_t>{1, 2}));
     EXPECT_EQ(listed[0].bounds, QRectF(200, 200, 500, 300));
     EXPECT_EQ(listed[0].frame, QRectF(200, 1080 - 500, 500, 300)); // its top edge at y 880
@@ -70,14 +70,33 @@ TEST(ListWindows, LeavesOutWhatCannotCarrySnow)
             window(11, QRect(0, 0, 1920, 1080)), // an ordinary window of any size stays
             window(12, QRect(0, 0, 300, 300), windowLevel::modalPanel),
         },
-        oneScreen);
+        oneScreen, {});
     EXPECT_EQ(ids(listed), (std::vector<std::uint32_t>{2, 10, 11, 12}));
+}
+
+TEST(ListWindows, KeepsOnlyTheProgramsOwnTitledWindowsAtTheOrdinaryAndModalLevels)
+{
+    const auto own = [](std::uint32_t id, int layer) {
+        ListedWindow listed = window(id, QRect(0, 0, 300, 300), layer);
+        listed.ownProcess = true;
+        return listed;
+    };
+    const auto listed = listWindows(
+        {
+            own(1, windowLevel::normal), // titled: the main window
+            own(2, windowLevel::modalPanel), // titled: a dialog
+            own(3, windowLevel::floating), // titled, but kept above the others
+            own(4, windowLevel::normal), // no title bar
+            window(5, QRect(0, 0, 300, 300)), // another program's window of the same number family
+        },
+        oneScreen, {1, 2, 3, 5});
+    EXPECT_EQ(ids(listed), (std::vector<std::uint32_t>{1, 2, 5}));
 }
 
 TEST(ListWindows, ConvertsNativePixelsOnAScaledScreen)
 {
     const CoordinateSpace scaled({{QRect(0, 0, 960, 540), 2.0, QRect(0, 0, 1920, 1080)}});
-    const auto listed = listWindows({window(1, QRect(200, 200, 400, 200))}, scaled);
+    const auto listed = listWindows({window(1, QRect(200, 200, 400, 200))}, scaled, {});
     ASSERT_EQ(listed.size(), 1U);
     EXPECT_EQ(listed[0].bounds, QRectF(100, 100, 200, 100));
     EXPECT_EQ(listed[0].frame, QRectF(100, 540 - 200, 200, 100));

@@ -196,8 +196,7 @@ DesktopWatch::DesktopWatch(OwnConnection connection, int screen, xcb_window_t ro
     if (xfixes && xfixes->present) {
         // XFixes answers nothing else before its version is asked.
         Reply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(this->connection(),
-            xcb_xfixes_query_version(this->connection(), XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
-            nullptr));
+            xcb_xfixes_query_version(this->connection(), XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
         if (version)
             m_xfixesEvent = xfixes->first_event;
     }
