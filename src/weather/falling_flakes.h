@@ -50,6 +50,8 @@ public:
 
     // Density factor: 380 flakes per million square points at 1.
     float flakeShare() const { return m_flakeShare; }
+    // The flakes sway less, for a user who asked for less motion.
+    bool reduceMotion() const { return m_reduceMotion; }
     void setFlakeShare(float share);
     // The number of flakes kept for the share and size.
     int targetFlakes() const;

@@ -4,6 +4,7 @@
 
 #include "core/app_settings.h"
 #include "core/usage_events.h"
+#include "platform/accessibility_options.h"
 #include "platform/desktop.h"
 #include "weather/screen_spot.h"
 #include "weather/snow_screen.h"
@@ -20,8 +21,10 @@ std::unique_ptr<SnowController> SnowController::onDesktop(AppSettings& settings,
         .makeScreen =
             [&desktop, &clock](const ScreenSpot& spot, ScreenWeather weather, SnowWatcher* screenWatcher, bool behind,
                 bool above, const QImage& backdrop) {
-                return SnowScreen::make(
-                    spot, weather, screenWatcher, behind, above, {desktop.levels(), clock}, backdrop);
+                // The desktop's "reduce animations", as it is when the weather is made.
+                const SnowScreen::Services services{
+                    .levels = desktop.levels(), .clock = clock, .reduceMotion = desktop.accessibility().reduceMotion()};
+                return SnowScreen::make(spot, weather, screenWatcher, behind, above, services, backdrop);
             },
         .clock = clock,
         .windows = desktop.windows(),

@@ -83,6 +83,7 @@ public:
 
     // Density factor: 380 flakes per million square points at 1.
     float flakeShare() const { return m_falling.flakeShare(); }
+    bool reduceMotion() const { return m_falling.reduceMotion(); }
     void setFlakeShare(float share) { m_falling.setFlakeShare(share); }
     // Whether snow lies on the bottom of the screen and is drawn.
     bool groundShown() const { return m_lying.groundShown(); }

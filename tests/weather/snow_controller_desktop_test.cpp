@@ -17,6 +17,8 @@
 #include "weather/snow_screen.h"
 #include "weather/weather_levels.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -243,6 +245,26 @@ TEST_F(WeatherDesktop, TheProgramsOwnTitledWindowsCarrySnowItsFramelessOnesDoNot
     EXPECT_FALSE(lyingOn(std::uint32_t(frameless.winId()))) << "the frameless window is a surface";
     titled.hide();
     EXPECT_TRUE(test::waitUntil([&] { return !lyingOn(std::uint32_t(titled.winId())); }));
+}
+
+TEST_F(WeatherDesktop, TheDesktopsReduceAnimationsCalmsTheSnowMadeAfterIt)
+{
+    const auto reduced = [this] {
+        return screen().loop().locked(
+            [](SnowLoop::Shared&, Falling& fall) { return test::snowOf(fall).field().reduceMotion(); });
+    };
+    weather();
+    EXPECT_FALSE(reduced());
+
+    // KDE's animation speed set to "instant".
+    QFile kdeglobals(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(u"kdeglobals"_s));
+    ASSERT_TRUE(kdeglobals.open(QIODevice::WriteOnly));
+    kdeglobals.write("[KDE]\nAnimationDurationFactor=0\n");
+    kdeglobals.close();
+    settings().setWeather(std::nullopt);
+    settings().setWeather(ScreenWeather::snow);
+    EXPECT_TRUE(reduced());
+    kdeglobals.remove();
 }
 
 TEST_F(WeatherDesktop, TheWeatherGoesBehindWindowsAndBackWithTheSetting)
