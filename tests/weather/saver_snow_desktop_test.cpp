@@ -1,8 +1,11 @@
+#include "core/app_settings.h"
 #include "desktop_snow.h"
+#include "platform/random.h"
 #include "platform/render_surface.h"
 #include "support/wait.h"
 #include "weather/saver_snow.h"
 #include "weather/snow_loop.h"
+#include "weather/snowfall.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +20,12 @@ TEST(SaverSnow, SnowsDenselyIntoTheSurfaceItIsGiven)
     ASSERT_TRUE(saver);
     EXPECT_EQ(saver->layer().size(), QSize(800, 600));
     EXPECT_EQ(test::snowThreads(), 1);
+    // As dense as heavy snow on a screen of the same size.
+    Snowfall ordinary(std::make_unique<SnowField>(false, 800, 600, Random(1)), *SnowRenderer::shared());
+    ordinary.setShare(float(AppSettings::heavySnowDensity));
+    const int heavy = ordinary.field().targetFlakes();
     saver->loop().locked([&](SnowLoop::Shared&, Falling& fall) {
-        EXPECT_FLOAT_EQ(test::snowOf(fall).field().flakeShare(), SaverSnow::kFlakeShare);
+        EXPECT_EQ(test::snowOf(fall).field().targetFlakes(), heavy);
         EXPECT_EQ(test::snowOf(fall).field().width(), 800);
         return 0;
     });
