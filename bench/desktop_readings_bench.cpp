@@ -23,7 +23,7 @@ Desktop* desktop = nullptr;
 // One full tick's readings: the windows, the docks, the pointer and the left button's release.
 void tickRead(benchmark::State& state)
 {
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(desktop->windows().windows().size());
         benchmark::DoNotOptimize(desktop->docks().docks().size());
@@ -36,7 +36,7 @@ BENCHMARK(tickRead);
 // The window list alone: memory, no round trip.
 void windowsRead(benchmark::State& state)
 {
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         benchmark::DoNotOptimize(desktop->windows().windows().data());
 }
 BENCHMARK(windowsRead);
@@ -44,7 +44,7 @@ BENCHMARK(windowsRead);
 // The pointer alone: one round trip to the X server.
 void pointerRead(benchmark::State& state)
 {
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         benchmark::DoNotOptimize(desktop->input().pointer());
 }
 BENCHMARK(pointerRead);
@@ -70,7 +70,7 @@ void moveSeen(benchmark::State& state)
         xcb_flush(c);
     };
     int step = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         const int x = home.x() + (++step % 2) * 40;
         moveTo(x);
         QElapsedTimer waited;

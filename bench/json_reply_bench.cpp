@@ -23,7 +23,7 @@ QByteArray manyMembers(int count)
 void manyMembersReply(benchmark::State& state)
 {
     const QByteArray reply = manyMembers(int(state.range(0)));
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         const nlohmann::json parsed = parseJson<nlohmann::json>(reply);
         benchmark::DoNotOptimize(parsed.at("ok").get<bool>());
     }
@@ -34,7 +34,7 @@ BENCHMARK(manyMembersReply)->Arg(5'000)->Arg(50'000)->Unit(benchmark::kMilliseco
 void deepReply(benchmark::State& state)
 {
     const QByteArray reply = QByteArray(100'000, '[') + QByteArray(100'000, ']');
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         benchmark::DoNotOptimize(parseJsonOrDiscarded<nlohmann::json>(reply).is_discarded());
 }
 BENCHMARK(deepReply)->Unit(benchmark::kMillisecond);

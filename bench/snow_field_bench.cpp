@@ -42,11 +42,11 @@ constexpr float kFrame = 1.0F / 60;
 constexpr int kFramesPerHandOver = 12; // the idle weather tick: every 0.2 s
 
 struct Scene {
-    float width;
-    float height;
-    float share;
-    int windows;
-    bool dock;
+    float width = 0;
+    float height = 0;
+    float share = 0;
+    int windows = 0;
+    bool dock = false;
     float burst = 400; // area of the burst thrown every quarter of a second
     bool ground = true;
 };
@@ -138,7 +138,7 @@ void stepFrames(benchmark::State& state, const Scene& scene)
     SteppedField stepped(scene);
     const long before = allocations.load();
     double grains = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         stepped.step();
         grains += double(stepped.field().grains().size());
     }

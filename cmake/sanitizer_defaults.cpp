@@ -4,7 +4,8 @@
 #include <dlfcn.h>
 #include <link.h>
 
-extern "C" const char* __lsan_default_suppressions()
+// The leak checker looks this reserved name up.
+extern "C" const char* __lsan_default_suppressions() // NOLINT(bugprone-reserved-identifier)
 {
     return "leak:libfontconfig\n"
            "leak:libdbus-1\n"

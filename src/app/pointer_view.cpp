@@ -130,7 +130,8 @@ void PointerView::paintEvent(QPaintEvent*)
     }
 
     // The steady ring with its glow.
-    for (double spread = glowRadius; spread > 0; spread -= glowStep) {
+    for (int stroke = int(glowRadius / glowStep); stroke > 0; --stroke) {
+        const double spread = stroke * glowStep;
         const double layer = glowOpacity * glowStep / glowRadius * (1.0 - spread / glowRadius);
         painter.setPen(QPen(withOpacity(blue, layer), ringWidth + spread));
         painter.drawEllipse(ringBox);

@@ -14,7 +14,7 @@ QString keptUUID(Defaults& defaults, QAnyStringView key)
     std::scoped_lock lock(making);
     if (const auto stored = defaults.text(key))
         return *stored;
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     defaults.setText(key, id);
     return id;
 }

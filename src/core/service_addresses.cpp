@@ -29,7 +29,7 @@ QUrl address(const QString& name, const QString& text)
 {
     if (text.isEmpty())
         return {};
-    const QUrl url(text, QUrl::StrictMode);
+    QUrl url(text, QUrl::StrictMode);
     const bool safe = url.isValid() && !url.host().isEmpty()
         && (url.scheme() == u"https"_s || (url.scheme() == u"http"_s && isLoopback(url.host())));
     if (!safe) {
@@ -63,7 +63,7 @@ QUrl apiBackup(const QProcessEnvironment& environment)
 
 QString apiProductionHost(const QProcessEnvironment& environment)
 {
-    const QString named = setting(environment, u"NIVOLA_API_PRODUCTION_HOST"_s, NIVOLA_API_PRODUCTION_HOST);
+    QString named = setting(environment, u"NIVOLA_API_PRODUCTION_HOST"_s, NIVOLA_API_PRODUCTION_HOST);
     if (!named.isEmpty())
         return named;
     return QUrl(QString::fromUtf8(NIVOLA_API_BASE)).host();

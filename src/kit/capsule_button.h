@@ -15,12 +15,12 @@ public:
     static constexpr int capsuleHeight = 36;
 
     struct Look {
-        QFont::Weight weight;
+        QFont::Weight weight = QFont::Normal;
         QColor label; // invalid: the palette's text colour
-        int padding; // on each side of the label
+        int padding = 0; // on each side of the label
         QColor fill; // invalid: the palette's text colour
-        double idleOpacity;
-        double pressedOpacity;
+        double idleOpacity = 1;
+        double pressedOpacity = 1;
     };
 
     QSize sizeHint() const override;

@@ -93,7 +93,7 @@ QAccessibleInterface* elementAt(QWindow* window, const QPoint& global)
 QString elementLabel(const QAccessibleInterface& element)
 {
     for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Description}) {
-        const QString text = element.text(kind);
+        QString text = element.text(kind);
         if (!text.isEmpty())
             return text;
     }

@@ -48,12 +48,13 @@ struct ReplyDeleter {
 
 } // namespace
 
-RequestRunner::RequestRunner(Hosts hosts, Clock& clock, UsageEvents& events, QSslConfiguration tls, QObject* parent)
+RequestRunner::RequestRunner(
+    Hosts hosts, Clock& clock, UsageEvents& events, const QSslConfiguration& tls, QObject* parent)
     : QObject(parent)
     , m_hosts(std::move(hosts))
     , m_clock(clock)
     , m_events(events)
-    , m_tls(std::move(tls))
+    , m_tls(tls)
 {
 }
 

@@ -36,7 +36,7 @@ public:
 
     // `tls`: the certificate check of every request (the system's authorities in the program).
     RequestRunner(Hosts hosts, Clock& clock, UsageEvents& events,
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration(), QObject* parent = nullptr);
+        const QSslConfiguration& tls = QSslConfiguration::defaultConfiguration(), QObject* parent = nullptr);
 
     // The program's runner: the hosts of the build and the environment, the system clock, the
     // program's usage events. Made on first use, on the GUI thread.

@@ -39,7 +39,7 @@ std::optional<QString> problemText(const QByteArray& body)
 
 } // namespace
 
-ServerError::ServerError(QString description, std::optional<std::string> what)
+ServerError::ServerError(QString description, const std::optional<std::string>& what)
     : m_description(std::move(description))
     , m_what(what.value_or(m_description.toStdString()))
 {

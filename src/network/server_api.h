@@ -25,7 +25,7 @@ public:
 
 protected:
     // `what`: the error in the developer's words; the description when none is given.
-    explicit ServerError(QString description, std::optional<std::string> what = std::nullopt);
+    explicit ServerError(QString description, const std::optional<std::string>& what = std::nullopt);
 
 private:
     QString m_description;

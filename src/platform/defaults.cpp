@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <exception>
 #include <utility>
 
 namespace nivola {
@@ -62,7 +63,12 @@ Defaults::Defaults(QString path, QObject* parent)
 
 Defaults::~Defaults()
 {
-    sync();
+    // The last save; a failure to make it must not end the program from a destructor.
+    try {
+        sync();
+    } catch (const std::exception& error) {
+        qCWarning(lcPlatform, "defaults: could not save %s: %s", qPrintable(m_path), error.what());
+    }
 }
 
 QString Defaults::standardPath()

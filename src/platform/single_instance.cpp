@@ -157,7 +157,7 @@ void SingleInstance::readLaunch()
                 if (!document.isArray())
                     continue;
                 QStringList arguments;
-                for (const QJsonValue& value : document.array())
+                for (const QJsonValue value : document.array())
                     arguments.append(value.toString());
                 Q_EMIT launched(arguments);
             }

@@ -48,7 +48,7 @@ public:
         const QJsonValue value = take(key);
         const QJsonArray items = value.toArray();
         Strings::List texts;
-        for (const QJsonValue& item : items) {
+        for (const QJsonValue item : items) {
             if (isText(item))
                 texts.append(item.toString());
         }

@@ -13,7 +13,8 @@ struct DisplayOrigin {
 
     static DisplayOrigin of(const QRectF& frame) { return {frame.x(), frame.y()}; }
 
-    friend auto operator<=>(const DisplayOrigin&, const DisplayOrigin&) = default;
+    // clang-tidy 14 takes the defaulted comparison's 0 for a null pointer.
+    friend auto operator<=>(const DisplayOrigin&, const DisplayOrigin&) = default; // NOLINT(modernize-use-nullptr)
 };
 
 } // namespace nivola

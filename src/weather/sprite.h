@@ -11,10 +11,10 @@ namespace nivola {
 struct Sprite {
     Vec2 position;
     Vec2 velocity;
-    float size;
-    float alpha;
-    float soft;
-    float lump; // 0 for grains and puffs, 0.05-1 for a lump (its ragged look)
+    float size = 0;
+    float alpha = 0;
+    float soft = 0;
+    float lump = 0; // 0 for grains and puffs, 0.05-1 for a lump (its ragged look)
 };
 
 static_assert(sizeof(Sprite) == 32);

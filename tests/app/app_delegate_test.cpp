@@ -69,12 +69,12 @@ protected:
 TEST_F(AppDelegateTest, DecidesAQuietStartOnce)
 {
     struct Case {
-        const char* start;
-        bool onboarded;
-        double uptime;
+        const char* start = nullptr;
+        bool onboarded = false;
+        double uptime = 0;
         QStringList arguments;
-        bool quiet;
-        bool atLogin;
+        bool quiet = false;
+        bool atLogin = false;
     };
     const Case cases[]{
         {"with the login", true, 120, {}, true, true},

@@ -23,11 +23,11 @@ bool gone(const QPointer<PointerView>& view)
 TEST(PointerPlacement, HangsFromTheIconAndStaysOnItsScreen)
 {
     struct Case {
-        const char* where;
+        const char* where = nullptr;
         QRect item;
         QRect panel;
         QPointF ring;
-        double side;
+        double side = 0;
     };
     const Case cases[]{
         {"in the middle", {900, 2, 22, 22}, {791, 2, 240, 170}, {120, 11}, 36},

@@ -23,8 +23,8 @@ protected:
 TEST_F(MenuVisitorsTest, ThePloughSubmenuChecksTheScheduleInForce)
 {
     struct Case {
-        qint64 every;
-        bool away;
+        qint64 every = 0;
+        bool away = false;
         QStringList checked;
     };
     const Case cases[]{

@@ -16,7 +16,7 @@ TEST(LanguageChoice, TheSystemsFirstLanguagePicksByPrefix)
 {
     struct Row {
         QStringList preferred;
-        Language expected;
+        Language expected = Language::en;
     };
     const Row rows[]{
         {{u"pt-BR"_s}, Language::pt},

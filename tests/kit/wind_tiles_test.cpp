@@ -190,7 +190,7 @@ TEST_F(WindTilesTest, AHoveredTileShowsItsWholeBorder)
         const QRect face = faceOf(tile).toRect();
         const QPoint middle = face.center();
         struct Side {
-            const char* name;
+            const char* name = nullptr;
             QPoint justOutside;
             QPoint beyond; // where the picker's background shows
         };

@@ -76,7 +76,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: crash_child <folder> segv|ill|overflow|thread-overflow|exception|term|quit\n");
         return 2;
     }
-    const QString folder = arguments[1];
+    const QString& folder = arguments[1];
 
     Defaults defaults(QDir(folder).filePath(QStringLiteral("defaults.json")));
     NoEvents events(defaults, Clock::system());

@@ -52,7 +52,8 @@ protected:
         m_backup->respond("/api/friends", {200, R"({"from":"backup"})", {}});
     }
 
-    RequestRunner& runner(std::optional<QUrl> apiBase = std::nullopt, std::optional<QUrl> backup = std::nullopt)
+    RequestRunner& runner(
+        const std::optional<QUrl>& apiBase = std::nullopt, const std::optional<QUrl>& backup = std::nullopt)
     {
         m_runner = std::make_unique<RequestRunner>(
             RequestRunner::Hosts{apiBase.value_or(m_api->base()), backup ? backup : m_backup->base()}, m_clock,

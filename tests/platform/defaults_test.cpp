@@ -100,7 +100,7 @@ TEST_F(DefaultsTest, ReadsAFileSeededByHandByType)
                   "badDate": {"$date": "yesterday"}, "badData": {"$data": "!!"}})");
     Defaults store(path());
     struct Row {
-        const char* key;
+        const char* key = nullptr;
         std::optional<bool> boolean;
         std::optional<qint64> integer;
         std::optional<double> real;

@@ -96,7 +96,7 @@ TEST(DesktopAccessibilityOptions, KdesInstantAnimationsReduceMotionWhereThePorta
 TEST(DesktopAccessibilityOptions, KdeglobalsAnimationFactor)
 {
     struct Row {
-        const char* text;
+        const char* text = nullptr;
         std::optional<double> factor;
     };
     const Row rows[]{

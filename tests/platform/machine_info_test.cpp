@@ -33,7 +33,7 @@ protected:
 TEST(MachineInfo, TakesTheFirstValidMachineId)
 {
     struct Row {
-        const char* name;
+        const char* name = nullptr;
         std::optional<QByteArray> etc, dbus;
         std::optional<QString> expected;
     };

@@ -41,6 +41,7 @@ std::vector<StackEntry> applied(std::vector<StackEntry> stack, const std::vector
 std::vector<xcb_window_t> order(const std::vector<StackEntry>& stack)
 {
     std::vector<xcb_window_t> windows;
+    windows.reserve(stack.size());
     for (const StackEntry& entry : stack)
         windows.push_back(entry.window);
     return windows;

@@ -45,9 +45,9 @@ TEST(X11ClientState, TheFrameIsTheClientGrownByItsExtentsCutToItsFrameWindow)
 TEST(X11ClientState, LayersFollowTypeAndState)
 {
     struct Row {
-        WindowType type;
+        WindowType type = WindowType::normal;
         WindowStates states;
-        int layer;
+        int layer = 0;
     };
     const Row rows[] = {
         {WindowType::normal, {}, windowLevel::normal},
@@ -88,9 +88,9 @@ TEST(X11ClientState, OwnersAndDesktops)
 
     struct Row {
         std::optional<uint32_t> desktop;
-        bool sticky;
+        bool sticky = false;
         std::optional<uint32_t> current;
-        bool onCurrent;
+        bool onCurrent = false;
     };
     const Row rows[] = {
         {0, false, 0, true},

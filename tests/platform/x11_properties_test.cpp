@@ -41,7 +41,7 @@ TEST(X11Properties, CardinalsNeedTheirTypeAndThirtyTwoBitItems)
     EXPECT_FALSE(readCardinal(value(XCB_ATOM_CARDINAL, 32, none)));
 
     struct Row {
-        const char* what;
+        const char* what = nullptr;
         PropertyValue value;
     };
     const auto ragged = text("\1\0\0\0\2\0", 6);

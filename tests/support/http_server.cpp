@@ -129,7 +129,7 @@ private:
     // Keeps a little more than the socket sends at once waiting to be written.
     void stream()
     {
-        static const QByteArray chunk(64 * 1024, 'x');
+        static const QByteArray chunk(64LL * 1024, 'x');
         auto* tls = qobject_cast<QSslSocket*>(m_socket);
         while (m_socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0) < 4 * chunk.size()) {
             m_socket->write(chunk);

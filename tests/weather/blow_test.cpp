@@ -24,8 +24,8 @@ TEST(Wind, TheChangingWindSwingsWithinItsLimitsOnTheMediaClock)
 {
     float lowest = 0;
     float highest = 0;
-    for (double t = 0; t < 4000; t += 0.5) {
-        const float push = windPush(Wind::changing, t);
+    for (int half = 0; half < 8000; ++half) { // 4000 s in half seconds
+        const float push = windPush(Wind::changing, half * 0.5);
         lowest = std::min(lowest, push);
         highest = std::max(highest, push);
     }
@@ -60,8 +60,8 @@ TEST(Blow, GustsStayWithinTheirRangeAndCarryTheIntegral)
     Blow blow(1);
     blow.step(10, 0, 100); // steady 100
     double carried = blow.carried;
-    for (double t = 0; t < 600; t += 1.0 / 60) {
-        blow.step(1.0F / 60, t, 100);
+    for (int frame = 0; frame < 600 * 60; ++frame) {
+        blow.step(1.0F / 60, frame / 60.0, 100);
         EXPECT_GE(blow.speed, 35 - 0.01);
         EXPECT_LE(blow.speed, 185 + 0.01);
         carried += double(blow.speed) / 60;

@@ -362,6 +362,8 @@ TEST(SnowFieldFlakes, TheSameSeedReplaysTheSameSnow)
     run(second, 3);
     ASSERT_EQ(first.flakes().size(), second.flakes().size());
     for (std::size_t i = 0; i < first.flakes().size(); ++i)
+        // Bit for bit on purpose: a replay must not differ even in a rounding.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         EXPECT_EQ(std::memcmp(&first.flakes()[i], &second.flakes()[i], sizeof(SnowFlake)), 0);
     EXPECT_EQ(first.ground().heights, second.ground().heights);
 }

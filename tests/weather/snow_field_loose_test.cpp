@@ -189,8 +189,8 @@ TEST_F(LooseSnowTest, OnlyAPointerFasterThanTwentyPointsASecondCarvesTheSnow)
 {
     struct Row {
         Vec2 velocity;
-        bool carves;
-        bool heapAhead; // else on both sides
+        bool carves = false;
+        bool heapAhead = false; // else on both sides
     };
     constexpr float kStep = 1.0F / 64; // exact in binary, like the moves below
     for (const Row& row : {Row{{20, 0}, false, false}, Row{{0, -20}, false, false}, Row{{21, 0}, true, true},

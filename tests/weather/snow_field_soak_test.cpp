@@ -87,7 +87,7 @@ public:
                 if (::testing::Test::HasFatalFailure())
                     return;
             }
-            if (frame == 60 * 60) {
+            if (frame == 60L * 60) {
                 m_flakeRoom = m_field.flakes().capacity();
                 m_grainRoom = m_field.grains().capacity();
                 m_puffRoom = m_field.puffs().capacity();

@@ -107,7 +107,7 @@ TEST_F(SurfacesTest, ANarrowedWindowThrowsItsSurplusOffTheEdgeThatMoved)
 {
     struct Row {
         QRectF narrowed;
-        bool offTheRight;
+        bool offTheRight = false;
     };
     for (const Row& row : {Row{QRectF(100, 0, 300, 300), true}, Row{QRectF(200, 0, 300, 300), false}}) {
         SurfacesTest::SetUp();
@@ -308,10 +308,10 @@ TEST_F(SurfacesTest, DeeperSnowDoublesEveryDriftsDepth)
 TEST_F(SurfacesTest, TheDocksSnowFadesUnderThePointer)
 {
     struct Row {
-        float grows;
+        float grows = 0;
         std::optional<Vec2> pointer;
-        int frames;
-        float shown;
+        int frames = 0;
+        float shown = 0;
     };
     const std::optional<Vec2> overDock = Vec2{500, 30};
     const std::optional<Vec2> elsewhere = Vec2{500, 300};

@@ -32,6 +32,7 @@ Listed global(std::uint32_t id, QRectF frame, int layer = 0)
 std::vector<std::uint32_t> ids(const std::vector<Listed>& listed)
 {
     std::vector<std::uint32_t> found;
+    found.reserve(listed.size());
     for (const Listed& window : listed)
         found.push_back(window.id);
     return found;
@@ -127,8 +128,8 @@ TEST_F(Surfaces, SizeLimitsAndTheTopMargin)
 {
     struct Case {
         QRectF frame;
-        bool surface;
-        const char* why;
+        bool surface = false;
+        const char* why = nullptr;
     };
     const Case cases[] = {
         {QRectF(0, 100, 80, 40), true, "the smallest window that carries snow"},

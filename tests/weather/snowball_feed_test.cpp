@@ -38,7 +38,7 @@ TEST(SnowballFeed, FastSnowIsNeverCaught)
 {
     struct Row {
         Vec2 velocity;
-        bool caught;
+        bool caught = false;
     };
     for (const Row& row :
         {Row{{349, 0}, true}, Row{{350, 0}, false}, Row{{0, -349.9F}, true}, Row{{300, 300}, false}}) {
@@ -53,7 +53,7 @@ TEST(SnowballFeed, OpenShelvesTakeSnowFallingNearTheirTop)
 {
     struct Row {
         Vec2 point; // on the screen; the shelves' top is at y 300
-        bool taken;
+        bool taken = false;
     };
     for (const Row& row : {Row{{100, 300}, true}, Row{{100, 330}, true}, Row{{100, 331}, false}, Row{{100, 280}, true},
              Row{{100, 279}, false}, Row{{180, 300}, true}, Row{{181, 300}, false}}) {
@@ -146,6 +146,7 @@ TEST(SnowballFeed, RenderThreadsAndTheDeskShareItSafely)
     constexpr int kThreads = 4;
     constexpr int kEach = 200;
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&feed] {
             for (int i = 0; i < kEach; ++i) {

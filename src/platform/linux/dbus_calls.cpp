@@ -31,8 +31,9 @@ void whenAllAnswered(
         size_t waiting = 0;
         std::function<void(const std::vector<QDBusMessage>&)> done;
     };
-    auto batch = std::make_shared<Batch>(Batch{calls, calls.size(), std::move(done)});
-    for (const QDBusPendingCall& call : calls) {
+    const size_t count = calls.size();
+    auto batch = std::make_shared<Batch>(Batch{std::move(calls), count, std::move(done)});
+    for (const QDBusPendingCall& call : batch->calls) {
         auto* watcher = new QDBusPendingCallWatcher(call, context);
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [batch](QDBusPendingCallWatcher* w) {
             w->deleteLater();
@@ -47,10 +48,10 @@ void whenAllAnswered(
     }
 }
 
-void whenAnswered(QDBusPendingCall call, QObject* context, std::function<void(const QDBusMessage&)> done)
+void whenAnswered(const QDBusPendingCall& call, QObject* context, std::function<void(const QDBusMessage&)> done)
 {
-    whenAllAnswered({std::move(call)}, context,
-        [done = std::move(done)](const std::vector<QDBusMessage>& replies) { done(replies.front()); });
+    whenAllAnswered(
+        {call}, context, [done = std::move(done)](const std::vector<QDBusMessage>& replies) { done(replies.front()); });
 }
 
 } // namespace nivola

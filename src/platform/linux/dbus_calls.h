@@ -29,6 +29,6 @@ void whenAllAnswered(
 
 // Calls `done` with the reply of `call` once it has answered, failed or timed out; never when
 // `context` is destroyed first.
-void whenAnswered(QDBusPendingCall call, QObject* context, std::function<void(const QDBusMessage&)> done);
+void whenAnswered(const QDBusPendingCall& call, QObject* context, std::function<void(const QDBusMessage&)> done);
 
 } // namespace nivola

@@ -177,6 +177,7 @@ std::map<QUrl, QRect> itemRects(const QRect& shelf, DockEdge edge, const std::ma
 {
     const bool across = edge == DockEdge::bottom || edge == DockEdge::top;
     std::vector<int> along;
+    along.reserve(points.size());
     for (const auto& [url, point] : points)
         along.push_back(across ? point.x() : point.y());
     std::sort(along.begin(), along.end());

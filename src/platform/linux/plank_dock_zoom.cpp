@@ -17,7 +17,7 @@ const QString dockSettings = u"net.launchpad.plank.dock.settings:"_s + dockPath;
 const QString dconfWriter = u"ca.desrt.dconf.Writer"_s;
 const QString dconfUserPath = u"/ca/desrt/dconf/Writer/user"_s;
 // The tool prints about a kilobyte for the dock; anything past this is not its listing.
-constexpr qint64 mostListingBytes = 64 * 1024;
+constexpr qint64 mostListingBytes = 64LL * 1024;
 // A tool that has not answered by then is stopped, and the zoom stays unknown.
 constexpr int toolMilliseconds = 5000;
 
@@ -39,10 +39,10 @@ std::optional<int> number(const std::map<QByteArray, QByteArray>& values, const 
 
 } // namespace
 
-PlankDockZoom::PlankDockZoom(QDBusConnection bus, QProcessEnvironment environment, QObject* parent)
+PlankDockZoom::PlankDockZoom(QDBusConnection bus, const QProcessEnvironment& environment, QObject* parent)
     : QObject(parent)
     , m_bus(std::move(bus))
-    , m_environment(std::move(environment))
+    , m_environment(environment)
 {
     if (m_bus.isConnected()) {
         m_bus.connect(QString(), dconfUserPath, dconfWriter, u"Notify"_s, this,

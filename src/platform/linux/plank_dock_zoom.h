@@ -18,7 +18,7 @@ class PlankDockZoom final : public QObject {
     Q_OBJECT
 public:
     // `environment`: the tool's; its XDG_CONFIG_HOME names the settings database dconf keeps.
-    PlankDockZoom(QDBusConnection bus, QProcessEnvironment environment, QObject* parent = nullptr);
+    PlankDockZoom(QDBusConnection bus, const QProcessEnvironment& environment, QObject* parent = nullptr);
 
     // How large the icons grow under the pointer, in pixels; nothing while zoom is off or the
     // settings cannot be read.

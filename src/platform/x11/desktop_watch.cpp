@@ -686,7 +686,9 @@ void DesktopWatch::collect(Pending& p)
     if (input) {
         std::vector<QRect> region;
         const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(input.get());
-        for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(input.get()); ++i)
+        const int count = xcb_shape_get_rectangles_rectangles_length(input.get());
+        region.reserve(count);
+        for (int i = 0; i < count; ++i)
             region.emplace_back(rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height);
         state.inputRegion = std::move(region);
     }
