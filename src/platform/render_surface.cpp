@@ -56,6 +56,7 @@ QSize RenderSurface::pixelsNow() const
 void RenderSurface::exposeEvent(QExposeEvent* event)
 {
     notePixels();
+    m_exposures.fetch_add(1, std::memory_order_release);
     m_exposed.store(isExposed(), std::memory_order_release);
     QWindow::exposeEvent(event);
 }

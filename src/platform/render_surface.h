@@ -27,6 +27,10 @@ public:
 
     // Any thread: mapped and not hidden, so swaps reach the screen.
     bool exposedNow() const { return m_exposed.load(std::memory_order_acquire); }
+    // Any thread: how often the window system has asked for its contents again (it was
+    // mapped, or uncovered without a compositor). A drawing that shows only what changed
+    // shows everything once this moves.
+    unsigned exposuresNow() const { return m_exposures.load(std::memory_order_acquire); }
     // Any thread: the size of its drawable in pixels.
     QSize pixelsNow() const;
     // Any thread: device pixels per point.
@@ -40,6 +44,7 @@ private:
     void notePixels();
 
     std::atomic<bool> m_exposed = false;
+    std::atomic<unsigned> m_exposures = 0;
     std::atomic<int> m_width = 0;
     std::atomic<int> m_height = 0;
     std::atomic<float> m_ratio = 1;

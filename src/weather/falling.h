@@ -4,6 +4,7 @@
 #include "weather/snow_surface.h"
 
 #include <QRectF>
+#include <QRegion>
 #include <QSize>
 #include <cstdint>
 #include <optional>
@@ -48,7 +49,7 @@ public:
     // Clears the bound framebuffer of `pixels` and draws what was staged. Render thread, its
     // context current, without the lock.
     virtual void draw(QSize pixels) = 0;
-    // Deletes the GL objects of the weather's rings. Render thread, its context current, once,
+    // Deletes the GL objects of the main panel's ring. Render thread, its context current, once,
     // when the loop ends, without the lock.
     virtual void releaseFrames() = 0;
 
@@ -75,10 +76,17 @@ public:
     // The above panel has nothing to show: not lifted, and nothing lies on window tops or the
     // Dock. Render thread.
     virtual bool aboveBare() const { return true; }
-    // The above panel's frame, in the same three steps as the main panel's.
+    // The above panel's frame, in the same steps as the main panel's, drawn in parts: the part
+    // of the panel the staged frame draws into (pixels, origin at the bottom left; none when it
+    // may draw anywhere), and the drawing, which clears only `repaint` (holding that part) of the
+    // bound framebuffer and leaves the rest as it is.
     virtual bool nextAboveFrame() { return false; }
     virtual void stageAbove(float /*scale*/) { }
-    virtual void drawAbove(QSize /*pixels*/) { }
+    virtual std::optional<QRegion> aboveArea() const { return std::nullopt; }
+    virtual void drawAbove(QSize /*pixels*/, const QRegion& /*repaint*/) { }
+    // Deletes the GL objects of the above panel's ring. Render thread, the above panel's context
+    // current, before that context goes, without the lock.
+    virtual void releaseAboveFrames() { }
 
     // The weather follows the window the user drags frame by frame, so the loop reads that
     // window's frame for it. Fixed; any thread, without the lock.

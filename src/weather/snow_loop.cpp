@@ -5,6 +5,7 @@
 #include "platform/thread_start.h"
 #include "weather/frame_pacer.h"
 #include "weather/frame_rate.h"
+#include "weather/panel_context.h"
 #include "weather/weather_log.h"
 
 #include <QOpenGLContext>
@@ -69,26 +70,25 @@ void SnowLoop::stop()
 
 void SnowLoop::run()
 {
-    QOpenGLContext context;
-    context.setShareContext(m_fall->device());
-    context.setFormat(m_layer.requestedFormat());
-    if (!context.create() || !makeCurrent(context, m_layer)) {
+    PanelContext main(m_layer, m_fall->device());
+    if (!makeCurrent(main)) {
         qCWarning(lcWeather) << "the render thread has no OpenGL context: nothing is drawn on this screen";
         return;
     }
     FramePacer pacer(m_refreshRate);
     bool probed = false;
     while (const std::optional<double> target = waitForFrame(pacer)) {
-        if (!probed && m_layer.exposedNow()) {
-            pacer.setSwapsWait(probeSwaps(context));
+        if (!probed && m_layer.exposedNow() && makeCurrent(main)) {
+            pacer.setSwapsWait(probeSwaps(main.context()));
             probed = true;
         }
-        frame(context, *target);
+        frame(main, *target);
     }
-    makeCurrent(context, m_layer);
+    dropAbove();
+    makeCurrent(main);
     m_fall->releaseFrames();
     m_backdrop.release();
-    context.doneCurrent();
+    main.context().doneCurrent();
     m_current = nullptr;
 }
 
@@ -129,19 +129,19 @@ bool SnowLoop::probeSwaps(QOpenGLContext& context)
     return waits;
 }
 
-bool SnowLoop::makeCurrent(QOpenGLContext& context, RenderSurface& surface)
+bool SnowLoop::makeCurrent(PanelContext& panel)
 {
-    if (m_current == &surface)
+    if (m_current == &panel)
         return true;
-    if (!context.makeCurrent(&surface)) {
+    if (!panel.makeCurrent()) {
         m_current = nullptr;
         return false;
     }
-    m_current = &surface;
+    m_current = &panel;
     return true;
 }
 
-void SnowLoop::frame(QOpenGLContext& context, double target)
+void SnowLoop::frame(PanelContext& main, double target)
 {
     const double previous = m_lastFrame;
     m_lastFrame = target;
@@ -154,7 +154,7 @@ void SnowLoop::frame(QOpenGLContext& context, double target)
     m_rate = dragged ? std::max(m_dragRate, steadyRate) : steadyRate;
 
     // The buffer set is waited for before the lock is taken; a busy one drops the frame.
-    const bool drawing = m_layer.exposedNow() && makeCurrent(context, m_layer) && m_fall->nextFrame();
+    const bool drawing = m_layer.exposedNow() && makeCurrent(main) && m_fall->nextFrame();
     if (drawing)
         progressed();
     const float scale = m_layer.pixelRatioNow();
@@ -175,47 +175,66 @@ void SnowLoop::frame(QOpenGLContext& context, double target)
     if (drawing) {
         m_fall->draw(m_layer.pixelsNow());
         m_backdrop.drawUnder(picture, m_layer.pixelsNow());
-        context.swapBuffers(&m_layer);
+        main.swap();
         m_framesDrawn.fetch_add(1, std::memory_order_relaxed);
         progressed();
     }
-    drawAbove(context, dragged, scale);
+    drawAbove(dragged, scale);
 }
 
-void SnowLoop::drawAbove(QOpenGLContext& context, const std::optional<Dragged>& dragged, float scale)
+void SnowLoop::drawAbove(const std::optional<Dragged>& dragged, float scale)
 {
     std::shared_ptr<RenderSurface> above;
+    bool idle = true;
     {
         std::scoped_lock lock(m_lock);
-        if (!m_shared.aboveLayer || (m_fall->aboveBare() && m_shared.aboveCleared))
-            return;
         above = m_shared.aboveLayer;
+        idle = m_fall->aboveBare() && m_shared.aboveCleared;
     }
-    if (!above->exposedNow() || !makeCurrent(context, *above))
+    if (above != m_aboveSurface)
+        dropAbove();
+    if (!above || idle)
         return;
-    if (m_fall->nextAboveFrame()) {
-        progressed();
-        {
+    if (!m_above) {
+        m_aboveSurface = above;
+        m_above = std::make_unique<PanelContext>(*above, m_fall->device());
+    }
+    if (!above->exposedNow() || !makeCurrent(*m_above) || !m_fall->nextAboveFrame())
+        return;
+    progressed();
+    {
+        std::scoped_lock lock(m_lock);
+        const bool cleared = m_fall->aboveBare();
+        m_fall->stageAbove(scale);
+        m_shared.aboveCleared = cleared;
+    }
+    const QRegion repaint = m_above->repaint(m_fall->aboveArea());
+    m_fall->drawAbove(above->pixelsNow(), repaint);
+    m_above->show(repaint);
+    progressed();
+    if (dragged) {
+        const double shown = mediaTime();
+        if (shown > dragged->readAt) {
+            const double delay = std::min(kLongestAboveDelay, shown - dragged->readAt);
             std::scoped_lock lock(m_lock);
-            const bool cleared = m_fall->aboveBare();
-            m_fall->stageAbove(scale);
-            m_shared.aboveCleared = cleared;
-        }
-        m_fall->drawAbove(above->pixelsNow());
-        context.swapBuffers(above.get());
-        progressed();
-        if (dragged) {
-            const double shown = mediaTime();
-            if (shown > dragged->readAt) {
-                const double delay = std::min(kLongestAboveDelay, shown - dragged->readAt);
-                std::scoped_lock lock(m_lock);
-                double& smoothed = m_shared.aboveDelay;
-                smoothed = smoothed == 0 ? delay : smoothed + (delay - smoothed) * kAboveDelaySmoothing;
-            }
+            double& smoothed = m_shared.aboveDelay;
+            smoothed = smoothed == 0 ? delay : smoothed + (delay - smoothed) * kAboveDelaySmoothing;
         }
     }
-    // Never left current on the above panel's surface: the main thread may drop it any time.
-    makeCurrent(context, m_layer);
+}
+
+void SnowLoop::dropAbove()
+{
+    if (!m_above)
+        return;
+    // The ring's GL objects belong to the panel's context. Should it not become current, none
+    // is, and the ring only forgets them: they go with the context.
+    if (!makeCurrent(*m_above))
+        m_above->context().doneCurrent();
+    m_fall->releaseAboveFrames();
+    m_above.reset();
+    m_current = nullptr;
+    m_aboveSurface.reset();
 }
 
 std::optional<Vec2> SnowLoop::cursorAt(QPoint root) const

@@ -20,6 +20,7 @@ class QOpenGLContext;
 namespace nivola {
 
 class FramePacer;
+class PanelContext;
 class RenderSurface;
 
 // One screen's render loop: a thread of its own, named "Snow", that advances the screen's
@@ -99,10 +100,12 @@ private:
 
     void run();
     std::optional<double> waitForFrame(FramePacer& pacer);
-    void frame(QOpenGLContext& context, double target);
-    void drawAbove(QOpenGLContext& context, const std::optional<Dragged>& dragged, float scale);
+    void frame(PanelContext& main, double target);
+    void drawAbove(const std::optional<Dragged>& dragged, float scale);
+    // Releases the above panel's ring and context and lets go of its surface.
+    void dropAbove();
     bool probeSwaps(QOpenGLContext& context);
-    bool makeCurrent(QOpenGLContext& context, RenderSurface& surface);
+    bool makeCurrent(PanelContext& panel);
     std::optional<Vec2> cursorAt(QPoint root) const;
     std::optional<Dragged> draggedFrame();
     void progressed() { m_progress.fetch_add(1, std::memory_order_relaxed); }
@@ -121,7 +124,10 @@ private:
     // The render thread's own.
     double m_lastFrame = 0; // the time the previous frame was for
     float m_rate = 60;
-    RenderSurface* m_current = nullptr; // the surface its context is current on
+    PanelContext* m_current = nullptr; // the panel whose context is current
+    // The above panel it draws into, kept until its context has gone.
+    std::shared_ptr<RenderSurface> m_aboveSurface;
+    std::unique_ptr<PanelContext> m_above;
     Backdrop m_backdrop;
 
     // Running, pausing and stopping.

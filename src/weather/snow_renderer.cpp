@@ -9,6 +9,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLVersionFunctionsFactory>
+#include <cmath>
 #include <cstring>
 
 namespace nivola {
@@ -18,6 +19,8 @@ namespace {
 // Drift quads reach this far below the lowest bed and above the highest column.
 constexpr float kQuadBelow = 1;
 constexpr float kQuadAbove = 2;
+// A quad's area reaches this many pixels past its edges, for rounding.
+constexpr int kAreaSlack = 1;
 
 SnowRenderer*& sharedRenderer()
 {
@@ -157,14 +160,42 @@ void SnowRenderer::stageDrifts(const SnowField& field, int parts, SnowFrame& fra
     frame.drifts = count;
 }
 
-void SnowRenderer::draw(const SnowFrame& frame, Frames& frames, QSize pixels) const
+std::optional<QRegion> SnowRenderer::area(const SnowFrame& frame)
+{
+    if (!frame.flakes.empty() || !frame.sprites.empty())
+        return std::nullopt;
+    const float scale = frame.block.scene.scale;
+    QRegion area;
+    for (int i = 0; i < frame.drifts; ++i) {
+        SnowDriftRecord drift{};
+        std::memcpy(&drift, frame.data.data() + std::size_t(i) * (sizeof drift / sizeof(float)), sizeof drift);
+        const QPoint low(int(std::floor(drift.originX * scale)) - kAreaSlack,
+            int(std::floor((drift.originY + drift.bottom) * scale)) - kAreaSlack);
+        const QPoint high(int(std::ceil((drift.originX + drift.count * drift.columnWidth) * scale)) + kAreaSlack,
+            int(std::ceil((drift.originY + drift.top) * scale)) + kAreaSlack);
+        area += QRect(low, high);
+    }
+    return area;
+}
+
+void SnowRenderer::draw(
+    const SnowFrame& frame, Frames& frames, QSize pixels, const std::optional<QRegion>& repaint) const
 {
     QOpenGLFunctions_3_3_Core* gl = frames.gl();
     if (!gl)
         return;
     gl->glViewport(0, 0, pixels.width(), pixels.height());
     gl->glClearColor(0, 0, 0, 0);
-    gl->glClear(GL_COLOR_BUFFER_BIT);
+    if (!repaint) {
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        gl->glEnable(GL_SCISSOR_TEST);
+        for (const QRect& rect : *repaint) {
+            gl->glScissor(rect.x(), rect.y(), rect.width(), rect.height());
+            gl->glClear(GL_COLOR_BUFFER_BIT);
+        }
+        gl->glDisable(GL_SCISSOR_TEST);
+    }
     if (!frames.acquired() || pixels.isEmpty())
         return;
     const SnowPrograms& programs = frames.programs();

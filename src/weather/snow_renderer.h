@@ -5,8 +5,10 @@
 #include "weather/snow_programs.h"
 #include "weather/snow_shaders.h"
 
+#include <QRegion>
 #include <QSize>
 #include <memory>
+#include <optional>
 
 class QOffscreenSurface;
 class QOpenGLContext;
@@ -51,9 +53,15 @@ public:
     // Copies into `frame` what a frame of `field` shows: the `parts`, drawn at `scale` pixels per
     // point. Render thread, under the loop lock.
     void stage(const SnowField& field, int parts, float scale, SnowFrame& frame) const;
-    // Clears the bound framebuffer of `pixels` to transparent, then draws `frame` from the set
-    // `frames` has acquired. Render thread, its context current, without the loop lock.
-    void draw(const SnowFrame& frame, Frames& frames, QSize pixels) const;
+    // The part of the framebuffer `frame` draws into (pixels, origin at the bottom left): its
+    // drifts' quads; none while it holds flakes or loose snow, which may be anywhere. Any thread.
+    static std::optional<QRegion> area(const SnowFrame& frame);
+    // Clears the bound framebuffer of `pixels` to transparent, or only `repaint` of it (pixels,
+    // origin at the bottom left, holding the frame's area) leaving the rest as it is, then draws
+    // `frame` from the set `frames` has acquired. Render thread, its context current, without the
+    // loop lock.
+    void draw(const SnowFrame& frame, Frames& frames, QSize pixels,
+        const std::optional<QRegion>& repaint = std::nullopt) const;
 
 private:
     SnowRenderer(std::unique_ptr<QOffscreenSurface> surface, std::unique_ptr<QOpenGLContext> device,

@@ -17,12 +17,6 @@ void Snowfall::setLedges(const std::vector<SnowSurface>& surfaces, bool early, f
     m_field->setLedges(surfaces, early, dt);
 }
 
-void Snowfall::releaseFrames()
-{
-    m_main.ring.release();
-    m_above.ring.release();
-}
-
 bool Snowfall::aboveBare() const
 {
     const SnowField::Drifts& ledges = m_field->ledges();
@@ -57,9 +51,9 @@ void Snowfall::stagePanel(Panel& panel, int parts, float scale) const
     m_renderer.stage(*m_field, parts, scale, panel.staged);
 }
 
-void Snowfall::drawPanel(Panel& panel, QSize pixels) const
+void Snowfall::drawPanel(Panel& panel, QSize pixels, const std::optional<QRegion>& repaint) const
 {
-    m_renderer.draw(panel.staged, panel.ring, pixels);
+    m_renderer.draw(panel.staged, panel.ring, pixels, repaint);
 }
 
 } // namespace nivola

@@ -26,7 +26,7 @@ public:
     bool nextFrame() override { return m_main.ring.acquire(); }
     void stage(float scale) override { stagePanel(m_main, mainParts(), scale); }
     void draw(QSize pixels) override { drawPanel(m_main, pixels); }
-    void releaseFrames() override;
+    void releaseFrames() override { m_main.ring.release(); }
     void setGroundShown(bool shown) override { m_field->setGroundShown(shown); }
     void setKeepClear(bool clear) override { m_field->setKeepClear(clear); }
     void setDeeper(bool deeper) override { m_field->setDeeper(deeper); }
@@ -41,7 +41,9 @@ public:
     bool aboveBare() const override;
     bool nextAboveFrame() override { return m_above.ring.acquire(); }
     void stageAbove(float scale) override { stagePanel(m_above, aboveParts(), scale); }
-    void drawAbove(QSize pixels) override { drawPanel(m_above, pixels); }
+    std::optional<QRegion> aboveArea() const override { return SnowRenderer::area(m_above.staged); }
+    void drawAbove(QSize pixels, const QRegion& repaint) override { drawPanel(m_above, pixels, repaint); }
+    void releaseAboveFrames() override { m_above.ring.release(); }
 
     bool followsDrags() const override { return true; }
     void track(std::uint32_t id, const QRectF& frame, double readAt, double target) override;
@@ -72,7 +74,8 @@ private:
     };
 
     void stagePanel(Panel& panel, int parts, float scale) const;
-    void drawPanel(Panel& panel, QSize pixels) const;
+    // Clears `repaint` of the framebuffer, or all of it when none.
+    void drawPanel(Panel& panel, QSize pixels, const std::optional<QRegion>& repaint = std::nullopt) const;
 
     std::unique_ptr<SnowField> m_field;
     const SnowRenderer& m_renderer;

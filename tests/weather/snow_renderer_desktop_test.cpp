@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
+constexpr float kSparkleTime = 3;
 
 struct Pixel {
     int r, g, b, a;
@@ -46,12 +47,14 @@ protected:
         m_context.doneCurrent();
     }
 
-    void draw(int parts = SnowRenderer::kEverything)
+    // Draws a frame of `parts` into the framebuffer, clearing all it holds or only `repaint`.
+    void draw(int parts = SnowRenderer::kEverything, const std::optional<QRegion>& repaint = std::nullopt)
     {
         m_target->bind();
         ASSERT_TRUE(m_frames->acquire());
         m_renderer->stage(m_field, parts, 1.0F, m_frame);
-        m_renderer->draw(m_frame, *m_frames, QSize(kWidth, kHeight));
+        m_frame.block.scene.time = kSparkleTime; // the lying snow's sparkles as at one moment
+        m_renderer->draw(m_frame, *m_frames, QSize(kWidth, kHeight), repaint);
         auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(&m_context);
         gl->glFinish();
         m_pixels.assign(std::size_t{kWidth} * kHeight * 4, 0);
@@ -73,11 +76,11 @@ protected:
         }
         drift.updateShape();
     }
-    SnowDrift& windowTop()
+    SnowDrift& windowTop(QPointF at = {250, 60})
     {
         SnowSurface surface;
         surface.id = 7;
-        surface.frame = QRectF(250, 60, 120, 140); // its top edge at y 200
+        surface.frame = QRectF(at, QSizeF(120, 140)); // its top edge at y 200
         m_field.setLedges({surface}, false, 0);
         SnowDrift& drift = *m_field.ledges().at(7);
         drift.shown = 1;
@@ -209,6 +212,48 @@ TEST_F(RendererTest, WritesPremultipliedAlpha)
         }
     }
     EXPECT_GT(partial, 20);
+}
+
+TEST_F(RendererTest, TheLyingSnowsAreaHoldsAllItDrawsAndLittleElse)
+{
+    lay(SnowFieldProbe::ground(m_field), 20, 200, 20);
+    lay(windowTop(), 250, 370, 10);
+    draw();
+    const std::optional<QRegion> area = SnowRenderer::area(m_frame);
+    ASSERT_TRUE(area);
+    int lit = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (at(x, y).a == 0)
+                continue;
+            ++lit;
+            ASSERT_TRUE(area->contains(QPoint(x, y))) << "drawn outside its area at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(lit, 3000);
+    int covered = 0;
+    for (const QRect& rect : *area)
+        covered += rect.width() * rect.height();
+    EXPECT_LT(covered, kWidth * kHeight / 4) << "the area reaches far past the snow";
+
+    // Flakes and loose snow may be anywhere.
+    SnowFieldProbe::addFlake(m_field, straightFlake(m_field, 100, 200, 0, 8));
+    draw();
+    EXPECT_FALSE(SnowRenderer::area(m_frame));
+}
+
+TEST_F(RendererTest, RedrawingWhatTwoFramesDrawIntoGivesTheWholeSecondFrame)
+{
+    // A window with snow on its top moves, and more snow lies on it.
+    lay(windowTop(), 250, 370, 10);
+    draw(SnowRenderer::surfaceDrifts);
+    const QRegion before = *SnowRenderer::area(m_frame);
+    lay(windowTop({200, 40}), 200, 300, 14);
+    draw(SnowRenderer::surfaceDrifts, before | *SnowRenderer::area(m_frame));
+    const std::vector<unsigned char> redrawn = m_pixels;
+
+    draw(SnowRenderer::surfaceDrifts);
+    EXPECT_TRUE(redrawn == m_pixels) << "what the first frame left differs from a whole second frame";
 }
 
 TEST(SnowRenderer, ProgramsThatDoNotBuildMeanNoRenderer)

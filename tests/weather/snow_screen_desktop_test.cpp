@@ -154,6 +154,15 @@ TEST_F(SnowScreenDesktop, BehindWindowsTheSnowOnWindowTopsShowsInFrontOnlyWithAn
         if (above) {
             EXPECT_TRUE(test::waitUntil([&] { return test::changed(before, test::grabScreen(), titleBar) > 0.5; }))
                 << "the snow on the window's top does not show in front of it";
+            // Once it is gone, nothing of it stays in front.
+            screen->loop().locked([&](SnowLoop::Shared&, Falling& fall) {
+                fall.setKeepClear(true);
+                SnowDrift& drift = *test::snowOf(fall).field().ledges().at(m_two);
+                drift.heights.assign(drift.heights.size(), 0);
+                drift.updateShape();
+            });
+            EXPECT_TRUE(test::waitUntil([&] { return test::changed(before, test::grabScreen(), titleBar) == 0; }))
+                << "the snow that went still shows";
         } else {
             test::waitUntil([] { return false; }, 300);
             EXPECT_EQ(test::changed(before, test::grabScreen(), titleBar), 0) << "snow behind windows showed in front";
@@ -193,7 +202,12 @@ TEST_F(SnowScreenDesktop, PlacesTheWeatherInStepsAndOnlyForTheLastCall)
     m_clock.advance(0.5);
     EXPECT_EQ(level(screen->window()), weatherLevel::front);
     EXPECT_FALSE(split(*screen));
-    EXPECT_TRUE(above.isNull()) << "the dropped above panel is gone";
+    // The render thread lets go of it once its context has gone, and the deletion comes back to
+    // this thread (outside an event loop only as asked for).
+    EXPECT_TRUE(test::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return above.isNull();
+    })) << "the dropped above panel stays";
 }
 
 TEST_F(SnowScreenDesktop, LiftingMovesTheSnowAboveTheDockButLeavesAPanelBehindWindowsThere)
