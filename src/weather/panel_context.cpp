@@ -39,7 +39,7 @@ QRegion PanelContext::repaint(const std::optional<QRegion>& area)
     const bool known = m_copy && m_shown && area && pixels == m_pixels && exposures == m_exposures;
     m_pixels = pixels;
     m_exposures = exposures;
-    const QRegion repaint = known ? (*area | *m_shown) & whole : whole;
+    QRegion repaint = known ? (*area | *m_shown) & whole : whole;
     m_shown = area;
     return repaint;
 }
