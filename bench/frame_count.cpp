@@ -22,7 +22,7 @@ struct Entry {
     std::atomic<std::uint64_t> copies;
 };
 static_assert(sizeof(Entry) == 24);
-constexpr int kEntries = 32;
+constexpr int entries = 32;
 
 Entry* openTable()
 {
@@ -32,7 +32,7 @@ Entry* openTable()
     const int file = open(path, O_RDWR | O_CREAT | O_TRUNC, 0600);
     if (file < 0)
         return nullptr;
-    const std::size_t size = sizeof(Entry) * kEntries;
+    const std::size_t size = sizeof(Entry) * entries;
     void* memory = ftruncate(file, off_t(size)) == 0 ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0)
                                                      : MAP_FAILED;
     close(file);
@@ -44,7 +44,7 @@ void count(GLXDrawable drawable, std::atomic<std::uint64_t> Entry::*counter)
     static Entry* const table = openTable();
     if (!table)
         return;
-    for (int i = 0; i < kEntries; ++i) {
+    for (int i = 0; i < entries; ++i) {
         std::uint64_t seen = table[i].drawable.load();
         if (seen == 0 && table[i].drawable.compare_exchange_strong(seen, drawable))
             seen = drawable;

@@ -38,8 +38,8 @@ void operator delete(void* memory, std::size_t) noexcept
 namespace nivola {
 namespace {
 
-constexpr float kFrame = 1.0F / 60;
-constexpr int kFramesPerHandOver = 12; // the idle weather tick: every 0.2 s
+constexpr float frameTime = 1.0F / 60;
+constexpr int framesPerHandOver = 12; // the idle weather tick: every 0.2 s
 
 struct Scene {
     float width = 0;
@@ -75,7 +75,7 @@ public:
         }
         if (scene.dock) {
             SnowSurface dock;
-            dock.id = SnowField::kDockId;
+            dock.id = SnowField::dockId;
             dock.frame = QRectF(scene.width / 2 - 500, 0, 1000, 70);
             dock.cornerRadius = 70 * 0.42;
             m_surfaces.push_back(dock);
@@ -92,16 +92,16 @@ public:
         lay(const_cast<SnowDrift&>(m_field.ground()));
         for (const auto& drift : m_field.ledgeList())
             lay(*drift);
-        m_sprites.resize(SnowField::kMostGrains + SnowField::kMostPuffs);
+        m_sprites.resize(SnowField::mostGrains + SnowField::mostPuffs);
         for (int frame = 0; frame < 60 * 20; ++frame)
             step();
     }
 
     void step()
     {
-        if (++m_frame % kFramesPerHandOver == 0)
+        if (++m_frame % framesPerHandOver == 0)
             handOver();
-        m_field.update(std::nullopt, kFrame);
+        m_field.update(std::nullopt, frameTime);
         m_field.writeSprites(m_sprites.data());
     }
 
@@ -110,10 +110,10 @@ public:
 private:
     void handOver()
     {
-        m_seenAt += double(kFrame) * kFramesPerHandOver;
+        m_seenAt += double(frameTime) * framesPerHandOver;
         for (SnowSurface& surface : m_surfaces)
-            surface.seenAt = surface.id == SnowField::kDockId ? 0 : m_seenAt;
-        m_field.setLedges(m_surfaces, false, kFrame * kFramesPerHandOver);
+            surface.seenAt = surface.id == SnowField::dockId ? 0 : m_seenAt;
+        m_field.setLedges(m_surfaces, false, frameTime * framesPerHandOver);
     }
     // Snow lying at about two thirds of what each column holds.
     static void lay(SnowDrift& drift)

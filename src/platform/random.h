@@ -29,7 +29,7 @@ public:
     std::uint32_t next()
     {
         const std::uint64_t old = m_state;
-        m_state = old * 6364136223846793005ULL + kIncrement;
+        m_state = old * 6364136223846793005ULL + increment;
         const auto xorShifted = std::uint32_t(((old >> 18U) ^ old) >> 27U);
         const auto rotation = std::uint32_t(old >> 59U);
         return (xorShifted >> rotation) | (xorShifted << ((32U - rotation) & 31U));
@@ -45,7 +45,7 @@ public:
     int below(int count) { return count > 0 ? int((std::uint64_t(next()) * std::uint64_t(count)) >> 32U) : 0; }
 
 private:
-    static constexpr std::uint64_t kIncrement = 1442695040888963407ULL;
+    static constexpr std::uint64_t increment = 1442695040888963407ULL;
 
     std::uint64_t m_state;
 };

@@ -11,9 +11,9 @@ namespace nivola {
 
 namespace {
 
-constexpr int kMajorVersion = 3;
-constexpr int kMinorVersion = 3;
-constexpr int kAlphaBits = 8;
+constexpr int majorVersion = 3;
+constexpr int minorVersion = 3;
+constexpr int alphaBits = 8;
 
 } // namespace
 
@@ -22,8 +22,8 @@ QSurfaceFormat RenderSurface::format(bool vsync)
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setVersion(kMajorVersion, kMinorVersion);
-    format.setAlphaBufferSize(kAlphaBits);
+    format.setVersion(majorVersion, minorVersion);
+    format.setAlphaBufferSize(alphaBits);
     format.setDepthBufferSize(0);
     format.setStencilBufferSize(0);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);

@@ -7,7 +7,7 @@ namespace nivola {
 SignalStack::SignalStack()
 {
     // glibc's SIGSTKSZ is the system's minimum, read at run time.
-    const std::size_t bytes = std::max<std::size_t>(kBytes, SIGSTKSZ);
+    const std::size_t bytes = std::max<std::size_t>(stackBytes, SIGSTKSZ);
     m_memory = std::make_unique<char[]>(bytes);
     stack_t stack{};
     stack.ss_sp = m_memory.get();

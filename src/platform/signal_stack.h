@@ -12,7 +12,7 @@ namespace nivola {
 // own. Made and destroyed on the thread it serves.
 class SignalStack final {
 public:
-    static constexpr std::size_t kBytes = std::size_t{256} * 1024; // room for the crash handler
+    static constexpr std::size_t stackBytes = std::size_t{256} * 1024; // room for the crash handler
 
     SignalStack();
     // Gives the thread back the stack it had before.

@@ -10,8 +10,8 @@ namespace nivola {
 
 namespace {
 
-constexpr const char* kThreadsVariable = "LP_NUM_THREADS";
-constexpr const char* kFewThreads = "2";
+constexpr const char* threadsVariable = "LP_NUM_THREADS";
+constexpr const char* fewThreads = "2";
 
 bool serverOffers(xcb_connection_t* c, const char* extension)
 {
@@ -44,10 +44,10 @@ bool drawsInSoftware()
 
 void limitSoftwareRendererThreads()
 {
-    if (qEnvironmentVariableIsSet(kThreadsVariable))
+    if (qEnvironmentVariableIsSet(threadsVariable))
         return;
     if (drawsInSoftware())
-        qputenv(kThreadsVariable, kFewThreads);
+        qputenv(threadsVariable, fewThreads);
 }
 
 } // namespace nivola

@@ -9,7 +9,7 @@ namespace nivola {
 
 namespace {
 
-constexpr const char* kExtension = "GLX_MESA_copy_sub_buffer";
+constexpr const char* extension = "GLX_MESA_copy_sub_buffer";
 using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
 
 } // namespace
@@ -23,7 +23,7 @@ std::optional<SubBufferCopy> SubBufferCopy::current()
         return std::nullopt;
     const QByteArrayList extensions = QByteArray(glXQueryExtensionsString(display, DefaultScreen(display))).split(' ');
     const auto copy = glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA"));
-    if (!extensions.contains(kExtension) || !copy)
+    if (!extensions.contains(extension) || !copy)
         return std::nullopt;
     return SubBufferCopy(display, drawable, copy);
 }

@@ -11,7 +11,7 @@ namespace nivola {
 namespace {
 
 // One triangle over the whole framebuffer; the picture's first row is the top.
-constexpr const char* kVertex = R"(#version 330 core
+constexpr const char* vertexSource = R"(#version 330 core
 out vec2 uv;
 void main() {
     vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
@@ -20,7 +20,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
+constexpr const char* fragmentSource = R"(#version 330 core
 in vec2 uv;
 uniform sampler2D picture;
 out vec4 colour;
@@ -59,7 +59,7 @@ bool Backdrop::prepare()
     QOpenGLContext* context = QOpenGLContext::currentContext();
     m_gl = context ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(context) : nullptr;
     const std::optional<GLuint> program = m_gl && m_gl->initializeOpenGLFunctions()
-        ? buildProgram(*m_gl, "backdrop", kVertex, kFragment)
+        ? buildProgram(*m_gl, "backdrop", vertexSource, fragmentSource)
         : std::nullopt;
     if (!program) {
         qCWarning(lcWeather) << "the desktop picture cannot be drawn under the weather";

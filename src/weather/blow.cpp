@@ -9,11 +9,11 @@ namespace nivola {
 
 namespace {
 
-constexpr float kGentlePush = 45;
-constexpr float kStrongPush = 120;
-constexpr float kChangingPush = 130;
+constexpr float gentlePush = 45;
+constexpr float strongPush = 120;
+constexpr float changingPush = 130;
 // How fast `steady` eases towards the target, per second (a time constant of about 1.7 s).
-constexpr float kEaseRate = 0.6F;
+constexpr float easeRate = 0.6F;
 
 // Swings slowly between -1 and 1 with long calm stretches (periods of about 331, 885 and 146 s).
 double changingFactor(double t)
@@ -37,15 +37,15 @@ float windPush(Wind wind, double mediaSeconds)
     case Wind::none:
         return 0;
     case Wind::gentleLeft:
-        return -kGentlePush;
+        return -gentlePush;
     case Wind::strongLeft:
-        return -kStrongPush;
+        return -strongPush;
     case Wind::gentleRight:
-        return kGentlePush;
+        return gentlePush;
     case Wind::strongRight:
-        return kStrongPush;
+        return strongPush;
     case Wind::changing:
-        return float(kChangingPush * changingFactor(mediaSeconds));
+        return float(changingPush * changingFactor(mediaSeconds));
     }
     return 0;
 }
@@ -58,7 +58,7 @@ void Blow::step(float dt, double time)
 void Blow::step(float dt, double time, float push)
 {
     const float target = push * strength;
-    steady += (target - steady) * std::min(1.0F, kEaseRate * dt);
+    steady += (target - steady) * std::min(1.0F, easeRate * dt);
     speed = float(double(steady) * gust(time));
     carried += speed * dt;
 }

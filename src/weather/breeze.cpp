@@ -12,14 +12,14 @@ struct Wave {
     double rate;
     double phase;
 };
-constexpr Wave kWaves[] = {{10, 0.07, 0}, {6, 0.19, 1.7}, {3, 0.43, 4.1}};
+constexpr Wave waves[] = {{10, 0.07, 0}, {6, 0.19, 1.7}, {3, 0.43, 4.1}};
 
 } // namespace
 
 double breezeSpeed(double s)
 {
     double sum = 0;
-    for (const Wave& wave : kWaves)
+    for (const Wave& wave : waves)
         sum += wave.amplitude * std::sin(wave.rate * s + wave.phase);
     return sum;
 }
@@ -27,7 +27,7 @@ double breezeSpeed(double s)
 double breezeShift(double s)
 {
     double sum = 0;
-    for (const Wave& wave : kWaves)
+    for (const Wave& wave : waves)
         sum -= wave.amplitude / wave.rate * std::cos(wave.rate * s + wave.phase);
     return sum;
 }

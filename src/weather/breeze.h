@@ -6,11 +6,11 @@ namespace nivola {
 // the field's clock. Double precision: the clock runs to large values.
 
 // How far the breeze lags the clock, seconds.
-inline constexpr double kBreezeLag = 0.8;
+inline constexpr double breezeLag = 0.8;
 
-// The breeze's speed at s = clock - kBreezeLag, points per second.
+// The breeze's speed at s = clock - breezeLag, points per second.
 double breezeSpeed(double s);
-// How far the breeze has carried at s = clock - kBreezeLag: the integral of breezeSpeed.
+// How far the breeze has carried at s = clock - breezeLag: the integral of breezeSpeed.
 double breezeShift(double s);
 
 } // namespace nivola

@@ -8,15 +8,15 @@ namespace nivola {
 namespace {
 
 // Enough recent samples: more than this many, the newest at most this old.
-constexpr std::size_t kFewestMoves = 2;
-constexpr double kStalest = 0.05;
+constexpr std::size_t fewestMoves = 2;
+constexpr double stalest = 0.05;
 // The recent fit, against which the whole one is trusted, covers this much time.
-constexpr double kRecentAge = -0.035;
+constexpr double recentAge = -0.035;
 // The lead looks at most this far ahead, follows this share of the estimate and reaches at
 // most this far.
-constexpr double kLongestHorizon = 0.06;
-constexpr float kLeadShare = 0.7F;
-constexpr float kLongestLead = 60;
+constexpr double longestHorizon = 0.06;
+constexpr float leadShare = 0.7F;
+constexpr float longestLead = 60;
 
 // How far the recent slope bears out the whole one on one axis: 0 to 1.
 float confidence(float recent, float whole)
@@ -68,19 +68,19 @@ std::optional<Line> leastSquaresLine(std::span<const SnowDrift::Move> moves, dou
 
 Vec2 estimateLead(const SnowDrift& drift, double time, double target)
 {
-    if (drift.moves.size() <= kFewestMoves || time - drift.moves.back().time > kStalest)
+    if (drift.moves.size() <= fewestMoves || time - drift.moves.back().time > stalest)
         return {};
     const double newest = drift.moves.back().time;
     const std::optional<Line> whole = leastSquaresLine(drift.moves, newest, -std::numeric_limits<double>::infinity());
-    const std::optional<Line> recent = leastSquaresLine(drift.moves, newest, kRecentAge);
+    const std::optional<Line> recent = leastSquaresLine(drift.moves, newest, recentAge);
     if (!whole || !recent)
         return {};
-    const auto horizon = float(std::clamp(target - newest, 0.0, kLongestHorizon));
+    const auto horizon = float(std::clamp(target - newest, 0.0, longestHorizon));
     const Vec2 ahead = whole->intercept + horizon * whole->slope - drift.origin;
     const Vec2 trust{confidence(recent->slope.x, whole->slope.x), confidence(recent->slope.y, whole->slope.y)};
-    const Vec2 lead = Vec2{ahead.x * trust.x, ahead.y * trust.y} * kLeadShare;
+    const Vec2 lead = Vec2{ahead.x * trust.x, ahead.y * trust.y} * leadShare;
     const float reach = length(lead);
-    return reach > kLongestLead ? lead * (kLongestLead / reach) : lead;
+    return reach > longestLead ? lead * (longestLead / reach) : lead;
 }
 
 } // namespace nivola

@@ -12,38 +12,38 @@ namespace nivola {
 
 namespace {
 
-constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
-constexpr float kNoLanding = std::numeric_limits<float>::max();
+constexpr float twoPi = 2 * std::numbers::pi_v<float>;
+constexpr float noLanding = std::numeric_limits<float>::max();
 
 // Flakes per million square points at share 1.
-constexpr double kFlakesPerMillion = 380;
+constexpr double flakesPerMillion = 380;
 // The heaviest share the program sets (heavy snow); the flake lists are reserved for it.
-constexpr float kHeaviestShare = 3.125F;
+constexpr float heaviestShare = 3.125F;
 // Flakes wrap around a band reaching this far past each side of the panel.
-constexpr float kWrapMargin = 30;
+constexpr float wrapMargin = 30;
 
 // New flakes start above the top edge: at construction within 0.8 of the height, when topping
 // up within 0.3, in place of a landed flake within 40 points.
-constexpr float kFirstFill = 0.8F;
-constexpr float kTopUpFill = 0.3F;
-constexpr float kReplacementBand = 40;
-constexpr int kMostNewPerCheck = 20;
+constexpr float firstFill = 0.8F;
+constexpr float topUpFill = 0.3F;
+constexpr float replacementBand = 40;
+constexpr int mostNewPerCheck = 20;
 
 // The landing check: how often, and how far it looks ahead so no landing falls between checks.
-constexpr double kCheckInterval = 0.05;
-constexpr float kLookAhead = 0.1F;
+constexpr double checkInterval = 0.05;
+constexpr float lookAhead = 0.1F;
 // Flake times are kept relative to an epoch that moves on by this much, so they stay small.
-constexpr double kEpochSpan = 600;
+constexpr double epochSpan = 600;
 // A flake this many sizes below the bottom edge is gone.
-constexpr float kBelowSizes = 2;
+constexpr float belowSizes = 2;
 // Landed snow per flake: size squared times this, less where the column is already full.
-constexpr float kLandedAreaFactor = 1.1F;
+constexpr float landedAreaFactor = 1.1F;
 // With keep clear on, flakes settle only on the ground, and only where it is lower than this.
-constexpr float kClearGroundSnow = 3;
+constexpr float clearGroundSnow = 3;
 
 // The pointer pushes flakes within this radius, by this share of its motion at its centre.
-constexpr float kPushRadius = 80;
-constexpr float kPushShare = 0.8F;
+constexpr float pushRadius = 80;
+constexpr float pushShare = 0.8F;
 
 // A flake's look: base + perDepth x depth + random x a uniform draw.
 struct Trait {
@@ -52,38 +52,38 @@ struct Trait {
     float random;
 };
 // Big, near, out-of-focus flakes: this share of them, at depth 1; they never settle.
-constexpr float kBigShare = 0.02F;
-constexpr Trait kBigFall{75, 0, 25};
-constexpr Trait kBigSway{10, 0, 10};
-constexpr Trait kBigSize{8, 0, 5};
-constexpr float kBigAlpha = 0.28F;
-constexpr float kBigSoft = 0.95F;
+constexpr float bigShare = 0.02F;
+constexpr Trait bigFall{75, 0, 25};
+constexpr Trait bigSway{10, 0, 10};
+constexpr Trait bigSize{8, 0, 5};
+constexpr float bigAlpha = 0.28F;
+constexpr float bigSoft = 0.95F;
 // The others: far flakes are more common.
-constexpr float kDepthExponent = 1.6F;
-constexpr Trait kFall{16, 50, 10};
-constexpr Trait kSway{4, 10, 5};
-constexpr Trait kSize{1.4F, 4.4F, 1};
-constexpr Trait kAlpha{0.4F, 0.5F, 0};
-constexpr Trait kSoft{0.75F, -0.45F, 0};
-constexpr Trait kDrift{0.35F, 0.65F, 0};
-constexpr Trait kSwayRate{0.5F, 0, 0.9F};
+constexpr float depthExponent = 1.6F;
+constexpr Trait fallTrait{16, 50, 10};
+constexpr Trait swayTrait{4, 10, 5};
+constexpr Trait sizeTrait{1.4F, 4.4F, 1};
+constexpr Trait alphaTrait{0.4F, 0.5F, 0};
+constexpr Trait softTrait{0.75F, -0.45F, 0};
+constexpr Trait driftTrait{0.35F, 0.65F, 0};
+constexpr Trait swayRateTrait{0.5F, 0, 0.9F};
 // With reduce motion on, flakes fall and sway slower.
-constexpr float kCalmFall = 0.6F;
-constexpr float kCalmSway = 0.5F;
+constexpr float calmFall = 0.6F;
+constexpr float calmSway = 0.5F;
 
 // The path: the fall speed wobbles by 12 % at 1.3 times the sway rate; the sway has a second
 // harmonic of 0.3 at 2.3 times its rate.
-constexpr float kWobble = 0.12F;
-constexpr float kWobbleRate = 1.3F;
-constexpr float kHarmonic = 0.3F;
-constexpr float kHarmonicRate = 2.3F;
+constexpr float wobbleShare = 0.12F;
+constexpr float wobbleRate = 1.3F;
+constexpr float harmonic = 0.3F;
+constexpr float harmonicRate = 2.3F;
 
 // How far a flake can be from where it would be without its wobble and its sway: the wobble
 // moves it up or down by at most fall x this / sway rate, the sway sideways by at most
 // sway / sway rate x this. A point of slack covers rounding.
-constexpr float kWobbleReach = 2 * kWobble / kWobbleRate;
-constexpr float kSwayReach = 2 + 2 * kHarmonic / kHarmonicRate;
-constexpr float kSlack = 1;
+constexpr float wobbleReach = 2 * wobbleShare / wobbleRate;
+constexpr float swayReach = 2 + 2 * harmonic / harmonicRate;
+constexpr float slack = 1;
 
 float trait(Trait t, float depth, float draw)
 {
@@ -97,8 +97,8 @@ float flakeY(const SnowFlake& flake, float t)
     return flake.top
         - flake.fall
         * (age
-            + kWobble * (std::cos(kWobbleRate * flake.phase) - std::cos(kWobbleRate * theta))
-                / (kWobbleRate * flake.swayRate));
+            + wobbleShare * (std::cos(wobbleRate * flake.phase) - std::cos(wobbleRate * theta))
+                / (wobbleRate * flake.swayRate));
 }
 
 float flakeX(const SnowFlake& flake, float t, float wind, float width)
@@ -107,10 +107,10 @@ float flakeX(const SnowFlake& flake, float t, float wind, float width)
     const float theta = flake.phase + flake.swayRate * age;
     const float swayed = (flake.sway / flake.swayRate)
         * ((std::sin(theta) - std::sin(flake.phase))
-            + (kHarmonic / kHarmonicRate) * (std::sin(kHarmonicRate * theta) - std::sin(kHarmonicRate * flake.phase)));
+            + (harmonic / harmonicRate) * (std::sin(harmonicRate * theta) - std::sin(harmonicRate * flake.phase)));
     const float x = flake.x + flake.drift * (wind - flake.windAtBirth) + swayed;
-    const float span = width + 2 * kWrapMargin;
-    return x - std::floor((x + kWrapMargin) / span) * span;
+    const float span = width + 2 * wrapMargin;
+    return x - std::floor((x + wrapMargin) / span) * span;
 }
 
 // What a flake may do before the next landing check.
@@ -131,22 +131,22 @@ struct Reach {
     {
         const float perRate = 1 / flake.swayRate;
         const float unwobbled = flake.top - flake.fall * (now - flake.born);
-        const float wobble = flake.fall * kWobbleReach * perRate + kSlack;
-        const bool mayLeave = unwobbled - wobble < -kBelowSizes * flake.size;
+        const float wobble = flake.fall * wobbleReach * perRate + slack;
+        const bool mayLeave = unwobbled - wobble < -belowSizes * flake.size;
         if (!settles)
             return {false, mayLeave};
-        const float low = unwobbled - flake.fall * kLookAhead - wobble;
+        const float low = unwobbled - flake.fall * lookAhead - wobble;
         const float high = unwobbled + wobble;
         if (low <= groundHigh)
             return {true, mayLeave};
         // Somewhere between low and high, swaying about its path, at the look-ahead time.
         const std::uint64_t marked = grid->rowsBetween(low, high);
-        const float sideways = std::abs(flake.sway * perRate) * kSwayReach + kSlack;
-        const float span = width + 2 * kWrapMargin;
+        const float sideways = std::abs(flake.sway * perRate) * swayReach + slack;
+        const float span = width + 2 * wrapMargin;
         float centre = flake.x + flake.drift * (windAhead - flake.windAtBirth);
-        centre -= std::floor((centre + kWrapMargin) * perSpan) * span;
+        centre -= std::floor((centre + wrapMargin) * perSpan) * span;
         // Near the sides it may wrap around to the other side: any column counts.
-        const bool wraps = (centre - sideways < -kWrapMargin) | (centre + sideways >= width + kWrapMargin);
+        const bool wraps = (centre - sideways < -wrapMargin) | (centre + sideways >= width + wrapMargin);
         const std::uint64_t columns
             = wraps ? ~std::uint64_t(0) : grid->columns().span(centre - sideways, centre + sideways);
         return {(marked & columns) != 0, mayLeave};
@@ -163,17 +163,17 @@ FallingFlakes::FallingFlakes(
     , m_reduceMotion(reduceMotion)
     , m_width(width)
     , m_height(height)
-    , m_perSpan(1 / (width + 2 * kWrapMargin))
+    , m_perSpan(1 / (width + 2 * wrapMargin))
     , m_epoch(clock.now)
     , m_grid(width, height)
 {
     const auto most
-        = std::size_t(kHeaviestShare * kFlakesPerMillion * double(width) * double(height) / 1e6) + kMostNewPerCheck;
+        = std::size_t(heaviestShare * flakesPerMillion * double(width) * double(height) / 1e6) + mostNewPerCheck;
     m_flakes.reserve(most);
     m_settles.reserve(most);
     m_landings.reserve(most);
     for (int i = targetFlakes(); i > 0; --i)
-        addFlake(height + m_random.uniform(0, kFirstFill * height));
+        addFlake(height + m_random.uniform(0, firstFill * height));
 }
 
 void FallingFlakes::setFlakeShare(float share)
@@ -183,19 +183,19 @@ void FallingFlakes::setFlakeShare(float share)
 
 int FallingFlakes::targetFlakes() const
 {
-    return int(double(m_flakeShare) * kFlakesPerMillion * double(m_width) * double(m_height) / 1e6);
+    return int(double(m_flakeShare) * flakesPerMillion * double(m_width) * double(m_height) / 1e6);
 }
 
 void FallingFlakes::update()
 {
-    if (m_clock.now - m_checkedAt >= kCheckInterval)
+    if (m_clock.now - m_checkedAt >= checkInterval)
         checkLandings();
 }
 
 FallingFlakes::Weather FallingFlakes::weather() const
 {
     return {
-        float(m_clock.now - m_epoch), m_clock.windShift(), m_clock.windSpeed(), m_width + 2 * kWrapMargin, kWrapMargin};
+        float(m_clock.now - m_epoch), m_clock.windShift(), m_clock.windSpeed(), m_width + 2 * wrapMargin, wrapMargin};
 }
 
 Vec2 FallingFlakes::position(const SnowFlake& flake, float t, float wind) const
@@ -205,34 +205,34 @@ Vec2 FallingFlakes::position(const SnowFlake& flake, float t, float wind) const
 
 void FallingFlakes::addFlake(float top)
 {
-    const bool big = m_random.unit() < kBigShare;
-    const float depth = big ? 1 : std::pow(m_random.unit(), kDepthExponent);
+    const bool big = m_random.unit() < bigShare;
+    const float depth = big ? 1 : std::pow(m_random.unit(), depthExponent);
     SnowFlake flake{};
     if (big) {
-        flake.fall = trait(kBigFall, depth, m_random.unit());
-        flake.sway = trait(kBigSway, depth, m_random.unit());
-        flake.size = trait(kBigSize, depth, m_random.unit());
-        flake.alpha = kBigAlpha;
-        flake.soft = kBigSoft;
+        flake.fall = trait(bigFall, depth, m_random.unit());
+        flake.sway = trait(bigSway, depth, m_random.unit());
+        flake.size = trait(bigSize, depth, m_random.unit());
+        flake.alpha = bigAlpha;
+        flake.soft = bigSoft;
     } else {
-        flake.fall = trait(kFall, depth, m_random.unit());
-        flake.sway = trait(kSway, depth, m_random.unit());
-        flake.size = trait(kSize, depth, m_random.unit());
-        flake.alpha = trait(kAlpha, depth, 0);
-        flake.soft = trait(kSoft, depth, 0);
+        flake.fall = trait(fallTrait, depth, m_random.unit());
+        flake.sway = trait(swayTrait, depth, m_random.unit());
+        flake.size = trait(sizeTrait, depth, m_random.unit());
+        flake.alpha = trait(alphaTrait, depth, 0);
+        flake.soft = trait(softTrait, depth, 0);
     }
     if (m_reduceMotion) {
-        flake.fall *= kCalmFall;
-        flake.sway *= kCalmSway;
+        flake.fall *= calmFall;
+        flake.sway *= calmSway;
     }
-    flake.x = m_random.uniform(-kWrapMargin, m_width + kWrapMargin);
+    flake.x = m_random.uniform(-wrapMargin, m_width + wrapMargin);
     flake.top = top;
     flake.born = float(m_clock.now - m_epoch);
-    flake.drift = trait(kDrift, depth, 0);
+    flake.drift = trait(driftTrait, depth, 0);
     flake.windAtBirth = m_clock.windShift();
-    flake.phase = m_random.uniform(0, kTwoPi);
-    flake.swayRate = trait(kSwayRate, depth, m_random.unit());
-    flake.gone = kNoLanding;
+    flake.phase = m_random.uniform(0, twoPi);
+    flake.swayRate = trait(swayRateTrait, depth, m_random.unit());
+    flake.gone = noLanding;
     m_flakes.push_back(flake);
     m_settles.push_back(!big);
     m_landings.emplace_back();
@@ -247,17 +247,17 @@ void FallingFlakes::removeFlake(std::size_t index)
     m_landings[index] = std::move(m_landings.back());
     m_landings.pop_back();
     if (int(m_flakes.size()) < targetFlakes())
-        addFlake(m_height + m_random.uniform(0, kReplacementBand));
+        addFlake(m_height + m_random.uniform(0, replacementBand));
 }
 
 void FallingFlakes::checkLandings()
 {
     m_checkedAt = m_clock.now;
-    if (m_clock.now - m_epoch > kEpochSpan)
+    if (m_clock.now - m_epoch > epochSpan)
         shiftEpoch();
     const auto now = float(m_clock.now - m_epoch);
-    const float ahead = now + kLookAhead;
-    const float windAhead = m_clock.windShift(kLookAhead);
+    const float ahead = now + lookAhead;
+    const float windAhead = m_clock.windShift(lookAhead);
     gatherTargets();
 
     const Reach reach{
@@ -276,8 +276,8 @@ void FallingFlakes::checkLandings()
     }
 
     const int missing = targetFlakes() - int(m_flakes.size());
-    for (int i = std::min(missing, kMostNewPerCheck); i > 0; --i)
-        addFlake(m_height + m_random.uniform(0, kTopUpFill * m_height));
+    for (int i = std::min(missing, mostNewPerCheck); i > 0; --i)
+        addFlake(m_height + m_random.uniform(0, topUpFill * m_height));
 }
 
 // Collects the drifts that catch falling snow and marks where their snow lies on the grid.
@@ -336,12 +336,12 @@ void FallingFlakes::findLanding(std::size_t index, float now, float ahead, float
         }
         if (found) {
             const float crossing = yAhead < yNow ? std::clamp((yNow - surface) / (yNow - yAhead), 0.0F, 1.0F) : 0;
-            flake.gone = now + kLookAhead * crossing;
+            flake.gone = now + lookAhead * crossing;
             m_landings[index] = Landing{*found, xAhead};
             return;
         }
     }
-    if (yNow < -kBelowSizes * flake.size)
+    if (yNow < -belowSizes * flake.size)
         removeFlake(index);
 }
 
@@ -352,9 +352,9 @@ void FallingFlakes::landFlake(std::size_t index)
     const float x = m_landings[index]->x;
     const bool onGround = &drift == m_lying.ground().get();
     const auto column = std::size_t(drift.nearestColumn(x));
-    if (!m_lying.keepClear() || (onGround && drift.heights[column] < kClearGroundSnow)) {
+    if (!m_lying.keepClear() || (onGround && drift.heights[column] < clearGroundSnow)) {
         const float room = std::max(0.0F, 1 - drift.heights[column] / drift.capacity[column]);
-        drift.deposit(true, flake.size * flake.size * kLandedAreaFactor * room, x);
+        drift.deposit(true, flake.size * flake.size * landedAreaFactor * room, x);
         // The snow just added may reach higher than the bands marked for this pass.
         if (onGround)
             m_groundHigh = std::max(m_groundHigh, drift.base() + drift.highestSurface());
@@ -368,8 +368,8 @@ void FallingFlakes::landFlake(std::size_t index)
 
 void FallingFlakes::shiftEpoch()
 {
-    m_epoch += kEpochSpan;
-    const auto span = float(kEpochSpan);
+    m_epoch += epochSpan;
+    const auto span = float(epochSpan);
     for (std::size_t i = 0; i < m_flakes.size(); ++i) {
         SnowFlake& flake = m_flakes[i];
         flake.born -= span;
@@ -387,17 +387,17 @@ void FallingFlakes::pushFlakes(Vec2 pointer, Vec2 velocity, float dt)
     for (std::size_t i = 0; i < m_flakes.size(); ++i) {
         SnowFlake& flake = m_flakes[i];
         const float y = flakeY(flake, now);
-        if (std::abs(y - pointer.y) >= kPushRadius)
+        if (std::abs(y - pointer.y) >= pushRadius)
             continue;
         const float distance = length(Vec2{flakeX(flake, now, wind, m_width), y} - pointer);
-        if (distance >= kPushRadius)
+        if (distance >= pushRadius)
             continue;
-        const float k = (1 - distance / kPushRadius) * kPushShare * dt;
+        const float k = (1 - distance / pushRadius) * pushShare * dt;
         flake.x += velocity.x * k;
         flake.top += velocity.y * k;
         if (m_landings[i]) {
             m_landings[i].reset();
-            flake.gone = kNoLanding;
+            flake.gone = noLanding;
         }
     }
 }

@@ -6,35 +6,35 @@ namespace nivola {
 
 namespace {
 
-constexpr double kUnknownRefresh = 60;
+constexpr double unknownRefresh = 60;
 // The frames a driver may queue before a swap waits for the display.
-constexpr int kQueuedSwaps = 3;
+constexpr int queuedSwaps = 3;
 // A waiting swap takes most of a refresh; this share of one tells it from a mere copy.
-constexpr double kWaitShare = 0.75;
+constexpr double waitShare = 0.75;
 // A rate this close to the refresh is every refresh.
-constexpr double kEveryRefresh = 0.95;
+constexpr double everyRefresh = 0.95;
 
 } // namespace
 
 bool FramePacer::swapsWait(std::vector<double> seconds, double refreshRate)
 {
-    if (int(seconds.size()) <= kQueuedSwaps)
+    if (int(seconds.size()) <= queuedSwaps)
         return false;
-    seconds.erase(seconds.begin(), seconds.begin() + kQueuedSwaps);
+    seconds.erase(seconds.begin(), seconds.begin() + queuedSwaps);
     const auto middle = seconds.begin() + std::ptrdiff_t(seconds.size() / 2);
     std::nth_element(seconds.begin(), middle, seconds.end());
-    const double period = 1 / (refreshRate > 0 ? refreshRate : kUnknownRefresh);
-    return *middle >= period * kWaitShare;
+    const double period = 1 / (refreshRate > 0 ? refreshRate : unknownRefresh);
+    return *middle >= period * waitShare;
 }
 
 FramePacer::FramePacer(double refreshRate)
-    : m_refreshRate(refreshRate > 0 ? refreshRate : kUnknownRefresh)
+    : m_refreshRate(refreshRate > 0 ? refreshRate : unknownRefresh)
 {
 }
 
 double FramePacer::nextFrame(double now, double rate)
 {
-    if (m_swapsWait && rate >= m_refreshRate * kEveryRefresh) {
+    if (m_swapsWait && rate >= m_refreshRate * everyRefresh) {
         m_due = now;
         return now;
     }

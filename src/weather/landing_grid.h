@@ -14,37 +14,37 @@ namespace nivola {
 // reach past both sides of the panel; anything beyond counts as the nearest edge column.
 class GridColumns {
 public:
-    static constexpr int kColumns = 64;
+    static constexpr int columnCount = 64;
     // How far the columns (and the rows of a LandingGrid) reach past every edge of the panel.
-    static constexpr float kBorder = 64;
+    static constexpr float border = 64;
 
     explicit GridColumns(float width)
-        : m_perColumn(1 / std::max(kLeastCellWidth, (width + 2 * kBorder) / kColumns))
+        : m_perColumn(1 / std::max(leastCellWidth, (width + 2 * border) / columnCount))
     {
     }
 
     // The column under x.
-    int columnOf(float x) const { return cell(x, m_perColumn, kColumns); }
+    int columnOf(float x) const { return cell(x, m_perColumn, columnCount); }
     // The bits of the columns from the one under minX to the one under maxX.
     std::uint64_t span(float minX, float maxX) const
     {
         const int first = columnOf(minX);
         const int last = std::max(first, columnOf(maxX));
-        return (~std::uint64_t(0) >> (kColumns - 1 - last)) & (~std::uint64_t(0) << first);
+        return (~std::uint64_t(0) >> (columnCount - 1 - last)) & (~std::uint64_t(0) << first);
     }
 
-    // The cell under `at` along one axis with `perCell` cells per point from kBorder before
+    // The cell under `at` along one axis with `perCell` cells per point from border before
     // the panel's edge, clamped into 0 ... count - 1 (also for NaN).
     static int cell(float at, float perCell, int count)
     {
-        const float index = (at + kBorder) * perCell;
+        const float index = (at + border) * perCell;
         if (!(index >= 0))
             return 0;
         return index < float(count) ? int(index) : count - 1;
     }
 
 private:
-    static constexpr float kLeastCellWidth = 32;
+    static constexpr float leastCellWidth = 32;
 
     float m_perColumn; // columns per point
 };
@@ -59,7 +59,7 @@ public:
     // A grid for a panel `width` x `height` points, all clear.
     LandingGrid(float width, float height)
         : m_columns(width)
-        , m_rows(std::max(1, int(std::ceil((height + 2 * GridColumns::kBorder) / kCellHeight))))
+        , m_rows(std::max(1, int(std::ceil((height + 2 * GridColumns::border) / cellHeight))))
         , m_reaches(std::size_t(m_rows), 0)
     {
     }
@@ -71,7 +71,7 @@ public:
     {
         const std::uint64_t columns = m_columns.span(area.minX, area.maxX);
         const int last = row(area.maxY);
-        for (int r = std::max(0, row(area.minY) - kReach + 1); r <= last; ++r)
+        for (int r = std::max(0, row(area.minY) - reach + 1); r <= last; ++r)
             m_reaches[std::size_t(r)] |= columns;
     }
 
@@ -82,7 +82,7 @@ public:
         const int first = row(minY);
         const int last = row(maxY);
         std::uint64_t marked = m_reaches[std::size_t(first)];
-        for (int r = first + kReach; r <= last; r += kReach)
+        for (int r = first + reach; r <= last; r += reach)
             marked |= m_reaches[std::size_t(r)];
         return marked;
     }
@@ -90,15 +90,15 @@ public:
     const GridColumns& columns() const { return m_columns; }
 
 private:
-    static constexpr float kCellHeight = 8;
+    static constexpr float cellHeight = 8;
     // Each row's entry holds the marks of this many rows from it upwards.
-    static constexpr int kReach = 8;
+    static constexpr int reach = 8;
 
-    int row(float y) const { return GridColumns::cell(y, 1 / kCellHeight, m_rows); }
+    int row(float y) const { return GridColumns::cell(y, 1 / cellHeight, m_rows); }
 
     GridColumns m_columns;
     int m_rows;
-    std::vector<std::uint64_t> m_reaches; // per row: the marked columns of kReach rows from it
+    std::vector<std::uint64_t> m_reaches; // per row: the marked columns of reach rows from it
 };
 
 } // namespace nivola

@@ -5,11 +5,11 @@ namespace nivola {
 namespace {
 
 // How long a window counts as leaving.
-constexpr double kLeavingFor = 1;
+constexpr double leavingFor = 1;
 // A window below this opacity may be fading out.
-constexpr double kFadingBelow = 0.98;
+constexpr double fadingBelow = 0.98;
 // Opacity must drop by more than this between readings to count as fading.
-constexpr double kFadeStep = 0.01;
+constexpr double fadeStep = 0.01;
 
 } // namespace
 
@@ -21,11 +21,11 @@ void LeavingWindows::update(const std::vector<Listed>& listed, double now)
         if (window.layer != 0)
             continue;
         alphas[window.id] = window.alpha;
-        if (window.alpha >= kFadingBelow)
+        if (window.alpha >= fadingBelow)
             continue;
         const auto previous = m_alphas.find(window.id);
-        if (previous == m_alphas.end() || previous->second > window.alpha + kFadeStep)
-            m_until[window.id] = now + kLeavingFor;
+        if (previous == m_alphas.end() || previous->second > window.alpha + fadeStep)
+            m_until[window.id] = now + leavingFor;
     }
     m_alphas = std::move(alphas);
 }

@@ -9,16 +9,16 @@ namespace nivola {
 namespace {
 
 // Windows this transparent or more are ignored.
-constexpr double kLeastAlpha = 0.3;
+constexpr double leastAlpha = 0.3;
 // A floating window that covers this share of a screen both ways is an overlay, not a window.
-constexpr double kOverlayShare = 0.9;
+constexpr double overlayShare = 0.9;
 
 bool overlaysAScreen(const QRectF& bounds, const CoordinateSpace& space)
 {
     for (const ScreenArea& screen : space.screens()) {
         const QRectF area(screen.geometry);
         const QRectF common = bounds.intersected(area);
-        if (common.width() >= kOverlayShare * area.width() && common.height() >= kOverlayShare * area.height())
+        if (common.width() >= overlayShare * area.width() && common.height() >= overlayShare * area.height())
             return true;
     }
     return false;
@@ -43,7 +43,7 @@ std::vector<Listed> listWindows(
             continue;
         if (window.layer < windowLevel::normal || window.layer >= windowLevel::dock)
             continue;
-        if (window.opacity <= kLeastAlpha || window.frame.isEmpty())
+        if (window.opacity <= leastAlpha || window.frame.isEmpty())
             continue;
         const QRectF bounds = space.fromNative(QRectF(window.frame));
         if (window.layer > windowLevel::normal && overlaysAScreen(bounds, space))

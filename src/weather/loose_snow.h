@@ -43,10 +43,10 @@ public:
         float age = 0; // seconds it has lasted
     };
 
-    static constexpr int kMostGrains = 3000;
-    static constexpr int kMostPuffs = 1500;
+    static constexpr int mostGrains = 3000;
+    static constexpr int mostPuffs = 1500;
     // Less snow than this is not worth a grain.
-    static constexpr float kLeastLoose = 0.05F;
+    static constexpr float leastLoose = 0.05F;
 
     // Loose snow over a panel `width` points wide; what finds no room in the air goes straight
     // to `ground`. `random` and `clock` are the field's.
@@ -65,7 +65,7 @@ public:
     void throwClumps(float area, Vec2 point, int direction, Vec2 velocity);
     // Takes `fraction` of the snow of every column of `drift` into the air.
     void loosen(SnowDrift& drift, std::uint32_t off, float fraction, Vec2 velocity);
-    // Shakes snow off random columns of a drift agitated above SnowDrift::kShakingAgitation,
+    // Shakes snow off random columns of a drift agitated above SnowDrift::shakingAgitation,
     // the more the harder it shakes.
     void shakeSnowOff(SnowDrift& drift, Vec2 velocity, float dt);
     // Snow a desk object throws into the air: clumps and puffs.
@@ -112,7 +112,7 @@ private:
     std::vector<Catcher> m_catchers; // the drifts that catch grains this frame
     const GridColumns m_columns; // which columns of the panel a drift or a grain lies over
     // For each grid column, the first 64 catchers over it, as bits.
-    std::array<std::uint64_t, GridColumns::kColumns> m_catcherColumns{};
+    std::array<std::uint64_t, GridColumns::columnCount> m_catcherColumns{};
 };
 
 } // namespace nivola

@@ -13,74 +13,74 @@ namespace nivola {
 namespace {
 
 // The ground's snow is this deep, a surface's this deep, before deeper snow.
-constexpr float kGroundDepth = 40;
-constexpr float kLedgeDepth = 14;
+constexpr float groundDepth = 40;
+constexpr float baseLedgeDepth = 14;
 // At most this many windows in front count as a drift's occluders.
-constexpr std::size_t kMostOccluders = 16;
+constexpr std::size_t mostOccluders = 16;
 // A reading this much newer than the last drag sample makes the drag's lead stale.
-constexpr double kStaleDrag = 0.05;
+constexpr double staleDrag = 0.05;
 // Drag samples older than this are forgotten; a drag's step is at most this long.
-constexpr double kDragMemory = 0.06;
-constexpr double kLongestDragStep = 0.25;
+constexpr double dragMemory = 0.06;
+constexpr double longestDragStep = 0.25;
 // A drift counts as empty at or below this height.
-constexpr float kEmpty = 0.05F;
+constexpr float empty = 0.05F;
 
 // A move faster than this (points per second) is a jump: the snow falls off at the new place.
-constexpr float kJumpSpeed = 6000;
-constexpr float kShortestMoveStep = 1.0F / 120;
+constexpr float jumpSpeed = 6000;
+constexpr float shortestMoveStep = 1.0F / 120;
 // A move seen by a slow tick after a pause makes the snow catch up as if the window had been
 // moving: only after this long at rest and with a tick this slow; the track starts this far
 // behind.
-constexpr double kRestBeforeCatchUp = 0.3;
-constexpr float kSlowTick = 0.05F;
-constexpr float kCatchUpLag = 0.12F;
+constexpr double restBeforeCatchUp = 0.3;
+constexpr float slowTick = 0.05F;
+constexpr float catchUpLag = 0.12F;
 
 // Shaking reaches its full strength this far above the agitation that starts it.
-constexpr float kShakeRange = 3;
+constexpr float shakeRange = 3;
 // The snow's track follows the window with this smoothing time, shorter at full shake.
-constexpr float kSmoothing = 0.12F;
-constexpr float kShakenSmoothing = 0.08F;
+constexpr float smoothing = 0.12F;
+constexpr float shakenSmoothing = 0.08F;
 // Terms of the spring's decay factor, close to e^-x.
-constexpr float kSpringSecond = 0.48F;
-constexpr float kSpringThird = 0.235F;
+constexpr float springSecond = 0.48F;
+constexpr float springThird = 0.235F;
 // Agitation fades with this time constant; a reversal of swing raises it by the smaller of
 // the two peaks over this.
-constexpr float kAgitationFade = 0.3F;
-constexpr float kSwingScale = 2500;
-constexpr float kStillAcceleration = 1;
+constexpr float agitationFade = 0.3F;
+constexpr float swingScale = 2500;
+constexpr float stillAcceleration = 1;
 
 // The snow on a moving window: gravity, the acceleration of the window at which the snow
 // leaves the surface, friction (kinetic and static), and how far it flies before it is gone.
-constexpr float kGravity = 2500;
-constexpr float kLiftOff = 3500;
-constexpr float kRestingLoad = 6000;
-constexpr float kKineticFriction = 2;
-constexpr float kStaticFriction = 3;
-constexpr float kShakenGrip = 0.9F;
-constexpr float kThrownClear = 10;
+constexpr float gravity = 2500;
+constexpr float liftOff = 3500;
+constexpr float restingLoad = 6000;
+constexpr float kineticFriction = 2;
+constexpr float staticFriction = 3;
+constexpr float shakenGrip = 0.9F;
+constexpr float thrownClear = 10;
 // Snow sliding off an end becomes grains spread over this much, with this jitter.
-constexpr Vec2 kSlideSpread{1, 2};
-constexpr float kSlideJitter = 0.25F;
+constexpr Vec2 slideSpread{1, 2};
+constexpr float slideJitter = 0.25F;
 
 // The Dock's snow fades out in 0.15 s under the pointer and back in 0.5 s.
-constexpr float kDockFadeOut = 0.15F;
-constexpr float kDockFadeIn = 2;
+constexpr float dockFadeOut = 0.15F;
+constexpr float dockFadeIn = 2;
 
 // Settling happens this often, with at most this much time at once.
-constexpr double kSettleInterval = 0.05;
-constexpr double kLongestSettle = 0.25;
+constexpr double settleInterval = 0.05;
+constexpr double longestSettle = 0.25;
 // Settling: snow above a floor sinks towards it with a time constant, and all snow melts
 // slowly. Keep clear lowers the floors and shortens the time; deeper snow doubles the floors.
-constexpr float kGroundFloor = 8;
-constexpr float kLedgeFloor = 4;
-constexpr float kSinkTime = 17.647058F;
-constexpr float kClearGroundFloor = 3;
-constexpr float kClearLedgeFloor = 0;
-constexpr float kClearSinkTime = 8;
-constexpr float kMeltRate = 0.034F;
-constexpr float kSteepestSlope = 0.5F;
+constexpr float usualGroundFloor = 8;
+constexpr float usualLedgeFloor = 4;
+constexpr float usualSinkTime = 17.647058F;
+constexpr float clearGroundFloor = 3;
+constexpr float clearLedgeFloor = 0;
+constexpr float clearSinkTime = 8;
+constexpr float meltRate = 0.034F;
+constexpr float steepestSlope = 0.5F;
 // The plough reads the ground's mean depth over the columns higher than this.
-constexpr float kCountedDepth = 0.5F;
+constexpr float countedDepth = 0.5F;
 
 float sign(float value)
 {
@@ -98,7 +98,7 @@ LyingSnow::LyingSnow(Random& random, const SnowClock& clock, float width)
     : m_random(random)
     , m_clock(clock)
     , m_width(width)
-    , m_ground(makeDrift(false, 0, 0, width, kGroundDepth, 0))
+    , m_ground(makeDrift(false, 0, 0, width, groundDepth, 0))
 {
 }
 
@@ -112,7 +112,7 @@ std::shared_ptr<SnowDrift> LyingSnow::makeDrift(
 
 float LyingSnow::ledgeDepth() const
 {
-    return m_deeper ? kLedgeDepth * kDeeperFactor : kLedgeDepth;
+    return m_deeper ? baseLedgeDepth * deeperFactor : baseLedgeDepth;
 }
 
 void LyingSnow::setDeeper(bool deeper)
@@ -126,7 +126,7 @@ void LyingSnow::setDeeper(bool deeper)
         drift.depth = depth;
         drift.reshape();
     };
-    deepen(*m_ground, deeper ? kGroundDepth * kDeeperFactor : kGroundDepth);
+    deepen(*m_ground, deeper ? groundDepth * deeperFactor : groundDepth);
     for (const Drifts* drifts : {&m_ledges, &m_away}) {
         for (const auto& [id, drift] : *drifts)
             deepen(*drift, ledgeDepth());
@@ -147,7 +147,7 @@ void LyingSnow::setLedges(const std::vector<SnowSurface>& surfaces, bool early, 
     m_seen.clear();
     for (const SnowSurface& surface : surfaces) {
         m_seen.push_back(surface.id);
-        if (surface.id == kDockId)
+        if (surface.id == dockId)
             m_dockGrowth = surface.grows;
         const Vec2 origin = surfaceOrigin(surface.frame);
         const auto width = float(surface.frame.width());
@@ -160,7 +160,7 @@ void LyingSnow::setLedges(const std::vector<SnowSurface>& surfaces, bool early, 
             const bool dragNewer = tracked != m_trackedAt.end() && surface.seenAt <= tracked->second;
             if (!dragNewer) {
                 const double gap = surface.seenAt - (tracked != m_trackedAt.end() ? tracked->second : 0);
-                if (gap > kStaleDrag) {
+                if (gap > staleDrag) {
                     drift->lead = {};
                     drift->moves.clear();
                 }
@@ -177,7 +177,7 @@ void LyingSnow::setLedges(const std::vector<SnowSurface>& surfaces, bool early, 
             drift->room = surface.room;
             drift->reshape();
         }
-        const std::size_t occluding = std::min(surface.blockers.size(), kMostOccluders);
+        const std::size_t occluding = std::min(surface.blockers.size(), mostOccluders);
         drift->occluders.assign(surface.blockers.begin(), surface.blockers.begin() + std::ptrdiff_t(occluding));
         drift->updateVisible(drift->occluders, m_width);
     }
@@ -192,13 +192,13 @@ void LyingSnow::setLedges(const std::vector<SnowSurface>& surfaces, bool early, 
         entry = m_ledges.erase(entry);
         m_sizes.erase(id);
         m_trackedAt.erase(id);
-        if (early && id != kDockId)
+        if (early && id != dockId)
             m_away[id] = drift;
-        else if (drift->top >= kEmpty)
+        else if (drift->top >= empty)
             loose.loosen(*drift, 0, 1, drift->velocity);
     }
     // Keep at most the limit, however many surfaces vanished in one hand-over.
-    while (m_away.size() > kMostAway)
+    while (m_away.size() > mostAway)
         m_away.erase(m_away.begin());
     rebuildLedgeList();
 }
@@ -230,17 +230,17 @@ void LyingSnow::moveLedge(SnowDrift& drift, bool resized, float x, float top, fl
         drift.velocity = {};
         return;
     }
-    const float step = std::max(kShortestMoveStep, dt);
+    const float step = std::max(shortestMoveStep, dt);
     const Vec2 move{dx, dy};
-    if (length(move) / step > kJumpSpeed) {
+    if (length(move) / step > jumpSpeed) {
         loose.loosen(drift, 0, 1, {});
         drift.velocity = {};
         drift.offset = {};
         drift.offsetVelocity = {};
         drift.track = drift.origin;
-    } else if (m_clock.now - lastMoved > kRestBeforeCatchUp && dt > kSlowTick) {
+    } else if (m_clock.now - lastMoved > restBeforeCatchUp && dt > slowTick) {
         drift.velocity = move / step;
-        drift.track = drift.origin - kCatchUpLag * drift.velocity;
+        drift.track = drift.origin - catchUpLag * drift.velocity;
     }
 }
 
@@ -256,11 +256,11 @@ void LyingSnow::track(std::uint32_t id, const QRectF& frame, double time, double
     if (!(origin == drift.origin && sizeKnown && size->second == frame.size())) {
         const bool resized = sizeKnown && size->second != frame.size();
         const auto tracked = m_trackedAt.find(id);
-        const double dt = std::min(tracked != m_trackedAt.end() ? time - tracked->second : 1 + time, kLongestDragStep);
+        const double dt = std::min(tracked != m_trackedAt.end() ? time - tracked->second : 1 + time, longestDragStep);
         if (resized) {
             drift.moves.clear();
         } else {
-            std::erase_if(drift.moves, [time](const SnowDrift::Move& move) { return time - move.time > kDragMemory; });
+            std::erase_if(drift.moves, [time](const SnowDrift::Move& move) { return time - move.time > dragMemory; });
             drift.moves.push_back({time, origin});
         }
         moveLedge(drift, resized, origin.x, origin.y, float(frame.width()), float(dt), loose);
@@ -281,12 +281,12 @@ void LyingSnow::step(float dt, LooseSnow& loose)
 void LyingSnow::stepLedge(SnowDrift& drift, float dt, LooseSnow& loose)
 {
     const float shake
-        = m_shakeOff ? std::clamp((drift.agitation - SnowDrift::kShakingAgitation) / kShakeRange, 0.0F, 1.0F) : 0;
+        = m_shakeOff ? std::clamp((drift.agitation - SnowDrift::shakingAgitation) / shakeRange, 0.0F, 1.0F) : 0;
 
     // The track follows the window with a critically damped spring.
-    const float omega = 2 / (kSmoothing - kShakenSmoothing * shake);
+    const float omega = 2 / (smoothing - shakenSmoothing * shake);
     const float x = omega * dt;
-    const float k = 1 / (1 + x + kSpringSecond * x * x + kSpringThird * x * x * x);
+    const float k = 1 / (1 + x + springSecond * x * x + springThird * x * x * x);
     const Vec2 behind = drift.track - drift.origin;
     const Vec2 change = (drift.velocity + omega * behind) * dt;
     const Vec2 oldVelocity = drift.velocity;
@@ -295,15 +295,15 @@ void LyingSnow::stepLedge(SnowDrift& drift, float dt, LooseSnow& loose)
     const Vec2 a = (drift.velocity - oldVelocity) / dt;
     agitate(drift, a, dt);
 
-    if (drift.top <= kEmpty) {
+    if (drift.top <= empty) {
         drift.offset = {};
         drift.offsetVelocity = {};
         return;
     }
 
     // Vertically the snow jumps off a window pulled down faster than it can fall.
-    const float pull = -kGravity - a.y;
-    if (drift.offset.y > 0 || (m_shakeOff && pull > kLiftOff)) {
+    const float pull = -gravity - a.y;
+    if (drift.offset.y > 0 || (m_shakeOff && pull > liftOff)) {
         drift.offsetVelocity.y += pull * dt;
         drift.offset.y += dt * drift.offsetVelocity.y;
         if (drift.offset.y <= 0) {
@@ -311,13 +311,13 @@ void LyingSnow::stepLedge(SnowDrift& drift, float dt, LooseSnow& loose)
             drift.offsetVelocity.y = 0;
         }
     }
-    const float load = drift.offset.y <= 0 ? std::max(0.0F, a.y + kRestingLoad) : 0;
+    const float load = drift.offset.y <= 0 ? std::max(0.0F, a.y + restingLoad) : 0;
 
     // Sideways it holds by dry friction until the window accelerates too hard.
-    const float grip = (1 - kShakenGrip * shake) * load;
-    if (drift.offsetVelocity.x != 0 || kStaticFriction * grip < std::abs(a.x)) {
+    const float grip = (1 - shakenGrip * shake) * load;
+    if (drift.offsetVelocity.x != 0 || staticFriction * grip < std::abs(a.x)) {
         const float s = drift.offsetVelocity.x != 0 ? sign(drift.offsetVelocity.x) : (a.x < 0 ? 1.0F : -1.0F);
-        drift.offsetVelocity.x += (-a.x - kKineticFriction * s * grip) * dt;
+        drift.offsetVelocity.x += (-a.x - kineticFriction * s * grip) * dt;
         if (grip > 0 && drift.offsetVelocity.x * s <= 0)
             drift.offsetVelocity.x = 0;
         drift.offset.x += dt * drift.offsetVelocity.x;
@@ -326,11 +326,11 @@ void LyingSnow::stepLedge(SnowDrift& drift, float dt, LooseSnow& loose)
     const Vec2 snowVelocity = drift.velocity + drift.offsetVelocity;
     slideByColumns(drift, snowVelocity, shake > 0, loose);
 
-    if (drift.offset.y > kThrownClear) {
+    if (drift.offset.y > thrownClear) {
         loose.loosen(drift, shake > 0 ? drift.serial : 0, 1, snowVelocity);
         drift.offset = {};
         drift.offsetVelocity = {};
-    } else if (m_shakeOff && drift.agitation > SnowDrift::kShakingAgitation) {
+    } else if (m_shakeOff && drift.agitation > SnowDrift::shakingAgitation) {
         loose.shakeSnowOff(drift, snowVelocity, dt);
     }
 }
@@ -339,7 +339,7 @@ void LyingSnow::stepLedge(SnowDrift& drift, float dt, LooseSnow& loose)
 // leaves the end falls as grains.
 void LyingSnow::slideByColumns(SnowDrift& drift, Vec2 snowVelocity, bool shaking, LooseSnow& loose)
 {
-    const float columnWidth = SnowDrift::kColumnWidth;
+    const float columnWidth = SnowDrift::columnWidth;
     // Beyond a whole drift's length every further column dropped is empty.
     const float longest = columnWidth * float(drift.columns() + 1);
     if (std::abs(drift.offset.x) >= longest)
@@ -349,22 +349,22 @@ void LyingSnow::slideByColumns(SnowDrift& drift, Vec2 snowVelocity, bool shaking
         drift.offset.x -= step;
         const SnowDrift::Dropped dropped = drift.shift(step > 0 ? 1 : -1);
         loose.spawnGrains(shaking ? drift.serial : 0, dropped.area, {dropped.point.x + step, dropped.point.y},
-            snowVelocity, kSlideSpread, kSlideJitter);
+            snowVelocity, slideSpread, slideJitter);
     }
 }
 
 void LyingSnow::agitate(SnowDrift& drift, Vec2 acceleration, float dt)
 {
-    drift.agitation *= std::exp(-dt / kAgitationFade);
+    drift.agitation *= std::exp(-dt / agitationFade);
     const float magnitude = length(acceleration);
-    if (magnitude <= kStillAcceleration) {
+    if (magnitude <= stillAcceleration) {
         drift.swingPeak = std::max(drift.swingPeak, magnitude);
     } else if (dot(acceleration, drift.swingDirection) >= 0) {
         drift.swingPeak = std::max(drift.swingPeak, magnitude);
         if (drift.swingDirection == Vec2{})
             drift.swingDirection = acceleration / magnitude;
     } else {
-        drift.agitation = std::max(drift.agitation, std::min(drift.swingPeak, drift.previousSwingPeak) / kSwingScale);
+        drift.agitation = std::max(drift.agitation, std::min(drift.swingPeak, drift.previousSwingPeak) / swingScale);
         drift.previousSwingPeak = drift.swingPeak;
         drift.swingPeak = magnitude;
         drift.swingDirection = acceleration / magnitude;
@@ -373,7 +373,7 @@ void LyingSnow::agitate(SnowDrift& drift, Vec2 acceleration, float dt)
 
 void LyingSnow::fadeDockSnow(std::optional<Vec2> cursor, float dt)
 {
-    const auto found = m_ledges.find(kDockId);
+    const auto found = m_ledges.find(dockId);
     if (found == m_ledges.end())
         return;
     SnowDrift& dock = *found->second;
@@ -382,23 +382,23 @@ void LyingSnow::fadeDockSnow(std::optional<Vec2> cursor, float dt)
         const float margin = dock.shown < 1 ? growth : 0;
         const float left = dock.left();
         if (cursor->x > left - margin && cursor->x < dock.right() + margin && cursor->y < dock.base() + margin) {
-            dock.shown = std::max(0.0F, dock.shown - dt / kDockFadeOut);
+            dock.shown = std::max(0.0F, dock.shown - dt / dockFadeOut);
             return;
         }
     }
-    dock.shown = std::min(1.0F, dock.shown + kDockFadeIn * dt);
+    dock.shown = std::min(1.0F, dock.shown + dockFadeIn * dt);
 }
 
 bool LyingSnow::settle(LooseSnow& loose)
 {
-    if (!(m_clock.now - m_settledAt >= kSettleInterval))
+    if (!(m_clock.now - m_settledAt >= settleInterval))
         return false;
-    const auto dt = float(std::min(kLongestSettle, m_clock.now - m_settledAt));
+    const auto dt = float(std::min(longestSettle, m_clock.now - m_settledAt));
     m_settledAt = m_clock.now;
-    const float doubling = m_deeper ? kDeeperFactor : 1;
-    const float groundFloor = m_keepClear ? kClearGroundFloor : kGroundFloor * doubling;
-    const float ledgeFloor = m_keepClear ? kClearLedgeFloor : kLedgeFloor * doubling;
-    const float sinkTime = m_keepClear ? kClearSinkTime : kSinkTime;
+    const float doubling = m_deeper ? deeperFactor : 1;
+    const float groundFloor = m_keepClear ? clearGroundFloor : usualGroundFloor * doubling;
+    const float ledgeFloor = m_keepClear ? clearLedgeFloor : usualLedgeFloor * doubling;
+    const float sinkTime = m_keepClear ? clearSinkTime : usualSinkTime;
     settleDrift(*m_ground, groundFloor, sinkTime, dt, loose);
     for (const std::shared_ptr<SnowDrift>& drift : m_ledgeList)
         settleDrift(*drift, ledgeFloor, sinkTime, dt, loose);
@@ -410,7 +410,7 @@ float LyingSnow::meanGroundDepth() const
     float sum = 0;
     int counted = 0;
     for (const float height : m_ground->heights) {
-        if (height > kCountedDepth) {
+        if (height > countedDepth) {
             sum += height;
             ++counted;
         }
@@ -424,20 +424,20 @@ void LyingSnow::settleDrift(SnowDrift& drift, float floor, float sinkTime, float
         // Snow above the floor sinks towards it and all of it melts slowly; never below 0.
         const float perSink = 1 / sinkTime;
         for (float& height : drift.heights)
-            height = std::max(0.0F, height - dt * (std::max(0.0F, height - floor) * perSink + kMeltRate));
+            height = std::max(0.0F, height - dt * (std::max(0.0F, height - floor) * perSink + meltRate));
     }
-    drift.slump(kSteepestSlope);
+    drift.slump(steepestSlope);
     drift.fitRoom();
     const int last = drift.columns() - 1;
     if (drift.spill.left > drift.spillAt.left) {
         loose.throwClumps(drift.spill.left, {drift.left(), drift.surfaceY(0)}, -1, drift.velocity);
         drift.spill.left = 0;
-        drift.spillAt.left = m_random.uniform(SnowDrift::kSpillLeast, SnowDrift::kSpillMost);
+        drift.spillAt.left = m_random.uniform(SnowDrift::spillLeast, SnowDrift::spillMost);
     }
     if (drift.spill.right > drift.spillAt.right) {
         loose.throwClumps(drift.spill.right, {drift.right(), drift.surfaceY(last)}, 1, drift.velocity);
         drift.spill.right = 0;
-        drift.spillAt.right = m_random.uniform(SnowDrift::kSpillLeast, SnowDrift::kSpillMost);
+        drift.spillAt.right = m_random.uniform(SnowDrift::spillLeast, SnowDrift::spillMost);
     }
     drift.updateShape();
 }

@@ -31,10 +31,10 @@ class LyingSnow {
 public:
     using Drifts = std::map<std::uint32_t, std::shared_ptr<SnowDrift>>;
 
-    static constexpr std::uint32_t kDockId = 0;
-    static constexpr std::size_t kMostAway = 100;
+    static constexpr std::uint32_t dockId = 0;
+    static constexpr std::size_t mostAway = 100;
     // With deeper snow every drift is this many times as deep.
-    static constexpr float kDeeperFactor = 2;
+    static constexpr float deeperFactor = 2;
 
     // The bare ground of a panel `width` points wide and no surfaces. `random` and `clock` are
     // the field's.

@@ -5,7 +5,7 @@ namespace nivola {
 namespace {
 
 // Share of the particles while saving power.
-constexpr double kSavingFactor = 0.5;
+constexpr double savingFactor = 0.5;
 
 } // namespace
 
@@ -13,9 +13,9 @@ PowerChoice choosePower(const PowerFacts& facts)
 {
     PowerChoice choice;
     choice.saving = facts.onBattery || facts.lowPowerMode;
-    choice.factor = choice.saving ? kSavingFactor : 1.0;
+    choice.factor = choice.saving ? savingFactor : 1.0;
     choice.fast = facts.smoothMotion && !choice.saving && facts.thermal < ThermalState::serious;
-    choice.target = choice.fast ? PowerChoice::kSmoothTarget : PowerChoice::kSteadyTarget;
+    choice.target = choice.fast ? PowerChoice::smoothTarget : PowerChoice::steadyTarget;
     return choice;
 }
 

@@ -15,13 +15,13 @@ struct PowerFacts {
 // How the weather spends power.
 struct PowerChoice {
     // Frames a second aimed at: steadily, and with smooth motion when power allows.
-    static constexpr double kSteadyTarget = 60;
-    static constexpr double kSmoothTarget = 120;
+    static constexpr double steadyTarget = 60;
+    static constexpr double smoothTarget = 120;
 
     bool saving = false; // on battery or in low-power mode
     double factor = 1; // of the snow amount
     bool fast = false; // aims at 120 frames a second
-    double target = kSteadyTarget; // frames a second aimed at
+    double target = steadyTarget; // frames a second aimed at
 };
 
 // Saving power halves the particles and rules out 120 frames a second, as does running hot.

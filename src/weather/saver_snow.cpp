@@ -17,7 +17,7 @@ std::unique_ptr<SaverSnow> SaverSnow::make(const QRectF& rect, SnowRenderer* ren
         return nullptr;
     auto field
         = std::make_unique<SnowField>(reduceMotion, float(rect.width()), float(rect.height()), Random::fromSystem());
-    field->setFlakeShare(kFlakeShare);
+    field->setFlakeShare(saverFlakeShare);
     auto snowfall = std::make_unique<Snowfall>(std::move(field), *renderer);
 
     auto saver = std::unique_ptr<SaverSnow>(new SaverSnow);

@@ -16,7 +16,7 @@ class SnowLoop;
 class SaverSnow final {
 public:
     // The field's density share.
-    static constexpr float kFlakeShare = 3.125F;
+    static constexpr float saverFlakeShare = 3.125F;
 
     // Snow over `rect` (global coordinates, points, y up), drawn with `renderer`; the loop runs
     // at once and draws whenever the surface is shown. Nothing without a renderer. GUI thread.

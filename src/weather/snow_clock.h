@@ -25,10 +25,10 @@ struct SnowClock {
     float windShift(float ahead = 0) const
     {
         return float(
-            breezeShift(now + double(ahead) - kBreezeLag) + double(blow.carried) + double(ahead) * double(blow.speed));
+            breezeShift(now + double(ahead) - breezeLag) + double(blow.carried) + double(ahead) * double(blow.speed));
     }
     // The wind speed now: the breeze's plus the push's.
-    float windSpeed() const { return float(breezeSpeed(now - kBreezeLag) + double(blow.speed)); }
+    float windSpeed() const { return float(breezeSpeed(now - breezeLag) + double(blow.speed)); }
 
     double now; // seconds
     Blow blow{1};

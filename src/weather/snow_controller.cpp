@@ -20,9 +20,9 @@ namespace nivola {
 namespace {
 
 // The tick's timer.
-constexpr double kTickEvery = 1.0 / 60;
+constexpr double tickEvery = 1.0 / 60;
 // The Dock's snow gives way at least this far around a magnifying Dock.
-constexpr double kLeastDockGrowth = 16;
+constexpr double leastDockGrowth = 16;
 
 QRectF globalRect(const CoordinateSpace& space, const QRect& native)
 {
@@ -134,7 +134,7 @@ void SnowController::start(std::optional<ScreenWeather> weather)
     }
 
     tick(true);
-    m_ticker = m_clock.start(kTickEvery, Clock::Repeat::repeating, [this] { tick(false); });
+    m_ticker = m_clock.start(tickEvery, Clock::Repeat::repeating, [this] { tick(false); });
 }
 
 void SnowController::followWeatherSettings()
@@ -207,7 +207,7 @@ void SnowController::readDock()
     if (dock->magnifiedSize) {
         // The magnified icons' size, in points as the shelf is.
         const double large = shelf.height() * *dock->magnifiedSize / dock->shelf.height();
-        growth = std::max(kLeastDockGrowth, large - shelf.height());
+        growth = std::max(leastDockGrowth, large - shelf.height());
     }
     m_dockShelf = DockShelf{shelf, growth};
 }

@@ -20,15 +20,15 @@ namespace nivola {
 namespace {
 
 // Without a sleep or wake event, the screen is asked again this often while asleep.
-constexpr double kWakeCheckEvery = 5;
+constexpr double wakeCheckEvery = 5;
 // A restart of the weather, for a stall or for screens changed unannounced, at most this often.
-constexpr double kRestartEvery = 60;
+constexpr double restartEvery = 60;
 // A visible panel whose render thread has got nowhere for this long, while the tick watched,
 // has stalled.
-constexpr double kStalledAfter = 5;
+constexpr double stalledAfter = 5;
 // A break this long between two ticks means the tick was not running (the process was stopped,
 // or the machine too busy to run it): what the render threads did meanwhile is not known.
-constexpr double kLongestTickBreak = 0.5;
+constexpr double longestTickBreak = 0.5;
 
 } // namespace
 
@@ -70,7 +70,7 @@ void SnowController::setAsleep(bool asleep, const QString& event)
 
 bool SnowController::awakeFallback(double now)
 {
-    if (now - m_wakeCheckedAt < kWakeCheckEvery)
+    if (now - m_wakeCheckedAt < wakeCheckEvery)
         return false;
     m_wakeCheckedAt = now;
     if (!m_services.screenState.screenAwake())
@@ -86,7 +86,7 @@ bool SnowController::checkScreens(double now)
     const std::vector<ScreenSpot> spots = m_services.weatherScreens();
     if (!sameFrames(spots)) {
         // Screens that keep changing must not rebuild the weather every second.
-        if (now - m_offScreenAt < kRestartEvery)
+        if (now - m_offScreenAt < restartEvery)
             return false;
         m_offScreenAt = now;
         qCInfo(lcWeather, "weather off screen, starting it again");
@@ -96,7 +96,7 @@ bool SnowController::checkScreens(double now)
     }
     for (Screen& screen : m_screens)
         screen.panels->refit();
-    if (now - m_restartedAt >= kRestartEvery && stalled(now)) {
+    if (now - m_restartedAt >= restartEvery && stalled(now)) {
         m_restartedAt = now;
         qCCritical(lcWeather, "weather stalled, starting it again");
         start(m_settings.shownWeather());
@@ -107,7 +107,7 @@ bool SnowController::checkScreens(double now)
 
 void SnowController::watchProgress(double now)
 {
-    if (now - m_tickedAt > kLongestTickBreak)
+    if (now - m_tickedAt > longestTickBreak)
         m_watchingSince = now;
     m_tickedAt = now;
     for (Screen& screen : m_screens) {
@@ -124,7 +124,7 @@ bool SnowController::stalled(double now) const
         const WeatherScreen& panels = *screen.panels;
         // Only a stretch in which the panel was shown and the tick ran counts.
         const double still = now - std::max({screen.progressSince, panels.shownAt(), m_watchingSince});
-        return panels.shown() && panels.visible() && still > kStalledAfter;
+        return panels.shown() && panels.visible() && still > stalledAfter;
     });
 }
 

@@ -17,19 +17,19 @@ namespace nivola {
 namespace {
 
 // The screens are compared with the panels at most this often, in seconds.
-constexpr double kScreensCheckEvery = 1;
+constexpr double screensCheckEvery = 1;
 // The power policy runs at most this often.
-constexpr double kPowerEvery = 5;
+constexpr double powerEvery = 5;
 // A tick does its full work once this share of its interval has passed.
-constexpr double kThinning = 0.9;
+constexpr double thinning = 0.9;
 // The fields are handed at most this much time at once.
-constexpr double kLongestHandOver = 0.25;
+constexpr double longestHandOver = 0.25;
 // After a desktop switch the window list settles for this long.
-constexpr double kEarlyFor = 1.5;
+constexpr double earlyFor = 1.5;
 // The panels stand above the Dock while the snowplough's blade was seen this recently.
-constexpr double kLiftedFor = 3;
+constexpr double liftedFor = 3;
 // A window grown by this on each side that holds the whole screen hides its weather.
-constexpr double kHidingSlack = 1;
+constexpr double hidingSlack = 1;
 
 } // namespace
 
@@ -39,9 +39,9 @@ void SnowController::tick(bool forced)
     watchProgress(now);
     if (m_asleep && !awakeFallback(now))
         return;
-    if (m_settings.shownWeather() && now - m_screensReadAt >= kScreensCheckEvery && checkScreens(now))
+    if (m_settings.shownWeather() && now - m_screensReadAt >= screensCheckEvery && checkScreens(now))
         return;
-    if (now - m_powerReadAt >= kPowerEvery) {
+    if (now - m_powerReadAt >= powerEvery) {
         m_powerReadAt = now;
         applyPower();
     }
@@ -55,7 +55,7 @@ void SnowController::tick(bool forced)
         .leaving = !m_leaving.empty(),
         .saving = m_saving,
     });
-    if (!forced && !m_windowsChanged && now - m_polledAt < kThinning * interval)
+    if (!forced && !m_windowsChanged && now - m_polledAt < thinning * interval)
         return;
     m_windowsChanged = false;
     const double dt = now - m_polledAt;
@@ -87,7 +87,7 @@ void SnowController::tickScreens(double now, double dt, bool leftDown, const std
         const bool ground = !covered;
         const bool shown = std::none_of(filtered.begin(), filtered.end(), [&](const Listed& window) {
             return window.layer == 0
-                && window.frame.adjusted(-kHidingSlack, -kHidingSlack, kHidingSlack, kHidingSlack).contains(frame);
+                && window.frame.adjusted(-hidingSlack, -hidingSlack, hidingSlack, hidingSlack).contains(frame);
         });
         screen.panels->setShown(shown);
         screen.panels->setLifted(lifted(screen, now));
@@ -98,8 +98,8 @@ void SnowController::tickScreens(double now, double dt, bool leftDown, const std
         feed.deeper = m_settings.deeperSnow();
         feed.shakeOff = m_settings.shakeSnowOff();
         feed.surfaces = surfaces({frame, screen.spot.menuBar}, filtered, ground, seenAt, m_dockShelf);
-        feed.early = now - m_spaceChangedAt < kEarlyFor;
-        feed.dt = float(std::min(kLongestHandOver, dt));
+        feed.early = now - m_spaceChangedAt < earlyFor;
+        feed.dt = float(std::min(longestHandOver, dt));
         screen.panels->setDraggedWindow(dragged);
         screen.panels->feed(feed);
         summaries.push_back({frame, shown, ground, std::move(feed.surfaces)});
@@ -137,7 +137,7 @@ bool SnowController::lifted(const Screen& screen, double now) const
     if (!m_services.watcher || m_settings.thingsBehindWindows())
         return false;
     const std::optional<double> seen = m_services.watcher->bladeSeen(DisplayOrigin::of(screen.spot.frame));
-    return seen && now - *seen < kLiftedFor;
+    return seen && now - *seen < liftedFor;
 }
 
 } // namespace nivola

@@ -14,64 +14,64 @@ namespace nivola {
 namespace {
 
 // Drifts narrower than three columns still get two, never one or none.
-constexpr int kFewestColumns = 2;
-constexpr int kNarrowColumns = 3;
+constexpr int fewestColumns = 2;
+constexpr int narrowColumns = 3;
 // Bounds the lists of a malformed, absurdly wide surface (a frame far wider than any screen).
-constexpr float kMostColumns = 65536;
+constexpr float mostColumns = 65536;
 
 // Capacity: about 95 % of the depth, varying along the drift in waves of about 600 and 170
 // points between 76 % and 114 %.
-constexpr float kCapacityMean = 0.95F;
-constexpr float kCapacityWave1 = 0.12F;
-constexpr float kCapacityRate1 = 0.0105F;
-constexpr float kCapacityWave2 = 0.07F;
-constexpr float kCapacityRate2 = 0.037F;
-constexpr float kLeastCapacity = 0.01F;
+constexpr float capacityMean = 0.95F;
+constexpr float capacityWave1 = 0.12F;
+constexpr float capacityRate1 = 0.0105F;
+constexpr float capacityWave2 = 0.07F;
+constexpr float capacityRate2 = 0.037F;
+constexpr float leastCapacity = 0.01F;
 
 // Exponents of the bed's dip into a rounded corner.
-constexpr float kCornerInner = 2.5F;
-constexpr float kCornerOuter = 0.4F;
+constexpr float cornerInner = 2.5F;
+constexpr float cornerOuter = 0.4F;
 
 // Deposits spread over 2 r + 1 columns: r from the area, within these limits.
-constexpr int kNarrowSpread = 1;
-constexpr int kWideSpread = 2;
-constexpr int kWidestSpread = 24;
+constexpr int narrowSpread = 1;
+constexpr int wideSpread = 2;
+constexpr int widestSpread = 24;
 
 // Snow rolls only to a neighbour more than this much lower, at most this many columns.
-constexpr float kRollDrop = 1;
-constexpr int kLongestRoll = 60;
+constexpr float rollDrop = 1;
+constexpr int longestRoll = 60;
 
 // The drawn surface smooths each column with its two neighbours on either side.
-constexpr float kOwnWeight = 0.375F;
-constexpr float kNearWeight = 0.25F;
-constexpr float kFarWeight = 0.0625F;
+constexpr float ownWeight = 0.375F;
+constexpr float nearWeight = 0.25F;
+constexpr float farWeight = 0.0625F;
 
-constexpr int kSlumpPasses = 6;
-constexpr float kSlumpMovement = 0.001F;
-constexpr float kKinkThreshold = 0.02F;
-constexpr float kKinkShare = 0.3F;
+constexpr int slumpPasses = 6;
+constexpr float slumpMovement = 0.001F;
+constexpr float kinkThreshold = 0.02F;
+constexpr float kinkShare = 0.3F;
 
 // Column index under a panel x as a float, kept within int range for any x.
 float columnPosition(float x, float left)
 {
-    const float position = std::floor((x - left) / SnowDrift::kColumnWidth);
-    return std::isnan(position) ? -1.0F : std::clamp(position, -kMostColumns * 4, kMostColumns * 4);
+    const float position = std::floor((x - left) / SnowDrift::columnWidth);
+    return std::isnan(position) ? -1.0F : std::clamp(position, -mostColumns * 4, mostColumns * 4);
 }
 
 } // namespace
 
 int SnowDrift::columnsFor(float width)
 {
-    const float count = std::ceil(width / kColumnWidth);
-    if (!(count >= float(kNarrowColumns)))
-        return kFewestColumns;
-    return int(std::min(count, kMostColumns));
+    const float count = std::ceil(width / columnWidth);
+    if (!(count >= float(narrowColumns)))
+        return fewestColumns;
+    return int(std::min(count, mostColumns));
 }
 
 SnowDrift::SnowDrift(Random& random, bool opensAtEnds, float x, float y, float width, float depth, float cornerRadius)
     : origin{x, y}
     , track{x, y}
-    , spillAt{random.uniform(kSpillLeast, kSpillMost), random.uniform(kSpillLeast, kSpillMost)}
+    , spillAt{random.uniform(spillLeast, spillMost), random.uniform(spillLeast, spillMost)}
     , cornerRadius(cornerRadius)
     , depth(depth)
     , opensAtEnds(opensAtEnds)
@@ -90,24 +90,24 @@ void SnowDrift::reshape()
     const float radius = std::min(float(n), cornerRadius);
     bed.assign(std::size_t(n), 0);
     for (int i = 0; i < n; ++i) {
-        const float centre = kColumnWidth * (float(i) + 0.5F);
-        const float fromEnd = std::min(kColumnWidth * float(n) - centre, centre);
+        const float centre = columnWidth * (float(i) + 0.5F);
+        const float fromEnd = std::min(columnWidth * float(n) - centre, centre);
         if (radius <= 0)
             continue;
         const float g = 1 - fromEnd / radius;
         if (g > 0) {
-            const float rest = std::max(0.0F, 1 - std::pow(g, kCornerInner));
-            bed[std::size_t(i)] = -radius * (1 - std::pow(rest, kCornerOuter));
+            const float rest = std::max(0.0F, 1 - std::pow(g, cornerInner));
+            bed[std::size_t(i)] = -radius * (1 - std::pow(rest, cornerOuter));
         }
     }
     bedDepth = bed.empty() ? 0 : -*std::min_element(bed.begin(), bed.end());
 
     capacity.resize(std::size_t(n));
     for (int i = 0; i < n; ++i) {
-        const float x = kColumnWidth * float(i);
-        const float wave = kCapacityMean + kCapacityWave1 * std::sin(kCapacityRate1 * x + phases.first)
-            + kCapacityWave2 * std::sin(kCapacityRate2 * x + phases.second);
-        capacity[std::size_t(i)] = std::max(kLeastCapacity, std::min(room - bed[std::size_t(i)], depth * wave));
+        const float x = columnWidth * float(i);
+        const float wave = capacityMean + capacityWave1 * std::sin(capacityRate1 * x + phases.first)
+            + capacityWave2 * std::sin(capacityRate2 * x + phases.second);
+        capacity[std::size_t(i)] = std::max(leastCapacity, std::min(room - bed[std::size_t(i)], depth * wave));
     }
     shape.assign(2 * std::size_t(n), 0);
     updateShape();
@@ -126,7 +126,7 @@ float SnowDrift::deposit(bool wide, float area, float x)
     int centre = int(columnPosition(x, left()));
     if (centre >= 0 && centre < n)
         centre = downhill(centre);
-    const int reach = std::clamp(int(std::sqrt(area / 2)), wide ? kWideSpread : kNarrowSpread, kWidestSpread);
+    const int reach = std::clamp(int(std::sqrt(area / 2)), wide ? wideSpread : narrowSpread, widestSpread);
     const float peak = float(reach + 1);
     const float perShare = area / (peak * peak);
     float past = 0;
@@ -146,8 +146,8 @@ int SnowDrift::downhill(int column) const
     const int n = columns();
     const auto surface = [this](int c) { return bed[std::size_t(c)] + heights[std::size_t(c)]; };
     int c = column;
-    for (int step = 0; step < kLongestRoll; ++step) {
-        const float here = surface(c) - kRollDrop;
+    for (int step = 0; step < longestRoll; ++step) {
+        const float here = surface(c) - rollDrop;
         const bool hasLeft = c > 0;
         const bool hasRight = c < n - 1;
         const float leftSurface = hasLeft ? surface(c - 1) : 0;
@@ -185,7 +185,7 @@ void SnowDrift::updateShape()
     const float* b = bed.data();
     float* surface = shape.data();
     const auto smoothed = [h, b](int i, int l2, int l1, int r1, int r2) {
-        return kOwnWeight * h[i] + kNearWeight * (h[l1] + h[r1]) + kFarWeight * (h[l2] + h[r2]) + b[i];
+        return ownWeight * h[i] + nearWeight * (h[l1] + h[r1]) + farWeight * (h[l2] + h[r2]) + b[i];
     };
     // The ends see their own end column in place of the missing neighbours.
     const auto clamped = [n](int k) { return std::clamp(k, 0, n - 1); };
@@ -201,15 +201,15 @@ void SnowDrift::updateShape()
 float SnowDrift::highestSurface() const
 {
     // Eight running maxima side by side, so that each comparison need not wait for the last.
-    constexpr std::size_t kLanes = 8;
-    std::array<float, kLanes> high{};
+    constexpr std::size_t lanes = 8;
+    std::array<float, lanes> high{};
     high.fill(-std::numeric_limits<float>::infinity());
     const std::size_t n = heights.size();
     const float* h = heights.data();
     const float* b = bed.data();
     std::size_t c = 0;
-    for (; c + kLanes <= n; c += kLanes) {
-        for (std::size_t k = 0; k < kLanes; ++k)
+    for (; c + lanes <= n; c += lanes) {
+        for (std::size_t k = 0; k < lanes; ++k)
             high[k] = std::max(high[k], b[c + k] + h[c + k]);
     }
     for (; c < n; ++c)
@@ -221,7 +221,7 @@ SnowDrift::Dropped SnowDrift::shift(int direction)
 {
     const int index = direction < 0 ? 0 : columns() - 1;
     const float height = heights[std::size_t(index)];
-    const Dropped dropped{kColumnWidth * height, {columnX(index), origin.y}, surfaceY(index)};
+    const Dropped dropped{columnWidth * height, {columnX(index), origin.y}, surfaceY(index)};
     if (direction < 0) {
         std::move(heights.begin() + 1, heights.end(), heights.begin());
         heights.back() = 0;
@@ -253,12 +253,12 @@ float SnowDrift::resize(bool anchoredLeft, float width)
     }
     visible.assign(std::size_t(wanted), true);
     reshape();
-    return kColumnWidth * cut;
+    return columnWidth * cut;
 }
 
 void SnowDrift::fitRoom()
 {
-    if (!(room < kNoRoom))
+    if (!(room < noRoom))
         return;
     const int n = columns();
     for (int i = 0; i < n; ++i) {
@@ -266,7 +266,7 @@ void SnowDrift::fitRoom()
         const float limit = std::max(0.0F, room - bed[std::size_t(i)]);
         if (height <= limit)
             continue;
-        const float excess = kColumnWidth * (height - limit);
+        const float excess = columnWidth * (height - limit);
         height = limit;
         (i < n / 2 ? spill.left : spill.right) += excess;
     }
@@ -277,7 +277,7 @@ bool SnowDrift::slump(float maxSlope)
     const int n = columns();
     if (n <= 3 || top <= 0)
         return false;
-    const float step = kColumnWidth * maxSlope;
+    const float step = columnWidth * maxSlope;
     forwardFirst = !forwardFirst;
     float* h = heights.data();
     const float* b = bed.data();
@@ -311,11 +311,11 @@ bool SnowDrift::slump(float maxSlope)
     float shedRight = 0;
     // A pair starts a move only when it is steep; a move changes the next pair in the pass's
     // direction, so after a pair that moved nothing the pass goes on at the next steep pair.
-    constexpr int kBlock = 16;
+    constexpr int block = 16;
     const auto steep = [h, b, step](int k) { return std::abs((b[k] + h[k]) - (b[k + 1] + h[k + 1])) > step; };
     const auto nextSteep = [&](int from) {
-        for (int start = from; start < n - 1; start += kBlock) {
-            const int end = std::min(start + kBlock, n - 1);
+        for (int start = from; start < n - 1; start += block) {
+            const int end = std::min(start + block, n - 1);
             int found = 0;
             for (int k = start; k < end; ++k)
                 found |= int(steep(k));
@@ -329,8 +329,8 @@ bool SnowDrift::slump(float maxSlope)
         return n - 1;
     };
     const auto previousSteep = [&](int from) {
-        for (int end = from + 1; end > 0; end -= kBlock) {
-            const int start = std::max(0, end - kBlock);
+        for (int end = from + 1; end > 0; end -= block) {
+            const int start = std::max(0, end - block);
             int found = 0;
             for (int k = start; k < end; ++k)
                 found |= int(steep(k));
@@ -344,18 +344,18 @@ bool SnowDrift::slump(float maxSlope)
         return -1;
     };
 
-    for (int pass = 0; pass < kSlumpPasses; ++pass) {
+    for (int pass = 0; pass < slumpPasses; ++pass) {
         bool movedThisPass = false;
         if (forwardFirst != (pass % 2 == 1)) {
             for (int k = nextSteep(0); k < n - 1;) {
                 const float amount = settlePair(k);
-                movedThisPass = movedThisPass || amount > kSlumpMovement;
+                movedThisPass = movedThisPass || amount > slumpMovement;
                 k = amount == 0 ? nextSteep(k + 1) : k + 1;
             }
         } else {
             for (int k = previousSteep(n - 2); k >= 0;) {
                 const float amount = settlePair(k);
-                movedThisPass = movedThisPass || amount > kSlumpMovement;
+                movedThisPass = movedThisPass || amount > slumpMovement;
                 k = amount == 0 ? previousSteep(k - 1) : k - 1;
             }
         }
@@ -369,8 +369,8 @@ bool SnowDrift::slump(float maxSlope)
     }
 
     smoothKinks();
-    spill.left += kColumnWidth * shedLeft;
-    spill.right += kColumnWidth * shedRight;
+    spill.left += columnWidth * shedLeft;
+    spill.right += columnWidth * shedRight;
     return moved || shedLeft > 0 || shedRight > 0;
 }
 
@@ -390,14 +390,14 @@ void SnowDrift::smoothKinks()
     };
     // A change at j reaches the kinks at j + 1 and j + 2 only. Three steps after the last
     // change the heights ahead are as the sweep found them, and blocks without a kink pass.
-    constexpr int kBlock = 16;
+    constexpr int block = 16;
     int lastChange = -3;
     for (int j = 0; j + 3 < n;) {
-        const int end = std::min(j + kBlock, n - 3);
+        const int end = std::min(j + block, n - 3);
         if (j - lastChange >= 3) {
             int found = 0;
             for (int i = j; i < end; ++i)
-                found |= int(std::abs(kink(i)) > kKinkThreshold);
+                found |= int(std::abs(kink(i)) > kinkThreshold);
             if (found == 0) {
                 j = end;
                 continue;
@@ -410,8 +410,8 @@ void SnowDrift::smoothKinks()
         for (; j < end; ++j) {
             const float s3 = b[j + 3] + h[j + 3];
             const float k = (s1 - s2) - 0.5F * ((s0 - s1) + (s2 - s3));
-            const bool kinked = std::abs(k) > kKinkThreshold;
-            const float wanted = kKinkShare * k;
+            const bool kinked = std::abs(k) > kinkThreshold;
+            const float wanted = kinkShare * k;
             const float share = !kinked ? 0.0F : (k > 0 ? std::min(wanted, h[j + 1]) : std::max(wanted, -h[j + 2]));
             h[j + 1] -= share;
             h[j + 2] += share;

@@ -41,15 +41,15 @@ struct SnowDrift {
         float surfaceY = 0;
     };
 
-    static constexpr float kColumnWidth = 2;
-    static constexpr float kNoRoom = std::numeric_limits<float>::max();
+    static constexpr float columnWidth = 2;
+    static constexpr float noRoom = std::numeric_limits<float>::max();
     // A spill is thrown off at a threshold drawn anew from this range each time.
-    static constexpr float kSpillLeast = 2;
-    static constexpr float kSpillMost = 20;
+    static constexpr float spillLeast = 2;
+    static constexpr float spillMost = 20;
     // Only a drift shown more than this catches falling snow and grains.
-    static constexpr float kCatchShown = 0.5F;
+    static constexpr float catchShown = 0.5F;
     // Agitation above this shakes snow off the surface.
-    static constexpr float kShakingAgitation = 3;
+    static constexpr float shakingAgitation = 3;
 
     // The spill thresholds and capacity phases are drawn from `random`.
     SnowDrift(Random& random, bool opensAtEnds, float x, float y, float width, float depth, float cornerRadius);
@@ -61,9 +61,9 @@ struct SnowDrift {
     // The drawn left edge and base line: the surface plus the snow's displacement and lead.
     float left() const { return origin.x + offset.x + lead.x; }
     float base() const { return origin.y + offset.y + lead.y; }
-    float right() const { return left() + kColumnWidth * float(columns()); }
+    float right() const { return left() + columnWidth * float(columns()); }
     // Whether the drift is shown enough to catch falling snow and grains.
-    bool catches() const { return shown > kCatchShown; }
+    bool catches() const { return shown > catchShown; }
 
     // Recomputes bed, bedDepth, capacity and shape (after a change of width, depth, corner
     // radius or room).
@@ -71,7 +71,7 @@ struct SnowDrift {
     // The column under panel x, if any.
     std::optional<int> column(float x) const
     {
-        const float position = (x - left()) * (1 / kColumnWidth);
+        const float position = (x - left()) * (1 / columnWidth);
         if (!(position >= 0 && position < float(columns())))
             return std::nullopt;
         return int(position);
@@ -79,7 +79,7 @@ struct SnowDrift {
     // The column under panel x, clamped into the drift.
     int nearestColumn(float x) const;
     // Column indices passed to these must lie in the drift.
-    float columnX(int column) const { return left() + kColumnWidth * (float(column) + 0.5F); }
+    float columnX(int column) const { return left() + columnWidth * (float(column) + 0.5F); }
     float bedY(int column) const { return base() + bed[std::size_t(column)]; }
     float surfaceY(int column) const { return bedY(column) + heights[std::size_t(column)]; }
     // Adds `area` around panel x (over at least 5 columns when `wide`, else 3); returns what
@@ -127,7 +127,7 @@ struct SnowDrift {
     float top = 0; // the highest column height
     float cornerRadius;
     float bedDepth = 0; // how far the bed dips below the base line (0 or positive)
-    float room = kNoRoom; // the greatest height the space above allows
+    float room = noRoom; // the greatest height the space above allows
     std::vector<float> capacity; // the most snow each column holds
     std::vector<float> shape; // drawn outline: smoothed surface of each column, then the bed
     float depth; // nominal depth

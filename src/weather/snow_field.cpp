@@ -5,7 +5,7 @@ namespace nivola {
 namespace {
 
 // The pointer sweeps through the snow when faster than this, points per second.
-constexpr float kSweepSpeed = 20;
+constexpr float sweepSpeed = 20;
 
 } // namespace
 
@@ -30,7 +30,7 @@ void SnowField::update(std::optional<Vec2> cursor, float dt)
     sweepCursor(cursor, dt);
     if (m_plough) {
         const std::optional<SnowBlade> blade
-            = m_plough(m_lying.deeper() ? m_groundDepth / LyingSnow::kDeeperFactor : m_groundDepth);
+            = m_plough(m_lying.deeper() ? m_groundDepth / LyingSnow::deeperFactor : m_groundDepth);
         if (blade && m_lying.groundShown())
             m_carver.cutWithBlade(*blade);
     }
@@ -52,7 +52,7 @@ void SnowField::sweepCursor(std::optional<Vec2> cursor, float dt)
 {
     if (cursor && m_cursor && dt > 0) {
         const Vec2 velocity = (*cursor - *m_cursor) / dt;
-        if (length(velocity) > kSweepSpeed) {
+        if (length(velocity) > sweepSpeed) {
             m_carver.carve(*cursor, velocity);
             m_falling.pushFlakes(*cursor, velocity, dt);
         }

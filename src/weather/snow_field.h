@@ -53,10 +53,10 @@ public:
     // Hands over the snow bursts queued for this screen.
     using BurstsHook = std::function<std::vector<SnowBurst>()>;
 
-    static constexpr std::uint32_t kDockId = LyingSnow::kDockId;
-    static constexpr int kMostGrains = LooseSnow::kMostGrains;
-    static constexpr int kMostPuffs = LooseSnow::kMostPuffs;
-    static constexpr std::size_t kMostAway = LyingSnow::kMostAway;
+    static constexpr std::uint32_t dockId = LyingSnow::dockId;
+    static constexpr int mostGrains = LooseSnow::mostGrains;
+    static constexpr int mostPuffs = LooseSnow::mostPuffs;
+    static constexpr std::size_t mostAway = LyingSnow::mostAway;
 
     // Fills the sky with flakes for share 1. `random` is the field's own source of chance.
     SnowField(bool reduceMotion, float width, float height, Random random);

@@ -12,10 +12,10 @@ namespace nivola {
 namespace {
 
 // How long a frame waits for the GPU to finish with its buffer set before it is dropped.
-constexpr GLuint64 kBusyWaitNanoseconds = 20'000'000;
+constexpr GLuint64 busyWaitNanoseconds = 20'000'000;
 // A buffer is made at least this large, and half again as large as it needs to be.
-constexpr std::size_t kLeastBufferBytes = 4096;
-constexpr double kBufferGrowth = 1.5;
+constexpr std::size_t leastBufferBytes = 4096;
+constexpr double bufferGrowth = 1.5;
 
 struct Attribute {
     GLint floats;
@@ -51,7 +51,7 @@ bool SnowFrames::acquire()
         return false;
     Slot& slot = m_slots[std::size_t(m_next)];
     if (slot.fence) {
-        const GLenum waited = m_gl->glClientWaitSync(slot.fence, GL_SYNC_FLUSH_COMMANDS_BIT, kBusyWaitNanoseconds);
+        const GLenum waited = m_gl->glClientWaitSync(slot.fence, GL_SYNC_FLUSH_COMMANDS_BIT, busyWaitNanoseconds);
         if (waited == GL_TIMEOUT_EXPIRED)
             return false;
         m_gl->glDeleteSync(slot.fence);
@@ -127,7 +127,7 @@ void SnowFrames::upload(GLenum target, GLuint buffer, std::size_t& capacity, con
 {
     m_gl->glBindBuffer(target, buffer);
     if (capacity < length || capacity == 0) {
-        capacity = std::size_t(kBufferGrowth * double(std::max(length, kLeastBufferBytes)));
+        capacity = std::size_t(bufferGrowth * double(std::max(length, leastBufferBytes)));
         m_gl->glBufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
     }
     if (length > 0)
@@ -141,14 +141,14 @@ void SnowFrames::bindBlock(const SnowFrameBlock& block)
     m_gl->glBindBuffer(GL_UNIFORM_BUFFER, slot.frame);
     m_gl->glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(SnowFrameBlock), &block);
     m_gl->glBindBuffer(GL_UNIFORM_BUFFER, 0);
-    m_gl->glBindBufferBase(GL_UNIFORM_BUFFER, SnowPrograms::kFrameBinding, slot.frame);
+    m_gl->glBindBufferBase(GL_UNIFORM_BUFFER, SnowPrograms::frameBinding, slot.frame);
 }
 
 void SnowFrames::bindDrifts(const std::vector<float>& data)
 {
     Slot& slot = current();
     upload(GL_TEXTURE_BUFFER, slot.data, slot.dataBytes, data.data(), data.size() * sizeof(float));
-    m_gl->glActiveTexture(GL_TEXTURE0 + SnowPrograms::kDataUnit);
+    m_gl->glActiveTexture(GL_TEXTURE0 + SnowPrograms::dataUnit);
     m_gl->glBindTexture(GL_TEXTURE_BUFFER, slot.dataTexture);
     m_gl->glBindVertexArray(m_emptyArray);
 }
@@ -172,7 +172,7 @@ void SnowFrames::finish()
     m_gl->glBindVertexArray(0);
     m_gl->glBindTexture(GL_TEXTURE_BUFFER, 0);
     current().fence = m_gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    m_next = (m_current + 1) % kSlots;
+    m_next = (m_current + 1) % slots;
     m_current = -1;
 }
 

@@ -20,7 +20,7 @@ class SnowRenderer;
 // acquires it; only that thread uses it, without the loop lock.
 class SnowFrames {
 public:
-    static constexpr int kSlots = 3;
+    static constexpr int slots = 3;
 
     explicit SnowFrames(const SnowRenderer& renderer);
     SnowFrames(const SnowFrames&) = delete;
@@ -83,7 +83,7 @@ private:
     std::optional<SnowPrograms> m_ownPrograms; // when the context cannot share the renderer's
     bool m_failed = false;
     GLuint m_emptyArray = 0;
-    std::array<Slot, kSlots> m_slots{};
+    std::array<Slot, slots> m_slots{};
     int m_next = 0;
     int m_current = -1; // the acquired set, until it is finished
 };

@@ -18,10 +18,10 @@ namespace nivola {
 namespace {
 
 // Swaps made back to back at the start to learn whether swaps wait for the display.
-constexpr int kProbeSwaps = 8;
+constexpr int probedSwaps = 8;
 // The above layer's delay is measured up to this and smoothed by this share of each reading.
-constexpr double kLongestAboveDelay = 0.1;
-constexpr double kAboveDelaySmoothing = 0.2;
+constexpr double longestAboveDelay = 0.1;
+constexpr double aboveDelaySmoothing = 0.2;
 
 } // namespace
 
@@ -115,7 +115,7 @@ bool SnowLoop::probeSwaps(QOpenGLContext& context)
     // An opaque layer shows its backdrop from the first swap on.
     const QImage picture = locked([](Shared& shared, Falling&) { return shared.backdrop; });
     std::vector<double> seconds;
-    for (int i = 0; i < kProbeSwaps; ++i) {
+    for (int i = 0; i < probedSwaps; ++i) {
         gl->glClearColor(0, 0, 0, 0);
         gl->glClear(GL_COLOR_BUFFER_BIT);
         m_backdrop.drawUnder(picture, m_layer.pixelsNow());
@@ -215,10 +215,10 @@ void SnowLoop::drawAbove(const std::optional<Dragged>& dragged, float scale)
     if (dragged) {
         const double shown = mediaTime();
         if (shown > dragged->readAt) {
-            const double delay = std::min(kLongestAboveDelay, shown - dragged->readAt);
+            const double delay = std::min(longestAboveDelay, shown - dragged->readAt);
             std::scoped_lock lock(m_lock);
             double& smoothed = m_shared.aboveDelay;
-            smoothed = smoothed == 0 ? delay : smoothed + (delay - smoothed) * kAboveDelaySmoothing;
+            smoothed = smoothed == 0 ? delay : smoothed + (delay - smoothed) * aboveDelaySmoothing;
         }
     }
 }

@@ -13,11 +13,11 @@ void fix(QOpenGLFunctions_3_3_Core& gl, GLuint program)
 {
     const GLuint frame = gl.glGetUniformBlockIndex(program, "Frame");
     if (frame != GL_INVALID_INDEX)
-        gl.glUniformBlockBinding(program, frame, SnowPrograms::kFrameBinding);
+        gl.glUniformBlockBinding(program, frame, SnowPrograms::frameBinding);
     const GLint data = gl.glGetUniformLocation(program, "snowData");
     if (data >= 0) {
         gl.glUseProgram(program);
-        gl.glUniform1i(data, SnowPrograms::kDataUnit);
+        gl.glUniform1i(data, SnowPrograms::dataUnit);
         gl.glUseProgram(0);
     }
 }

@@ -12,8 +12,8 @@ struct SnowShaderSources;
 struct SnowPrograms {
     // Where every program finds its frame's constants (the "Frame" block) and the drift programs
     // their data (the "snowData" buffer texture's unit).
-    static constexpr GLuint kFrameBinding = 0;
-    static constexpr GLint kDataUnit = 0;
+    static constexpr GLuint frameBinding = 0;
+    static constexpr GLint dataUnit = 0;
 
     GLuint flakes = 0; // grains and puffs
     GLuint falling = 0; // falling flakes

@@ -17,10 +17,10 @@ namespace nivola {
 namespace {
 
 // Drift quads reach this far below the lowest bed and above the highest column.
-constexpr float kQuadBelow = 1;
-constexpr float kQuadAbove = 2;
+constexpr float quadBelow = 1;
+constexpr float quadAbove = 2;
 // A quad's area reaches this many pixels past its edges, for rounding.
-constexpr int kAreaSlack = 1;
+constexpr int areaSlack = 1;
 
 SnowRenderer*& sharedRenderer()
 {
@@ -123,7 +123,7 @@ void SnowRenderer::stageDrifts(const SnowField& field, int parts, SnowFrame& fra
     std::vector<float>& data = frame.data;
     data.clear();
     const auto kept = [&](const SnowDrift& drift, Part part) {
-        return (parts & part) && drift.top >= kLeastDriftTop && drift.shown > 0;
+        return (parts & part) && drift.top >= leastDriftTop && drift.shown > 0;
     };
     // The ground first, then the surfaces in their order.
     const auto each = [&](auto&& visit) {
@@ -136,17 +136,17 @@ void SnowRenderer::stageDrifts(const SnowField& field, int parts, SnowFrame& fra
     };
     int count = 0;
     each([&](const SnowDrift&) { ++count; });
-    constexpr std::size_t kRecordFloats = sizeof(SnowDriftRecord) / sizeof(float);
-    data.resize(std::size_t(count) * kRecordFloats);
+    constexpr std::size_t recordFloats = sizeof(SnowDriftRecord) / sizeof(float);
+    data.resize(std::size_t(count) * recordFloats);
     int index = 0;
     each([&](const SnowDrift& drift) {
         SnowDriftRecord record{};
         record.originX = drift.left();
         record.originY = drift.base();
-        record.columnWidth = SnowDrift::kColumnWidth;
+        record.columnWidth = SnowDrift::columnWidth;
         record.count = float(drift.columns());
-        record.bottom = -kQuadBelow - drift.bedDepth;
-        record.top = drift.top + kQuadAbove;
+        record.bottom = -quadBelow - drift.bedDepth;
+        record.top = drift.top + quadAbove;
         record.occluders = float(drift.occluders.size());
         record.shown = drift.shown;
         record.columns = float(data.size());
@@ -154,7 +154,7 @@ void SnowRenderer::stageDrifts(const SnowField& field, int parts, SnowFrame& fra
         record.occluderStart = float(data.size());
         for (const Bounds& occluder : drift.occluders)
             data.insert(data.end(), {occluder.minX, occluder.minY, occluder.maxX, occluder.maxY});
-        std::memcpy(data.data() + std::size_t(index) * kRecordFloats, &record, sizeof record);
+        std::memcpy(data.data() + std::size_t(index) * recordFloats, &record, sizeof record);
         ++index;
     });
     frame.drifts = count;
@@ -169,10 +169,10 @@ std::optional<QRegion> SnowRenderer::area(const SnowFrame& frame)
     for (int i = 0; i < frame.drifts; ++i) {
         SnowDriftRecord drift{};
         std::memcpy(&drift, frame.data.data() + std::size_t(i) * (sizeof drift / sizeof(float)), sizeof drift);
-        const QPoint low(int(std::floor(drift.originX * scale)) - kAreaSlack,
-            int(std::floor((drift.originY + drift.bottom) * scale)) - kAreaSlack);
-        const QPoint high(int(std::ceil((drift.originX + drift.count * drift.columnWidth) * scale)) + kAreaSlack,
-            int(std::ceil((drift.originY + drift.top) * scale)) + kAreaSlack);
+        const QPoint low(int(std::floor(drift.originX * scale)) - areaSlack,
+            int(std::floor((drift.originY + drift.bottom) * scale)) - areaSlack);
+        const QPoint high(int(std::ceil((drift.originX + drift.count * drift.columnWidth) * scale)) + areaSlack,
+            int(std::ceil((drift.originY + drift.top) * scale)) + areaSlack);
         area += QRect(low, high);
     }
     return area;

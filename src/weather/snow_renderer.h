@@ -33,9 +33,9 @@ public:
         fallingFlakes = 4,
         grainsAndPuffs = 8,
     };
-    static constexpr int kEverything = groundDrift | surfaceDrifts | fallingFlakes | grainsAndPuffs;
+    static constexpr int everything = groundDrift | surfaceDrifts | fallingFlakes | grainsAndPuffs;
     // A drift whose highest column is lower than this shows nothing.
-    static constexpr float kLeastDriftTop = 0.05F;
+    static constexpr float leastDriftTop = 0.05F;
 
     // The one renderer of the process, made on first use; null when OpenGL 3.3 is unavailable or
     // the programs do not build, and then no snow is drawn anywhere. GUI thread.

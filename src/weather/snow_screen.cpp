@@ -18,7 +18,7 @@ namespace {
 
 // The steps of a placement: the above layer takes the window-top snow this long after the call,
 // and the main panel moves this long after that.
-constexpr double kPlacementStep = 0.1;
+constexpr double placementStep = 0.1;
 
 struct FallingSetup {
     float width = 0;
@@ -172,11 +172,11 @@ void SnowScreen::place(bool behind, bool above)
     const int target = behind ? weatherLevel::behind : weatherLevel::front;
     if (above && drawsAbove()) {
         std::shared_ptr<RenderSurface> layer = m_above ? m_above : makeAbove();
-        m_clock.after(kPlacementStep, this, [this, turn, target, layer] {
+        m_clock.after(placementStep, this, [this, turn, target, layer] {
             if (m_turn != turn)
                 return;
             useAbove(layer);
-            m_clock.after(kPlacementStep, this, [this, turn, target] {
+            m_clock.after(placementStep, this, [this, turn, target] {
                 if (m_turn != turn)
                     return;
                 setMainLevel(target);
@@ -189,7 +189,7 @@ void SnowScreen::place(bool behind, bool above)
     showPanel(*m_window);
     useAbove(nullptr);
     if (std::shared_ptr<RenderSurface> dropped = std::move(m_above))
-        m_clock.after(kPlacementStep, this, [dropped] { dropped->hide(); });
+        m_clock.after(placementStep, this, [dropped] { dropped->hide(); });
 }
 
 void SnowScreen::setBackdrop(const QImage& picture)

@@ -4,7 +4,7 @@ namespace nivola {
 
 namespace {
 
-constexpr const char* kHeader = R"(#version 330 core
+constexpr const char* header = R"(#version 330 core
 layout(std140) uniform Frame {
     vec2 sceneSize; // points
     float scale;    // pixels per point
@@ -18,7 +18,7 @@ layout(std140) uniform Frame {
 )";
 
 // What a point sprite's vertex hands its fragments.
-constexpr const char* kSpriteFields = R"( SpriteOut {
+constexpr const char* spriteFields = R"( SpriteOut {
     flat float alpha;
     flat float soft;
     flat float lump;
@@ -28,7 +28,7 @@ constexpr const char* kSpriteFields = R"( SpriteOut {
 )";
 
 // Shapes one point sprite: a fast piece becomes a short streak centred half a step behind it.
-constexpr const char* kPoint = R"(
+constexpr const char* point = R"(
 const float exposure = 0.018;
 
 void point(vec2 position, vec2 velocity, float size, float alpha, float soft, float lump) {
@@ -47,7 +47,7 @@ void point(vec2 position, vec2 velocity, float size, float alpha, float soft, fl
 }
 )";
 
-constexpr const char* kFlakeMain = R"(
+constexpr const char* flakeMain = R"(
 layout(location = 0) in vec4 motion; // position, velocity
 layout(location = 1) in vec4 look;   // size, alpha, soft, lump
 
@@ -57,7 +57,7 @@ void main() {
 )";
 
 // Where a flake is now, from the numbers fixed at its birth (the same sums as the field's).
-constexpr const char* kFallingMain = R"(
+constexpr const char* fallingMain = R"(
 layout(location = 0) in vec4 birth;  // x, top, born, fall
 layout(location = 1) in vec4 motion; // drift, windAtBirth, phase, swayRate
 layout(location = 2) in vec4 look;   // sway, size, alpha, soft
@@ -87,7 +87,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFlakeFragment = R"(
+constexpr const char* flakeFragmentSource = R"(
 layout(location = 0) out vec4 colour;
 
 void main() {
@@ -117,7 +117,7 @@ void main() {
 // A drift record in snowData: origin (2), column width, column count, bottom, top, occluder
 // count, shown, first column float, first occluder float. The vertex shader reads it once per
 // corner and hands it on unchanged.
-constexpr const char* kDriftData = R"(
+constexpr const char* driftData = R"(
 uniform samplerBuffer snowData;
 
 float datum(int index) {
@@ -125,7 +125,7 @@ float datum(int index) {
 }
 )";
 
-constexpr const char* kDriftFields = R"( DriftOut {
+constexpr const char* driftFields = R"( DriftOut {
     vec2 local;
     flat vec2 origin;
     flat float columnWidth;
@@ -137,7 +137,7 @@ constexpr const char* kDriftFields = R"( DriftOut {
 } drift;
 )";
 
-constexpr const char* kDriftVertexMain = R"(
+constexpr const char* driftVertexMain = R"(
 const int recordFloats = 10;
 
 void main() {
@@ -158,7 +158,7 @@ void main() {
 }
 )";
 
-constexpr const char* kDriftFragmentMain = R"(
+constexpr const char* driftFragmentMain = R"(
 layout(location = 0) out vec4 colour;
 
 float hash(vec2 p) {
@@ -221,11 +221,11 @@ QByteArray joined(std::initializer_list<const char*> parts)
 SnowShaderSources SnowShaderSources::standard()
 {
     return {
-        joined({kHeader, "out", kSpriteFields, kPoint, kFlakeMain}),
-        joined({kHeader, "out", kSpriteFields, kPoint, kFallingMain}),
-        joined({kHeader, "in", kSpriteFields, kFlakeFragment}),
-        joined({kHeader, kDriftData, "out", kDriftFields, kDriftVertexMain}),
-        joined({kHeader, kDriftData, "in", kDriftFields, kDriftFragmentMain}),
+        joined({header, "out", spriteFields, point, flakeMain}),
+        joined({header, "out", spriteFields, point, fallingMain}),
+        joined({header, "in", spriteFields, flakeFragmentSource}),
+        joined({header, driftData, "out", driftFields, driftVertexMain}),
+        joined({header, driftData, "in", driftFields, driftFragmentMain}),
     };
 }
 

@@ -8,22 +8,22 @@ namespace nivola {
 namespace {
 
 // A window whose top comes within this of the screen's top (a maximised window) is no surface.
-constexpr double kTopMargin = 30;
+constexpr double topMargin = 30;
 // Snow piles no higher than this below half the top bar.
-constexpr double kRoomBelowBar = 8;
+constexpr double roomBelowBar = 8;
 // Windows narrower or lower than these carry no snow.
-constexpr double kLeastWidth = 80;
-constexpr double kLeastHeight = 40;
-constexpr double kMostCornerRadius = 18;
+constexpr double leastWidth = 80;
+constexpr double leastHeight = 40;
+constexpr double mostCornerRadius = 18;
 // How far above a window's top edge a window in front still blocks its snow.
-constexpr double kBlockingBand = 30;
+constexpr double blockingBand = 30;
 // The Dock's snow is rounded off this share of its shelf's height.
-constexpr double kDockRadiusShare = 0.42;
+constexpr double dockRadiusShare = 0.42;
 // A window covers a screen when it reaches within this of each side, and to this far below the
 // top at most.
-constexpr double kCoverSlack = 1;
-constexpr double kLeastTopBar = 30;
-constexpr double kTopBarSlack = 2;
+constexpr double coverSlack = 1;
+constexpr double leastTopBar = 30;
+constexpr double topBarSlack = 2;
 
 Bounds boundsOf(const QRectF& rect)
 {
@@ -54,8 +54,8 @@ std::vector<SnowSurface> surfaces(const SurfaceScreen& screen, const std::vector
     const double width = screen.frame.width();
     const double height = screen.frame.height();
     const bool hasBar = screen.menuBar > 0;
-    const double margin = hasBar ? std::min(screen.menuBar, kTopMargin) : kTopMargin;
-    const double topLimit = hasBar ? height - screen.menuBar / 2 - kRoomBelowBar : height;
+    const double margin = hasBar ? std::min(screen.menuBar, topMargin) : topMargin;
+    const double topLimit = hasBar ? height - screen.menuBar / 2 - roomBelowBar : height;
     const QRectF area(0, 0, width, height);
     const QPointF origin = screen.frame.topLeft();
 
@@ -65,15 +65,15 @@ std::vector<SnowSurface> surfaces(const SurfaceScreen& screen, const std::vector
         const QRectF local = window.frame.translated(-origin);
         if (!local.intersects(area))
             continue;
-        if (window.layer == 0 && local.bottom() <= height - margin && local.width() >= kLeastWidth
-            && local.height() >= kLeastHeight) {
-            const double radius = std::min({local.width() / 2, kMostCornerRadius, local.height() / 2});
+        if (window.layer == 0 && local.bottom() <= height - margin && local.width() >= leastWidth
+            && local.height() >= leastHeight) {
+            const double radius = std::min({local.width() / 2, mostCornerRadius, local.height() / 2});
             const double edge = local.bottom() - radius - 1;
             SnowSurface surface;
             surface.id = window.id;
             surface.frame = local;
             surface.blockers
-                = crossing(front, QRectF(local.left() - 1, edge, local.width() + 2, radius + kBlockingBand));
+                = crossing(front, QRectF(local.left() - 1, edge, local.width() + 2, radius + blockingBand));
             surface.cornerRadius = radius;
             surface.covers = crossing(front, QRectF(local.left() - 1, edge, local.width() + 2, height));
             surface.grows = 0;
@@ -90,7 +90,7 @@ std::vector<SnowSurface> surfaces(const SurfaceScreen& screen, const std::vector
             SnowSurface surface;
             surface.id = 0;
             surface.frame = shelf;
-            surface.cornerRadius = shelf.height() * kDockRadiusShare;
+            surface.cornerRadius = shelf.height() * dockRadiusShare;
             surface.grows = float(dock->growth);
             surface.room = std::numeric_limits<float>::max();
             found.push_back(std::move(surface));
@@ -101,11 +101,11 @@ std::vector<SnowSurface> surfaces(const SurfaceScreen& screen, const std::vector
 
 bool coversScreen(const QRectF& frame, double notch, const std::vector<Listed>& windows)
 {
-    const double limit = frame.bottom() - std::max(notch, kLeastTopBar) - kTopBarSlack;
+    const double limit = frame.bottom() - std::max(notch, leastTopBar) - topBarSlack;
     return std::any_of(windows.begin(), windows.end(), [&](const Listed& window) {
         const QRectF& w = window.frame;
-        return window.layer == 0 && w.left() <= frame.left() + kCoverSlack && w.right() >= frame.right() - kCoverSlack
-            && w.top() <= frame.top() + kCoverSlack && w.bottom() >= limit;
+        return window.layer == 0 && w.left() <= frame.left() + coverSlack && w.right() >= frame.right() - coverSlack
+            && w.top() <= frame.top() + coverSlack && w.bottom() >= limit;
     });
 }
 

@@ -7,13 +7,13 @@ namespace nivola {
 namespace {
 
 // Snow moving this fast or faster is never caught.
-constexpr float kCatchableSpeed = 350;
+constexpr float catchableSpeed = 350;
 // Shares of the offered snow a snowball and a shelf take.
-constexpr float kBallTakes = 0.75F;
-constexpr float kShelfTakes = 0.4F;
+constexpr float ballTakes = 0.75F;
+constexpr float shelfTakes = 0.4F;
 // A shelf takes snow from this far above its top down to this far below it.
-constexpr double kShelfBelow = 30;
-constexpr double kShelfAbove = 20;
+constexpr double shelfBelow = 30;
+constexpr double shelfAbove = 20;
 
 // Minimum edges inside, maximum edges outside, y up.
 bool contains(const QRectF& rect, double x, double y)
@@ -41,26 +41,26 @@ SnowballFeed::Updates SnowballFeed::takeUpdates()
 float SnowballFeed::gather(float area, Vec2 point, Vec2 velocity, const QRectF& frame)
 {
     const std::scoped_lock lock(m_lock);
-    if (m_gathered.size() >= kMostGathered || length(velocity) >= kCatchableSpeed)
+    if (m_gathered.size() >= mostGathered || length(velocity) >= catchableSpeed)
         return 0;
     const QPointF at(frame.x() + double(point.x), frame.y() + double(point.y));
     for (const Target& target : m_targets) {
         const QPointF apart = at - target.center;
         if (target.reach > std::hypot(apart.x(), apart.y())) {
-            m_gathered.push_back({target.id, area * kBallTakes, at});
-            return area * kBallTakes;
+            m_gathered.push_back({target.id, area * ballTakes, at});
+            return area * ballTakes;
         }
     }
     if (!m_open)
         return 0;
     for (const Shelf& shelf : m_shelves) {
         const bool over = shelf.minX <= at.x() && at.x() <= shelf.maxX;
-        const bool near = at.y() - kShelfBelow <= shelf.top && shelf.top <= at.y() + kShelfAbove;
+        const bool near = at.y() - shelfBelow <= shelf.top && shelf.top <= at.y() + shelfAbove;
         const bool blocked = std::any_of(shelf.blockers.begin(), shelf.blockers.end(),
             [&](const QRectF& blocker) { return contains(blocker, at.x(), shelf.top + 1); });
         if (over && near && !blocked) {
-            m_gathered.push_back({std::nullopt, area * kShelfTakes, at});
-            return area * kShelfTakes;
+            m_gathered.push_back({std::nullopt, area * shelfTakes, at});
+            return area * shelfTakes;
         }
     }
     return 0;
@@ -87,7 +87,7 @@ void SnowballFeed::addBurst(const SnowBurst& burst, const QRectF& screen)
 {
     const std::scoped_lock lock(m_lock);
     std::vector<SnowBurst>& waiting = m_bursts[DisplayOrigin::of(screen)];
-    if (waiting.size() < kMostBursts)
+    if (waiting.size() < mostBursts)
         waiting.push_back(burst);
 }
 

@@ -54,9 +54,9 @@ public:
     };
 
     // Beyond this many waiting records, snow is no longer caught.
-    static constexpr std::size_t kMostGathered = 1000;
+    static constexpr std::size_t mostGathered = 1000;
     // At most this many bursts wait for one screen.
-    static constexpr std::size_t kMostBursts = 40;
+    static constexpr std::size_t mostBursts = 40;
 
     // SnowWatcher.
     void publishScreens(std::vector<Screen> screens) override;
@@ -70,7 +70,7 @@ public:
     // The screen summaries published since the last take, and the snow gathered meanwhile.
     Updates takeUpdates();
     // Queues a burst for the screen whose global frame is `screen`; dropped when that screen
-    // already has kMostBursts waiting.
+    // already has mostBursts waiting.
     void addBurst(const SnowBurst& burst, const QRectF& screen);
     // Replaces what catches snow, in one step so the weather never sees half of it: the
     // snowballs, whether snow may gather into new snowballs, and the shelves.

@@ -21,7 +21,7 @@ bool Snowfall::aboveBare() const
 {
     const SnowField::Drifts& ledges = m_field->ledges();
     return !m_lifted && std::all_of(ledges.begin(), ledges.end(), [](const auto& ledge) {
-        return ledge.second->top < SnowRenderer::kLeastDriftTop;
+        return ledge.second->top < SnowRenderer::leastDriftTop;
     });
 }
 
@@ -33,7 +33,7 @@ void Snowfall::track(std::uint32_t id, const QRectF& frame, double readAt, doubl
 int Snowfall::mainParts() const
 {
     if (!m_split)
-        return SnowRenderer::kEverything;
+        return SnowRenderer::everything;
     if (m_lifted)
         return SnowRenderer::fallingFlakes;
     return SnowRenderer::groundDrift | SnowRenderer::fallingFlakes | SnowRenderer::grainsAndPuffs;

@@ -15,12 +15,12 @@ namespace nivola {
 class Snowfall final : public Falling {
 public:
     // The snow field's density is this many times the share it is given.
-    static constexpr float kShareFactor = 1.25F;
+    static constexpr float shareFactor = 1.25F;
 
     Snowfall(std::unique_ptr<SnowField> field, const SnowRenderer& renderer);
 
     QOpenGLContext* device() const override { return m_renderer.device(); }
-    void setShare(float share) override { m_field->setFlakeShare(share * kShareFactor); }
+    void setShare(float share) override { m_field->setFlakeShare(share * shareFactor); }
     void update(std::optional<Vec2> cursor, float dt) override { m_field->update(cursor, dt); }
     void setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt) override;
     bool nextFrame() override { return m_main.ring.acquire(); }

@@ -19,7 +19,7 @@ namespace nivola::test {
 // What the weather's desktop tests look at in the session.
 
 // Desktop above the terminals, where nothing but the desktop's picture shows and snow comes first.
-inline const QRect kSky(0, 40, 1500, 140);
+inline const QRect sky(0, 40, 1500, 140);
 
 // The weather of a screen that shows snow, as the snow it is. Under the screen's loop lock.
 inline Snowfall& snowOf(Falling& fall)
@@ -90,13 +90,13 @@ inline int snowOnDesktop(const QImage& image, const QRect& area)
 // The share of pixels in `area` of `image` that show `colour`, give or take a little.
 inline double colourShare(const QImage& image, const QRect& area, const QColor& colour)
 {
-    constexpr int kSlack = 8;
+    constexpr int slack = 8;
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            count += std::abs(c.red() - colour.red()) <= kSlack && std::abs(c.green() - colour.green()) <= kSlack
-                && std::abs(c.blue() - colour.blue()) <= kSlack;
+            count += std::abs(c.red() - colour.red()) <= slack && std::abs(c.green() - colour.green()) <= slack
+                && std::abs(c.blue() - colour.blue()) <= slack;
         }
     }
     return double(count) / double(area.width() * area.height());

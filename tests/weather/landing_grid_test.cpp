@@ -58,7 +58,7 @@ TEST(LandingGrid, PlacesBeyondThePanelCountAsItsEdgeCells)
     const LandingGrid grid(640, 400);
     const GridColumns& columns = grid.columns();
     EXPECT_EQ(columns.columnOf(-1e9F), 0);
-    EXPECT_EQ(columns.columnOf(1e9F), GridColumns::kColumns - 1);
+    EXPECT_EQ(columns.columnOf(1e9F), GridColumns::columnCount - 1);
     EXPECT_EQ(columns.columnOf(std::nanf("")), 0);
     EXPECT_EQ(columns.span(-1e9F, 1e9F), ~std::uint64_t(0));
     EXPECT_EQ(columns.span(300, 100), columns.span(300, 300)) << "an empty span keeps its first column";

@@ -9,7 +9,7 @@
 namespace nivola {
 namespace {
 
-const QRegion kWhole(0, 0, 1920, 1080);
+const QRegion whole(0, 0, 1920, 1080);
 
 // A panel's context on a real panel of the session, driven from the test's thread.
 class PanelContextDesktop : public ::testing::Test {
@@ -43,11 +43,11 @@ TEST_F(PanelContextDesktop, RepaintsWhatAFrameAndTheOneBeforeDrawAndEverythingWh
         const char* what;
     };
     const Step steps[] = {
-        {a, kWhole, "the first frame"},
+        {a, whole, "the first frame"},
         {b, a | b, "the snow moved"},
         {b, b, "the snow stayed"},
-        {std::nullopt, kWhole, "a frame that may draw anywhere"},
-        {a, kWhole, "the frame after one that may have drawn anywhere"},
+        {std::nullopt, whole, "a frame that may draw anywhere"},
+        {a, whole, "the frame after one that may have drawn anywhere"},
         {QRegion(), a, "the snow went: what showed is cleared"},
         {QRegion(), QRegion(), "nothing shows"},
     };
@@ -57,7 +57,7 @@ TEST_F(PanelContextDesktop, RepaintsWhatAFrameAndTheOneBeforeDrawAndEverythingWh
         panel.show(repaint);
     }
     panel.swap();
-    EXPECT_EQ(panel.repaint(a), kWhole) << "after a frame swapped whole";
+    EXPECT_EQ(panel.repaint(a), whole) << "after a frame swapped whole";
 
     // Mapped again, the window has lost what it showed.
     panel.repaint(a);
@@ -65,7 +65,7 @@ TEST_F(PanelContextDesktop, RepaintsWhatAFrameAndTheOneBeforeDrawAndEverythingWh
     ASSERT_TRUE(test::waitUntil([&] { return !m_surface.exposedNow(); }));
     m_surface.show();
     ASSERT_TRUE(test::waitUntil([&] { return m_surface.exposedNow(); }));
-    EXPECT_EQ(panel.repaint(a), kWhole) << "shown again";
+    EXPECT_EQ(panel.repaint(a), whole) << "shown again";
     EXPECT_EQ(panel.repaint(a), a);
 }
 

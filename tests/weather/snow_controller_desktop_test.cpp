@@ -32,7 +32,7 @@ namespace nivola {
 namespace {
 
 using namespace Qt::StringLiterals;
-using test::kSky;
+using test::sky;
 
 // How much lies on one drift: its area in square points.
 float areaOf(const SnowDrift& drift)
@@ -118,9 +118,9 @@ protected:
             [&](SnowLoop::Shared&, Falling& fall) { return areaOf(test::snowOf(fall).field().ground()); });
     }
     // A minute of weather, which a machine drawing slowly in software stretches.
-    static constexpr int kAMinuteOfSnow = 120000;
+    static constexpr int aMinuteOfSnow = 120000;
 
-    bool snowLiesOn(std::uint32_t id, float area, int milliseconds = kAMinuteOfSnow) const
+    bool snowLiesOn(std::uint32_t id, float area, int milliseconds = aMinuteOfSnow) const
     {
         return test::waitUntil([&] { return lyingOn(id).value_or(0) > area; }, milliseconds);
     }
@@ -153,7 +153,7 @@ TEST_F(WeatherDesktop, SnowComesToLieOnWindowsTheDockAndTheGround)
     // shelf is narrow. Surfaces are named by their window; the Dock's is 0.
     const bool lying = test::waitUntil(
         [&] { return lyingOn(m_one).value_or(0) > 1500 && lyingOn(0).value_or(0) > 10 && onGround() > 500; },
-        kAMinuteOfSnow);
+        aMinuteOfSnow);
     ASSERT_TRUE(lying) << "on the terminal " << lyingOn(m_one).value_or(-1) << ", on the Dock "
                        << lyingOn(0).value_or(-1) << ", on the ground " << onGround();
 
@@ -337,11 +337,11 @@ TEST_F(WeatherDesktop, WithoutACompositorTheSnowFallsBehindTheWindowsOverTheDesk
         EXPECT_TRUE(test::waitUntil(
             [&] {
                 shot = test::grabScreen();
-                return test::snowOnDesktop(shot, kSky) > 40;
+                return test::snowOnDesktop(shot, sky) > 40;
             },
             40000))
-            << "snow pixels: " << test::snowOnDesktop(shot, kSky);
-        EXPECT_GT(test::colourShare(shot, kSky, test::sessionDesktop), 0.8);
+            << "snow pixels: " << test::snowOnDesktop(shot, sky);
+        EXPECT_GT(test::colourShare(shot, sky, test::sessionDesktop), 0.8);
         EXPECT_EQ(test::changed(bare, shot, terminal), 0) << "the weather covered a window";
     }
     // The compositor is back, and so are the translucent panels: the main one behind the
@@ -367,7 +367,7 @@ TEST_F(WeatherDesktop, WithoutACompositorOrADesktopPictureNoWeatherShowsAndTheLo
     EXPECT_EQ(m_weather->panelCount(), 0);
     EXPECT_EQ(test::snowThreads(), 0);
     test::waitUntil([] { return false; }, 1000);
-    EXPECT_LT(test::snowOnDesktop(test::grabScreen(), kSky), 10);
+    EXPECT_LT(test::snowOnDesktop(test::grabScreen(), sky), 10);
     EXPECT_EQ(
         log.lines.count(u"no compositor and no desktop picture to draw under the weather: no weather is shown"_s), 1);
 }

@@ -13,7 +13,7 @@
 namespace nivola {
 namespace {
 
-constexpr float kFrame = 1.0F / 60;
+constexpr float frameTime = 1.0F / 60;
 
 // A window's top surface: the snow stands on the top edge of `frame`.
 SnowSurface windowTop(std::uint32_t id, QRectF frame)
@@ -25,7 +25,7 @@ SnowSurface windowTop(std::uint32_t id, QRectF frame)
     return surface;
 }
 
-void run(SnowField& field, double seconds, float dt = kFrame, std::optional<Vec2> cursor = std::nullopt)
+void run(SnowField& field, double seconds, float dt = frameTime, std::optional<Vec2> cursor = std::nullopt)
 {
     for (int frames = int(std::lround(seconds / double(dt))); frames > 0; --frames)
         field.update(cursor, dt);
@@ -103,7 +103,7 @@ protected:
         SnowFieldProbe::emptySky(m_field);
         m_field.setGroundShown(false);
         m_field.setLedges({windowTop(7, QRectF(100, 0, 200, 100))}, false, 0);
-        m_field.update(std::nullopt, kFrame);
+        m_field.update(std::nullopt, frameTime);
     }
     SnowDrift& ledge() { return *m_field.ledges().at(7); }
     // A straight flake at x whose height is `y` after `after` seconds from now.
@@ -173,7 +173,7 @@ TEST_F(LandingTest, BigNearFlakesFallThroughEverySurface)
     for (int frame = 0; frame < 60 * 4 && !m_field.flakes().empty(); ++frame) {
         EXPECT_FALSE(m_field.landings()[0]);
         lastY = m_field.position(m_field.flakes()[0], now(), m_field.windShift()).y;
-        m_field.update(std::nullopt, kFrame);
+        m_field.update(std::nullopt, frameTime);
     }
     EXPECT_TRUE(m_field.flakes().empty());
     EXPECT_LT(lastY, 0); // it left only below the bottom edge
@@ -243,7 +243,7 @@ TEST(SnowFieldFlakes, TheQuickBoundsNeverChangeWhereFlakesLand)
     const double clock = field.clock();
     const float ahead = now + 0.1F;
     const auto windAhead
-        = float(breezeShift(clock + 0.1 - kBreezeLag) + double(field.blow().carried)) + 0.1F * field.blow().speed;
+        = float(breezeShift(clock + 0.1 - breezeLag) + double(field.blow().carried)) + 0.1F * field.blow().speed;
     int landings = 0;
     for (std::size_t i = 0; i < flakes.size(); ++i) {
         const float yNow = field.position(flakes[i], now, wind).y;
@@ -309,13 +309,13 @@ TEST(SnowFieldFlakes, OnlyAPointerFasterThanTwentyPointsASecondPushesFlakes)
         field.setGroundShown(false);
         SnowFieldProbe::addFlake(field, straightFlake(field, 200, 5000, 0)); // hovers far above
         SnowFieldProbe::addFlake(field, straightFlake(field, 200, 150, 0.001F)); // near the pointer
-        constexpr float kStep = 1.0F / 64; // exact in binary, like the moves below
+        constexpr float exactStep = 1.0F / 64; // exact in binary, like the moves below
         Vec2 pointer{190, 150};
-        field.update(pointer, kStep);
+        field.update(pointer, exactStep);
         const SnowFlake near = field.flakes()[1];
         for (int frame = 0; frame < 10; ++frame) {
-            pointer.x += row.speed * kStep;
-            field.update(pointer, kStep);
+            pointer.x += row.speed * exactStep;
+            field.update(pointer, exactStep);
         }
         EXPECT_EQ(field.flakes()[1].x != near.x, row.pushes) << row.speed;
         EXPECT_EQ(field.flakes()[0].x, 200) << "out of reach";
@@ -329,12 +329,12 @@ TEST(SnowFieldFlakes, APushedFlakeLosesItsLanding)
 {
     SnowField field(false, 400, 300, Random(4));
     SnowFieldProbe::emptySky(field);
-    field.update(std::nullopt, kFrame);
+    field.update(std::nullopt, frameTime);
     SnowFieldProbe::addFlake(field, straightFlake(field, 200, 2, 30)); // just above the ground
     field.update(std::nullopt, 0.05F);
     ASSERT_TRUE(field.landings()[0]);
-    field.update(Vec2{150, 10}, kFrame);
-    field.update(Vec2{160, 10}, kFrame);
+    field.update(Vec2{150, 10}, frameTime);
+    field.update(Vec2{160, 10}, frameTime);
     EXPECT_FALSE(field.landings()[0]);
     EXPECT_EQ(field.flakes()[0].gone, std::numeric_limits<float>::max());
 }

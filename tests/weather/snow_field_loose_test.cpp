@@ -9,7 +9,7 @@
 namespace nivola {
 namespace {
 
-constexpr float kFrame = 1.0F / 60;
+constexpr float frameTime = 1.0F / 60;
 
 int lumps(const SnowField& field)
 {
@@ -57,10 +57,10 @@ TEST_F(LooseSnowTest, AnAreaBecomesUpToSixGrains)
 
 TEST_F(LooseSnowTest, WithTheAirFullLooseSnowLandsOnTheGroundBelowAtOnce)
 {
-    for (int i = 0; i < SnowField::kMostGrains; ++i)
+    for (int i = 0; i < SnowField::mostGrains; ++i)
         SnowFieldProbe::addGrain(m_field, {{500, 5000}, {}, 1, 1, 0, 0});
     SnowFieldProbe::spawnGrains(m_field, 30, {200, 300});
-    EXPECT_EQ(int(m_field.grains().size()), SnowField::kMostGrains);
+    EXPECT_EQ(int(m_field.grains().size()), SnowField::mostGrains);
     EXPECT_NEAR(area(m_field.ground()), 30, 1e-3);
     EXPECT_GT(m_field.ground().heights[100], 0); // under x 200
 }
@@ -102,8 +102,8 @@ TEST_F(LooseSnowTest, GrainsAndPuffsKeepToTheirLimits)
     m_field.setBursts([] { return std::vector<SnowBurst>(40, SnowBurst{{500, 300}, 9000, {}}); });
     m_field.update(std::nullopt, 0);
     m_field.update(std::nullopt, 0);
-    EXPECT_EQ(int(m_field.grains().size()), SnowField::kMostGrains);
-    EXPECT_EQ(int(m_field.puffs().size()), SnowField::kMostPuffs);
+    EXPECT_EQ(int(m_field.grains().size()), SnowField::mostGrains);
+    EXPECT_EQ(int(m_field.puffs().size()), SnowField::mostPuffs);
     // What found no room in the air went straight to the ground.
     EXPECT_NEAR(looseArea(m_field) + area(m_field.ground()), 80 * 9000, 80 * 9000 * 1e-3);
 }
@@ -148,7 +148,7 @@ TEST_F(LooseSnowTest, GrainsLandOnTheHighestSurfaceTheyPassAndSkipTheirOwnDrift)
     m_field.update(std::nullopt, 0.02F);
     m_field.setGroundShown(false);
     for (int frame = 0; frame < 60; ++frame)
-        m_field.update(std::nullopt, kFrame);
+        m_field.update(std::nullopt, frameTime);
     EXPECT_TRUE(m_field.grains().empty());
 }
 
@@ -192,7 +192,7 @@ TEST_F(LooseSnowTest, OnlyAPointerFasterThanTwentyPointsASecondCarvesTheSnow)
         bool carves = false;
         bool heapAhead = false; // else on both sides
     };
-    constexpr float kStep = 1.0F / 64; // exact in binary, like the moves below
+    constexpr float exactStep = 1.0F / 64; // exact in binary, like the moves below
     for (const Row& row : {Row{{20, 0}, false, false}, Row{{0, -20}, false, false}, Row{{21, 0}, true, true},
              Row{{320, 0}, true, true}, Row{{-320, 0}, true, true}, Row{{6.4F, -128}, true, false}}) {
         SnowField field(false, 1000, 600, Random(2));
@@ -206,10 +206,10 @@ TEST_F(LooseSnowTest, OnlyAPointerFasterThanTwentyPointsASecondCarvesTheSnow)
             return area * 0.25F;
         });
         Vec2 pointer{501, 25};
-        field.update(pointer, kStep);
+        field.update(pointer, exactStep);
         const float before = area(snow);
-        pointer += row.velocity * kStep;
-        field.update(pointer, kStep); // too soon after the last settling for another one
+        pointer += row.velocity * exactStep;
+        field.update(pointer, exactStep); // too soon after the last settling for another one
         EXPECT_EQ(offered > 0, row.carves) << row.velocity.x << "," << row.velocity.y;
         if (!row.carves) {
             EXPECT_TRUE(field.grains().empty());
@@ -235,7 +235,7 @@ TEST_F(LooseSnowTest, OnlyAPointerFasterThanTwentyPointsASecondCarvesTheSnow)
 TEST_F(LooseSnowTest, ThePloughsBladeLeavesAWavyBed)
 {
     groundSnow(20);
-    m_field.update(std::nullopt, kFrame);
+    m_field.update(std::nullopt, frameTime);
     float reported = -1;
     m_field.setPlough([&](float depth) {
         reported = depth;
@@ -269,7 +269,7 @@ TEST_F(LooseSnowTest, ThePloughsBladePacksTheSnowAhead)
         SnowDrift& snow = row.onDock ? *field.ledges().at(0) : const_cast<SnowDrift&>(field.ground());
         snow.heights.assign(snow.heights.size(), 120);
         snow.updateShape();
-        field.update(std::nullopt, kFrame);
+        field.update(std::nullopt, frameTime);
         float reported = -1;
         field.setPlough([&](float depth) {
             reported = depth;
@@ -288,7 +288,7 @@ TEST_F(LooseSnowTest, ThePloughsBladePacksTheSnowAhead)
 TEST_F(LooseSnowTest, TheBladeThrowsTheSnowOffTheEndOfItsRun)
 {
     groundSnow(30);
-    m_field.update(std::nullopt, kFrame);
+    m_field.update(std::nullopt, frameTime);
     m_field.setPlough([](float) { return std::optional(SnowBlade{980, 1, 200, 2, false}); });
     m_field.update(std::nullopt, 1.0F / 64); // too soon after the last settling for another one
     EXPECT_LE(ground().heights.back(), 3.01F);
@@ -300,7 +300,7 @@ TEST_F(LooseSnowTest, TheBladeThrowsTheSnowOffTheEndOfItsRun)
     SnowField field(false, 1000, 600, Random(2));
     SnowFieldProbe::emptySky(field);
     field.setPlough([](float) { return std::optional(SnowBlade{500, 1, 200, 2, true}); });
-    field.update(std::nullopt, kFrame);
+    field.update(std::nullopt, frameTime);
     EXPECT_TRUE(field.grains().empty());
 }
 
@@ -325,7 +325,7 @@ TEST_F(LooseSnowTest, SpritesCarryGrainsThenPuffs)
     EXPECT_FLOAT_EQ(puff.alpha, m_field.puffs().back().alpha);
     // Puffs fade out over their life and are gone after it (the lump's splash too).
     for (int frame = 0; frame < 3 * 60; ++frame)
-        m_field.update(std::nullopt, kFrame);
+        m_field.update(std::nullopt, frameTime);
     EXPECT_TRUE(m_field.puffs().empty());
 }
 

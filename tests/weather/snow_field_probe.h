@@ -44,7 +44,7 @@ struct SnowFieldProbe {
 // The snow lying on a drift, square points.
 inline float area(const SnowDrift& drift)
 {
-    return SnowDrift::kColumnWidth * std::accumulate(drift.heights.begin(), drift.heights.end(), 0.0F);
+    return SnowDrift::columnWidth * std::accumulate(drift.heights.begin(), drift.heights.end(), 0.0F);
 }
 
 // The snow in the air as grains and lumps, square points.

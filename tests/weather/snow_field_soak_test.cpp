@@ -11,7 +11,7 @@
 namespace nivola {
 namespace {
 
-constexpr float kFrame = 1.0F / 60;
+constexpr float frameTime = 1.0F / 60;
 
 bool finite(Vec2 v)
 {
@@ -30,15 +30,15 @@ void expectSound(const SnowField& field, long frame)
             ASSERT_FALSE(std::isnan(numbers[k])) << frame;
         ASSERT_EQ(flake.gone < std::numeric_limits<float>::max(), field.landings()[i].has_value()) << frame;
     }
-    ASSERT_LE(int(field.grains().size()), SnowField::kMostGrains) << frame;
-    ASSERT_LE(int(field.puffs().size()), SnowField::kMostPuffs) << frame;
+    ASSERT_LE(int(field.grains().size()), SnowField::mostGrains) << frame;
+    ASSERT_LE(int(field.puffs().size()), SnowField::mostPuffs) << frame;
     for (const SnowField::Grain& grain : field.grains()) {
         ASSERT_TRUE(finite(grain.position) && finite(grain.velocity)) << frame;
         ASSERT_TRUE(grain.area > 0 && std::isfinite(grain.area)) << frame;
     }
     for (const SnowField::Puff& puff : field.puffs())
         ASSERT_TRUE(finite(puff.position) && finite(puff.velocity) && puff.age < puff.life) << frame;
-    ASSERT_LE(field.away().size(), SnowField::kMostAway) << frame;
+    ASSERT_LE(field.away().size(), SnowField::mostAway) << frame;
     ASSERT_EQ(field.ledgeList().size(), field.ledges().size()) << frame;
 
     const auto sound = [frame](const SnowDrift& drift) {
@@ -98,11 +98,11 @@ public:
         EXPECT_EQ(m_field.flakes().capacity(), m_flakeRoom);
         EXPECT_EQ(m_field.grains().capacity(), m_grainRoom);
         EXPECT_EQ(m_field.puffs().capacity(), m_puffRoom);
-        EXPECT_LE(m_field.ledges().size() + m_field.away().size(), kMostWindows + 1 + SnowField::kMostAway);
+        EXPECT_LE(m_field.ledges().size() + m_field.away().size(), mostWindows + 1 + SnowField::mostAway);
     }
 
 private:
-    static constexpr std::size_t kMostWindows = 24;
+    static constexpr std::size_t mostWindows = 24;
 
     float chance() { return m_random.unit(); }
 
@@ -114,7 +114,7 @@ private:
         desk(frame);
         if (m_dragged && m_field.ledges().contains(m_dragged->id)) {
             QRectF& rect = m_dragged->frame;
-            rect.translate(m_dragSpeed.x * kFrame, m_dragSpeed.y * kFrame);
+            rect.translate(m_dragSpeed.x * frameTime, m_dragSpeed.y * frameTime);
             if (chance() < 0.05F)
                 m_dragSpeed = {m_random.uniform(-3000, 3000), m_random.uniform(-3000, 3000)};
             m_field.track(m_dragged->id, rect, m_media, m_media + 0.02);
@@ -122,11 +122,11 @@ private:
                 m_dragged.reset();
         }
         pointer();
-        float dt = kFrame;
+        float dt = frameTime;
         if (chance() < 0.002F)
             dt = std::array{0.0F, -0.02F, 0.05F, 1e-6F}[std::size_t(m_random.below(4))];
         m_field.update(m_cursor, dt);
-        m_media += kFrame;
+        m_media += frameTime;
         m_sprites.resize(m_field.spriteCount());
         m_field.writeSprites(m_sprites.data());
     }
@@ -134,7 +134,7 @@ private:
     // The weather tick: hands in the surfaces and flips the switches now and then.
     void tick(double t)
     {
-        if (chance() < 0.1F && m_windows.size() < kMostWindows) {
+        if (chance() < 0.1F && m_windows.size() < mostWindows) {
             SnowSurface window;
             window.id = m_nextId++;
             const float width = m_random.uniform(1, m_field.width());
@@ -175,7 +175,7 @@ private:
             surfaces.erase(surfaces.begin() + m_random.below(int(surfaces.size())));
         if (m_dock) {
             SnowSurface dock;
-            dock.id = SnowField::kDockId;
+            dock.id = SnowField::dockId;
             dock.frame = QRectF(m_field.width() * 0.2, 0, m_field.width() * 0.6, 60);
             dock.cornerRadius = 60 * 0.42;
             dock.grows = 12;
@@ -223,7 +223,7 @@ private:
             m_bladeFront = chance() < 0.5F ? -20 : m_field.width() + 20;
         if (m_bladeFront) {
             const float way = *m_bladeFront < m_field.width() / 2 ? 1.0F : -1.0F;
-            *m_bladeFront += way * 120 * kFrame;
+            *m_bladeFront += way * 120 * frameTime;
             m_feed.setBlade({DisplayOrigin::of(m_screen), {*m_bladeFront, way, 120, 4, chance() < 0.3F}}, m_media);
             if (*m_bladeFront < -40 || *m_bladeFront > m_field.width() + 40) {
                 m_bladeFront.reset();

@@ -10,7 +10,7 @@
 namespace nivola {
 namespace {
 
-constexpr float kFrame = 1.0F / 60;
+constexpr float frameTime = 1.0F / 60;
 
 // A 1200 x 800 panel with no falling flakes, so only what a test does moves snow.
 class SurfacesTest : public ::testing::Test {
@@ -36,8 +36,8 @@ protected:
     // One frame of a window moved to `frame`: the tick's hand-over and the render thread's step.
     void frameAt(std::uint32_t id, QRectF frame)
     {
-        handOver({window(id, frame)}, false, kFrame);
-        m_field.update(std::nullopt, kFrame);
+        handOver({window(id, frame)}, false, frameTime);
+        m_field.update(std::nullopt, frameTime);
     }
     SnowDrift& drift(std::uint32_t id) { return *m_field.ledges().at(id); }
     void snowOn(std::uint32_t id, float height)
@@ -176,17 +176,17 @@ TEST_F(SurfacesTest, SnowOnAWindowDraggedSidewaysHoldsUntilTheAccelerationOverco
         SnowFieldProbe::emptySky(field);
         field.setGroundShown(false);
         SnowSurface surface = window(5, QRectF(200, 0, 400, 300));
-        field.setLedges({surface}, false, kFrame);
+        field.setLedges({surface}, false, frameTime);
         SnowDrift& d = *field.ledges().at(5);
         d.heights.assign(d.heights.size(), 1); // low enough not to slump off its ends
         d.updateShape();
-        field.update(std::nullopt, kFrame);
+        field.update(std::nullopt, frameTime);
         for (int frame = 1; frame <= 6; ++frame) {
-            const float t = float(frame) * kFrame;
+            const float t = float(frame) * frameTime;
             surface.frame.moveLeft(200 + 0.5 * row.acceleration * t * t);
-            surface.seenAt += kFrame;
-            field.setLedges({surface}, false, kFrame);
-            field.update(std::nullopt, kFrame);
+            surface.seenAt += frameTime;
+            field.setLedges({surface}, false, frameTime);
+            field.update(std::nullopt, frameTime);
         }
         // Sliding towards the trailing (left) edge moves the snow along column by column and
         // empties the leading end.
@@ -207,18 +207,18 @@ TEST_F(SurfacesTest, SnowJumpsOffAWindowPulledDownFasterThanItFalls)
         field.setShakeOff(shakeOff);
         field.setGroundShown(false);
         SnowSurface surface = window(5, QRectF(200, 1000, 400, 800));
-        field.setLedges({surface}, false, kFrame);
+        field.setLedges({surface}, false, frameTime);
         SnowDrift& d = *field.ledges().at(5);
         d.heights.assign(d.heights.size(), 1);
         d.updateShape();
-        field.update(std::nullopt, kFrame);
+        field.update(std::nullopt, frameTime);
         bool lifted = false;
         for (int frame = 1; frame <= 9; ++frame) {
-            const float t = float(frame) * kFrame;
+            const float t = float(frame) * frameTime;
             surface.frame.moveTop(1000 - 0.5 * 40000 * t * t); // moved down, not resized
-            surface.seenAt += kFrame;
-            field.setLedges({surface}, false, kFrame);
-            field.update(std::nullopt, kFrame);
+            surface.seenAt += frameTime;
+            field.setLedges({surface}, false, frameTime);
+            field.update(std::nullopt, frameTime);
             lifted = lifted || d.offset.y > 0;
         }
         EXPECT_EQ(lifted, shakeOff);
@@ -237,18 +237,18 @@ TEST_F(SurfacesTest, AShakenWindowLosesItsSnowOnlyWithShakeOffOn)
         field.setShakeOff(shakeOff);
         field.setGroundShown(false);
         SnowSurface surface = window(5, QRectF(600, 0, 400, 300));
-        field.setLedges({surface}, false, kFrame);
+        field.setLedges({surface}, false, frameTime);
         SnowDrift& d = *field.ledges().at(5);
         d.heights.assign(d.heights.size(), 1);
         d.updateShape();
         const float before = area(d);
         float agitation = 0;
         for (int frame = 1; frame <= 180; ++frame) {
-            const double t = frame * double(kFrame);
+            const double t = frame * double(frameTime);
             surface.frame.moveLeft(600 + 150 * std::sin(2 * std::numbers::pi * 2 * t));
-            surface.seenAt += kFrame;
-            field.setLedges({surface}, false, kFrame);
-            field.update(std::nullopt, kFrame);
+            surface.seenAt += frameTime;
+            field.setLedges({surface}, false, frameTime);
+            field.update(std::nullopt, frameTime);
             agitation = std::max(agitation, d.agitation);
         }
         EXPECT_GT(agitation, 3);
@@ -282,7 +282,7 @@ TEST_F(SurfacesTest, SettledSnowSinksTowardsItsFloor)
         d.heights.assign(d.heights.size(), 10);
         d.updateShape();
         for (int frame = 0; frame < 8 * 60; ++frame)
-            field.update(std::nullopt, kFrame);
+            field.update(std::nullopt, frameTime);
         EXPECT_NEAR(ground.heights[300], row.ground, 0.2F) << row.keepClear << row.deeper;
         EXPECT_NEAR(d.heights[200], row.window, 0.2F) << row.keepClear << row.deeper;
     }
@@ -321,11 +321,11 @@ TEST_F(SurfacesTest, TheDocksSnowFadesUnderThePointer)
         dock.grows = row.grows;
         handOver({dock});
         for (int frame = 0; frame < row.frames; ++frame)
-            m_field.update(row.pointer, kFrame);
+            m_field.update(row.pointer, frameTime);
         EXPECT_NEAR(drift(0).shown, row.shown, 1e-3) << row.grows << " " << row.frames;
         // It comes back within half a second once the pointer leaves.
         for (int frame = 0; frame < 30; ++frame)
-            m_field.update(elsewhere, kFrame);
+            m_field.update(elsewhere, frameTime);
         EXPECT_FLOAT_EQ(drift(0).shown, 1);
     }
 }
@@ -336,9 +336,9 @@ TEST_F(SurfacesTest, ADraggedWindowsSnowLeadsAheadOfTheLastReading)
     snowOn(5, 3);
     double time = m_seenAt + 1;
     for (int frame = 0; frame < 6; ++frame) {
-        time += kFrame;
+        time += frameTime;
         m_field.track(5, QRectF(100 + 600 * (time - m_seenAt - 1), 0, 400, 300), time, time + 0.03);
-        m_field.update(std::nullopt, kFrame);
+        m_field.update(std::nullopt, frameTime);
     }
     EXPECT_NEAR(drift(5).lead.x, 600 * 0.03F * 0.7F, 0.5F);
     EXPECT_NEAR(drift(5).lead.y, 0, 1e-3);
@@ -348,26 +348,26 @@ TEST_F(SurfacesTest, ADraggedWindowsSnowLeadsAheadOfTheLastReading)
     const Vec2 origin = drift(5).origin;
     SnowSurface stale = window(5, QRectF(100, 0, 400, 300));
     stale.seenAt = time - 0.01;
-    m_field.setLedges({stale}, false, kFrame);
+    m_field.setLedges({stale}, false, frameTime);
     EXPECT_EQ(drift(5).origin, origin);
 
     // A fresh reading after the drag ends drops the lead.
     SnowSurface fresh = window(5, QRectF(origin.x, 0, 400, 300));
     fresh.seenAt = time + 0.2;
-    m_field.setLedges({fresh}, false, kFrame);
+    m_field.setLedges({fresh}, false, frameTime);
     EXPECT_EQ(drift(5).lead, Vec2{});
     EXPECT_TRUE(drift(5).moves.empty());
 
     // Dragged 200 points within one frame (12000 points a second) it drops its snow.
     m_field.track(5, QRectF(origin.x + 1, 0, 400, 300), time + 0.3, time + 0.3);
-    m_field.track(5, QRectF(origin.x + 201, 0, 400, 300), time + 0.3 + kFrame, time + 0.3 + kFrame);
+    m_field.track(5, QRectF(origin.x + 201, 0, 400, 300), time + 0.3 + frameTime, time + 0.3 + frameTime);
     EXPECT_LT(area(drift(5)), 50);
 }
 
 TEST_F(SurfacesTest, LandingsOnAVanishedWindowStayValid)
 {
     handOver({window(5, QRectF(100, 0, 400, 300)), window(6, QRectF(600, 0, 400, 300))});
-    m_field.update(std::nullopt, kFrame);
+    m_field.update(std::nullopt, frameTime);
     SnowFieldProbe::addFlake(m_field, straightFlake(m_field, 300, 304, 40));
     SnowFieldProbe::addFlake(m_field, straightFlake(m_field, 800, 304, 40));
     m_field.update(std::nullopt, 0.05F);
@@ -376,7 +376,7 @@ TEST_F(SurfacesTest, LandingsOnAVanishedWindowStayValid)
     handOver({}, true);
     m_field.setGroundShown(false);
     for (int frame = 0; frame < 30; ++frame)
-        m_field.update(std::nullopt, kFrame);
+        m_field.update(std::nullopt, frameTime);
     EXPECT_TRUE(m_field.flakes().empty()) << "both landed on drifts no longer in the field";
 }
 

@@ -12,9 +12,9 @@
 namespace nivola {
 namespace {
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 300;
-constexpr float kSparkleTime = 3;
+constexpr int targetWidth = 400;
+constexpr int targetHeight = 300;
+constexpr float sparkleTime = 3;
 
 struct Pixel {
     int r, g, b, a;
@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(m_context.create());
         ASSERT_TRUE(m_context.makeCurrent(&m_surface));
         ASSERT_TRUE(QOpenGLContext::areSharing(&m_context, m_renderer->device()));
-        m_target = std::make_unique<QOpenGLFramebufferObject>(kWidth, kHeight);
+        m_target = std::make_unique<QOpenGLFramebufferObject>(targetWidth, targetHeight);
         m_frames = std::make_unique<SnowFrames>(*m_renderer);
         SnowFieldProbe::emptySky(m_field);
     }
@@ -48,23 +48,23 @@ protected:
     }
 
     // Draws a frame of `parts` into the framebuffer, clearing all it holds or only `repaint`.
-    void draw(int parts = SnowRenderer::kEverything, const std::optional<QRegion>& repaint = std::nullopt)
+    void draw(int parts = SnowRenderer::everything, const std::optional<QRegion>& repaint = std::nullopt)
     {
         m_target->bind();
         ASSERT_TRUE(m_frames->acquire());
         m_renderer->stage(m_field, parts, 1.0F, m_frame);
-        m_frame.block.scene.time = kSparkleTime; // the lying snow's sparkles as at one moment
-        m_renderer->draw(m_frame, *m_frames, QSize(kWidth, kHeight), repaint);
+        m_frame.block.scene.time = sparkleTime; // the lying snow's sparkles as at one moment
+        m_renderer->draw(m_frame, *m_frames, QSize(targetWidth, targetHeight), repaint);
         auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(&m_context);
         gl->glFinish();
-        m_pixels.assign(std::size_t{kWidth} * kHeight * 4, 0);
-        gl->glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+        m_pixels.assign(std::size_t{targetWidth} * targetHeight * 4, 0);
+        gl->glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
         m_target->release();
     }
     // The pixel at panel point (x, y), y up.
     Pixel at(int x, int y) const
     {
-        const std::size_t i = (std::size_t(y) * kWidth + std::size_t(x)) * 4;
+        const std::size_t i = (std::size_t(y) * targetWidth + std::size_t(x)) * 4;
         return {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2], m_pixels[i + 3]};
     }
     // Snow (heights of `height` points) lying on `drift` between panel x `from` and `to`.
@@ -93,7 +93,7 @@ protected:
     std::unique_ptr<QOpenGLFramebufferObject> m_target;
     std::unique_ptr<SnowFrames> m_frames;
     SnowFrame m_frame;
-    SnowField m_field{false, kWidth, kHeight, Random(5)};
+    SnowField m_field{false, targetWidth, targetHeight, Random(5)};
     std::vector<unsigned char> m_pixels;
 };
 
@@ -126,8 +126,8 @@ TEST_F(RendererTest, DrawsFlakesWhereTheyAreAndNothingElse)
     EXPECT_TRUE(clear(at(100, 190)));
     EXPECT_TRUE(clear(at(300, 100))) << "a flake past its landing is not drawn";
     int lit = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < targetHeight; ++y) {
+        for (int x = 0; x < targetWidth; ++x)
             lit += at(x, y).a > 0;
     }
     EXPECT_GT(lit, 30);
@@ -160,7 +160,7 @@ TEST_F(RendererTest, DrawsTheDriftsInTheirShapesBehindOccluders)
 
 TEST_F(RendererTest, DrawsOnlyTheRequestedParts)
 {
-    lay(SnowFieldProbe::ground(m_field), 0, kWidth, 20);
+    lay(SnowFieldProbe::ground(m_field), 0, targetWidth, 20);
     lay(windowTop(), 250, 370, 10);
     SnowFlake flake = straightFlake(m_field, 100, 200, 0, 8);
     flake.alpha = 1;
@@ -173,8 +173,8 @@ TEST_F(RendererTest, DrawsOnlyTheRequestedParts)
         bool ground, top, flake;
     };
     const std::array cases{
-        Case{SnowRenderer::kEverything, true, true, true, true},
-        Case{SnowRenderer::kEverything, false, false, true, true},
+        Case{SnowRenderer::everything, true, true, true, true},
+        Case{SnowRenderer::everything, false, false, true, true},
         Case{SnowRenderer::fallingFlakes, true, false, false, true},
         Case{SnowRenderer::surfaceDrifts, true, false, true, false},
         Case{SnowRenderer::groundDrift | SnowRenderer::fallingFlakes | SnowRenderer::grainsAndPuffs, true, true, false,
@@ -192,7 +192,7 @@ TEST_F(RendererTest, DrawsOnlyTheRequestedParts)
 
 TEST_F(RendererTest, WritesPremultipliedAlpha)
 {
-    lay(SnowFieldProbe::ground(m_field), 0, kWidth, 20);
+    lay(SnowFieldProbe::ground(m_field), 0, targetWidth, 20);
     for (int i = 0; i < 12; ++i) {
         SnowFlake flake = straightFlake(m_field, 30 + 30 * float(i), 150, 0, 3 + float(i));
         flake.soft = 0.8F; // soft edges: many partly covered pixels
@@ -200,8 +200,8 @@ TEST_F(RendererTest, WritesPremultipliedAlpha)
     }
     draw();
     int partial = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < targetHeight; ++y) {
+        for (int x = 0; x < targetWidth; ++x) {
             const Pixel p = at(x, y);
             ASSERT_LE(std::max({p.r, p.g, p.b}), p.a + 1) << "at " << x << ", " << y;
             if (p.a > 20 && p.a < 200) {
@@ -222,8 +222,8 @@ TEST_F(RendererTest, TheLyingSnowsAreaHoldsAllItDrawsAndLittleElse)
     const std::optional<QRegion> area = SnowRenderer::area(m_frame);
     ASSERT_TRUE(area);
     int lit = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < targetHeight; ++y) {
+        for (int x = 0; x < targetWidth; ++x) {
             if (at(x, y).a == 0)
                 continue;
             ++lit;
@@ -234,7 +234,7 @@ TEST_F(RendererTest, TheLyingSnowsAreaHoldsAllItDrawsAndLittleElse)
     int covered = 0;
     for (const QRect& rect : *area)
         covered += rect.width() * rect.height();
-    EXPECT_LT(covered, kWidth * kHeight / 4) << "the area reaches far past the snow";
+    EXPECT_LT(covered, targetWidth * targetHeight / 4) << "the area reaches far past the snow";
 
     // Flakes and loose snow may be anywhere.
     SnowFieldProbe::addFlake(m_field, straightFlake(m_field, 100, 200, 0, 8));

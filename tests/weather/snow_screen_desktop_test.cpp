@@ -22,10 +22,10 @@ namespace nivola {
 namespace {
 
 using namespace Qt::StringLiterals;
-using test::kSky;
+using test::sky;
 
 // Desktop beside the second terminal, level with it.
-const QRect kBesideTwo(1550, 320, 350, 240);
+const QRect besideTwo(1550, 320, 350, 240);
 
 class SnowScreenDesktop : public ::testing::Test {
 protected:
@@ -72,7 +72,7 @@ TEST_F(SnowScreenDesktop, SnowsOverTheDesktopAndWindowsWithoutTakingTheirClicks)
     ASSERT_TRUE(test::waitUntil([&] { return test::activeWindow() == m_two; }));
     const QRect terminal = test::rootGeometry(m_one);
     const QImage before = test::grabScreen();
-    ASSERT_LT(test::snowOnDesktop(before, kSky), 10);
+    ASSERT_LT(test::snowOnDesktop(before, sky), 10);
 
     auto screen = make(false, false);
     ASSERT_TRUE(screen) << "no snow renderer in the desktop session";
@@ -84,9 +84,9 @@ TEST_F(SnowScreenDesktop, SnowsOverTheDesktopAndWindowsWithoutTakingTheirClicks)
     QImage after;
     EXPECT_TRUE(test::waitUntil([&] {
         after = test::grabScreen();
-        return test::snowOnDesktop(after, kSky) > 40;
+        return test::snowOnDesktop(after, sky) > 40;
     })) << "snow pixels: "
-        << test::snowOnDesktop(after, kSky);
+        << test::snowOnDesktop(after, sky);
     EXPECT_LT(test::changed(before, after, terminal.adjusted(4, 4, -4, -4)), 0.1);
 
     // No taskbar entry: the window manager does not even know the panel.
@@ -122,7 +122,7 @@ TEST_F(SnowScreenDesktop, BehindWindowsSnowsOnlyOnTheDesktop)
     EXPECT_TRUE(test::waitUntil(
         [&] {
             snowing = test::grabScreen();
-            return test::snowOnDesktop(snowing, kBesideTwo) > 40;
+            return test::snowOnDesktop(snowing, besideTwo) > 40;
         },
         40000));
     screen.reset();
@@ -284,17 +284,17 @@ TEST_F(SnowScreenDesktop, AnOpaquePanelDrawsTheDesktopPictureUnderTheSnowBehindT
     QImage shot;
     EXPECT_TRUE(test::waitUntil([&] {
         shot = test::grabScreen();
-        return test::colourShare(shot, kSky, Qt::darkRed) > 0.8
+        return test::colourShare(shot, sky, Qt::darkRed) > 0.8
             && test::colourShare(shot, lowDesktop, Qt::darkGreen) > 0.8;
     })) << "red above: "
-        << test::colourShare(shot, kSky, Qt::darkRed)
+        << test::colourShare(shot, sky, Qt::darkRed)
         << ", green below: " << test::colourShare(shot, lowDesktop, Qt::darkGreen);
     EXPECT_EQ(test::changed(bare, shot, terminal), 0) << "the panel covered a window";
 
     // A new picture reaches the panel it was made for.
     picture.fill(Qt::darkMagenta);
     screen->setBackdrop(picture);
-    EXPECT_TRUE(test::waitUntil([&] { return test::colourShare(test::grabScreen(), kSky, Qt::darkMagenta) > 0.8; }));
+    EXPECT_TRUE(test::waitUntil([&] { return test::colourShare(test::grabScreen(), sky, Qt::darkMagenta) > 0.8; }));
 }
 
 TEST_F(SnowScreenDesktop, NoRendererMeansNoScreenAndNoPanel)

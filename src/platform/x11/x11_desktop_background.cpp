@@ -16,9 +16,9 @@ namespace nivola::x11 {
 namespace {
 
 // The largest desktop picture read, in pixels: three 4K screens side by side fit.
-constexpr qint64 kLargestPicture = 32LL * 1024 * 1024;
-constexpr uint8_t kBitsPerPixel = 32;
-constexpr uint32_t kOpaque = 0xff000000;
+constexpr qint64 largestPicture = 32LL * 1024 * 1024;
+constexpr uint8_t bitsPerPixel = 32;
+constexpr uint32_t opaque = 0xff000000;
 
 // The pixmap the root's background is drawn from, as the wallpaper setter named it.
 std::optional<xcb_pixmap_t> namedPixmap(xcb_connection_t* c, xcb_window_t root, const Atoms& atoms)
@@ -60,7 +60,7 @@ bool readableLayout(const xcb_setup_t* setup, const xcb_screen_t& screen, uint8_
     bool packed = false;
     for (xcb_format_iterator_t it = xcb_setup_pixmap_formats_iterator(setup); it.rem > 0; xcb_format_next(&it)) {
         if (it.data->depth == depth)
-            packed = it.data->bits_per_pixel == kBitsPerPixel;
+            packed = it.data->bits_per_pixel == bitsPerPixel;
     }
     // The root's visual says where red, green and blue lie in its background's pixels.
     for (xcb_depth_iterator_t d = xcb_screen_allowed_depths_iterator(&screen); d.rem > 0; xcb_depth_next(&d)) {
@@ -151,7 +151,7 @@ QImage X11DesktopBackground::readPicture() const
                               << geometry->depth << ")";
         return {};
     }
-    if (qint64(m_rootArea.width()) * m_rootArea.height() > kLargestPicture) {
+    if (qint64(m_rootArea.width()) * m_rootArea.height() > largestPicture) {
         qCWarning(lcPlatform) << "the desktop is too large to read its picture:" << m_rootArea.size();
         return {};
     }
@@ -172,7 +172,7 @@ QImage X11DesktopBackground::readPicture() const
         std::memcpy(row, data + line * y, size_t(line));
         // A depth-24 pixel's top byte is padding; the image wants it opaque.
         for (int x = 0; x < width; ++x)
-            row[x] |= kOpaque;
+            row[x] |= opaque;
     }
     return tiled(picture, m_rootArea.size());
 }

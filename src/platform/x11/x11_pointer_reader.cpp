@@ -8,7 +8,7 @@ namespace {
 
 // A window manager nests a client in a frame, and some (reparenting with a separate decoration
 // window) a few levels deep; no real one goes deeper than this.
-constexpr int kMostAncestors = 8;
+constexpr int mostAncestors = 8;
 
 } // namespace
 
@@ -40,7 +40,7 @@ std::optional<QRect> X11PointerReader::windowFrame(std::uint32_t window)
     // The frame is the client's ancestor that is a child of the root; its geometry is then in
     // root coordinates.
     xcb_window_t top = window;
-    for (int level = 0; level < kMostAncestors; ++level) {
+    for (int level = 0; level < mostAncestors; ++level) {
         Reply<xcb_query_tree_reply_t> tree(
             xcb_query_tree_reply(m_connection.get(), xcb_query_tree(m_connection.get(), top), nullptr));
         if (!tree)
