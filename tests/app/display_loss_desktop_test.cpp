@@ -98,11 +98,22 @@ private:
 enum class Moment {
     starting, // the program has recorded its run, its windows may not be there yet
     snowing, // its weather panels are on screen and drawn into
+    quitting, // it was asked to quit (SIGTERM) and is tearing down, its render threads still running
 };
 
 void PrintTo(Moment moment, std::ostream* out)
 {
-    *out << (moment == Moment::starting ? "starting" : "snowing");
+    switch (moment) {
+    case Moment::starting:
+        *out << "starting";
+        break;
+    case Moment::snowing:
+        *out << "snowing";
+        break;
+    case Moment::quitting:
+        *out << "quitting";
+        break;
+    }
 }
 
 class DisplayLossTest : public ::testing::TestWithParam<Moment> {
@@ -135,10 +146,15 @@ TEST_P(DisplayLossTest, TheProgramQuitsCleanlyWhenItsXServerIsKilled)
         ASSERT_TRUE(nivola.waitForStarted());
 
         ASSERT_TRUE(test::waitUntil([] { return QFile::exists(programFile(u"running.json"_s)); }, 30000));
-        if (GetParam() == Moment::snowing) {
+        if (GetParam() != Moment::starting) {
             ASSERT_TRUE(test::waitUntil([&] { return display.programPanels() > 0; }, 30000));
             // Later in each round, so the render threads are met in other phases of their frames.
             QThread::msleep(unsigned(200 * round));
+        }
+        if (GetParam() == Moment::quitting) {
+            ::kill(pid_t(nivola.processId()), SIGTERM);
+            // As a session ends: the server goes while the program still tears down.
+            QThread::msleep(unsigned(15 * round));
         }
         display.kill();
 
@@ -152,7 +168,8 @@ TEST_P(DisplayLossTest, TheProgramQuitsCleanlyWhenItsXServerIsKilled)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, DisplayLossTest, ::testing::Values(Moment::starting, Moment::snowing));
+INSTANTIATE_TEST_SUITE_P(
+    Moments, DisplayLossTest, ::testing::Values(Moment::starting, Moment::snowing, Moment::quitting));
 
 } // namespace
 } // namespace nivola

@@ -7,10 +7,10 @@
 #include <QMetaMethod>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
-#include <utility>
+#include <thread>
 
 // Last: Xlib's macros (Bool, Status, None...) must not meet Qt's headers.
 #include <X11/Xlib.h>
@@ -29,6 +29,9 @@ namespace nivola::DisplayLoss {
 namespace {
 
 std::atomic<bool> lost{false};
+// The program has begun to quit (aboutToQuit): its quit work runs or has run.
+std::atomic<bool> quitting{false};
+std::atomic<bool> ending{false};
 QGuiApplication* watchedApp = nullptr;
 QtMessageHandler nextHandler = nullptr;
 void (*xlibLock)(Display*) = nullptr;
@@ -41,17 +44,31 @@ bool onGuiThread()
     return watchedApp && QThread::currentThread() == watchedApp->thread();
 }
 
+// A thread other than the GUI thread waits there for the GUI thread to end the program. Once
+// the program is quitting, the GUI thread may no longer run its event loop (it may be waiting
+// for this very thread to finish): the quit work has run, so after a grace period this thread
+// ends the program itself.
 [[noreturn]] void park()
 {
-    for (;;)
-        ::pause();
+    constexpr auto step = std::chrono::milliseconds(100);
+    constexpr int graceSteps = 20;
+    int quittingFor = 0;
+    for (;;) {
+        std::this_thread::sleep_for(step);
+        if (!quitting.load(std::memory_order_acquire) || ending.load(std::memory_order_acquire))
+            continue;
+        if (++quittingFor < graceSteps)
+            continue;
+        std::fputs("nivola: the X display went away while quitting: ending now\n", stderr);
+        std::fflush(nullptr);
+        std::_Exit(EXIT_SUCCESS);
+    }
 }
 
 // On the GUI thread. Returns only when called again from within the quit work it runs.
 void end()
 {
-    static bool ending = false;
-    if (std::exchange(ending, true))
+    if (ending.exchange(true))
         return;
     lost.store(true, std::memory_order_release);
     qCWarning(lcPlatform) << "the X display went away: quitting";
@@ -143,6 +160,7 @@ void watch(QGuiApplication& app)
         qCWarning(lcPlatform) << "the X display has no locks: losing it may end the program uncleanly";
     }
     nextHandler = qInstallMessageHandler(onMessage);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { quitting.store(true, std::memory_order_release); });
 }
 
 } // namespace nivola::DisplayLoss
