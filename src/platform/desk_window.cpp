@@ -38,23 +38,48 @@ bool isDeskWindow(Qt::WindowFlags flags)
     return flags.testFlag(Qt::X11BypassWindowManagerHint);
 }
 
-void setInputRegion(QWindow& window, const QRegion& region)
+namespace {
+
+// Sets the `kind` shape of `window` to `region` (points), or resets it to the whole window.
+void setShape(QWindow& window, xcb_shape_kind_t kind, const std::optional<QRegion>& region)
 {
     xcb_connection_t* c = x11::connection();
     if (!c)
         return;
+    // A request of an extension the server lacks would close the whole connection.
+    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
+    if (!shape || !shape->present)
+        return;
+    const auto id = xcb_window_t(window.winId());
+    if (!region) {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_PIXMAP_NONE);
+        xcb_flush(c);
+        return;
+    }
     const qreal ratio = window.devicePixelRatio();
     std::vector<xcb_rectangle_t> rectangles;
-    rectangles.reserve(size_t(region.rectCount()));
-    for (const QRect& r : region) {
+    rectangles.reserve(size_t(region->rectCount()));
+    for (const QRect& r : *region) {
         const auto x = std::lround(r.x() * ratio);
         const auto y = std::lround(r.y() * ratio);
         rectangles.push_back({int16_t(x), int16_t(y), uint16_t(std::lround((r.x() + r.width()) * ratio) - x),
             uint16_t(std::lround((r.y() + r.height()) * ratio) - y)});
     }
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
-        xcb_window_t(window.winId()), 0, 0, uint32_t(rectangles.size()), rectangles.data());
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, uint32_t(rectangles.size()),
+        rectangles.data());
     xcb_flush(c);
+}
+
+} // namespace
+
+void setInputRegion(QWindow& window, const QRegion& region)
+{
+    setShape(window, XCB_SHAPE_SK_INPUT, region);
+}
+
+void setVisibleRegion(QWindow& window, const std::optional<QRegion>& region)
+{
+    setShape(window, XCB_SHAPE_SK_BOUNDING, region);
 }
 
 } // namespace nivola

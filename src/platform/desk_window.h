@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QRegion>
+#include <optional>
 #include <qnamespace.h>
 
-class QRegion;
 class QWidget;
 class QWindow;
 
@@ -26,5 +27,10 @@ bool isDeskWindow(Qt::WindowFlags flags);
 // Sets the part of `window` that takes the pointer, in the window's own coordinates (points).
 // An empty region passes every click through to whatever lies below.
 void setInputRegion(QWindow& window, const QRegion& region);
+
+// Shows only `region` of `window` (its bounding shape, in the window's own coordinates, points),
+// or all of it again for none. Without a compositor a translucent window's clear parts show
+// black: this cuts them away.
+void setVisibleRegion(QWindow& window, const std::optional<QRegion>& region);
 
 } // namespace nivola

@@ -1,0 +1,136 @@
+#include "platform/figure_window_control.h"
+
+#include "platform/clock.h"
+#include "platform/compositor.h"
+#include "platform/desk_window.h"
+#include "platform/log.h"
+#include "platform/window_levels.h"
+
+#include <QPlatformSurfaceEvent>
+#include <QWindow>
+#include <algorithm>
+#include <atomic>
+
+namespace nivola {
+
+namespace {
+
+// Opacity steps of a fade: one a frame.
+constexpr double fadeStep = 1.0 / 60.0;
+
+void sayOnceFiguresAreCutOut()
+{
+    static std::atomic<bool> said = false;
+    if (!said.exchange(true))
+        qCInfo(lcPlatform) << "no compositor blends the figures: they show only where they draw, without soft edges";
+}
+
+} // namespace
+
+FigureWindowControl::FigureWindowControl(QWindow& window, WindowLevels& levels, Compositor& compositor, Clock& clock)
+    : m_window(window)
+    , m_levels(levels)
+    , m_compositor(compositor)
+    , m_clock(clock)
+{
+    makeDeskWindow(m_window);
+    m_window.installEventFilter(this);
+    connect(&m_compositor, &Compositor::activeChanged, this, &FigureWindowControl::applyRegions);
+    // The regions are in points: on a screen of another pixel ratio they cover other pixels.
+    connect(&m_window, &QWindow::screenChanged, this, &FigureWindowControl::applyRegions);
+    applyRegions();
+}
+
+FigureWindowControl::~FigureWindowControl() = default;
+
+void FigureWindowControl::setLevel(int level)
+{
+    m_levels.setLevel(m_window, level);
+}
+
+void FigureWindowControl::setInputRegion(const QRegion& region)
+{
+    m_input = region;
+    applyRegions();
+}
+
+void FigureWindowControl::setDrawnRegion(const QRegion& region)
+{
+    m_drawn = region;
+    applyRegions();
+}
+
+void FigureWindowControl::fadeTo(double target, double seconds)
+{
+    m_fadeFrom = m_opacity;
+    m_fadeTarget = std::clamp(target, 0.0, 1.0);
+    m_fadeStart = m_clock.now();
+    m_fadeSeconds = seconds;
+    m_fadeTimer.reset();
+    applyRegions(); // a figure on its way out takes no pointer from now on
+    if (seconds <= 0 || m_fadeFrom == m_fadeTarget) {
+        setOpacity(m_fadeTarget);
+        return;
+    }
+    m_fadeTimer = m_clock.start(fadeStep, Clock::Repeat::repeating, [this] { step(); });
+}
+
+bool FigureWindowControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_window && event->type() == QEvent::PlatformSurface) {
+        // A new native window has the whole window as input and shape, whatever its last one had.
+        m_appliedInput.reset();
+        m_appliedVisible.reset();
+        if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
+            applyRegions();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FigureWindowControl::step()
+{
+    // The frame that falls on the fade's end, give or take the timer's rounding, shows the target.
+    const double left = m_fadeStart + m_fadeSeconds - m_clock.now();
+    const double t = left < fadeStep / 2 ? 1.0 : 1.0 - left / m_fadeSeconds;
+    setOpacity(m_fadeFrom + (m_fadeTarget - m_fadeFrom) * t);
+    if (t >= 1.0)
+        m_fadeTimer->stop();
+}
+
+void FigureWindowControl::setOpacity(double opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    const bool wasShown = m_opacity > 0;
+    m_opacity = opacity;
+    m_window.setOpacity(opacity);
+    if ((opacity > 0) != wasShown)
+        applyRegions();
+}
+
+void FigureWindowControl::applyRegions()
+{
+    if (!m_window.handle())
+        return; // the new native window will have them
+    const qreal ratio = m_window.devicePixelRatio();
+    const bool rescaled = ratio != m_appliedRatio;
+    m_appliedRatio = ratio;
+
+    const QRegion input = m_fadeTarget > 0 ? m_input : QRegion();
+    if (rescaled || m_appliedInput != input) {
+        nivola::setInputRegion(m_window, input);
+        m_appliedInput = input;
+    }
+    // Without a compositor the window's opacity does nothing: a faded-out figure is cut away.
+    std::optional<QRegion> visible;
+    if (!m_compositor.active()) {
+        sayOnceFiguresAreCutOut();
+        visible = m_opacity > 0 ? m_drawn : QRegion();
+    }
+    if ((rescaled && visible) || m_appliedVisible != visible) {
+        setVisibleRegion(m_window, visible);
+        m_appliedVisible = visible;
+    }
+}
+
+} // namespace nivola
