@@ -1,3 +1,5 @@
+#include "platform/coordinate_space.h"
+#include "platform/global_pointer.h"
 #include "platform/x11/x11_input_state.h"
 #include "support/manual_clock.h"
 #include "support/x11_tools.h"
@@ -28,6 +30,10 @@ TEST(InputStateDesktop, ReadsThePointerAndTracksTheLeftButtonsRelease)
     ASSERT_TRUE(reading);
     EXPECT_EQ(reading->position, QPoint(1600, 800));
     EXPECT_FALSE(reading->leftButtonDown);
+    // The figures see it in points from the bottom of the 1080-pixel screen.
+    const auto global = globalPointer(input, CoordinateSpace::current());
+    ASSERT_TRUE(global);
+    EXPECT_EQ(global->position, QPointF(1600, 280));
 
     ASSERT_EQ(xdotool({u"mousedown"_s, u"1"_s}), 0);
     EXPECT_TRUE(input.pointer()->leftButtonDown);

@@ -1,0 +1,16 @@
+#include "platform/global_pointer.h"
+
+#include "platform/coordinate_space.h"
+#include "platform/input_state.h"
+
+namespace nivola {
+
+std::optional<GlobalPointer> globalPointer(InputState& input, const CoordinateSpace& space)
+{
+    const std::optional<PointerReading> reading = input.pointer();
+    if (!reading)
+        return std::nullopt;
+    return GlobalPointer{space.toGlobal(space.fromNative(QPointF(reading->position))), reading->leftButtonDown};
+}
+
+} // namespace nivola
