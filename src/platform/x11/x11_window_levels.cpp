@@ -5,6 +5,7 @@
 #include "platform/x11/restack_plan.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace nivola::x11 {
 
@@ -61,17 +62,21 @@ void X11WindowLevels::bringForward(QWindow* window)
 
 void X11WindowLevels::restack()
 {
+    // Figures move every frame, and each move stacks the root's children anew: one lookup each.
+    std::unordered_map<xcb_window_t, const Placed*> placed;
+    placed.reserve(m_windows.size());
+    for (const Placed& p : m_windows) {
+        if (p.window && p.window->handle())
+            placed.emplace(xcb_window_t(p.window->winId()), &p);
+    }
     std::vector<StackEntry> stack;
     stack.reserve(m_watch.rootStack().children().size());
     for (const RootChild& child : m_watch.rootStack().children()) {
         StackEntry entry{child.window, child.mapped};
-        const auto own = std::find_if(m_windows.begin(), m_windows.end(), [&](const Placed& p) {
-            return p.window && p.window->handle() && xcb_window_t(p.window->winId()) == child.window;
-        });
-        if (own != m_windows.end()) {
+        if (const auto own = placed.find(child.window); own != placed.end()) {
             entry.kind = StackEntry::Kind::own;
-            entry.level = own->level;
-            entry.order = own->order;
+            entry.level = own->second->level;
+            entry.order = own->second->order;
         } else if (const ClientState* client = m_watch.clientFramedBy(child.window)) {
             entry.kind = client->desktopType       ? StackEntry::Kind::desktop
                 : client->type == WindowType::dock ? StackEntry::Kind::dock
