@@ -7,49 +7,19 @@ namespace nivola {
 namespace {
 
 // The case named by the member `key`; none when it is absent, null, not a text or no case's name.
-template <typename E, typename Document>
-std::optional<E> caseIn(const Document& json, const char* key)
+template <typename E>
+std::optional<E> caseIn(const ParsedJson& json, const char* key)
 {
     const auto it = json.find(key);
     if (it == json.end() || !it->is_string())
         return std::nullopt;
-    return caseNamed<E>(QString::fromStdString(it->template get<std::string>()));
+    return caseNamed<E>(QString::fromStdString(it->get<std::string>()));
 }
 
 template <typename E>
 std::string nameOf(E value)
 {
     return std::string(caseName(value));
-}
-
-template <typename Document>
-void write(Document& json, const SnowmanLook& look)
-{
-    json = Document::object();
-    if (look.hat)
-        json["hat"] = nameOf(*look.hat);
-    json["face"] = nameOf(look.face);
-    json["arms"] = nameOf(look.arms);
-    if (look.outfit)
-        json["outfit"] = nameOf(*look.outfit);
-    else
-        json["bare"] = true;
-}
-
-template <typename Document>
-void read(const Document& json, SnowmanLook& look)
-{
-    if (!json.is_object())
-        throw Document::type_error::create(302, "a snowman's look must be a JSON object", &json);
-    const SnowmanLook classic;
-    look.hat = caseIn<SnowmanLook::Hat>(json, "hat");
-    look.face = caseIn<SnowmanLook::Face>(json, "face").value_or(classic.face);
-    look.arms = caseIn<SnowmanLook::Arms>(json, "arms").value_or(classic.arms);
-    const auto bare = json.find("bare");
-    if (bare != json.end() && bare->is_boolean() && bare->template get<bool>())
-        look.outfit.reset();
-    else
-        look.outfit = caseIn<SnowmanLook::Outfit>(json, "outfit").value_or(*classic.outfit);
 }
 
 } // namespace
@@ -78,22 +48,31 @@ bool isNeckwear(SnowmanLook::Outfit outfit)
 
 void to_json(Json& json, const SnowmanLook& look)
 {
-    write(json, look);
-}
-
-void to_json(ParsedJson& json, const SnowmanLook& look)
-{
-    write(json, look);
-}
-
-void from_json(const Json& json, SnowmanLook& look)
-{
-    read(json, look);
+    Json written = Json::object();
+    if (look.hat)
+        written["hat"] = nameOf(*look.hat);
+    written["face"] = nameOf(look.face);
+    written["arms"] = nameOf(look.arms);
+    if (look.outfit)
+        written["outfit"] = nameOf(*look.outfit);
+    else
+        written["bare"] = true;
+    json = std::move(written);
 }
 
 void from_json(const ParsedJson& json, SnowmanLook& look)
 {
-    read(json, look);
+    if (!json.is_object())
+        throw ParsedJson::type_error::create(302, "a snowman's look must be a JSON object", &json);
+    const SnowmanLook classic;
+    look.hat = caseIn<SnowmanLook::Hat>(json, "hat");
+    look.face = caseIn<SnowmanLook::Face>(json, "face").value_or(classic.face);
+    look.arms = caseIn<SnowmanLook::Arms>(json, "arms").value_or(classic.arms);
+    const auto bare = json.find("bare");
+    if (bare != json.end() && bare->is_boolean() && bare->get<bool>())
+        look.outfit.reset();
+    else
+        look.outfit = caseIn<SnowmanLook::Outfit>(json, "outfit").value_or(*classic.outfit);
 }
 
 } // namespace nivola

@@ -60,8 +60,6 @@ bool isNeckwear(SnowmanLook::Outfit outfit);
 // Reading is lenient: a member that is absent, null or names no case falls back to the classic
 // look's value; only a value that is not an object throws nlohmann::json::exception.
 void to_json(Json& json, const SnowmanLook& look);
-void to_json(ParsedJson& json, const SnowmanLook& look);
-void from_json(const Json& json, SnowmanLook& look);
 void from_json(const ParsedJson& json, SnowmanLook& look);
 
 template <>

@@ -79,7 +79,7 @@ TEST(SnowmanLook, WritesHatAndOutfitOnlyWhenWorn)
             R"({"hat":"pirate","face":"mustache","arms":"broom","outfit":"cape"})"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(Json(row.look), Json::parse(row.json)) << row.json;
+        EXPECT_EQ(ParsedJson::parse(Json(row.look).dump()), ParsedJson::parse(row.json)) << row.json;
 }
 
 TEST(SnowmanLook, ReadsLeniently)
@@ -106,10 +106,8 @@ TEST(SnowmanLook, ReadsLeniently)
         {R"({"hat":"crown","colour":"red","face":"cool"})",
             Look{Look::Hat::crown, Look::Face::cool, classic.arms, classic.outfit}},
     };
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
         EXPECT_EQ(ParsedJson::parse(row.json).get<Look>(), row.look) << row.json;
-        EXPECT_EQ(Json::parse(row.json).get<Look>(), row.look) << row.json;
-    }
 }
 
 TEST(SnowmanLook, OnlyAnObjectIsALook)
