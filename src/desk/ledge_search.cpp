@@ -17,7 +17,7 @@ std::optional<Ledges::value_type> groundLedge(const Ledges& ledges, double scree
 }
 
 std::optional<Ledges::value_type> windowLedge(
-    const Ledges& ledges, const std::map<std::uint32_t, QString>& owners, const SavedStack::Place::Window& window)
+    const Ledges& ledges, const WindowOwners& owners, const SavedStack::Place::Window& window)
 {
     const auto ownedByTheSaved = [&](std::uint32_t id) {
         const auto owner = owners.find(id);

@@ -2,10 +2,8 @@
 
 #include "desk/ledge.h"
 #include "desk/saved_stack.h"
+#include "platform/window_owners.h"
 
-#include <QString>
-#include <cstdint>
-#include <map>
 #include <optional>
 
 // How a saved stack finds the ledge to stand on again.
@@ -21,7 +19,7 @@ std::optional<Ledges::value_type> groundLedge(const Ledges& ledges, double scree
 // owner whose ledge lies nearest (by the sum of the distances of middle and top, each below
 // windowReach); none when no window fits.
 std::optional<Ledges::value_type> windowLedge(
-    const Ledges& ledges, const std::map<std::uint32_t, QString>& owners, const SavedStack::Place::Window& window);
+    const Ledges& ledges, const WindowOwners& owners, const SavedStack::Place::Window& window);
 
 // How far from its saved middle and top a window ledge may lie and still be taken for the window.
 inline constexpr double windowReach = 60.0;

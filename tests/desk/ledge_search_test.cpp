@@ -40,7 +40,7 @@ TEST(GroundLedge, IsTheScreensOwnElseTheFirstGroundMet)
 TEST(WindowLedge, IsTheSameWindowWhileItsOwnerIsTheSame)
 {
     const Ledges ledges{{windowOn(5), ledgeAt(1200, 300)}, {windowOn(9), ledgeAt(400, 900)}};
-    const std::map<std::uint32_t, QString> owners{{5, "xterm"}, {9, "xterm"}};
+    const WindowOwners owners{{5, "xterm"}, {9, "xterm"}};
     // Far from where it was saved, but the same window.
     EXPECT_EQ(windowLedge(ledges, owners, Window{5, "xterm", 400, 900})->first.id, 5U);
     // The number now belongs to another program: the nearest window of the owner instead.
@@ -58,7 +58,7 @@ TEST(WindowLedge, ElseTheNearestOfTheSameOwnerWithinReach)
     // map holds only by mistake.
     const Ledges ledges{{windowOn(11), ledgeAt(500, 500)}, {windowOn(12), ledgeAt(540, 540)},
         {windowOn(13), ledgeAt(520, 520)}, {leftDock, ledgeAt(520, 520)}, {leftGround, ledgeAt(520, 520)}};
-    const std::map<std::uint32_t, QString> owners{
+    const WindowOwners owners{
         {11, "xterm"}, {12, "xterm"}, {13, "gimp"}, {LedgeKey::dockId, "xterm"}, {LedgeKey::groundId, "xterm"}};
     const Row rows[] = {
         {505, 505, 11},
