@@ -1,0 +1,43 @@
+#pragma once
+
+#include "kit/figure/layer.h"
+
+#include <QRegion>
+#include <QSizeF>
+
+class QPainter;
+
+namespace nivola {
+
+// A figure's layers and the canvas they are painted on: the root layer's bounds, in points with
+// y up, shown on a canvas (a window, an image) of their size with y down. The owner changes the
+// layers once per tick, then takes the canvas area that changed and repaints just that. GUI
+// thread.
+class LayerTree {
+public:
+    LayerTree() = default;
+    LayerTree(const LayerTree&) = delete;
+    LayerTree& operator=(const LayerTree&) = delete;
+
+    Layer& root() { return m_root; }
+    const Layer& root() const { return m_root; }
+    // The canvas in points.
+    QSizeF size() const { return m_root.bounds().size(); }
+
+    // Something changed since the changes were last taken.
+    bool hasChanges() const;
+    // The canvas area (points, y down) to repaint for what changed since the last call: where
+    // the changed layers were and where they are now. Empty when nothing changed.
+    QRegion takeChanges();
+    // Paints the layers that reach into `area` of the canvas (points, y down) over what the
+    // painter's device holds there, clipped to `area`.
+    void paint(QPainter& painter, const QRegion& area);
+
+private:
+    void refresh();
+
+    Layer m_root;
+    QRegion m_pending; // changes seen by a paint but not yet taken
+};
+
+} // namespace nivola
