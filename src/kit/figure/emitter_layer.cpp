@@ -149,23 +149,28 @@ QRectF EmitterLayer::moreExtent() const
     return m_extent;
 }
 
-void EmitterLayer::drawMore(QPainter& painter, const QTransform& toCanvas, double opacity) const
+void EmitterLayer::drawMore(QPainter& painter, const QTransform& toCanvas) const
 {
+    const double opacity = painter.opacity();
+    painter.setRenderHint(QPainter::Antialiasing, false);
     for (const Particle& p : m_particles) {
         const QImage& picture = m_cells[size_t(p.kind)].tinted;
         const double alpha = std::clamp(double(p.alpha + p.alphaSpeed * p.age), 0.0, 1.0) * opacity;
         const double scale = p.scale + p.scaleSpeed * p.age;
         if (picture.isNull() || alpha <= 0.0 || scale <= 0.0)
             continue;
+        const QSizeF size = picture.deviceIndependentSize();
+        // Centred on the particle, turned and scaled about it; the picture's rows run down.
         QTransform place;
         place.translate(p.x, p.y);
         place.rotateRadians(p.angle);
-        place.scale(scale, -scale); // the picture's rows run down
-        painter.setTransform(place * toCanvas);
+        place.scale(scale, -scale);
+        place.translate(-size.width() / 2, -size.height() / 2);
         painter.setOpacity(alpha);
-        const QSizeF size = picture.deviceIndependentSize();
-        painter.drawImage(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size), picture);
+        painter.setTransform(place * toCanvas);
+        painter.drawImage(QRectF(QPointF(0, 0), size), picture);
     }
+    painter.setOpacity(opacity);
 }
 
 } // namespace nivola

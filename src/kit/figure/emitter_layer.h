@@ -65,7 +65,7 @@ public:
     int particleCount() const { return int(m_particles.size()); }
 
 protected:
-    void drawMore(QPainter& painter, const QTransform& toCanvas, double opacity) const override;
+    void drawMore(QPainter& painter, const QTransform& toCanvas) const override;
     QRectF moreExtent() const override;
 
 private:

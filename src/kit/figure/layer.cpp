@@ -133,7 +133,7 @@ QPointF Layer::mapToParent(QPointF point) const
     return toParent().map(point);
 }
 
-void Layer::drawMore(QPainter&, const QTransform&, double) const
+void Layer::drawMore(QPainter&, const QTransform&) const
 {
 }
 
@@ -219,21 +219,27 @@ void Layer::paint(QPainter& painter, const QRegion& area) const
     if (inArea) {
         painter.setOpacity(m_canvasOpacity);
         if (m_backgroundColor.alpha() > 0) {
+            painter.setRenderHint(QPainter::Antialiasing);
             painter.setTransform(m_toCanvas);
             painter.setPen(Qt::NoPen);
             painter.setBrush(m_backgroundColor);
             painter.drawRoundedRect(m_bounds, m_cornerRadius, m_cornerRadius);
         }
         if (!m_contents.isNull()) {
+            // Pictures are smoothed, not antialiased: their edges fade by themselves, and Qt
+            // hands an antialiased picture's spans to its thread pool, which costs small
+            // pictures more than drawing them.
+            painter.setRenderHint(QPainter::Antialiasing, false);
             // The picture's rows run down from the top of the bounds.
             painter.setTransform(QTransform(1, 0, 0, -1, m_bounds.x(), m_bounds.y() + m_bounds.height()) * m_toCanvas);
             painter.drawImage(QRectF(QPointF(0, 0), m_bounds.size()), m_contents);
         }
-        drawMore(painter, m_toCanvas, m_canvasOpacity);
+        drawMore(painter, m_toCanvas);
     }
     for (const auto& sublayer : m_sublayers)
         sublayer->paint(painter, area);
     if (inArea && m_borderWidth > 0 && m_borderColor.alpha() > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(m_canvasOpacity);
         painter.setTransform(m_toCanvas);
         painter.setPen(QPen(m_borderColor, m_borderWidth));

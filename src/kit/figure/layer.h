@@ -78,9 +78,10 @@ public:
     QPointF mapToParent(QPointF point) const;
 
 protected:
-    // For layers that draw more than a picture: what they draw besides it, in their own
-    // coordinates, and the area that takes (which may reach past the bounds).
-    virtual void drawMore(QPainter& painter, const QTransform& toCanvas, double opacity) const;
+    // For layers that draw more than a picture: what they draw over it, in their own
+    // coordinates (`toCanvas` maps them to the canvas), at the painter's opacity; and the part
+    // of their coordinates that takes (which may reach past the bounds).
+    virtual void drawMore(QPainter& painter, const QTransform& toCanvas) const;
     virtual QRectF moreExtent() const;
     // Marks the layer as changed, to be repainted where it was and where it is now.
     void markChanged();

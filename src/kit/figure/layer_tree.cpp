@@ -5,6 +5,12 @@
 
 namespace nivola {
 
+namespace {
+
+constexpr int wholeShare = 2; // changes covering half their bounding rectangle repaint all of it
+
+} // namespace
+
 bool LayerTree::hasChanges() const
 {
     return m_root.m_changed || m_root.m_sublayerChanged || !m_pending.isEmpty();
@@ -13,7 +19,13 @@ bool LayerTree::hasChanges() const
 QRegion LayerTree::takeChanges()
 {
     refresh();
-    return std::exchange(m_pending, QRegion());
+    const QRegion changed = std::exchange(m_pending, QRegion());
+    // Painting through a clip of many rectangles costs more than painting a little more.
+    const QRect whole = changed.boundingRect();
+    qint64 area = 0;
+    for (const QRect& rect : changed)
+        area += qint64(rect.width()) * rect.height();
+    return area * wholeShare >= qint64(whole.width()) * whole.height() ? QRegion(whole) : changed;
 }
 
 void LayerTree::paint(QPainter& painter, const QRegion& area)
@@ -22,7 +34,6 @@ void LayerTree::paint(QPainter& painter, const QRegion& area)
     painter.save();
     painter.setClipRegion(area);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::Antialiasing);
     m_root.paint(painter, area);
     painter.restore();
 }
