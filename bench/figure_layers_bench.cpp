@@ -65,7 +65,9 @@ public:
     {
         for (size_t i = 0; i < m_parts.size(); ++i) {
             const double phase = time * 3 + double(i) * 0.7;
-            const QPointF home((double(i % columns) + 0.5) * side / columns, (double(i / columns) + 0.5) * side / rows);
+            const int column = int(i) % columns;
+            const int row = int(i) / columns;
+            const QPointF home((column + 0.5) * side / columns, (row + 0.5) * side / rows);
             m_parts[i]->setPosition(home + QPointF(4 * std::sin(phase), 3 * std::cos(phase * 1.3)));
             m_parts[i]->setTransform(QTransform().rotateRadians(turning ? 0.4 * std::sin(phase) : 0.0));
         }
@@ -78,10 +80,6 @@ public:
             return;
         const QRegion changed = m_tree.takeChanges();
         QPainter painter(&m_canvas);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& rect : changed)
-            painter.fillRect(rect, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         m_tree.paint(painter, changed);
     }
 
@@ -91,35 +89,24 @@ private:
     std::vector<Layer*> m_parts;
 };
 
-void movingFigure(benchmark::State& state)
+void movingFigure(benchmark::State& state, bool turning)
 {
     Figure figure;
     double time = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         time += frameTime;
-        figure.pose(time, true);
+        figure.pose(time, turning);
         figure.repaint();
     }
 }
-BENCHMARK(movingFigure)->Unit(benchmark::kMicrosecond);
-
-void slidingFigure(benchmark::State& state)
-{
-    Figure figure;
-    double time = 0;
-    for (auto _ : state) {
-        time += frameTime;
-        figure.pose(time, false);
-        figure.repaint();
-    }
-}
-BENCHMARK(slidingFigure)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(movingFigure, turning, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(movingFigure, sliding, false)->Unit(benchmark::kMicrosecond);
 
 // The owner sets every layer to what it already is; the repaint finds nothing to do.
 void stillFigure(benchmark::State& state)
 {
     Figure figure;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         figure.pose(0, true);
         figure.repaint();
     }

@@ -1,7 +1,6 @@
 #include "kit/figure/emitter_layer.h"
 #include "kit/figure/layer_tree.h"
 
-#include <QPainter>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <vector>
@@ -67,17 +66,6 @@ TEST(EmitterLayer, ParticlesEndAtTheirLifetime)
     EXPECT_EQ(stream.particleCount(), 30);
 }
 
-// The canvas painted afresh, (points, y down).
-QImage render(LayerTree& tree)
-{
-    QImage image((tree.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    tree.paint(painter, QRegion(QRect(QPoint(0, 0), tree.size().toSize())));
-    return image;
-}
-
 TEST(EmitterLayer, ParticlesFlyTheirWayInTheirColourAndASeedReplaysThem)
 {
     const auto make = [](LayerTree& tree, std::uint64_t seed) -> EmitterLayer& {
@@ -104,7 +92,7 @@ TEST(EmitterLayer, ParticlesFlyTheirWayInTheirColourAndASeedReplaysThem)
     LayerTree tree;
     EmitterLayer& emitter = make(tree, 42);
     run(emitter, 0.5);
-    const QImage image = render(tree);
+    const QImage image = tree.image(scale);
 
     int above = 0;
     int below = 0;
@@ -123,10 +111,10 @@ TEST(EmitterLayer, ParticlesFlyTheirWayInTheirColourAndASeedReplaysThem)
 
     LayerTree again;
     run(make(again, 42), 0.5);
-    EXPECT_EQ(render(again), image);
+    EXPECT_EQ(again.image(scale), image);
     LayerTree other;
     run(make(other, 43), 0.5);
-    EXPECT_NE(render(other), image);
+    EXPECT_NE(other.image(scale), image);
 }
 
 TEST(EmitterLayer, AnIdleEmitterChangesNothing)

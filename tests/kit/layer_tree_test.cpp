@@ -29,17 +29,6 @@ QImage solid(QSizeF size, const QColor& colour)
     return image;
 }
 
-// The whole canvas painted afresh.
-QImage render(LayerTree& tree)
-{
-    QImage image((tree.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    tree.paint(painter, QRegion(QRect(QPoint(0, 0), tree.size().toSize())));
-    return image;
-}
-
 // The colour at a canvas point (points, y down).
 QColor at(const QImage& image, QPointF point)
 {
@@ -107,7 +96,7 @@ TEST_F(Canvas, AnchorPointPositionAndTransformPlaceTheLayer)
         layer.setAnchorPoint(placement.anchorPoint);
         layer.setPosition(placement.position);
         layer.setTransform(placement.transform);
-        const QImage image = render(figure);
+        const QImage image = figure.image(scale);
         for (const auto& [point, colour] : placement.probes)
             expectNear(at(image, point), colour,
                 std::string(placement.name) + " at " + std::to_string(point.x()) + "," + std::to_string(point.y()));
@@ -131,7 +120,7 @@ TEST_F(Canvas, SublayersTurnWithTheirParentAndPicturesStandUpright)
     upright.setFrame(QRectF(10, 10, 20, 20));
     upright.setContents(greenOverYellow);
 
-    const QImage image = render(tree);
+    const QImage image = tree.image(scale);
     expectNear(at(image, {65, 35}), Qt::red, "turned child, red half");
     expectNear(at(image, {55, 35}), Qt::blue, "turned child, blue half");
     expectNear(at(image, {35, 65}), Qt::transparent, "where the child stood unturned");
@@ -159,13 +148,13 @@ TEST_F(Canvas, OpacityMultipliesDownTheTreeAndHiddenHidesTheSubtree)
     hidden.setBackgroundColor(Qt::white);
     hidden.setHidden(true);
 
-    QImage image = render(tree);
+    QImage image = tree.image(scale);
     expectNear(at(image, {10, 90}), QColor(255, 255, 255, 64), "a quarter of white");
     expectNear(at(image, {60, 90}), Qt::transparent, "inside a hidden parent");
     expectNear(at(image, {10, 40}), Qt::transparent, "hidden itself");
 
     group.setHidden(false);
-    image = render(tree);
+    image = tree.image(scale);
     expectNear(at(image, {60, 90}), QColor(255, 255, 255, 128), "shown again, at the parent's half");
 }
 
@@ -176,7 +165,7 @@ TEST_F(Canvas, BackgroundsRoundTheirCornersUnderABorderInsideTheEdge)
     layer.setBackgroundColor(Qt::red);
     layer.setCornerRadius(10);
     layer.setBorder(Qt::blue, 4);
-    const QImage image = render(tree);
+    const QImage image = tree.image(scale);
     expectNear(at(image, {40, 60}), Qt::red, "middle");
     expectNear(at(image, {21, 60}), Qt::blue, "left edge");
     expectNear(at(image, {17, 60}), Qt::transparent, "outside the left edge");
@@ -246,7 +235,7 @@ TEST_F(Canvas, PaintingOnlyTheChangedAreaGivesTheWholePaintingAfresh)
     Layer& still = add(tree.root(), {});
     still.setFrame(QRectF(20, 20, 30, 30));
     still.setBackgroundColor(QColor(0, 255, 0, 128));
-    QImage kept = render(tree);
+    QImage kept = tree.image(scale);
     tree.takeChanges();
 
     layer.setPosition(layer.position() + QPointF(17.5, 9.25));
@@ -254,13 +243,9 @@ TEST_F(Canvas, PaintingOnlyTheChangedAreaGivesTheWholePaintingAfresh)
     const QRegion changed = tree.takeChanges();
     {
         QPainter painter(&kept);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& rect : changed)
-            painter.fillRect(rect, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         tree.paint(painter, changed);
     }
-    EXPECT_EQ(kept, render(tree));
+    EXPECT_EQ(kept, tree.image(scale));
 }
 
 } // namespace

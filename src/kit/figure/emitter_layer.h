@@ -93,7 +93,7 @@ private:
     };
 
     static QImage tint(const EmitterCell& cell);
-    void bear(int kind, float age);
+    void bear(int index, float age);
     QPointF birthPlace();
     QRectF particleExtent() const;
 

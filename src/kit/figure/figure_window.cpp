@@ -64,10 +64,6 @@ void FigureWindow::setInputShape(const QPainterPath& shape)
 void FigureWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& rect : event->region())
-        painter.fillRect(rect, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_tree.paint(painter, event->region());
 }
 

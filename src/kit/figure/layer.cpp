@@ -16,26 +16,17 @@ Layer::~Layer() = default;
 
 void Layer::setAnchorPoint(QPointF anchorPoint)
 {
-    if (anchorPoint == m_anchorPoint)
-        return;
-    m_anchorPoint = anchorPoint;
-    markChanged();
+    change(m_anchorPoint, anchorPoint);
 }
 
 void Layer::setPosition(QPointF position)
 {
-    if (position == m_position)
-        return;
-    m_position = position;
-    markChanged();
+    change(m_position, position);
 }
 
 void Layer::setBounds(const QRectF& bounds)
 {
-    if (bounds == m_bounds)
-        return;
-    m_bounds = bounds;
-    markChanged();
+    change(m_bounds, bounds);
 }
 
 void Layer::setFrame(const QRectF& frame)
@@ -46,31 +37,22 @@ void Layer::setFrame(const QRectF& frame)
 
 void Layer::setTransform(const QTransform& transform)
 {
-    if (transform == m_transform)
-        return;
-    m_transform = transform;
-    markChanged();
+    change(m_transform, transform);
 }
 
 void Layer::setOpacity(double opacity)
 {
-    opacity = std::clamp(opacity, 0.0, 1.0);
-    if (opacity == m_opacity)
-        return;
-    m_opacity = opacity;
-    markChanged();
+    change(m_opacity, std::clamp(opacity, 0.0, 1.0));
 }
 
 void Layer::setHidden(bool hidden)
 {
-    if (hidden == m_hidden)
-        return;
-    m_hidden = hidden;
-    markChanged();
+    change(m_hidden, hidden);
 }
 
 void Layer::setContents(const QImage& contents)
 {
+    // Pictures are told apart by their cache keys: comparing pixels would cost a frame.
     if (contents.cacheKey() == m_contents.cacheKey())
         return;
     m_contents = contents;
@@ -79,27 +61,18 @@ void Layer::setContents(const QImage& contents)
 
 void Layer::setBackgroundColor(const QColor& colour)
 {
-    if (colour == m_backgroundColor)
-        return;
-    m_backgroundColor = colour;
-    markChanged();
+    change(m_backgroundColor, colour);
 }
 
 void Layer::setCornerRadius(double radius)
 {
-    if (radius == m_cornerRadius)
-        return;
-    m_cornerRadius = radius;
-    markChanged();
+    change(m_cornerRadius, radius);
 }
 
 void Layer::setBorder(const QColor& colour, double width)
 {
-    if (colour == m_borderColor && width == m_borderWidth)
-        return;
-    m_borderColor = colour;
-    m_borderWidth = width;
-    markChanged();
+    change(m_borderColor, colour);
+    change(m_borderWidth, width);
 }
 
 void Layer::insertSublayer(std::unique_ptr<Layer> layer, int index)

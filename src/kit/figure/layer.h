@@ -85,6 +85,15 @@ protected:
     virtual QRectF moreExtent() const;
     // Marks the layer as changed, to be repainted where it was and where it is now.
     void markChanged();
+    // Sets `member` to `value`, marking the layer as changed when that is a change.
+    template <typename T>
+    void change(T& member, const T& value)
+    {
+        if (member == value)
+            return;
+        member = value;
+        markChanged();
+    }
 
 private:
     friend class LayerTree;

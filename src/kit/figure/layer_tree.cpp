@@ -1,6 +1,7 @@
 #include "kit/figure/layer_tree.h"
 
 #include <QPainter>
+#include <cmath>
 #include <utility>
 
 namespace nivola {
@@ -32,10 +33,24 @@ void LayerTree::paint(QPainter& painter, const QRegion& area)
 {
     refresh();
     painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : area)
+        painter.fillRect(rect, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setClipRegion(area);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     m_root.paint(painter, area);
     painter.restore();
+}
+
+QImage LayerTree::image(double scale)
+{
+    QImage image(int(std::ceil(size().width() * scale)), int(std::ceil(size().height() * scale)),
+        QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    QPainter painter(&image);
+    paint(painter, QRegion(0, 0, int(std::ceil(size().width())), int(std::ceil(size().height()))));
+    return image;
 }
 
 void LayerTree::refresh()

@@ -2,6 +2,7 @@
 
 #include "kit/figure/layer.h"
 
+#include <QImage>
 #include <QRegion>
 #include <QSizeF>
 
@@ -29,9 +30,11 @@ public:
     // The canvas area (points, y down) to repaint for what changed since the last call: where
     // the changed layers were and where they are now. Empty when nothing changed.
     QRegion takeChanges();
-    // Paints the layers that reach into `area` of the canvas (points, y down) over what the
-    // painter's device holds there, clipped to `area`.
+    // Paints `area` of the canvas (points, y down) afresh: clears it on the painter's device and
+    // paints the layers that reach into it.
     void paint(QPainter& painter, const QRegion& area);
+    // The whole canvas as a picture at `scale` pixels a point.
+    QImage image(double scale);
 
 private:
     void refresh();
