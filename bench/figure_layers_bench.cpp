@@ -102,16 +102,14 @@ void movingFigure(benchmark::State& state, bool turning)
 BENCHMARK_CAPTURE(movingFigure, turning, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(movingFigure, sliding, false)->Unit(benchmark::kMicrosecond);
 
-// The owner sets every layer to what it already is; the repaint finds nothing to do.
+// A frame in which the owner changed nothing: the window's commit finds nothing to repaint.
 void stillFigure(benchmark::State& state)
 {
     Figure figure;
-    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
-        figure.pose(0, true);
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         figure.repaint();
-    }
 }
-BENCHMARK(stillFigure)->Unit(benchmark::kMicrosecond);
+BENCHMARK(stillFigure);
 
 } // namespace
 } // namespace nivola
