@@ -52,9 +52,11 @@ void FigureWindow::moveTo(QPointF origin, const CoordinateSpace& space)
 
 void FigureWindow::setInputShape(const QPainterPath& shape)
 {
-    // Turned y down, whole points.
+    // Turned y down, in whole points; overlapping outlines add up.
     const QTransform toWindow(1, 0, 0, -1, 0, m_tree.size().height());
-    const QRegion region(toWindow.map(shape).toFillPolygon().toPolygon());
+    QRegion region;
+    for (const QPolygonF& outline : toWindow.map(shape).toFillPolygons())
+        region += QRegion(outline.toPolygon(), Qt::WindingFill);
     if (region == m_inputRegion)
         return;
     m_inputRegion = region;
