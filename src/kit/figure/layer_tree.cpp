@@ -1,0 +1,64 @@
+#include "kit/figure/layer_tree.h"
+
+#include <QPainter>
+#include <cmath>
+#include <utility>
+
+namespace nivola {
+
+namespace {
+
+constexpr int wholeShare = 2; // changes covering half their bounding rectangle repaint all of it
+
+} // namespace
+
+bool LayerTree::hasChanges() const
+{
+    return m_root.m_changed || m_root.m_sublayerChanged || !m_pending.isEmpty();
+}
+
+QRegion LayerTree::takeChanges()
+{
+    refresh();
+    const QRegion changed = std::exchange(m_pending, QRegion());
+    // Painting through a clip of many rectangles costs more than painting a little more.
+    const QRect whole = changed.boundingRect();
+    qint64 area = 0;
+    for (const QRect& rect : changed)
+        area += qint64(rect.width()) * rect.height();
+    return area * wholeShare >= qint64(whole.width()) * whole.height() ? QRegion(whole) : changed;
+}
+
+void LayerTree::paint(QPainter& painter, const QRegion& area)
+{
+    refresh();
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : area)
+        painter.fillRect(rect, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setClipRegion(area);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    m_root.paint(painter, area);
+    painter.restore();
+}
+
+QImage LayerTree::image(double scale)
+{
+    QImage image(int(std::ceil(size().width() * scale)), int(std::ceil(size().height() * scale)),
+        QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    QPainter painter(&image);
+    paint(painter, QRegion(0, 0, int(std::ceil(size().width())), int(std::ceil(size().height()))));
+    return image;
+}
+
+void LayerTree::refresh()
+{
+    // The root's bounds fill the canvas, turned y down.
+    const QRectF canvas = m_root.bounds();
+    const QTransform toCanvas(1, 0, 0, -1, -canvas.x(), canvas.y() + canvas.height());
+    m_root.refresh(toCanvas, 1.0, false, m_pending);
+}
+
+} // namespace nivola

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "kit/figure/layer.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QSizeF>
+
+class QPainter;
+
+namespace nivola {
+
+// A figure's layers and the canvas they are painted on: the root layer's bounds, in points with
+// y up, shown on a canvas (a window, an image) of their size with y down. The owner changes the
+// layers once per tick, then takes the canvas area that changed and repaints just that. GUI
+// thread.
+class LayerTree {
+public:
+    LayerTree() = default;
+    LayerTree(const LayerTree&) = delete;
+    LayerTree& operator=(const LayerTree&) = delete;
+
+    Layer& root() { return m_root; }
+    const Layer& root() const { return m_root; }
+    // The canvas in points.
+    QSizeF size() const { return m_root.bounds().size(); }
+
+    // Something changed since the changes were last taken.
+    bool hasChanges() const;
+    // The canvas area (points, y down) to repaint for what changed since the last call: where
+    // the changed layers were and where they are now. Empty when nothing changed.
+    QRegion takeChanges();
+    // Paints `area` of the canvas (points, y down) afresh: clears it on the painter's device and
+    // paints the layers that reach into it.
+    void paint(QPainter& painter, const QRegion& area);
+    // The whole canvas as a picture at `scale` pixels a point.
+    QImage image(double scale);
+
+private:
+    void refresh();
+
+    Layer m_root;
+    QRegion m_pending; // changes seen by a paint but not yet taken
+};
+
+} // namespace nivola

@@ -1,0 +1,98 @@
+#include "kit/figure/figure_window.h"
+#include "kit/figure/layer_tree.h"
+#include "platform/coordinate_space.h"
+#include "platform/null_desktop.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+constexpr int figureLevel = 26;
+
+// Counts the repaints a window asks for.
+class UpdateCounter final : public QObject {
+public:
+    explicit UpdateCounter(QWindow& window) { window.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            ++count;
+        return false;
+    }
+};
+
+class FigureWindowTest : public ::testing::Test {
+protected:
+    FigureWindowTest()
+        : window(tree, levels, figureLevel)
+    {
+        tree.root().setBounds(QRectF(0, 0, 120, 80));
+        ball = &tree.root().addSublayer(std::make_unique<Layer>());
+        ball->setFrame(QRectF(10, 10, 20, 20));
+        ball->setBackgroundColor(Qt::red);
+        ball->setCornerRadius(10);
+        window.commit();
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+    }
+
+    // Lets the window's pending repaints happen.
+    static void settle() { QTest::qWait(50); }
+
+    QColor pixel(QPoint point) const
+    {
+        const QImage image = window.screen()->grabWindow(window.winId()).toImage();
+        return image.pixelColor(point * image.devicePixelRatio());
+    }
+
+    LayerTree tree;
+    NullWindowLevels levels;
+    FigureWindow window;
+    Layer* ball = nullptr;
+};
+
+TEST_F(FigureWindowTest, TakesTheCanvasSizeAndItsLevel)
+{
+    EXPECT_EQ(window.size(), QSize(120, 80));
+    EXPECT_EQ(levels.level(window), figureLevel);
+    window.setLevel(figureLevel - 1);
+    EXPECT_EQ(levels.level(window), figureLevel - 1);
+
+    tree.root().setBounds(QRectF(0, 0, 60.5, 30));
+    window.commit();
+    EXPECT_EQ(window.size(), QSize(61, 30));
+}
+
+TEST_F(FigureWindowTest, RepaintsOnlyWhenTheFigureChanged)
+{
+    UpdateCounter updates(window);
+    window.commit();
+    settle();
+    EXPECT_EQ(updates.count, 0) << "nothing changed";
+
+    // Moving the window is not a change of the figure.
+    window.moveTo(QPointF(200, 300), CoordinateSpace::current());
+    window.commit();
+    settle();
+    EXPECT_EQ(updates.count, 0) << "the window moved";
+
+    // The picture grabbed has no alpha channel: what is clear shows black.
+    EXPECT_EQ(pixel({20, 60}), QColor(Qt::red)) << "the ball";
+    ball->setPosition(ball->position() + QPointF(60, 0));
+    window.commit();
+    settle();
+    EXPECT_EQ(updates.count, 1);
+    EXPECT_EQ(pixel({80, 60}), QColor(Qt::red)) << "where the ball is now";
+    EXPECT_EQ(pixel({20, 60}), QColor(Qt::black)) << "where it was, cleared";
+}
+
+} // namespace
+} // namespace nivola

@@ -1,0 +1,252 @@
+#include "kit/figure/layer_tree.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <vector>
+
+namespace nivola {
+namespace {
+
+constexpr double scale = 2; // pixels per point, as on a high-density screen
+constexpr double canvasSide = 100;
+
+// A picture of `size` points at the scale, left half red and right half blue.
+QImage redBlue(QSizeF size)
+{
+    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::blue);
+    QPainter(&image).fillRect(QRectF(0, 0, size.width() / 2, size.height()), Qt::red);
+    return image;
+}
+
+QImage solid(QSizeF size, const QColor& colour)
+{
+    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(colour);
+    return image;
+}
+
+// The colour at a canvas point (points, y down).
+QColor at(const QImage& image, QPointF point)
+{
+    return image.pixelColor((point * scale).toPoint());
+}
+
+std::string describe(const QRegion& region)
+{
+    std::string text;
+    for (const QRect& r : region)
+        text += " (" + std::to_string(r.x()) + ", " + std::to_string(r.y()) + ", " + std::to_string(r.width()) + " x "
+            + std::to_string(r.height()) + ")";
+    return text;
+}
+
+void expectNear(const QColor& seen, const QColor& wanted, const std::string& where)
+{
+    constexpr int tolerance = 8;
+    EXPECT_NEAR(seen.red(), wanted.red(), tolerance) << where;
+    EXPECT_NEAR(seen.green(), wanted.green(), tolerance) << where;
+    EXPECT_NEAR(seen.blue(), wanted.blue(), tolerance) << where;
+    EXPECT_NEAR(seen.alpha(), wanted.alpha(), tolerance) << where;
+}
+
+class Canvas : public ::testing::Test {
+protected:
+    Canvas() { tree.root().setBounds(QRectF(0, 0, canvasSide, canvasSide)); }
+
+    Layer& add(Layer& parent, const QRectF& bounds)
+    {
+        Layer& layer = parent.addSublayer(std::make_unique<Layer>());
+        layer.setBounds(bounds);
+        return layer;
+    }
+
+    LayerTree tree;
+};
+
+struct Placement {
+    const char* name;
+    QPointF anchorPoint;
+    QPointF position;
+    QTransform transform;
+    std::vector<std::pair<QPointF, QColor>> probes; // canvas points, y down
+};
+
+TEST_F(Canvas, AnchorPointPositionAndTransformPlaceTheLayer)
+{
+    const QColor clear = Qt::transparent;
+    const std::vector<Placement> placements = {
+        {"centred", {0.5, 0.5}, {30, 30}, {}, {{{25, 70}, Qt::red}, {{35, 70}, Qt::blue}, {{45, 70}, clear}}},
+        {"bottom left anchor", {0, 0}, {60, 10}, {}, {{{65, 85}, Qt::red}, {{75, 85}, Qt::blue}, {{55, 85}, clear}}},
+        // Turned a quarter counter-clockwise and doubled about its left middle: it rises 40 pt
+        // from (50, 50), red below blue.
+        {"turned and scaled", {0, 0.5}, {50, 50}, QTransform().rotateRadians(std::numbers::pi / 2).scale(2, 2),
+            {{{50, 40}, Qt::red}, {{50, 20}, Qt::blue}, {{50, 60}, clear}, {{35, 40}, clear}, {{57, 40}, Qt::red}}},
+        {"mirrored", {0.5, 0.5}, {30, 30}, QTransform::fromScale(-1, 1), {{{25, 70}, Qt::blue}, {{35, 70}, Qt::red}}},
+        {"moved", {0.5, 0.5}, {30, 30}, QTransform::fromTranslate(0, 40), {{{25, 30}, Qt::red}, {{25, 70}, clear}}},
+    };
+    for (const Placement& placement : placements) {
+        LayerTree figure;
+        figure.root().setBounds(QRectF(0, 0, canvasSide, canvasSide));
+        Layer& layer = add(figure.root(), QRectF(0, 0, 20, 10));
+        layer.setContents(redBlue({20, 10}));
+        layer.setAnchorPoint(placement.anchorPoint);
+        layer.setPosition(placement.position);
+        layer.setTransform(placement.transform);
+        const QImage image = figure.image(scale);
+        for (const auto& [point, colour] : placement.probes)
+            expectNear(at(image, point), colour,
+                std::string(placement.name) + " at " + std::to_string(point.x()) + "," + std::to_string(point.y()));
+    }
+}
+
+TEST_F(Canvas, SublayersTurnWithTheirParentAndPicturesStandUpright)
+{
+    // A parent turned half round about its middle carries its bottom-left child to the top right.
+    Layer& parent = add(tree.root(), QRectF(0, 0, 40, 40));
+    parent.setPosition({50, 50});
+    parent.setTransform(QTransform().rotateRadians(std::numbers::pi));
+    Layer& child = add(parent, QRectF(0, 0, 20, 10));
+    child.setFrame(QRectF(0, 0, 20, 10));
+    child.setContents(redBlue({20, 10}));
+
+    // A picture's top rows show at the top of its layer.
+    QImage greenOverYellow = solid({20, 20}, Qt::yellow);
+    QPainter(&greenOverYellow).fillRect(QRectF(0, 0, 20, 10), Qt::green);
+    Layer& upright = add(tree.root(), QRectF(0, 0, 20, 20));
+    upright.setFrame(QRectF(10, 10, 20, 20));
+    upright.setContents(greenOverYellow);
+
+    const QImage image = tree.image(scale);
+    expectNear(at(image, {65, 35}), Qt::red, "turned child, red half");
+    expectNear(at(image, {55, 35}), Qt::blue, "turned child, blue half");
+    expectNear(at(image, {35, 65}), Qt::transparent, "where the child stood unturned");
+    expectNear(at(image, {20, 73}), Qt::green, "upright picture, top");
+    expectNear(at(image, {20, 87}), Qt::yellow, "upright picture, bottom");
+}
+
+TEST_F(Canvas, OpacityMultipliesDownTheTreeAndHiddenHidesTheSubtree)
+{
+    Layer& parent = add(tree.root(), QRectF(0, 0, 100, 100));
+    parent.setFrame(QRectF(0, 0, 100, 100));
+    parent.setOpacity(0.5);
+    Layer& faded = add(parent, {});
+    faded.setFrame(QRectF(0, 0, 20, 20));
+    faded.setOpacity(0.5);
+    faded.setBackgroundColor(Qt::white);
+    Layer& group = add(parent, {});
+    group.setFrame(QRectF(50, 0, 50, 50));
+    Layer& hiddenWithParent = add(group, {});
+    hiddenWithParent.setFrame(QRectF(0, 0, 20, 20));
+    hiddenWithParent.setBackgroundColor(Qt::white);
+    group.setHidden(true);
+    Layer& hidden = add(parent, {});
+    hidden.setFrame(QRectF(0, 50, 20, 20));
+    hidden.setBackgroundColor(Qt::white);
+    hidden.setHidden(true);
+
+    QImage image = tree.image(scale);
+    expectNear(at(image, {10, 90}), QColor(255, 255, 255, 64), "a quarter of white");
+    expectNear(at(image, {60, 90}), Qt::transparent, "inside a hidden parent");
+    expectNear(at(image, {10, 40}), Qt::transparent, "hidden itself");
+
+    group.setHidden(false);
+    image = tree.image(scale);
+    expectNear(at(image, {60, 90}), QColor(255, 255, 255, 128), "shown again, at the parent's half");
+}
+
+TEST_F(Canvas, BackgroundsRoundTheirCornersUnderABorderInsideTheEdge)
+{
+    Layer& layer = add(tree.root(), {});
+    layer.setFrame(QRectF(20, 20, 40, 40));
+    layer.setBackgroundColor(Qt::red);
+    layer.setCornerRadius(10);
+    layer.setBorder(Qt::blue, 4);
+    const QImage image = tree.image(scale);
+    expectNear(at(image, {40, 60}), Qt::red, "middle");
+    expectNear(at(image, {21, 60}), Qt::blue, "left edge");
+    expectNear(at(image, {17, 60}), Qt::transparent, "outside the left edge");
+    expectNear(at(image, {21, 79}), Qt::transparent, "rounded corner");
+}
+
+TEST_F(Canvas, AFrameWithoutChangesRepaintsNothing)
+{
+    Layer& layer = add(tree.root(), {});
+    layer.setFrame(QRectF(10, 10, 20, 20));
+    layer.setContents(solid({20, 20}, Qt::red));
+    EXPECT_TRUE(tree.hasChanges());
+    tree.takeChanges();
+
+    EXPECT_FALSE(tree.hasChanges());
+    EXPECT_TRUE(tree.takeChanges().isEmpty());
+    // Values a layer already has change nothing either.
+    layer.setPosition(layer.position());
+    layer.setOpacity(1);
+    layer.setContents(layer.contents());
+    EXPECT_FALSE(tree.hasChanges());
+}
+
+TEST_F(Canvas, AChangeRepaintsWhereTheLayerWasAndWhereItIs)
+{
+    Layer& parent = add(tree.root(), {});
+    parent.setFrame(QRectF(0, 0, 100, 100));
+    Layer& layer = add(parent, {});
+    layer.setFrame(QRectF(10, 10, 20, 20)); // canvas y 70 to 90
+    layer.setContents(solid({20, 20}, Qt::red));
+    Layer& bystander = add(parent, {});
+    bystander.setFrame(QRectF(70, 70, 20, 20));
+    bystander.setBackgroundColor(Qt::blue);
+    tree.takeChanges();
+
+    layer.setPosition(layer.position() + QPointF(40, 0));
+    QRegion changed = tree.takeChanges();
+    EXPECT_TRUE(changed.contains(QRect(10, 70, 20, 20))) << describe(changed);
+    EXPECT_TRUE(changed.contains(QRect(50, 70, 20, 20))) << describe(changed);
+    EXPECT_FALSE(changed.intersects(QRect(35, 0, 10, 60))) << describe(changed);
+    EXPECT_FALSE(changed.intersects(QRect(75, 15, 10, 10))) << "the bystander: " << describe(changed);
+
+    // Moving the parent moves every layer in it.
+    parent.setPosition(parent.position() + QPointF(0, 5));
+    changed = tree.takeChanges();
+    EXPECT_TRUE(changed.contains(QRect(75, 5, 10, 20))) << describe(changed);
+
+    // A layer taken out leaves its place to repaint.
+    const auto removed = layer.removeFromParent();
+    EXPECT_EQ(removed.get(), &layer);
+    changed = tree.takeChanges();
+    EXPECT_TRUE(changed.contains(QRect(50, 65, 20, 20))) << describe(changed);
+
+    // A hidden layer moves without repainting anything.
+    bystander.setHidden(true);
+    tree.takeChanges();
+    bystander.setPosition({20, 20});
+    EXPECT_TRUE(tree.takeChanges().isEmpty());
+}
+
+TEST_F(Canvas, PaintingOnlyTheChangedAreaGivesTheWholePaintingAfresh)
+{
+    Layer& layer = add(tree.root(), {});
+    layer.setFrame(QRectF(10, 10, 20, 20));
+    layer.setContents(redBlue({20, 20}));
+    layer.setTransform(QTransform().rotateRadians(0.3));
+    Layer& still = add(tree.root(), {});
+    still.setFrame(QRectF(20, 20, 30, 30));
+    still.setBackgroundColor(QColor(0, 255, 0, 128));
+    QImage kept = tree.image(scale);
+    tree.takeChanges();
+
+    layer.setPosition(layer.position() + QPointF(17.5, 9.25));
+    layer.setTransform(QTransform().rotateRadians(1.1));
+    const QRegion changed = tree.takeChanges();
+    {
+        QPainter painter(&kept);
+        tree.paint(painter, changed);
+    }
+    EXPECT_EQ(kept, tree.image(scale));
+}
+
+} // namespace
+} // namespace nivola
