@@ -26,6 +26,31 @@ void boxLine(
     }
 }
 
+// One box pass down every column at once, row by row, so memory is read in order.
+void boxColumns(const std::uint8_t* source, std::uint8_t* target, std::ptrdiff_t width, std::ptrdiff_t height,
+    std::ptrdiff_t radius, std::vector<std::uint32_t>& sums)
+{
+    const std::uint64_t scale = (std::uint64_t(1) << 24) / std::uint64_t(2 * radius + 1);
+    std::fill(sums.begin(), sums.end(), 0);
+    for (std::ptrdiff_t y = 0; y < std::min(radius, height); ++y) {
+        for (std::ptrdiff_t x = 0; x < width; ++x)
+            sums[std::size_t(x)] += source[y * width + x];
+    }
+    for (std::ptrdiff_t y = 0; y < height; ++y) {
+        const std::uint8_t* entering = y + radius < height ? source + (y + radius) * width : nullptr;
+        const std::uint8_t* leaving = y - radius >= 0 ? source + (y - radius) * width : nullptr;
+        std::uint8_t* row = target + y * width;
+        for (std::ptrdiff_t x = 0; x < width; ++x) {
+            std::uint32_t& sum = sums[std::size_t(x)];
+            if (entering)
+                sum += entering[x];
+            row[x] = std::uint8_t((sum * scale + (std::uint64_t(1) << 23)) >> 24);
+            if (leaving)
+                sum -= leaving[x];
+        }
+    }
+}
+
 } // namespace
 
 AlphaBlur::AlphaBlur(double sigma)
@@ -56,13 +81,13 @@ void AlphaBlur::apply(std::vector<std::uint8_t>& mask, int width, int height) co
     if (reach() == 0 || width <= 0 || height <= 0)
         return;
     std::vector<std::uint8_t> other(mask.size());
+    std::vector<std::uint32_t> sums(std::size_t(width), 0);
     for (const int radius : m_radii) {
         if (radius == 0)
             continue;
         for (int y = 0; y < height; ++y)
-            boxLine(mask.data() + std::size_t(y) * width, other.data() + std::size_t(y) * width, width, 1, radius);
-        for (int x = 0; x < width; ++x)
-            boxLine(other.data() + x, mask.data() + x, height, width, radius);
+            boxLine(&mask[std::size_t(y) * width], &other[std::size_t(y) * width], width, 1, radius);
+        boxColumns(other.data(), mask.data(), width, height, radius, sums);
     }
 }
 

@@ -53,12 +53,6 @@ GradientRaster::GradientRaster(const ColourStops& stops, GradientExtend extend)
         m_table[std::size_t(i)] = qPremultiply(colourOf(sorted, double(i) / (tableSize - 1)).rgba());
 }
 
-QRgb GradientRaster::colourAt(double location) const
-{
-    const double clamped = std::clamp(location, 0.0, 1.0);
-    return m_table[std::size_t(std::lround(clamped * (tableSize - 1)))];
-}
-
 template <typename Location>
 void GradientRaster::paintLocations(QImage& image, const QTransform& pixelToUser, Location location) const
 {
@@ -67,13 +61,17 @@ void GradientRaster::paintLocations(QImage& image, const QTransform& pixelToUser
     const QPointF origin = pixelToUser.map(QPointF(0.5, 0.5));
     const QPointF stepX = pixelToUser.map(QPointF(1.5, 0.5)) - origin;
     const QPointF stepY = pixelToUser.map(QPointF(0.5, 1.5)) - origin;
-    for (int y = 0; y < image.height(); ++y) {
+    const QRgb* table = m_table.data();
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        QPointF point = origin + y * stepY;
-        for (int x = 0; x < image.width(); ++x, point += stepX) {
-            const std::optional<double> t = location(point, lowest, highest);
-            if (t)
-                row[x] = colourAt(*t);
+        const QPointF start = origin + y * stepY;
+        for (int x = 0; x < width; ++x) {
+            // NaN, or a location outside the drawn range, leaves the pixel alone.
+            const double t = location(start.x() + x * stepX.x(), start.y() + x * stepX.y());
+            if (t >= lowest && t <= highest)
+                row[x] = table[int(std::clamp(t, 0.0, 1.0) * (tableSize - 1) + 0.5)];
         }
     }
 }
@@ -84,49 +82,56 @@ void GradientRaster::paint(QImage& image, const QTransform& pixelToUser, const L
     const double length2 = QPointF::dotProduct(axis, axis);
     if (!(length2 > 0))
         return;
-    paintLocations(image, pixelToUser, [&](QPointF point, double lowest, double highest) -> std::optional<double> {
-        const double t = QPointF::dotProduct(point - gradient.start, axis) / length2;
-        if (t < lowest || t > highest)
-            return std::nullopt;
-        return t;
+    const QPointF along = axis / length2;
+    paintLocations(image, pixelToUser, [&](double x, double y) {
+        return (x - gradient.start.x()) * along.x() + (y - gradient.start.y()) * along.y();
     });
 }
 
 void GradientRaster::paint(QImage& image, const QTransform& pixelToUser, const RadialGradient& gradient) const
 {
     // The circle at location t has centre c0 + t·cd and radius r0 + t·dr; a pixel p lies on it
-    // where a·t² − 2b·t + c = 0. Later circles cover earlier ones, so the larger root wins.
-    const QPointF cd = gradient.endCentre - gradient.startCentre;
+    // where a·t² − 2b·t + c = 0. Later circles cover earlier ones, so the larger root within the
+    // drawn range wins, of those whose radius is not negative.
+    const double cx = gradient.endCentre.x() - gradient.startCentre.x();
+    const double cy = gradient.endCentre.y() - gradient.startCentre.y();
     const double r0 = gradient.startRadius;
     const double dr = gradient.endRadius - r0;
-    const double a = QPointF::dotProduct(cd, cd) - dr * dr;
-    if (!std::isfinite(a) || (cd.isNull() && dr == 0))
+    const double a = cx * cx + cy * cy - dr * dr;
+    if (!std::isfinite(a) || (cx == 0 && cy == 0 && dr == 0))
         return;
+    const double lowest = m_beforeStart ? -std::numeric_limits<double>::infinity() : 0.0;
+    const double highest = m_afterEnd ? std::numeric_limits<double>::infinity() : 1.0;
     constexpr double flat = 1e-12;
-    paintLocations(image, pixelToUser, [&](QPointF point, double lowest, double highest) -> std::optional<double> {
-        const QPointF pd = point - gradient.startCentre;
-        const double b = QPointF::dotProduct(pd, cd) + r0 * dr;
-        const double c = QPointF::dotProduct(pd, pd) - r0 * r0;
-        const auto drawn = [&](double t) { return t >= lowest && t <= highest && r0 + t * dr >= 0; };
-        if (std::abs(a) < flat) {
-            if (b == 0)
-                return std::nullopt;
-            const double t = c / (2 * b);
-            return drawn(t) ? std::optional(t) : std::nullopt;
-        }
-        const double discriminant = b * b - a * c;
+    constexpr double nothing = std::numeric_limits<double>::quiet_NaN();
+    const auto drawn = [&](double t) { return t >= lowest && t <= highest && r0 + t * dr >= 0; };
+    const QPointF c0 = gradient.startCentre;
+    if (std::abs(a) < flat) {
+        // One circle touches the other from inside: one root.
+        paintLocations(image, pixelToUser, [&](double x, double y) {
+            const double px = x - c0.x();
+            const double py = y - c0.y();
+            const double b = px * cx + py * cy + r0 * dr;
+            const double t = (px * px + py * py - r0 * r0) / (2 * b);
+            return drawn(t) ? t : nothing;
+        });
+        return;
+    }
+    const double inverseA = 1 / a;
+    paintLocations(image, pixelToUser, [&](double x, double y) {
+        const double px = x - c0.x();
+        const double py = y - c0.y();
+        const double b = px * cx + py * cy + r0 * dr;
+        const double discriminant = b * b - a * (px * px + py * py - r0 * r0);
         if (discriminant < 0)
-            return std::nullopt;
-        const double root = std::sqrt(discriminant);
-        const double t1 = (b + root) / a;
-        const double t2 = (b - root) / a;
-        const double larger = std::max(t1, t2);
-        const double smaller = std::min(t1, t2);
-        if (drawn(larger))
-            return larger;
-        if (drawn(smaller))
-            return smaller;
-        return std::nullopt;
+            return nothing;
+        const double root = std::sqrt(discriminant) * std::abs(inverseA);
+        const double middle = b * inverseA;
+        if (drawn(middle + root))
+            return middle + root;
+        if (drawn(middle - root))
+            return middle - root;
+        return nothing;
     });
 }
 

@@ -26,10 +26,9 @@ public:
 private:
     static constexpr int tableSize = 256;
 
-    // Paints each pixel for which `location` gives a location to draw.
+    // Paints each pixel whose location, as `location` gives it for a point, is in the drawn range.
     template <typename Location>
     void paintLocations(QImage& image, const QTransform& pixelToUser, Location location) const;
-    QRgb colourAt(double location) const;
 
     std::array<QRgb, tableSize> m_table{};
     bool m_beforeStart;
