@@ -71,7 +71,9 @@ void GradientRaster::paintLocations(QImage& image, const QTransform& pixelToUser
             // NaN, or a location outside the drawn range, leaves the pixel alone.
             const double t = location(start.x() + x * stepX.x(), start.y() + x * stepX.y());
             if (t >= lowest && t <= highest)
-                row[x] = table[int(std::clamp(t, 0.0, 1.0) * (tableSize - 1) + 0.5)];
+                // Never negative, so adding a half and truncating rounds (and costs no call).
+                row[x] = table[int(
+                    std::clamp(t, 0.0, 1.0) * (tableSize - 1) + 0.5)]; // NOLINT(bugprone-incorrect-roundings)
         }
     }
 }
