@@ -1,0 +1,198 @@
+#include "desk/saved_stack.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace nivola {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const char* const groundKey = "ground";
+const char* const dockKey = "dock";
+const char* const windowKey = "window";
+
+[[noreturn]] void mistyped(const ParsedJson& json, const std::string& what)
+{
+    throw ParsedJson::type_error::create(302, what, &json);
+}
+
+const ParsedJson& object(const ParsedJson& json)
+{
+    if (!json.is_object())
+        mistyped(json, "expected an object");
+    return json;
+}
+
+double number(const ParsedJson& json)
+{
+    if (!json.is_number())
+        mistyped(json, "expected a number");
+    return json.get<double>();
+}
+
+// A non-negative integer, exactly: never through a double.
+std::uint64_t unsignedInteger(const ParsedJson& json)
+{
+    if (json.is_number_unsigned())
+        return json.get<std::uint64_t>();
+    if (json.is_number_integer() && json.get<std::int64_t>() >= 0)
+        return std::uint64_t(json.get<std::int64_t>());
+    mistyped(json, "expected a non-negative integer");
+}
+
+std::uint32_t windowNumber(const ParsedJson& json)
+{
+    const std::uint64_t value = unsignedInteger(json);
+    if (value > std::numeric_limits<std::uint32_t>::max())
+        mistyped(json, "a window number has 32 bits");
+    return std::uint32_t(value);
+}
+
+QString text(const ParsedJson& json)
+{
+    if (!json.is_string())
+        mistyped(json, "expected a text");
+    return QString::fromStdString(json.get<std::string>());
+}
+
+template <typename Item>
+std::vector<Item> list(const ParsedJson& json, Item (*item)(const ParsedJson&))
+{
+    if (!json.is_array())
+        mistyped(json, "expected a list");
+    std::vector<Item> items;
+    items.reserve(json.size());
+    for (const ParsedJson& element : json)
+        items.push_back(item(element));
+    return items;
+}
+
+// Absent and null are both no list.
+template <typename Item>
+std::optional<std::vector<Item>> optionalList(const ParsedJson& json, const char* key, Item (*item)(const ParsedJson&))
+{
+    const auto it = json.find(key);
+    if (it == json.end() || it->is_null())
+        return std::nullopt;
+    return list(*it, item);
+}
+
+// JSON holds no infinity and no NaN: a write that needs one fails rather than storing null. The
+// writers build their object aside and hand it over whole: a JSON value whose conversion throws
+// half way would leak what it already holds.
+double finite(double value)
+{
+    if (!std::isfinite(value))
+        throw Json::other_error::create(599, "a number that is not finite has no JSON form", nullptr);
+    return value;
+}
+
+Json finiteList(const std::vector<double>& values)
+{
+    Json list = Json::array();
+    for (double value : values)
+        list.push_back(finite(value));
+    return list;
+}
+
+} // namespace
+
+std::optional<QString> unsoundness(const SavedStack& stack)
+{
+    const std::size_t balls = stack.radii.size();
+    if (balls == 0)
+        return u"it has no ball"_s;
+    if (balls > mostBallsInStack)
+        return u"it has %1 balls, more than %2"_s.arg(balls).arg(mostBallsInStack);
+    for (double radius : stack.radii) {
+        if (!(radius >= smallestBallRadius && radius <= largestBallRadius))
+            return u"a ball's radius of %1 pt is not between %2 and %3 pt"_s.arg(radius)
+                .arg(smallestBallRadius)
+                .arg(largestBallRadius);
+    }
+    if (stack.seeds && stack.seeds->size() != balls)
+        return u"it has %1 seeds for %2 balls"_s.arg(stack.seeds->size()).arg(balls);
+    if (stack.angles && stack.angles->size() != balls)
+        return u"it has %1 angles for %2 balls"_s.arg(stack.angles->size()).arg(balls);
+    return std::nullopt;
+}
+
+void to_json(Json& json, const SavedStack::Place& place)
+{
+    Json written = Json::object();
+    if (std::holds_alternative<SavedStack::Place::Ground>(place.value)) {
+        written[groundKey] = Json::object();
+    } else if (std::holds_alternative<SavedStack::Place::Dock>(place.value)) {
+        written[dockKey] = Json::object();
+    } else {
+        const auto& window = std::get<SavedStack::Place::Window>(place.value);
+        Json& data = written[windowKey];
+        data["id"] = window.id;
+        data["owner"] = window.owner.toStdString();
+        data["middle"] = finite(window.middle);
+        data["top"] = finite(window.top);
+    }
+    json = std::move(written);
+}
+
+void from_json(const ParsedJson& json, SavedStack::Place& place)
+{
+    object(json);
+    // Only the cases' members count; others are ignored.
+    if (json.contains(groundKey) + json.contains(dockKey) + json.contains(windowKey) != 1)
+        mistyped(json, "Invalid number of keys found, expected one.");
+    if (json.contains(groundKey)) {
+        object(json.at(groundKey));
+        place.value = SavedStack::Place::Ground();
+    } else if (json.contains(dockKey)) {
+        object(json.at(dockKey));
+        place.value = SavedStack::Place::Dock();
+    } else {
+        const ParsedJson& window = object(json.at(windowKey));
+        SavedStack::Place::Window read;
+        read.id = windowNumber(window.at("id"));
+        read.owner = text(window.at("owner"));
+        read.middle = number(window.at("middle"));
+        read.top = number(window.at("top"));
+        place.value = std::move(read);
+    }
+}
+
+void to_json(Json& json, const SavedStack& stack)
+{
+    Json written = Json::object();
+    written["place"] = stack.place;
+    written["screenX"] = finite(stack.screenX);
+    written["screenY"] = finite(stack.screenY);
+    written["across"] = finite(stack.across);
+    written["radii"] = finiteList(stack.radii);
+    if (stack.seeds)
+        written["seeds"] = *stack.seeds;
+    if (stack.angles)
+        written["angles"] = finiteList(*stack.angles);
+    if (stack.look)
+        written["look"] = *stack.look;
+    json = std::move(written);
+}
+
+void from_json(const ParsedJson& json, SavedStack& stack)
+{
+    object(json);
+    stack.place = json.at("place").get<SavedStack::Place>();
+    stack.screenX = number(json.at("screenX"));
+    stack.screenY = number(json.at("screenY"));
+    stack.across = number(json.at("across"));
+    stack.radii = list(json.at("radii"), number);
+    stack.seeds = optionalList(json, "seeds", unsignedInteger);
+    stack.angles = optionalList(json, "angles", number);
+    const auto look = json.find("look");
+    if (look == json.end() || look->is_null())
+        stack.look.reset();
+    else
+        stack.look = look->get<SnowmanLook>();
+}
+
+} // namespace nivola
