@@ -1,5 +1,6 @@
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
+#include "support/canvas_probe.h"
 
 #include <QFont>
 #include <QImage>
@@ -13,26 +14,9 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-// The colour of the pixel under `point`, given in the canvas's y-up points.
-QColor colourAt(const QImage& image, QPointF point)
-{
-    const double scale = image.devicePixelRatio();
-    const double height = image.height() / scale;
-    return image.pixelColor(int(std::floor(point.x() * scale)), int(std::floor((height - point.y()) * scale)));
-}
-
-double alphaAt(const QImage& image, QPointF point)
-{
-    return colourAt(image, point).alphaF();
-}
-
-bool near(const QColor& actual, const QColor& expected, double tolerance = 0.04)
-{
-    return std::abs(actual.redF() - expected.redF()) <= tolerance
-        && std::abs(actual.greenF() - expected.greenF()) <= tolerance
-        && std::abs(actual.blueF() - expected.blueF()) <= tolerance
-        && std::abs(actual.alphaF() - expected.alphaF()) <= tolerance;
-}
+using test::alphaAt;
+using test::colourAt;
+using test::near;
 
 const QColor red = rgb(1, 0, 0);
 const QColor blue = rgb(0, 0, 1);
