@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace nivola {
+
+// A Gaussian blur of a coverage mask, made of three box blurs in each direction.
+class AlphaBlur {
+public:
+    // `sigma` is the Gaussian's standard deviation in pixels; 0 leaves the mask as it is.
+    explicit AlphaBlur(double sigma);
+
+    // How many pixels the blur carries coverage outwards.
+    int reach() const;
+    // Blurs `mask` (width × height bytes, row by row) in place; outside it counts as empty.
+    void apply(std::vector<std::uint8_t>& mask, int width, int height) const;
+
+private:
+    static constexpr int passes = 3;
+    std::array<int, passes> m_radii{};
+};
+
+} // namespace nivola

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+
+namespace nivola {
+
+// A path in a canvas's y-up points. Angles are radians counter-clockwise from +x; an arc is
+// anticlockwise when its angle increases. Rectangles are given by their lower-left corner.
+class FigurePath {
+public:
+    static FigurePath rect(const QRectF& rect);
+    static FigurePath roundedRect(const QRectF& rect, double cornerRadius);
+    static FigurePath ellipse(const QRectF& rect);
+    static FigurePath circle(QPointF centre, double radius);
+
+    void moveTo(QPointF point);
+    void lineTo(QPointF point);
+    void quadTo(QPointF control, QPointF end);
+    void cubicTo(QPointF control1, QPointF control2, QPointF end);
+    // The arc of the circle about `centre` from angle `start` to `end`, joined to the current
+    // point by a line (or starting the path). Sweeps of more than a full turn draw one turn.
+    void addArc(QPointF centre, double radius, double start, double end, bool clockwise);
+    void close();
+
+    // Closed subpaths of their own.
+    void addRect(const QRectF& rect);
+    void addRoundedRect(const QRectF& rect, double cornerRadius);
+    void addEllipse(const QRectF& rect);
+
+    QPointF currentPoint() const { return m_path.currentPosition(); }
+    bool isEmpty() const { return m_path.isEmpty(); }
+    const QPainterPath& path() const { return m_path; }
+
+private:
+    QPainterPath m_path;
+};
+
+} // namespace nivola

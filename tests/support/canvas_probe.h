@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <cmath>
+
+namespace nivola::test {
+
+// The colour of the pixel under `point`, given in a canvas picture's y-up points.
+inline QColor colourAt(const QImage& image, QPointF point)
+{
+    const double scale = image.devicePixelRatio();
+    const double height = image.height() / scale;
+    return image.pixelColor(int(std::floor(point.x() * scale)), int(std::floor((height - point.y()) * scale)));
+}
+
+inline double alphaAt(const QImage& image, QPointF point)
+{
+    return colourAt(image, point).alphaF();
+}
+
+// Every channel, alpha included, within `tolerance`.
+inline bool near(const QColor& actual, const QColor& expected, double tolerance = 0.04)
+{
+    return std::abs(actual.redF() - expected.redF()) <= tolerance
+        && std::abs(actual.greenF() - expected.greenF()) <= tolerance
+        && std::abs(actual.blueF() - expected.blueF()) <= tolerance
+        && std::abs(actual.alphaF() - expected.alphaF()) <= tolerance;
+}
+
+} // namespace nivola::test
