@@ -146,8 +146,8 @@ inline void expectCanvasAsBefore(const ProbeBall& ball, const BallDrawing& drawi
     for (const QPointF corner : {QPointF(2, side - 2), QPointF(side - 2, side - 2)})
         EXPECT_TRUE(near(colourAt(image, corner), mark)) << "corner at (" << corner.x() << ", " << corner.y() << ")";
     int gaps = 0;
-    for (double along = 10; along < 30; along += 0.5)
-        gaps += near(colourAt(image, QPointF(along, 2)), mark) ? 0 : 1;
+    for (int along = 10; along < 30; ++along)
+        gaps += near(colourAt(image, QPointF(along + 0.5, 2)), mark) ? 0 : 1;
     EXPECT_EQ(gaps, 0) << "the line is dashed";
 }
 

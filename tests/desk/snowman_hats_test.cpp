@@ -23,7 +23,7 @@ std::string hatName(Hat hat)
 }
 
 struct HatCase {
-    Hat hat;
+    Hat hat = Hat::topHat;
     std::vector<Probe> probes;
 };
 
@@ -119,12 +119,12 @@ TEST(SnowmanHats, OnlyTheSidewaysHatsReachBelowTheCentre)
 TEST(SnowmanHats, ThinLinesKeepTheirFloorOnSmallHeads)
 {
     struct Case {
-        Hat hat;
-        double r;
+        Hat hat = Hat::topHat;
+        double r = 0;
         QPointF from; // on the line, in radii
         QPointF across; // a unit step across it
         QColor colour;
-        double width; // points
+        double width = 0; // points
     };
     const QColor earmuffBand = rgb(0.30, 0.30, 0.36);
     const QColor rib = test::over(rgb(1, 1, 1), 0.25, rgb(0.14, 0.34, 0.70));

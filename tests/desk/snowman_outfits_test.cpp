@@ -34,7 +34,7 @@ std::string outfitName(Outfit outfit)
 }
 
 struct OutfitCase {
-    Outfit outfit;
+    Outfit outfit = Outfit::scarf;
     std::vector<Probe> probes;
 };
 
@@ -148,9 +148,9 @@ TEST(SnowmanOutfits, TheTieHangsOverTheBodyBelowTheHead)
 TEST(SnowmanOutfits, SweaterAndPufferLeaveTheBallsBottomBareAndTheTuxedoCoversIt)
 {
     struct Case {
-        Outfit outfit;
-        double b; // below the garment's hem
-        bool covered;
+        Outfit outfit = Outfit::scarf;
+        double b = 0; // below the garment's hem
+        bool covered = false;
     };
     const Case cases[]{{Outfit::sweater, -0.80, false}, {Outfit::puffer, -0.88, false}, {Outfit::tuxedo, -0.88, true}};
     const ProbeBall ball;
@@ -168,11 +168,11 @@ TEST(SnowmanOutfits, SweaterAndPufferLeaveTheBallsBottomBareAndTheTuxedoCoversIt
 TEST(SnowmanOutfits, ScarfStripesKeepTheirFloorOnSmallHeads)
 {
     struct Case {
-        Outfit outfit;
-        double r;
-        double lowerEdge; // of a stripe on the band
+        Outfit outfit = Outfit::scarf;
+        double r = 0;
+        double lowerEdge = 0; // of a stripe on the band
         QColor colour;
-        double height; // points
+        double height = 0; // points
     };
     const Case cases[]{
         {Outfit::scarf, 10, -0.82, rgb(0.98, 0.86, 0.86), 1.0},
