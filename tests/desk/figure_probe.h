@@ -83,6 +83,13 @@ inline QColor over(const QColor& colour, double alpha, const QColor& under)
         mix(colour.redF(), under.redF()), mix(colour.greenF(), under.greenF()), mix(colour.blueF(), under.blueF()));
 }
 
+// The probes of one case of an item's enumeration.
+template <typename Item>
+struct ItemProbes {
+    Item item{};
+    std::vector<Probe> probes;
+};
+
 inline void expectProbes(const QImage& image, const ProbeBall& ball, const std::vector<Probe>& probes)
 {
     for (const Probe& probe : probes) {
@@ -164,6 +171,27 @@ inline double thickness(
             ++pixels;
     }
     return pixels * step;
+}
+
+// The room a drawing may fill around its ball, in multiples of r.
+struct Room {
+    double sideways = 0;
+    double below = 0;
+    double above = 0;
+};
+
+// Paints `drawing` alone and expects ink inside `room`, give or take a pixel, and the canvas's
+// transform, clip and dash as they were before it.
+inline void expectKeepsToItsRoom(const ProbeBall& ball, const BallDrawing& drawing, Room room)
+{
+    const Reach ink = inkReach(paint(ball, drawing), ball);
+    EXPECT_TRUE(ink.inked);
+    const double pixel = 1 / (ball.r * ball.scale);
+    EXPECT_GE(ink.left, -room.sideways - pixel);
+    EXPECT_LE(ink.right, room.sideways + pixel);
+    EXPECT_GE(ink.down, -room.below - pixel);
+    EXPECT_LE(ink.up, room.above + pixel);
+    expectCanvasAsBefore(ball, drawing);
 }
 
 } // namespace nivola::test

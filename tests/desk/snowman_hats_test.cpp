@@ -22,11 +22,6 @@ std::string hatName(Hat hat)
     return CaseNames<Hat>::name(hat);
 }
 
-struct HatCase {
-    Hat hat = Hat::topHat;
-    std::vector<Probe> probes;
-};
-
 TEST(SnowmanHats, EveryHatPutsItsPartsWhereTheyBelong)
 {
     const QColor felt = rgb(0.10, 0.10, 0.13);
@@ -35,7 +30,7 @@ TEST(SnowmanHats, EveryHatPutsItsPartsWhereTheyBelong)
     const QColor casing = rgb(0.22, 0.22, 0.27);
     const QColor cushion = rgb(0.96, 0.33, 0.40);
     const QColor pirateFelt = rgb(0.12, 0.12, 0.16);
-    const std::vector<HatCase> cases{
+    const std::vector<test::ItemProbes<Hat>> cases{
         {Hat::topHat,
             {{"crown", 0.2, 1.4, felt}, {"band", 0.2, 0.98, redColor()}, {"brim", 0.7, 0.79, felt},
                 {"highlight", -0.35, 1.4, test::over(rgb(1, 1, 1), 0.14, felt)}, {"above the top", 0, 1.85, bare}}},
@@ -81,27 +76,21 @@ TEST(SnowmanHats, EveryHatPutsItsPartsWhereTheyBelong)
     };
     ASSERT_EQ(cases.size(), 12U);
     const ProbeBall ball;
-    for (const HatCase& hatCase : cases) {
-        SCOPED_TRACE(hatName(hatCase.hat));
-        test::expectProbes(test::paint(ball, hatDrawing(hatCase.hat)), ball, hatCase.probes);
+    for (const auto& [hat, probes] : cases) {
+        SCOPED_TRACE(hatName(hat));
+        test::expectProbes(test::paint(ball, hatDrawing(hat)), ball, probes);
     }
 }
 
 TEST(SnowmanHats, EveryHatStaysOnItsHeadAndLeavesTheCanvasAsItWas)
 {
     const ProbeBall ball{.r = 40, .scale = 1};
-    const double pixel = 1 / ball.r;
     for (int ordinal = 0; ordinal < 12; ++ordinal) {
         const Hat hat = Hat(ordinal);
         SCOPED_TRACE(hatName(hat));
-        const test::Reach ink = test::inkReach(test::paint(ball, hatDrawing(hat)), ball);
         // The elf's bell hangs a little further out than the rest.
         const double sideways = hat == Hat::elf ? 1.39 : 1.35;
-        EXPECT_GE(ink.left, -sideways - pixel);
-        EXPECT_LE(ink.right, sideways + pixel);
-        EXPECT_GE(ink.down, -1.95 - pixel);
-        EXPECT_LE(ink.up, 1.95 + pixel);
-        test::expectCanvasAsBefore(ball, hatDrawing(hat));
+        test::expectKeepsToItsRoom(ball, hatDrawing(hat), {sideways, 1.95, 1.95});
     }
 }
 

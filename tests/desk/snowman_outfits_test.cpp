@@ -33,11 +33,6 @@ std::string outfitName(Outfit outfit)
     return CaseNames<Outfit>::name(outfit);
 }
 
-struct OutfitCase {
-    Outfit outfit = Outfit::scarf;
-    std::vector<Probe> probes;
-};
-
 // Points on the scarf's tail and on the bulbs are worked out in their own turned frames and
 // given here as they land on the ball.
 TEST(SnowmanOutfits, EveryOutfitPutsItsPartsWhereTheyBelong)
@@ -50,7 +45,7 @@ TEST(SnowmanOutfits, EveryOutfitPutsItsPartsWhereTheyBelong)
     const QColor denim = rgb(0.24, 0.44, 0.76);
     const QColor darkGold = rgb(0.85, 0.58, 0.10);
     // Cloth is probed where its shading passes through clear, half way out.
-    const std::vector<OutfitCase> cases{
+    const std::vector<test::ItemProbes<Outfit>> cases{
         {Outfit::scarf,
             {{"band", -0.5, -0.70, redColor()}, {"band stripe", -0.5, -0.795, scarfStripe},
                 {"tail", 0.368, -0.976, redColor()}, {"tail stripe", 0.415, -1.267, scarfStripe}}},
@@ -95,9 +90,9 @@ TEST(SnowmanOutfits, EveryOutfitPutsItsPartsWhereTheyBelong)
     };
     ASSERT_EQ(cases.size(), 12U);
     const ProbeBall ball;
-    for (const OutfitCase& outfitCase : cases) {
-        SCOPED_TRACE(outfitName(outfitCase.outfit));
-        test::expectProbes(test::paint(ball, outfitDrawing(outfitCase.outfit)), ball, outfitCase.probes);
+    for (const auto& [outfit, probes] : cases) {
+        SCOPED_TRACE(outfitName(outfit));
+        test::expectProbes(test::paint(ball, outfitDrawing(outfit)), ball, probes);
     }
 }
 
@@ -114,26 +109,15 @@ TEST(SnowmanOutfits, NeckwearAndBodyWearEachDrawOnlyOnTheirOwnBall)
 TEST(SnowmanOutfits, EveryOutfitStaysInItsRoomAndLeavesTheCanvasAsItWas)
 {
     const ProbeBall ball{.r = 40, .scale = 1};
-    const double pixel = 1 / ball.r;
     for (int ordinal = 0; ordinal < 12; ++ordinal) {
         const Outfit outfit = Outfit(ordinal);
         SCOPED_TRACE(outfitName(outfit));
-        const test::Reach ink = test::inkReach(test::paint(ball, outfitDrawing(outfit)), ball);
-        ASSERT_TRUE(ink.inked);
+        test::Room room{1.75, 1.75, 1.75};
         if (isNeckwear(outfit)) {
             const bool scarf = outfit == Outfit::scarf || outfit == Outfit::stripedScarf;
-            const double below = scarf ? 1.6 : outfit == Outfit::tie ? 1.88 : 1.95;
-            EXPECT_GE(ink.left, -1.35 - pixel);
-            EXPECT_LE(ink.right, 1.35 + pixel);
-            EXPECT_GE(ink.down, -below - pixel);
-            EXPECT_LE(ink.up, 1.95 + pixel);
-        } else {
-            EXPECT_GE(ink.left, -1.75 - pixel);
-            EXPECT_LE(ink.right, 1.75 + pixel);
-            EXPECT_GE(ink.down, -1.75 - pixel);
-            EXPECT_LE(ink.up, 1.75 + pixel);
+            room = {1.35, scarf ? 1.6 : outfit == Outfit::tie ? 1.88 : 1.95, 1.95};
         }
-        test::expectCanvasAsBefore(ball, outfitDrawing(outfit));
+        test::expectKeepsToItsRoom(ball, outfitDrawing(outfit), room);
     }
 }
 
