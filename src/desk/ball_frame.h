@@ -19,8 +19,8 @@ struct BallFrame {
 
     QPointF at(double a, double b) const { return {x + a * r, y + b * r}; }
     double size(double d) const { return d * r; }
-    // max(k·r, floor points).
-    double width(double k, double floor) const { return std::max(k * r, floor); }
+    // A line width of k·r, never thinner than `floor` points.
+    double lineWidth(double k, double floor) const { return std::max(k * r, floor); }
     // x a0…a1 by y b0…b1.
     QRectF rect(double a0, double a1, double b0, double b1) const
     {
@@ -31,7 +31,7 @@ struct BallFrame {
     {
         return rect(a - w / 2, a + w / 2, b - h / 2, b + h / 2);
     }
-    FigurePath disc(double a, double b, double diameter) const
+    FigurePath circle(double a, double b, double diameter) const
     {
         return FigurePath::ellipse(ellipse(a, b, diameter, diameter));
     }

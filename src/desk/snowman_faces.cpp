@@ -35,7 +35,7 @@ QColor tonguePink()
 void fillDots(Canvas& canvas, const BallFrame& ball, std::span<const QPointF> centres, double diameter)
 {
     for (const QPointF centre : centres)
-        canvas.fill(ball.disc(centre.x(), centre.y(), diameter));
+        canvas.fill(ball.circle(centre.x(), centre.y(), diameter));
 }
 
 void drawEyes(Canvas& canvas, const BallFrame& ball, double diameter)
@@ -102,7 +102,7 @@ void drawHappy(Canvas& canvas, const BallFrame& ball)
 void drawWink(Canvas& canvas, const BallFrame& ball)
 {
     canvas.setFillColor(coalColor());
-    canvas.fill(ball.disc(leftEye.x(), leftEye.y(), 0.17));
+    canvas.fill(ball.circle(leftEye.x(), leftEye.y(), 0.17));
     canvas.stroke(ball.polyline({{0.05, 0.31}, {0.20, 0.25}, {0.05, 0.19}}));
     drawSmile(canvas, ball);
     drawCheeks(canvas, ball);
@@ -119,12 +119,12 @@ void drawCool(Canvas& canvas, const BallFrame& ball)
     FigurePath frame = ball.polyline({{-0.12, 0.28}, {-0.02, 0.31}});
     frame.moveTo(ball.at(-0.48, 0.28));
     frame.lineTo(ball.at(-0.82, 0.32));
-    canvas.stroke(frame, glass, ball.width(0.05, 1));
+    canvas.stroke(frame, glass, ball.lineWidth(0.05, 1));
     FigurePath glints = ball.polyline({{-0.41, 0.27}, {-0.33, 0.18}});
     glints.moveTo(ball.at(0.05, 0.30));
     glints.lineTo(ball.at(0.13, 0.21));
-    canvas.stroke(glints, rgb(1, 1, 1, 0.55), ball.width(0.03, 0.6));
-    canvas.stroke(quadCurve(ball, {-0.36, -0.30}, {-0.05, -0.42}, {0.18, -0.20}), coalColor(), ball.width(0.06, 1));
+    canvas.stroke(glints, rgb(1, 1, 1, 0.55), ball.lineWidth(0.03, 0.6));
+    canvas.stroke(quadCurve(ball, {-0.36, -0.30}, {-0.05, -0.42}, {0.18, -0.20}), coalColor(), ball.lineWidth(0.06, 1));
 }
 
 void drawSurprised(Canvas& canvas, const BallFrame& ball)
@@ -132,23 +132,23 @@ void drawSurprised(Canvas& canvas, const BallFrame& ball)
     drawEyes(canvas, ball, 0.22);
     canvas.setFillColor(snowColor());
     fillDots(canvas, ball, std::array{QPointF(-0.265, 0.26), QPointF(0.195, 0.29)}, 0.07);
-    canvas.setLineWidth(ball.width(0.045, 1));
+    canvas.setLineWidth(ball.lineWidth(0.045, 1));
     strokeArcs(canvas, ball, {{{-0.30, 0.30}, {0.16, 0.33}}}, 0.17, 0.2, pi - 0.2);
-    canvas.setLineWidth(ball.width(0.07, 1.2));
+    canvas.setLineWidth(ball.lineWidth(0.07, 1.2));
     canvas.strokeEllipse(ball.ellipse(-0.10, -0.37, 0.20, 0.26));
 }
 
 void drawSleepy(Canvas& canvas, const BallFrame& ball)
 {
     strokeArcs(canvas, ball, {{{-0.30, 0.25}, {0.16, 0.28}}}, 0.10, pi + 0.2, 2 * pi - 0.2);
-    canvas.setLineWidth(ball.width(0.055, 1));
+    canvas.setLineWidth(ball.lineWidth(0.055, 1));
     canvas.stroke(quadCurve(ball, {-0.20, -0.34}, {-0.09, -0.40}, {0.02, -0.34}));
     FigurePath letters = ball.polyline({{0.50, 0.78}, {0.66, 0.78}, {0.50, 0.62}, {0.66, 0.62}});
     letters.moveTo(ball.at(0.78, 1.12));
     letters.lineTo(ball.at(1.00, 1.12));
     letters.lineTo(ball.at(0.78, 0.90));
     letters.lineTo(ball.at(1.00, 0.90));
-    canvas.stroke(letters, rgb(0.35, 0.50, 0.85), ball.width(0.05, 1));
+    canvas.stroke(letters, rgb(0.35, 0.50, 0.85), ball.lineWidth(0.05, 1));
 }
 
 void drawGrumpy(Canvas& canvas, const BallFrame& ball)
@@ -157,7 +157,7 @@ void drawGrumpy(Canvas& canvas, const BallFrame& ball)
     FigurePath brows = ball.polyline({{-0.45, 0.46}, {-0.18, 0.34}});
     brows.moveTo(ball.at(0.31, 0.49));
     brows.lineTo(ball.at(0.04, 0.37));
-    canvas.setLineWidth(ball.width(0.07, 1));
+    canvas.setLineWidth(ball.lineWidth(0.07, 1));
     canvas.stroke(brows);
     fillDots(canvas, ball, frownDots, dotDiameter);
 }
@@ -177,11 +177,11 @@ void drawTongue(Canvas& canvas, const BallFrame& ball)
     squints.moveTo(ball.at(0.26, 0.34));
     squints.lineTo(ball.at(0.09, 0.25));
     squints.lineTo(ball.at(0.26, 0.16));
-    canvas.setLineWidth(ball.width(0.07, 1));
+    canvas.setLineWidth(ball.lineWidth(0.07, 1));
     canvas.stroke(squints);
     drawOpenMouth(canvas, ball, -0.60);
     canvas.fill(FigurePath::roundedRect(ball.rect(-0.20, 0.06, -0.66, -0.30), ball.size(0.13)), rgb(0.96, 0.42, 0.50));
-    canvas.stroke(ball.polyline({{-0.07, -0.42}, {-0.07, -0.58}}), rgb(0.78, 0.24, 0.32), ball.width(0.03, 0.7));
+    canvas.stroke(ball.polyline({{-0.07, -0.42}, {-0.07, -0.58}}), rgb(0.78, 0.24, 0.32), ball.lineWidth(0.03, 0.7));
 }
 
 void drawStarEyes(Canvas& canvas, const BallFrame& ball)
@@ -189,7 +189,7 @@ void drawStarEyes(Canvas& canvas, const BallFrame& ball)
     for (const QPointF eye : {leftEye, rightEye}) {
         const FigurePath star = starPath(ball.at(eye.x(), eye.y()), ball.size(0.17));
         canvas.fill(star, goldColor());
-        canvas.stroke(star, rgb(0.80, 0.50, 0.05), ball.width(0.025, 0.6));
+        canvas.stroke(star, rgb(0.80, 0.50, 0.05), ball.lineWidth(0.025, 0.6));
     }
     drawOpenMouth(canvas, ball, -0.58);
     canvas.fill(FigurePath::ellipse(ball.ellipse(-0.08, -0.40, 0.24, 0.10)), tonguePink());
@@ -198,7 +198,7 @@ void drawStarEyes(Canvas& canvas, const BallFrame& ball)
 void drawBlush(Canvas& canvas, const BallFrame& ball)
 {
     drawEyes(canvas, ball, 0.15);
-    canvas.setLineWidth(ball.width(0.045, 0.8));
+    canvas.setLineWidth(ball.lineWidth(0.045, 0.8));
     strokeArcs(canvas, ball, {{{-0.30, 0.38}, {0.16, 0.41}}}, 0.12, 0.2, pi - 0.2);
     canvas.setFillColor(rgb(1.0, 0.40, 0.52, 0.6));
     canvas.fill(FigurePath::ellipse(ball.ellipse(-0.55, -0.07, 0.38, 0.26)));
@@ -208,8 +208,8 @@ void drawBlush(Canvas& canvas, const BallFrame& ball)
         hatching.moveTo(ball.at(start, -0.12));
         hatching.lineTo(ball.at(start + 0.06, -0.02));
     }
-    canvas.stroke(hatching, rgb(0.90, 0.25, 0.38, 0.8), ball.width(0.03, 0.6));
-    canvas.stroke(quadCurve(ball, {-0.22, -0.36}, {-0.09, -0.46}, {0.04, -0.36}), coalColor(), ball.width(0.055, 1));
+    canvas.stroke(hatching, rgb(0.90, 0.25, 0.38, 0.8), ball.lineWidth(0.03, 0.6));
+    canvas.stroke(quadCurve(ball, {-0.22, -0.36}, {-0.09, -0.46}, {0.04, -0.36}), coalColor(), ball.lineWidth(0.055, 1));
 }
 
 void drawMustache(Canvas& canvas, const BallFrame& ball)
@@ -217,7 +217,7 @@ void drawMustache(Canvas& canvas, const BallFrame& ball)
     drawStandardEyes(canvas, ball);
     fillDots(canvas, ball, moustacheDots, dotDiameter);
     canvas.setStrokeColor(rgb(0.24, 0.15, 0.10));
-    canvas.setLineWidth(ball.width(0.12, 1.5));
+    canvas.setLineWidth(ball.lineWidth(0.12, 1.5));
     // Two halves mirrored about the line through the start, under the nose.
     constexpr double middle = -0.04;
     for (const double side : {-1.0, 1.0}) {
@@ -238,7 +238,7 @@ void drawFace(Canvas& canvas, SnowmanLook::Face face, double x, double y, double
     canvas.setFillColor(coalColor());
     canvas.setStrokeColor(coalColor());
     canvas.setLineCap(Qt::RoundCap);
-    canvas.setLineWidth(ball.width(0.065, 1));
+    canvas.setLineWidth(ball.lineWidth(0.065, 1));
     switch (face) {
     case SnowmanLook::Face::classic:
         drawStandardEyes(canvas, ball);

@@ -50,7 +50,7 @@ void drawButtons(Canvas& canvas, std::span<const double> heights, double x, doub
     const BallFrame ball{x, y, r};
     canvas.setFillColor(coalColor());
     for (const double height : heights)
-        canvas.fill(ball.disc(0, height, 0.15));
+        canvas.fill(ball.circle(0, height, 0.15));
 }
 
 void drawArmsBehind(
@@ -60,7 +60,7 @@ void drawArmsBehind(
     drawCapeBehind(canvas, outfit, x, y, r);
 
     canvas.setStrokeColor(woodColor());
-    canvas.setLineWidth(ball.width(0.06, 1.5));
+    canvas.setLineWidth(ball.lineWidth(0.06, 1.5));
     canvas.setLineCap(Qt::RoundCap);
     FigurePath sticks;
     // Each twig starts 0.72 of the way from shoulder to hand.
@@ -147,7 +147,7 @@ void drawCarrotNose(Canvas& canvas, double x, double y, double r)
     FigurePath marks = ball.polyline({{0.20, 0.02}, {0.17, -0.04}});
     marks.moveTo(ball.at(0.40, -0.01));
     marks.lineTo(ball.at(0.37, -0.06));
-    canvas.stroke(marks, rgb(0.72, 0.33, 0.06, 0.8), ball.width(0.025, 0.8));
+    canvas.stroke(marks, rgb(0.72, 0.33, 0.06, 0.8), ball.lineWidth(0.025, 0.8));
 }
 
 } // namespace nivola
