@@ -3,6 +3,7 @@
 #include "desk/snowman_look.h"
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
+#include "support/canvas_probe.h"
 
 #include <QColor>
 #include <QImage>
@@ -42,21 +43,8 @@ inline QImage paint(const ProbeBall& ball, const BallDrawing& drawing)
     return canvas.takeImage();
 }
 
-// The colour of the pixel under `point`, in the canvas's y-up points.
-inline QColor colourAt(const QImage& image, QPointF point)
-{
-    const double scale = image.devicePixelRatio();
-    const double height = image.height() / scale;
-    return image.pixelColor(int(std::floor(point.x() * scale)), int(std::floor((height - point.y()) * scale)));
-}
-
-inline bool near(const QColor& actual, const QColor& expected, double tolerance = 0.05)
-{
-    return std::abs(actual.redF() - expected.redF()) <= tolerance
-        && std::abs(actual.greenF() - expected.greenF()) <= tolerance
-        && std::abs(actual.blueF() - expected.blueF()) <= tolerance
-        && std::abs(actual.alphaF() - expected.alphaF()) <= tolerance;
-}
+// The tolerance of the probes below: a channel within this of the colour the drawing asks for.
+inline constexpr double probeTolerance = 0.05;
 
 inline std::string describe(const QColor& colour)
 {
@@ -94,8 +82,9 @@ inline void expectProbes(const QImage& image, const ProbeBall& ball, const std::
 {
     for (const Probe& probe : probes) {
         const QColor actual = colourAt(image, ball.at(probe.a, probe.b));
-        EXPECT_TRUE(near(actual, probe.colour)) << probe.what << " at (" << probe.a << ", " << probe.b
-                                                << "): " << describe(actual) << ", expected " << describe(probe.colour);
+        EXPECT_TRUE(near(actual, probe.colour, probeTolerance))
+            << probe.what << " at (" << probe.a << ", " << probe.b << "): " << describe(actual) << ", expected "
+            << describe(probe.colour);
     }
 }
 
@@ -151,10 +140,11 @@ inline void expectCanvasAsBefore(const ProbeBall& ball, const BallDrawing& drawi
         canvas.stroke(line, mark, 4);
     });
     for (const QPointF corner : {QPointF(2, side - 2), QPointF(side - 2, side - 2)})
-        EXPECT_TRUE(near(colourAt(image, corner), mark)) << "corner at (" << corner.x() << ", " << corner.y() << ")";
+        EXPECT_TRUE(near(colourAt(image, corner), mark, probeTolerance))
+            << "corner at (" << corner.x() << ", " << corner.y() << ")";
     int gaps = 0;
     for (int along = 10; along < 30; ++along)
-        gaps += near(colourAt(image, QPointF(along + 0.5, 2)), mark) ? 0 : 1;
+        gaps += near(colourAt(image, QPointF(along + 0.5, 2)), mark, probeTolerance) ? 0 : 1;
     EXPECT_EQ(gaps, 0) << "the line is dashed";
 }
 
@@ -167,7 +157,8 @@ inline double thickness(
     const QPointF start = ball.at(from.x(), from.y());
     int pixels = 0;
     for (const double sign : {-1.0, 1.0}) {
-        for (int i = sign < 0 ? 1 : 0; near(colourAt(image, start + sign * i * step * direction), colour); ++i)
+        for (int i = sign < 0 ? 1 : 0;
+             near(colourAt(image, start + sign * i * step * direction), colour, probeTolerance); ++i)
             ++pixels;
     }
     return pixels * step;

@@ -182,7 +182,8 @@ TEST(SnowmanOutfits, TheScarfBandShowsARimOfOnePointOutsideTheHead)
     const double headEdge = std::sqrt(ball.r * ball.r - height * height);
     const double rimEdge = std::sqrt((ball.r + 1) * (ball.r + 1) - height * height);
     const QPointF centre = ball.centre();
-    EXPECT_TRUE(test::near(test::colourAt(image, centre + QPointF(-(headEdge + rimEdge) / 2, height)), redColor()));
+    EXPECT_TRUE(test::near(
+        test::colourAt(image, centre + QPointF(-(headEdge + rimEdge) / 2, height)), redColor(), test::probeTolerance));
     EXPECT_EQ(test::colourAt(image, centre + QPointF(-rimEdge - 0.3, height)).alpha(), 0);
 }
 
