@@ -1,7 +1,10 @@
 #include "kit/figure/figure_window.h"
 #include "kit/figure/layer_tree.h"
+#include "platform/compositor.h"
 #include "platform/coordinate_space.h"
-#include "platform/null_desktop.h"
+#include "platform/desktop.h"
+#include "platform/figure_levels.h"
+#include "support/manual_clock.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
@@ -13,8 +16,6 @@ namespace nivola {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr int figureLevel = 26;
 
 bool isRed(const QColor& colour)
 {
@@ -36,62 +37,104 @@ bool click(QPoint point)
         == 0;
 }
 
-// A figure on the real desktop: a red ball over an xterm, the xterm showing all around it, the
-// ball taking clicks and the rest passing them through; moved in the tree, it is repainted
-// where it goes and the xterm shows again where it was.
-TEST(FigureWindow, StandsOverOtherWindowsShowingAndPassingThroughAllButTheFigure)
-{
-    const auto one = test::clientNamed(u"nivola-xterm-one"_s);
-    const auto two = test::clientNamed(u"nivola-xterm-two"_s);
-    ASSERT_TRUE(one && two) << "the session's xterms are missing";
-    const QRect terminal = test::rootGeometry(*one);
-    ASSERT_GE(terminal.width(), 200);
-    ASSERT_GE(terminal.height(), 100);
+// A red ball in a figure window of 160 x 80 pt over the middle of the session's first xterm.
+class FigureWindowDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto terminals = test::sessionTerminals();
+        ASSERT_TRUE(terminals) << "the session's xterms are missing";
+        one = terminals->one;
+        two = terminals->two;
+        const QRect terminal = test::rootGeometry(one);
+        ASSERT_GE(terminal.width(), 200);
+        ASSERT_GE(terminal.height(), 100);
 
+        tree.root().setBounds(QRectF(0, 0, 160, 80));
+        ball = &tree.root().addSublayer(std::make_unique<Layer>());
+        ball->setFrame(QRectF(20, 20, 40, 40));
+        ball->setBackgroundColor(Qt::red);
+        ball->setCornerRadius(20);
+        window.commit();
+        const CoordinateSpace space = CoordinateSpace::current();
+        placed = QRect(terminal.center() - QPoint(80, 40), QSize(160, 80));
+        window.moveTo(space.toGlobal(QRectF(placed)).topLeft(), space);
+        window.show();
+        ASSERT_TRUE(test::waitUntil([&] { return isRed(test::grabScreen().pixelColor(onBall())); }))
+            << "screen shows " << qPrintable(test::grabScreen().pixelColor(onBall()).name());
+    }
+
+    // The ball's middle, 40 pt from the window's left and bottom edges; beside it, 100 pt in.
+    QPoint onBall() const { return placed.bottomLeft() + QPoint(40, -40); }
+    QPoint beside() const { return placed.bottomLeft() + QPoint(100, -40); }
+    // Moves the ball 60 pt to the right, over `beside`.
+    void moveBall()
+    {
+        ball->setPosition(ball->position() + QPointF(60, 0));
+        window.commit();
+    }
+    bool shows(QPoint red, QPoint white) const
+    {
+        const QImage screen = test::grabScreen();
+        return isRed(screen.pixelColor(red)) && isTerminalWhite(screen.pixelColor(white));
+    }
+
+    test::ManualClock clock;
+    std::unique_ptr<Desktop> desktop = Desktop::open(clock);
     LayerTree tree;
-    tree.root().setBounds(QRectF(0, 0, 160, 80));
-    Layer& ball = tree.root().addSublayer(std::make_unique<Layer>());
-    ball.setFrame(QRectF(20, 20, 40, 40));
-    ball.setBackgroundColor(Qt::red);
-    ball.setCornerRadius(20);
-    NullWindowLevels levels;
-    FigureWindow window(tree, levels, figureLevel);
-    window.commit();
-    const CoordinateSpace space = CoordinateSpace::current();
-    const QRect placed(terminal.center() - QPoint(80, 40), QSize(160, 80));
-    window.moveTo(space.toGlobal(QRectF(placed)).topLeft(), space);
+    Layer* ball = nullptr;
+    FigureWindow window{tree, {desktop->levels(), desktop->compositor(), clock}, figureLevel::front};
+    xcb_window_t one = 0, two = 0;
+    QRect placed;
+};
+
+// The xterm shows all around the ball; the ball takes clicks and the rest passes them through;
+// the figure stays in front of the xterm the click raised; moved in the tree, the ball is
+// repainted where it goes and the xterm shows again where it was; faded out, nothing of it shows.
+TEST_F(FigureWindowDesktop, StandsInFrontShowingAndPassingThroughAllButTheFigure)
+{
     window.setInputShape([] {
         QPainterPath shape;
         shape.addEllipse(QRectF(20, 20, 40, 40));
         return shape;
     }());
-    window.show();
+    EXPECT_TRUE(shows(onBall(), beside()))
+        << "beside the ball: " << qPrintable(test::grabScreen().pixelColor(beside()).name());
 
-    // The ball's middle, 40 pt from the window's left and bottom edges; beside it, 100 pt in.
-    const QPoint onBall = placed.bottomLeft() + QPoint(40, -40);
-    const QPoint beside = placed.bottomLeft() + QPoint(100, -40);
-    ASSERT_TRUE(test::waitUntil([&] { return isRed(test::grabScreen().pixelColor(onBall)); }))
-        << "screen shows " << qPrintable(test::grabScreen().pixelColor(onBall).name());
-    EXPECT_TRUE(isTerminalWhite(test::grabScreen().pixelColor(beside)))
-        << "beside the ball: " << qPrintable(test::grabScreen().pixelColor(beside).name());
-
-    ASSERT_TRUE(test::activate(*two));
-    ASSERT_TRUE(click(onBall));
+    ASSERT_TRUE(test::activate(two));
+    ASSERT_TRUE(click(onBall()));
     QTest::qWait(300);
-    EXPECT_EQ(test::activeWindow(), *two) << "a click on the ball went through it";
-    ASSERT_TRUE(click(beside));
-    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == *one; })) << "a click beside the ball stopped";
+    EXPECT_EQ(test::activeWindow(), two) << "a click on the ball went through it";
+    ASSERT_TRUE(click(beside()));
+    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == one; })) << "a click beside the ball stopped";
+    EXPECT_TRUE(test::waitUntil([&] { return shows(onBall(), beside()); })) << "the raised xterm covers the ball";
 
-    // The xterm came to the front with the click; keeping figures in front is the levels' work,
-    // left out here.
-    window.raise();
-    ball.setPosition(ball.position() + QPointF(60, 0));
-    window.commit();
-    EXPECT_TRUE(test::waitUntil([&] {
-        const QImage screen = test::grabScreen();
-        return isRed(screen.pixelColor(beside)) && isTerminalWhite(screen.pixelColor(onBall));
-    })) << "after the move, the ball's old place shows "
-        << qPrintable(test::grabScreen().pixelColor(onBall).name());
+    moveBall();
+    EXPECT_TRUE(test::waitUntil([&] { return shows(beside(), onBall()); }))
+        << "after the move, the ball's old place shows " << qPrintable(test::grabScreen().pixelColor(onBall()).name());
+
+    window.fadeTo(0, 0.5);
+    clock.advance(0.5);
+    EXPECT_TRUE(test::waitUntil([&] { return isTerminalWhite(test::grabScreen().pixelColor(beside())); }))
+        << "faded out, the ball's place shows " << qPrintable(test::grabScreen().pixelColor(beside()).name());
+}
+
+// Without a compositor the window's clear parts would show black: only what the layers draw
+// shows, and that follows the layers as they move.
+TEST_F(FigureWindowDesktop, WithoutACompositorShowsOnlyItsLayers)
+{
+    const QPoint clearCorner = placed.topRight() + QPoint(-10, 10);
+    {
+        const test::CompositorStopped stopped;
+        ASSERT_TRUE(stopped.stopped());
+        ASSERT_TRUE(test::waitUntil([&] { return !desktop->compositor().active(); }));
+        EXPECT_TRUE(test::waitUntil([&] { return shows(onBall(), beside()) && shows(onBall(), clearCorner); }))
+            << "beside the ball the screen shows " << qPrintable(test::grabScreen().pixelColor(beside()).name());
+        moveBall();
+        EXPECT_TRUE(test::waitUntil([&] { return shows(beside(), onBall()); }))
+            << "the ball's old place shows " << qPrintable(test::grabScreen().pixelColor(onBall()).name());
+    }
+    EXPECT_TRUE(test::waitUntil([&] { return desktop->compositor().active(); }, 10000));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "kit/figure/layer_tree.h"
 #include "platform/coordinate_space.h"
 #include "platform/null_desktop.h"
+#include "support/manual_clock.h"
+#include "support/manual_compositor.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,7 +33,7 @@ protected:
 class FigureWindowTest : public ::testing::Test {
 protected:
     FigureWindowTest()
-        : window(tree, levels, figureLevel)
+        : window(tree, {levels, compositor, clock}, figureLevel)
     {
         tree.root().setBounds(QRectF(0, 0, 120, 80));
         ball = &tree.root().addSublayer(std::make_unique<Layer>());
@@ -55,6 +57,8 @@ protected:
 
     LayerTree tree;
     NullWindowLevels levels;
+    test::ManualCompositor compositor;
+    test::ManualClock clock;
     FigureWindow window;
     Layer* ball = nullptr;
 };

@@ -226,6 +226,35 @@ TEST_F(Canvas, AChangeRepaintsWhereTheLayerWasAndWhereItIs)
     EXPECT_TRUE(tree.takeChanges().isEmpty());
 }
 
+TEST_F(Canvas, TheDrawnAreaIsWhereVisibleLayersDraw)
+{
+    Layer& group = add(tree.root(), {}); // draws nothing itself
+    group.setFrame(QRectF(0, 0, 100, 100));
+    Layer& ball = add(group, {});
+    ball.setFrame(QRectF(10, 10, 20, 20)); // canvas y 70 to 90
+    ball.setBackgroundColor(Qt::red);
+    Layer& hat = add(group, {});
+    hat.setFrame(QRectF(60, 60, 10, 10)); // canvas y 30 to 40
+    hat.setContents(solid({10, 10}, Qt::blue));
+    // Each place reaches a point past the layer's edges.
+    const QRegion ballPlace(9, 69, 22, 22);
+    EXPECT_EQ(tree.drawnArea(), ballPlace + QRegion(59, 29, 12, 12)) << describe(tree.drawnArea());
+
+    hat.setHidden(true);
+    EXPECT_EQ(tree.drawnArea(), ballPlace) << describe(tree.drawnArea());
+    group.setOpacity(0);
+    EXPECT_TRUE(tree.drawnArea().isEmpty()) << describe(tree.drawnArea());
+
+    // Reading the area leaves the changes to repaint.
+    group.setOpacity(1);
+    tree.takeChanges();
+    ball.setPosition(ball.position() + QPointF(40, 0));
+    EXPECT_EQ(tree.drawnArea(), ballPlace.translated(40, 0)) << describe(tree.drawnArea());
+    const QRegion changed = tree.takeChanges();
+    EXPECT_TRUE(changed.contains(QRect(10, 70, 20, 20))) << describe(changed);
+    EXPECT_TRUE(changed.contains(QRect(50, 70, 20, 20))) << describe(changed);
+}
+
 TEST_F(Canvas, PaintingOnlyTheChangedAreaGivesTheWholePaintingAfresh)
 {
     Layer& layer = add(tree.root(), {});

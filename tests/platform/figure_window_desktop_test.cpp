@@ -131,7 +131,12 @@ protected:
 TEST_F(FigureWindowDesktop, StandsInFrontOfRaisedWindowsOrBehindAllOfThem)
 {
     const auto thing = figure(figureLevel::deskThing(false));
+    // The card stands beside the thing's square, so that what shows there is the thing's alone.
     const auto card = figure(figureLevel::card);
+    card->window.setPosition(card->window.position() + QPoint(Square::drawn.right() + 1, 0));
+    const QPoint thingMiddle = at(*thing, Square::drawn.center());
+    const QPoint cardMiddle = at(*card, Square::drawn.center());
+    ASSERT_TRUE(m_terminal.contains(cardMiddle));
     const xcb_window_t frameOne = test::topLevelOf(m_one);
     const xcb_window_t plank = test::topLevelOf(*test::clientNamed(u"plank"_s));
     auto inFront = [&] {
@@ -139,9 +144,15 @@ TEST_F(FigureWindowDesktop, StandsInFrontOfRaisedWindowsOrBehindAllOfThem)
         return index > test::stackingIndex(frameOne) && index > test::stackingIndex(plank)
             && test::stackingIndex(card->id()) > index;
     };
+    auto shown = [&](bool thingShows) {
+        const QImage screen = test::grabScreen();
+        const QColor expected = screen.pixelColor(thingMiddle);
+        return (thingShows ? showsRed(expected) : showsWhite(expected)) && showsRed(screen.pixelColor(cardMiddle));
+    };
     ASSERT_TRUE(test::waitUntil(inFront));
     ASSERT_TRUE(test::activate(m_one));
     EXPECT_TRUE(test::waitUntil(inFront)) << "the raised terminal covers the figure";
+    EXPECT_TRUE(test::waitUntil([&] { return shown(true); }));
 
     thing->control->setLevel(figureLevel::deskThing(true));
     auto behind = [&] {
@@ -153,7 +164,8 @@ TEST_F(FigureWindowDesktop, StandsInFrontOfRaisedWindowsOrBehindAllOfThem)
     ASSERT_TRUE(test::activate(m_two));
     ASSERT_TRUE(test::activate(m_one));
     EXPECT_TRUE(test::waitUntil(behind)) << "after the terminals were raised";
-    EXPECT_TRUE(test::waitUntil([&] { return showsWhite(test::grabScreen().pixelColor(at(*thing, {100, 100}))); }));
+    EXPECT_TRUE(test::waitUntil([&] { return shown(false); }))
+        << "the screen shows " << qPrintable(test::grabScreen().pixelColor(thingMiddle).name()) << " at the figure";
 }
 
 TEST_F(FigureWindowDesktop, TakesClicksOnlyInItsInputRegionAndNoneOnceFadedOut)

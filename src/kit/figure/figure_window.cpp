@@ -2,8 +2,6 @@
 
 #include "kit/figure/layer_tree.h"
 #include "platform/coordinate_space.h"
-#include "platform/desk_window.h"
-#include "platform/window_levels.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,17 +9,16 @@
 
 namespace nivola {
 
-FigureWindow::FigureWindow(LayerTree& tree, WindowLevels& levels, int level)
+FigureWindow::FigureWindow(LayerTree& tree, const Services& services, int level)
     : m_tree(tree)
-    , m_levels(levels)
+    , m_control(*this, services.levels, services.compositor, services.clock)
 {
-    makeDeskWindow(*this);
-    m_levels.setLevel(*this, level);
+    m_control.setLevel(level);
 }
 
 void FigureWindow::setLevel(int level)
 {
-    m_levels.setLevel(*this, level);
+    m_control.setLevel(level);
 }
 
 void FigureWindow::commit()
@@ -33,13 +30,14 @@ void FigureWindow::commit()
         m_tree.takeChanges();
         resize(size);
         update();
+    } else if (m_tree.hasChanges()) {
+        const QRegion changed = m_tree.takeChanges();
+        if (!changed.isEmpty())
+            update(changed);
+    } else {
         return;
     }
-    if (!m_tree.hasChanges())
-        return;
-    const QRegion changed = m_tree.takeChanges();
-    if (!changed.isEmpty())
-        update(changed);
+    m_control.setDrawnRegion(m_tree.drawnArea());
 }
 
 void FigureWindow::moveTo(QPointF origin, const CoordinateSpace& space)
@@ -57,10 +55,12 @@ void FigureWindow::setInputShape(const QPainterPath& shape)
     QRegion region;
     for (const QPolygonF& outline : toWindow.map(shape).toFillPolygons())
         region += QRegion(outline.toPolygon(), Qt::WindingFill);
-    if (region == m_inputRegion)
-        return;
-    m_inputRegion = region;
-    setInputRegion(*this, region);
+    m_control.setInputRegion(region);
+}
+
+void FigureWindow::fadeTo(double target, double seconds)
+{
+    m_control.fadeTo(target, seconds);
 }
 
 void FigureWindow::paintEvent(QPaintEvent* event)

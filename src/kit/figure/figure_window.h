@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/figure_window_control.h"
+
 #include <QPainterPath>
 #include <QRasterWindow>
-#include <QRegion>
 
 namespace nivola {
 
+class Clock;
+class Compositor;
 class CoordinateSpace;
 class LayerTree;
 class WindowLevels;
@@ -13,12 +16,20 @@ class WindowLevels;
 // The desk window one figure stands in: translucent, passing the pointer through everywhere
 // but its input shape, as large as its layer tree's canvas and painted from that tree. The
 // owner changes the tree in its tick and then commits, which repaints only what changed; a
-// frame in which nothing changed costs nothing. Moving the window repaints nothing. GUI thread.
+// frame in which nothing changed costs nothing. Moving the window repaints nothing. Where no
+// compositor blends it, only what its layers draw shows. GUI thread.
 class FigureWindow final : public QRasterWindow {
     Q_OBJECT
 public:
-    // `tree` and `levels` outlive the window, which `levels` stands at `level`.
-    FigureWindow(LayerTree& tree, WindowLevels& levels, int level);
+    // What every figure window stands on; an owner of figures keeps one for all of them.
+    struct Services {
+        WindowLevels& levels; // stacks the window at its level
+        Compositor& compositor; // whether its clear parts may cover other windows
+        Clock& clock; // runs its fades
+    };
+
+    // `tree` and the services outlive the window, which stands at `level` (see `figureLevel`).
+    FigureWindow(LayerTree& tree, const Services& services, int level);
 
     void setLevel(int level);
     // Ends the owner's frame: sizes the window to the canvas and repaints what changed in the
@@ -29,14 +40,16 @@ public:
     // The part of the canvas (points, y up) that takes the pointer; empty, as at the start,
     // passes every click through. Handed to the window system only when it changes.
     void setInputShape(const QPainterPath& shape);
+    // Fades the whole figure to `target` opacity (0 to 1) over `seconds` of the clock; from the
+    // moment the target is 0 it takes no pointer.
+    void fadeTo(double target, double seconds);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     LayerTree& m_tree;
-    WindowLevels& m_levels;
-    QRegion m_inputRegion;
+    FigureWindowControl m_control;
 };
 
 } // namespace nivola

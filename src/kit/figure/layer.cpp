@@ -173,6 +173,17 @@ void Layer::refresh(const QTransform& parentToCanvas, double parentOpacity, bool
     m_sublayerChanged = false;
 }
 
+void Layer::addPlaces(QRegion& area) const
+{
+    if (m_canvasOpacity <= 0.0)
+        return; // nor do its sublayers show
+    // A layer that draws nothing itself has no place, but its sublayers may.
+    if (!m_place.isEmpty())
+        area += m_place;
+    for (const auto& sublayer : m_sublayers)
+        sublayer->addPlaces(area);
+}
+
 void Layer::forgetPlaces(QRegion& area)
 {
     area += m_place;

@@ -104,6 +104,8 @@ private:
     // Brings the cached places of this layer and its sublayers up to date where they changed,
     // adding the old and the new places to `changed`. `force`: an ancestor changed.
     void refresh(const QTransform& parentToCanvas, double parentOpacity, bool force, QRegion& changed);
+    // Adds the places of this layer and all its sublayers to `area`, as of the last refresh.
+    void addPlaces(QRegion& area) const;
     // Adds the places of this layer and all its sublayers to `area`, and forgets them.
     void forgetPlaces(QRegion& area);
     void paint(QPainter& painter, const QRegion& area) const;

@@ -29,6 +29,14 @@ QRegion LayerTree::takeChanges()
     return area * wholeShare >= qint64(whole.width()) * whole.height() ? QRegion(whole) : changed;
 }
 
+QRegion LayerTree::drawnArea()
+{
+    refresh();
+    QRegion area;
+    m_root.addPlaces(area);
+    return area;
+}
+
 void LayerTree::paint(QPainter& painter, const QRegion& area)
 {
     refresh();

@@ -30,6 +30,9 @@ public:
     // The canvas area (points, y down) to repaint for what changed since the last call: where
     // the changed layers were and where they are now. Empty when nothing changed.
     QRegion takeChanges();
+    // The canvas area (points, y down) the visible layers draw on now: the union of their places,
+    // which reach a point past their edges.
+    QRegion drawnArea();
     // Paints `area` of the canvas (points, y down) afresh: clears it on the painter's device and
     // paints the layers that reach into it.
     void paint(QPainter& painter, const QRegion& area);
