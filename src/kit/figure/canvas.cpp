@@ -2,11 +2,13 @@
 
 #include "kit/figure/alpha_blur.h"
 #include "kit/figure/gradient_raster.h"
+#include "kit/figure/nested_radial_gradient.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -371,6 +373,17 @@ void Canvas::drawLinearGradient(const ColourStops& stops, const LinearGradient& 
 
 void Canvas::drawRadialGradient(const ColourStops& stops, const RadialGradient& gradient, GradientExtend extend)
 {
+    if (const auto nested = NestedRadialGradient::make(stops, gradient, extend)) {
+        QPainter& target = painter();
+        bool invertible = false;
+        const QTransform userFromLogical = target.worldTransform().inverted(&invertible);
+        if (!invertible)
+            return;
+        // A pixel beyond the picture on each side, so its own edge is not smoothed.
+        const QRectF picture = QRectF(QPointF(0, 0), QSizeF(m_pixels) / m_scale).adjusted(-1, -1, 1, 1);
+        target.fillPath(nested->area(userFromLogical.map(QPolygonF(picture))), nested->brush());
+        return;
+    }
     QRect bounds(QPoint(0, 0), m_pixels);
     if (extend == GradientExtend::none) {
         // Only the sweep between the two circles is drawn: it lies within their bounds.
