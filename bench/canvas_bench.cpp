@@ -2,10 +2,14 @@
 // the figures will paint it whenever a ball's radius or look changes. About thirty paths, three
 // gradients (the garment's shading past its end, a glow that stops at its edge, a linear
 // sheen), a shape casting a blurred shadow and dashed stitching. Then the dearer pieces alone.
+//
+// Times are the whole process's CPU time: Qt's raster engine hands large translucent fills to
+// its global thread pool and waits for them, work that the calling thread's own time misses.
 
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
 
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -130,45 +134,62 @@ void figure(benchmark::State& state)
 {
     const Ball ball = ballOn(double(state.range(0)));
     const double side = 2 * ball.centre.x();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         Canvas canvas(QSizeF(side, side), scale);
         paintBody(canvas, ball);
         benchmark::DoNotOptimize(canvas.takeImage());
     }
 }
-BENCHMARK(figure)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(figure)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// The same painting on a thread of Qt's global pool, where the raster engine fills on the
+// painting thread itself instead of splitting each large fill across the pool.
+void figureOnPoolThread(benchmark::State& state)
+{
+    const Ball ball = ballOn(double(state.range(0)));
+    const double side = 2 * ball.centre.x();
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
+        QThreadPool::globalInstance()->start([&] {
+            Canvas canvas(QSizeF(side, side), scale);
+            paintBody(canvas, ball);
+            benchmark::DoNotOptimize(canvas.takeImage());
+        });
+        QThreadPool::globalInstance()->waitForDone();
+    }
+}
+BENCHMARK(figureOnPoolThread)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // Making the bitmap and handing it over: the floor under the rest.
 void emptyCanvas(benchmark::State& state)
 {
     const double side = 2 * ballOn(double(state.range(0))).centre.x();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         Canvas canvas(QSizeF(side, side), scale);
         benchmark::DoNotOptimize(canvas.takeImage());
     }
 }
-BENCHMARK(emptyCanvas)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(emptyCanvas)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // One shape casting a glow of 0.4 r: the blur's share.
 void shadowedShape(benchmark::State& state)
 {
     const Ball ball = ballOn(double(state.range(0)));
     const double side = 2 * ball.centre.x();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         Canvas canvas(QSizeF(side, side), scale);
         canvas.setShadow({0, -2}, 0.4 * ball.r, rgb(0, 0, 0.05, 0.38));
         canvas.fill(ball.disc(0, 0, 2), rgb(0.98, 0.98, 1.0));
         benchmark::DoNotOptimize(canvas.takeImage());
     }
 }
-BENCHMARK(shadowedShape)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(shadowedShape)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // The garment's shading over the whole ball: the per-pixel gradient's share.
 void radialGradientOverBall(benchmark::State& state)
 {
     const Ball ball = ballOn(double(state.range(0)));
     const double side = 2 * ball.centre.x();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         Canvas canvas(QSizeF(side, side), scale);
         canvas.clip(FigurePath::circle(ball.centre, ball.r));
         canvas.drawRadialGradient({{0, rgb(1, 1, 1, 0.22)}, {0.5, rgb(1, 1, 1, 0)}, {1, rgb(0, 0, 0.1, 0.32)}},
@@ -176,7 +197,7 @@ void radialGradientOverBall(benchmark::State& state)
         benchmark::DoNotOptimize(canvas.takeImage());
     }
 }
-BENCHMARK(radialGradientOverBall)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(radialGradientOverBall)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 } // namespace
 } // namespace nivola

@@ -1,9 +1,11 @@
 #include "kit/figure/canvas.h"
+#include "kit/figure/gradient_raster.h"
 #include "kit/figure/rgb.h"
 #include "support/canvas_probe.h"
 
 #include <QFont>
 #include <QImage>
+#include <QTransform>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -242,6 +244,76 @@ TEST(Canvas, RadialGradientsStopAtTheirEndsUnlessExtended)
             EXPECT_TRUE(near(actual, *c.expected, 0.06)) << trace << ": " << actual.name(QColor::HexArgb).toStdString();
         else
             EXPECT_EQ(actual.alpha(), 0) << trace;
+    }
+}
+
+// Nested circles are drawn by Qt's focal gradient, the rest pixel by pixel: both give each
+// pixel the same colour. Pixels near either circle are left out: there the nested gradient's
+// edges are smoothed and the other's are not.
+TEST(Canvas, NestedRadialGradientsMatchThePixelByPixelColours)
+{
+    struct Case {
+        RadialGradient gradient;
+        GradientExtend extend = GradientExtend::none;
+        double turn = 0; // the canvas's rotation, radians
+    };
+    const RadialGradient fromCentre{{20, 20}, 0, {20, 20}, 12};
+    const RadialGradient offCentre{{15, 24}, 0, {20, 20}, 12};
+    const RadialGradient ring{{17, 21}, 4, {20, 20}, 14};
+    const RadialGradient shrinking{{20, 20}, 15, {24, 17}, 3};
+    const Case cases[]{
+        {fromCentre, GradientExtend::none},
+        {fromCentre, GradientExtend::afterEnd},
+        {offCentre, GradientExtend::none},
+        {offCentre, GradientExtend::afterEnd, 0.7},
+        {ring, GradientExtend::none},
+        {ring, GradientExtend::beforeStart},
+        {ring, GradientExtend::both, -1.2},
+        {shrinking, GradientExtend::none},
+        {shrinking, GradientExtend::afterEnd},
+        {shrinking, GradientExtend::both, 2.5},
+    };
+    const ColourStops stops{{0, rgb(1, 0.9, 0.4, 0.6)}, {0.35, rgb(1, 1, 1, 0)}, {1, rgb(0.1, 0.2, 0.8, 0.9)}};
+    constexpr double scale = 2;
+    const QSizeF size(40, 40);
+    for (const Case& c : cases) {
+        Canvas canvas(size, scale);
+        // About the middle, so a turn keeps the circles in the picture.
+        canvas.translate(20, 20);
+        canvas.rotate(c.turn);
+        canvas.translate(-20, -20);
+        canvas.drawRadialGradient(stops, c.gradient, c.extend);
+        const QImage nested = canvas.takeImage();
+
+        QImage exact(nested.size(), QImage::Format_ARGB32_Premultiplied);
+        exact.fill(Qt::transparent);
+        const QTransform userToPoints = QTransform::fromTranslate(-20, -20) * QTransform().rotateRadians(c.turn)
+            * QTransform::fromTranslate(20, 20) * QTransform(1, 0, 0, -1, 0, size.height());
+        const QTransform pixelToUser = QTransform::fromScale(1 / scale, 1 / scale) * userToPoints.inverted();
+        GradientRaster(stops, c.extend).paint(exact, pixelToUser, c.gradient);
+
+        int compared = 0;
+        int differing = 0;
+        for (int y = 0; y < exact.height(); ++y) {
+            for (int x = 0; x < exact.width(); ++x) {
+                const QPointF user = pixelToUser.map(QPointF(x + 0.5, y + 0.5));
+                const auto nearEdge = [&](QPointF centre, double radius) {
+                    return std::abs(std::hypot(user.x() - centre.x(), user.y() - centre.y()) - radius) < 1.5 / scale;
+                };
+                if (nearEdge(c.gradient.startCentre, c.gradient.startRadius)
+                    || nearEdge(c.gradient.endCentre, c.gradient.endRadius))
+                    continue;
+                ++compared;
+                const QRgb a = nested.pixel(x, y);
+                const QRgb b = exact.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2
+                    || std::abs(qBlue(a) - qBlue(b)) > 2 || std::abs(qAlpha(a) - qAlpha(b)) > 2)
+                    ++differing;
+            }
+        }
+        EXPECT_GT(compared, exact.width() * exact.height() / 2);
+        EXPECT_EQ(differing, 0) << "start radius " << c.gradient.startRadius << " end radius " << c.gradient.endRadius
+                                << " extend " << int(c.extend) << " turn " << c.turn;
     }
 }
 

@@ -6,7 +6,9 @@
 
 namespace nivola {
 
-// A Gaussian blur of a coverage mask, made of three box blurs in each direction.
+// A Gaussian blur of a coverage mask, made of three box blurs in each direction. Wide blurs run
+// on a copy reduced by a power of two each way and are enlarged back, which stays within a few
+// 255ths of the full blur at a fraction of its cost.
 class AlphaBlur {
 public:
     // `sigma` is the Gaussian's standard deviation in pixels; 0 leaves the mask as it is.
@@ -19,7 +21,12 @@ public:
 
 private:
     static constexpr int passes = 3;
+
+    // The three box passes down the columns and then along the rows of `mask`.
+    void blurBoxes(std::vector<std::uint8_t>& mask, int width, int height) const;
+
     std::array<int, passes> m_radii{};
+    int m_step = 1; // mask pixels per blurred pixel, each way
 };
 
 } // namespace nivola

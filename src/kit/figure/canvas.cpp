@@ -2,13 +2,16 @@
 
 #include "kit/figure/alpha_blur.h"
 #include "kit/figure/gradient_raster.h"
+#include "kit/figure/nested_radial_gradient.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -313,23 +316,28 @@ void Canvas::castShadow(const Shadow& shadow, const QImage& source, QPoint origi
     std::vector<std::uint8_t> mask(std::size_t(width) * std::size_t(height));
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        std::uint8_t* coverage = mask.data() + std::size_t(y) * width;
         for (int x = 0; x < width; ++x)
-            mask[std::size_t(y) * width + x] = std::uint8_t(qAlpha(row[x]));
+            coverage[x] = std::uint8_t(qAlpha(row[x]));
     }
     blur.apply(mask, width, height);
 
+    // The shadow's colour at each coverage: each channel of the premultiplied colour times the
+    // coverage, rounded.
+    std::array<QRgb, 256> shades{};
+    const QRgb colour = qPremultiply(shadow.colour.rgba());
+    for (std::uint32_t coverage = 0; coverage < shades.size(); ++coverage) {
+        const auto channel = [coverage](std::uint32_t value) { return int((value * coverage + 127) / 255); };
+        shades[coverage]
+            = qRgba(channel(qRed(colour)), channel(qGreen(colour)), channel(qBlue(colour)), channel(qAlpha(colour)));
+    }
     QImage cast(source.size(), QImage::Format_ARGB32_Premultiplied);
     cast.setDevicePixelRatio(m_scale);
-    const QRgb colour = qPremultiply(shadow.colour.rgba());
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(cast.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t coverage = mask[std::size_t(y) * width + x];
-            // Each channel of the premultiplied colour times the coverage, rounded.
-            const auto channel = [coverage](std::uint32_t value) { return (value * coverage + 127) / 255; };
-            row[x] = qRgba(int(channel(qRed(colour))), int(channel(qGreen(colour))), int(channel(qBlue(colour))),
-                int(channel(qAlpha(colour))));
-        }
+        const std::uint8_t* coverage = mask.data() + std::size_t(y) * width;
+        for (int x = 0; x < width; ++x)
+            row[x] = shades[coverage[x]];
     }
     const QPoint offset = pixelOffset(shadow);
     QPainter& target = painter();
@@ -371,6 +379,17 @@ void Canvas::drawLinearGradient(const ColourStops& stops, const LinearGradient& 
 
 void Canvas::drawRadialGradient(const ColourStops& stops, const RadialGradient& gradient, GradientExtend extend)
 {
+    if (const auto nested = NestedRadialGradient::make(stops, gradient, extend)) {
+        QPainter& target = painter();
+        bool invertible = false;
+        const QTransform userFromLogical = target.worldTransform().inverted(&invertible);
+        if (!invertible)
+            return;
+        // A pixel beyond the picture on each side, so its own edge is not smoothed.
+        const QRectF picture = QRectF(QPointF(0, 0), QSizeF(m_pixels) / m_scale).adjusted(-1, -1, 1, 1);
+        target.fillPath(nested->area(userFromLogical.map(QPolygonF(picture))), nested->brush());
+        return;
+    }
     QRect bounds(QPoint(0, 0), m_pixels);
     if (extend == GradientExtend::none) {
         // Only the sweep between the two circles is drawn: it lies within their bounds.

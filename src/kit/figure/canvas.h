@@ -38,6 +38,11 @@ enum class FillRule { nonZero, evenOdd };
 // beyond a miter limit of 10), no dash and no shadow. While a shadow is set each drawing also
 // casts it: its coverage, blurred, offset and in the shadow colour, under it; gradients cast
 // none (draw them inside a transparency layer to give them one).
+//
+// Paint figures on a thread of QThreadPool::globalInstance() where you can (a job that hands
+// back the finished picture): elsewhere Qt's raster engine splits every large translucent fill
+// across that pool and waits for it, which for pictures of a figure's size costs far more CPU
+// than it saves.
 class Canvas {
 public:
     // A transparent picture of `size` points at `scale` pixels per point (the image's device

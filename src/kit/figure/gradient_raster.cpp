@@ -6,51 +6,79 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace nivola {
 
 namespace {
 
-// The colour between two stops, interpolated in unpremultiplied sRGB components.
-QColor mix(const QColor& from, const QColor& to, double amount)
+// A stop's colour as unpremultiplied sRGB fractions.
+struct Components {
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    double alpha = 0;
+};
+
+Components componentsOf(const QColor& colour)
 {
-    const auto between = [amount](float a, float b) { return float(a + (b - a) * amount); };
-    return QColor::fromRgbF(between(from.redF(), to.redF()), between(from.greenF(), to.greenF()),
-        between(from.blueF(), to.blueF()), between(from.alphaF(), to.alphaF()));
+    const QColor rgb = colour.toRgb();
+    return {rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()};
 }
 
-QColor colourOf(const ColourStops& sorted, double location)
+// The colour between two stops, interpolated in unpremultiplied sRGB components.
+Components mix(const Components& from, const Components& to, double amount)
+{
+    const auto between = [amount](double a, double b) { return a + (b - a) * amount; };
+    return {between(from.red, to.red), between(from.green, to.green), between(from.blue, to.blue),
+        between(from.alpha, to.alpha)};
+}
+
+Components colourOf(const ColourStops& sorted, const std::vector<Components>& colours, double location)
 {
     if (location <= sorted.front().location)
-        return sorted.front().colour;
+        return colours.front();
     for (std::size_t i = 1; i < sorted.size(); ++i) {
-        const ColourStop& next = sorted[i];
-        if (location <= next.location) {
-            const ColourStop& previous = sorted[i - 1];
-            const double span = next.location - previous.location;
-            return span > 0 ? mix(previous.colour, next.colour, (location - previous.location) / span) : next.colour;
+        if (location <= sorted[i].location) {
+            const double span = sorted[i].location - sorted[i - 1].location;
+            return span > 0 ? mix(colours[i - 1], colours[i], (location - sorted[i - 1].location) / span) : colours[i];
         }
     }
-    return sorted.back().colour;
+    return colours.back();
+}
+
+QRgb premultiplied(const Components& colour)
+{
+    const auto byte = [](double fraction) { return int(std::lround(std::clamp(fraction, 0.0, 1.0) * 255)); };
+    return qPremultiply(qRgba(byte(colour.red), byte(colour.green), byte(colour.blue), byte(colour.alpha)));
 }
 
 } // namespace
 
-GradientRaster::GradientRaster(const ColourStops& stops, GradientExtend extend)
-    : m_beforeStart(extend == GradientExtend::beforeStart || extend == GradientExtend::both)
-    , m_afterEnd(extend == GradientExtend::afterEnd || extend == GradientExtend::both)
+ColourStops sortedStops(const ColourStops& stops)
 {
     ColourStops sorted;
     for (const ColourStop& stop : stops) {
         if (std::isfinite(stop.location))
             sorted.push_back({std::clamp(stop.location, 0.0, 1.0), stop.colour});
     }
-    if (sorted.empty())
-        return; // transparent throughout
     std::stable_sort(
         sorted.begin(), sorted.end(), [](const ColourStop& a, const ColourStop& b) { return a.location < b.location; });
+    return sorted;
+}
+
+GradientRaster::GradientRaster(const ColourStops& stops, GradientExtend extend)
+    : m_beforeStart(extend == GradientExtend::beforeStart || extend == GradientExtend::both)
+    , m_afterEnd(extend == GradientExtend::afterEnd || extend == GradientExtend::both)
+{
+    const ColourStops sorted = sortedStops(stops);
+    if (sorted.empty())
+        return; // transparent throughout
+    std::vector<Components> colours;
+    for (const ColourStop& stop : sorted)
+        colours.push_back(componentsOf(stop.colour));
     for (int i = 0; i < tableSize; ++i)
-        m_table[std::size_t(i)] = qPremultiply(colourOf(sorted, double(i) / (tableSize - 1)).rgba());
+        m_table[std::size_t(i)] = premultiplied(colourOf(sorted, colours, double(i) / (tableSize - 1)));
 }
 
 template <typename Location>

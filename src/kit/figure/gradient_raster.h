@@ -10,6 +10,10 @@ class QTransform;
 
 namespace nivola {
 
+// The stops as a gradient reads them: those with a finite location, clamped to 0…1, in order of
+// location (stops at one location keep the order they were given in).
+ColourStops sortedStops(const ColourStops& stops);
+
 // Paints a gradient pixel by pixel, so its ends are drawn as meant: each pixel takes the
 // colour at its location, where a radial pixel's location is the largest at which the moving
 // circle passes through it, and pixels whose location lies past an end that is not extended
