@@ -35,21 +35,6 @@ bool isCoal(const QColor& colour)
 {
     return near(colour, 33, 33, 41);
 }
-bool isTerminalWhite(const QColor& colour)
-{
-    return colour.red() > 230 && colour.green() > 230 && colour.blue() > 230;
-}
-
-bool click(QPoint point)
-{
-    // Move away first: xdotool's --sync waits forever when the pointer is already there.
-    test::runTool(u"xdotool"_s, {u"mousemove"_s, u"--sync"_s, u"5"_s, u"5"_s});
-    return test::runTool(u"xdotool"_s,
-               {u"mousemove"_s, u"--sync"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s,
-                   u"1"_s})
-        == 0;
-}
-
 // One ball of the snowman: its centre in the figure's points (y up) and radius.
 struct Ball {
     QPointF centre;
@@ -139,29 +124,29 @@ TEST_F(SnowmanFigureDesktop, StandsInFrontOrBehindTakesClicksOnlyOnItselfAndFade
 {
     EXPECT_TRUE(isCoal(test::grabScreen().pixelColor(button())))
         << "the button shows " << qPrintable(test::grabScreen().pixelColor(button()).name());
-    EXPECT_TRUE(isTerminalWhite(test::grabScreen().pixelColor(beside())));
+    EXPECT_TRUE(test::isTerminalWhite(test::grabScreen().pixelColor(beside())));
 
     ASSERT_TRUE(test::activate(two));
-    ASSERT_TRUE(click(onScreen(bottom, 0, 0)));
+    ASSERT_TRUE(test::click(onScreen(bottom, 0, 0)));
     QTest::qWait(300);
     EXPECT_EQ(test::activeWindow(), two) << "a click on the snowman went through it";
-    ASSERT_TRUE(click(beside()));
+    ASSERT_TRUE(test::click(beside()));
     EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == one; })) << "a click beside it stopped";
     EXPECT_TRUE(test::waitUntil([&] { return isNose(test::grabScreen().pixelColor(nose())); }))
         << "the raised xterm covers the snowman";
 
     window.setLevel(figureLevel::deskLevel);
-    EXPECT_TRUE(test::waitUntil([&] { return isTerminalWhite(test::grabScreen().pixelColor(nose())); }))
+    EXPECT_TRUE(test::waitUntil([&] { return test::isTerminalWhite(test::grabScreen().pixelColor(nose())); }))
         << "behind the xterm the nose's place shows " << qPrintable(test::grabScreen().pixelColor(nose()).name());
 
     window.setLevel(figureLevel::front);
     ASSERT_TRUE(test::waitUntil([&] { return isNose(test::grabScreen().pixelColor(nose())); }));
     window.fadeTo(0, 0.4);
     clock.advance(0.4);
-    EXPECT_TRUE(test::waitUntil([&] { return isTerminalWhite(test::grabScreen().pixelColor(nose())); }))
+    EXPECT_TRUE(test::waitUntil([&] { return test::isTerminalWhite(test::grabScreen().pixelColor(nose())); }))
         << "faded out, the nose's place shows " << qPrintable(test::grabScreen().pixelColor(nose()).name());
     ASSERT_TRUE(test::activate(two));
-    ASSERT_TRUE(click(onScreen(bottom, 0, 0)));
+    ASSERT_TRUE(test::click(onScreen(bottom, 0, 0)));
     EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == one; })) << "the faded snowman took a click";
 }
 

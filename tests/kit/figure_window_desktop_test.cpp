@@ -22,21 +22,6 @@ bool isRed(const QColor& colour)
     return colour.red() > 230 && colour.green() < 30 && colour.blue() < 30;
 }
 
-bool isTerminalWhite(const QColor& colour)
-{
-    return colour.red() > 230 && colour.green() > 230 && colour.blue() > 230;
-}
-
-bool click(QPoint point)
-{
-    // Move away first: xdotool's --sync waits forever when the pointer is already there.
-    test::runTool(u"xdotool"_s, {u"mousemove"_s, u"--sync"_s, u"5"_s, u"5"_s});
-    return test::runTool(u"xdotool"_s,
-               {u"mousemove"_s, u"--sync"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s,
-                   u"1"_s})
-        == 0;
-}
-
 // A red ball in a figure window of 160 x 80 pt over the middle of the session's first xterm.
 class FigureWindowDesktop : public ::testing::Test {
 protected:
@@ -76,7 +61,7 @@ protected:
     bool shows(QPoint red, QPoint white) const
     {
         const QImage screen = test::grabScreen();
-        return isRed(screen.pixelColor(red)) && isTerminalWhite(screen.pixelColor(white));
+        return isRed(screen.pixelColor(red)) && test::isTerminalWhite(screen.pixelColor(white));
     }
 
     test::ManualClock clock;
@@ -102,10 +87,10 @@ TEST_F(FigureWindowDesktop, StandsInFrontShowingAndPassingThroughAllButTheFigure
         << "beside the ball: " << qPrintable(test::grabScreen().pixelColor(beside()).name());
 
     ASSERT_TRUE(test::activate(two));
-    ASSERT_TRUE(click(onBall()));
+    ASSERT_TRUE(test::click(onBall()));
     QTest::qWait(300);
     EXPECT_EQ(test::activeWindow(), two) << "a click on the ball went through it";
-    ASSERT_TRUE(click(beside()));
+    ASSERT_TRUE(test::click(beside()));
     EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == one; })) << "a click beside the ball stopped";
     EXPECT_TRUE(test::waitUntil([&] { return shows(onBall(), beside()); })) << "the raised xterm covers the ball";
 
@@ -115,7 +100,7 @@ TEST_F(FigureWindowDesktop, StandsInFrontShowingAndPassingThroughAllButTheFigure
 
     window.fadeTo(0, 0.5);
     clock.advance(0.5);
-    EXPECT_TRUE(test::waitUntil([&] { return isTerminalWhite(test::grabScreen().pixelColor(beside())); }))
+    EXPECT_TRUE(test::waitUntil([&] { return test::isTerminalWhite(test::grabScreen().pixelColor(beside())); }))
         << "faded out, the ball's place shows " << qPrintable(test::grabScreen().pixelColor(beside()).name());
 }
 

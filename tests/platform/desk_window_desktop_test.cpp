@@ -48,12 +48,7 @@ TEST(DeskWindow, ShowsWhatIsBelowAndLetsClicksThrough)
     };
     ASSERT_TRUE(test::waitUntil(blended)) << "screen shows " << qPrintable(test::grabScreen().pixelColor(probe).name());
 
-    // Move away first: xdotool's --sync waits forever when the pointer is already there.
-    test::runTool(u"xdotool"_s, {u"mousemove"_s, u"--sync"_s, u"5"_s, u"5"_s});
-    ASSERT_EQ(
-        test::runTool(u"xdotool"_s,
-            {u"mousemove"_s, u"--sync"_s, QString::number(probe.x()), QString::number(probe.y()), u"click"_s, u"1"_s}),
-        0);
+    ASSERT_TRUE(test::click(probe));
     EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == *one; })) << "the click did not reach the xterm";
     EXPECT_FALSE(overlay.isActiveWindow());
 }

@@ -47,20 +47,6 @@ bool showsRed(const QColor& c)
     return c.red() > 230 && c.green() < 30 && c.blue() < 30;
 }
 
-bool showsWhite(const QColor& c)
-{
-    return c.red() > 230 && c.green() > 230 && c.blue() > 230;
-}
-
-// Clicks at `point` (root pixels) with the left button.
-void click(QPoint point)
-{
-    // Move away first: xdotool's --sync waits forever when the pointer is already there.
-    test::runTool(u"xdotool"_s, {u"mousemove"_s, u"--sync"_s, u"5"_s, u"500"_s});
-    test::runTool(u"xdotool"_s,
-        {u"mousemove"_s, u"--sync"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s, u"1"_s});
-}
-
 // Waits until the server has done everything asked of it on `c` so far.
 void roundTrip(xcb_connection_t* c)
 {
@@ -147,7 +133,8 @@ TEST_F(FigureWindowDesktop, StandsInFrontOfRaisedWindowsOrBehindAllOfThem)
     auto shown = [&](bool thingShows) {
         const QImage screen = test::grabScreen();
         const QColor expected = screen.pixelColor(thingMiddle);
-        return (thingShows ? showsRed(expected) : showsWhite(expected)) && showsRed(screen.pixelColor(cardMiddle));
+        return (thingShows ? showsRed(expected) : test::isTerminalWhite(expected))
+            && showsRed(screen.pixelColor(cardMiddle));
     };
     ASSERT_TRUE(test::waitUntil(inFront));
     ASSERT_TRUE(test::activate(m_one));
@@ -176,10 +163,10 @@ TEST_F(FigureWindowDesktop, TakesClicksOnlyInItsInputRegionAndNoneOnceFadedOut)
     ASSERT_TRUE(test::waitUntil([&] { return showsRed(test::grabScreen().pixelColor(inside)); }));
 
     ASSERT_TRUE(test::activate(m_two));
-    click(inside);
+    test::click(inside);
     EXPECT_TRUE(test::waitUntil([&] { return thing->window.presses == 1; }));
     EXPECT_EQ(test::activeWindow(), m_two) << "the terminal below the figure took the click";
-    click(at(*thing, {20, 100}));
+    test::click(at(*thing, {20, 100}));
     EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == m_one; })) << "the click beside it was lost";
 
     // Half way through the fade the compositor blends the red with the terminal's white.
@@ -191,11 +178,11 @@ TEST_F(FigureWindowDesktop, TakesClicksOnlyInItsInputRegionAndNoneOnceFadedOut)
     })) << "screen shows "
         << qPrintable(test::grabScreen().pixelColor(inside).name());
     ASSERT_TRUE(test::activate(m_two));
-    click(inside);
+    test::click(inside);
     EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == m_one; })) << "a fading figure took the click";
     m_clock.advance(0.2);
     EXPECT_EQ(thing->control->opacity(), 0.0);
-    EXPECT_TRUE(test::waitUntil([&] { return showsWhite(test::grabScreen().pixelColor(inside)); }));
+    EXPECT_TRUE(test::waitUntil([&] { return test::isTerminalWhite(test::grabScreen().pixelColor(inside)); }));
     EXPECT_EQ(thing->window.presses, 1);
 }
 
@@ -271,14 +258,14 @@ TEST_F(FigureWindowDesktop, WithoutACompositorShowsOnlyWhatItDraws)
         EXPECT_EQ(shape(thing->id(), XCB_SHAPE_SK_BOUNDING), std::vector{Square::drawn});
         EXPECT_TRUE(test::waitUntil([&] {
             const QImage screen = test::grabScreen();
-            return showsRed(screen.pixelColor(drawn)) && showsWhite(screen.pixelColor(clear));
+            return showsRed(screen.pixelColor(drawn)) && test::isTerminalWhite(screen.pixelColor(clear));
         })) << "beside the square the screen shows "
             << qPrintable(test::grabScreen().pixelColor(clear).name());
 
         // The window's opacity means nothing without a compositor: faded out, it is cut away.
         thing->control->fadeTo(0, 0);
         EXPECT_TRUE(shape(thing->id(), XCB_SHAPE_SK_BOUNDING).empty());
-        EXPECT_TRUE(test::waitUntil([&] { return showsWhite(test::grabScreen().pixelColor(drawn)); }));
+        EXPECT_TRUE(test::waitUntil([&] { return test::isTerminalWhite(test::grabScreen().pixelColor(drawn)); }));
         thing->control->fadeTo(1, 0);
     }
     ASSERT_TRUE(test::waitUntil([&] { return m_compositor->active(); }, 10000));

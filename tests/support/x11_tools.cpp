@@ -11,6 +11,8 @@
 
 namespace nivola::test {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 xcb_atom_t atom(const char* name)
@@ -168,6 +170,21 @@ bool activate(xcb_window_t window)
                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)})
         == 0
         && waitUntil([&] { return activeWindow() == window; });
+}
+
+bool click(QPoint point)
+{
+    // Move away first: xdotool's --sync waits forever when the pointer is already there.
+    runTool(u"xdotool"_s, {u"mousemove"_s, u"--sync"_s, u"5"_s, u"5"_s});
+    return runTool(u"xdotool"_s,
+               {u"mousemove"_s, u"--sync"_s, QString::number(point.x()), QString::number(point.y()), u"click"_s,
+                   u"1"_s})
+        == 0;
+}
+
+bool isTerminalWhite(const QColor& colour)
+{
+    return colour.red() > 230 && colour.green() > 230 && colour.blue() > 230;
 }
 
 } // namespace nivola::test

@@ -37,6 +37,11 @@ bool activate(xcb_window_t window);
 // Runs a program of the session (xdotool, wmctrl) and returns its exit code.
 int runTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
 
+// Clicks the left button at `point` (root pixels), as a user would; false when xdotool failed.
+bool click(QPoint point);
+// The white of the session's xterms.
+bool isTerminalWhite(const QColor& colour);
+
 // The colour of the session's desktop picture (scripts/desktop-session sets it with hsetroot).
 const QColor sessionDesktop(0x2d, 0x5f, 0x8b);
 // Makes the desktop picture one colour, as a wallpaper setter does: a pixmap named in the root's

@@ -96,11 +96,7 @@ TEST_F(SnowScreenDesktop, SnowsOverTheDesktopAndWindowsWithoutTakingTheirClicks)
 
     // A click on the terminal, through the panel, reaches it.
     const QPoint probe = terminal.center();
-    test::runTool(u"xdotool"_s, {u"mousemove"_s, u"--sync"_s, u"5"_s, u"5"_s});
-    ASSERT_EQ(
-        test::runTool(u"xdotool"_s,
-            {u"mousemove"_s, u"--sync"_s, QString::number(probe.x()), QString::number(probe.y()), u"click"_s, u"1"_s}),
-        0);
+    ASSERT_TRUE(test::click(probe));
     EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == m_one; })) << "the click did not reach the xterm";
 
     // Stopping the weather leaves neither the panel nor its thread.
