@@ -209,7 +209,8 @@ void drawBlush(Canvas& canvas, const BallFrame& ball)
         hatching.lineTo(ball.at(start + 0.06, -0.02));
     }
     canvas.stroke(hatching, rgb(0.90, 0.25, 0.38, 0.8), ball.lineWidth(0.03, 0.6));
-    canvas.stroke(quadCurve(ball, {-0.22, -0.36}, {-0.09, -0.46}, {0.04, -0.36}), coalColor(), ball.lineWidth(0.055, 1));
+    canvas.stroke(
+        quadCurve(ball, {-0.22, -0.36}, {-0.09, -0.46}, {0.04, -0.36}), coalColor(), ball.lineWidth(0.055, 1));
 }
 
 void drawMustache(Canvas& canvas, const BallFrame& ball)
