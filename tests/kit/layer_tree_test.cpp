@@ -53,9 +53,9 @@ void expectNear(const QColor& seen, const QColor& wanted, const std::string& whe
     EXPECT_NEAR(seen.alpha(), wanted.alpha(), tolerance) << where;
 }
 
-class Canvas : public ::testing::Test {
+class LayerPainting : public ::testing::Test {
 protected:
-    Canvas() { tree.root().setBounds(QRectF(0, 0, canvasSide, canvasSide)); }
+    LayerPainting() { tree.root().setBounds(QRectF(0, 0, canvasSide, canvasSide)); }
 
     Layer& add(Layer& parent, const QRectF& bounds)
     {
@@ -75,7 +75,7 @@ struct Placement {
     std::vector<std::pair<QPointF, QColor>> probes; // canvas points, y down
 };
 
-TEST_F(Canvas, AnchorPointPositionAndTransformPlaceTheLayer)
+TEST_F(LayerPainting, AnchorPointPositionAndTransformPlaceTheLayer)
 {
     const QColor clear = Qt::transparent;
     const std::vector<Placement> placements = {
@@ -103,7 +103,7 @@ TEST_F(Canvas, AnchorPointPositionAndTransformPlaceTheLayer)
     }
 }
 
-TEST_F(Canvas, SublayersTurnWithTheirParentAndPicturesStandUpright)
+TEST_F(LayerPainting, SublayersTurnWithTheirParentAndPicturesStandUpright)
 {
     // A parent turned half round about its middle carries its bottom-left child to the top right.
     Layer& parent = add(tree.root(), QRectF(0, 0, 40, 40));
@@ -128,7 +128,7 @@ TEST_F(Canvas, SublayersTurnWithTheirParentAndPicturesStandUpright)
     expectNear(at(image, {20, 87}), Qt::yellow, "upright picture, bottom");
 }
 
-TEST_F(Canvas, OpacityMultipliesDownTheTreeAndHiddenHidesTheSubtree)
+TEST_F(LayerPainting, OpacityMultipliesDownTheTreeAndHiddenHidesTheSubtree)
 {
     Layer& parent = add(tree.root(), QRectF(0, 0, 100, 100));
     parent.setFrame(QRectF(0, 0, 100, 100));
@@ -158,7 +158,7 @@ TEST_F(Canvas, OpacityMultipliesDownTheTreeAndHiddenHidesTheSubtree)
     expectNear(at(image, {60, 90}), QColor(255, 255, 255, 128), "shown again, at the parent's half");
 }
 
-TEST_F(Canvas, BackgroundsRoundTheirCornersUnderABorderInsideTheEdge)
+TEST_F(LayerPainting, BackgroundsRoundTheirCornersUnderABorderInsideTheEdge)
 {
     Layer& layer = add(tree.root(), {});
     layer.setFrame(QRectF(20, 20, 40, 40));
@@ -172,7 +172,7 @@ TEST_F(Canvas, BackgroundsRoundTheirCornersUnderABorderInsideTheEdge)
     expectNear(at(image, {21, 79}), Qt::transparent, "rounded corner");
 }
 
-TEST_F(Canvas, AFrameWithoutChangesRepaintsNothing)
+TEST_F(LayerPainting, AFrameWithoutChangesRepaintsNothing)
 {
     Layer& layer = add(tree.root(), {});
     layer.setFrame(QRectF(10, 10, 20, 20));
@@ -189,7 +189,7 @@ TEST_F(Canvas, AFrameWithoutChangesRepaintsNothing)
     EXPECT_FALSE(tree.hasChanges());
 }
 
-TEST_F(Canvas, AChangeRepaintsWhereTheLayerWasAndWhereItIs)
+TEST_F(LayerPainting, AChangeRepaintsWhereTheLayerWasAndWhereItIs)
 {
     Layer& parent = add(tree.root(), {});
     parent.setFrame(QRectF(0, 0, 100, 100));
@@ -226,7 +226,7 @@ TEST_F(Canvas, AChangeRepaintsWhereTheLayerWasAndWhereItIs)
     EXPECT_TRUE(tree.takeChanges().isEmpty());
 }
 
-TEST_F(Canvas, TheDrawnAreaIsWhereVisibleLayersDraw)
+TEST_F(LayerPainting, TheDrawnAreaIsWhereVisibleLayersDraw)
 {
     Layer& group = add(tree.root(), {}); // draws nothing itself
     group.setFrame(QRectF(0, 0, 100, 100));
@@ -255,7 +255,7 @@ TEST_F(Canvas, TheDrawnAreaIsWhereVisibleLayersDraw)
     EXPECT_TRUE(changed.contains(QRect(50, 70, 20, 20))) << describe(changed);
 }
 
-TEST_F(Canvas, PaintingOnlyTheChangedAreaGivesTheWholePaintingAfresh)
+TEST_F(LayerPainting, PaintingOnlyTheChangedAreaGivesTheWholePaintingAfresh)
 {
     Layer& layer = add(tree.root(), {});
     layer.setFrame(QRectF(10, 10, 20, 20));
