@@ -17,11 +17,6 @@ test::BallDrawing hatDrawing(Hat hat)
     return [hat](Canvas& canvas, double x, double y, double r) { drawHat(canvas, hat, x, y, r); };
 }
 
-std::string hatName(Hat hat)
-{
-    return CaseNames<Hat>::name(hat);
-}
-
 TEST(SnowmanHats, EveryHatPutsItsPartsWhereTheyBelong)
 {
     const QColor felt = rgb(0.10, 0.10, 0.13);
@@ -77,7 +72,7 @@ TEST(SnowmanHats, EveryHatPutsItsPartsWhereTheyBelong)
     ASSERT_EQ(cases.size(), 12U);
     const ProbeBall ball;
     for (const auto& [hat, probes] : cases) {
-        SCOPED_TRACE(hatName(hat));
+        SCOPED_TRACE(caseName(hat));
         test::expectProbes(test::paint(ball, hatDrawing(hat)), ball, probes);
     }
 }
@@ -87,7 +82,7 @@ TEST(SnowmanHats, EveryHatStaysOnItsHeadAndLeavesTheCanvasAsItWas)
     const ProbeBall ball{.r = 40, .scale = 1};
     for (int ordinal = 0; ordinal < 12; ++ordinal) {
         const Hat hat = Hat(ordinal);
-        SCOPED_TRACE(hatName(hat));
+        SCOPED_TRACE(caseName(hat));
         // The elf's bell hangs a little further out than the rest.
         const double sideways = hat == Hat::elf ? 1.39 : 1.35;
         test::expectKeepsToItsRoom(ball, hatDrawing(hat), {sideways, 1.95, 1.95});
@@ -101,7 +96,7 @@ TEST(SnowmanHats, OnlyTheSidewaysHatsReachBelowTheCentre)
         const Hat hat = Hat(ordinal);
         const bool sideways = hat == Hat::earmuffs || hat == Hat::headphones;
         const test::Reach ink = test::inkReach(test::paint(ball, hatDrawing(hat)), ball);
-        EXPECT_EQ(ink.down < 0, sideways) << hatName(hat) << " reaches down to " << ink.down;
+        EXPECT_EQ(ink.down < 0, sideways) << caseName(hat) << " reaches down to " << ink.down;
     }
 }
 
@@ -127,7 +122,7 @@ TEST(SnowmanHats, ThinLinesKeepTheirFloorOnSmallHeads)
         const ProbeBall ball{.r = c.r, .scale = 10};
         const QImage image = test::paint(ball, hatDrawing(c.hat));
         EXPECT_NEAR(test::thickness(image, ball, c.from, c.across, c.colour), c.width, 0.15)
-            << hatName(c.hat) << " at r = " << c.r;
+            << caseName(c.hat) << " at r = " << c.r;
     }
 }
 

@@ -28,11 +28,6 @@ test::BallDrawing outfitDrawing(Outfit outfit)
     return isNeckwear(outfit) ? neckDrawing(outfit) : bodyDrawing(outfit);
 }
 
-std::string outfitName(Outfit outfit)
-{
-    return CaseNames<Outfit>::name(outfit);
-}
-
 // Points on the scarf's tail and on the bulbs are worked out in their own turned frames and
 // given here as they land on the ball.
 TEST(SnowmanOutfits, EveryOutfitPutsItsPartsWhereTheyBelong)
@@ -91,7 +86,7 @@ TEST(SnowmanOutfits, EveryOutfitPutsItsPartsWhereTheyBelong)
     ASSERT_EQ(cases.size(), 12U);
     const ProbeBall ball;
     for (const auto& [outfit, probes] : cases) {
-        SCOPED_TRACE(outfitName(outfit));
+        SCOPED_TRACE(caseName(outfit));
         test::expectProbes(test::paint(ball, outfitDrawing(outfit)), ball, probes);
     }
 }
@@ -102,7 +97,7 @@ TEST(SnowmanOutfits, NeckwearAndBodyWearEachDrawOnlyOnTheirOwnBall)
     for (int ordinal = 0; ordinal < 12; ++ordinal) {
         const Outfit outfit = Outfit(ordinal);
         const test::BallDrawing wrongBall = isNeckwear(outfit) ? bodyDrawing(outfit) : neckDrawing(outfit);
-        EXPECT_FALSE(test::inkReach(test::paint(ball, wrongBall), ball).inked) << outfitName(outfit);
+        EXPECT_FALSE(test::inkReach(test::paint(ball, wrongBall), ball).inked) << caseName(outfit);
     }
 }
 
@@ -111,7 +106,7 @@ TEST(SnowmanOutfits, EveryOutfitStaysInItsRoomAndLeavesTheCanvasAsItWas)
     const ProbeBall ball{.r = 40, .scale = 1};
     for (int ordinal = 0; ordinal < 12; ++ordinal) {
         const Outfit outfit = Outfit(ordinal);
-        SCOPED_TRACE(outfitName(outfit));
+        SCOPED_TRACE(caseName(outfit));
         test::Room room{1.75, 1.75, 1.75};
         if (isNeckwear(outfit)) {
             const bool scarf = outfit == Outfit::scarf || outfit == Outfit::stripedScarf;
@@ -143,9 +138,9 @@ TEST(SnowmanOutfits, SweaterAndPufferLeaveTheBallsBottomBareAndTheTuxedoCoversIt
         // The cloth's shading still darkens the bare snow a little.
         const double alpha = test::colourAt(image, ball.at(0, c.b)).alphaF();
         if (c.covered)
-            EXPECT_GT(alpha, 0.99) << outfitName(c.outfit);
+            EXPECT_GT(alpha, 0.99) << caseName(c.outfit);
         else
-            EXPECT_LT(alpha, 0.4) << outfitName(c.outfit);
+            EXPECT_LT(alpha, 0.4) << caseName(c.outfit);
     }
 }
 
@@ -169,7 +164,7 @@ TEST(SnowmanOutfits, ScarfStripesKeepTheirFloorOnSmallHeads)
         const QImage image = test::paint(ball, neckDrawing(c.outfit));
         const QPointF middle(-0.5, c.lowerEdge + c.height / c.r / 2);
         EXPECT_NEAR(test::thickness(image, ball, middle, {0, 1}, c.colour), c.height, 0.15)
-            << outfitName(c.outfit) << " at r = " << c.r;
+            << caseName(c.outfit) << " at r = " << c.r;
     }
 }
 
