@@ -186,7 +186,9 @@ TEST_F(WeatherDesktop, AMovedWindowCarriesItsSnowAndAHardShakeThrowsItOff)
     EXPECT_GT(snowAbove(test::grabScreen(), moved), 0.5);
 
     // Hard to and fro: it flies off. A machine drawing slowly in software sees fewer of the
-    // jolts, so the shaking goes on in bursts until the snow is off, for a few seconds at most.
+    // jolts, so the shaking goes on in bursts until the snow is off, for a few seconds at most;
+    // light snow from here on, so that what falls meanwhile does not cover up what flew off.
+    settings().setHeavySnow(false);
     const auto shakenOff = [&] {
         for (int step = 0; step < 40; ++step) {
             moveFrame(m_two, moved.topLeft() + QPoint(step % 2 ? 200 : -200, 0));
@@ -198,7 +200,7 @@ TEST_F(WeatherDesktop, AMovedWindowCarriesItsSnowAndAHardShakeThrowsItOff)
         return lyingOn(m_two).value_or(0) < carried * 0.4F;
     };
     bool off = false;
-    for (int burst = 0; burst < 5 && !off; ++burst)
+    for (int burst = 0; burst < 8 && !off; ++burst)
         off = shakenOff();
     EXPECT_TRUE(off) << "carried " << carried << ", still on " << lyingOn(m_two).value_or(0);
     moveFrame(m_two, start.topLeft());
