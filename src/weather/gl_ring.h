@@ -27,7 +27,7 @@ struct GlStream {
         instances, // one record per instance of an instanced draw
         floats, // plain floats, read through the buffer texture "data"
     };
-    Kind kind;
+    Kind kind = Kind::vertices;
     GLsizei stride = 0;
     std::vector<GlAttribute> attributes;
 };
