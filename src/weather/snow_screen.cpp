@@ -5,6 +5,7 @@
 #include "platform/render_surface.h"
 #include "platform/window_levels.h"
 #include "weather/frame_rate.h"
+#include "weather/rainfall.h"
 #include "weather/snow_watcher.h"
 #include "weather/snowfall.h"
 #include "weather/weather_levels.h"
@@ -42,7 +43,14 @@ std::unique_ptr<Falling> makeSnowfall(SnowRenderer& renderer, const FallingSetup
     return std::make_unique<Snowfall>(std::move(field), renderer);
 }
 
-// The weather of a screen; nothing when its renderer cannot be made. Rain, petals, leaves,
+std::unique_ptr<Falling> makeRainfall(RainRenderer& renderer, const FallingSetup& setup)
+{
+    return std::make_unique<Rainfall>(
+        std::make_unique<RainField>(setup.reduceMotion, setup.width, setup.height, 1.0F, Random::fromSystem()),
+        renderer);
+}
+
+// The weather of a screen; nothing when its renderer cannot be made. Petals, leaves,
 // fireflies and starfall come with their own fields and renderers, which are not built yet.
 std::unique_ptr<Falling> makeFalling(
     ScreenWeather weather, const SnowScreen::Services& services, const FallingSetup& setup)
@@ -53,6 +61,9 @@ std::unique_ptr<Falling> makeFalling(
             return makeSnowfall(*renderer, setup);
         return nullptr;
     case ScreenWeather::rain:
+        if (RainRenderer* renderer = services.rainRenderer())
+            return makeRainfall(*renderer, setup);
+        return nullptr;
     case ScreenWeather::sakura:
     case ScreenWeather::leaves:
     case ScreenWeather::fireflies:
