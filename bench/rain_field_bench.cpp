@@ -3,37 +3,13 @@
 // does) the hand-over of the window tops. Natural lightning strikes now and then, and a directed
 // strike every 3 s leaves a scorch. Reports allocations per frame.
 
+#include "allocation_count.h"
 #include "weather/rain_field.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QRectF>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace nivola {
 namespace {
@@ -100,14 +76,14 @@ private:
 void stepFrames(benchmark::State& state, const Scene& scene)
 {
     SteppedField stepped(scene);
-    const long before = allocations.load();
+    const long before = bench::allocations();
     double droplets = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         stepped.step();
         droplets += double(stepped.field().droplets().size());
     }
     const auto frames = double(state.iterations());
-    state.counters["allocs/frame"] = double(allocations.load() - before) / frames;
+    state.counters["allocs/frame"] = double(bench::allocations() - before) / frames;
     state.counters["drops"] = double(stepped.field().drops().size());
     state.counters["droplets"] = droplets / frames; // on average
     state.counters["ripples"] = double(stepped.field().ripples().size());

@@ -28,8 +28,8 @@ static_assert(offsetof(RainFrameBlock, bow) == 16);
 // One ripple as the ripple program reads it: its ring now.
 struct RainRipple {
     Vec2 center;
-    float radius;
-    float alpha;
+    float radius = 0;
+    float alpha = 0;
 };
 static_assert(sizeof(RainRipple) == 16);
 

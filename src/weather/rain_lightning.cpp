@@ -123,7 +123,7 @@ void RainField::makeBolt(const std::vector<float>& pulses, Vec2 start, Vec2 end)
         strike.segments.push_back({channel[i], channel[i + 1], 2.4F - float(i) / points, 1});
     const int branches = 2 + m_random.below(3);
     for (int b = 0; b < branches; ++b) {
-        const auto j = std::size_t(1 + m_random.below(int(7 * channel.size() / 10) - 1));
+        const std::size_t j = 1 + std::size_t(m_random.below(int(7 * channel.size() / 10) - 1));
         const Vec2 way = unit(channel[j + 1] - channel[j]);
         const float angle = m_random.uniform(0.35F, 0.9F);
         const Vec2 turned = rotated(way, m_random.below(2) == 0 ? angle : -angle);
@@ -212,7 +212,7 @@ void RainField::stepScorches(float dt)
     for (Scorch& scorch : m_scorches) {
         scorch.age += dt;
         // Every puff that is due leaves now, however long the frame was.
-        const int due = std::min(mostPuffs, int(scorch.age / puffSpacing * mostPuffs) + 1);
+        const int due = int(std::min(float(mostPuffs), std::floor(scorch.age / puffSpacing * mostPuffs) + 1));
         for (; scorch.puffs < due; ++scorch.puffs)
             emitPuff(scorch);
     }

@@ -378,6 +378,7 @@ TEST(RainField, StrokesListEveryLineShapedThingInDrawingOrder)
     std::vector<RainField::Stroke> strokes(field.strokeCount());
     field.writeStrokes(strokes.data());
     std::vector<float> looks;
+    looks.reserve(strokes.size());
     for (const RainField::Stroke& stroke : strokes)
         looks.push_back(stroke.glow);
     EXPECT_EQ(looks, (std::vector<float>{0, 0, 4, 3, 3, 4, 0, 1, 2, 1}));

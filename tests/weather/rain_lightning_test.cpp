@@ -133,7 +133,7 @@ TEST(RainLightning, ADirectedStrikeEndsWhereItIsAimedAndScorches)
 {
     struct Row {
         Vec2 point;
-        float size;
+        float size = 0;
     };
     for (const Row& row : {Row{{500, 40}, 48}, Row{{1200, -30}, 30}, Row{{-80, 100}, 60}}) {
         RainField field = dryField(1000, 800, 3);

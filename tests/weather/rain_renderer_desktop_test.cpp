@@ -152,9 +152,10 @@ TEST(RainRenderer, TheFlashLightsTheSkyBrightestAtTheTop)
         target.read();
         frames.release();
         const int top = target.size().height() - 1;
+        const int middle = top / 2;
         EXPECT_NEAR(target.at(10, top).a, 0.5 * 255, 3) << scale;
         EXPECT_NEAR(target.at(10, 0).a, 0.4 * 0.5 * 255, 3) << scale;
-        EXPECT_NEAR(target.at(10, top / 2).a, 0.7 * 0.5 * 255, 3) << scale;
+        EXPECT_NEAR(target.at(10, middle).a, 0.7 * 0.5 * 255, 3) << scale;
         EXPECT_GT(target.at(10, top).b, target.at(10, top).r) << "a cold light";
     }
 }
