@@ -288,7 +288,7 @@ TEST(Tray, EveryOtherWeatherShowsInFrontOfTheWindowsWithoutTakingTheirClicks)
     const std::vector<Step> steps{
         {0, u"rain"_s}, // from snow's list: rain, thunderstorm, petals, leaves, fireflies, starfall
         {2, u"sakura"_s}, // from rain's: snow, heavy snow, petals, leaves, fireflies, starfall
-        {3, u"leaves"_s}, // from petals': snow, heavy snow, rain, thunderstorm, leaves, ...
+        {4, u"leaves"_s}, // from petals': snow, heavy snow, rain, thunderstorm, leaves, ...
         {5, u"fireflies"_s}, // from leaves': snow, heavy snow, rain, thunderstorm, petals, fireflies
         {6, u"starfall"_s}, // from fireflies': snow, heavy snow, rain, thunderstorm, petals, leaves, ...
     };
@@ -296,7 +296,8 @@ TEST(Tray, EveryOtherWeatherShowsInFrontOfTheWindowsWithoutTakingTheirClicks)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.weather.toStdString());
         chooseOtherWeather(step.row);
-        ASSERT_TRUE(test::waitUntil([&] { return storedWeather() == step.weather; }, 10000)) << storedWeather().toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return storedWeather() == step.weather; }, 10000))
+            << storedWeather().toStdString();
         // One panel in front of the windows and one render thread; the last weather's are gone.
         EXPECT_TRUE(test::waitUntil([&] { return weatherPanels() == 1 && renderThreads(nivola) == 1; }, 20000))
             << weatherPanels() << " panels, " << renderThreads(nivola) << " render threads";
