@@ -5,36 +5,13 @@
 
 #include "weather/sakura_field.h"
 
+#include "allocation_count.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QRectF>
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace nivola {
 namespace {
@@ -104,12 +81,12 @@ private:
 void stepFrames(benchmark::State& state, const Scene& scene)
 {
     SteppedField stepped(scene);
-    const long before = allocations.load();
+    const long before = bench::allocations.load();
     for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         stepped.step();
     const auto frames = double(state.iterations());
     const auto& petals = stepped.field().petals();
-    state.counters["allocs/frame"] = double(allocations.load() - before) / frames;
+    state.counters["allocs/frame"] = double(bench::allocations.load() - before) / frames;
     state.counters["petals"] = double(petals.size());
     state.counters["resting"]
         = double(std::count_if(petals.begin(), petals.end(), [](const auto& p) { return p.rest.has_value(); }));
