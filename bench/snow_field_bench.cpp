@@ -5,35 +5,12 @@
 
 #include "weather/snow_field.h"
 
+#include "allocation_count.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QRectF>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace nivola {
 namespace {
@@ -136,14 +113,14 @@ private:
 void stepFrames(benchmark::State& state, const Scene& scene)
 {
     SteppedField stepped(scene);
-    const long before = allocations.load();
+    const long before = bench::allocations.load();
     double grains = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         stepped.step();
         grains += double(stepped.field().grains().size());
     }
     const auto frames = double(state.iterations());
-    state.counters["allocs/frame"] = double(allocations.load() - before) / frames;
+    state.counters["allocs/frame"] = double(bench::allocations.load() - before) / frames;
     state.counters["flakes"] = double(stepped.field().flakes().size());
     state.counters["grains"] = grains / frames; // on average
     state.counters["puffs"] = double(stepped.field().puffs().size());

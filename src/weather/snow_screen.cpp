@@ -4,6 +4,7 @@
 #include "platform/random.h"
 #include "platform/render_surface.h"
 #include "platform/window_levels.h"
+#include "weather/blossom.h"
 #include "weather/frame_rate.h"
 #include "weather/snow_watcher.h"
 #include "weather/snowfall.h"
@@ -42,8 +43,17 @@ std::unique_ptr<Falling> makeSnowfall(SnowRenderer& renderer, const FallingSetup
     return std::make_unique<Snowfall>(std::move(field), renderer);
 }
 
-// The weather of a screen; nothing when its renderer cannot be made. Rain, petals, leaves,
-// fireflies and starfall come with their own fields and renderers, which are not built yet.
+std::unique_ptr<Falling> makeBlossom(ScreenWeather weather, SakuraRenderer& renderer, const FallingSetup& setup)
+{
+    const SakuraField::Kind kind
+        = weather == ScreenWeather::leaves ? SakuraField::Kind::leaves : SakuraField::Kind::petals;
+    return std::make_unique<Blossom>(
+        std::make_unique<SakuraField>(kind, setup.reduceMotion, setup.width, setup.height, Random::fromSystem()),
+        renderer);
+}
+
+// The weather of a screen; nothing when its renderer cannot be made. Rain, fireflies and
+// starfall come with their own fields and renderers, which are not built yet.
 std::unique_ptr<Falling> makeFalling(
     ScreenWeather weather, const SnowScreen::Services& services, const FallingSetup& setup)
 {
@@ -52,9 +62,12 @@ std::unique_ptr<Falling> makeFalling(
         if (SnowRenderer* renderer = services.snowRenderer())
             return makeSnowfall(*renderer, setup);
         return nullptr;
-    case ScreenWeather::rain:
     case ScreenWeather::sakura:
     case ScreenWeather::leaves:
+        if (SakuraRenderer* renderer = services.sakuraRenderer())
+            return makeBlossom(weather, *renderer, setup);
+        return nullptr;
+    case ScreenWeather::rain:
     case ScreenWeather::fireflies:
     case ScreenWeather::starfall:
         return nullptr;
