@@ -5,6 +5,7 @@
 #include "platform/render_surface.h"
 #include "platform/window_levels.h"
 #include "weather/frame_rate.h"
+#include "weather/glow.h"
 #include "weather/snow_watcher.h"
 #include "weather/snowfall.h"
 #include "weather/weather_levels.h"
@@ -42,8 +43,15 @@ std::unique_ptr<Falling> makeSnowfall(SnowRenderer& renderer, const FallingSetup
     return std::make_unique<Snowfall>(std::move(field), renderer);
 }
 
-// The weather of a screen; nothing when its renderer cannot be made. Rain, petals, leaves,
-// fireflies and starfall come with their own fields and renderers, which are not built yet.
+std::unique_ptr<Falling> makeGlow(FireflyRenderer& renderer, const FallingSetup& setup)
+{
+    auto field = std::make_unique<FireflyField>(setup.reduceMotion, setup.width, setup.height, Random::fromSystem());
+    field->fitFlies();
+    return std::make_unique<Glow>(std::move(field), renderer);
+}
+
+// The weather of a screen; nothing when its renderer cannot be made. Rain, petals, leaves and
+// starfall come with their own fields and renderers, which are not built yet.
 std::unique_ptr<Falling> makeFalling(
     ScreenWeather weather, const SnowScreen::Services& services, const FallingSetup& setup)
 {
@@ -52,10 +60,13 @@ std::unique_ptr<Falling> makeFalling(
         if (SnowRenderer* renderer = services.snowRenderer())
             return makeSnowfall(*renderer, setup);
         return nullptr;
+    case ScreenWeather::fireflies:
+        if (FireflyRenderer* renderer = services.fireflyRenderer())
+            return makeGlow(*renderer, setup);
+        return nullptr;
     case ScreenWeather::rain:
     case ScreenWeather::sakura:
     case ScreenWeather::leaves:
-    case ScreenWeather::fireflies:
     case ScreenWeather::starfall:
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/screen_weather.h"
+#include "weather/firefly_renderer.h"
 #include "weather/snow_loop.h"
 #include "weather/snow_renderer.h"
 #include "weather/weather_screen.h"
@@ -32,6 +33,7 @@ public:
         Clock& clock; // now, and the 0.1 s placement steps
         // The shared snow renderer, or null when none can be made.
         SnowRenderer* (*snowRenderer)() = &SnowRenderer::shared;
+        FireflyRenderer* (*fireflyRenderer)() = &FireflyRenderer::shared;
         bool reduceMotion = false; // the user asked for less motion
     };
 
