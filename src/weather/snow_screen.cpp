@@ -6,6 +6,7 @@
 #include "platform/window_levels.h"
 #include "weather/blossom.h"
 #include "weather/frame_rate.h"
+#include "weather/glow.h"
 #include "weather/snow_watcher.h"
 #include "weather/snowfall.h"
 #include "weather/weather_levels.h"
@@ -52,7 +53,14 @@ std::unique_ptr<Falling> makeBlossom(ScreenWeather weather, SakuraRenderer& rend
         renderer);
 }
 
-// The weather of a screen; nothing when its renderer cannot be made. Rain, fireflies and
+std::unique_ptr<Falling> makeGlow(FireflyRenderer& renderer, const FallingSetup& setup)
+{
+    auto field = std::make_unique<FireflyField>(setup.reduceMotion, setup.width, setup.height, Random::fromSystem());
+    field->fitFlies();
+    return std::make_unique<Glow>(std::move(field), renderer);
+}
+
+// The weather of a screen; nothing when its renderer cannot be made. Rain and
 // starfall come with their own fields and renderers, which are not built yet.
 std::unique_ptr<Falling> makeFalling(
     ScreenWeather weather, const SnowScreen::Services& services, const FallingSetup& setup)
@@ -67,8 +75,11 @@ std::unique_ptr<Falling> makeFalling(
         if (SakuraRenderer* renderer = services.sakuraRenderer())
             return makeBlossom(weather, *renderer, setup);
         return nullptr;
-    case ScreenWeather::rain:
     case ScreenWeather::fireflies:
+        if (FireflyRenderer* renderer = services.fireflyRenderer())
+            return makeGlow(*renderer, setup);
+        return nullptr;
+    case ScreenWeather::rain:
     case ScreenWeather::starfall:
         return nullptr;
     }

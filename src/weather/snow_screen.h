@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/screen_weather.h"
+#include "weather/firefly_renderer.h"
 #include "weather/sakura_renderer.h"
 #include "weather/snow_loop.h"
 #include "weather/snow_renderer.h"
@@ -35,6 +36,8 @@ public:
         SnowRenderer* (*snowRenderer)() = &SnowRenderer::shared;
         // The shared renderer of petals and leaves, or null when none can be made.
         SakuraRenderer* (*sakuraRenderer)() = &SakuraRenderer::shared;
+        // The shared renderer of fireflies, or null when none can be made.
+        FireflyRenderer* (*fireflyRenderer)() = &FireflyRenderer::shared;
         bool reduceMotion = false; // the user asked for less motion
     };
 
