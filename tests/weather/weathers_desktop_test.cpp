@@ -40,7 +40,8 @@ protected:
     }
 
     // Runs `read` on the first screen's weather under its loop's lock.
-    template <typename Read> auto locked(Read read) const
+    template <typename Read>
+    auto locked(Read read) const
     {
         const auto& screen = static_cast<SnowScreen&>(*m_weather->screens().at(0).panels);
         return screen.loop().locked([&](SnowLoop::Shared&, Falling& fall) { return read(fall); });
