@@ -1,6 +1,6 @@
 #include "weather/backdrop.h"
 
-#include "weather/gl_program.h"
+#include "weather/gl_programs.h"
 #include "weather/weather_log.h"
 
 #include <QOpenGLContext>

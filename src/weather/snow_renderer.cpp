@@ -1,14 +1,10 @@
 #include "weather/snow_renderer.h"
 
 #include "platform/clock.h"
-#include "platform/render_surface.h"
+#include "weather/gl_device.h"
+#include "weather/shared_renderer.h"
 #include "weather/snow_field.h"
-#include "weather/weather_log.h"
 
-#include <QCoreApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLVersionFunctionsFactory>
 #include <cmath>
 #include <cstring>
 
@@ -22,83 +18,33 @@ constexpr float quadAbove = 2;
 // A quad's area reaches this many pixels past its edges, for rounding.
 constexpr int areaSlack = 1;
 
-SnowRenderer*& sharedRenderer()
-{
-    static SnowRenderer* renderer = nullptr;
-    return renderer;
-}
-
-void dropShared()
-{
-    delete sharedRenderer();
-    sharedRenderer() = nullptr;
-}
-
 } // namespace
 
 SnowRenderer* SnowRenderer::shared()
 {
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        sharedRenderer() = make(SnowShaderSources::standard()).release();
-        // Its context must go while the window system is still there.
-        if (sharedRenderer())
-            qAddPostRoutine(dropShared);
-    }
-    return sharedRenderer();
+    return sharedRenderer<SnowRenderer>([] { return make(SnowShaderSources::standard()); });
 }
 
 std::unique_ptr<SnowRenderer> SnowRenderer::make(const SnowShaderSources& sources)
 {
-    const double start = mediaTime();
-    if (!QOpenGLContext::supportsThreadedOpenGL()) {
-        qCWarning(lcWeather) << "OpenGL cannot be used from render threads here: no snow is drawn";
-        return nullptr;
-    }
-    const QSurfaceFormat format = RenderSurface::format(false);
-    auto surface = std::make_unique<QOffscreenSurface>();
-    surface->setFormat(format);
-    surface->create();
-    auto device = std::make_unique<QOpenGLContext>();
-    device->setFormat(format);
-    if (!surface->isValid() || !device->create() || !device->makeCurrent(surface.get())) {
-        qCWarning(lcWeather) << "no OpenGL context: no snow is drawn";
-        return nullptr;
-    }
-    auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(device.get());
-    if (!gl || !gl->initializeOpenGLFunctions()) {
-        qCWarning(lcWeather) << "no OpenGL 3.3 core profile: no snow is drawn";
-        device->doneCurrent();
-        return nullptr;
-    }
-    qCInfo(lcWeather).noquote() << "drawing with"
-                                << reinterpret_cast<const char*>(gl->glGetString(GL_RENDERER)); // NOLINT
-    std::optional<SnowPrograms> programs = SnowPrograms::build(*gl, sources);
-    device->doneCurrent();
+    std::optional<GlPrograms> programs = GlPrograms::make(GlDevice::shared(),
+        {{"flakes", sources.flakeVertex, sources.flakeFragment},
+            {"falling", sources.fallingVertex, sources.flakeFragment},
+            {"drifts", sources.driftVertex, sources.driftFragment}});
     if (!programs)
         return nullptr;
-    auto renderer
-        = std::unique_ptr<SnowRenderer>(new SnowRenderer(std::move(surface), std::move(device), *programs, sources));
-    renderer->m_start = start;
-    return renderer;
+    return std::unique_ptr<SnowRenderer>(new SnowRenderer(std::move(*programs)));
 }
 
-SnowRenderer::SnowRenderer(std::unique_ptr<QOffscreenSurface> surface, std::unique_ptr<QOpenGLContext> device,
-    SnowPrograms programs, SnowShaderSources sources)
-    : m_surface(std::move(surface))
-    , m_device(std::move(device))
-    , m_programs(programs)
-    , m_sources(std::move(sources))
+SnowRenderer::SnowRenderer(GlPrograms programs)
+    : m_programs(std::move(programs))
     , m_start(mediaTime())
 {
 }
 
-SnowRenderer::~SnowRenderer()
+QOpenGLContext* SnowRenderer::device() const
 {
-    // The programs go with the last context of their share group.
-    m_device.reset();
-    m_surface.reset();
+    return m_programs.device().context();
 }
 
 void SnowRenderer::stage(const SnowField& field, int parts, float scale, SnowFrame& frame) const
@@ -198,7 +144,6 @@ void SnowRenderer::draw(
     }
     if (!frames.acquired() || pixels.isEmpty())
         return;
-    const SnowPrograms& programs = frames.programs();
 
     frames.bindBlock(frame.block);
     gl->glEnable(GL_BLEND);
@@ -206,21 +151,20 @@ void SnowRenderer::draw(
     gl->glEnable(GL_PROGRAM_POINT_SIZE);
 
     if (frame.drifts > 0) {
-        frames.bindDrifts(frame.data);
-        gl->glUseProgram(programs.drifts);
+        frames.bindStream(SnowFrames::driftData, frame.data);
+        gl->glUseProgram(frames.program(driftsProgram));
         gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, frame.drifts);
     }
     if (!frame.flakes.empty()) {
-        frames.bindFlakes(frame.flakes);
-        gl->glUseProgram(programs.falling);
+        frames.bindStream(SnowFrames::flakeRecords, frame.flakes);
+        gl->glUseProgram(frames.program(fallingProgram));
         gl->glDrawArrays(GL_POINTS, 0, GLsizei(frame.flakes.size()));
     }
     if (!frame.sprites.empty()) {
-        frames.bindSprites(frame.sprites);
-        gl->glUseProgram(programs.flakes);
+        frames.bindStream(SnowFrames::spriteRecords, frame.sprites);
+        gl->glUseProgram(frames.program(flakesProgram));
         gl->glDrawArrays(GL_POINTS, 0, GLsizei(frame.sprites.size()));
     }
-    gl->glUseProgram(0);
     frames.finish();
 }
 

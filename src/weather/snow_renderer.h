@@ -1,8 +1,8 @@
 #pragma once
 
+#include "weather/gl_programs.h"
 #include "weather/snow_frame.h"
 #include "weather/snow_frames.h"
-#include "weather/snow_programs.h"
 #include "weather/snow_shaders.h"
 
 #include <QRegion>
@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 
-class QOffscreenSurface;
 class QOpenGLContext;
 
 namespace nivola {
@@ -19,9 +18,9 @@ class SnowField;
 
 // Draws one screen's snow with OpenGL: the snow lying on the ground and on surfaces (drifts),
 // the falling flakes and the loose grains and puffs, in that order, with premultiplied alpha.
-// It only reads a SnowField. One renderer serves the whole process: its programs live in a
-// context of their own (the device) that every render thread's context shares; its fields never
-// change after it is made, so every render thread uses it at once, each with its own rings.
+// It only reads a SnowField. One renderer serves the whole process: its programs live in the
+// shared device that every render thread's context shares; its fields never change after it is
+// made, so every render thread uses it at once, each with its own rings.
 class SnowRenderer {
 public:
     using Frames = SnowFrames;
@@ -34,6 +33,8 @@ public:
         grainsAndPuffs = 8,
     };
     static constexpr int everything = groundDrift | surfaceDrifts | fallingFlakes | grainsAndPuffs;
+    // Its programs, in the order of their sources.
+    enum Program : std::size_t { flakesProgram, fallingProgram, driftsProgram };
     // A drift whose highest column is lower than this shows nothing.
     static constexpr float leastDriftTop = 0.05F;
 
@@ -43,12 +44,10 @@ public:
     // A renderer of these programs; null when they do not build (the info log is logged). GUI
     // thread.
     static std::unique_ptr<SnowRenderer> make(const SnowShaderSources& sources);
-    ~SnowRenderer();
 
     // The context the programs live in; render contexts share with it and take its format.
-    QOpenGLContext* device() const { return m_device.get(); }
-    const SnowPrograms& programs() const { return m_programs; }
-    const SnowShaderSources& sources() const { return m_sources; }
+    QOpenGLContext* device() const;
+    const GlPrograms& programs() const { return m_programs; }
 
     // Copies into `frame` what a frame of `field` shows: the `parts`, drawn at `scale` pixels per
     // point. Render thread, under the loop lock.
@@ -64,15 +63,11 @@ public:
         const std::optional<QRegion>& repaint = std::nullopt) const;
 
 private:
-    SnowRenderer(std::unique_ptr<QOffscreenSurface> surface, std::unique_ptr<QOpenGLContext> device,
-        SnowPrograms programs, SnowShaderSources sources);
+    explicit SnowRenderer(GlPrograms programs);
 
     static void stageDrifts(const SnowField& field, int parts, SnowFrame& frame);
 
-    std::unique_ptr<QOffscreenSurface> m_surface;
-    std::unique_ptr<QOpenGLContext> m_device;
-    SnowPrograms m_programs;
-    SnowShaderSources m_sources;
+    GlPrograms m_programs;
     double m_start; // media time when made; the shaders' clock counts from it
 };
 

@@ -114,14 +114,14 @@ void main() {
 }
 )";
 
-// A drift record in snowData: origin (2), column width, column count, bottom, top, occluder
+// A drift record in data: origin (2), column width, column count, bottom, top, occluder
 // count, shown, first column float, first occluder float. The vertex shader reads it once per
 // corner and hands it on unchanged.
 constexpr const char* driftData = R"(
-uniform samplerBuffer snowData;
+uniform samplerBuffer data;
 
 float datum(int index) {
-    return texelFetch(snowData, index).r;
+    return texelFetch(data, index).r;
 }
 )";
 

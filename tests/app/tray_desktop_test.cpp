@@ -8,6 +8,7 @@
 #include "platform/x11/connection.h"
 #include "platform/xdg_autostart.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -154,6 +155,29 @@ void useMenu(const QStringList& keys)
     }
 }
 
+// The program's render threads (named "Snow", whatever the weather).
+int renderThreads(const QProcess& nivola)
+{
+    int count = 0;
+    const QDir tasks(u"/proc/%1/task"_s.arg(nivola.processId()));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + u"/comm"_s));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Snow")
+            ++count;
+    }
+    return count;
+}
+
+// Chooses row `row` (from 0) of the menu's second row, the other weathers.
+void chooseOtherWeather(int row)
+{
+    QStringList keys{u"Down"_s, u"Down"_s, u"Right"_s};
+    for (int i = 0; i < row; ++i)
+        keys << u"Down"_s;
+    keys << u"Return"_s;
+    useMenu(keys);
+}
+
 QString storedWeather()
 {
     QFile file(Defaults::standardPath());
@@ -237,6 +261,59 @@ TEST(Tray, ItsMenuTurnsSnowOnAndOffAndQuitsTheProgram)
     EXPECT_EQ(nivola.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(nivola.exitCode(), 0);
     EXPECT_TRUE(test::waitUntil([] { return !trayHoldsNivola(); }));
+}
+
+TEST(Tray, EveryOtherWeatherShowsInFrontOfTheWindowsWithoutTakingTheirClicks)
+{
+    const auto terminals = test::sessionTerminals();
+    ASSERT_TRUE(terminals) << "the session's xterms are missing";
+    {
+        Defaults defaults(Defaults::standardPath());
+        defaults.setBoolean("seenWelcome", true);
+        defaults.setBoolean("behindWindows", false);
+        ASSERT_TRUE(defaults.sync());
+    }
+    QProcess nivola;
+    nivola.setProcessChannelMode(QProcess::ForwardedChannels);
+    nivola.start(programFile(), {u"--quiet"_s});
+    ASSERT_TRUE(nivola.waitForStarted());
+    ASSERT_TRUE(test::waitUntil(trayHoldsNivola, 20000));
+
+    // Each weather from the other weathers' rows, which list every weather but the one shown
+    // (snow while none is chosen), rain as rain and as a thunderstorm.
+    struct Step {
+        int row;
+        QString weather;
+    };
+    const std::vector<Step> steps{
+        {0, u"rain"_s}, // from snow's list: rain, thunderstorm, petals, leaves, fireflies, starfall
+        {2, u"sakura"_s}, // from rain's: snow, heavy snow, petals, leaves, fireflies, starfall
+        {3, u"leaves"_s}, // from petals': snow, heavy snow, rain, thunderstorm, leaves, ...
+        {5, u"fireflies"_s}, // from leaves': snow, heavy snow, rain, thunderstorm, petals, fireflies
+        {6, u"starfall"_s}, // from fireflies': snow, heavy snow, rain, thunderstorm, petals, leaves, ...
+    };
+    const QRect terminal = test::rootGeometry(terminals->two).adjusted(8, 8, -8, -8);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.weather.toStdString());
+        chooseOtherWeather(step.row);
+        ASSERT_TRUE(test::waitUntil([&] { return storedWeather() == step.weather; }, 10000)) << storedWeather().toStdString();
+        // One panel in front of the windows and one render thread; the last weather's are gone.
+        EXPECT_TRUE(test::waitUntil([&] { return weatherPanels() == 1 && renderThreads(nivola) == 1; }, 20000))
+            << weatherPanels() << " panels, " << renderThreads(nivola) << " render threads";
+        // The terminal shows through the weather, and a click on it reaches it.
+        test::activate(terminals->one);
+        const QImage shot = test::grabScreen();
+        EXPECT_TRUE(test::isTerminalWhite(shot.pixelColor(terminal.center())));
+        ASSERT_TRUE(test::click(terminal.center()));
+        EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == terminals->two; }))
+            << "the click did not reach the xterm";
+    }
+
+    // The shown weather's own row switches it off.
+    useMenu({u"Down"_s, u"Return"_s});
+    EXPECT_TRUE(test::waitUntil([] { return storedWeather() == u"none"_s; }, 10000)) << storedWeather().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return weatherPanels() == 0 && renderThreads(nivola) == 0; }, 10000));
+    EXPECT_TRUE(endProgram(nivola));
 }
 
 } // namespace

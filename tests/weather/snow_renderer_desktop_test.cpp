@@ -1,11 +1,7 @@
+#include "gl_target.h"
 #include "snow_field_probe.h"
 #include "weather/snow_renderer.h"
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
-#include <QOpenGLFunctions_3_3_Core>
-#include <QOpenGLVersionFunctionsFactory>
 #include <array>
 #include <gtest/gtest.h>
 
@@ -16,26 +12,17 @@ constexpr int targetWidth = 400;
 constexpr int targetHeight = 300;
 constexpr float sparkleTime = 3;
 
-struct Pixel {
-    int r, g, b, a;
-};
+using test::Pixel;
 
 // Draws fields into a framebuffer of its own, in a context that shares the renderer's programs
-// as every render thread's does, and reads the pixels back (y up, like the panel).
+// as every render thread's does.
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_renderer = SnowRenderer::shared();
         ASSERT_NE(m_renderer, nullptr) << "no snow renderer in the desktop session";
-        m_surface.setFormat(m_renderer->device()->format());
-        m_surface.create();
-        m_context.setShareContext(m_renderer->device());
-        m_context.setFormat(m_renderer->device()->format());
-        ASSERT_TRUE(m_context.create());
-        ASSERT_TRUE(m_context.makeCurrent(&m_surface));
-        ASSERT_TRUE(QOpenGLContext::areSharing(&m_context, m_renderer->device()));
-        m_target = std::make_unique<QOpenGLFramebufferObject>(targetWidth, targetHeight);
+        ASSERT_TRUE(m_target.ready());
         m_frames = std::make_unique<SnowFrames>(*m_renderer);
         SnowFieldProbe::emptySky(m_field);
     }
@@ -43,30 +30,19 @@ protected:
     {
         if (m_frames)
             m_frames->release();
-        m_target.reset();
-        m_context.doneCurrent();
     }
 
     // Draws a frame of `parts` into the framebuffer, clearing all it holds or only `repaint`.
     void draw(int parts = SnowRenderer::everything, const std::optional<QRegion>& repaint = std::nullopt)
     {
-        m_target->bind();
+        m_target.bind();
         ASSERT_TRUE(m_frames->acquire());
         m_renderer->stage(m_field, parts, 1.0F, m_frame);
         m_frame.block.scene.time = sparkleTime; // the lying snow's sparkles as at one moment
         m_renderer->draw(m_frame, *m_frames, QSize(targetWidth, targetHeight), repaint);
-        auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(&m_context);
-        gl->glFinish();
-        m_pixels.assign(std::size_t{targetWidth} * targetHeight * 4, 0);
-        gl->glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
-        m_target->release();
+        m_target.read();
     }
-    // The pixel at panel point (x, y), y up.
-    Pixel at(int x, int y) const
-    {
-        const std::size_t i = (std::size_t(y) * targetWidth + std::size_t(x)) * 4;
-        return {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2], m_pixels[i + 3]};
-    }
+    Pixel at(int x, int y) const { return m_target.at(x, y); }
     // Snow (heights of `height` points) lying on `drift` between panel x `from` and `to`.
     static void lay(SnowDrift& drift, float from, float to, float height)
     {
@@ -88,13 +64,10 @@ protected:
     }
 
     SnowRenderer* m_renderer = nullptr;
-    QOffscreenSurface m_surface;
-    QOpenGLContext m_context;
-    std::unique_ptr<QOpenGLFramebufferObject> m_target;
+    test::GlTarget m_target{QSize(targetWidth, targetHeight)};
     std::unique_ptr<SnowFrames> m_frames;
     SnowFrame m_frame;
     SnowField m_field{false, targetWidth, targetHeight, Random(5)};
-    std::vector<unsigned char> m_pixels;
 };
 
 bool clear(Pixel p)
@@ -250,10 +223,10 @@ TEST_F(RendererTest, RedrawingWhatTwoFramesDrawIntoGivesTheWholeSecondFrame)
     const QRegion before = *SnowRenderer::area(m_frame);
     lay(windowTop({200, 40}), 200, 300, 14);
     draw(SnowRenderer::surfaceDrifts, before | *SnowRenderer::area(m_frame));
-    const std::vector<unsigned char> redrawn = m_pixels;
+    const std::vector<unsigned char> redrawn = m_target.pixels();
 
     draw(SnowRenderer::surfaceDrifts);
-    EXPECT_TRUE(redrawn == m_pixels) << "what the first frame left differs from a whole second frame";
+    EXPECT_TRUE(redrawn == m_target.pixels()) << "what the first frame left differs from a whole second frame";
 }
 
 TEST(SnowRenderer, ProgramsThatDoNotBuildMeanNoRenderer)

@@ -1,4 +1,6 @@
-#include "weather/gl_program.h"
+#include "weather/gl_programs.h"
+
+#include "weather/gl_device.h"
 
 #include "weather/weather_log.h"
 
@@ -41,6 +43,21 @@ std::optional<GLuint> compile(QOpenGLFunctions_3_3_Core& gl, const char* name, G
     return shader;
 }
 
+// Binds the program's "Frame" block and its "data" sampler to their fixed places. Done once,
+// here: a program's uniforms are shared by every context that uses it.
+void fix(QOpenGLFunctions_3_3_Core& gl, GLuint program)
+{
+    const GLuint frame = gl.glGetUniformBlockIndex(program, "Frame");
+    if (frame != GL_INVALID_INDEX)
+        gl.glUniformBlockBinding(program, frame, GlPrograms::frameBinding);
+    const GLint data = gl.glGetUniformLocation(program, "data");
+    if (data >= 0) {
+        gl.glUseProgram(program);
+        gl.glUniform1i(data, GlPrograms::dataUnit);
+        gl.glUseProgram(0);
+    }
+}
+
 } // namespace
 
 std::optional<GLuint> buildProgram(
@@ -70,6 +87,51 @@ std::optional<GLuint> buildProgram(
         return std::nullopt;
     }
     return program;
+}
+
+std::optional<std::vector<GLuint>> GlPrograms::build(
+    QOpenGLFunctions_3_3_Core& gl, const std::vector<GlProgramSource>& sources)
+{
+    std::vector<GLuint> programs;
+    programs.reserve(sources.size());
+    for (const GlProgramSource& source : sources) {
+        const std::optional<GLuint> program = buildProgram(gl, source.name, source.vertex, source.fragment);
+        if (!program) {
+            release(gl, programs);
+            return std::nullopt;
+        }
+        fix(gl, *program);
+        programs.push_back(*program);
+    }
+    return programs;
+}
+
+void GlPrograms::release(QOpenGLFunctions_3_3_Core& gl, std::vector<GLuint>& programs)
+{
+    for (const GLuint program : programs)
+        gl.glDeleteProgram(program);
+    programs.clear();
+}
+
+std::optional<GlPrograms> GlPrograms::make(std::shared_ptr<GlDevice> device, std::vector<GlProgramSource> sources)
+{
+    if (!device)
+        return std::nullopt;
+    QOpenGLFunctions_3_3_Core* gl = device->use();
+    if (!gl)
+        return std::nullopt;
+    std::optional<std::vector<GLuint>> ids = build(*gl, sources);
+    device->done();
+    if (!ids)
+        return std::nullopt;
+    return GlPrograms(std::move(device), std::move(sources), std::move(*ids));
+}
+
+GlPrograms::GlPrograms(std::shared_ptr<GlDevice> device, std::vector<GlProgramSource> sources, std::vector<GLuint> ids)
+    : m_device(std::move(device))
+    , m_sources(std::move(sources))
+    , m_ids(std::move(ids))
+{
 }
 
 } // namespace nivola
