@@ -7,6 +7,7 @@
 #include "weather/frame_rate.h"
 #include "weather/snow_watcher.h"
 #include "weather/snowfall.h"
+#include "weather/stars.h"
 #include "weather/weather_levels.h"
 
 #include <QScreen>
@@ -42,8 +43,14 @@ std::unique_ptr<Falling> makeSnowfall(SnowRenderer& renderer, const FallingSetup
     return std::make_unique<Snowfall>(std::move(field), renderer);
 }
 
-// The weather of a screen; nothing when its renderer cannot be made. Rain, petals, leaves,
-// fireflies and starfall come with their own fields and renderers, which are not built yet.
+std::unique_ptr<Falling> makeStars(StarfallRenderer& renderer, const FallingSetup& setup)
+{
+    return std::make_unique<Stars>(
+        std::make_unique<StarfallField>(setup.reduceMotion, setup.width, setup.height, Random::fromSystem()), renderer);
+}
+
+// The weather of a screen; nothing when its renderer cannot be made. Rain, petals, leaves and
+// fireflies come with their own fields and renderers, which are not built yet.
 std::unique_ptr<Falling> makeFalling(
     ScreenWeather weather, const SnowScreen::Services& services, const FallingSetup& setup)
 {
@@ -56,7 +63,10 @@ std::unique_ptr<Falling> makeFalling(
     case ScreenWeather::sakura:
     case ScreenWeather::leaves:
     case ScreenWeather::fireflies:
+        return nullptr;
     case ScreenWeather::starfall:
+        if (StarfallRenderer* renderer = services.starfallRenderer())
+            return makeStars(*renderer, setup);
         return nullptr;
     }
     return nullptr;

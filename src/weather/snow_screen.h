@@ -3,6 +3,7 @@
 #include "core/screen_weather.h"
 #include "weather/snow_loop.h"
 #include "weather/snow_renderer.h"
+#include "weather/starfall_renderer.h"
 #include "weather/weather_screen.h"
 
 #include <QObject>
@@ -32,6 +33,8 @@ public:
         Clock& clock; // now, and the 0.1 s placement steps
         // The shared snow renderer, or null when none can be made.
         SnowRenderer* (*snowRenderer)() = &SnowRenderer::shared;
+        // The shared starfall renderer, or null when none can be made.
+        StarfallRenderer* (*starfallRenderer)() = &StarfallRenderer::shared;
         bool reduceMotion = false; // the user asked for less motion
     };
 
