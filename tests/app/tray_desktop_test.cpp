@@ -296,7 +296,8 @@ TEST(Tray, EveryOtherWeatherShowsInFrontOfTheWindowsWithoutTakingTheirClicks)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.weather.toStdString());
         chooseOtherWeather(step.row);
-        ASSERT_TRUE(test::waitUntil([&] { return storedWeather() == step.weather; }, 10000)) << storedWeather().toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return storedWeather() == step.weather; }, 10000))
+            << storedWeather().toStdString();
         // One panel in front of the windows and one render thread; the last weather's are gone.
         EXPECT_TRUE(test::waitUntil([&] { return weatherPanels() == 1 && renderThreads(nivola) == 1; }, 20000))
             << weatherPanels() << " panels, " << renderThreads(nivola) << " render threads";
