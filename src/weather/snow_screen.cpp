@@ -9,6 +9,7 @@
 #include "weather/glow.h"
 #include "weather/snow_watcher.h"
 #include "weather/snowfall.h"
+#include "weather/stars.h"
 #include "weather/weather_levels.h"
 
 #include <QScreen>
@@ -60,8 +61,14 @@ std::unique_ptr<Falling> makeGlow(FireflyRenderer& renderer, const FallingSetup&
     return std::make_unique<Glow>(std::move(field), renderer);
 }
 
-// The weather of a screen; nothing when its renderer cannot be made. Rain and
-// starfall come with their own fields and renderers, which are not built yet.
+std::unique_ptr<Falling> makeStars(StarfallRenderer& renderer, const FallingSetup& setup)
+{
+    return std::make_unique<Stars>(
+        std::make_unique<StarfallField>(setup.reduceMotion, setup.width, setup.height, Random::fromSystem()), renderer);
+}
+
+// The weather of a screen; nothing when its renderer cannot be made. Rain comes with its
+// own field and renderer, which are not built yet.
 std::unique_ptr<Falling> makeFalling(
     ScreenWeather weather, const SnowScreen::Services& services, const FallingSetup& setup)
 {
@@ -79,8 +86,11 @@ std::unique_ptr<Falling> makeFalling(
         if (FireflyRenderer* renderer = services.fireflyRenderer())
             return makeGlow(*renderer, setup);
         return nullptr;
-    case ScreenWeather::rain:
     case ScreenWeather::starfall:
+        if (StarfallRenderer* renderer = services.starfallRenderer())
+            return makeStars(*renderer, setup);
+        return nullptr;
+    case ScreenWeather::rain:
         return nullptr;
     }
     return nullptr;

@@ -5,6 +5,7 @@
 #include "weather/sakura_renderer.h"
 #include "weather/snow_loop.h"
 #include "weather/snow_renderer.h"
+#include "weather/starfall_renderer.h"
 #include "weather/weather_screen.h"
 
 #include <QObject>
@@ -38,6 +39,8 @@ public:
         SakuraRenderer* (*sakuraRenderer)() = &SakuraRenderer::shared;
         // The shared renderer of fireflies, or null when none can be made.
         FireflyRenderer* (*fireflyRenderer)() = &FireflyRenderer::shared;
+        // The shared starfall renderer, or null when none can be made.
+        StarfallRenderer* (*starfallRenderer)() = &StarfallRenderer::shared;
         bool reduceMotion = false; // the user asked for less motion
     };
 
