@@ -22,13 +22,6 @@ public:
     void stage(float) override { StarfallRenderer::stage(*m_field, m_staged); }
     void draw(QSize pixels) override { m_renderer.draw(m_staged, m_frames, pixels); }
     void releaseFrames() override { m_frames.release(); }
-    void setGroundShown(bool) override { }
-    void setKeepClear(bool) override { }
-    void setDeeper(bool) override { }
-    void setShakeOff(bool) override { }
-    void setLightning(bool) override { }
-    void strike(float, float, float) override { }
-    void setRainbow(bool) override { }
 
     StarfallField& field() { return *m_field; }
 
