@@ -76,14 +76,14 @@ private:
 void stepFrames(benchmark::State& state, const Scene& scene)
 {
     SteppedField stepped(scene);
-    const long before = bench::allocations();
+    const long before = bench::allocations.load();
     double droplets = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         stepped.step();
         droplets += double(stepped.field().droplets().size());
     }
     const auto frames = double(state.iterations());
-    state.counters["allocs/frame"] = double(bench::allocations() - before) / frames;
+    state.counters["allocs/frame"] = double(bench::allocations.load() - before) / frames;
     state.counters["drops"] = double(stepped.field().drops().size());
     state.counters["droplets"] = droplets / frames; // on average
     state.counters["ripples"] = double(stepped.field().ripples().size());

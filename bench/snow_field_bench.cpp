@@ -3,8 +3,9 @@
 // tick does) the hand-over of the surfaces. Reports allocations per frame to show that the
 // steady state allocates nothing.
 
-#include "allocation_count.h"
 #include "weather/snow_field.h"
+
+#include "allocation_count.h"
 
 #include <benchmark/benchmark.h>
 
@@ -112,14 +113,14 @@ private:
 void stepFrames(benchmark::State& state, const Scene& scene)
 {
     SteppedField stepped(scene);
-    const long before = bench::allocations();
+    const long before = bench::allocations.load();
     double grains = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         stepped.step();
         grains += double(stepped.field().grains().size());
     }
     const auto frames = double(state.iterations());
-    state.counters["allocs/frame"] = double(bench::allocations() - before) / frames;
+    state.counters["allocs/frame"] = double(bench::allocations.load() - before) / frames;
     state.counters["flakes"] = double(stepped.field().flakes().size());
     state.counters["grains"] = grains / frames; // on average
     state.counters["puffs"] = double(stepped.field().puffs().size());

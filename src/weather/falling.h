@@ -53,17 +53,20 @@ public:
     // when the loop ends, without the lock.
     virtual void releaseFrames() = 0;
 
-    // The settings and states the controller hands on whenever they change. Main thread.
-    virtual void setGroundShown(bool shown) = 0; // what lies at the screen's bottom stays and shows
-    virtual void setKeepClear(bool clear) = 0;
-    virtual void setDeeper(bool deeper) = 0;
-    virtual void setShakeOff(bool shake) = 0;
-    virtual void setLightning(bool lightning) = 0;
-    // A lightning strike aimed at (x, y) of the panel at something `size` points large.
-    virtual void strike(float x, float y, float size) = 0;
-    virtual void setRainbow(bool rainbow) = 0;
-
     // What some weathers offer beyond that. The defaults are those of a weather without it.
+
+    // The settings and states the controller hands on whenever they change; each means something
+    // to one weather only. Main thread.
+    // Snow:
+    virtual void setGroundShown(bool /*shown*/) { } // what lies at the screen's bottom stays and shows
+    virtual void setKeepClear(bool /*clear*/) { }
+    virtual void setDeeper(bool /*deeper*/) { }
+    virtual void setShakeOff(bool /*shake*/) { }
+    // Rain:
+    virtual void setLightning(bool /*lightning*/) { }
+    // A lightning strike aimed at (x, y) of the panel at something `size` points large.
+    virtual void strike(float /*x*/, float /*y*/, float /*size*/) { }
+    virtual void setRainbow(bool /*rainbow*/) { }
 
     // What lies on window tops can be drawn into a second panel in front of the windows (the
     // above panel) while the main panel stands behind them. Fixed; any thread, without the lock.

@@ -10,8 +10,7 @@
 namespace nivola {
 
 // Rain: a screen's RainField drawn by the shared RainRenderer into the main panel. Its lightning
-// and rainbow follow the switches; what only snow does (ground, clearing, depth, shaking off)
-// does nothing here.
+// and rainbow follow the switches; the snow's settings mean nothing to it.
 class Rainfall final : public Falling {
 public:
     Rainfall(std::unique_ptr<RainField> field, const RainRenderer& renderer);
@@ -24,10 +23,6 @@ public:
     void stage(float scale) override { RainRenderer::stage(*m_field, scale, m_staged); }
     void draw(QSize pixels) override { m_renderer.draw(m_staged, m_frames, pixels); }
     void releaseFrames() override { m_frames.release(); }
-    void setGroundShown(bool) override { }
-    void setKeepClear(bool) override { }
-    void setDeeper(bool) override { }
-    void setShakeOff(bool) override { }
     void setLightning(bool lightning) override { m_field->setLightning(lightning); }
     void strike(float x, float y, float size) override { m_field->strike({x, y}, size); }
     void setRainbow(bool rainbow) override { m_field->setRainbow(rainbow); }

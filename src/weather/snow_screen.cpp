@@ -4,10 +4,13 @@
 #include "platform/random.h"
 #include "platform/render_surface.h"
 #include "platform/window_levels.h"
+#include "weather/blossom.h"
 #include "weather/frame_rate.h"
+#include "weather/glow.h"
 #include "weather/rainfall.h"
 #include "weather/snow_watcher.h"
 #include "weather/snowfall.h"
+#include "weather/stars.h"
 #include "weather/weather_levels.h"
 
 #include <QScreen>
@@ -50,8 +53,29 @@ std::unique_ptr<Falling> makeRainfall(RainRenderer& renderer, const FallingSetup
         renderer);
 }
 
-// The weather of a screen; nothing when its renderer cannot be made. Petals, leaves,
-// fireflies and starfall come with their own fields and renderers, which are not built yet.
+std::unique_ptr<Falling> makeBlossom(ScreenWeather weather, SakuraRenderer& renderer, const FallingSetup& setup)
+{
+    const SakuraField::Kind kind
+        = weather == ScreenWeather::leaves ? SakuraField::Kind::leaves : SakuraField::Kind::petals;
+    return std::make_unique<Blossom>(
+        std::make_unique<SakuraField>(kind, setup.reduceMotion, setup.width, setup.height, Random::fromSystem()),
+        renderer);
+}
+
+std::unique_ptr<Falling> makeGlow(FireflyRenderer& renderer, const FallingSetup& setup)
+{
+    auto field = std::make_unique<FireflyField>(setup.reduceMotion, setup.width, setup.height, Random::fromSystem());
+    field->fitFlies();
+    return std::make_unique<Glow>(std::move(field), renderer);
+}
+
+std::unique_ptr<Falling> makeStars(StarfallRenderer& renderer, const FallingSetup& setup)
+{
+    return std::make_unique<Stars>(
+        std::make_unique<StarfallField>(setup.reduceMotion, setup.width, setup.height, Random::fromSystem()), renderer);
+}
+
+// The weather of a screen; nothing when its renderer cannot be made.
 std::unique_ptr<Falling> makeFalling(
     ScreenWeather weather, const SnowScreen::Services& services, const FallingSetup& setup)
 {
@@ -66,8 +90,16 @@ std::unique_ptr<Falling> makeFalling(
         return nullptr;
     case ScreenWeather::sakura:
     case ScreenWeather::leaves:
+        if (SakuraRenderer* renderer = services.sakuraRenderer())
+            return makeBlossom(weather, *renderer, setup);
+        return nullptr;
     case ScreenWeather::fireflies:
+        if (FireflyRenderer* renderer = services.fireflyRenderer())
+            return makeGlow(*renderer, setup);
+        return nullptr;
     case ScreenWeather::starfall:
+        if (StarfallRenderer* renderer = services.starfallRenderer())
+            return makeStars(*renderer, setup);
         return nullptr;
     }
     return nullptr;

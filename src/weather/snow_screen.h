@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/screen_weather.h"
+#include "weather/firefly_renderer.h"
 #include "weather/rain_renderer.h"
+#include "weather/sakura_renderer.h"
 #include "weather/snow_loop.h"
 #include "weather/snow_renderer.h"
+#include "weather/starfall_renderer.h"
 #include "weather/weather_screen.h"
 
 #include <QObject>
@@ -33,7 +36,14 @@ public:
         Clock& clock; // now, and the 0.1 s placement steps
         // The shared snow renderer, or null when none can be made.
         SnowRenderer* (*snowRenderer)() = &SnowRenderer::shared;
+        // The shared rain renderer, or null when none can be made.
         RainRenderer* (*rainRenderer)() = &RainRenderer::shared;
+        // The shared renderer of petals and leaves, or null when none can be made.
+        SakuraRenderer* (*sakuraRenderer)() = &SakuraRenderer::shared;
+        // The shared renderer of fireflies, or null when none can be made.
+        FireflyRenderer* (*fireflyRenderer)() = &FireflyRenderer::shared;
+        // The shared starfall renderer, or null when none can be made.
+        StarfallRenderer* (*starfallRenderer)() = &StarfallRenderer::shared;
         bool reduceMotion = false; // the user asked for less motion
     };
 

@@ -31,9 +31,6 @@ public:
     void setKeepClear(bool clear) override { m_field->setKeepClear(clear); }
     void setDeeper(bool deeper) override { m_field->setDeeper(deeper); }
     void setShakeOff(bool shake) override { m_field->setShakeOff(shake); }
-    void setLightning(bool) override { }
-    void strike(float, float, float) override { }
-    void setRainbow(bool) override { }
 
     bool drawsAbove() const override { return true; }
     void setSplit(bool split) override { m_split = split; }

@@ -63,13 +63,6 @@ public:
         m_record.releasedOnRenderThread = QThread::currentThread() != qApp->thread();
         m_record.released = true;
     }
-    void setGroundShown(bool) override { }
-    void setKeepClear(bool) override { }
-    void setDeeper(bool) override { }
-    void setShakeOff(bool) override { }
-    void setLightning(bool) override { }
-    void strike(float, float, float) override { }
-    void setRainbow(bool) override { }
 
 private:
     QOpenGLContext* m_device;

@@ -1,0 +1,118 @@
+// The cost of one simulated frame of a whole petal field, as a screen's render thread pays it:
+// the field's step, the instance records for the renderer, and (every 0.2 s, as the weather
+// tick does) the hand-over of the surfaces. Reports allocations per frame to show that the
+// steady state allocates nothing.
+
+#include "weather/sakura_field.h"
+
+#include "allocation_count.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QRectF>
+#include <algorithm>
+#include <vector>
+
+namespace nivola {
+namespace {
+
+constexpr float frameTime = 1.0F / 60;
+constexpr int framesPerHandOver = 12; // the idle weather tick: every 0.2 s
+constexpr std::uint32_t dockId = 0;
+
+struct Scene {
+    SakuraField::Kind kind = SakuraField::Kind::petals;
+    float width = 0;
+    float height = 0;
+    float share = 0;
+    int windows = 0;
+};
+
+// A desktop of overlapping windows and the Dock, with petals settling on them, the ground and
+// each other's tops for 20 s before the measuring starts.
+class SteppedField {
+public:
+    explicit SteppedField(const Scene& scene)
+        : m_field(scene.kind, false, scene.width, scene.height, Random(2024))
+    {
+        Random random(7);
+        m_field.setPetalShare(scene.share);
+        for (int i = 0; i < scene.windows; ++i) {
+            SnowSurface window;
+            window.id = std::uint32_t(100 + i);
+            const float width = random.uniform(300, 1100);
+            const float left = random.uniform(-100, scene.width - width + 100);
+            const float top = random.uniform(0.25F, 0.92F) * scene.height;
+            window.frame = QRectF(left, top - 600, width, 600);
+            window.cornerRadius = 10;
+            m_surfaces.push_back(window);
+        }
+        SnowSurface dock;
+        dock.id = dockId;
+        dock.frame = QRectF(scene.width / 2 - 500, 0, 1000, 70);
+        dock.cornerRadius = 70 * 0.42;
+        m_surfaces.push_back(dock);
+        handOver();
+        m_sprites.reserve(4096);
+        for (int frame = 0; frame < 60 * 20; ++frame)
+            step();
+    }
+
+    void step()
+    {
+        if (++m_frame % framesPerHandOver == 0)
+            handOver();
+        m_field.update(std::nullopt, frameTime);
+        m_sprites.resize(m_field.petals().size());
+        m_field.writeSprites(m_sprites.data());
+    }
+
+    const SakuraField& field() const { return m_field; }
+
+private:
+    void handOver() { m_field.setLedges(m_surfaces, false, frameTime * framesPerHandOver); }
+
+    SakuraField m_field;
+    std::vector<SnowSurface> m_surfaces;
+    std::vector<SakuraSprite> m_sprites;
+    long m_frame = 0;
+};
+
+void stepFrames(benchmark::State& state, const Scene& scene)
+{
+    SteppedField stepped(scene);
+    const long before = bench::allocations.load();
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
+        stepped.step();
+    const auto frames = double(state.iterations());
+    const auto& petals = stepped.field().petals();
+    state.counters["allocs/frame"] = double(bench::allocations.load() - before) / frames;
+    state.counters["petals"] = double(petals.size());
+    state.counters["resting"]
+        = double(std::count_if(petals.begin(), petals.end(), [](const auto& p) { return p.rest.has_value(); }));
+}
+
+// 1920 x 1080 at share 1, the Dock and 12 windows.
+void fullHd(benchmark::State& state)
+{
+    stepFrames(state, {SakuraField::Kind::petals, 1920, 1080, 1, 12});
+}
+// 3840 x 2160 at share 3.125, the Dock and 30 windows.
+void ultraHdHeavy(benchmark::State& state)
+{
+    stepFrames(state, {SakuraField::Kind::petals, 3840, 2160, 3.125F, 30});
+}
+// The same with leaves, which rest longer and more of them.
+void ultraHdHeavyLeaves(benchmark::State& state)
+{
+    stepFrames(state, {SakuraField::Kind::leaves, 3840, 2160, 3.125F, 30});
+}
+
+BENCHMARK(fullHd)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(ultraHdHeavy)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(ultraHdHeavyLeaves)->Unit(benchmark::kMicrosecond)->MinTime(3);
+
+} // namespace
+} // namespace nivola
+
+BENCHMARK_MAIN();

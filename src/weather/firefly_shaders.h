@@ -1,0 +1,12 @@
+#pragma once
+
+#include "weather/gl_programs.h"
+
+namespace nivola {
+
+// The GLSL source of the fireflies' one program: a glowing square sprite per fly, instanced,
+// its corners from gl_VertexID. It reads the scene size from the uniform block "Frame" (binding
+// 0, laid out as `FireflyScene`) and one `FlyInstance` per instance.
+GlProgramSource fireflyProgramSource();
+
+} // namespace nivola
