@@ -3,7 +3,7 @@
 // does) the hand-over of the window tops. Natural lightning strikes now and then, and a directed
 // strike every 3 s leaves a scorch. Reports allocations per frame.
 
-#include "allocation_count.h"
+#include "desktop_scene.h"
 #include "weather/rain_field.h"
 
 #include <benchmark/benchmark.h>
@@ -14,8 +14,8 @@
 namespace nivola {
 namespace {
 
-constexpr float frameTime = 1.0F / 60;
-constexpr int framesPerHandOver = 12; // the idle weather tick: every 0.2 s
+using bench::framesPerHandOver;
+using bench::frameTime;
 constexpr int framesPerAimedStrike = 180;
 
 struct Scene {
@@ -33,20 +33,7 @@ public:
         , m_random(7)
     {
         m_field.setRainbow(true);
-        for (int i = 0; i < scene.windows; ++i) {
-            SnowSurface window;
-            window.id = std::uint32_t(100 + i);
-            const float width = m_random.uniform(300, 1100);
-            const float left = m_random.uniform(-100, scene.width - width + 100);
-            const float top = m_random.uniform(0.25F, 0.92F) * scene.height;
-            window.frame = QRectF(left, top - 600, width, 600);
-            window.cornerRadius = 10;
-            m_surfaces.push_back(window);
-        }
-        SnowSurface dock;
-        dock.frame = QRectF(scene.width / 2 - 500, 0, 1000, 70);
-        dock.cornerRadius = 70 * 0.42;
-        m_surfaces.push_back(dock);
+        m_surfaces = bench::desktopSurfaces(scene.width, scene.height, scene.windows, m_random);
         for (int frame = 0; frame < 60 * 20; ++frame)
             step();
     }
@@ -76,14 +63,12 @@ private:
 void stepFrames(benchmark::State& state, const Scene& scene)
 {
     SteppedField stepped(scene);
-    const long before = bench::allocations.load();
     double droplets = 0;
-    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
+    bench::measureFrames(state, [&] {
         stepped.step();
         droplets += double(stepped.field().droplets().size());
-    }
+    });
     const auto frames = double(state.iterations());
-    state.counters["allocs/frame"] = double(bench::allocations.load() - before) / frames;
     state.counters["drops"] = double(stepped.field().drops().size());
     state.counters["droplets"] = droplets / frames; // on average
     state.counters["ripples"] = double(stepped.field().ripples().size());
