@@ -45,7 +45,8 @@ void main() {
 }
 )";
 
-constexpr const char* fragmentSource = R"(#version 330 core
+// What both fragment programs share: the inputs and the helpers.
+constexpr const char* fragmentHead = R"(#version 330 core
 in vec2 local;
 flat in float flip;
 flat in float alpha;
@@ -73,25 +74,9 @@ float edge(float f, float blur) {
     return clamp(0.5 - f / (max(fwidth(f), 0.0001) * (1.0 + 9.0 * blur)), 0.0, 1.0);
 }
 
-float speck(vec2 v) {
-    v = fract(v * vec2(123.34, 456.21));
-    v += dot(v, v + 45.32);
-    return fract(v.x * v.y);
-}
+)";
 
-vec3 autumn(float t) {
-    const vec3 red = vec3(0.78, 0.17, 0.1);
-    const vec3 orange = vec3(0.94, 0.45, 0.12);
-    const vec3 gold = vec3(0.96, 0.72, 0.2);
-    const vec3 brown = vec3(0.58, 0.33, 0.16);
-    if (t < 0.33)
-        return mix(red, orange, t / 0.33);
-    if (t < 0.7)
-        return mix(orange, gold, (t - 0.33) / 0.37);
-    return mix(gold, brown, (t - 0.7) / 0.3);
-}
-
-vec4 petal(vec2 p) {
+constexpr const char* petalSource = R"(vec4 petal(vec2 p) {
     // A narrow claw at the base, widest past the middle, a small notch at the tip.
     float w = 0.3 + 0.7 * ease(-1.2, 0.4, p.y);
     float f = length(vec2(p.x / w, p.y)) - 1.0;
@@ -116,6 +101,31 @@ vec4 petal(vec2 p) {
         c = mix(c, vec3(1.0, 0.93, 0.95), 0.3);
     c *= 0.84 + 0.16 * abs(flip);
     return vec4(c * a, a);
+}
+
+void main() {
+    colour = petal(local);
+    if (colour.a < 0.003)
+        discard;
+}
+)";
+
+constexpr const char* leafSource = R"(float speck(vec2 v) {
+    v = fract(v * vec2(123.34, 456.21));
+    v += dot(v, v + 45.32);
+    return fract(v.x * v.y);
+}
+
+vec3 autumn(float t) {
+    const vec3 red = vec3(0.78, 0.17, 0.1);
+    const vec3 orange = vec3(0.94, 0.45, 0.12);
+    const vec3 gold = vec3(0.96, 0.72, 0.2);
+    const vec3 brown = vec3(0.58, 0.33, 0.16);
+    if (t < 0.33)
+        return mix(red, orange, t / 0.33);
+    if (t < 0.7)
+        return mix(orange, gold, (t - 0.33) / 0.37);
+    return mix(gold, brown, (t - 0.7) / 0.3);
 }
 
 vec4 leaf(vec2 p) {
@@ -166,10 +176,9 @@ vec4 leaf(vec2 p) {
 }
 
 void main() {
-    vec4 result = shape > 0.5 ? leaf(local) : petal(local);
-    if (result.a < 0.003)
+    colour = leaf(local);
+    if (colour.a < 0.003)
         discard;
-    colour = result;
 }
 )";
 
@@ -177,7 +186,7 @@ void main() {
 
 SakuraShaderSources SakuraShaderSources::standard()
 {
-    return {vertexSource, fragmentSource};
+    return {vertexSource, QByteArray(fragmentHead) + petalSource, QByteArray(fragmentHead) + leafSource};
 }
 
 } // namespace nivola
