@@ -9,6 +9,9 @@ namespace nivola {
 namespace {
 
 constexpr GLsizei quadCorners = 4;
+// The programs in the order they are made.
+constexpr std::size_t petalProgram = 0;
+constexpr std::size_t leafProgram = 1;
 
 std::vector<GlStream> petalStreams()
 {
@@ -31,8 +34,8 @@ SakuraRenderer* SakuraRenderer::shared()
 
 std::unique_ptr<SakuraRenderer> SakuraRenderer::make(const SakuraShaderSources& sources)
 {
-    std::optional<GlPrograms> programs
-        = GlPrograms::make(GlDevice::shared(), {{"petals", sources.vertex, sources.fragment}});
+    std::optional<GlPrograms> programs = GlPrograms::make(GlDevice::shared(),
+        {{"petals", sources.vertex, sources.petalFragment}, {"leaves", sources.vertex, sources.leafFragment}});
     if (!programs)
         return nullptr;
     return std::unique_ptr<SakuraRenderer>(new SakuraRenderer(std::move(*programs)));
@@ -51,6 +54,7 @@ QOpenGLContext* SakuraRenderer::device() const
 void SakuraRenderer::stage(const SakuraField& field, Frame& frame)
 {
     frame.scene = {field.width(), field.height(), {}};
+    frame.kind = field.kind();
     frame.petals.resize(field.petals().size());
     field.writeSprites(frame.petals.data());
 }
@@ -64,7 +68,7 @@ void SakuraRenderer::draw(const Frame& frame, Frames& frames, QSize pixels) cons
         frames.bindBlock(frame.scene);
         frames.bindStream(0, frame.petals);
         QOpenGLFunctions_3_3_Core* gl = frames.gl();
-        gl->glUseProgram(frames.program(0));
+        gl->glUseProgram(frames.program(frame.kind == SakuraField::Kind::leaves ? leafProgram : petalProgram));
         gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, quadCorners, GLsizei(frame.petals.size()));
     }
     frames.finish();

@@ -2,6 +2,7 @@
 
 #include "weather/gl_programs.h"
 #include "weather/gl_ring.h"
+#include "weather/sakura_field.h"
 #include "weather/sakura_shaders.h"
 #include "weather/sakura_sprite.h"
 
@@ -12,8 +13,6 @@
 class QOpenGLContext;
 
 namespace nivola {
-
-class SakuraField;
 
 // Draws one screen's petals or leaves with OpenGL: one instanced quad per petal or leaf, whose
 // shape, colours, veins and blur the fragment stage works out, with premultiplied alpha. One
@@ -33,6 +32,7 @@ public:
     // without it. Its list keeps its room from frame to frame.
     struct Frame {
         Scene scene;
+        SakuraField::Kind kind = SakuraField::Kind::petals; // the program: every sprite's shape is of this kind
         std::vector<SakuraSprite> petals;
     };
 

@@ -19,6 +19,19 @@ flat out float alpha;
 flat out float soft;
 flat out float tint;
 flat out float shape;
+flat out vec3 autumnColour; // a leaf's colour, from its tint
+
+vec3 autumn(float t) {
+    const vec3 red = vec3(0.78, 0.17, 0.1);
+    const vec3 orange = vec3(0.94, 0.45, 0.12);
+    const vec3 gold = vec3(0.96, 0.72, 0.2);
+    const vec3 brown = vec3(0.58, 0.33, 0.16);
+    if (t < 0.33)
+        return mix(red, orange, t / 0.33);
+    if (t < 0.7)
+        return mix(orange, gold, (t - 0.33) / 0.37);
+    return mix(gold, brown, (t - 0.7) / 0.3);
+}
 
 void main() {
     vec2 corner = vec2(float(gl_VertexID % 2), float(gl_VertexID / 2)) * 2.0 - 1.0;
@@ -29,6 +42,7 @@ void main() {
     soft = look.x;
     tint = look.y;
     shape = look.z;
+    autumnColour = autumn(tint);
 
     // A plain leaf is narrow, a maple leaf as wide as long, a petal a little narrower than long.
     float wide = shape > 1.5 ? 0.56 : (shape > 0.5 ? 1.0 : 0.72);
@@ -45,7 +59,8 @@ void main() {
 }
 )";
 
-constexpr const char* fragmentSource = R"(#version 330 core
+// What both fragment programs share: the inputs and the helpers.
+constexpr const char* fragmentHead = R"(#version 330 core
 in vec2 local;
 flat in float flip;
 flat in float alpha;
@@ -73,25 +88,9 @@ float edge(float f, float blur) {
     return clamp(0.5 - f / (max(fwidth(f), 0.0001) * (1.0 + 9.0 * blur)), 0.0, 1.0);
 }
 
-float speck(vec2 v) {
-    v = fract(v * vec2(123.34, 456.21));
-    v += dot(v, v + 45.32);
-    return fract(v.x * v.y);
-}
+)";
 
-vec3 autumn(float t) {
-    const vec3 red = vec3(0.78, 0.17, 0.1);
-    const vec3 orange = vec3(0.94, 0.45, 0.12);
-    const vec3 gold = vec3(0.96, 0.72, 0.2);
-    const vec3 brown = vec3(0.58, 0.33, 0.16);
-    if (t < 0.33)
-        return mix(red, orange, t / 0.33);
-    if (t < 0.7)
-        return mix(orange, gold, (t - 0.33) / 0.37);
-    return mix(gold, brown, (t - 0.7) / 0.3);
-}
-
-vec4 petal(vec2 p) {
+constexpr const char* petalSource = R"(vec4 petal(vec2 p) {
     // A narrow claw at the base, widest past the middle, a small notch at the tip.
     float w = 0.3 + 0.7 * ease(-1.2, 0.4, p.y);
     float f = length(vec2(p.x / w, p.y)) - 1.0;
@@ -118,6 +117,27 @@ vec4 petal(vec2 p) {
     return vec4(c * a, a);
 }
 
+void main() {
+    colour = petal(local);
+    if (colour.a < 0.003)
+        discard;
+}
+)";
+
+constexpr const char* leafSource = R"(float speck(vec2 v) {
+    v = fract(v * vec2(123.34, 456.21));
+    v += dot(v, v + 45.32);
+    return fract(v.x * v.y);
+}
+
+flat in vec3 autumnColour;
+
+// sin(x) for 0 <= x <= pi / 5: there the first four terms are within float rounding of it.
+float sinSmall(float x) {
+    float x2 = x * x;
+    return x * (1.0 - x2 / 6.0 * (1.0 - x2 / 20.0 * (1.0 - x2 / 42.0)));
+}
+
 vec4 leaf(vec2 p) {
     float a;
     float vein;
@@ -130,18 +150,20 @@ vec4 leaf(vec2 p) {
         float sector = tau / 5.0;
         float lobe = max(1.0 - 2.0 * abs(fract(theta / sector + 0.5) - 0.5), 0.0);
         float tooth = 1.0 - 2.0 * abs(fract(theta / (sector / 3.0) + 0.5) - 0.5);
-        float grow = 0.6 + 0.4 * ease(-0.9, 0.3, cos(theta));
+        // cos(theta), without the trigonometry.
+        float grow = 0.6 + 0.4 * ease(-0.9, 0.3, r > 0.0 ? q.y / r : 1.0);
         float reach = (0.38 + 0.6 * pow(lobe, 0.7)) * grow * (0.9 + 0.1 * tooth);
         float body = edge(r - reach, soft);
         float stem = edge(abs(q.x) - 0.035, soft) * step(-0.95, q.y) * step(q.y, -0.05);
         a = max(body, stem);
         float off = abs(fract(theta / sector + 0.5) - 0.5) * sector;
-        vein = (1.0 - ease(0.012, 0.035, r * sin(off))) * step(r, 0.92 * reach);
+        vein = (1.0 - ease(0.012, 0.035, r * sinSmall(off))) * step(r, 0.92 * reach);
         rim = ease(0.35, 1.0, r / max(reach, 0.01));
     } else {
         // Plain: almond shaped, a little wider toward the stem.
         float y = (p.y + 0.72) / 1.72 * 2.0 - 1.0;
-        float w = pow(max(1.0 - y * y, 0.0), 0.75) * (1.0 - 0.22 * y);
+        float x = max(1.0 - y * y, 0.0);
+        float w = sqrt(x * sqrt(x)) * (1.0 - 0.22 * y); // x to the 0.75
         float body = edge(abs(p.x) - w, soft) * step(-1.0, y);
         float stem = edge(abs(p.x) - 0.04, soft) * step(-1.0, p.y) * step(p.y, -0.7);
         a = max(body, stem);
@@ -154,7 +176,7 @@ vec4 leaf(vec2 p) {
     if (a < 0.003)
         return vec4(0.0);
 
-    vec3 c = autumn(tint);
+    vec3 c = autumnColour;
     // Browner toward the edge, darker specks, veins a shade lighter.
     c = mix(c, 0.68 * c + vec3(0.08, 0.02, 0.0), 0.55 * rim);
     c *= 0.92 + 0.12 * speck(floor(9.0 * p) + 17.0 * tint);
@@ -166,10 +188,9 @@ vec4 leaf(vec2 p) {
 }
 
 void main() {
-    vec4 result = shape > 0.5 ? leaf(local) : petal(local);
-    if (result.a < 0.003)
+    colour = leaf(local);
+    if (colour.a < 0.003)
         discard;
-    colour = result;
 }
 )";
 
@@ -177,7 +198,7 @@ void main() {
 
 SakuraShaderSources SakuraShaderSources::standard()
 {
-    return {vertexSource, fragmentSource};
+    return {vertexSource, QByteArray(fragmentHead) + petalSource, QByteArray(fragmentHead) + leafSource};
 }
 
 } // namespace nivola

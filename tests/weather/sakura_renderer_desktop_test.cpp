@@ -54,12 +54,13 @@ protected:
             m_frames->release();
     }
 
-    void draw(std::vector<SakuraSprite> petals)
+    void draw(std::vector<SakuraSprite> petals, SakuraField::Kind kind = SakuraField::Kind::petals)
     {
         m_target.bind();
         ASSERT_TRUE(m_frames->acquire());
         SakuraRenderer::Frame frame;
         frame.scene = {targetWidth, targetHeight, {}};
+        frame.kind = kind;
         frame.petals = std::move(petals);
         m_renderer->draw(frame, *m_frames, QSize(targetWidth, targetHeight));
         m_target.read();
@@ -83,7 +84,7 @@ protected:
 
 TEST_F(SakuraRendererTest, DrawsAPetalAMapleLeafAndAPlainLeafWhereTheyAreInTheirColours)
 {
-    draw({sprite({80, 150}, 0), sprite({200, 150}, 1), sprite({320, 150}, 2, 1)});
+    draw({sprite({80, 150}, 0)});
 
     // A cherry petal, pink, 0.72 of its length wide: about 19 points either side at its middle.
     const Pixel petal = at(80, 150);
@@ -95,6 +96,13 @@ TEST_F(SakuraRendererTest, DrawsAPetalAMapleLeafAndAPlainLeafWhereTheyAreInTheir
     EXPECT_TRUE(clear(at(80 + 24, 150)));
     EXPECT_GT(at(80, 150 - 26).a, 200) << "the claw at the base";
     EXPECT_TRUE(clear(at(80, 150 + 29))) << "the notch at the tip";
+    // Nothing beyond its quad.
+    EXPECT_EQ(lit(0, 0, targetWidth, 110), 0);
+    EXPECT_EQ(lit(0, 190, targetWidth, targetHeight), 0);
+    EXPECT_EQ(lit(0, 0, 45, targetHeight), 0);
+    EXPECT_EQ(lit(115, 0, targetWidth, targetHeight), 0);
+
+    draw({sprite({200, 150}, 1), sprite({320, 150}, 2, 1)}, SakuraField::Kind::leaves);
 
     // A red maple leaf as wide as long: the top lobe reaches nearly its whole length, the gaps
     // between lobes much less.
@@ -116,11 +124,10 @@ TEST_F(SakuraRendererTest, DrawsAPetalAMapleLeafAndAPlainLeafWhereTheyAreInTheir
     EXPECT_GT(at(320 + 9, 145).a, 200);
     EXPECT_TRUE(clear(at(320 + 19, 145)));
 
-    // Nothing beyond the three quads.
+    // Nothing beyond the two quads.
     EXPECT_EQ(lit(0, 0, targetWidth, 110), 0);
     EXPECT_EQ(lit(0, 190, targetWidth, targetHeight), 0);
-    EXPECT_EQ(lit(0, 0, 45, targetHeight), 0);
-    EXPECT_EQ(lit(115, 0, 160, targetHeight), 0);
+    EXPECT_EQ(lit(0, 0, 160, targetHeight), 0);
     EXPECT_EQ(lit(355, 0, targetWidth, targetHeight), 0);
 }
 
@@ -142,28 +149,29 @@ TEST_F(SakuraRendererTest, TurnsAndNarrowsWithItsAngleAndFlip)
 
 TEST_F(SakuraRendererTest, TheBackIsPalerTheTintDeeperAndOneSideLit)
 {
-    // Front and back, at half their width; then the lighter and deeper tints.
-    draw({sprite({50, 150}, 0, 0.5F, 0.5F), sprite({100, 150}, 0, 0.5F, -0.5F), sprite({150, 150}, 1, 0.5F, 0.5F),
-        sprite({200, 150}, 1, 0.5F, -0.5F), sprite({250, 150}, 0, 0), sprite({300, 150}, 0, 1),
-        sprite({350, 150}, 1, 0)});
+    // Petals front and back, at half their width; then the lighter and deeper tints.
+    draw({sprite({50, 150}, 0, 0.5F, 0.5F), sprite({100, 150}, 0, 0.5F, -0.5F), sprite({250, 150}, 0, 0),
+        sprite({300, 150}, 0, 1)});
     const Pixel front = at(50, 140);
     const Pixel back = at(100, 140);
     EXPECT_GT(back.g, front.g + 5) << "a petal's back is paler: " << text(front) << " / " << text(back);
     EXPECT_GT(back.b, front.b + 5) << text(front) << " / " << text(back);
-    const Pixel leafFront = at(150, 140);
-    const Pixel leafBack = at(200, 140);
-    EXPECT_GT(leafBack.b, leafFront.b) << "a leaf's back is greyer: " << text(leafFront) << " / " << text(leafBack);
-
     const Pixel light = at(250, 150);
     const Pixel deep = at(300, 150);
     EXPECT_GT(light.g, deep.g + 10) << text(light) << " / " << text(deep);
-    const Pixel red = at(350, 150);
-    EXPECT_GT(red.r, 3 * red.g) << "tint 0 is red: " << text(red);
-
     // Lit across one side: its left (negative across) brighter than its right.
     const Pixel left = at(250 - 12, 150);
     const Pixel right = at(250 + 12, 150);
     EXPECT_GT(left.r + left.g + left.b, right.r + right.g + right.b) << text(left) << " / " << text(right);
+
+    // Leaves front and back, and the first tint.
+    draw({sprite({150, 150}, 1, 0.5F, 0.5F), sprite({200, 150}, 1, 0.5F, -0.5F), sprite({350, 150}, 1, 0)},
+        SakuraField::Kind::leaves);
+    const Pixel leafFront = at(150, 140);
+    const Pixel leafBack = at(200, 140);
+    EXPECT_GT(leafBack.b, leafFront.b) << "a leaf's back is greyer: " << text(leafFront) << " / " << text(leafBack);
+    const Pixel red = at(350, 150);
+    EXPECT_GT(red.r, 3 * red.g) << "tint 0 is red: " << text(red);
 }
 
 TEST_F(SakuraRendererTest, AnEmptyFrameOrClearPetalsLeaveNothing)
@@ -174,7 +182,7 @@ TEST_F(SakuraRendererTest, AnEmptyFrameOrClearPetalsLeaveNothing)
     EXPECT_EQ(lit(0, 0, targetWidth, targetHeight), 0) << "the frame clears what was drawn before";
     SakuraSprite hidden = sprite({100, 150}, 1);
     hidden.alpha = 0;
-    draw({hidden});
+    draw({hidden}, SakuraField::Kind::leaves);
     EXPECT_EQ(lit(0, 0, targetWidth, targetHeight), 0);
 }
 
