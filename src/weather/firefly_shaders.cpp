@@ -32,10 +32,9 @@ layout(location = 0) in vec2 position;
 layout(location = 1) in vec4 look; // glow, hue, size, padding
 
 out FlyOut {
-    vec2 local; // points from the fly
+    vec2 local; // points from the fly at size 1
     flat float glow;
     flat float hue;
-    flat float size;
 } fly;
 
 // Halvings of [0, reach] that find where the light fades out, to 36 / 4096 points.
@@ -64,12 +63,11 @@ float extent(float glow) {
 }
 
 void main() {
-    vec2 local = corners[gl_VertexID] * extent(look.x) * look.z;
-    gl_Position = vec4((position + local) / sceneSize * 2.0 - 1.0, 0.0, 1.0);
+    vec2 local = corners[gl_VertexID] * extent(look.x);
+    gl_Position = vec4((position + local * look.z) / sceneSize * 2.0 - 1.0, 0.0, 1.0);
     fly.local = local;
     fly.glow = look.x;
     fly.hue = look.y;
-    fly.size = look.z;
 }
 )";
 
@@ -78,7 +76,6 @@ in FlyOut {
     vec2 local;
     flat float glow;
     flat float hue;
-    flat float size;
 } fly;
 
 out vec4 colour;
@@ -88,7 +85,7 @@ const vec3 green = vec3(0.78, 1.0, 0.38);
 const vec3 whitish = vec3(1.0, 1.0, 0.9);
 
 void main() {
-    float d = length(fly.local) / fly.size; // points from the fly at size 1
+    float d = length(fly.local);
     float core = coreAt(d);
     float light = (core + haloAt(d)) * fly.glow;
     if (light < faintest)
