@@ -5,7 +5,7 @@
 
 #include "weather/sakura_field.h"
 
-#include "allocation_count.h"
+#include "desktop_scene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,9 +16,8 @@
 namespace nivola {
 namespace {
 
-constexpr float frameTime = 1.0F / 60;
-constexpr int framesPerHandOver = 12; // the idle weather tick: every 0.2 s
-constexpr std::uint32_t dockId = 0;
+using bench::framesPerHandOver;
+using bench::frameTime;
 
 struct Scene {
     SakuraField::Kind kind = SakuraField::Kind::petals;
@@ -37,21 +36,7 @@ public:
     {
         Random random(7);
         m_field.setPetalShare(scene.share);
-        for (int i = 0; i < scene.windows; ++i) {
-            SnowSurface window;
-            window.id = std::uint32_t(100 + i);
-            const float width = random.uniform(300, 1100);
-            const float left = random.uniform(-100, scene.width - width + 100);
-            const float top = random.uniform(0.25F, 0.92F) * scene.height;
-            window.frame = QRectF(left, top - 600, width, 600);
-            window.cornerRadius = 10;
-            m_surfaces.push_back(window);
-        }
-        SnowSurface dock;
-        dock.id = dockId;
-        dock.frame = QRectF(scene.width / 2 - 500, 0, 1000, 70);
-        dock.cornerRadius = 70 * 0.42;
-        m_surfaces.push_back(dock);
+        m_surfaces = bench::desktopSurfaces(scene.width, scene.height, scene.windows, random);
         handOver();
         m_sprites.reserve(4096);
         for (int frame = 0; frame < 60 * 20; ++frame)
@@ -81,12 +66,8 @@ private:
 void stepFrames(benchmark::State& state, const Scene& scene)
 {
     SteppedField stepped(scene);
-    const long before = bench::allocations.load();
-    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
-        stepped.step();
-    const auto frames = double(state.iterations());
+    bench::measureFrames(state, [&] { stepped.step(); });
     const auto& petals = stepped.field().petals();
-    state.counters["allocs/frame"] = double(bench::allocations.load() - before) / frames;
     state.counters["petals"] = double(petals.size());
     state.counters["resting"]
         = double(std::count_if(petals.begin(), petals.end(), [](const auto& p) { return p.rest.has_value(); }));

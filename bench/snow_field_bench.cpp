@@ -5,7 +5,7 @@
 
 #include "weather/snow_field.h"
 
-#include "allocation_count.h"
+#include "desktop_scene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,8 +15,8 @@
 namespace nivola {
 namespace {
 
-constexpr float frameTime = 1.0F / 60;
-constexpr int framesPerHandOver = 12; // the idle weather tick: every 0.2 s
+using bench::framesPerHandOver;
+using bench::frameTime;
 
 struct Scene {
     float width = 0;
@@ -39,24 +39,9 @@ public:
     {
         m_field.setFlakeShare(scene.share);
         m_field.setGroundShown(scene.ground);
-        for (int i = 0; i < scene.windows; ++i) {
-            SnowSurface window;
-            window.id = std::uint32_t(100 + i);
-            const float width = m_random.uniform(300, 1100);
-            const float left = m_random.uniform(-100, scene.width - width + 100);
-            const float top = m_random.uniform(0.25F, 0.92F) * scene.height;
-            window.frame = QRectF(left, top - 600, width, 600);
-            window.cornerRadius = 10;
-            window.room = scene.height - top;
-            m_surfaces.push_back(window);
-        }
-        if (scene.dock) {
-            SnowSurface dock;
-            dock.id = SnowField::dockId;
-            dock.frame = QRectF(scene.width / 2 - 500, 0, 1000, 70);
-            dock.cornerRadius = 70 * 0.42;
-            m_surfaces.push_back(dock);
-        }
+        m_surfaces = bench::desktopSurfaces(scene.width, scene.height, scene.windows, m_random);
+        if (!scene.dock)
+            m_surfaces.pop_back();
         m_field.setBursts([this] {
             std::vector<SnowBurst> bursts;
             if (++m_burstClock % 15 == 0)
@@ -113,14 +98,12 @@ private:
 void stepFrames(benchmark::State& state, const Scene& scene)
 {
     SteppedField stepped(scene);
-    const long before = bench::allocations.load();
     double grains = 0;
-    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
+    bench::measureFrames(state, [&] {
         stepped.step();
         grains += double(stepped.field().grains().size());
-    }
+    });
     const auto frames = double(state.iterations());
-    state.counters["allocs/frame"] = double(bench::allocations.load() - before) / frames;
     state.counters["flakes"] = double(stepped.field().flakes().size());
     state.counters["grains"] = grains / frames; // on average
     state.counters["puffs"] = double(stepped.field().puffs().size());

@@ -3,43 +3,19 @@
 // weather tick does) the hand-over of the surfaces. Reports allocations per frame to show that
 // the steady state allocates nothing.
 
+#include "desktop_scene.h"
 #include "weather/starfall_field.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QRectF>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace nivola {
 namespace {
 
-constexpr float frameTime = 1.0F / 60;
-constexpr int framesPerHandOver = 12; // the idle weather tick: every 0.2 s
+using bench::framesPerHandOver;
+using bench::frameTime;
 
 struct Scene {
     float width = 0;
@@ -57,22 +33,15 @@ public:
         , m_random(7)
     {
         m_field.setShare(scene.share);
-        for (int i = 0; i < scene.windows; ++i) {
-            SnowSurface window;
-            window.id = std::uint32_t(100 + i);
-            const float width = m_random.uniform(300, 1100);
-            const float left = m_random.uniform(-100, scene.width - width + 100);
-            const float top = m_random.uniform(0.25F, 0.92F) * scene.height;
-            window.frame = QRectF(left, top - 600, width, 600);
-            window.cornerRadius = 10;
-            const float cover = left + m_random.uniform(0, width);
+        m_surfaces = bench::desktopSurfaces(scene.width, scene.height, scene.windows, m_random);
+        // Each window partly covered by another in front of it.
+        for (SnowSurface& window : m_surfaces) {
+            if (window.id == bench::dockId)
+                continue;
+            const auto top = float(window.frame.bottom());
+            const float cover = float(window.frame.left()) + m_random.uniform(0, float(window.frame.width()));
             window.blockers = {{cover, top - 20, cover + 200, top + 20}};
-            m_surfaces.push_back(window);
         }
-        SnowSurface dock;
-        dock.frame = QRectF(scene.width / 2 - 500, 0, 1000, 70);
-        dock.cornerRadius = 70 * 0.42;
-        m_surfaces.push_back(dock);
         m_field.setLedges(m_surfaces);
         for (int frame = 0; frame < 60 * 20; ++frame)
             step();
@@ -104,14 +73,12 @@ private:
 void stepFrames(benchmark::State& state, const Scene& scene)
 {
     SteppedField stepped(scene);
-    const long before = allocations.load();
     double sparks = 0;
-    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
+    bench::measureFrames(state, [&] {
         stepped.step();
         sparks += double(stepped.field().sparks().size());
-    }
+    });
     const auto frames = double(state.iterations());
-    state.counters["allocs/frame"] = double(allocations.load() - before) / frames;
     state.counters["stars"] = double(stepped.field().stars().size());
     state.counters["sparks"] = sparks / frames; // on average
     state.counters["ledges"] = double(stepped.field().ledges().size());

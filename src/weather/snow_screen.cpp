@@ -7,6 +7,7 @@
 #include "weather/blossom.h"
 #include "weather/frame_rate.h"
 #include "weather/glow.h"
+#include "weather/rainfall.h"
 #include "weather/snow_watcher.h"
 #include "weather/snowfall.h"
 #include "weather/stars.h"
@@ -45,6 +46,13 @@ std::unique_ptr<Falling> makeSnowfall(SnowRenderer& renderer, const FallingSetup
     return std::make_unique<Snowfall>(std::move(field), renderer);
 }
 
+std::unique_ptr<Falling> makeRainfall(RainRenderer& renderer, const FallingSetup& setup)
+{
+    return std::make_unique<Rainfall>(
+        std::make_unique<RainField>(setup.reduceMotion, setup.width, setup.height, 1.0F, Random::fromSystem()),
+        renderer);
+}
+
 std::unique_ptr<Falling> makeBlossom(ScreenWeather weather, SakuraRenderer& renderer, const FallingSetup& setup)
 {
     const SakuraField::Kind kind
@@ -67,8 +75,7 @@ std::unique_ptr<Falling> makeStars(StarfallRenderer& renderer, const FallingSetu
         std::make_unique<StarfallField>(setup.reduceMotion, setup.width, setup.height, Random::fromSystem()), renderer);
 }
 
-// The weather of a screen; nothing when its renderer cannot be made. Rain comes with its
-// own field and renderer, which are not built yet.
+// The weather of a screen; nothing when its renderer cannot be made.
 std::unique_ptr<Falling> makeFalling(
     ScreenWeather weather, const SnowScreen::Services& services, const FallingSetup& setup)
 {
@@ -76,6 +83,10 @@ std::unique_ptr<Falling> makeFalling(
     case ScreenWeather::snow:
         if (SnowRenderer* renderer = services.snowRenderer())
             return makeSnowfall(*renderer, setup);
+        return nullptr;
+    case ScreenWeather::rain:
+        if (RainRenderer* renderer = services.rainRenderer())
+            return makeRainfall(*renderer, setup);
         return nullptr;
     case ScreenWeather::sakura:
     case ScreenWeather::leaves:
@@ -89,8 +100,6 @@ std::unique_ptr<Falling> makeFalling(
     case ScreenWeather::starfall:
         if (StarfallRenderer* renderer = services.starfallRenderer())
             return makeStars(*renderer, setup);
-        return nullptr;
-    case ScreenWeather::rain:
         return nullptr;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/screen_weather.h"
 #include "weather/firefly_renderer.h"
+#include "weather/rain_renderer.h"
 #include "weather/sakura_renderer.h"
 #include "weather/snow_loop.h"
 #include "weather/snow_renderer.h"
@@ -35,6 +36,8 @@ public:
         Clock& clock; // now, and the 0.1 s placement steps
         // The shared snow renderer, or null when none can be made.
         SnowRenderer* (*snowRenderer)() = &SnowRenderer::shared;
+        // The shared rain renderer, or null when none can be made.
+        RainRenderer* (*rainRenderer)() = &RainRenderer::shared;
         // The shared renderer of petals and leaves, or null when none can be made.
         SakuraRenderer* (*sakuraRenderer)() = &SakuraRenderer::shared;
         // The shared renderer of fireflies, or null when none can be made.

@@ -299,9 +299,9 @@ TEST_F(SnowScreenDesktop, NoRendererMeansNoScreenAndNoPanel)
     const SnowScreen::Services services{
         m_desktop->levels(), m_clock, [] { return static_cast<SnowRenderer*>(nullptr); }};
     EXPECT_EQ(SnowScreen::make(primary(), ScreenWeather::snow, nullptr, false, true, services), nullptr);
-    // The other weathers' renderers are not built yet.
-    EXPECT_EQ(SnowScreen::make(primary(), ScreenWeather::rain, nullptr, false, false, {m_desktop->levels(), m_clock}),
-        nullptr);
+    SnowScreen::Services noRain{m_desktop->levels(), m_clock};
+    noRain.rainRenderer = [] { return static_cast<RainRenderer*>(nullptr); };
+    EXPECT_EQ(SnowScreen::make(primary(), ScreenWeather::rain, nullptr, false, false, noRain), nullptr);
     EXPECT_EQ(int(QGuiApplication::allWindows().size()), windows);
     EXPECT_EQ(test::snowThreads(), 0);
 }
