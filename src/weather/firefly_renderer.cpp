@@ -9,8 +9,8 @@ namespace nivola {
 
 namespace {
 
-// A fly's sprite: a triangle strip of four corners.
-constexpr GLsizei spriteCorners = 4;
+// A fly's sprite: an octagon round its light, a triangle strip of eight corners.
+constexpr GLsizei spriteCorners = 8;
 
 std::vector<GlStream> fireflyStreams()
 {
@@ -27,12 +27,12 @@ FireflyRenderer::Frames::Frames(const FireflyRenderer& renderer)
 
 FireflyRenderer* FireflyRenderer::shared()
 {
-    return sharedRenderer<FireflyRenderer>([] { return make(); });
+    return sharedRenderer<FireflyRenderer>([] { return make(fireflyProgramSource()); });
 }
 
-std::unique_ptr<FireflyRenderer> FireflyRenderer::make()
+std::unique_ptr<FireflyRenderer> FireflyRenderer::make(const GlProgramSource& source)
 {
-    std::optional<GlPrograms> programs = GlPrograms::make(GlDevice::shared(), {fireflyProgramSource()});
+    std::optional<GlPrograms> programs = GlPrograms::make(GlDevice::shared(), {source});
     if (!programs)
         return nullptr;
     return std::unique_ptr<FireflyRenderer>(new FireflyRenderer(std::move(*programs)));

@@ -28,8 +28,9 @@ public:
     // The one renderer of the process, made on first use; null when OpenGL 3.3 is unavailable or
     // the program does not build, and then no fireflies are shown anywhere. GUI thread.
     static FireflyRenderer* shared();
-    // A renderer of its own; null as above. GUI thread.
-    static std::unique_ptr<FireflyRenderer> make();
+    // A renderer of this program; null when it does not build (the info log is logged). GUI
+    // thread.
+    static std::unique_ptr<FireflyRenderer> make(const GlProgramSource& source);
 
     // The context the program lives in; render contexts share with it and take its format.
     QOpenGLContext* device() const;

@@ -1,10 +1,12 @@
 #include "gl_target.h"
 #include "weather/firefly_field.h"
 #include "weather/firefly_renderer.h"
+#include "weather/firefly_shaders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace nivola {
@@ -32,14 +34,15 @@ protected:
     }
 
     // Draws `frame` into `target` (its size in pixels; the scene is 400 x 300 points) and reads
-    // it back.
-    void draw(const FireflyFrame& frame, test::GlTarget& target) const
+    // it back, with the shared renderer or another.
+    void draw(const FireflyFrame& frame, test::GlTarget& target) const { draw(*m_renderer, frame, target); }
+    static void draw(const FireflyRenderer& renderer, const FireflyFrame& frame, test::GlTarget& target)
     {
         ASSERT_TRUE(target.ready());
-        FireflyRenderer::Frames frames(*m_renderer);
+        FireflyRenderer::Frames frames(renderer);
         target.bind();
         ASSERT_TRUE(frames.acquire());
-        m_renderer->draw(frame, frames, target.size());
+        renderer.draw(frame, frames, target.size());
         target.read();
         frames.release();
     }
@@ -144,6 +147,51 @@ TEST_F(FireflyRendererTest, EveryFlyOfAFieldGlowsAtItsPlace)
         }
     }
     EXPECT_GT(checked, 100);
+}
+
+TEST_F(FireflyRendererTest, EachSpriteIsCutToItsVisibleLightAndNoCloser)
+{
+    // The same flies drawn on sprites as wide as the light's whole reach, whatever the glow.
+    GlProgramSource wide = fireflyProgramSource();
+    const QByteArray tight = "extent(look.x)";
+    ASSERT_TRUE(wide.vertex.contains(tight));
+    wide.vertex.replace(tight, "reach");
+    const std::unique_ptr<FireflyRenderer> reference = FireflyRenderer::make(wide);
+    ASSERT_NE(reference, nullptr);
+
+    // Every glow from none to full, small and large, on and between pixels.
+    std::vector<FlyInstance> flies;
+    const float glows[] = {0, 0.004F, 0.02F, FireflyField::faintGlow, 0.3F, 0.6F, 1};
+    for (std::size_t i = 0; i < std::size(glows); ++i) {
+        for (const float size : {1.0F, 1.6F}) {
+            const float x = 30 + 55 * float(i) + (size > 1 ? 0.37F : 0);
+            const float y = size > 1 ? 210.5F : 80.25F;
+            flies.push_back({{x, y}, glows[i], float(i % 2), size, 0});
+        }
+    }
+    const FireflyFrame frame = frameOf(flies);
+    for (const int scale : {1, 2}) {
+        test::GlTarget cut{scenePixels * scale};
+        draw(frame, cut);
+        test::GlTarget whole{scenePixels * scale};
+        draw(*reference, frame, whole);
+
+        // The two sprites cover a pixel with different triangles, so its light may round the
+        // other way; but every pixel the whole reach lights is lit, and no other.
+        int lit = 0;
+        for (int y = 0; y < cut.size().height(); ++y) {
+            for (int x = 0; x < cut.size().width(); ++x) {
+                const Pixel a = cut.at(x, y);
+                const Pixel b = whole.at(x, y);
+                lit += clear(b) ? 0 : 1;
+                ASSERT_EQ(clear(a), clear(b)) << x << "," << y << " at " << scale;
+                ASSERT_LE(
+                    std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)}), 1)
+                    << x << "," << y << " at " << scale;
+            }
+        }
+        EXPECT_GT(lit, 10000 * scale * scale);
+    }
 }
 
 } // namespace
