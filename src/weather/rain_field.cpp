@@ -143,7 +143,13 @@ void RainField::stepDrops(std::optional<Vec2> point, float dt)
     const float span = m_width + 2 * sideMargin;
     const float dripEase = std::min(1.0F, 2 * dt);
     const float ease = std::min(1.0F, 1.5F * dt);
-    for (std::size_t i = m_drops.size(); i-- > 0;) {
+    // First every drop moves, without unpredictable branches; the few that may have met
+    // something or fallen out are noted. Then those are dealt with from the last one back, as
+    // the removal by swapping with the last drop needs: the random draws come in the same order
+    // as if each drop were moved and dealt with in one pass.
+    m_candidates.resize(m_drops.size());
+    std::size_t candidates = 0;
+    for (std::size_t i = 0; i < m_drops.size(); ++i) {
         Drop& drop = m_drops[i];
         if (drop.dripping) {
             drop.velocity.y = std::max(drop.velocity.y - gravity * dt, -dripFallLimit * m_slow);
@@ -162,8 +168,14 @@ void RainField::stepDrops(std::optional<Vec2> point, float dt)
             drop.position.x -= span;
             old.x -= span;
         }
-        if (drop.lands && mayHit(old, drop.position, point)) {
-            if (const std::optional<Hit> hit = findHit(old, drop.position, point)) {
+        m_candidates[candidates] = {old, i};
+        candidates += std::size_t((drop.lands & mayHit(old, drop.position, point)) | (drop.position.y < -bottomMargin));
+    }
+    for (std::size_t k = candidates; k-- > 0;) {
+        const std::size_t i = m_candidates[k].drop;
+        const Drop& drop = m_drops[i];
+        if (drop.lands) {
+            if (const std::optional<Hit> hit = findHit(m_candidates[k].from, drop.position, point)) {
                 splash(Drop(drop), *hit); // a copy: the splash may add drops
                 removeDrop(i);
                 continue;

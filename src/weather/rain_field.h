@@ -199,6 +199,12 @@ private:
         float right = 0;
         std::size_t ledge = 0; // index in m_ledges
     };
+    // A drop that may have met something or fallen out in this frame's move, and where it came
+    // from.
+    struct Candidate {
+        Vec2 from;
+        std::size_t drop = 0;
+    };
 
     // The slow gust at the field's clock, points per second.
     float gust() const;
@@ -212,7 +218,11 @@ private:
     bool mayHit(Vec2 from, Vec2 to, std::optional<Vec2> point) const;
     // The screen's row of one point's height that `y` lies in, the top and bottom rows taking
     // everything beyond.
-    std::size_t rowOf(float y) const { return std::size_t(std::clamp(y, 0.0F, float(m_linesBelow.size() - 2))); }
+    // Branch-free (a NaN takes row 0): the drop loop asks this twice per drop.
+    std::size_t rowOf(float y) const
+    {
+        return std::size_t(int(std::min(float(m_linesBelow.size() - 2), std::max(0.0F, y))));
+    }
     void splash(const Drop& drop, const Hit& hit);
     void drip(const Ledge& ledge, float amount, float direction);
     void removeDrop(std::size_t index);
@@ -255,6 +265,7 @@ private:
     // Per row of the screen (rowOf()), how many lines lie in the rows below it; one more entry
     // at the end for all of them.
     std::vector<std::uint32_t> m_linesBelow;
+    std::vector<Candidate> m_candidates; // stepDrops()'s scratch, kept for its capacity
     double m_clock;
     std::optional<Vec2> m_cursor; // the pointer at the previous frame
     float m_slow;
