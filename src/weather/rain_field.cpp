@@ -48,6 +48,7 @@ RainField::RainField(bool reduceMotion, float width, float height, float share, 
     , m_reduceMotion(reduceMotion)
     , m_blow(blowStrength)
 {
+    m_wind = windX();
     const int count = targetDrops();
     m_drops.reserve(std::size_t(count) + mostNewDrops);
     for (int i = 0; i < count; ++i)
@@ -92,7 +93,7 @@ void RainField::spawnDrop(float y)
         drop.lands = true;
     }
     const float x = m_random.uniform(-sideMargin, m_width + sideMargin);
-    drop.velocity = {drop.drift * windX(), -speed * m_slow};
+    drop.velocity = {drop.drift * m_wind, -speed * m_slow};
     drop.position = {x, y};
     m_drops.push_back(drop);
 }
@@ -103,6 +104,7 @@ void RainField::update(std::optional<Vec2> pointer, float dt)
         return;
     m_clock += double(dt);
     m_blow.step(dt, m_clock);
+    m_wind = windX();
     sweepDrops(pointer, dt);
     stepDrops(pointer ? std::optional<Vec2>(*pointer + pointerBody) : std::nullopt, dt);
     stepDroplets(dt);
@@ -139,7 +141,7 @@ inline bool RainField::mayHit(Vec2 from, Vec2 to, std::optional<Vec2> point) con
 
 void RainField::stepDrops(std::optional<Vec2> point, float dt)
 {
-    const float wind = windX();
+    const float wind = m_wind;
     const float span = m_width + 2 * sideMargin;
     const float dripEase = std::min(1.0F, 2 * dt);
     const float ease = std::min(1.0F, 1.5F * dt);

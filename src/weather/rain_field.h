@@ -267,6 +267,7 @@ private:
     std::vector<std::uint32_t> m_linesBelow;
     std::vector<Candidate> m_candidates; // stepDrops()'s scratch, kept for its capacity
     double m_clock;
+    float m_wind = 0; // windX() at the clock, for drops moved and made in this frame
     std::optional<Vec2> m_cursor; // the pointer at the previous frame
     float m_slow;
     bool m_reduceMotion;
