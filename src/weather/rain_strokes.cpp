@@ -57,7 +57,9 @@ void RainField::writeStrokes(Stroke* destination) const
     for (const Droplet& droplet : m_droplets) {
         const float fade = 1 - std::min(1.0F, droplet.age / dropletLife);
         const Vec2 step = droplet.velocity * dropletStep;
-        const Vec2 tail = length(step) > droplet.width ? droplet.position - step : droplet.position - speck;
+        // A select, not a branch: which way it goes is down to chance.
+        const bool streaks = length(step) > droplet.width;
+        const Vec2 tail = droplet.position - Vec2{streaks ? step.x : speck.x, streaks ? step.y : speck.y};
         *out++ = {droplet.position, tail, droplet.width, droplet.alpha * fade, droplet.glow, 0};
     }
     for (const Strike& strike : m_strikes) {
