@@ -203,7 +203,14 @@ std::optional<RainField::Hit> RainField::findHit(Vec2 from, Vec2 to, std::option
     auto line = m_lines.end() - std::ptrdiff_t(m_linesBelow[rowOf(from.y) + 1]);
     while (line != m_lines.end() && line->top > from.y)
         ++line;
+    // The crossing lies between the ends' x, give or take rounding: a top wholly beside that
+    // span is passed without working it out.
+    const float slack = 1 + 1e-5F * (std::abs(from.x) + std::abs(to.x));
+    const float west = std::min(from.x, to.x) - slack;
+    const float east = std::max(from.x, to.x) + slack;
     for (; line != m_lines.end() && to.y <= line->top; ++line) {
+        if (east <= line->left || line->right <= west)
+            continue;
         const float x = from.x + (to.x - from.x) * (from.y - line->top) / std::max(0.001F, from.y - to.y);
         if (!(line->left < x && x < line->right))
             continue;
