@@ -143,6 +143,7 @@ void RainField::stepDrops(std::optional<Vec2> point, float dt)
 {
     const float wind = m_wind;
     const float span = m_width + 2 * sideMargin;
+    const float farRight = m_width + sideMargin;
     const float dripEase = std::min(1.0F, 2 * dt);
     const float ease = std::min(1.0F, 1.5F * dt);
     // First every drop moves, without unpredictable branches; the few that may have met
@@ -166,7 +167,7 @@ void RainField::stepDrops(std::optional<Vec2> point, float dt)
             drop.position.x += span;
             old.x += span;
         }
-        if (drop.position.x > m_width + sideMargin) {
+        if (drop.position.x > farRight) {
             drop.position.x -= span;
             old.x -= span;
         }
