@@ -262,6 +262,8 @@ bool SakuraField::stepFlying(
 
     const float sine = std::sin(petal.tumble);
     const float cosine = std::cos(petal.tumble);
+    petal.flip = cosine;
+    petal.flipOf = petal.tumble;
     const float flat = std::abs(cosine);
     const float flutter = 2 * sine * cosine * petal.sway * flutterShare; // sin(2 tumble)
     const Vec2 target{std::cos(petal.swayPhase) * petal.sway + breeze * petal.drift + flutter,
@@ -468,7 +470,7 @@ void SakuraField::writeSprites(SakuraSprite* destination) const
         s.shape = petal.shape;
         s.padding = 0;
         if (!petal.rest) {
-            s.flip = std::cos(petal.tumble);
+            s.flip = petal.flipOf == petal.tumble ? petal.flip : std::cos(petal.tumble);
             s.alpha = petal.alpha;
             continue;
         }

@@ -59,6 +59,10 @@ public:
         float shape = 0; // 0 cherry petal, 1 maple leaf, 2 plain leaf
         bool lands = true; // false for near ones
         std::optional<Rest> rest; // none while flying
+        // cos(tumble) as the last step worked it out, for the tumble it was worked out for: the
+        // sprites reuse it rather than pay for the cosine again.
+        float flip = 1;
+        float flipOf = std::numeric_limits<float>::quiet_NaN();
     };
 
     // A surface petals can land on: the top edge of `frame`.
