@@ -119,11 +119,13 @@ private:
 
     void spawn(float y);
     // Steps a flying petal; false when it is to go.
-    bool stepFlying(
-        Petal& petal, float dt, float breeze, std::optional<Vec2> cursor, std::optional<Vec2> sweep, bool mayLand);
+    bool stepFlying(Petal& petal, float dt, float breeze, std::optional<Vec2> push, Vec2 sweep, bool mayLand);
     // Steps a resting petal; false when it is to go.
-    bool stepResting(Petal& petal, std::optional<Vec2> cursor, std::optional<Vec2> sweep);
-    std::optional<Hit> findLanding(Vec2 from, Vec2 to) const;
+    bool stepResting(Petal& petal, std::optional<Vec2> flick, Vec2 sweep);
+    // The first of m_landings whose top is not above `y`.
+    std::size_t firstLandingBelow(float y) const;
+    // The landing of a move from `from` down to `to`; `first` is firstLandingBelow(from.y).
+    std::optional<Hit> findLanding(std::size_t first, Vec2 from, Vec2 to) const;
     bool hasRoom(std::uint32_t on) const;
     void land(Petal& petal, const Hit& hit);
     void launch(Petal& petal, Vec2 velocity);
