@@ -263,6 +263,16 @@ void SakuraField::update(std::optional<Vec2> cursor, float dt)
         spawn(m_height + draw(m_random, startAbove));
 }
 
+// Inline: it runs for nearly every flying petal every frame.
+inline std::size_t SakuraField::firstLandingBelow(float y) const
+{
+    const auto band = std::size_t(std::clamp(y / landingBand, 0.0F, float(m_landingStart.size())));
+    std::size_t first = band < m_landingStart.size() ? m_landingStart[band] : 0;
+    while (first < m_landings.size() && m_landings[first].top > y)
+        ++first;
+    return first;
+}
+
 bool SakuraField::stepFlying(Petal& petal, float dt, float breeze, std::optional<Vec2> push, Vec2 sweep, bool mayLand)
 {
     petal.tumble = turn(petal.tumble, petal.tumbleRate * dt);
@@ -316,15 +326,6 @@ bool SakuraField::stepFlying(Petal& petal, float dt, float breeze, std::optional
     }
     petal.position = to;
     return to.y > goneBelow;
-}
-
-std::size_t SakuraField::firstLandingBelow(float y) const
-{
-    const auto band = std::size_t(std::clamp(y / landingBand, 0.0F, float(m_landingStart.size())));
-    std::size_t first = band < m_landingStart.size() ? m_landingStart[band] : 0;
-    while (first < m_landings.size() && m_landings[first].top > y)
-        ++first;
-    return first;
 }
 
 std::optional<SakuraField::Hit> SakuraField::findLanding(std::size_t first, Vec2 from, Vec2 to) const
