@@ -237,6 +237,12 @@ void SakuraField::update(std::optional<Vec2> cursor, float dt)
     }
     const float breeze = breezeAt(m_clock) * m_slow + m_blow.speed;
 
+    // The turn-over and the swing depend on nothing but the petal itself: done in a pass of their
+    // own, the sines of many petals are worked out side by side.
+    for (Petal& petal : m_petals)
+        if (!petal.rest)
+            flutter(petal, dt, breeze);
+
     const int mostResting = lookOf(m_kind).mostResting;
     int resting = 0;
     int flying = 0;
@@ -247,7 +253,7 @@ void SakuraField::update(std::optional<Vec2> cursor, float dt)
             ++resting;
             stays = stepResting(petal, flick, sweep);
         } else {
-            stays = stepFlying(petal, dt, breeze, push, sweep, resting < mostResting);
+            stays = stepFlying(petal, dt, push, sweep, resting < mostResting);
         }
         if (!stays) {
             petal = m_petals.back();
@@ -273,7 +279,7 @@ inline std::size_t SakuraField::firstLandingBelow(float y) const
     return first;
 }
 
-bool SakuraField::stepFlying(Petal& petal, float dt, float breeze, std::optional<Vec2> push, Vec2 sweep, bool mayLand)
+void SakuraField::flutter(Petal& petal, float dt, float breeze)
 {
     petal.tumble = turn(petal.tumble, petal.tumbleRate * dt);
     petal.swayPhase = turn(petal.swayPhase, petal.swayRate * dt);
@@ -288,7 +294,10 @@ bool SakuraField::stepFlying(Petal& petal, float dt, float breeze, std::optional
     const Vec2 target{std::cos(petal.swayPhase) * petal.sway + breeze * petal.drift + flutter,
         -petal.fall * (flatFall + edgeOnExtra * (1 - flat))};
     petal.velocity += (target - petal.velocity) * std::min(easeRate * dt, 1.0F);
+}
 
+bool SakuraField::stepFlying(Petal& petal, float dt, std::optional<Vec2> push, Vec2 sweep, bool mayLand)
+{
     const Vec2 offset = push ? petal.position - *push : Vec2{};
     // The square first: most are far out of reach, and the root is only paid near the pointer.
     if (push && dot(offset, offset) < pushRadius * pushRadius) {

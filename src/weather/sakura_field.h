@@ -118,8 +118,11 @@ private:
     };
 
     void spawn(float y);
-    // Steps a flying petal; false when it is to go.
-    bool stepFlying(Petal& petal, float dt, float breeze, std::optional<Vec2> push, Vec2 sweep, bool mayLand);
+    // Turns a flying petal over and eases its velocity towards its swing, fall and the breeze.
+    static void flutter(Petal& petal, float dt, float breeze);
+    // Moves a flying petal on after flutter(): the pointer's push, the wrap and the landing; false
+    // when it is to go.
+    bool stepFlying(Petal& petal, float dt, std::optional<Vec2> push, Vec2 sweep, bool mayLand);
     // Steps a resting petal; false when it is to go.
     bool stepResting(Petal& petal, std::optional<Vec2> flick, Vec2 sweep);
     // The first of m_landings whose top is not above `y`.
