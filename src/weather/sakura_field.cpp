@@ -222,10 +222,26 @@ void SakuraField::update(std::optional<Vec2> cursor, float dt)
         return;
     m_clock += dt;
     m_blow.step(dt, m_clock);
-    std::optional<Vec2> sweep;
-    if (cursor && m_cursor)
+    // The pointer pushes flying ones and flicks resting ones only while it is fast enough: the
+    // place it does so from, if any, is worked out once for the frame.
+    Vec2 sweep;
+    std::optional<Vec2> push;
+    std::optional<Vec2> flick;
+    if (cursor && m_cursor) {
         sweep = (*cursor - *m_cursor) / dt;
+        const float speed = length(sweep);
+        if (speed > pushSpeed)
+            push = cursor;
+        if (speed > flickSpeed)
+            flick = cursor;
+    }
     const float breeze = breezeAt(m_clock) * m_slow + m_blow.speed;
+
+    // The turn-over and the swing depend on nothing but the petal itself: done in a pass of their
+    // own, the sines of many petals are worked out side by side.
+    for (Petal& petal : m_petals)
+        if (!petal.rest)
+            flutter(petal, dt, breeze);
 
     const int mostResting = lookOf(m_kind).mostResting;
     int resting = 0;
@@ -235,9 +251,9 @@ void SakuraField::update(std::optional<Vec2> cursor, float dt)
         bool stays = false;
         if (petal.rest) {
             ++resting;
-            stays = stepResting(petal, cursor, sweep);
+            stays = stepResting(petal, flick, sweep);
         } else {
-            stays = stepFlying(petal, dt, breeze, cursor, sweep, resting < mostResting);
+            stays = stepFlying(petal, dt, push, sweep, resting < mostResting);
         }
         if (!stays) {
             petal = m_petals.back();
@@ -253,8 +269,17 @@ void SakuraField::update(std::optional<Vec2> cursor, float dt)
         spawn(m_height + draw(m_random, startAbove));
 }
 
-bool SakuraField::stepFlying(
-    Petal& petal, float dt, float breeze, std::optional<Vec2> cursor, std::optional<Vec2> sweep, bool mayLand)
+// Inline: it runs for nearly every flying petal every frame.
+inline std::size_t SakuraField::firstLandingBelow(float y) const
+{
+    const auto band = std::size_t(std::clamp(y / landingBand, 0.0F, float(m_landingStart.size())));
+    std::size_t first = band < m_landingStart.size() ? m_landingStart[band] : 0;
+    while (first < m_landings.size() && m_landings[first].top > y)
+        ++first;
+    return first;
+}
+
+void SakuraField::flutter(Petal& petal, float dt, float breeze)
 {
     petal.tumble = turn(petal.tumble, petal.tumbleRate * dt);
     petal.swayPhase = turn(petal.swayPhase, petal.swayRate * dt);
@@ -262,17 +287,24 @@ bool SakuraField::stepFlying(
 
     const float sine = std::sin(petal.tumble);
     const float cosine = std::cos(petal.tumble);
+    petal.flip = cosine;
+    petal.flipOf = petal.tumble;
     const float flat = std::abs(cosine);
     const float flutter = 2 * sine * cosine * petal.sway * flutterShare; // sin(2 tumble)
     const Vec2 target{std::cos(petal.swayPhase) * petal.sway + breeze * petal.drift + flutter,
         -petal.fall * (flatFall + edgeOnExtra * (1 - flat))};
     petal.velocity += (target - petal.velocity) * std::min(easeRate * dt, 1.0F);
+}
 
-    if (sweep && cursor && length(*sweep) > pushSpeed) {
-        const float distance = length(petal.position - *cursor);
+bool SakuraField::stepFlying(Petal& petal, float dt, std::optional<Vec2> push, Vec2 sweep, bool mayLand)
+{
+    const Vec2 offset = push ? petal.position - *push : Vec2{};
+    // The square first: most are far out of reach, and the root is only paid near the pointer.
+    if (push && dot(offset, offset) < pushRadius * pushRadius) {
+        const float distance = length(offset);
         if (distance < pushRadius) {
             const float f = 1 - distance / pushRadius;
-            petal.velocity += *sweep * (pushShare * f * dt);
+            petal.velocity += sweep * (pushShare * f * dt);
             petal.spin += f * m_random.uniform(-pushSpin, pushSpin) * dt;
         }
     }
@@ -289,7 +321,10 @@ bool SakuraField::stepFlying(
     from.x += wrap;
 
     if (petal.lands && petal.velocity.y < 0) {
-        if (const std::optional<Hit> hit = findLanding(from, to)) {
+        // Most moves cross no top and stay above the bottom: that is told here, without the search.
+        const std::size_t first = firstLandingBelow(from.y);
+        const bool mayHit = to.y <= bottomY || (first < m_landings.size() && m_landings[first].top >= to.y);
+        if (const std::optional<Hit> hit = mayHit ? findLanding(first, from, to) : std::nullopt) {
             if (mayLand && hasRoom(hit->on)) {
                 land(petal, *hit);
                 return true;
@@ -302,16 +337,13 @@ bool SakuraField::stepFlying(
     return to.y > goneBelow;
 }
 
-std::optional<SakuraField::Hit> SakuraField::findLanding(Vec2 from, Vec2 to) const
+std::optional<SakuraField::Hit> SakuraField::findLanding(std::size_t first, Vec2 from, Vec2 to) const
 {
     const float dy = std::max(0.001F, from.y - to.y);
     const float dx = to.x - from.x;
     // The highest top between the two heights that the move crosses where it takes landings.
-    const auto band = std::size_t(std::clamp(from.y / landingBand, 0.0F, float(m_landingStart.size())));
-    auto landing = band < m_landingStart.size() ? m_landings.begin() + m_landingStart[band] : m_landings.begin();
-    while (landing != m_landings.end() && landing->top > from.y)
-        ++landing;
-    for (; landing != m_landings.end() && landing->top >= to.y; ++landing) {
+    for (auto landing = m_landings.begin() + std::ptrdiff_t(first); landing != m_landings.end() && landing->top >= to.y;
+         ++landing) {
         const float x = from.x + dx * (from.y - landing->top) / dy;
         if (x <= landing->minX || x >= landing->maxX)
             continue;
@@ -356,7 +388,7 @@ void SakuraField::land(Petal& petal, const Hit& hit)
     petal.position = {hit.point.x, restingY(petal, hit.point.y)};
 }
 
-bool SakuraField::stepResting(Petal& petal, std::optional<Vec2> cursor, std::optional<Vec2> sweep)
+bool SakuraField::stepResting(Petal& petal, std::optional<Vec2> flick, Vec2 sweep)
 {
     const Rest& rest = *petal.rest;
     if (rest.until <= m_clock)
@@ -367,10 +399,9 @@ bool SakuraField::stepResting(Petal& petal, std::optional<Vec2> cursor, std::opt
             return true;
         petal.position = {float(on->frame.left()) + rest.along, restingY(petal, topOf(on->frame))};
     }
-    if (sweep && cursor && length(*sweep) > flickSpeed
-        && length(petal.position - *cursor) < lookOf(m_kind).flickReach) {
+    if (flick && length(petal.position - *flick) < lookOf(m_kind).flickReach) {
         const float k = draw(m_random, flickShare);
-        launch(petal, {sweep->x * k, sweep->y * k + draw(m_random, flickToss)});
+        launch(petal, {sweep.x * k, sweep.y * k + draw(m_random, flickToss)});
     }
     return true;
 }
@@ -468,7 +499,7 @@ void SakuraField::writeSprites(SakuraSprite* destination) const
         s.shape = petal.shape;
         s.padding = 0;
         if (!petal.rest) {
-            s.flip = std::cos(petal.tumble);
+            s.flip = petal.flipOf == petal.tumble ? petal.flip : std::cos(petal.tumble);
             s.alpha = petal.alpha;
             continue;
         }

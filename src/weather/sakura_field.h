@@ -59,6 +59,10 @@ public:
         float shape = 0; // 0 cherry petal, 1 maple leaf, 2 plain leaf
         bool lands = true; // false for near ones
         std::optional<Rest> rest; // none while flying
+        // cos(tumble) as the last step worked it out, for the tumble it was worked out for: the
+        // sprites reuse it rather than pay for the cosine again.
+        float flip = 1;
+        float flipOf = std::numeric_limits<float>::quiet_NaN();
     };
 
     // A surface petals can land on: the top edge of `frame`.
@@ -114,12 +118,17 @@ private:
     };
 
     void spawn(float y);
-    // Steps a flying petal; false when it is to go.
-    bool stepFlying(
-        Petal& petal, float dt, float breeze, std::optional<Vec2> cursor, std::optional<Vec2> sweep, bool mayLand);
+    // Turns a flying petal over and eases its velocity towards its swing, fall and the breeze.
+    static void flutter(Petal& petal, float dt, float breeze);
+    // Moves a flying petal on after flutter(): the pointer's push, the wrap and the landing; false
+    // when it is to go.
+    bool stepFlying(Petal& petal, float dt, std::optional<Vec2> push, Vec2 sweep, bool mayLand);
     // Steps a resting petal; false when it is to go.
-    bool stepResting(Petal& petal, std::optional<Vec2> cursor, std::optional<Vec2> sweep);
-    std::optional<Hit> findLanding(Vec2 from, Vec2 to) const;
+    bool stepResting(Petal& petal, std::optional<Vec2> flick, Vec2 sweep);
+    // The first of m_landings whose top is not above `y`.
+    std::size_t firstLandingBelow(float y) const;
+    // The landing of a move from `from` down to `to`; `first` is firstLandingBelow(from.y).
+    std::optional<Hit> findLanding(std::size_t first, Vec2 from, Vec2 to) const;
     bool hasRoom(std::uint32_t on) const;
     void land(Petal& petal, const Hit& hit);
     void launch(Petal& petal, Vec2 velocity);
