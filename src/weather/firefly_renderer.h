@@ -19,6 +19,8 @@ class FireflyField;
 // thread uses it at once, each with its own ring.
 class FireflyRenderer {
 public:
+    using Frame = FireflyFrame;
+
     // One panel's ring of buffer sets: the fly instances.
     class Frames final : public GlRing {
     public:

@@ -1,37 +1,24 @@
 #pragma once
 
-#include "weather/falling.h"
+#include "weather/field_falling.h"
 #include "weather/firefly_field.h"
-#include "weather/firefly_frame.h"
 #include "weather/firefly_renderer.h"
-
-#include <memory>
 
 namespace nivola {
 
 // Fireflies: a screen's FireflyField drawn by the shared FireflyRenderer. The flies ignore the
 // window tops, lightning, the rainbow and the snow's settings.
-class Glow final : public Falling {
+class Glow final : public FieldFalling<FireflyField, FireflyRenderer> {
 public:
-    Glow(std::unique_ptr<FireflyField> field, const FireflyRenderer& renderer);
+    using FieldFalling::FieldFalling;
 
-    QOpenGLContext* device() const override { return m_renderer.device(); }
     // The number of flies follows the share at once.
-    void setShare(float share) override;
-    void update(std::optional<Vec2> cursor, float dt) override { m_field->update(cursor, dt); }
-    void setLedges(const std::vector<SnowSurface>&, bool, float) override { }
-    bool nextFrame() override { return m_frames.acquire(); }
-    void stage(float /*scale*/) override { FireflyRenderer::stage(*m_field, m_staged); }
-    void draw(QSize pixels) override { m_renderer.draw(m_staged, m_frames, pixels); }
-    void releaseFrames() override { m_frames.release(); }
-
-    const FireflyField& field() const { return *m_field; }
-
-private:
-    std::unique_ptr<FireflyField> m_field;
-    const FireflyRenderer& m_renderer;
-    FireflyRenderer::Frames m_frames;
-    FireflyFrame m_staged;
+    void setShare(float share) override
+    {
+        m_field->setShare(share);
+        m_field->fitFlies();
+    }
+    void setLedges(const std::vector<SnowSurface>& /*surfaces*/, bool /*early*/, float /*dt*/) override { }
 };
 
 } // namespace nivola

@@ -20,6 +20,7 @@ namespace nivola {
 class RainRenderer {
 public:
     using Frames = RainFrames;
+    using Frame = RainFrame;
 
     // Its programs, in the order of their sources.
     enum Program : std::size_t { strokesProgram, ripplesProgram, flashProgram, bowProgram };
