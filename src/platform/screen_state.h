@@ -16,6 +16,12 @@ public:
     // some display is powered on. Readings that cannot be made count as awake.
     virtual bool screenAwake() const = 0;
 
+    // The readings `screenAwake` is made of; one that cannot be read reads as awake.
+    virtual bool locked() const = 0;
+    virtual bool sessionActive() const = 0; // false while another user's session is in front
+    virtual bool desktopSaverRunning() const = 0;
+    virtual bool displaysAsleep() const = 0;
+
 Q_SIGNALS:
     // The screen went to sleep (`asleep`) or woke up through `event`, named for the log: the
     // machine is going to sleep or waking ("login1.PrepareForSleep"), the session was locked or
@@ -23,6 +29,14 @@ Q_SIGNALS:
     // front ("login1.Active"), the screen saver started or stopped ("ScreenSaver.ActiveChanged"),
     // the displays were powered down or up ("DPMS").
     void sleepChanged(bool asleep, const QString& event);
+
+    // The machine woke from sleep.
+    void woke();
+    // One reading changed; each comes after the `sleepChanged` it caused.
+    void lockedChanged(bool locked);
+    void sessionActiveChanged(bool active);
+    void desktopSaverChanged(bool running);
+    void displaysAsleepChanged(bool asleep);
 };
 
 } // namespace nivola

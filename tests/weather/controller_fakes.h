@@ -57,6 +57,10 @@ public:
 class FakeScreenState final : public ScreenState {
 public:
     bool screenAwake() const override { return awake; }
+    bool locked() const override { return false; }
+    bool sessionActive() const override { return true; }
+    bool desktopSaverRunning() const override { return false; }
+    bool displaysAsleep() const override { return !awake; }
     void sleep(bool asleep, const QString& event)
     {
         awake = !asleep;

@@ -68,8 +68,8 @@ void SessionScreenState::findSession()
 void SessionScreenState::watchSession(const QString& path)
 {
     m_sessionPath = path;
-    m_system.connect(login, path, sessionInterface, u"Lock"_s, this, SLOT(locked()));
-    m_system.connect(login, path, sessionInterface, u"Unlock"_s, this, SLOT(unlocked()));
+    m_system.connect(login, path, sessionInterface, u"Lock"_s, this, SLOT(lock()));
+    m_system.connect(login, path, sessionInterface, u"Unlock"_s, this, SLOT(unlock()));
     m_system.connect(login, path, propertiesInterface, u"PropertiesChanged"_s, this,
         SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
     readSession();
@@ -88,13 +88,13 @@ void SessionScreenState::takeSession(const QVariantMap& properties)
 {
     const auto locked = properties.find(u"LockedHint"_s);
     if (locked != properties.end() && locked->toBool() != m_locked) {
-        m_locked = locked->toBool();
-        Q_EMIT sleepChanged(m_locked, u"login1.LockedHint"_s);
+        setLocked(locked->toBool(), u"login1.LockedHint"_s);
     }
     const auto active = properties.find(u"Active"_s);
     if (active != properties.end() && active->toBool() != m_active) {
         m_active = active->toBool();
         Q_EMIT sleepChanged(!m_active, u"login1.Active"_s);
+        Q_EMIT sessionActiveChanged(m_active);
     }
 }
 
@@ -111,16 +111,28 @@ void SessionScreenState::sessionPropertiesChanged(
 void SessionScreenState::prepareForSleep(bool sleeping)
 {
     Q_EMIT sleepChanged(sleeping, u"login1.PrepareForSleep"_s);
+    if (!sleeping)
+        Q_EMIT woke();
 }
 
-void SessionScreenState::locked()
+void SessionScreenState::lock()
 {
-    Q_EMIT sleepChanged(true, u"login1.Lock"_s);
+    setLocked(true, u"login1.Lock"_s);
 }
 
-void SessionScreenState::unlocked()
+void SessionScreenState::unlock()
 {
-    Q_EMIT sleepChanged(false, u"login1.Unlock"_s);
+    setLocked(false, u"login1.Unlock"_s);
+}
+
+void SessionScreenState::setLocked(bool locked, const QString& event)
+{
+    // The signals and LockedHint tell the same change: say it once.
+    if (locked == m_locked)
+        return;
+    m_locked = locked;
+    Q_EMIT sleepChanged(locked, event);
+    Q_EMIT lockedChanged(locked);
 }
 
 void SessionScreenState::readScreenSaver()
@@ -138,6 +150,7 @@ void SessionScreenState::screenSaverActiveChanged(bool active)
         return;
     m_saverActive = active;
     Q_EMIT sleepChanged(active, u"ScreenSaver.ActiveChanged"_s);
+    Q_EMIT desktopSaverChanged(active);
 }
 
 void SessionScreenState::checkDisplays()
@@ -147,6 +160,7 @@ void SessionScreenState::checkDisplays()
         return;
     m_displaysPowered = powered;
     Q_EMIT sleepChanged(!powered, u"DPMS"_s);
+    Q_EMIT displaysAsleepChanged(!powered);
 }
 
 } // namespace nivola

@@ -27,11 +27,15 @@ public:
     ~SessionScreenState() override;
 
     bool screenAwake() const override;
+    bool locked() const override { return m_locked; }
+    bool sessionActive() const override { return m_active; }
+    bool desktopSaverRunning() const override { return m_saverActive; }
+    bool displaysAsleep() const override { return !m_displaysPowered; }
 
 private Q_SLOTS:
     void prepareForSleep(bool sleeping);
-    void locked();
-    void unlocked();
+    void lock();
+    void unlock();
     void sessionPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
     void screenSaverActiveChanged(bool active);
 
@@ -40,6 +44,7 @@ private:
     void watchSession(const QString& path);
     void readSession();
     void takeSession(const QVariantMap& properties);
+    void setLocked(bool locked, const QString& event);
     void readScreenSaver();
     void checkDisplays();
 

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QScreen;
+
+namespace nivola {
+
+class AppSettings;
+class Clock;
+class Compositor;
+class Defaults;
+class FrontmostApplication;
+class IdleSystem;
+class ScreenState;
+class SnowRenderer;
+class UsageEvents;
+
+// The program's own screen saver. While it is on and nobody has touched the keyboard or the
+// pointer for `minutes`, it covers every screen with a picture (one of the built-in ones or the
+// screen's desktop picture) and, when chosen, heavy snow; the first input after its first second
+// takes it away and gives the focus back. It stands aside while the displays sleep, the session
+// is locked or in the background, the desktop's own saver runs, a game pauses the weather, or a
+// program keeps the display awake. It only reads the system's idle settings. GUI thread only.
+class ScreenSaver final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double idleCheckInterval = 5.0; // seconds
+    static constexpr double inputCheckInterval = 0.1; // seconds
+    static constexpr double inputGrace = 1.0; // seconds of input ignored after a start
+    static constexpr double fadeIn = 1.2; // seconds
+    static constexpr double fadeOut = 0.25; // seconds
+
+    // A built-in picture: its id ("snowman", "sparkler", "cottage", "forest") and its file.
+    struct Picture {
+        QString id;
+        QString file;
+        bool operator==(const Picture&) const = default;
+    };
+
+    // The file of the user's own desktop picture on a screen, nothing when unknown: the
+    // wallpapers' answer. Without it the "desktop" picture shows the first built-in one.
+    using DesktopPictureFile = std::function<std::optional<QString>(const QScreen* screen)>;
+
+    // What the saver stands on; each must outlive it.
+    struct Services {
+        Defaults& defaults;
+        Clock& clock;
+        UsageEvents& events;
+        AppSettings& settings; // whether the weather pauses for a game in front
+        IdleSystem& idle;
+        ScreenState& screen;
+        FrontmostApplication& frontmost; // given the focus back on close
+        Compositor& compositor; // fades only where one blends the windows
+        SnowRenderer* snow = nullptr; // nothing where OpenGL cannot draw: pictures without snow
+        DesktopPictureFile desktopPicture;
+    };
+
+    // Reads its settings and starts watching the system and, when on, the idle time.
+    explicit ScreenSaver(Services services, QObject* parent = nullptr);
+    ~ScreenSaver() override;
+
+    // The built-in pictures that exist, in the order "snowman", "sparkler", "cottage", "forest".
+    static const std::vector<Picture>& pictures();
+
+    // The settings, stored as they change; a setter that changes nothing does nothing.
+    bool on() const { return m_on; }
+    void setOn(bool on);
+    int minutes() const { return m_minutes; }
+    void setMinutes(int minutes);
+    // A built-in picture's id, or "desktop".
+    QString picture() const { return m_picture; }
+    void setPicture(const QString& picture);
+    bool shuffle() const { return m_shuffle; }
+    void setShuffle(bool shuffle);
+    bool snowing() const { return m_snowing; }
+    void setSnowing(bool snowing);
+    bool showing() const { return m_showing; }
+
+    // Starts a showing for the reason `how` ("idle", "try"); `picture` ("desktop" or a built-in
+    // id) overrides the settings for this showing. Nothing while showing.
+    void show(const QString& how, const std::optional<QString>& picture = std::nullopt);
+    // Ends the showing for the reason `how`; nothing while not showing.
+    void close(const QString& how);
+    // The built-in picture the next start without a picture of its own shows.
+    std::optional<Picture> nextPicture() const;
+
+    // The desktop's own saver or blanking starts at or before `minutes` of idle. Blocking, so
+    // call it off the GUI thread; it reads no state of the saver.
+    bool desktopStartsFirst(int minutes) const;
+    // The desktop's own power or screen-saver settings; nothing when none is installed.
+    std::optional<QStringList> settingsCommand() const;
+
+Q_SIGNALS:
+    void onChanged(bool on);
+    void minutesChanged(int minutes);
+    void pictureChanged(const QString& picture);
+    void shuffleChanged(bool shuffle);
+    void snowingChanged(bool snowing);
+    void showingChanged(bool showing);
+
+private:
+    Services m_services;
+    bool m_on = false;
+    int m_minutes = 5;
+    QString m_picture;
+    bool m_shuffle = false;
+    bool m_snowing = true;
+    bool m_showing = false;
+};
+
+} // namespace nivola
