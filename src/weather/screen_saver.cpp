@@ -118,4 +118,11 @@ std::optional<QStringList> ScreenSaver::settingsCommand() const
     return m_services.idle.settingsCommand();
 }
 
+std::optional<QString> ScreenSaver::desktopPictureFile(const QScreen* screen) const
+{
+    if (!m_services.desktopPicture)
+        return std::nullopt;
+    return m_services.desktopPicture(screen);
+}
+
 } // namespace nivola

@@ -94,6 +94,8 @@ public:
     bool desktopStartsFirst(int minutes) const;
     // The desktop's own power or screen-saver settings; nothing when none is installed.
     std::optional<QStringList> settingsCommand() const;
+    // The file of the user's desktop picture on `screen`; nothing when unknown.
+    std::optional<QString> desktopPictureFile(const QScreen* screen) const;
 
 Q_SIGNALS:
     void onChanged(bool on);
