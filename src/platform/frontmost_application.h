@@ -27,6 +27,10 @@ public:
     // Nothing while no window is active.
     virtual std::optional<ActiveApplication> current() const = 0;
 
+    // Gives the front back to an application: makes its `window` (ActiveApplication::window)
+    // the active window again. Nothing when the window is gone.
+    virtual void activate(uint32_t window) = 0;
+
 Q_SIGNALS:
     // Another application (another process or program) came to the front, or none is.
     void changed();

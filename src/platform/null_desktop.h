@@ -41,6 +41,7 @@ class NullFrontmostApplication final : public FrontmostApplication {
 public:
     using FrontmostApplication::FrontmostApplication;
     std::optional<ActiveApplication> current() const override { return std::nullopt; }
+    void activate(uint32_t /*window*/) override { }
 };
 
 class NullInputState final : public InputState {

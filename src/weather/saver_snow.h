@@ -2,8 +2,10 @@
 
 #include "weather/snow_renderer.h"
 
-#include <QRectF>
+#include <QImage>
 #include <memory>
+
+class QScreen;
 
 namespace nivola {
 
@@ -11,21 +13,25 @@ class RenderSurface;
 class SnowLoop;
 
 // The screen saver's snow: the same render loop as a screen's weather, drawing a dense snow
-// field into a surface the screen saver hosts, with no panel of its own, no above layer and no
-// exchange with the desk objects.
+// field over a picture into the screen's cover itself (one opaque window, with or without a
+// compositor), with no above layer and no exchange with the desk objects.
 class SaverSnow final {
 public:
     // The field's density share.
     static constexpr float saverFlakeShare = 3.125F;
 
-    // Snow over `rect` (global coordinates, points, y up), drawn with `renderer`; the loop runs
-    // at once and draws whenever the surface is shown. Nothing without a renderer. GUI thread.
-    static std::unique_ptr<SaverSnow> make(const QRectF& rect, SnowRenderer* renderer, bool reduceMotion = false);
+    // Snow over all of `screen`, drawn with `renderer` into a cover of that screen (see
+    // `makeScreenCover`); the loop runs at once and draws whenever the cover is shown. Nothing
+    // without a renderer. GUI thread.
+    static std::unique_ptr<SaverSnow> make(QScreen& screen, SnowRenderer* renderer, bool reduceMotion = false);
     ~SaverSnow();
 
-    // The surface to host (a window of the rectangle's size).
+    // The cover it draws into, the screen's size.
     RenderSurface& layer() const { return *m_layer; }
     SnowLoop& loop() const { return *m_loop; }
+
+    // The picture under the flakes (Format_RGB32), stretched over the whole cover. GUI thread.
+    void setPicture(const QImage& picture);
 
 private:
     SaverSnow() = default;

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QThreadPool>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,13 +16,16 @@ namespace nivola {
 
 class AppSettings;
 class Clock;
+class ClockTimer;
 class Compositor;
 class Defaults;
 class FrontmostApplication;
 class IdleSystem;
+class SaverCovers;
 class ScreenState;
 class SnowRenderer;
 class UsageEvents;
+class WindowLevels;
 
 // The program's own screen saver. While it is on and nobody has touched the keyboard or the
 // pointer for `minutes`, it covers every screen with a picture (one of the built-in ones or the
@@ -56,8 +63,10 @@ public:
         ScreenState& screen;
         FrontmostApplication& frontmost; // given the focus back on close
         Compositor& compositor; // fades only where one blends the windows
+        WindowLevels& levels; // stands the windows in front of everything
         SnowRenderer* snow = nullptr; // nothing where OpenGL cannot draw: pictures without snow
         DesktopPictureFile desktopPicture;
+        bool reduceMotion = false; // the desktop asks for less motion: gentler snow
     };
 
     // Reads its settings and starts watching the system and, when on, the idle time.
@@ -106,6 +115,16 @@ Q_SIGNALS:
     void showingChanged(bool showing);
 
 private:
+    void watchSystem();
+    void watchScreen(QScreen* screen);
+    void armIdleCheck();
+    void idleCheck();
+    void inputCheck();
+    // Decodes each screen's picture off the GUI thread; the windows go up when they land.
+    void decodePictures(const std::optional<Picture>& target);
+    void putUp(std::uint64_t showing, const std::vector<QImage>& pictures);
+    void setShowing(bool showing);
+
     Services m_services;
     bool m_on = false;
     int m_minutes = 5;
@@ -113,6 +132,23 @@ private:
     bool m_shuffle = false;
     bool m_snowing = true;
     bool m_showing = false;
+
+    // What keeps it away.
+    bool m_screensAsleep = false;
+    bool m_locked = false;
+    bool m_desktopSaverRunning = false;
+
+    std::unique_ptr<ClockTimer> m_idleTimer; // while on
+    std::unique_ptr<ClockTimer> m_inputTimer; // while showing
+    double m_shownAt = 0;
+    QString m_startedBy;
+    std::optional<std::uint32_t> m_before; // the window in front when the showing started
+    // Counts the showings; a decode for an earlier one is dropped.
+    std::uint64_t m_showings = 0;
+    std::vector<QPointer<QScreen>> m_screens; // of the showing, in the system's order
+    std::unique_ptr<SaverCovers> m_covers; // the showing's windows, once its pictures are decoded
+    std::vector<std::unique_ptr<SaverCovers>> m_leaving; // windows fading out
+    QThreadPool m_decoder; // last: waited for before the rest goes
 };
 
 } // namespace nivola

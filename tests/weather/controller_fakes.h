@@ -57,16 +57,40 @@ public:
 class FakeScreenState final : public ScreenState {
 public:
     bool screenAwake() const override { return awake; }
-    bool locked() const override { return false; }
-    bool sessionActive() const override { return true; }
-    bool desktopSaverRunning() const override { return false; }
+    bool locked() const override { return isLocked; }
+    bool sessionActive() const override { return active; }
+    bool desktopSaverRunning() const override { return saverRunning; }
     bool displaysAsleep() const override { return !awake; }
     void sleep(bool asleep, const QString& event)
     {
         awake = !asleep;
         Q_EMIT sleepChanged(asleep, event);
     }
+    // One reading changes, and says so as the real one does.
+    void setDisplaysAsleep(bool asleep)
+    {
+        sleep(asleep, QStringLiteral("DPMS"));
+        Q_EMIT displaysAsleepChanged(asleep);
+    }
+    void setLocked(bool locked)
+    {
+        isLocked = locked;
+        Q_EMIT lockedChanged(locked);
+    }
+    void setSessionActive(bool isActive)
+    {
+        active = isActive;
+        Q_EMIT sessionActiveChanged(isActive);
+    }
+    void setDesktopSaverRunning(bool running)
+    {
+        saverRunning = running;
+        Q_EMIT desktopSaverChanged(running);
+    }
     bool awake = true;
+    bool isLocked = false;
+    bool active = true;
+    bool saverRunning = false;
 };
 
 class FakePowerState final : public PowerState {

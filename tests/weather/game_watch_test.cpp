@@ -19,6 +19,7 @@ using namespace Qt::StringLiterals;
 class FakeFrontmost final : public FrontmostApplication {
 public:
     std::optional<ActiveApplication> current() const override { return front; }
+    void activate(uint32_t /*window*/) override { }
     void bring(std::optional<ActiveApplication> application)
     {
         front = std::move(application);

@@ -7,26 +7,31 @@
 #include "weather/snow_loop.h"
 #include "weather/snowfall.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace nivola {
 namespace {
 
-TEST(SaverSnow, SnowsDenselyIntoTheSurfaceItIsGiven)
+TEST(SaverSnow, SnowsDenselyOverAWholeScreen)
 {
-    EXPECT_EQ(SaverSnow::make(QRectF(0, 0, 800, 600), nullptr), nullptr);
+    QScreen& screen = *QGuiApplication::primaryScreen();
+    EXPECT_EQ(SaverSnow::make(screen, nullptr), nullptr);
 
-    auto saver = SaverSnow::make(QRectF(0, 0, 800, 600), SnowRenderer::shared());
+    auto saver = SaverSnow::make(screen, SnowRenderer::shared());
     ASSERT_TRUE(saver);
-    EXPECT_EQ(saver->layer().size(), QSize(800, 600));
+    EXPECT_EQ(saver->layer().geometry(), screen.geometry());
     EXPECT_EQ(test::snowThreads(), 1);
     // As dense as heavy snow on a screen of the same size.
-    Snowfall ordinary(std::make_unique<SnowField>(false, 800, 600, Random(1)), *SnowRenderer::shared());
+    const QSize size = screen.geometry().size();
+    Snowfall ordinary(
+        std::make_unique<SnowField>(false, size.width(), size.height(), Random(1)), *SnowRenderer::shared());
     ordinary.setShare(float(AppSettings::heavySnowDensity));
     const int heavy = ordinary.field().targetFlakes();
     saver->loop().locked([&](SnowLoop::Shared&, Falling& fall) {
         EXPECT_EQ(test::snowOf(fall).field().targetFlakes(), heavy);
-        EXPECT_EQ(test::snowOf(fall).field().width(), 800);
+        EXPECT_EQ(test::snowOf(fall).field().width(), float(size.width()));
         return 0;
     });
     // It draws once the screen saver shows its surface.

@@ -53,6 +53,16 @@ void sendToRoot(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, std::
     xcb_flush(c);
 }
 
+// Asks the window manager to make `window` the active window.
+void sendActivation(xcb_connection_t* c, xcb_window_t window)
+{
+    // Source indication 2 (a pager): the user asked for this window, so window managers skip
+    // their focus-stealing prevention (EWMH, _NET_ACTIVE_WINDOW). Openbox ignores source 1
+    // requests from a program that is not in front.
+    constexpr uint32_t fromPager = 2;
+    sendToRoot(c, window, HintAtoms::get(c).netActiveWindow, {fromPager, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0});
+}
+
 void sendActivation(QWindow& window)
 {
     xcb_connection_t* c = x11::connection();
@@ -60,12 +70,7 @@ void sendActivation(QWindow& window)
         window.requestActivate();
         return;
     }
-    // Source indication 2 (a pager): the user asked for this window, so window managers skip
-    // their focus-stealing prevention (EWMH, _NET_ACTIVE_WINDOW). Openbox ignores source 1
-    // requests from a program that is not in front.
-    constexpr uint32_t fromPager = 2;
-    sendToRoot(c, xcb_window_t(window.winId()), HintAtoms::get(c).netActiveWindow,
-        {fromPager, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0});
+    sendActivation(c, xcb_window_t(window.winId()));
 }
 
 // Activates a window once it is first exposed: the window manager ignores a request about a
@@ -113,6 +118,12 @@ void forceActivateWindow(QWindow& window)
         sendActivation(window);
     else
         new ActivateWhenExposed(window);
+}
+
+void activateWindow(std::uint32_t window)
+{
+    if (xcb_connection_t* c = x11::connection())
+        sendActivation(c, window);
 }
 
 void setSkipTaskbar(QWindow& window, bool skip)

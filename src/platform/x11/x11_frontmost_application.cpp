@@ -1,6 +1,7 @@
 #include "platform/x11/x11_frontmost_application.h"
 
 #include "platform/linux/process_executable.h"
+#include "platform/window_hints.h"
 #include "platform/x11/desktop_watch.h"
 
 namespace nivola::x11 {
@@ -25,6 +26,11 @@ X11FrontmostApplication::X11FrontmostApplication(DesktopWatch& watch, QObject* p
     // The active window's owner may be read after the window became active.
     connect(&m_watch, &DesktopWatch::clientsChanged, this, &X11FrontmostApplication::update);
     update();
+}
+
+void X11FrontmostApplication::activate(uint32_t window)
+{
+    activateWindow(window);
 }
 
 void X11FrontmostApplication::update()

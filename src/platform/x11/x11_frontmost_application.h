@@ -13,6 +13,7 @@ public:
     explicit X11FrontmostApplication(DesktopWatch& watch, QObject* parent = nullptr);
 
     std::optional<ActiveApplication> current() const override { return m_current; }
+    void activate(uint32_t window) override;
 
 private:
     void update();
