@@ -99,9 +99,13 @@ void ScreenSaver::setSnowing(bool snowing)
     Q_EMIT snowingChanged(snowing);
 }
 
-void ScreenSaver::show(const QString& /*how*/, const std::optional<QString>& /*picture*/) { }
+void ScreenSaver::show(const QString& /*how*/, const std::optional<QString>& /*picture*/)
+{
+}
 
-void ScreenSaver::close(const QString& /*how*/) { }
+void ScreenSaver::close(const QString& /*how*/)
+{
+}
 
 std::optional<ScreenSaver::Picture> ScreenSaver::nextPicture() const
 {
