@@ -113,7 +113,7 @@ TEST_F(SessionScreenStateTest, FollowsTheSessionTheScreenSaverAndTheDisplays)
         bool awake;
     };
     const Row rows[] = {
-        {sessionPath, sessionInterface, u"Lock"_s, {}, {true, u"login1.Lock"_s}, true},
+        {sessionPath, sessionInterface, u"Lock"_s, {}, {true, u"login1.Lock"_s}, false},
         {sessionPath, sessionInterface, u"Unlock"_s, {}, {false, u"login1.Unlock"_s}, true},
         {managerPath, u"org.freedesktop.login1.Manager"_s, u"PrepareForSleep"_s, {true},
             {true, u"login1.PrepareForSleep"_s}, true},
@@ -122,12 +122,18 @@ TEST_F(SessionScreenStateTest, FollowsTheSessionTheScreenSaverAndTheDisplays)
         {saverPath, saver, u"ActiveChanged"_s, {true}, {true, u"ScreenSaver.ActiveChanged"_s}, false},
         {saverPath, saver, u"ActiveChanged"_s, {false}, {false, u"ScreenSaver.ActiveChanged"_s}, true},
     };
+    QSignalSpy woke(&state, &ScreenState::woke);
+    QSignalSpy locked(&state, &ScreenState::lockedChanged);
     for (const Row& row : rows) {
         signal(row.path, row.interface, row.name, row.arguments);
         ASSERT_TRUE(test::waitUntil([&] { return events.count() == 1; })) << qPrintable(row.name);
         EXPECT_EQ(takeEvent(events), row.event);
         EXPECT_EQ(state.screenAwake(), row.awake) << qPrintable(row.name);
     }
+    EXPECT_EQ(woke.count(), 1); // the wake, not the sleep
+    ASSERT_EQ(locked.count(), 2);
+    EXPECT_EQ(locked.at(0).at(0).toBool(), true);
+    EXPECT_EQ(locked.at(1).at(0).toBool(), false);
 
     // Another session came to the front; logind only says that Active changed.
     m_session.active = false;
