@@ -1,0 +1,314 @@
+#include "core/core_fixtures.h"
+#include "support/private_bus.h"
+#include "support/wait.h"
+#include "support/x11_tools.h"
+
+#include "core/app_settings.h"
+#include "platform/clock.h"
+#include "platform/compositor.h"
+#include "platform/defaults.h"
+#include "platform/desktop.h"
+#include "platform/idle_system.h"
+#include "platform/input_state.h"
+#include "platform/linux/session_screen_state.h"
+#include "platform/screen_state.h"
+#include "platform/x11/connection.h"
+#include "weather/saver_picture.h"
+#include "weather/screen_saver.h"
+#include "weather/snow_renderer.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The idle time the X server keeps; nothing keeps the display awake.
+class ServerIdle final : public IdleSystem {
+public:
+    explicit ServerIdle(InputState& input)
+        : m_input(input)
+    {
+    }
+    std::optional<double> idleSeconds() override { return m_input.idleSeconds(); }
+    bool displaySleepHeld() override { return false; }
+    void setAnswering(bool /*on*/) override { }
+    std::optional<int> displaySleepMinutes() const override { return std::nullopt; }
+    bool desktopStartsFirst(int /*minutes*/) const override { return false; }
+    std::optional<QStringList> settingsCommand() const override { return std::nullopt; }
+
+private:
+    InputState& m_input;
+};
+
+// The share of `area` of the screen `shot` (sampled) that shows `picture`, which fills that
+// area, give or take a little; and the share much brighter than the picture: snow.
+struct Seen {
+    double picture = 0;
+    double snow = 0;
+};
+Seen seen(const QImage& shot, const QRect& area, const QImage& picture)
+{
+    constexpr int step = 6;
+    constexpr int slack = 24;
+    constexpr int brighter = 150; // summed over the three channels
+    int samples = 0;
+    int same = 0;
+    int snow = 0;
+    for (int y = area.top(); y <= area.bottom(); y += step) {
+        for (int x = area.left(); x <= area.right(); x += step) {
+            const QColor s = shot.pixelColor(x, y);
+            const QColor p = picture.pixelColor(x - area.left(), y - area.top());
+            ++samples;
+            same += std::abs(s.red() - p.red()) <= slack && std::abs(s.green() - p.green()) <= slack
+                && std::abs(s.blue() - p.blue()) <= slack;
+            snow += s.red() + s.green() + s.blue() > p.red() + p.green() + p.blue() + brighter;
+        }
+    }
+    return {double(same) / samples, double(snow) / samples};
+}
+
+// Another program can take the keyboard now: nobody holds it.
+bool keyboardFree()
+{
+    const auto own = x11::openPrivateConnection("the keyboard");
+    if (!own)
+        return false;
+    xcb_connection_t* c = own->connection.get();
+    x11::Reply<xcb_grab_keyboard_reply_t> grab(xcb_grab_keyboard_reply(
+        c, xcb_grab_keyboard(c, 0, own->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr));
+    const bool free = grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
+    xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    return free;
+}
+
+// Input as a user makes it: the pointer moves a little.
+void nudgePointer()
+{
+    test::runTool(u"xdotool"_s, {u"mousemove_relative"_s, u"--"_s, u"7"_s, u"5"_s});
+    test::runTool(u"xdotool"_s, {u"mousemove_relative"_s, u"--"_s, u"-7"_s, u"-5"_s});
+}
+
+// logind of a session that is locked until the test unlocks it.
+class LockedSession final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Session")
+    Q_PROPERTY(bool LockedHint MEMBER lockedHint)
+    Q_PROPERTY(bool Active MEMBER active)
+public:
+    bool lockedHint = true;
+    bool active = true;
+};
+
+class LoginManager final : public QObject {
+    Q_OBJECT
+public Q_SLOTS:
+    QDBusObjectPath GetSession(const QString& /*id*/)
+    {
+        return QDBusObjectPath(u"/org/freedesktop/login1/session/_1"_s);
+    }
+};
+
+// The screen saver on the real desktop, on with no idle minutes: it starts at the first idle
+// check.
+class ScreenSaverDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_desktop);
+        const auto terminals = test::sessionTerminals();
+        ASSERT_TRUE(terminals);
+        m_terminal = terminals->one;
+        ASSERT_TRUE(test::activate(m_terminal));
+        m_defaults.setBoolean(u"screenSaver"_s, true);
+        m_defaults.setInteger(u"screenSaverMinutes"_s, 0);
+    }
+
+    void TearDown() override
+    {
+        if (m_saver && m_saver->showing()) {
+            nudgePointer();
+            test::waitUntil([&] { return !m_saver->showing(); });
+        }
+        m_saver.reset();
+    }
+
+    ScreenSaver& launch(ScreenState* screen = nullptr)
+    {
+        m_saver = std::make_unique<ScreenSaver>(ScreenSaver::Services{.defaults = m_defaults,
+            .clock = Clock::system(),
+            .events = m_events,
+            .settings = m_settings,
+            .idle = m_idle,
+            .screen = screen ? *screen : m_desktop->screen(),
+            .frontmost = m_desktop->frontmost(),
+            .compositor = m_desktop->compositor(),
+            .levels = m_desktop->levels(),
+            .snow = SnowRenderer::shared(),
+            .desktopPicture = {}});
+        return *m_saver;
+    }
+
+    QString lastCloseReason() const
+    {
+        for (auto event = m_events.events.rbegin(); event != m_events.events.rend(); ++event) {
+            if (event->name == u"screen saver closed"_s)
+                return event->properties.value(u"how"_s).toString();
+        }
+        return {};
+    }
+
+    // The first picture as it fills `size`.
+    static QImage filling(QSize size) { return fillingPicture(ScreenSaver::pictures().front().file, size); }
+
+    // Waits until every screen shows its picture with snow over it.
+    static bool covered(int milliseconds = 20000)
+    {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        std::vector<Seen> found(screens.size());
+        const bool shown = test::waitUntil(
+            [&] {
+                bool all = true;
+                for (qsizetype i = 0; i < screens.size(); ++i) {
+                    const QImage shot = screens[i]->grabWindow(0).toImage();
+                    found[i] = seen(shot, shot.rect(), filling(shot.size()));
+                    all = all && found[i].picture > 0.6 && found[i].snow > 0.002;
+                }
+                return all;
+            },
+            milliseconds);
+        for (std::size_t i = 0; i < found.size(); ++i)
+            EXPECT_TRUE(shown) << "screen " << i << ": picture " << found[i].picture << ", snow " << found[i].snow;
+        return shown;
+    }
+
+    QTemporaryDir m_folder;
+    Defaults m_defaults{m_folder.filePath(u"defaults.json"_s)};
+    test::RecordedEvents m_events{m_defaults, Clock::system()};
+    test::TestPowerSource m_power;
+    AppSettings m_settings{m_defaults, m_power, m_events};
+    std::unique_ptr<Desktop> m_desktop = Desktop::open(Clock::system());
+    ServerIdle m_idle{m_desktop->input()};
+    xcb_window_t m_terminal = 0;
+    std::unique_ptr<ScreenSaver> m_saver;
+};
+
+TEST_F(ScreenSaverDesktop, IdleItCoversTheScreenWithThePictureAndSnowUntilInputAfterItsFirstSecond)
+{
+    ASSERT_TRUE(keyboardFree());
+    ScreenSaver& saver = launch();
+    ASSERT_TRUE(test::waitUntil([&] { return saver.showing(); }, 10000));
+    const double shown = Clock::system().now();
+    // A key in the first second goes nowhere and leaves it up.
+    test::runTool(u"xdotool"_s, {u"key"_s, u"shift"_s});
+    const bool early = Clock::system().now() - shown < 0.9;
+    test::waitUntil([] { return false; }, 1500);
+    if (early)
+        EXPECT_TRUE(saver.showing());
+    else
+        ADD_FAILURE() << "the key came too late to count as early";
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(covered());
+    EXPECT_FALSE(keyboardFree());
+    EXPECT_EQ(test::activeWindow(), m_terminal);
+
+    // Later input takes it away and gives the keyboard back to the terminal in front.
+    nudgePointer();
+    EXPECT_TRUE(test::waitUntil([&] { return !saver.showing(); }, 5000));
+    EXPECT_EQ(lastCloseReason(), u"input"_s);
+    EXPECT_TRUE(test::waitUntil([] { return keyboardFree(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == m_terminal; }));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return seen(test::grabScreen(), screen, filling(screen.size())).picture < 0.1; }));
+}
+
+TEST_F(ScreenSaverDesktop, WithTwoMonitorsItCoversBoth)
+{
+    const auto monitors = [](const QStringList& arguments) { return test::runTool(u"xrandr"_s, arguments); };
+    ASSERT_EQ(monitors({u"--setmonitor"_s, u"nivola-left"_s, u"960/254x1080/286+0+0"_s, u"screen"_s}), 0);
+    ASSERT_EQ(monitors({u"--setmonitor"_s, u"nivola-right"_s, u"960/254x1080/286+960+0"_s, u"none"_s}), 0);
+    const bool split = test::waitUntil([] { return QGuiApplication::screens().size() == 2; }, 10000);
+    if (split) {
+        ScreenSaver& saver = launch();
+        EXPECT_TRUE(test::waitUntil([&] { return saver.showing(); }, 10000));
+        covered();
+        EXPECT_EQ(m_events.events.back().properties.value(u"screens"_s), 2);
+    }
+    monitors({u"--delmonitor"_s, u"nivola-right"_s});
+    monitors({u"--delmonitor"_s, u"nivola-left"_s});
+    ASSERT_TRUE(split) << "Qt saw no second screen";
+    // The screens changed under it: it went.
+    EXPECT_TRUE(test::waitUntil([] { return QGuiApplication::screens().size() == 1; }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return !m_saver->showing(); }));
+    EXPECT_EQ(lastCloseReason(), u"screens changed"_s);
+}
+
+TEST_F(ScreenSaverDesktop, WithoutACompositorItShowsAndGoesAtOnce)
+{
+    const test::CompositorStopped stopped;
+    ASSERT_TRUE(stopped.stopped());
+    ASSERT_TRUE(test::waitUntil([&] { return !m_desktop->compositor().active(); }));
+    ScreenSaver& saver = launch();
+    ASSERT_TRUE(test::waitUntil([&] { return saver.showing(); }, 10000));
+    EXPECT_TRUE(covered());
+    nudgePointer();
+    EXPECT_TRUE(test::waitUntil([&] { return !saver.showing(); }, 5000));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(
+        test::waitUntil([&] { return seen(test::grabScreen(), screen, filling(screen.size())).picture < 0.1; }));
+}
+
+TEST_F(ScreenSaverDesktop, ALockedSessionKeepsItAway)
+{
+    test::PrivateBus system;
+    QDBusConnection logind = system.connect();
+    LoginManager manager;
+    LockedSession session;
+    logind.registerObject(
+        u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s, &manager, QDBusConnection::ExportAllSlots);
+    logind.registerObject(u"/org/freedesktop/login1/session/_1"_s, u"org.freedesktop.login1.Session"_s, &session,
+        QDBusConnection::ExportAllProperties);
+    ASSERT_TRUE(logind.registerService(u"org.freedesktop.login1"_s));
+    SessionScreenState state(
+        system.connect(), QDBusConnection::sessionBus(), [] { return true; }, Clock::system());
+    ASSERT_TRUE(test::waitUntil([&] { return state.locked(); }));
+
+    ScreenSaver& saver = launch(&state);
+    test::waitUntil([] { return false; }, 7000);
+    EXPECT_FALSE(saver.showing());
+
+    // Unlocked, it starts at the next idle check.
+    session.lockedHint = false;
+    QDBusMessage changed = QDBusMessage::createSignal(
+        u"/org/freedesktop/login1/session/_1"_s, u"org.freedesktop.DBus.Properties"_s, u"PropertiesChanged"_s);
+    changed.setArguments({u"org.freedesktop.login1.Session"_s, QVariantMap{{u"LockedHint"_s, false}}, QStringList()});
+    logind.send(changed);
+    EXPECT_TRUE(test::waitUntil([&] { return saver.showing(); }, 10000));
+}
+
+TEST_F(ScreenSaverDesktop, ItWaitsTheChosenMinuteOfIdle)
+{
+    m_defaults.setInteger(u"screenSaverMinutes"_s, 1);
+    nudgePointer();
+    const double launched = Clock::system().now();
+    ScreenSaver& saver = launch();
+    ASSERT_TRUE(test::waitUntil([&] { return saver.showing(); }, 90000));
+    EXPECT_GE(Clock::system().now() - launched, 59.0);
+    EXPECT_TRUE(covered());
+}
+
+} // namespace
+} // namespace nivola
+
+#include "screen_saver_desktop_test.moc"
