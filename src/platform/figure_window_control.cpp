@@ -15,9 +15,6 @@ namespace nivola {
 
 namespace {
 
-// Opacity steps of a fade: one a frame.
-constexpr double fadeStep = 1.0 / 60.0;
-
 void sayOnceFiguresAreCutOut()
 {
     static std::atomic<bool> said = false;
@@ -31,7 +28,7 @@ FigureWindowControl::FigureWindowControl(QWindow& window, WindowLevels& levels, 
     : m_window(window)
     , m_levels(levels)
     , m_compositor(compositor)
-    , m_clock(clock)
+    , m_fade(clock, [this](double opacity) { setOpacity(opacity); })
 {
     makeDeskWindow(m_window);
     m_window.installEventFilter(this);
@@ -62,17 +59,8 @@ void FigureWindowControl::setDrawnRegion(const QRegion& region)
 
 void FigureWindowControl::fadeTo(double target, double seconds)
 {
-    m_fadeFrom = m_opacity;
-    m_fadeTarget = std::clamp(target, 0.0, 1.0);
-    m_fadeStart = m_clock.now();
-    m_fadeSeconds = seconds;
-    m_fadeTimer.reset();
+    m_fade.start(m_opacity, std::clamp(target, 0.0, 1.0), seconds);
     applyRegions(); // a figure on its way out takes no pointer from now on
-    if (seconds <= 0 || m_fadeFrom == m_fadeTarget) {
-        setOpacity(m_fadeTarget);
-        return;
-    }
-    m_fadeTimer = m_clock.start(fadeStep, Clock::Repeat::repeating, [this] { step(); });
 }
 
 bool FigureWindowControl::eventFilter(QObject* watched, QEvent* event)
@@ -85,16 +73,6 @@ bool FigureWindowControl::eventFilter(QObject* watched, QEvent* event)
             applyRegions();
     }
     return QObject::eventFilter(watched, event);
-}
-
-void FigureWindowControl::step()
-{
-    // The frame that falls on the fade's end, give or take the timer's rounding, shows the target.
-    const double left = m_fadeStart + m_fadeSeconds - m_clock.now();
-    const double t = left < fadeStep / 2 ? 1.0 : 1.0 - left / m_fadeSeconds;
-    setOpacity(m_fadeFrom + (m_fadeTarget - m_fadeFrom) * t);
-    if (t >= 1.0)
-        m_fadeTimer->stop();
 }
 
 void FigureWindowControl::setOpacity(double opacity)
@@ -116,7 +94,7 @@ void FigureWindowControl::applyRegions()
     const bool rescaled = ratio != m_appliedRatio;
     m_appliedRatio = ratio;
 
-    const QRegion input = m_fadeTarget > 0 ? m_input : QRegion();
+    const QRegion input = m_fade.target() > 0 ? m_input : QRegion();
     if (rescaled || m_appliedInput != input) {
         nivola::setInputRegion(m_window, input);
         m_appliedInput = input;

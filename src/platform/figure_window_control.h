@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/clock_fade.h"
+
 #include <QObject>
 #include <QRegion>
 #include <memory>
@@ -10,7 +12,6 @@ class QWindow;
 namespace nivola {
 
 class Clock;
-class ClockTimer;
 class Compositor;
 class WindowLevels;
 
@@ -50,7 +51,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void step();
     void setOpacity(double opacity);
     // Gives the window the regions it should have now, those that differ from what it has.
     void applyRegions();
@@ -58,7 +58,6 @@ private:
     QWindow& m_window;
     WindowLevels& m_levels;
     Compositor& m_compositor;
-    Clock& m_clock;
 
     QRegion m_input;
     QRegion m_drawn;
@@ -69,11 +68,7 @@ private:
     qreal m_appliedRatio = 0;
 
     double m_opacity = 1.0;
-    double m_fadeFrom = 1.0;
-    double m_fadeTarget = 1.0;
-    double m_fadeStart = 0;
-    double m_fadeSeconds = 0;
-    std::unique_ptr<ClockTimer> m_fadeTimer;
+    ClockFade m_fade;
 };
 
 } // namespace nivola

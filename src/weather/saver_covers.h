@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/clock_fade.h"
+
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -9,7 +11,6 @@
 namespace nivola {
 
 class Clock;
-class ClockTimer;
 class SaverWindow;
 
 // The windows of one screen-saver showing, one per screen in the system's order, with their
@@ -35,20 +36,13 @@ public:
     std::optional<double> lastTouched() const { return m_lastTouched; }
 
 private:
-    void fadeTo(double target, double seconds, std::function<void()> done);
     void setOpacity(double opacity);
 
     std::vector<std::unique_ptr<SaverWindow>> m_windows;
     Clock& m_clock;
     std::optional<double> m_lastTouched;
-
     double m_opacity = 1.0;
-    double m_fadeFrom = 1.0;
-    double m_fadeTarget = 1.0;
-    double m_fadeStart = 0;
-    double m_fadeSeconds = 0;
-    std::function<void()> m_faded;
-    std::unique_ptr<ClockTimer> m_fadeTimer;
+    ClockFade m_fade;
 };
 
 } // namespace nivola
