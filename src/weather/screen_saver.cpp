@@ -7,6 +7,12 @@
 #include <QFile>
 #include <array>
 
+// Resources of a static library are registered by hand, from the global namespace.
+static void registerSaverResources()
+{
+    Q_INIT_RESOURCE(saver);
+}
+
 namespace nivola {
 
 using namespace Qt::StringLiterals;
@@ -38,6 +44,7 @@ ScreenSaver::~ScreenSaver() = default;
 const std::vector<ScreenSaver::Picture>& ScreenSaver::pictures()
 {
     static const std::vector<Picture> list = [] {
+        registerSaverResources();
         std::vector<Picture> found;
         for (const char* id : {"snowman", "sparkler", "cottage", "forest"}) {
             const QString file = u":/saver/screensaver-%1.jpg"_s.arg(QLatin1StringView(id));
@@ -99,9 +106,13 @@ void ScreenSaver::setSnowing(bool snowing)
     Q_EMIT snowingChanged(snowing);
 }
 
-void ScreenSaver::show(const QString& /*how*/, const std::optional<QString>& /*picture*/) { }
+void ScreenSaver::show(const QString& /*how*/, const std::optional<QString>& /*picture*/)
+{
+}
 
-void ScreenSaver::close(const QString& /*how*/) { }
+void ScreenSaver::close(const QString& /*how*/)
+{
+}
 
 std::optional<ScreenSaver::Picture> ScreenSaver::nextPicture() const
 {
