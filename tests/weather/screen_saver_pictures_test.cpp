@@ -14,6 +14,7 @@ TEST(ScreenSaverPictures, listsAllFourInOrderAndEachDecodes)
 {
     const auto& pictures = ScreenSaver::pictures();
     std::vector<QString> ids;
+    ids.reserve(pictures.size());
     for (const auto& picture : pictures)
         ids.push_back(picture.id);
     EXPECT_EQ(ids, (std::vector<QString>{u"snowman"_s, u"sparkler"_s, u"cottage"_s, u"forest"_s}));

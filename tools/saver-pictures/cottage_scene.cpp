@@ -37,7 +37,9 @@ void logs(QPainter& painter, const QPolygonF& wall, double top, double bottom, c
     painter.setClipPath(clip);
     const QRectF box = wall.boundingRect();
     const double log = (bottom - top) / 9;
-    for (double y = box.top() - log; y < box.bottom(); y += log) {
+    const int count = int(box.height() / log) + 2;
+    for (int i = 0; i < count; ++i) {
+        const double y = box.top() - log + i * log;
         QLinearGradient round(QPointF(0, y), QPointF(0, y + log));
         round.setColorAt(0, dark);
         round.setColorAt(0.3, light);
@@ -149,8 +151,10 @@ void cottage(QPainter& painter, Dice& dice, const Cottage& c, QSizeF size)
     painter.setBrush(stone);
     painter.drawRect(chimney);
     painter.setPen(QPen(QColor(40, 32, 44, 160), 2));
-    for (double y = chimney.top() + 14; y < chimney.bottom(); y += 16)
+    for (int course = 1; course * 16 < chimney.height(); ++course) {
+        const double y = chimney.top() + course * 16;
         painter.drawLine(QPointF(chimney.left(), y), QPointF(chimney.right(), y));
+    }
     painter.setPen(Qt::NoPen);
     painter.setBrush(snowLit);
     painter.drawRoundedRect(chimney.adjusted(-6, -8, 6, -chimney.height() + 8), 8, 8);
@@ -229,16 +233,11 @@ QImage cottageScene(QSize pixels)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(92, 78, 128));
     painter.drawPath(crestArea(far, -10, w + 10, h * 0.56, h * 0.05, h));
-    for (double x = -10; x < w + 10; x += dice.between(10, 24)) {
-        Fir fir;
-        fir.base = {x, h * 0.56 - h * 0.05 * far.at(x) + 5};
-        fir.height = h * dice.between(0.025, 0.06);
-        fir.width = fir.height * 0.4;
-        fir.needles = QColor(62, 54, 100);
-        fir.lit = QColor(74, 64, 110);
-        fir.snowDepth = 0;
-        paintFir(painter, dice, fir);
-    }
+    Fir farFir;
+    farFir.needles = QColor(62, 54, 100);
+    farFir.lit = QColor(74, 64, 110);
+    farFir.snowDepth = 0;
+    paintFirRow(painter, dice, {far, h * 0.56, h * 0.05, -10, w + 10, h * 0.025, h * 0.06}, farFir);
     QLinearGradient haze(QPointF(0, h * 0.52), QPointF(0, h * 0.62));
     haze.setColorAt(0, QColor(230, 160, 150, 0));
     haze.setColorAt(1, QColor(230, 160, 150, 90));

@@ -2,6 +2,7 @@
 
 #include "dice.h"
 #include "paint_kit.h"
+#include "ridge.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -176,6 +177,19 @@ void paintFir(QPainter& painter, Dice& dice, const Fir& fir)
         painter.drawPath(snow);
     }
     painter.restore();
+}
+
+void paintFirRow(QPainter& painter, Dice& dice, const FirRow& row, const Fir& look)
+{
+    double x = row.left;
+    while (x < row.right) {
+        Fir fir = look;
+        fir.height = dice.between(row.shortest, row.tallest);
+        fir.width = fir.height * dice.between(0.34, 0.44);
+        fir.base = {x, row.baseY - row.rise * row.crest.at(x) + fir.height * dice.between(0.05, 0.2)};
+        paintFir(painter, dice, fir);
+        x += row.tallest * dice.between(0.1, 0.26);
+    }
 }
 
 } // namespace nivola::saverpictures

@@ -23,7 +23,8 @@ void aurora(QPainter& painter, Dice& dice, QSizeF size)
         const Ridge strength(dice, size.width() * 0.06, 4, 0.6);
         const Ridge height(dice, size.width() * 0.1, 3, 0.6);
         const double end = size.width() * 0.8;
-        for (double x = -100; x < end; x += 2) {
+        for (int column = 0; column * 2 < end + 100; ++column) {
+            const double x = column * 2 - 100;
             const double base = size.height() * (0.36 + 0.07 * sway.at(x)) - x * 0.12;
             const double tall = size.height() * (0.2 + 0.12 * height.at(x));
             const double fade = std::clamp(1 - x / end, 0.0, 1.0) * std::clamp((x + 100) / 600, 0.0, 1.0)
@@ -63,23 +64,14 @@ void ridgeWithTrees(QPainter& painter, Dice& dice, QSizeF size, double nearness,
     // A line of firs along the crest, bigger when nearer.
     const double treeHeight = size.height() * (0.025 + nearness * nearness * 0.12);
     const QColor snow = mix(QColor(150, 170, 205), QColor(200, 215, 240), nearness);
-    const Ridge clearings(dice, size.width() * 0.1, 3, 0.5);
-    for (double x = -20; x < size.width() + 20; x += treeHeight * dice.between(0.12, 0.3)) {
-        if (clearings.at(x) < -0.35)
-            continue;
-        const double ground = baseY - rise * crest.at(x) + treeHeight * dice.between(0.0, 0.25);
-        Fir fir;
-        fir.base = {x, ground};
-        fir.height = treeHeight * dice.between(0.55, 1.3) * (0.8 + 0.3 * clearings.at(x));
-        fir.width = fir.height * dice.between(0.34, 0.44);
-        fir.needles = mix(colour, QColor(8, 14, 26), 0.15 + 0.3 * nearness);
-        fir.lit = mix(fir.needles, snow, 0.18);
-        fir.snow = mix(colour, snow, 0.45 + nearness * 0.4);
-        fir.snowShade = mix(colour, snow, 0.2);
-        fir.snowDepth = nearness > 0.35 ? 0.9 : 0;
-        fir.light = 1;
-        paintFir(painter, dice, fir);
-    }
+    Fir fir;
+    fir.needles = mix(colour, QColor(8, 14, 26), 0.15 + 0.3 * nearness);
+    fir.lit = mix(fir.needles, snow, 0.18);
+    fir.snow = mix(colour, snow, 0.45 + nearness * 0.4);
+    fir.snowShade = mix(colour, snow, 0.2);
+    fir.snowDepth = nearness > 0.35 ? 0.9 : 0;
+    fir.light = 1;
+    paintFirRow(painter, dice, {crest, baseY, rise, -20, size.width() + 20, treeHeight * 0.55, treeHeight * 1.3}, fir);
 }
 
 void mist(QPainter& painter, QSizeF size, double y, double depth, const QColor& colour)

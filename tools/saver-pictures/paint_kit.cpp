@@ -186,8 +186,10 @@ QPainterPath crestLine(const Ridge& ridge, double left, double right, double bas
     QPainterPath path;
     const double step = 4;
     path.moveTo(left, baseY - height * ridge.at(left));
-    for (double x = left + step; x < right + step; x += step)
+    for (int i = 1; left + (i - 1) * step < right; ++i) {
+        const double x = left + i * step;
         path.lineTo(x, baseY - height * ridge.at(x));
+    }
     return path;
 }
 

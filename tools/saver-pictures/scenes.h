@@ -9,12 +9,12 @@ namespace nivola::saverpictures {
 // third stays calm: the saver's snow falls and settles there.
 
 // A friendly snowman on a hill at blue dusk, pines and fairy lights behind.
-QImage snowmanScene(QSize size);
+QImage snowmanScene(QSize pixels);
 // A sparkler's burst held up over a snowy valley at night.
-QImage sparklerScene(QSize size);
+QImage sparklerScene(QSize pixels);
 // A small log cottage with warm windows at evening, smoke rising from its chimney.
-QImage cottageScene(QSize size);
+QImage cottageScene(QSize pixels);
 // A deep pine forest under the moon, ridges fading into mist, a faint aurora.
-QImage forestScene(QSize size);
+QImage forestScene(QSize pixels);
 
 } // namespace nivola::saverpictures

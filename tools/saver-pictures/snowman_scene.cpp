@@ -266,16 +266,11 @@ QImage snowmanScene(QSize pixels)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(120, 130, 186));
     painter.drawPath(crestArea(far, -10, w + 10, h * 0.56, h * 0.05, h));
-    for (double x = -10; x < w + 10; x += dice.between(10, 26)) {
-        Fir fir;
-        fir.base = {x, h * 0.56 - h * 0.05 * far.at(x) + 6};
-        fir.height = h * dice.between(0.03, 0.07);
-        fir.width = fir.height * 0.4;
-        fir.needles = QColor(70, 80, 136);
-        fir.lit = QColor(84, 94, 150);
-        fir.snowDepth = 0;
-        paintFir(painter, dice, fir);
-    }
+    Fir farFir;
+    farFir.needles = QColor(70, 80, 136);
+    farFir.lit = QColor(84, 94, 150);
+    farFir.snowDepth = 0;
+    paintFirRow(painter, dice, {far, h * 0.56, h * 0.05, -10, w + 10, h * 0.03, h * 0.07}, farFir);
     QLinearGradient haze(QPointF(0, h * 0.52), QPointF(0, h * 0.62));
     haze.setColorAt(0, QColor(200, 180, 210, 0));
     haze.setColorAt(1, QColor(200, 180, 210, 110));
@@ -314,10 +309,12 @@ QImage snowmanScene(QSize pixels)
     const Ridge near(dice, w * 0.7, 3, 0.4);
     QPainterPath hill;
     hill.moveTo(-10, h * 0.66);
-    for (double x = 0; x <= w + 10; x += 6)
+    for (int step = 0; step * 6 <= w + 10; ++step) {
+        const double x = step * 6;
         hill.lineTo(x,
             h * 0.66 + h * 0.07 * std::pow(std::max(0.0, (x - w * 0.35) / (w * 0.65)), 1.6)
                 - h * 0.03 * std::exp(-std::pow((x - w * 0.33) / (w * 0.2), 2)) - h * 0.01 * near.at(x));
+    }
     hill.lineTo(w + 10, h + 10);
     hill.lineTo(-10, h + 10);
     hill.closeSubpath();

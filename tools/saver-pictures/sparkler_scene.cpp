@@ -190,16 +190,11 @@ QImage sparklerScene(QSize pixels)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(30, 34, 62));
     painter.drawPath(crestArea(far, -10, w + 10, h * 0.5, h * 0.06, h));
-    for (double x = -10; x < w + 10; x += dice.between(8, 22)) {
-        Fir fir;
-        fir.base = {x, h * 0.5 - h * 0.06 * far.at(x) + 5};
-        fir.height = h * dice.between(0.02, 0.05);
-        fir.width = fir.height * 0.4;
-        fir.needles = QColor(20, 22, 44);
-        fir.lit = QColor(26, 28, 52);
-        fir.snowDepth = 0;
-        paintFir(painter, dice, fir);
-    }
+    Fir farFir;
+    farFir.needles = QColor(20, 22, 44);
+    farFir.lit = QColor(26, 28, 52);
+    farFir.snowDepth = 0;
+    paintFirRow(painter, dice, {far, h * 0.5, h * 0.06, -10, w + 10, h * 0.02, h * 0.05}, farFir);
     const Ridge slope(dice, w * 0.4, 4, 0.45);
     const QPainterPath valley = crestArea(slope, -10, w + 10, h * 0.56, h * 0.025, h);
     QLinearGradient valleySnow(QPointF(0, h * 0.53), QPointF(0, h * 0.6));
