@@ -11,6 +11,7 @@
 #include "core/usage_properties.h"
 #include "network/click_tracking.h"
 #include "network/crashes.h"
+#include "network/outside_weather.h"
 #include "network/weather_watch.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
@@ -18,6 +19,8 @@
 #include "platform/machine_info.h"
 #include "platform/power_source.h"
 #include "weather/game_watch.h"
+#include "weather/random_weather.h"
+#include "weather/season_weather.h"
 #include "weather/snow_controller.h"
 #include "weather/snowball_feed.h"
 
@@ -81,8 +84,8 @@ void AppDelegate::applicationDidFinishLaunching()
     watchFriendRequests();
     // The weather follows the settings that shape it by itself from here on.
     startWeather();
-    // The weather choosers and the wallpaper keepers are made here with the settings store,
-    // the outside weather with the web API client too.
+    startChoosers();
+    // The wallpaper keepers are made here with the settings store.
     if (decorations)
         decorations->setOn(true);
     connect(&m_settings, &AppSettings::changed, this, &AppDelegate::changed);
@@ -166,6 +169,15 @@ void AppDelegate::startWeather()
     m_desktop = Desktop::open(m_services.clock);
     weather = SnowController::onDesktop(m_settings, snowballs ? &snowballs->feed() : nullptr, *m_desktop,
         m_services.clock, m_services.power, m_services.events);
+}
+
+// The weather chosen for the user: by the weather outside, at random or by the season.
+void AppDelegate::startChoosers()
+{
+    outside
+        = std::make_unique<OutsideWeather>(m_settings, m_api, m_services.clock, m_desktop->screen(), m_services.events);
+    random = std::make_unique<RandomWeather>(m_settings, m_services.clock, Random::fromSystem());
+    season = std::make_unique<SeasonWeather>(m_settings, m_services.clock, m_desktop->screen());
 }
 
 void AppDelegate::sendLaunchEvent()

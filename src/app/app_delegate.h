@@ -10,7 +10,6 @@
 #include "app/ports/snowballs.h"
 #include "app/ports/updates.h"
 #include "app/ports/wallpapers.h"
-#include "app/ports/weather_choosers.h"
 #include "core/app_settings.h"
 #include "network/server_api.h"
 #include "platform/desktop_entries.h"
@@ -32,8 +31,11 @@ class Defaults;
 class Desktop;
 class GameWatch;
 class LoginItem;
+class OutsideWeather;
 class PowerSource;
+class RandomWeather;
 class RequestRunner;
+class SeasonWeather;
 class SnowController;
 class UsageEvents;
 class WeatherWatch;
@@ -109,6 +111,7 @@ private:
     void showFirstRequest(const std::vector<FriendRequest>& requests);
     void answerRequest(int id, bool accept);
     void startWeather();
+    void startChoosers();
     void sendLaunchEvent();
     void startWatches();
     void startNetworkParts();

@@ -18,13 +18,6 @@ constexpr double springResponse = 0.2;
 constexpr double springDamping = 0.85;
 constexpr double plainFillOpacity = 0.06;
 
-QColor mix(const QColor& from, const QColor& to, double amount)
-{
-    const auto blend = [amount](float a, float b) { return float(a + (b - a) * amount); };
-    return QColor::fromRgbF(blend(from.redF(), to.redF()), blend(from.greenF(), to.greenF()),
-        blend(from.blueF(), to.blueF()), blend(from.alphaF(), to.alphaF()));
-}
-
 } // namespace
 
 Chip::Chip(const QString& text, Clock& clock, QWidget* parent)

@@ -4,7 +4,7 @@
 
 namespace nivola {
 
-// The two colours every window of the program shares.
+// The colours every window of the program shares.
 inline QColor accentBlue()
 {
     return QColor::fromRgbF(0.12f, 0.44f, 0.88f);
@@ -15,11 +15,22 @@ inline QColor snowOutline()
     return QColor::fromRgbF(0.8f, 0.86f, 0.95f);
 }
 
+// The opacity of secondary text (explanations, headings) over the text colour.
+constexpr double secondaryOpacity = 0.55;
+
 // `colour` at `opacity` times its own alpha.
 inline QColor withOpacity(QColor colour, double opacity)
 {
     colour.setAlphaF(float(colour.alphaF() * opacity));
     return colour;
+}
+
+// The colour `amount` of the way from `from` to `to`, every channel alpha included.
+inline QColor mix(const QColor& from, const QColor& to, double amount)
+{
+    const auto blend = [amount](float a, float b) { return float(a + (b - a) * amount); };
+    return QColor::fromRgbF(blend(from.redF(), to.redF()), blend(from.greenF(), to.greenF()),
+        blend(from.blueF(), to.blueF()), blend(from.alphaF(), to.alphaF()));
 }
 
 } // namespace nivola

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,14 @@ QPainterPath rounded(const QRectF& rect, double radius)
     QPainterPath path;
     path.addRoundedRect(rect, radius, radius);
     return path;
+}
+
+// The middle part of a picture of `picture` size that has the shape of `area`: the picture
+// fills the area, keeping its proportions, and what overflows is cut.
+QRectF filling(const QSizeF& picture, const QSizeF& area)
+{
+    QSizeF part = area.scaled(picture, Qt::KeepAspectRatio);
+    return {QPointF((picture.width() - part.width()) / 2, (picture.height() - part.height()) / 2), part};
 }
 
 } // namespace
@@ -68,16 +77,28 @@ void PictureTile::setPicked(bool picked)
     animate();
 }
 
-void PictureTile::setCaption(QWidget* caption)
+void PictureTile::setCaption(QWidget* caption, Qt::Alignment alignment)
 {
     delete m_caption;
     m_caption = caption;
+    m_captionAlignment = alignment;
     if (!caption)
         return;
     caption->setParent(this);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     caption->show();
-    resizeEvent(nullptr);
+    placeOverlays();
+}
+
+void PictureTile::setAccessory(QWidget* accessory)
+{
+    delete m_accessory;
+    m_accessory = accessory;
+    if (!accessory)
+        return;
+    accessory->setParent(this);
+    accessory->show();
+    placeOverlays();
 }
 
 void PictureTile::animate()
@@ -152,11 +173,24 @@ void PictureTile::landed(quint64 generation, std::optional<QImage> image)
 
 void PictureTile::resizeEvent(QResizeEvent*)
 {
+    placeOverlays();
+}
+
+void PictureTile::placeOverlays()
+{
+    const QRect area = pictureArea().toAlignedRect();
     if (m_caption) {
-        const QRect area = pictureArea().toAlignedRect();
-        QRect caption(QPoint(), m_caption->sizeHint().boundedTo(area.size()));
-        caption.moveCenter(area.center());
-        m_caption->setGeometry(caption);
+        const QRect room = m_captionAlignment == Qt::AlignCenter
+            ? area
+            : area.adjusted(overlayInset, overlayInset, -overlayInset, -overlayInset);
+        const QSize size = m_caption->sizeHint().boundedTo(room.size());
+        m_caption->setGeometry(QStyle::alignedRect(layoutDirection(), m_captionAlignment, size, room));
+    }
+    if (m_accessory) {
+        const QRect room = area.adjusted(overlayInset, overlayInset, -overlayInset, -overlayInset);
+        const QSize size = m_accessory->sizeHint().boundedTo(room.size());
+        m_accessory->setGeometry(
+            QStyle::alignedRect(layoutDirection(), Qt::AlignBottom | Qt::AlignTrailing, size, room));
     }
 }
 
@@ -202,7 +236,7 @@ void PictureTile::paintEvent(QPaintEvent*)
     painter.save();
     painter.setClipPath(frame);
     if (m_image)
-        painter.drawImage(area, *m_image);
+        painter.drawImage(area, *m_image, filling(m_image->size(), area.size()));
     else
         painter.fillPath(frame, withOpacity(primary, placeholderOpacity));
     painter.restore();

@@ -14,8 +14,8 @@ namespace nivola {
 class ThumbnailSource;
 
 // One clickable picture of a grid of pictures: the thumbnail (a faint placeholder until it is
-// loaded) with a caption over it, in a rounded frame that brightens and grows a little under
-// the pointer, and a blue ring around it while it is the chosen one. A click names the picture
+// loaded) filling the tile's shape, cut where it overflows, with a caption over it, in a rounded frame that brightens
+// and grows a little under the pointer, and a blue ring around it while it is the chosen one. A click names the picture
 // for the click tracking, then runs the tile's action. Thumbnails are made off the GUI thread,
 // once per change of the picture's files.
 class PictureTile final : public QWidget {
@@ -27,6 +27,7 @@ public:
     static constexpr double ringOutset = 4; // the ring stands this far outside the picture
     static constexpr double hoverScale = 1.015;
     static constexpr double placeholderOpacity = 0.06;
+    static constexpr int overlayInset = 8; // a caption or accessory off-centre keeps this far from the edges
 
     struct Picture {
         std::optional<QString> file; // nothing: no picture
@@ -44,8 +45,12 @@ public:
     bool picked() const { return m_picked; }
     // What a click does.
     void setAction(std::function<void()> run) { m_run = std::move(run); }
-    // The caption shown over the picture; the tile takes it.
-    void setCaption(QWidget* caption);
+    // The caption shown over the picture at `alignment`, passing clicks to the tile; the tile
+    // takes it.
+    void setCaption(QWidget* caption, Qt::Alignment alignment = Qt::AlignCenter);
+    // A control of its own over the picture's bottom trailing corner, which takes its clicks;
+    // the tile takes it.
+    void setAccessory(QWidget* accessory);
 
     const std::optional<QImage>& image() const { return m_image; }
     bool hovering() const { return m_hovering; }
@@ -67,6 +72,7 @@ private:
     void reload();
     void landed(quint64 generation, std::optional<QImage> image);
     void animate();
+    void placeOverlays();
 
     ThumbnailSource& m_source;
     Picture m_picture;
@@ -74,6 +80,8 @@ private:
     bool m_hovering = false;
     std::function<void()> m_run;
     QPointer<QWidget> m_caption;
+    Qt::Alignment m_captionAlignment = Qt::AlignCenter;
+    QPointer<QWidget> m_accessory;
     std::optional<QImage> m_image;
     QString m_loadedKey;
     quint64 m_generation = 0;

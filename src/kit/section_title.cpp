@@ -5,12 +5,6 @@
 
 namespace nivola {
 
-namespace {
-
-constexpr double secondaryOpacity = 0.55;
-
-} // namespace
-
 QLocale titleLocale(Language language)
 {
     if (language == Language::zh)

@@ -36,7 +36,6 @@ constexpr int tooltipSize = 11; // points
 constexpr int tooltipHeight = 22;
 constexpr int tooltipPadding = 8;
 constexpr double tooltipOpacity = 0.75;
-constexpr double secondaryOpacity = 0.55;
 
 QPainterPath roundedTile(const QRectF& rect, double radius)
 {

@@ -9,6 +9,8 @@
 #include "platform/case_names.h"
 #include "texts/strings.h"
 
+#include <map>
+
 namespace nivola {
 
 using namespace Qt::StringLiterals;
@@ -127,6 +129,21 @@ QCoro::Task<WebAnswer> ServerAPI::postRaw(QString path, QByteArray body)
     } catch (const TransferError&) {
         throw Failure(errorTexts().offline);
     }
+}
+
+QCoro::Task<std::optional<ServerAPI::WeatherOutside>> ServerAPI::weather()
+{
+    // Its body is the machine and the language alone.
+    std::optional<WeatherReply> reply;
+    try {
+        reply = co_await postJSON<std::optional<WeatherReply>>(
+            u"api/weather"_s, envelope(std::map<std::string, QString>{}), requestTimeout);
+    } catch (const ServerError&) {
+        co_return std::nullopt;
+    }
+    if (!reply)
+        co_return std::nullopt;
+    co_return WeatherOutside{reply->weather, reply->lightning.value_or(true)};
 }
 
 void ServerAPI::reportUndecodable(const QString& path, int status, const Json::exception& error) const

@@ -40,7 +40,7 @@ private:
 // are reported to the usage events ("server call", "server reply").
 class ServerAPI final {
 public:
-    static constexpr double requestTimeout = 20.0; // seconds, of `send` and `sendRaw`
+    static constexpr double requestTimeout = 20.0; // seconds, of `send`, `sendRaw` and `weather`
     static constexpr qsizetype longestProblem = 500; // characters of a server's "error" text
 
     // The server could not be reached. Other parts throw it with texts of their own.
@@ -78,6 +78,17 @@ public:
         explicit EncodingError(const std::string& what);
     };
 
+    // The reply of the weather call.
+    struct WeatherReply {
+        QString weather; // an effect's name, "heavy-snow", or another word: no effect
+        std::optional<bool> lightning; // absent: lightning is drawn
+    };
+    // The weather outside as the server sees it for this machine.
+    struct WeatherOutside {
+        QString weather;
+        bool lightning = true;
+    };
+
     ServerAPI(RequestRunner& runner, UsageEvents& events);
 
     // The web API's base address; every path is appended to it after one slash.
@@ -98,6 +109,10 @@ public:
     template <typename Reply>
     QCoro::Task<Reply> postJSON(QString path, QByteArray body, double timeout);
 
+    // Asks "api/weather" (20 s) for the weather outside; nothing on any error, on a null reply
+    // and on one without its word.
+    QCoro::Task<std::optional<WeatherOutside>> weather();
+
     // The JSON text of the envelope of `body`: its fields, then "mac" and "lang" of now.
     template <typename Body>
     static QByteArray envelope(const Body& body);
@@ -112,6 +127,12 @@ private:
 
     RequestRunner& m_runner;
     UsageEvents& m_events;
+};
+
+template <>
+struct JsonRecord<ServerAPI::WeatherReply> {
+    static constexpr auto fields = std::tuple{jsonField("weather", &ServerAPI::WeatherReply::weather),
+        jsonField("lightning", &ServerAPI::WeatherReply::lightning)};
 };
 
 template <typename Body>

@@ -19,6 +19,12 @@
 #include <QScreen>
 #include <algorithm>
 
+// Resources of a static library are registered by hand, from the global namespace.
+static void registerSaverResources()
+{
+    Q_INIT_RESOURCE(saver);
+}
+
 namespace nivola {
 
 using namespace Qt::StringLiterals;
@@ -64,6 +70,7 @@ ScreenSaver::~ScreenSaver()
 const std::vector<ScreenSaver::Picture>& ScreenSaver::pictures()
 {
     static const std::vector<Picture> list = [] {
+        registerSaverResources();
         std::vector<Picture> found;
         for (const char* id : {"snowman", "sparkler", "cottage", "forest"}) {
             const QString file = u":/saver/screensaver-%1.jpg"_s.arg(QLatin1StringView(id));

@@ -6,6 +6,7 @@
 #include "support/wait.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <QThreadPool>
 #include <atomic>
@@ -30,6 +31,13 @@ public:
         ++reads;
         if (picture == u"missing"_s)
             return std::nullopt;
+        if (picture == u"banded"_s) {
+            // Four times as wide as high: red quarters at both ends, green between.
+            QImage image(side, side / 4, QImage::Format_ARGB32);
+            image.fill(Qt::red);
+            QPainter(&image).fillRect(side / 4, 0, side / 2, side / 4, Qt::green);
+            return image;
+        }
         QImage image(side, side / 2, QImage::Format_ARGB32);
         image.fill(QColor(picture));
         return image;
@@ -119,6 +127,19 @@ TEST_F(PictureTileTest, ThePickedTileWearsABlueRingOutsideThePicture)
     tile.setPicked(true);
     clock.advance(1.0);
     EXPECT_GT(ringPixel().blue() - ringPixel().red(), 100);
+}
+
+TEST_F(PictureTileTest, APictureOfAnotherShapeFillsTheAreaAndIsCutAtItsEnds)
+{
+    tile.setPicture({u"banded"_s, u"Wide"_s, 0, 2.0, 256});
+    tile.show();
+    ASSERT_TRUE(test::waitUntil([&] { return tile.image().has_value(); }));
+    const QImage shown = tile.grab().toImage();
+    const QRect area = tile.pictureArea().toAlignedRect();
+    // Only the green middle half shows, at its own proportions.
+    for (const QPoint& point :
+        {QPoint(area.left() + 3, area.center().y()), QPoint(area.right() - 3, area.center().y())})
+        EXPECT_EQ(shown.pixelColor(point), QColor(Qt::green)) << point.x();
 }
 
 TEST_F(PictureTileTest, KeepsTheAspectOfItsPictureArea)

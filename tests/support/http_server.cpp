@@ -2,9 +2,11 @@
 
 #include "support/wait.h"
 
+#include <QPointer>
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <utility>
 
 namespace nivola::test {
 
@@ -93,6 +95,11 @@ private:
         } else if (response.raw) {
             m_socket->write(*response.raw);
             m_socket->disconnectFromHost();
+        } else if (response.held) {
+            m_server->m_held.emplace_back([connection = QPointer(this), response] {
+                if (connection)
+                    connection->write(response);
+            });
         } else if (!response.silent) {
             write(response);
         }
@@ -173,6 +180,12 @@ HttpServer::Response HttpServer::Response::endless(QByteArray head)
     return response;
 }
 
+HttpServer::Response HttpServer::Response::heldBack(Response response)
+{
+    response.held = true;
+    return response;
+}
+
 QByteArray HttpServer::Request::path() const
 {
     const qsizetype query = target.indexOf('?');
@@ -235,6 +248,12 @@ void HttpServer::setHandler(Handler handler)
 bool HttpServer::waitForRequests(std::size_t count, int milliseconds)
 {
     return waitUntil([&] { return m_requests.size() >= count; }, milliseconds);
+}
+
+void HttpServer::release()
+{
+    for (const auto& write : std::exchange(m_held, {}))
+        write();
 }
 
 void HttpServer::accept()

@@ -44,6 +44,8 @@ public:
         static Response closing(QByteArray bytes);
         // In place of an answer: `head` as it is, then bytes without end until the client goes.
         static Response endless(QByteArray head);
+        // `response`, kept back until the test releases it.
+        static Response heldBack(Response response);
 
         int status;
         QByteArray body;
@@ -51,6 +53,7 @@ public:
         bool silent = false;
         std::optional<QByteArray> raw;
         bool streams = false;
+        bool held = false;
     };
     struct Options {
         QHostAddress address = QHostAddress(QHostAddress::LocalHost);
@@ -81,6 +84,8 @@ public:
     qint64 bytesStreamed() const { return m_streamed; }
     // Runs the event loop until `count` requests have arrived; false when they did not in time.
     bool waitForRequests(std::size_t count, int milliseconds = 5000);
+    // Sends every response kept back so far, in the order their requests came.
+    void release();
 
 private:
     class Connection;
@@ -94,6 +99,7 @@ private:
     Handler m_handler;
     std::vector<Request> m_requests;
     qint64 m_streamed = 0;
+    std::vector<std::function<void()>> m_held; // each writes one response kept back
 };
 
 } // namespace nivola::test
