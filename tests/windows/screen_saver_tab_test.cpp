@@ -8,6 +8,7 @@
 #include "kit/toggle_switch.h"
 #include "platform/frontmost_application.h"
 #include "platform/idle_system.h"
+#include "platform/null_desktop.h"
 #include "platform/screen_state.h"
 #include "support/manual_compositor.h"
 #include "support/qt_printers.h"
@@ -63,6 +64,7 @@ public:
 class NoFrontmost final : public FrontmostApplication {
 public:
     std::optional<ActiveApplication> current() const override { return std::nullopt; }
+    void activate(uint32_t /*window*/) override { }
 };
 
 // A real saver on a settings file of its own, with the desktop faked, and its page.
@@ -79,7 +81,7 @@ protected:
     {
         idle.command = std::move(command);
         saver = std::make_unique<ScreenSaver>(ScreenSaver::Services{defaults, clock, events, settings, idle, screen,
-            frontmost, compositor, nullptr, [this](const QScreen*) { return desktopPicture; }});
+            frontmost, compositor, levels, nullptr, [this](const QScreen*) { return desktopPicture; }});
         page = std::make_unique<ScreenSaverTab>(*saver, thumbnails, events, clock);
         page->resize(640, 900);
         page->show();
@@ -118,6 +120,7 @@ protected:
     AwakeScreen screen;
     NoFrontmost frontmost;
     test::ManualCompositor compositor;
+    NullWindowLevels levels;
     std::optional<QString> desktopPicture;
     FileThumbnails thumbnails;
     std::unique_ptr<ScreenSaver> saver;
