@@ -64,8 +64,14 @@ std::unique_ptr<Desktop> Desktop::open(Clock& clock)
         return desktop;
     };
     std::unique_ptr<Desktop> desktop = x11OrNull<Desktop>(openX11, makeNull);
-    desktop->m_screen = std::make_unique<SessionScreenState>(
+    auto screen = std::make_unique<SessionScreenState>(
         QDBusConnection::systemBus(), QDBusConnection::sessionBus(), x11::displaysPoweredOn, clock);
+    if (x11::DesktopWatch* watch = desktop->m_watch.get()) {
+        screen->setServerSaverRunning(watch->serverSaverRunning());
+        QObject::connect(
+            watch, &x11::DesktopWatch::serverSaverChanged, screen.get(), &SessionScreenState::setServerSaverRunning);
+    }
+    desktop->m_screen = std::move(screen);
     return desktop;
 }
 

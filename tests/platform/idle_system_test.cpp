@@ -216,5 +216,33 @@ TEST_F(IdleSystemTest, RefusesInhibitorsBeyondItsBounds)
     EXPECT_NE(inhibit(first), 0u);
 }
 
+TEST_F(IdleSystemTest, TheServersBlankingComesFirstAtOrBeforeItsTime)
+{
+    x11::BlankingTimeouts times;
+    const SessionIdleSystem idle(m_bus.connect(), m_bus.connect(), DesktopSession{},
+        {[] { return std::nullopt; }, [&times] { return std::optional(times); }});
+    struct Row {
+        std::optional<int> saverSeconds, sleepSeconds;
+        std::optional<int> sleepMinutes;
+        int minutes;
+        bool first;
+    };
+    const Row rows[] = {
+        {std::nullopt, std::nullopt, std::nullopt, 30, false},
+        {600, std::nullopt, std::nullopt, 10, true},
+        {600, std::nullopt, std::nullopt, 9, false},
+        {1200, 600, 10, 10, true}, // the displays sleep before the server's saver starts
+        {std::nullopt, 900, 15, 10, false},
+        {std::nullopt, 90, 2, 2, true}, // whole minutes, rounded up
+        {std::nullopt, 90, 2, 1, false},
+    };
+    for (const Row& row : rows) {
+        times = {row.saverSeconds, row.sleepSeconds};
+        EXPECT_EQ(idle.displaySleepMinutes(), row.sleepMinutes);
+        EXPECT_EQ(idle.desktopStartsFirst(row.minutes), row.first)
+            << row.saverSeconds.value_or(0) << " " << row.sleepSeconds.value_or(0) << " " << row.minutes;
+    }
+}
+
 } // namespace
 } // namespace nivola

@@ -113,7 +113,7 @@ TEST_F(SessionScreenStateTest, FollowsTheSessionTheScreenSaverAndTheDisplays)
         bool awake;
     };
     const Row rows[] = {
-        {sessionPath, sessionInterface, u"Lock"_s, {}, {true, u"login1.Lock"_s}, true},
+        {sessionPath, sessionInterface, u"Lock"_s, {}, {true, u"login1.Lock"_s}, false},
         {sessionPath, sessionInterface, u"Unlock"_s, {}, {false, u"login1.Unlock"_s}, true},
         {managerPath, u"org.freedesktop.login1.Manager"_s, u"PrepareForSleep"_s, {true},
             {true, u"login1.PrepareForSleep"_s}, true},
@@ -155,6 +155,34 @@ TEST_F(SessionScreenStateTest, DisplaysPoweredDownAreSeenWithinAFewSeconds)
     m_clock.advance(5);
     ASSERT_EQ(events.count(), 1);
     EXPECT_EQ(takeEvent(events), Event(false, u"DPMS"_s));
+}
+
+TEST_F(SessionScreenStateTest, EitherSaverRunningIsTheDesktopsSaverRunning)
+{
+    m_session.lockedHint = false;
+    SessionScreenState state(
+        m_bus.connect(), m_bus.connect(), [this] { return m_displaysOn; }, m_clock);
+    QSignalSpy events(&state, &ScreenState::sleepChanged);
+    QSignalSpy savers(&state, &ScreenState::desktopSaverChanged);
+    test::waitUntil([] { return false; }, 200); // the first questions are answered meanwhile
+
+    state.setServerSaverRunning(true);
+    ASSERT_EQ(events.count(), 1);
+    EXPECT_EQ(takeEvent(events), Event(true, u"X ScreenSaverNotify"_s));
+    EXPECT_TRUE(state.desktopSaverRunning());
+    // The session's saver starting and the server's stopping meanwhile change nothing.
+    signal(saverPath, saver, u"ActiveChanged"_s, {true});
+    test::waitUntil([] { return false; }, 200);
+    state.setServerSaverRunning(false);
+    EXPECT_EQ(events.count(), 0);
+    EXPECT_TRUE(state.desktopSaverRunning());
+    EXPECT_FALSE(state.screenAwake());
+
+    signal(saverPath, saver, u"ActiveChanged"_s, {false});
+    ASSERT_TRUE(test::waitUntil([&] { return events.count() == 1; }));
+    EXPECT_EQ(takeEvent(events), Event(false, u"ScreenSaver.ActiveChanged"_s));
+    EXPECT_FALSE(state.desktopSaverRunning());
+    EXPECT_EQ(savers.count(), 2);
 }
 
 TEST(SessionScreenState, WithoutTheServicesTheScreenCountsAsAwake)
