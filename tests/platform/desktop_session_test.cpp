@@ -18,7 +18,7 @@ protected:
     // A program that prints `output`.
     QString install(const QString& name, const QByteArray& output = {})
     {
-        const QString path = m_bin.filePath(name);
+        QString path = m_bin.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("#!/bin/sh\nprintf '%s\\n' '" + output + "'\n");

@@ -68,7 +68,7 @@ protected:
     ServerBlankingKept m_kept;
 };
 
-TEST_F(IdleSystemDesktop, TheServersOwnSaverAndDisplaySleepComeFirstFromTheirTimes)
+TEST_F(IdleSystemDesktop, TheServersOwnSaverComesFirstFromItsTime)
 {
     IdleSystem& idle = m_desktop->idle();
     ASSERT_EQ(xset({u"s"_s, u"off"_s}), 0);
@@ -83,9 +83,14 @@ TEST_F(IdleSystemDesktop, TheServersOwnSaverAndDisplaySleepComeFirstFromTheirTim
     EXPECT_FALSE(idle.desktopStartsFirst(9));
     ASSERT_EQ(xset({u"s"_s, u"off"_s}), 0);
     EXPECT_FALSE(idle.desktopStartsFirst(30));
+}
 
+TEST_F(IdleSystemDesktop, TheDisplaysSleepAfterTheFirstOfTheDpmsTimes)
+{
     if (!m_kept.hasDpms())
-        GTEST_SKIP() << "the X server has no DPMS";
+        GTEST_SKIP() << "the X server has no DPMS (Xvfb has none)";
+    IdleSystem& idle = m_desktop->idle();
+    ASSERT_EQ(xset({u"s"_s, u"off"_s}), 0);
     struct Row {
         QStringList timeouts;
         std::optional<int> minutes;

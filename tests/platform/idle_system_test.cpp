@@ -115,7 +115,7 @@ TEST_F(IdleSystemTest, LogindHoldsTheDisplayOnlyWithABlockingIdleInhibitor)
 
     struct Row {
         QList<LogindInhibitor> inhibitors;
-        bool held;
+        bool held = false;
     };
     const Row rows[] = {
         {{}, false},
@@ -224,8 +224,8 @@ TEST_F(IdleSystemTest, TheServersBlankingComesFirstAtOrBeforeItsTime)
     struct Row {
         std::optional<int> saverSeconds, sleepSeconds;
         std::optional<int> sleepMinutes;
-        int minutes;
-        bool first;
+        int minutes = 0;
+        bool first = false;
     };
     const Row rows[] = {
         {std::nullopt, std::nullopt, std::nullopt, 30, false},
