@@ -10,8 +10,8 @@ namespace {
 TEST_F(SnowWorldTest, ABallFallingOntoAWindowLandsOrMeltsByTheHeightOfItsFall)
 {
     struct Row {
-        double height; // of the ball's bottom above the window's top
-        bool melts;
+        double height = 0; // of the ball's bottom above the window's top
+        bool melts = false;
     };
     const Row rows[]{{300, false}, {350, false}, {420, true}, {500, true}};
     for (const Row& row : rows) {
@@ -36,13 +36,13 @@ TEST_F(SnowWorldTest, ABallFallingOntoAWindowLandsOrMeltsByTheHeightOfItsFall)
 TEST_F(SnowWorldTest, AFallingBallLandsOnTheHighestLedgeItCrossesThatCanTakeIt)
 {
     struct Row {
-        const char* what;
-        bool blocked; // the higher window's top is blocked under the ball
-        bool shown; // snow is shown on the higher window
-        double room; // above the higher window
-        bool behindWindows;
-        bool carries; // the falling ball carries another
-        std::uint32_t landsOn; // the higher window's id, or the dock's
+        const char* what = nullptr;
+        bool blocked = false; // the higher window's top is blocked under the ball
+        bool shown = false; // snow is shown on the higher window
+        double room = 0; // above the higher window
+        bool behindWindows = false;
+        bool carries = false; // the falling ball carries another
+        std::uint32_t landsOn = 0; // the higher window's id, or the dock's
     };
     const LedgeKey dock{0, 0, LedgeKey::dockId};
     const Row rows[]{
@@ -76,10 +76,10 @@ TEST_F(SnowWorldTest, AFallingBallLandsOnTheHighestLedgeItCrossesThatCanTakeIt)
 TEST_F(SnowWorldTest, AFallingBallLandsOnAFreeBallBelowItOrIsPushedAside)
 {
     struct Row {
-        const char* what;
-        double aside; // of the falling ball's centre from the lower ball's
-        bool carries; // the lower ball carries another already
-        bool lands;
+        const char* what = nullptr;
+        double aside = 0; // of the falling ball's centre from the lower ball's
+        bool carries = false; // the lower ball carries another already
+        bool lands = false;
     };
     const Row rows[]{
         {"right above", 0, false, true},
@@ -154,7 +154,7 @@ TEST_F(SnowWorldTest, AThrownBallThatHitsAVisitorMelts)
 TEST_F(SnowWorldTest, ABallLandsOnTheFloorOfTheScreenItFallsPast)
 {
     world.ledges.clear(); // no ground shown
-    world.screens.push_back(QRectF(1920, -200, 1280, 800));
+    world.screens.emplace_back(1920, -200, 1280, 800);
     struct Row {
         Vec2d from;
         Vec2d floor; // the screen's origin
@@ -215,11 +215,11 @@ TEST_F(SnowWorldTest, ABallThrownAboveTheScreenComesBackWithinFiveSeconds)
 TEST_F(SnowWorldTest, ABallGrowsWithinTheRoomAboveItsLedge)
 {
     struct Row {
-        const char* what;
-        double room; // none: flying
-        double radius;
-        double area;
-        double grown;
+        const char* what = nullptr;
+        double room = 0; // none: flying
+        double radius = 0;
+        double area = 0;
+        double grown = 0;
     };
     const double tenAndAHundred = std::sqrt(1.5 * 100 / std::numbers::pi + 100);
     const Row rows[]{
@@ -242,11 +242,11 @@ TEST_F(SnowWorldTest, GatheredSnowStartsABallOnTheLedgeUnderIt)
 {
     const double startRadius = std::sqrt(1.5 * 90 / std::numbers::pi);
     struct Row {
-        const char* what;
-        double room;
-        double top; // of the window
+        const char* what = nullptr;
+        double room = 0;
+        double top = 0; // of the window
         Vec2d point;
-        double area;
+        double area = 0;
         std::optional<std::uint32_t> on; // the ledge it starts on; none: in the air
     };
     const Row rows[]{

@@ -36,13 +36,13 @@ TEST_F(SnowWorldTest, ABallRollsOffTheEndOfAWindowAndFalls)
 TEST_F(SnowWorldTest, ABallFallsFromALedgeThatCannotHoldIt)
 {
     struct Row {
-        const char* what;
-        double room; // above the window
-        bool jumped;
-        bool missing;
-        bool behindWindows;
-        int balls; // in the stack on it
-        bool falls;
+        const char* what = nullptr;
+        double room = 0; // above the window
+        bool jumped = false;
+        bool missing = false;
+        bool behindWindows = false;
+        int balls = 0; // in the stack on it
+        bool falls = false;
     };
     // A stack of 20, 15 and 10 pt balls stands 20 + 0.82 × 35 + 0.82 × 25 + 10 = 79.2 pt tall.
     const Row rows[]{
@@ -93,12 +93,12 @@ TEST_F(SnowWorldTest, ABallFollowsTheBallItRestsOnUntilItSlipsOff)
 TEST_F(SnowWorldTest, TheSweepingPointerShovesABall)
 {
     struct Row {
-        const char* what;
+        const char* what = nullptr;
         Vec2d pointer;
         Vec2d velocity;
-        bool pressed;
-        bool carries;
-        double expected; // the ball's x speed after one frame
+        bool pressed = false;
+        bool carries = false;
+        double expected = 0; // the ball's x speed after one frame
     };
     const double rolled = 20 * std::exp(-4 * frame);
     const Row rows[]{
@@ -133,11 +133,11 @@ TEST_F(SnowWorldTest, TheSnowploughPushesBallsAheadOfItsBlade)
     dockTop.room = 400;
     world.ledges[dock] = dockTop;
     struct Row {
-        const char* what;
+        const char* what = nullptr;
         SnowWorld::PloughRun run;
-        bool ploughSnowmen;
-        int balls;
-        double x; // where the ball stands after the frame
+        bool ploughSnowmen = false;
+        int balls = 0;
+        double x = 0; // where the ball stands after the frame
     };
     const SnowWorld::PloughRun groundRun{0, 0, false, 500, 1, 1};
     SnowWorld::PloughRun otherScreen = groundRun;
@@ -174,13 +174,13 @@ TEST_F(SnowWorldTest, TheSnowploughPushesBallsAheadOfItsBlade)
 TEST_F(SnowWorldTest, BallsMeetingOnALedgeBounceApart)
 {
     struct Row {
-        const char* what;
+        const char* what = nullptr;
         std::vector<double> left; // radii of the left stack, bottom first
         std::vector<double> right;
-        double leftSpeed;
-        double rightSpeed;
-        double leftAfter;
-        double rightAfter;
+        double leftSpeed = 0;
+        double rightSpeed = 0;
+        double leftAfter = 0;
+        double rightAfter = 0;
     };
     const Row rows[]{
         {"two equal balls head-on", {10}, {10}, 100, -100, -40, 40},
@@ -285,10 +285,10 @@ TEST_F(SnowWorldTest, AStackRidesAWindowDraggedSideways)
 TEST_F(SnowWorldTest, AWindowYankedDownThrowsItsBallsIntoAHop)
 {
     struct Row {
-        const char* what;
-        double then; // the window's vertical speed after it rose at 600 pt/s
-        bool hops;
-        bool melts;
+        const char* what = nullptr;
+        double then = 0; // the window's vertical speed after it rose at 600 pt/s
+        bool hops = false;
+        bool melts = false;
     };
     const Row rows[]{
         {"slowing down: the ball stays on", 500, false, false},

@@ -12,6 +12,7 @@ using Place = SavedStack::Place;
 std::vector<int> ids(const std::vector<Ball*>& balls)
 {
     std::vector<int> result;
+    result.reserve(balls.size());
     for (const Ball* ball : balls)
         result.push_back(ball->id);
     return result;
@@ -97,10 +98,10 @@ TEST_F(SnowWorldTest, ASavedSnowmanStandsOnItsLedgeClampedToItsEnds)
     SnowmanLook look;
     look.hat = SnowmanLook::Hat::crown;
     struct Row {
-        const char* what;
+        const char* what = nullptr;
         Place place;
-        double across;
-        double x; // where it stands
+        double across = 0;
+        double x = 0; // where it stands
     };
     const LedgeKey narrow = addWindow(9, 300, 340, 600);
     const Row rows[]{
