@@ -188,6 +188,11 @@ private:
     bool landOnBall(Ball& ball, const BallsAbove& above, double oldY);
     Landing landOnLedge(Ball& ball, const BallsAbove& above, double oldY, double dt);
     Landing landOnFloor(Ball& ball);
+    // The highest ledge whose top the bottom of the ball (and its stack) passed going down from
+    // oldBottom to newBottom, where it can stand and may land; when hopping off a ridden ledge,
+    // only ledges above that one.
+    const Ledges::value_type* crossedLedge(const Ball& ball, const BallsAbove& above, double oldBottom,
+        double newBottom, double dt, const LedgeKey* ridden) const;
     // Every landing clears `thrown`; a hard one melts the stack.
     Landing touchDown(Ball& ball);
     void leaveScreens(Ball& ball, double dt);

@@ -109,23 +109,33 @@ bool SnowWorld::landOnBall(Ball& ball, const BallsAbove& above, double oldY)
     return false;
 }
 
-SnowWorld::Landing SnowWorld::landOnLedge(Ball& ball, const BallsAbove& above, double oldY, double dt)
+const Ledges::value_type* SnowWorld::crossedLedge(const Ball& ball, const BallsAbove& above, double oldBottom,
+    double newBottom, double dt, const LedgeKey* ridden) const
 {
     const double height = stackHeight(ball, above).height;
     const double x = ball.center.x;
-    const std::pair<const LedgeKey, Ledge>* found = nullptr;
+    const double lowest = ridden ? ledges.at(*ridden).top - 1 : -std::numeric_limits<double>::infinity();
+    const Ledges::value_type* found = nullptr;
     for (const auto& entry : ledges) {
         const Ledge& ledge = entry.second;
-        if (!ledge.shown || x < ledge.minX || x > ledge.maxX || ledge.room + 1 < height || keptOff(ball, ledge, above))
-            continue;
         const double line = ledge.top - 1;
-        const bool crossed = oldY - ball.radius >= line - std::max(0.0, ledge.velocity.y) * dt - 0.5
-            && line >= ball.center.y - ball.radius;
+        if ((ridden && entry.first == *ridden) || !ledge.shown || x < ledge.minX || x > ledge.maxX
+            || ledge.room + 1 < height || keptOff(ball, ledge, above) || line <= lowest)
+            continue;
+        // A ledge rising under the ball may have passed it within the frame.
+        const bool crossed = oldBottom >= line - std::max(0.0, ledge.velocity.y) * dt - 0.5 && line >= newBottom;
         if (!crossed || ledge.blockedAt(x))
             continue;
         if (!found || ledge.top > found->second.top)
             found = &entry;
     }
+    return found;
+}
+
+SnowWorld::Landing SnowWorld::landOnLedge(Ball& ball, const BallsAbove& above, double oldY, double dt)
+{
+    const Ledges::value_type* found
+        = crossedLedge(ball, above, oldY - ball.radius, ball.center.y - ball.radius, dt, nullptr);
     if (!found)
         return Landing::none;
     const Landing landing = touchDown(ball);

@@ -208,21 +208,7 @@ bool SnowWorld::ride(Ball& ball, const Ledge& ledge, const LedgeKey& key, const 
     const double newAir = oldAir + ball.rise * dt;
 
     // A higher ledge the hop comes down on.
-    const double height = stackHeight(ball, above).height;
-    const double x = ball.center.x;
-    const std::pair<const LedgeKey, Ledge>* caught = nullptr;
-    for (const auto& entry : ledges) {
-        const Ledge& other = entry.second;
-        const double line = other.top - 1;
-        if (entry.first == key || !other.shown || other.room + 1 < height || keptOff(ball, other, above)
-            || x < other.minX || x > other.maxX || line <= ledge.top - 1 || other.blockedAt(x))
-            continue;
-        if (oldAir < line - std::max(0.0, other.velocity.y) * dt - 0.5 || newAir > line)
-            continue;
-        if (!caught || other.top > caught->second.top)
-            caught = &entry;
-    }
-
+    const Ledges::value_type* caught = crossedLedge(ball, above, oldAir, newAir, dt, &key);
     if (!caught) {
         ball.air = newAir;
         if (newAir > ledge.top - 1)
