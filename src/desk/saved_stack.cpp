@@ -100,19 +100,27 @@ Json finiteList(const std::vector<double>& values)
 
 } // namespace
 
-std::optional<QString> unsoundness(const SavedStack& stack)
+std::optional<QString> radiiUnsoundness(const std::vector<double>& radii)
 {
-    const std::size_t balls = stack.radii.size();
+    const std::size_t balls = radii.size();
     if (balls == 0)
         return u"it has no ball"_s;
     if (balls > mostBallsInStack)
         return u"it has %1 balls, more than %2"_s.arg(balls).arg(mostBallsInStack);
-    for (double radius : stack.radii) {
+    for (double radius : radii) {
         if (!(radius >= smallestBallRadius && radius <= largestBallRadius))
             return u"a ball's radius of %1 pt is not between %2 and %3 pt"_s.arg(radius)
                 .arg(smallestBallRadius)
                 .arg(largestBallRadius);
     }
+    return std::nullopt;
+}
+
+std::optional<QString> unsoundness(const SavedStack& stack)
+{
+    if (std::optional<QString> radii = radiiUnsoundness(stack.radii))
+        return radii;
+    const std::size_t balls = stack.radii.size();
     if (stack.seeds && stack.seeds->size() != balls)
         return u"it has %1 seeds for %2 balls"_s.arg(stack.seeds->size()).arg(balls);
     if (stack.angles && stack.angles->size() != balls)

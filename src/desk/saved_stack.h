@@ -59,6 +59,10 @@ inline constexpr double smallestBallRadius = 1.0;
 inline constexpr double largestBallRadius = 64.0;
 inline constexpr std::size_t mostBallsInStack = 50;
 
+// Why balls of these radii, bottom first, cannot stand as one stack: no ball, too many, or a
+// radius out of bounds; none when they can.
+std::optional<QString> radiiUnsoundness(const std::vector<double>& radii);
+
 // Why a stack read back from outside cannot stand: a radius out of bounds, no ball or too many, or
 // a list of seeds or angles that does not match the balls; none for a sound stack.
 std::optional<QString> unsoundness(const SavedStack& stack);

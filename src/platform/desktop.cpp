@@ -3,11 +3,13 @@
 #include "platform/accessibility_options.h"
 #include "platform/linux/plank_dock_items.h"
 #include "platform/linux/plank_dock_zoom.h"
+#include "platform/linux/session_idle_system.h"
 #include "platform/linux/session_screen_state.h"
 #include "platform/null_desktop.h"
 #include "platform/power_state.h"
 #include "platform/x11/desktop_watch.h"
 #include "platform/x11/display_power.h"
+#include "platform/x11/idle_time.h"
 #include "platform/x11/x11_compositor.h"
 #include "platform/x11/x11_desktop_background.h"
 #include "platform/x11/x11_dock_watch.h"
@@ -44,6 +46,9 @@ std::unique_ptr<Desktop> Desktop::open(Clock& clock)
         desktop->m_input = std::make_unique<x11::X11InputState>(clock);
         desktop->m_compositor = std::make_unique<x11::X11Compositor>(w);
         desktop->m_background = std::make_unique<x11::X11DesktopBackground>(w);
+        desktop->m_idle = std::make_unique<SessionIdleSystem>(QDBusConnection::systemBus(),
+            QDBusConnection::sessionBus(), DesktopSession::from(QProcessEnvironment::systemEnvironment()),
+            SessionIdleSystem::ServerReadings{x11::idleSeconds, x11::blankingTimeouts});
         return desktop;
     };
     const auto makeNull = [] {
@@ -55,11 +60,18 @@ std::unique_ptr<Desktop> Desktop::open(Clock& clock)
         desktop->m_input = std::make_unique<NullInputState>();
         desktop->m_compositor = std::make_unique<NullCompositor>();
         desktop->m_background = std::make_unique<NullDesktopBackground>();
+        desktop->m_idle = std::make_unique<NullIdleSystem>();
         return desktop;
     };
     std::unique_ptr<Desktop> desktop = x11OrNull<Desktop>(openX11, makeNull);
-    desktop->m_screen = std::make_unique<SessionScreenState>(
+    auto screen = std::make_unique<SessionScreenState>(
         QDBusConnection::systemBus(), QDBusConnection::sessionBus(), x11::displaysPoweredOn, clock);
+    if (x11::DesktopWatch* watch = desktop->m_watch.get()) {
+        screen->setServerSaverRunning(watch->serverSaverRunning());
+        QObject::connect(
+            watch, &x11::DesktopWatch::serverSaverChanged, screen.get(), &SessionScreenState::setServerSaverRunning);
+    }
+    desktop->m_screen = std::move(screen);
     return desktop;
 }
 

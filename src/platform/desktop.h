@@ -10,6 +10,7 @@ class Compositor;
 class DesktopBackground;
 class DockWatch;
 class FrontmostApplication;
+class IdleSystem;
 class InputState;
 class PlankDockItems;
 class PlankDockZoom;
@@ -36,6 +37,8 @@ public:
     WindowLevels& levels() const { return *m_levels; }
     InputState& input() const { return *m_input; }
     ScreenState& screen() const { return *m_screen; }
+    // What the screen saver reads of the desktop's idle handling.
+    IdleSystem& idle() const { return *m_idle; }
     // The machine's power settings and the desktop's accessibility options, the same the usage
     // events read.
     PowerState& power() const;
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<WindowLevels> m_levels;
     std::unique_ptr<InputState> m_input;
     std::unique_ptr<ScreenState> m_screen;
+    std::unique_ptr<IdleSystem> m_idle;
     std::unique_ptr<Compositor> m_compositor;
     std::unique_ptr<DesktopBackground> m_background;
 };

@@ -4,6 +4,7 @@
 #include "platform/desktop_background.h"
 #include "platform/dock_watch.h"
 #include "platform/frontmost_application.h"
+#include "platform/idle_system.h"
 #include "platform/input_state.h"
 #include "platform/window_levels.h"
 #include "platform/window_list.h"
@@ -14,7 +15,9 @@ namespace nivola {
 
 // The desktop readings where there is no X display (offscreen tests, Wayland): no windows, no
 // docks, no application in front, no pointer; levels are remembered but stack nothing. No
-// compositor is known to blend the program's windows, and no desktop picture can be read.
+// compositor is known to blend the program's windows, and no desktop picture can be read. The idle
+// time is unknown, nothing holds the display awake or blanks it first, and no settings program
+// is known.
 
 class NullWindowList final : public WindowList {
     Q_OBJECT
@@ -75,6 +78,18 @@ public:
     using DesktopBackground::DesktopBackground;
     QImage picture() override { return {}; }
     bool covered(const QRect& /*area*/) const override { return false; }
+};
+
+class NullIdleSystem final : public IdleSystem {
+    Q_OBJECT
+public:
+    using IdleSystem::IdleSystem;
+    std::optional<double> idleSeconds() override { return std::nullopt; }
+    bool displaySleepHeld() override { return false; }
+    void setAnswering(bool /*on*/) override { }
+    std::optional<int> displaySleepMinutes() const override { return std::nullopt; }
+    bool desktopStartsFirst(int /*minutes*/) const override { return false; }
+    std::optional<QStringList> settingsCommand() const override { return std::nullopt; }
 };
 
 } // namespace nivola

@@ -3,6 +3,7 @@
 #include "platform/desktop_background.h"
 #include "platform/dock_watch.h"
 #include "platform/frontmost_application.h"
+#include "platform/idle_system.h"
 #include "platform/input_state.h"
 #include "platform/power_state.h"
 #include "platform/screen_state.h"
@@ -32,6 +33,11 @@ TEST(Desktop, WithoutXTheReadingsAreEmpty)
     // No compositor is known, and no desktop picture to draw the weather over.
     EXPECT_FALSE(desktop->compositor().active());
     EXPECT_TRUE(desktop->background().picture().isNull());
+    // Idle unknown: nothing holds the display or blanks it first, and no settings to open.
+    EXPECT_FALSE(desktop->idle().idleSeconds());
+    EXPECT_FALSE(desktop->idle().displaySleepHeld());
+    EXPECT_FALSE(desktop->idle().desktopStartsFirst(1));
+    EXPECT_FALSE(desktop->idle().settingsCommand());
 
     QWindow window;
     desktop->levels().setLevel(window, windowLevel::dock - 1);

@@ -163,6 +163,34 @@ TEST_F(SessionScreenStateTest, DisplaysPoweredDownAreSeenWithinAFewSeconds)
     EXPECT_EQ(takeEvent(events), Event(false, u"DPMS"_s));
 }
 
+TEST_F(SessionScreenStateTest, EitherSaverRunningIsTheDesktopsSaverRunning)
+{
+    m_session.lockedHint = false;
+    SessionScreenState state(
+        m_bus.connect(), m_bus.connect(), [this] { return m_displaysOn; }, m_clock);
+    QSignalSpy events(&state, &ScreenState::sleepChanged);
+    QSignalSpy savers(&state, &ScreenState::desktopSaverChanged);
+    test::waitUntil([] { return false; }, 200); // the first questions are answered meanwhile
+
+    state.setServerSaverRunning(true);
+    ASSERT_EQ(events.count(), 1);
+    EXPECT_EQ(takeEvent(events), Event(true, u"X ScreenSaverNotify"_s));
+    EXPECT_TRUE(state.desktopSaverRunning());
+    // The session's saver starting and the server's stopping meanwhile change nothing.
+    signal(saverPath, saver, u"ActiveChanged"_s, {true});
+    test::waitUntil([] { return false; }, 200);
+    state.setServerSaverRunning(false);
+    EXPECT_EQ(events.count(), 0);
+    EXPECT_TRUE(state.desktopSaverRunning());
+    EXPECT_FALSE(state.screenAwake());
+
+    signal(saverPath, saver, u"ActiveChanged"_s, {false});
+    ASSERT_TRUE(test::waitUntil([&] { return events.count() == 1; }));
+    EXPECT_EQ(takeEvent(events), Event(false, u"ScreenSaver.ActiveChanged"_s));
+    EXPECT_FALSE(state.desktopSaverRunning());
+    EXPECT_EQ(savers.count(), 2);
+}
+
 TEST(SessionScreenState, WithoutTheServicesTheScreenCountsAsAwake)
 {
     test::PrivateBus empty;

@@ -14,6 +14,15 @@ QDBusPendingCall callLater(QDBusConnection& bus, const QString& service, const Q
     return bus.asyncCall(message, timeoutMilliseconds);
 }
 
+QDBusMessage callNow(const QDBusConnection& bus, const QString& service, const QString& path, const QString& interface,
+    const QString& method, const QVariantList& arguments, int timeoutMilliseconds)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    message.setAutoStartService(false);
+    return bus.call(message, QDBus::Block, timeoutMilliseconds);
+}
+
 bool answered(const QDBusMessage& reply)
 {
     return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();

@@ -19,6 +19,11 @@ inline const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.
 QDBusPendingCall callLater(QDBusConnection& bus, const QString& service, const QString& path, const QString& interface,
     const QString& method, const QVariantList& arguments = {}, int timeoutMilliseconds = -1);
 
+// Calls `method` and waits at most `timeoutMilliseconds` for its reply, without starting the
+// service when it is not running; the reply is an error when the service is missing or late.
+QDBusMessage callNow(const QDBusConnection& bus, const QString& service, const QString& path, const QString& interface,
+    const QString& method, const QVariantList& arguments, int timeoutMilliseconds);
+
 // The call was answered with at least one value.
 bool answered(const QDBusMessage& reply);
 

@@ -49,7 +49,7 @@ SessionScreenState::~SessionScreenState() = default;
 
 bool SessionScreenState::screenAwake() const
 {
-    return !m_locked && m_active && !m_saverActive && m_displaysOn();
+    return !m_locked && m_active && !desktopSaverRunning() && m_displaysOn();
 }
 
 void SessionScreenState::findSession()
@@ -139,18 +139,30 @@ void SessionScreenState::readScreenSaver()
 {
     whenAnswered(callLater(m_session, screenSaver, screenSaverPath, screenSaver, u"GetActive"_s), this,
         [this](const QDBusMessage& reply) {
-            if (answered(reply) && reply.arguments().constFirst().toBool() != m_saverActive)
-                screenSaverActiveChanged(!m_saverActive);
+            if (answered(reply))
+                screenSaverActiveChanged(reply.arguments().constFirst().toBool());
         });
 }
 
 void SessionScreenState::screenSaverActiveChanged(bool active)
 {
-    if (active == m_saverActive)
+    setSaver(m_sessionSaverActive, active, u"ScreenSaver.ActiveChanged"_s);
+}
+
+void SessionScreenState::setServerSaverRunning(bool running)
+{
+    setSaver(m_serverSaverRunning, running, u"X ScreenSaverNotify"_s);
+}
+
+void SessionScreenState::setSaver(bool& reading, bool running, const QString& event)
+{
+    // Either saver running is the desktop's saver running: tell only a change of both together.
+    const bool before = desktopSaverRunning();
+    reading = running;
+    if (desktopSaverRunning() == before)
         return;
-    m_saverActive = active;
-    Q_EMIT sleepChanged(active, u"ScreenSaver.ActiveChanged"_s);
-    Q_EMIT desktopSaverChanged(active);
+    Q_EMIT sleepChanged(!before, event);
+    Q_EMIT desktopSaverChanged(!before);
 }
 
 void SessionScreenState::checkDisplays()

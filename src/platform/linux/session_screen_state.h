@@ -15,8 +15,9 @@ class ClockTimer;
 
 // The screen's state from the session's services: logind (org.freedesktop.login1 on the system
 // bus: the session's LockedHint and Active, its Lock and Unlock signals, the manager's
-// PrepareForSleep), the screen saver (org.freedesktop.ScreenSaver on the session bus) and the
-// displays' power, which has no signal and is asked every few seconds. Every service that is
+// PrepareForSleep), the screen saver (org.freedesktop.ScreenSaver on the session bus, and the X
+// server's own, as its owner tells) and the displays' power, which has no signal and is asked
+// every few seconds. Every service that is
 // missing or does not answer counts as awake.
 class SessionScreenState final : public ScreenState {
     Q_OBJECT
@@ -29,8 +30,11 @@ public:
     bool screenAwake() const override;
     bool locked() const override { return m_locked; }
     bool sessionActive() const override { return m_active; }
-    bool desktopSaverRunning() const override { return m_saverActive; }
+    bool desktopSaverRunning() const override { return m_sessionSaverActive || m_serverSaverRunning; }
     bool displaysAsleep() const override { return !m_displaysPowered; }
+
+    // The X server's own screen saver started or stopped.
+    void setServerSaverRunning(bool running);
 
 private Q_SLOTS:
     void prepareForSleep(bool sleeping);
@@ -46,6 +50,7 @@ private:
     void takeSession(const QVariantMap& properties);
     void setLocked(bool locked, const QString& event);
     void readScreenSaver();
+    void setSaver(bool& reading, bool running, const QString& event);
     void checkDisplays();
 
     QDBusConnection m_system;
@@ -54,7 +59,8 @@ private:
     QString m_sessionPath;
     bool m_locked = false;
     bool m_active = true;
-    bool m_saverActive = false;
+    bool m_sessionSaverActive = false;
+    bool m_serverSaverRunning = false;
     bool m_displaysPowered = true;
     std::unique_ptr<ClockTimer> m_displayCheck;
 };

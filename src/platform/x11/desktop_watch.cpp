@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <unistd.h>
+#include <xcb/screensaver.h>
 #include <xcb/shape.h>
 #include <xcb/xfixes.h>
 
@@ -200,6 +201,9 @@ DesktopWatch::DesktopWatch(OwnConnection connection, int screen, xcb_window_t ro
         if (version)
             m_xfixesEvent = xfixes->first_event;
     }
+    const xcb_query_extension_reply_t* saver = xcb_get_extension_data(this->connection(), &xcb_screensaver_id);
+    if (saver && saver->present)
+        m_screenSaverEvent = saver->first_event;
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(this->connection()), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &DesktopWatch::processEvents);
 }
@@ -276,6 +280,7 @@ void DesktopWatch::load()
     m_rootDirty = everythingOfRootStale;
     m_stackChanged = true;
     watchCompositor();
+    watchServerSaver();
     processEvents();
 }
 
@@ -293,6 +298,19 @@ void DesktopWatch::watchCompositor()
     Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
         connection(), xcb_get_selection_owner(connection(), m_compositorSelection), nullptr));
     m_compositorActive = owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+void DesktopWatch::watchServerSaver()
+{
+    if (m_screenSaverEvent == 0)
+        return;
+    // Listen first, then read, as for the compositor.
+    xcb_screensaver_select_input(
+        connection(), m_root, XCB_SCREENSAVER_EVENT_NOTIFY_MASK | XCB_SCREENSAVER_EVENT_CYCLE_MASK);
+    Reply<xcb_screensaver_query_info_reply_t> info(
+        xcb_screensaver_query_info_reply(connection(), xcb_screensaver_query_info(connection(), m_root), nullptr));
+    m_serverSaverRunning
+        = info && (info->state == XCB_SCREENSAVER_STATE_ON || info->state == XCB_SCREENSAVER_STATE_CYCLE);
 }
 
 void DesktopWatch::processEvents()
@@ -334,6 +352,8 @@ void DesktopWatch::emitChanges()
         Q_EMIT compositorChanged();
     if (std::exchange(m_backgroundChanged, false))
         Q_EMIT backgroundChanged();
+    if (std::exchange(m_serverSaverChanged, false))
+        Q_EMIT serverSaverChanged(m_serverSaverRunning);
 }
 
 void DesktopWatch::handle(const xcb_generic_event_t* event)
@@ -407,6 +427,11 @@ void DesktopWatch::handle(const xcb_generic_event_t* event)
                 = e->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && e->owner != XCB_WINDOW_NONE;
             m_compositorChanged |= active != m_compositorActive;
             m_compositorActive = active;
+        } else if (m_screenSaverEvent != 0 && type == m_screenSaverEvent + XCB_SCREENSAVER_NOTIFY) {
+            const auto* e = reinterpret_cast<const xcb_screensaver_notify_event_t*>(event);
+            const bool running = e->state == XCB_SCREENSAVER_STATE_ON || e->state == XCB_SCREENSAVER_STATE_CYCLE;
+            m_serverSaverChanged |= running != m_serverSaverRunning;
+            m_serverSaverRunning = running;
         }
         return;
     }

@@ -20,7 +20,8 @@ namespace nivola::x11 {
 // geometry, the root window's stacking, the active window and the current desktop; and whether
 // a compositing manager runs. It listens on a connection of its own (root: SubstructureNotify
 // and PropertyChange; clients: StructureNotify, PropertyChange and, for docks, input-shape
-// changes; the compositor's selection through XFixes), marks what an event touched, and reads
+// changes; the compositor's selection through XFixes; the server's own screen saver through
+// MIT-SCREEN-SAVER), marks what an event touched, and reads
 // all of it back after each burst of events with one batch of requests, so readers look at
 // memory. Lives on the GUI thread.
 class DesktopWatch final : public QObject {
@@ -47,6 +48,8 @@ public:
     const Atoms& atoms() const { return m_atoms; }
     // A compositing manager owns this screen's compositor selection (_NET_WM_CM_Sn).
     bool compositorActive() const { return m_compositorActive; }
+    // The X server's own screen saver runs (blanks or cycles the screen).
+    bool serverSaverRunning() const { return m_serverSaverRunning; }
 
     // What the client covers with its frame (see `visibleFrame`).
     QRect frameOf(const ClientState& client) const;
@@ -67,6 +70,8 @@ Q_SIGNALS:
     void activeWindowChanged();
     // A compositing manager came or went.
     void compositorChanged();
+    // The X server's own screen saver started or stopped.
+    void serverSaverChanged(bool running);
     // The root's background picture was named anew (_XROOTPMAP_ID or ESETROOT_PMAP_ID).
     void backgroundChanged();
 
@@ -78,6 +83,7 @@ private:
 
     void load();
     void watchCompositor();
+    void watchServerSaver();
     void processEvents();
     void handle(const xcb_generic_event_t* event);
     void handleRootChild(const xcb_generic_event_t* event);
@@ -101,6 +107,7 @@ private:
     Ownership m_ownership;
     uint8_t m_shapeEvent = 0; // first event of the shape extension; 0 without it
     uint8_t m_xfixesEvent = 0; // first event of XFixes; 0 without it
+    uint8_t m_screenSaverEvent = 0; // first event of MIT-SCREEN-SAVER; 0 without it
     xcb_atom_t m_compositorSelection = XCB_ATOM_NONE;
     std::unique_ptr<QSocketNotifier> m_notifier;
 
@@ -120,6 +127,8 @@ private:
     bool m_compositorActive = false;
     bool m_compositorChanged = false;
     bool m_backgroundChanged = false;
+    bool m_serverSaverRunning = false;
+    bool m_serverSaverChanged = false;
     bool m_processing = false;
 };
 
