@@ -13,6 +13,7 @@
 #include "network/crashes.h"
 #include "network/outside_weather.h"
 #include "network/weather_watch.h"
+#include "platform/accessibility_options.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/desktop.h"
@@ -20,8 +21,10 @@
 #include "platform/power_source.h"
 #include "weather/game_watch.h"
 #include "weather/random_weather.h"
+#include "weather/screen_saver.h"
 #include "weather/season_weather.h"
 #include "weather/snow_controller.h"
+#include "weather/snow_renderer.h"
 #include "weather/snowball_feed.h"
 
 #include <QCoreApplication>
@@ -82,7 +85,8 @@ void AppDelegate::applicationDidFinishLaunching()
         });
     }
     watchFriendRequests();
-    // The weather follows the settings that shape it by itself from here on.
+    // The weather follows the settings that shape it by itself from here on, and the screen saver
+    // watches the idle time.
     startWeather();
     startChoosers();
     // The wallpaper keepers are made here with the settings store.
@@ -169,6 +173,18 @@ void AppDelegate::startWeather()
     m_desktop = Desktop::open(m_services.clock);
     weather = SnowController::onDesktop(m_settings, snowballs ? &snowballs->feed() : nullptr, *m_desktop,
         m_services.clock, m_services.power, m_services.events);
+    screenSaver = std::make_unique<ScreenSaver>(ScreenSaver::Services{.defaults = m_services.defaults,
+        .clock = m_services.clock,
+        .events = m_services.events,
+        .settings = m_settings,
+        .idle = m_desktop->idle(),
+        .screen = m_desktop->screen(),
+        .frontmost = m_desktop->frontmost(),
+        .compositor = m_desktop->compositor(),
+        .levels = m_desktop->levels(),
+        .snow = SnowRenderer::shared(),
+        .desktopPicture = {},
+        .reduceMotion = m_desktop->accessibility().reduceMotion()});
 }
 
 // The weather chosen for the user: by the weather outside, at random or by the season.

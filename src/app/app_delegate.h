@@ -35,6 +35,7 @@ class OutsideWeather;
 class PowerSource;
 class RandomWeather;
 class RequestRunner;
+class ScreenSaver;
 class SeasonWeather;
 class SnowController;
 class UsageEvents;
@@ -140,6 +141,8 @@ public:
     // to its feed until the weather is gone.
     std::unique_ptr<Snowballs> snowballs;
     std::unique_ptr<SnowController> weather;
+    // Watches the idle time on its own from the launch on; the main window's tab binds to it.
+    std::unique_ptr<ScreenSaver> screenSaver;
     std::unique_ptr<OutsideWeather> outside;
     std::unique_ptr<RandomWeather> random;
     std::unique_ptr<SeasonWeather> season;

@@ -9,7 +9,6 @@
 #include "platform/defaults.h"
 #include "platform/desktop.h"
 #include "platform/idle_system.h"
-#include "platform/input_state.h"
 #include "platform/linux/session_screen_state.h"
 #include "platform/screen_state.h"
 #include "platform/x11/connection.h"
@@ -20,6 +19,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -31,24 +31,6 @@ namespace nivola {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// The idle time the X server keeps; nothing keeps the display awake.
-class ServerIdle final : public IdleSystem {
-public:
-    explicit ServerIdle(InputState& input)
-        : m_input(input)
-    {
-    }
-    std::optional<double> idleSeconds() override { return m_input.idleSeconds(); }
-    bool displaySleepHeld() override { return false; }
-    void setAnswering(bool /*on*/) override { }
-    std::optional<int> displaySleepMinutes() const override { return std::nullopt; }
-    bool desktopStartsFirst(int /*minutes*/) const override { return false; }
-    std::optional<QStringList> settingsCommand() const override { return std::nullopt; }
-
-private:
-    InputState& m_input;
-};
 
 // The share of `area` of the screen `shot` (sampled) that shows `picture`, which fills that
 // area, give or take a little; and the share much brighter than the picture: snow.
@@ -149,7 +131,7 @@ protected:
             .clock = Clock::system(),
             .events = m_events,
             .settings = m_settings,
-            .idle = m_idle,
+            .idle = m_desktop->idle(),
             .screen = screen ? *screen : m_desktop->screen(),
             .frontmost = m_desktop->frontmost(),
             .compositor = m_desktop->compositor(),
@@ -198,7 +180,6 @@ protected:
     test::TestPowerSource m_power;
     AppSettings m_settings{m_defaults, m_power, m_events};
     std::unique_ptr<Desktop> m_desktop = Desktop::open(Clock::system());
-    ServerIdle m_idle{m_desktop->input()};
     xcb_window_t m_terminal = 0;
     std::unique_ptr<ScreenSaver> m_saver;
 };
@@ -267,6 +248,39 @@ TEST_F(ScreenSaverDesktop, WithoutACompositorItShowsAndGoesAtOnce)
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_TRUE(
         test::waitUntil([&] { return seen(test::grabScreen(), screen, filling(screen.size())).picture < 0.1; }));
+}
+
+TEST_F(ScreenSaverDesktop, AProgramKeepingTheDisplayAwakeOrTheServersOwnSaverKeepItAway)
+{
+    // On, the program answers the session's screen-saver service: a player asks it to keep the
+    // display awake.
+    ScreenSaver& saver = launch();
+    QDBusConnection player = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"nivola-test-player"_s);
+    const auto call = [&](const QString& method, const QVariantList& arguments) {
+        QDBusMessage message = QDBusMessage::createMethodCall(u"org.freedesktop.ScreenSaver"_s,
+            u"/org/freedesktop/ScreenSaver"_s, u"org.freedesktop.ScreenSaver"_s, method);
+        message.setArguments(arguments);
+        // Answered by this very process: wait with its event loop running.
+        QDBusPendingCall reply = player.asyncCall(message);
+        test::waitUntil([&] { return reply.isFinished(); });
+        return reply.reply();
+    };
+    const QDBusMessage inhibited = call(u"Inhibit"_s, {u"player"_s, u"Playing a film"_s});
+    ASSERT_EQ(inhibited.type(), QDBusMessage::ReplyMessage) << qPrintable(inhibited.errorMessage());
+    test::waitUntil([] { return false; }, 7000);
+    EXPECT_FALSE(saver.showing());
+    call(u"UnInhibit"_s, {inhibited.arguments().value(0)});
+    EXPECT_TRUE(test::waitUntil([&] { return saver.showing(); }, 10000));
+    QDBusConnection::disconnectFromBus(u"nivola-test-player"_s);
+
+    // The X server's own saver takes its place and keeps it away until input ends it.
+    ASSERT_EQ(test::runTool(u"xset"_s, {u"s"_s, u"activate"_s}), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return !saver.showing(); }));
+    EXPECT_EQ(lastCloseReason(), u"desktop screen saver"_s);
+    test::waitUntil([] { return false; }, 7000);
+    EXPECT_FALSE(saver.showing());
+    nudgePointer();
+    EXPECT_TRUE(test::waitUntil([&] { return saver.showing(); }, 10000));
 }
 
 TEST_F(ScreenSaverDesktop, ALockedSessionKeepsItAway)
