@@ -38,6 +38,7 @@ public:
     static int levelFor(bool thingsBehindWindows);
     int level() const { return m_level; }
     QRectF frame() const { return m_frame; }
+    const FigureWindow& window() const { return *m_window; }
 
 private:
     const CoordinateSpace& m_space;

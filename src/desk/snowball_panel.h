@@ -96,8 +96,13 @@ public:
 
 private:
     void updateLevel(bool thingsBehindWindows);
-    void place(const Ball& ball);
+    // Lays the layers out for the ball; true when the frame moved.
+    bool place(const Ball& ball);
+    // Paints the pictures again when those it has do not serve the ball.
     void paint(const Ball& ball);
+    void cutOut(const Ball& ball);
+    // The ball and a little around it while it may be pressed, else nothing.
+    void takePointer(const Ball& ball, const PanelLayOut& context);
     void setInputShape(QPainterPath shape);
 
     std::uint64_t m_seed;
