@@ -92,15 +92,14 @@ void SnowballPanel::layOut(const Ball& ball, const PanelLayOut& context)
         const QPointF middle(m_tree.size().width() / 2, m_tree.size().height() / 2);
         m_window->moveTo(m_frame.center() - middle, m_space);
     }
-    if (!m_window->isVisible())
-        m_window->show();
-    cutOut(ball);
-    takePointer(ball, context);
-
     if (m_hidden != ball.hidden) {
         m_hidden = ball.hidden;
         m_window->fadeTo(ball.hidden ? 0 : 1, 0);
     }
+    if (!m_window->isVisible())
+        m_window->show();
+    cutOut(ball);
+    takePointer(ball, context);
 }
 
 void SnowballPanel::raise()
