@@ -65,7 +65,7 @@ private:
 void unchangedPanels(benchmark::State& state)
 {
     Desk desk;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         desk.layOut();
         QCoreApplication::processEvents(); // the repaints, if any
     }
@@ -76,7 +76,7 @@ void rollingPanels(benchmark::State& state)
 {
     Desk desk;
     double step = 1;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         desk.roll(step);
         step = -step; // back and forth, so the balls stay on the screen
         desk.layOut();

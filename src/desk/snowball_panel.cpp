@@ -176,7 +176,7 @@ void SnowballPanel::takePointer(const Ball& ball, const PanelLayOut& context)
         if (!m_cutOut.isEmpty())
             shape = shape.subtracted(m_cutOut);
     }
-    setInputShape(std::move(shape));
+    setInputShape(shape);
 }
 
 void SnowballPanel::paint(const Ball& ball)
@@ -192,11 +192,11 @@ void SnowballPanel::paint(const Ball& ball)
     m_front->setContents(images.front);
 }
 
-void SnowballPanel::setInputShape(QPainterPath shape)
+void SnowballPanel::setInputShape(const QPainterPath& shape)
 {
     if (shape == m_inputShape)
         return;
-    m_inputShape = std::move(shape);
+    m_inputShape = shape;
     m_window->setInputShape(m_inputShape);
 }
 
