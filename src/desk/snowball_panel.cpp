@@ -79,10 +79,10 @@ QRectF SnowballPanel::frameFor(const Ball& ball)
 void SnowballPanel::layOut(const Ball& ball, const PanelLayOut& context)
 {
     const bool raised = raisedFor(ball, context, m_raised);
-    const bool lifted = raised != m_raised;
+    const bool raisedChanged = raised != m_raised;
     m_raised = raised;
     updateLevel(context.thingsBehindWindows);
-    if (lifted)
+    if (raisedChanged)
         raise();
 
     const bool moved = place(ball);
