@@ -45,6 +45,11 @@ void FigureWindowControl::setLevel(int level)
     m_levels.setLevel(m_window, level);
 }
 
+void FigureWindowControl::bringToFront()
+{
+    m_levels.bringToFront(m_window);
+}
+
 void FigureWindowControl::setInputRegion(const QRegion& region)
 {
     m_input = region;

@@ -98,5 +98,23 @@ TEST_F(FigureWindowTest, RepaintsOnlyWhenTheFigureChanged)
     EXPECT_EQ(pixel({20, 60}), QColor(Qt::black)) << "where it was, cleared";
 }
 
+TEST_F(FigureWindowTest, ShowsNothingWhereItIsCutOutUntilTheCutGoes)
+{
+    // The ball spans (10, 10) to (30, 30) on the canvas, y up: a hole over its right half.
+    QPainterPath hole;
+    hole.addRect(QRectF(20, 0, 40, 80));
+    UpdateCounter updates(window);
+    window.setCutOut(hole);
+    window.setCutOut(hole);
+    settle();
+    EXPECT_EQ(updates.count, 1) << "the same cut again repaints nothing";
+    EXPECT_EQ(pixel({15, 60}), QColor(Qt::red)) << "the ball beside the hole";
+    EXPECT_EQ(pixel({25, 60}), QColor(Qt::black)) << "the ball under the hole";
+
+    window.setCutOut({});
+    settle();
+    EXPECT_EQ(pixel({25, 60}), QColor(Qt::red)) << "the ball where the hole was";
+}
+
 } // namespace
 } // namespace nivola

@@ -21,6 +21,11 @@ void FigureWindow::setLevel(int level)
     m_control.setLevel(level);
 }
 
+void FigureWindow::bringToFront()
+{
+    m_control.bringToFront();
+}
+
 void FigureWindow::commit()
 {
     const QSizeF canvas = m_tree.size();
@@ -37,7 +42,7 @@ void FigureWindow::commit()
     } else {
         return;
     }
-    m_control.setDrawnRegion(m_tree.drawnArea());
+    applyDrawnRegion();
 }
 
 void FigureWindow::moveTo(QPointF origin, const CoordinateSpace& space)
@@ -50,12 +55,18 @@ void FigureWindow::moveTo(QPointF origin, const CoordinateSpace& space)
 
 void FigureWindow::setInputShape(const QPainterPath& shape)
 {
-    // Turned y down, in whole points; overlapping outlines add up.
-    const QTransform toWindow(1, 0, 0, -1, 0, m_tree.size().height());
-    QRegion region;
-    for (const QPolygonF& outline : toWindow.map(shape).toFillPolygons())
-        region += QRegion(outline.toPolygon(), Qt::WindingFill);
-    m_control.setInputRegion(region);
+    m_control.setInputRegion(regionOf(shape));
+}
+
+void FigureWindow::setCutOut(const QPainterPath& cutOut)
+{
+    if (cutOut == m_cutOut)
+        return;
+    const QRectF changed = toWindow().mapRect(m_cutOut.boundingRect().united(cutOut.boundingRect()));
+    m_cutOut = cutOut;
+    // Antialiased edges reach into the next pixel.
+    update(changed.toAlignedRect().adjusted(-1, -1, 1, 1));
+    applyDrawnRegion();
 }
 
 void FigureWindow::fadeTo(double target, double seconds)
@@ -67,6 +78,34 @@ void FigureWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     m_tree.paint(painter, event->region());
+    if (m_cutOut.isEmpty())
+        return;
+    painter.setClipRegion(event->region());
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(toWindow().map(m_cutOut), Qt::black);
+}
+
+QTransform FigureWindow::toWindow() const
+{
+    return {1, 0, 0, -1, 0, m_tree.size().height()};
+}
+
+QRegion FigureWindow::regionOf(const QPainterPath& shape) const
+{
+    // In whole points; overlapping outlines add up.
+    QRegion region;
+    for (const QPolygonF& outline : toWindow().map(shape).toFillPolygons())
+        region += QRegion(outline.toPolygon(), Qt::WindingFill);
+    return region;
+}
+
+void FigureWindow::applyDrawnRegion()
+{
+    QRegion drawn = m_tree.drawnArea();
+    if (!m_cutOut.isEmpty())
+        drawn -= regionOf(m_cutOut);
+    m_control.setDrawnRegion(drawn);
 }
 
 } // namespace nivola

@@ -32,6 +32,8 @@ public:
     FigureWindow(LayerTree& tree, const Services& services, int level);
 
     void setLevel(int level);
+    // In front of the other windows at its level, without activating the program.
+    void bringToFront();
     // Ends the owner's frame: sizes the window to the canvas and repaints what changed in the
     // tree since the last commit.
     void commit();
@@ -40,6 +42,10 @@ public:
     // The part of the canvas (points, y up) that takes the pointer; empty, as at the start,
     // passes every click through. Handed to the window system only when it changes.
     void setInputShape(const QPainterPath& shape);
+    // The parts of the canvas (points, y up) where nothing of the figure shows, as where other
+    // windows lie in front of what it stands on; empty, as at the start, cuts nothing. Repaints
+    // only when it changes.
+    void setCutOut(const QPainterPath& cutOut);
     // Fades the whole figure to `target` opacity (0 to 1) over `seconds` of the clock; from the
     // moment the target is 0 it takes no pointer.
     void fadeTo(double target, double seconds);
@@ -48,8 +54,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // From the canvas's y-up points to the window's y-down ones.
+    QTransform toWindow() const;
+    // The window's pixels a shape on the canvas covers.
+    QRegion regionOf(const QPainterPath& shape) const;
+    // Tells the control what shows: what the layers draw, less the cut-out.
+    void applyDrawnRegion();
+
     LayerTree& m_tree;
     FigureWindowControl m_control;
+    QPainterPath m_cutOut; // canvas points, y up
 };
 
 } // namespace nivola

@@ -19,6 +19,7 @@ public:
     explicit X11WindowLevels(DesktopWatch& watch, QObject* parent = nullptr);
 
     void setLevel(QWindow& window, int level) override;
+    void bringToFront(QWindow& window) override;
     std::optional<int> level(const QWindow& window) const override;
 
 private:
@@ -28,7 +29,6 @@ private:
         uint64_t order = 0;
     };
 
-    void bringForward(QWindow* window);
     void restack();
 
     DesktopWatch& m_watch;

@@ -1,0 +1,203 @@
+#include "desk/snowball_panel.h"
+
+#include "core/settings_mirrors.h"
+#include "desk/cover_holes.h"
+#include "desk/press_watch.h"
+#include "desk/snowball_images.h"
+#include "kit/figure/layer.h"
+#include "platform/coordinate_space.h"
+#include "platform/figure_levels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nivola {
+
+namespace {
+
+// A change of radius the pictures stretch over without being painted again.
+constexpr double radiusSlack = 0.5;
+
+bool pointerOver(const Ball& ball, const std::optional<Vec2d>& pointer)
+{
+    if (!pointer || length(*pointer - ball.center) > ball.radius + SnowballPanel::pointerReach)
+        return false;
+    return std::none_of(
+        ball.covers.begin(), ball.covers.end(), [&](const QRectF& cover) { return holds(cover, *pointer); });
+}
+
+bool movedApart(const QRectF& from, const QRectF& to)
+{
+    return from.isEmpty() || std::abs(from.x() - to.x()) > SnowballPanel::frameSlack
+        || std::abs(from.y() - to.y()) > SnowballPanel::frameSlack
+        || std::abs(from.width() - to.width()) > SnowballPanel::frameSlack;
+}
+
+} // namespace
+
+bool PaintedFor::serves(double otherRadius, const SnowballDecor& otherDecor, double otherScale) const
+{
+    return std::abs(radius - otherRadius) < radiusSlack && decor == otherDecor && scale == otherScale;
+}
+
+SnowballPanel::SnowballPanel(std::uint64_t seed, const FigureWindow::Services& services, const CoordinateSpace& space)
+    : m_seed(seed)
+    , m_space(space)
+    , m_level(levelFor(false, currentThingsBehindWindows))
+{
+    Layer& root = m_tree.root();
+    m_back = &root.addSublayer(std::make_unique<Layer>());
+    m_body = &root.addSublayer(std::make_unique<Layer>());
+    m_specks = &m_body->addSublayer(std::make_unique<Layer>());
+    m_front = &root.addSublayer(std::make_unique<Layer>());
+    m_window = std::make_unique<FigureWindow>(m_tree, services, m_level);
+    m_presses = std::make_unique<PressWatch>(*m_window, grabbed, released);
+}
+
+SnowballPanel::~SnowballPanel() = default;
+
+int SnowballPanel::levelFor(bool raised, bool thingsBehindWindows)
+{
+    return raised && thingsBehindWindows ? figureLevel::front : figureLevel::deskThing(thingsBehindWindows);
+}
+
+bool SnowballPanel::raisedFor(const Ball& ball, const PanelLayOut& context, bool raisedNow)
+{
+    if (!context.thingsBehindWindows || ball.gone)
+        return false;
+    if (ball.support && !context.dragged)
+        return context.baseLedge && context.baseLedge->onWindow;
+    return raisedNow; // in the air or in the hand: where it was when it left its ledge
+}
+
+QRectF SnowballPanel::frameFor(const Ball& ball)
+{
+    const double side = 2 * (ball.radius + snowballMargin(ball.decor.kind, ball.radius));
+    return {ball.center.x - side / 2, ball.center.y - side / 2, side, side};
+}
+
+void SnowballPanel::layOut(const Ball& ball, const PanelLayOut& context)
+{
+    const bool raised = raisedFor(ball, context, m_raised);
+    const bool raisedChanged = raised != m_raised;
+    m_raised = raised;
+    updateLevel(context.thingsBehindWindows);
+    if (raisedChanged)
+        raise();
+
+    const bool moved = place(ball);
+    paint(ball);
+    m_window->commit();
+    if (moved) {
+        const QPointF middle(m_tree.size().width() / 2, m_tree.size().height() / 2);
+        m_window->moveTo(m_frame.center() - middle, m_space);
+    }
+    if (m_hidden != ball.hidden) {
+        m_hidden = ball.hidden;
+        m_window->fadeTo(ball.hidden ? 0 : 1, 0);
+    }
+    if (!m_window->isVisible())
+        m_window->show();
+    cutOut(ball);
+    takePointer(ball, context);
+}
+
+void SnowballPanel::raise()
+{
+    m_window->bringToFront();
+}
+
+void SnowballPanel::applyLevel(bool thingsBehindWindows)
+{
+    updateLevel(thingsBehindWindows);
+}
+
+void SnowballPanel::fadeTo(double opacity, double seconds)
+{
+    setInputShape({});
+    m_window->fadeTo(opacity, seconds);
+}
+
+double SnowballPanel::opacity() const
+{
+    return m_window->opacity();
+}
+
+void SnowballPanel::updateLevel(bool thingsBehindWindows)
+{
+    const int level = levelFor(m_raised, thingsBehindWindows);
+    if (level == m_level)
+        return;
+    m_level = level;
+    m_window->setLevel(level);
+}
+
+bool SnowballPanel::place(const Ball& ball)
+{
+    const QRectF frame = frameFor(ball);
+    const bool moved = movedApart(m_frame, frame);
+    if (moved)
+        m_frame = frame;
+
+    // The window is the smallest square of whole points that holds the frame, centred on it, so
+    // the ball stands in its middle.
+    const double side = std::ceil(m_frame.width());
+    m_tree.root().setBounds(QRectF(0, 0, side, side));
+    const QPointF middle(side / 2, side / 2);
+    const double r = ball.radius;
+    const double decorSide = frame.width();
+    const QRectF decorFrame(middle - QPointF(decorSide, decorSide) / 2, QSizeF(decorSide, decorSide));
+    m_back->setFrame(decorFrame);
+    m_front->setFrame(decorFrame);
+    m_body->setFrame(QRectF(middle - QPointF(r, r), QSizeF(2 * r, 2 * r)));
+    m_specks->setBounds(QRectF(0, 0, 2 * r, 2 * r));
+    m_specks->setPosition(QPointF(r, r));
+    m_specks->setTransform(QTransform().rotateRadians(ball.angle));
+    return moved;
+}
+
+void SnowballPanel::cutOut(const Ball& ball)
+{
+    // Cut where the window really stands, whole points from where it was asked to.
+    const QRectF canvas = m_space.toGlobal(QRectF(m_window->position(), m_tree.size()));
+    QPainterPath holes = coverHoles(ball.covers, canvas);
+    if (holes == m_cutOut)
+        return;
+    m_cutOut = std::move(holes);
+    m_window->setCutOut(m_cutOut);
+}
+
+void SnowballPanel::takePointer(const Ball& ball, const PanelLayOut& context)
+{
+    QPainterPath shape;
+    if (!ball.hidden && (context.dragged || pointerOver(ball, context.pointer))) {
+        const double reach = ball.radius + pointerReach;
+        shape.addEllipse(QPointF(m_tree.size().width() / 2, m_tree.size().height() / 2), reach, reach);
+        if (!m_cutOut.isEmpty())
+            shape = shape.subtracted(m_cutOut);
+    }
+    setInputShape(shape);
+}
+
+void SnowballPanel::paint(const Ball& ball)
+{
+    const double scale = m_window->devicePixelRatio();
+    if (m_painted && m_painted->serves(ball.radius, ball.decor, scale))
+        return;
+    m_painted = PaintedFor{ball.radius, ball.decor, scale};
+    const SnowballImages images = SnowballImages::paint(ball.decor, ball.radius, scale, m_seed);
+    m_back->setContents(images.back);
+    m_body->setContents(images.body);
+    m_specks->setContents(images.specks);
+    m_front->setContents(images.front);
+}
+
+void SnowballPanel::setInputShape(const QPainterPath& shape)
+{
+    if (shape == m_inputShape)
+        return;
+    m_inputShape = shape;
+    m_window->setInputShape(m_inputShape);
+}
+
+} // namespace nivola

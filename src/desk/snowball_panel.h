@@ -1,0 +1,127 @@
+#pragma once
+
+#include "desk/ball.h"
+#include "desk/ledge.h"
+#include "desk/snowball_decor.h"
+#include "kit/figure/figure_window.h"
+#include "kit/figure/layer_tree.h"
+#include "platform/vec2.h"
+
+#include <QPainterPath>
+#include <QRectF>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace nivola {
+
+class CoordinateSpace;
+class Layer;
+class PressWatch;
+
+// What a ball's panel needs of the world to lay itself out, besides the ball.
+struct PanelLayOut {
+    std::optional<Vec2d> pointer; // global points, y up; nothing when unknown
+    bool dragged = false; // this ball is the one being dragged
+    bool thingsBehindWindows = false; // desk things go behind other windows
+    const Ledge* baseLedge = nullptr; // the ledge the ball's stack stands on, when known
+};
+
+// What a ball's pictures were painted for. They serve a later frame as long as the radius stays
+// within half a point and the decor and the screen's scale stay the same.
+struct PaintedFor {
+    double radius = 0;
+    SnowballDecor decor;
+    double scale = 1;
+
+    bool serves(double radius, const SnowballDecor& decor, double scale) const;
+};
+
+// One snowball's desk window: the ball (plain, or a snowman's head or body) drawn from its
+// back, body, specks and front pictures, in front of the other windows or, while desk things go
+// behind windows, just above the desktop; it takes the pointer only over the ball and only while
+// the ball may be pressed, and shows nothing where other windows lie in front of the ledge
+// under it. GUI thread.
+class SnowballPanel {
+public:
+    // How far, in points, the pointer may be outside the ball and still be over it.
+    static constexpr double pointerReach = 2;
+    // Smaller moves and resizes of the panel are not worth a window change.
+    static constexpr double frameSlack = 0.2;
+
+    // The services and `space` outlive the panel. The panel starts at the level the process-wide
+    // "things behind windows" setting gives, showing nothing until it is laid out.
+    SnowballPanel(std::uint64_t seed, const FigureWindow::Services& services, const CoordinateSpace& space);
+    ~SnowballPanel(); // closes the window
+    SnowballPanel(const SnowballPanel&) = delete;
+    SnowballPanel& operator=(const SnowballPanel&) = delete;
+
+    // Once per frame, after the physics, and once when the ball is made.
+    void layOut(const Ball& ball, const PanelLayOut& context);
+    // To the front of its level, without activating the program.
+    void raise();
+    // Stands the panel where the level rule puts it; called when the setting changes.
+    void applyLevel(bool thingsBehindWindows);
+    // Takes no pointer from now on until the next layout, and fades to `opacity` (0 to 1) over
+    // `seconds`.
+    void fadeTo(double opacity, double seconds);
+
+    // The left button went down over the ball, and up again.
+    std::function<void()> grabbed;
+    std::function<void()> released;
+
+    // The level the panel stands at (see `figureLevel`): the front level of desk things, just
+    // above the desktop while they go behind windows, and the front level again while `raised`
+    // lifts it there.
+    static int levelFor(bool raised, bool thingsBehindWindows);
+    // Whether a panel, raised now or not, should stand raised for this layout: while desk things
+    // go behind windows, a ball whose stack stands on a window top is lifted in front of the
+    // windows, and keeps its level while it flies or is dragged.
+    static bool raisedFor(const Ball& ball, const PanelLayOut& context, bool raisedNow);
+    // The square a ball's panel covers (global points, y up): the ball and the room its decor
+    // draws in, centred on the ball.
+    static QRectF frameFor(const Ball& ball);
+
+    int level() const { return m_level; }
+    bool raised() const { return m_raised; }
+    // The square last laid out (global points, y up); empty before the first layout.
+    QRectF frame() const { return m_frame; }
+    // The part that takes the pointer (canvas points, y up); empty while it passes every click.
+    const QPainterPath& inputShape() const { return m_inputShape; }
+    // The part cut away under the covers (canvas points, y up).
+    const QPainterPath& cutOut() const { return m_cutOut; }
+    double opacity() const;
+    const FigureWindow& window() const { return *m_window; }
+
+private:
+    void updateLevel(bool thingsBehindWindows);
+    // Lays the layers out for the ball; true when the frame moved.
+    bool place(const Ball& ball);
+    // Paints the pictures again when those it has do not serve the ball.
+    void paint(const Ball& ball);
+    void cutOut(const Ball& ball);
+    // The ball and a little around it while it may be pressed, else nothing.
+    void takePointer(const Ball& ball, const PanelLayOut& context);
+    void setInputShape(const QPainterPath& shape);
+
+    std::uint64_t m_seed;
+    const CoordinateSpace& m_space;
+    LayerTree m_tree;
+    Layer* m_back = nullptr;
+    Layer* m_body = nullptr;
+    Layer* m_specks = nullptr;
+    Layer* m_front = nullptr;
+    std::unique_ptr<FigureWindow> m_window;
+    std::unique_ptr<PressWatch> m_presses;
+
+    bool m_raised = false;
+    int m_level = 0;
+    QRectF m_frame;
+    std::optional<PaintedFor> m_painted;
+    QPainterPath m_inputShape;
+    QPainterPath m_cutOut;
+    std::optional<bool> m_hidden; // as the opacity last shows it
+};
+
+} // namespace nivola
