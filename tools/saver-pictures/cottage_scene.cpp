@@ -229,19 +229,10 @@ QImage cottageScene(QSize pixels)
     stars(painter, dice, QRectF(0, 0, w, h * 0.3), 300, 0.6);
     glow(painter, QPointF(w * 0.3, h * 0.6), w * 0.45, QColor(255, 160, 90, 70), 1.4);
 
-    const Ridge far(dice, w * 0.45, 4, 0.45);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(92, 78, 128));
-    painter.drawPath(crestArea(far, -10, w + 10, h * 0.56, h * 0.05, h));
-    Fir farFir;
-    farFir.needles = QColor(62, 54, 100);
-    farFir.lit = QColor(74, 64, 110);
-    farFir.snowDepth = 0;
-    paintFirRow(painter, dice, {far, h * 0.56, h * 0.05, -10, w + 10, h * 0.025, h * 0.06}, farFir);
-    QLinearGradient haze(QPointF(0, h * 0.52), QPointF(0, h * 0.62));
-    haze.setColorAt(0, QColor(230, 160, 150, 0));
-    haze.setColorAt(1, QColor(230, 160, 150, 90));
-    painter.fillRect(QRectF(0, h * 0.52, w, h * 0.1), haze);
+    paintFarHills(painter, dice, size,
+        {w * 0.45, h * 0.56, h * 0.05, h * 0.025, h * 0.06, QColor(92, 78, 128), QColor(62, 54, 100),
+            QColor(74, 64, 110)});
+    sky(painter, QRectF(0, h * 0.52, w, h * 0.1), {{0, QColor(230, 160, 150, 0)}, {1, QColor(230, 160, 150, 90)}});
 
     // The snowy clearing the cottage stands in.
     const Ridge ground(dice, w * 0.5, 4, 0.4);

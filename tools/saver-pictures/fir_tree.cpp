@@ -192,4 +192,17 @@ void paintFirRow(QPainter& painter, Dice& dice, const FirRow& row, const Fir& lo
     }
 }
 
+void paintFarHills(QPainter& painter, Dice& dice, QSizeF size, const FarHills& far)
+{
+    const Ridge crest(dice, far.span, 4, 0.45);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(far.hills);
+    painter.drawPath(crestArea(crest, -10, size.width() + 10, far.baseY, far.rise, size.height()));
+    Fir fir;
+    fir.needles = far.needles;
+    fir.lit = far.lit;
+    fir.snowDepth = 0;
+    paintFirRow(painter, dice, {crest, far.baseY, far.rise, -10, size.width() + 10, far.shortest, far.tallest}, fir);
+}
+
 } // namespace nivola::saverpictures

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QSizeF>
 
 class QPainter;
 
@@ -38,5 +39,16 @@ struct FirRow {
 void paintFir(QPainter& painter, Dice& dice, const Fir& fir);
 // Paints a row of firs with `look`'s colours, each a little sunk into the ground.
 void paintFirRow(QPainter& painter, Dice& dice, const FirRow& row, const Fir& look);
+
+// A far range of hills under a dark fringe of firs without snow, across a picture of `size`.
+struct FarHills {
+    double span = 0; // the crest's longest wave
+    double baseY = 0;
+    double rise = 0;
+    double shortest = 0; // the firs' heights
+    double tallest = 0;
+    QColor hills, needles, lit;
+};
+void paintFarHills(QPainter& painter, Dice& dice, QSizeF size, const FarHills& far);
 
 } // namespace nivola::saverpictures

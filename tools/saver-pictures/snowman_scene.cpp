@@ -262,19 +262,10 @@ QImage snowmanScene(QSize pixels)
     glow(painter, QPointF(w * 0.7, h * 0.62), w * 0.5, QColor(255, 190, 170, 60), 1.5);
 
     // Far hills with a dark fringe of pines, then the near slope the snowman stands on.
-    const Ridge far(dice, w * 0.5, 4, 0.45);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(120, 130, 186));
-    painter.drawPath(crestArea(far, -10, w + 10, h * 0.56, h * 0.05, h));
-    Fir farFir;
-    farFir.needles = QColor(70, 80, 136);
-    farFir.lit = QColor(84, 94, 150);
-    farFir.snowDepth = 0;
-    paintFirRow(painter, dice, {far, h * 0.56, h * 0.05, -10, w + 10, h * 0.03, h * 0.07}, farFir);
-    QLinearGradient haze(QPointF(0, h * 0.52), QPointF(0, h * 0.62));
-    haze.setColorAt(0, QColor(200, 180, 210, 0));
-    haze.setColorAt(1, QColor(200, 180, 210, 110));
-    painter.fillRect(QRectF(0, h * 0.52, w, h * 0.1), haze);
+    paintFarHills(painter, dice, size,
+        {w * 0.5, h * 0.56, h * 0.05, h * 0.03, h * 0.07, QColor(120, 130, 186), QColor(70, 80, 136),
+            QColor(84, 94, 150)});
+    sky(painter, QRectF(0, h * 0.52, w, h * 0.1), {{0, QColor(200, 180, 210, 0)}, {1, QColor(200, 180, 210, 110)}});
 
     const Ridge middle(dice, w * 0.35, 4, 0.45);
     const QPainterPath midHill = crestArea(middle, -10, w + 10, h * 0.63, h * 0.035, h);

@@ -186,15 +186,8 @@ QImage sparklerScene(QSize pixels)
     stars(painter, dice, QRectF(0, 0, w, h * 0.5), 700, 0.75);
 
     // A valley: far dark hills, a village's lights out of focus, the snow in front.
-    const Ridge far(dice, w * 0.55, 4, 0.45);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(30, 34, 62));
-    painter.drawPath(crestArea(far, -10, w + 10, h * 0.5, h * 0.06, h));
-    Fir farFir;
-    farFir.needles = QColor(20, 22, 44);
-    farFir.lit = QColor(26, 28, 52);
-    farFir.snowDepth = 0;
-    paintFirRow(painter, dice, {far, h * 0.5, h * 0.06, -10, w + 10, h * 0.02, h * 0.05}, farFir);
+    paintFarHills(painter, dice, size,
+        {w * 0.55, h * 0.5, h * 0.06, h * 0.02, h * 0.05, QColor(30, 34, 62), QColor(20, 22, 44), QColor(26, 28, 52)});
     const Ridge slope(dice, w * 0.4, 4, 0.45);
     const QPainterPath valley = crestArea(slope, -10, w + 10, h * 0.56, h * 0.025, h);
     QLinearGradient valleySnow(QPointF(0, h * 0.53), QPointF(0, h * 0.6));
