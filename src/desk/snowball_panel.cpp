@@ -79,10 +79,10 @@ QRectF SnowballPanel::frameFor(const Ball& ball)
 void SnowballPanel::layOut(const Ball& ball, const PanelLayOut& context)
 {
     const bool raised = raisedFor(ball, context, m_raised);
-    const bool lifted = raised != m_raised;
+    const bool raisedChanged = raised != m_raised;
     m_raised = raised;
     updateLevel(context.thingsBehindWindows);
-    if (lifted)
+    if (raisedChanged)
         raise();
 
     const bool moved = place(ball);
@@ -92,15 +92,14 @@ void SnowballPanel::layOut(const Ball& ball, const PanelLayOut& context)
         const QPointF middle(m_tree.size().width() / 2, m_tree.size().height() / 2);
         m_window->moveTo(m_frame.center() - middle, m_space);
     }
-    if (!m_window->isVisible())
-        m_window->show();
-    cutOut(ball);
-    takePointer(ball, context);
-
     if (m_hidden != ball.hidden) {
         m_hidden = ball.hidden;
         m_window->fadeTo(ball.hidden ? 0 : 1, 0);
     }
+    if (!m_window->isVisible())
+        m_window->show();
+    cutOut(ball);
+    takePointer(ball, context);
 }
 
 void SnowballPanel::raise()
@@ -177,7 +176,7 @@ void SnowballPanel::takePointer(const Ball& ball, const PanelLayOut& context)
         if (!m_cutOut.isEmpty())
             shape = shape.subtracted(m_cutOut);
     }
-    setInputShape(std::move(shape));
+    setInputShape(shape);
 }
 
 void SnowballPanel::paint(const Ball& ball)
@@ -193,11 +192,11 @@ void SnowballPanel::paint(const Ball& ball)
     m_front->setContents(images.front);
 }
 
-void SnowballPanel::setInputShape(QPainterPath shape)
+void SnowballPanel::setInputShape(const QPainterPath& shape)
 {
     if (shape == m_inputShape)
         return;
-    m_inputShape = std::move(shape);
+    m_inputShape = shape;
     m_window->setInputShape(m_inputShape);
 }
 

@@ -103,7 +103,7 @@ private:
     void cutOut(const Ball& ball);
     // The ball and a little around it while it may be pressed, else nothing.
     void takePointer(const Ball& ball, const PanelLayOut& context);
-    void setInputShape(QPainterPath shape);
+    void setInputShape(const QPainterPath& shape);
 
     std::uint64_t m_seed;
     const CoordinateSpace& m_space;
