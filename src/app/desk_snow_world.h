@@ -12,8 +12,6 @@ class DeskSnowWorld final : public DeskWorld {
 public:
     explicit DeskSnowWorld(Snowballs::Services services);
 
-    Snowballs& snowballs() { return m_snowballs; }
-
     SnowballFeed& feed() override { return m_snowballs.feed(); }
     // Sending to friends comes with the friends' part.
     void setFriends(Friends* /*friends*/) override { }

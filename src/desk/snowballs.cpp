@@ -219,7 +219,7 @@ bool Snowballs::hitVisitor(const Ball& ball)
 
 void Snowballs::dragLetGo()
 {
-    // The ball's panel showed the grabbing hand while it was dragged; it goes with the panel.
+    // The world has already dropped the drag, and no cursor of the drag's own is to put back.
 }
 
 } // namespace nivola
