@@ -84,8 +84,8 @@ protected:
             .coordinates = &CoordinateSpace::current,
             .figures = {m_desktop->levels(), m_desktop->compositor(), Clock::system()},
         });
-        m_weather = SnowController::onDesktop(
-            settings(), &m_world->feed(), *m_desktop, Clock::system(), m_power, events());
+        m_weather
+            = SnowController::onDesktop(settings(), &m_world->feed(), *m_desktop, Clock::system(), m_power, events());
         ASSERT_TRUE(test::waitUntil([&] { return !world().ledges.empty(); }, settles));
     }
     // The program ends: the weather first, which reports to the world's feed.
@@ -132,10 +132,7 @@ protected:
         const QPointF global = space.toGlobal(space.fromNative(QPointF(root)));
         return {global.x(), global.y()};
     }
-    static void moveTo(QPoint root)
-    {
-        xdotool({u"mousemove"_s, QString::number(root.x()), QString::number(root.y())});
-    }
+    static void moveTo(QPoint root) { xdotool({u"mousemove"_s, QString::number(root.x()), QString::number(root.y())}); }
     // The pointer goes to the ball, which then takes it, and presses it.
     void press(int id)
     {
