@@ -173,26 +173,32 @@ protected:
 TEST_F(SnowballsDesktop, DraggingThroughLyingSnowMakesABallUnderThePointer)
 {
     start();
-    // Along the bottom of the screen, left of the dock, through the snow lying there.
-    const QPoint from = rootOf({120, 8});
-    const QPoint to = rootOf({640, 8});
-    QPoint pointer;
+    // Along the bottom of the screen, left of the dock, through the snow lying there, slowly
+    // enough that the snow the pointer cuts can be caught (a few pixels a frame).
+    QStringList pass{u"mousedown"_s, u"1"_s};
+    for (int x = 120; x <= 640; x += 2) {
+        const QPoint at = rootOf({double(x), 8});
+        pass << u"mousemove"_s << QString::number(at.x()) << QString::number(at.y()) << u"sleep"_s << u"0.025"_s;
+    }
+    pass << u"mouseup"_s << u"1"_s;
+    std::optional<double> pointerAtBirth;
     const bool made = test::waitUntil(
         [&] {
-            moveTo(from);
+            moveTo(rootOf({118, 8}));
             pause(100);
-            xdotool({u"mousedown"_s, u"1"_s});
-            for (int i = 1; i <= 40 && balls().empty(); ++i) {
-                pointer = from + (to - from) * i / 40;
-                moveTo(pointer);
-                pause(50);
-            }
+            QProcess tool;
+            tool.start(u"xdotool"_s, pass);
+            test::waitUntil([&] { return !balls().empty() || tool.state() == QProcess::NotRunning; }, 60000);
+            if (!balls().empty() && world().pointer)
+                pointerAtBirth = world().pointer->x;
+            tool.kill();
+            tool.waitForFinished();
             letGo();
-            return !balls().empty();
+            return pointerAtBirth.has_value();
         },
         snowPiles);
     ASSERT_TRUE(made) << "no ball from the snow on the ground";
-    EXPECT_NEAR(balls().front().center.x, globalOf(pointer).x, 80) << "the ball starts under the pointer";
+    EXPECT_NEAR(balls().front().center.x, *pointerAtBirth, 40) << "the ball starts under the pointer";
     EXPECT_TRUE(test::waitUntil([&] { return rests(balls().front().id); }, settles));
 }
 
