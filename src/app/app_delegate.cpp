@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/app_windows.h"
 #include "app/controller_weather_view.h"
+#include "app/desk_snow_world.h"
 #include "app/launch_event.h"
 #include "core/attention_queue.h"
 #include "core/machine_identity.h"
@@ -15,6 +16,7 @@
 #include "network/weather_watch.h"
 #include "platform/accessibility_options.h"
 #include "platform/clock.h"
+#include "platform/coordinate_space.h"
 #include "platform/defaults.h"
 #include "platform/desktop.h"
 #include "platform/machine_info.h"
@@ -72,12 +74,14 @@ void AppDelegate::applicationDidFinishLaunching()
         = std::make_unique<ClickTracking>(m_services.events, m_services.clock, MachineInfo().computerName(), this);
     m_clickTracking->install(*QCoreApplication::instance());
 
-    // The snow world is made here with the settings store.
-    if (snowballs) {
-        snowballs->setFriends(friends.get());
-        if (outbox)
-            snowballs->serveOutbox(*outbox);
-    }
+    // The desktop the snow world and then the weather stand on; the snow world is made here
+    // unless one was handed in.
+    m_desktop = Desktop::open(m_services.clock);
+    if (!snowballs)
+        snowballs = makeSnowWorld();
+    snowballs->setFriends(friends.get());
+    if (outbox)
+        snowballs->serveOutbox(*outbox);
     if (decorations) {
         decorations->setPlantTree([self = QPointer(this)] {
             if (self)
@@ -168,9 +172,23 @@ void AppDelegate::answerRequest(int id, bool accept)
     }(QPointer(this), id, accept);
 }
 
+std::unique_ptr<DeskWorld> AppDelegate::makeSnowWorld()
+{
+    return std::make_unique<DeskSnowWorld>(Snowballs::Services{
+        .settings = m_settings,
+        .defaults = m_services.defaults,
+        .clock = m_services.clock,
+        .events = m_services.events,
+        .attention = m_services.attention,
+        .input = m_desktop->input(),
+        .windows = m_desktop->windows(),
+        .coordinates = &CoordinateSpace::current,
+        .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
+    });
+}
+
 void AppDelegate::startWeather()
 {
-    m_desktop = Desktop::open(m_services.clock);
     weather = SnowController::onDesktop(m_settings, snowballs ? &snowballs->feed() : nullptr, *m_desktop,
         m_services.clock, m_services.power, m_services.events);
     screenSaver = std::make_unique<ScreenSaver>(ScreenSaver::Services{.defaults = m_services.defaults,
@@ -316,10 +334,10 @@ void AppDelegate::growTree(int attempt)
 {
     if (!snowballs)
         return;
-    ChristmasTrees& trees = snowballs->trees();
-    if (trees.running() && trees.hasShelves()) {
-        if (!heldBack(u"grow tree"_s, &Snowballs::growTree))
-            trees.grow();
+    ChristmasTrees* trees = snowballs->trees();
+    if (trees && trees->running() && trees->hasShelves()) {
+        if (!heldBack(u"grow tree"_s, &DeskWorld::growTree))
+            trees->grow();
         return;
     }
     if (attempt >= lastTreeAttempt) {
@@ -330,7 +348,7 @@ void AppDelegate::growTree(int attempt)
     m_services.clock.after(treeRetryDelay, this, [this, attempt] { growTree(attempt + 1); });
 }
 
-bool AppDelegate::heldBack(const QString& key, void (Snowballs::*queued)())
+bool AppDelegate::heldBack(const QString& key, void (DeskWorld::*queued)())
 {
     return m_services.attention.waitForFocus(key, [self = QPointer(this), queued] {
         if (self && self->snowballs)

@@ -3,11 +3,11 @@
 #include "app/launch_at_login.h"
 #include "app/ports/christmas_news.h"
 #include "app/ports/decorations.h"
+#include "app/ports/desk_world.h"
 #include "app/ports/friends.h"
 #include "app/ports/glacivar.h"
 #include "app/ports/play.h"
 #include "app/ports/review_snowman.h"
-#include "app/ports/snowballs.h"
 #include "app/ports/updates.h"
 #include "app/ports/wallpapers.h"
 #include "core/app_settings.h"
@@ -98,7 +98,7 @@ public:
 
     // Whether a desk action asked for under `key` must wait while something holds the user's
     // attention; its snow world's own queued form (`queued`) then runs when the focus is free.
-    bool heldBack(const QString& key, void (Snowballs::*queued)());
+    bool heldBack(const QString& key, void (DeskWorld::*queued)());
 
 Q_SIGNALS:
     // Any setting changed.
@@ -111,6 +111,8 @@ private:
     void watchFriendRequests();
     void showFirstRequest(const std::vector<FriendRequest>& requests);
     void answerRequest(int id, bool accept);
+    // The desk snow world on the desktop.
+    std::unique_ptr<DeskWorld> makeSnowWorld();
     void startWeather();
     void startChoosers();
     void sendLaunchEvent();
@@ -139,7 +141,7 @@ public:
     std::unique_ptr<Friends> friends;
     // Made by the launch, in its order. The snow world comes before the weather, which reports
     // to its feed until the weather is gone.
-    std::unique_ptr<Snowballs> snowballs;
+    std::unique_ptr<DeskWorld> snowballs;
     std::unique_ptr<SnowController> weather;
     // Watches the idle time on its own from the launch on; the main window's tab binds to it.
     std::unique_ptr<ScreenSaver> screenSaver;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/ports/desk_world.h"
 #include "app/ports/friends.h"
-#include "app/ports/snowballs.h"
 
 #include <QImage>
 #include <optional>

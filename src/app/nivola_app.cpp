@@ -81,46 +81,46 @@ void NivolaApp::relaunched(const QStringList& arguments)
 
 void NivolaApp::sendPlough()
 {
-    if (Snowballs* world = m_delegate.snowballs.get())
+    if (DeskWorld* world = m_delegate.snowballs.get())
         world->sendPlough(false);
 }
 
 void NivolaApp::sendSanta(bool toDock)
 {
-    if (Snowballs* world = m_delegate.snowballs.get())
+    if (DeskWorld* world = m_delegate.snowballs.get())
         world->sendSanta(toDock);
 }
 
 void NivolaApp::sendSnowmen()
 {
-    Snowballs* world = m_delegate.snowballs.get();
-    if (world && !m_delegate.heldBack(u"send snowmen"_s, &Snowballs::sendSnowmen))
-        world->fight().send();
+    DeskWorld* world = m_delegate.snowballs.get();
+    if (world && world->fight() && !m_delegate.heldBack(u"send snowmen"_s, &DeskWorld::sendSnowmen))
+        world->fight()->send();
 }
 
 void NivolaApp::sendYeti()
 {
-    if (Snowballs* world = m_delegate.snowballs.get())
+    if (DeskWorld* world = m_delegate.snowballs.get())
         world->sendYeti();
 }
 
 void NivolaApp::sendElves()
 {
-    Snowballs* world = m_delegate.snowballs.get();
-    if (world && !m_delegate.heldBack(u"send elves"_s, &Snowballs::sendElves))
-        world->elves().setSent();
+    DeskWorld* world = m_delegate.snowballs.get();
+    if (world && world->elves() && !m_delegate.heldBack(u"send elves"_s, &DeskWorld::sendElves))
+        world->elves()->setSent();
 }
 
 void NivolaApp::sendTrain()
 {
-    Snowballs* world = m_delegate.snowballs.get();
-    if (world && !m_delegate.heldBack(u"send train"_s, &Snowballs::sendTrain))
-        world->train().setVisitSent();
+    DeskWorld* world = m_delegate.snowballs.get();
+    if (world && world->train() && !m_delegate.heldBack(u"send train"_s, &DeskWorld::sendTrain))
+        world->train()->setVisitSent();
 }
 
 Train::Summons NivolaApp::summonTrain(const std::optional<Friend>& destination)
 {
-    Snowballs* world = m_delegate.snowballs.get();
+    DeskWorld* world = m_delegate.snowballs.get();
     return world ? world->summonTrain(destination) : Train::Summons::noSnow;
 }
 

@@ -108,6 +108,8 @@ public:
     // The ball with this id, or none.
     Ball* find(int id);
     const Ball* find(int id) const;
+    // Whether `upper` rests, through its chain of supports, on the ball with this id.
+    bool restsOn(const Ball& upper, int lowerId) const;
 
     // Stacks.
 
@@ -169,8 +171,6 @@ public:
 private:
     // A ball with the fields of a new one, added to `balls` without telling Effects.
     Ball& addBall(std::optional<std::uint64_t> seed, Vec2d center, double radius);
-    // Whether `upper` rests, through its chain of supports, on the ball with this id.
-    bool restsOn(const Ball& upper, int lowerId) const;
     // The ball loses its support and stops rising.
     static void fall(Ball& ball);
     // Takes the ledge's covers; hidden when the ledge is not shown or a cover hides the whole ball.

@@ -5,9 +5,9 @@
 #include <optional>
 
 // What the program's shell calls on the desk snow world and on what lives in it: the snowman
-// fight, the elves, the train and the Christmas trees. The desk's own code fills the delegate's
-// connection point; until then there is no snow world, and every launch step and menu action
-// that needs one does nothing. GUI thread only.
+// fight, the elves, the train and the Christmas trees. The delegate makes the desk world; each
+// of those that is not built yet is none, and the menu actions that need it do nothing. GUI
+// thread only.
 
 namespace nivola {
 
@@ -54,9 +54,9 @@ public:
 };
 
 // The desk snow world: the snowballs and snowmen on the desktop, and their visitors.
-class Snowballs {
+class DeskWorld {
 public:
-    virtual ~Snowballs() = default;
+    virtual ~DeskWorld() = default;
 
     // The exchange with the weather, which the weather controller reports to.
     virtual SnowballFeed& feed() = 0;
@@ -65,11 +65,11 @@ public:
     // Gives the outbox its hooks into the snow world; once, at launch.
     virtual void serveOutbox(Outbox& outbox) = 0;
 
-    // Each made on first use, the same object afterwards.
-    virtual SnowmanFight& fight() = 0;
-    virtual Elves& elves() = 0;
-    virtual Train& train() = 0;
-    virtual ChristmasTrees& trees() = 0;
+    // Each made on first use, the same object afterwards; none while it is not built.
+    virtual SnowmanFight* fight() = 0;
+    virtual Elves* elves() = 0;
+    virtual Train* train() = 0;
+    virtual ChristmasTrees* trees() = 0;
 
     // Visitors sent now, each through the attention queue under its own key.
     virtual void sendPlough(bool alongDock) = 0;

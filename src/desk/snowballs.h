@@ -1,0 +1,186 @@
+#pragma once
+
+#include "desk/desk_visitors.h"
+#include "desk/saved_stack.h"
+#include "desk/snow_world.h"
+#include "desk/snowman_memory.h"
+#include "kit/figure/figure_window.h"
+#include "platform/coordinate_space.h"
+#include "platform/window_owners.h"
+#include "weather/snowball_feed.h"
+
+#include <QObject>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace nivola {
+
+class AppSettings;
+class AttentionQueue;
+class ClockTimer;
+class Defaults;
+class DressCards;
+class InputState;
+class SnowballPanel;
+class UsageEvents;
+
+// The desk snow world while it snows: the snowballs and snowmen on the desktop, each in a panel
+// of its own, stepped sixty times a second over the model (`SnowWorld`) from what the weather
+// reports to the feed: the screens, the window tops and docks as ledges, the snow gathered. It is
+// rebuilt whenever the shown weather changes, keeps the standing snowmen across launches, lets
+// the user gather, drag, throw and stack balls, and hands its visitors their frames and calls
+// through `DeskVisitors`. GUI thread only.
+class Snowballs final : public QObject, private SnowWorld::Effects {
+    Q_OBJECT
+public:
+    struct Services {
+        AppSettings& settings;
+        Defaults& defaults; // keeps the standing snowmen
+        Clock& clock; // media time and the frame timer
+        UsageEvents& events;
+        AttentionQueue& attention;
+        InputState& input; // the pointer and the desktop's left button
+        WindowList& windows; // the owners of the windows snowmen stand on
+        std::function<CoordinateSpace()> coordinates; // the screens as they are now
+        FigureWindow::Services figures; // every ball's panel stands on them
+        DressCards* cards = nullptr; // the snowman's dress-up card; none until it is built
+    };
+
+    static constexpr double frameInterval = 1.0 / 60;
+    // Snow within a ball's radius plus this is caught by the ball.
+    static constexpr double catchMargin = 14;
+    // Balls set aside while the attention is held fade over this time, and move again this long
+    // after it is given back.
+    static constexpr double fadeTime = 0.4;
+    static constexpr double unstashDelay = 0.45;
+    // Saved snowmen whose place does not show up within this time are given up.
+    static constexpr double longestWait = 180;
+    // The standing snowmen are written at most this often.
+    static constexpr double rememberInterval = 3;
+
+    // Builds the world for the shown weather at once; the owner then gives it its visitors.
+    explicit Snowballs(Services services, QObject* parent = nullptr);
+    ~Snowballs() override;
+
+    // The exchange with the weather, which the weather controller reports to.
+    SnowballFeed& feed() { return m_feed; }
+    // What else lives on the desktop; none until it is built. Set once, right after construction.
+    void setVisitors(DeskVisitors* visitors) { m_visitors = visitors; }
+
+    // The world runs: the shown weather is snow.
+    bool running() const { return m_timer != nullptr; }
+    // The model: the balls, the ledges and the screens.
+    const SnowWorld& world() const { return m_world; }
+    // Saved snowmen still waiting for their place to show up.
+    const std::vector<SavedStack>& waiting() const { return m_waiting; }
+    // The screens of the last reading as the visitors see them.
+    const VisitScreens& visitScreens() const { return m_screens; }
+    // The panel of the ball with this id; none for a ball that is gone.
+    const SnowballPanel* panelOf(int id) const;
+
+    // The left button went down over the ball with this id, and up again: grabbing, clicking a
+    // snowman, dragging, throwing and dropping.
+    void press(int id);
+    void release();
+
+    // Visitors asked for now, each through the attention queue under its own key.
+    void sendPlough(bool onDock);
+    void sendSanta(bool onDock);
+    void sendYeti();
+    DeskVisitors::Summons summonTrain();
+
+private:
+    // A heap of gathered snow that is not a ball's yet.
+    struct Seed {
+        double area = 0;
+        Vec2d point;
+        double at = 0;
+    };
+    // A press on a snowman, which opens its card unless the pointer moves first.
+    struct Press {
+        int id = 0;
+        Vec2d at;
+    };
+    using ScreenOrigin = std::pair<double, double>;
+
+    // Building and stopping the world.
+    void rebuild(bool isSnow);
+    void decideSavedSnowmen(bool isSnow);
+    void clearSnowballs();
+    void closeAllPanels();
+    void setVisitorsRunning(bool run);
+    void followFocus();
+    void hideStashed();
+    void showStashed();
+    bool focusHeld() const;
+
+    // The frame.
+    void tick();
+    void readScreens(const std::vector<SnowWatcher::Screen>& screens, double now);
+    Ledges readLedges(const std::vector<SnowWatcher::Screen>& screens, double now, double interval);
+    void readVisitScreens(const std::vector<SnowWatcher::Screen>& screens);
+    void restoreWaiting(double now);
+    void trackPointer(double dt);
+    void startPressedDrag();
+    void gatherSnow(const std::vector<SnowballFeed::Gathered>& gathered, double now);
+    void stashBalls();
+    void stepBalls(double dt);
+    void checkDressCard();
+    void exchange();
+
+    // Remembering the standing stacks.
+    void rememberStacks(double now);
+    std::optional<Ledges::value_type> ledgeForPlace(
+        const SavedStack& saved, const WindowOwners& owners, double waited) const;
+
+    // Handling.
+    void startDrag(Ball& ball);
+    void endDrag();
+    void dropOnBall(Ball& ball);
+    void raiseStack(const Ball& ball);
+    void openCard(int baseId);
+    void closeDressCard();
+
+    // Panels.
+    void layOutPanel(const Ball& ball);
+    SnowballPanel* panel(int id);
+
+    // SnowWorld::Effects.
+    void ballMade(const Ball& ball) override;
+    void raise(int id) override;
+    void puff(const QRectF& screen, const SnowBurst& burst) override;
+    void capture(const QString& name, const QVariantMap& properties) override;
+    bool hitVisitor(const Ball& ball) override;
+    void dragLetGo() override;
+
+    Services m_services;
+    SnowballFeed m_feed;
+    SnowWorld m_world{*this};
+    SnowmanMemory m_memory;
+    CoordinateSpace m_space;
+    DeskVisitors* m_visitors = nullptr;
+    std::map<int, std::unique_ptr<SnowballPanel>> m_panels; // by ball id
+    std::unique_ptr<ClockTimer> m_timer; // none while the world is stopped
+    double m_tickedAt = 0;
+    double m_lastRead = 0;
+    std::map<ScreenOrigin, double> m_dockSeenAt;
+    VisitScreens m_screens;
+    std::optional<Seed> m_seed;
+    std::set<int> m_stashed; // balls set aside while the attention is held
+    double m_unstashAt = std::numeric_limits<double>::max();
+    bool m_launched = false;
+    bool m_paused = false; // the last rebuild stopped the world only because effects are paused
+    std::vector<SavedStack> m_waiting;
+    double m_waitingSince = 0;
+    double m_rememberedAt = 0; // 0: write at the next chance
+    std::optional<Press> m_pressedToDress;
+    std::optional<int> m_dressedID; // the base of the snowman whose card is open
+};
+
+} // namespace nivola

@@ -1,0 +1,160 @@
+#include "core/app_settings.h"
+#include "desk/snowball_panel.h"
+#include "desk/snowballs.h"
+#include "platform/clock.h"
+#include "platform/global_pointer.h"
+
+#include <algorithm>
+
+namespace nivola {
+
+namespace {
+
+// Gathered snow joins the heap before it when it falls this soon after it and this near it.
+constexpr double mergeTime = 0.5;
+constexpr double mergeDistance = 60;
+// A heap of this much snow (square points) becomes a ball, or feeds one near it.
+constexpr double ballMaterial = 90;
+// The pointer's velocity keeps this share of its last value at each sample.
+constexpr double pointerSmoothing = 0.5;
+
+} // namespace
+
+void Snowballs::tick()
+{
+    const double now = m_services.clock.now();
+    const double dt = std::min(SnowWorld::largestFrameTime, now - m_tickedAt);
+    m_tickedAt = now;
+    if (dt <= 0)
+        return;
+
+    SnowballFeed::Updates updates = m_feed.takeUpdates();
+    if (updates.screens)
+        readScreens(*updates.screens, now);
+    restoreWaiting(now);
+    trackPointer(dt);
+    startPressedDrag();
+    const bool held = focusHeld();
+    if (m_visitors) {
+        m_visitors->step(now, dt, held);
+        m_world.plough = m_visitors->ploughRun();
+    }
+    if (!held)
+        gatherSnow(updates.gathered, now);
+    if (held)
+        stashBalls();
+    else if (now >= m_unstashAt)
+        m_stashed.clear();
+    if (!m_world.balls.empty())
+        stepBalls(dt);
+    checkDressCard();
+    exchange();
+    rememberStacks(now);
+}
+
+void Snowballs::trackPointer(double dt)
+{
+    const std::optional<GlobalPointer> reading = globalPointer(m_services.input, m_space);
+    if (!reading)
+        return;
+    const Vec2d p{reading->position.x(), reading->position.y()};
+    if (m_world.pointer)
+        m_world.pointerVelocity
+            = pointerSmoothing * (p - *m_world.pointer) / dt + pointerSmoothing * m_world.pointerVelocity;
+    m_world.pointer = p;
+    m_world.pointerPressed = reading->leftButtonDown;
+}
+
+void Snowballs::gatherSnow(const std::vector<SnowballFeed::Gathered>& gathered, double now)
+{
+    for (const SnowballFeed::Gathered& record : gathered) {
+        if (record.ball) {
+            if (Ball* caught = m_world.find(*record.ball)) {
+                m_world.grow(*caught, record.area);
+                continue;
+            }
+        }
+        const Vec2d point{record.point.x(), record.point.y()};
+        double area = record.area;
+        if (m_seed && now - m_seed->at < mergeTime && length(m_seed->point - point) < mergeDistance)
+            area += m_seed->area;
+        m_seed = Seed{area, point, now};
+        if (area < ballMaterial || m_world.balls.size() >= SnowWorld::mostBalls || m_world.dragged)
+            continue;
+        m_seed.reset();
+        const auto near = std::find_if(m_world.balls.begin(), m_world.balls.end(),
+            [&](const Ball& ball) { return length(ball.center - point) < ball.radius + catchMargin; });
+        if (near != m_world.balls.end())
+            m_world.grow(*near, area);
+        else
+            m_world.startBall(point, area);
+    }
+}
+
+void Snowballs::stashBalls()
+{
+    for (const Ball& ball : m_world.balls) {
+        if (ball.gone || m_stashed.contains(ball.id))
+            continue;
+        if (m_world.dragged && m_world.dragged->id == ball.id)
+            m_world.dragged.reset();
+        if (m_stashed.empty())
+            closeDressCard();
+        m_stashed.insert(ball.id);
+        if (SnowballPanel* stashed = panel(ball.id))
+            stashed->fadeTo(0, fadeTime);
+    }
+}
+
+void Snowballs::stepBalls(double dt)
+{
+    m_world.step(dt, m_stashed);
+    std::erase_if(m_world.balls, [this](const Ball& ball) {
+        if (ball.gone)
+            m_panels.erase(ball.id);
+        return ball.gone;
+    });
+    // The lowest first, so that a ball's panel stands behind those of the balls on it.
+    std::vector<std::pair<int, const Ball*>> order;
+    order.reserve(m_world.balls.size());
+    for (const Ball& ball : m_world.balls)
+        order.emplace_back(m_world.stackDepth(ball), &ball);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, ball] : order) {
+        if (!m_stashed.contains(ball->id))
+            layOutPanel(*ball);
+    }
+}
+
+void Snowballs::checkDressCard()
+{
+    if (!m_dressedID)
+        return;
+    Ball* base = m_world.find(*m_dressedID);
+    const bool stands = base && !base->gone && !(base->support && base->support->isBall()) && !base->carried
+        && m_world.stack(*base).size() >= SnowWorld::snowmanBalls;
+    if (!stands)
+        closeDressCard();
+}
+
+void Snowballs::exchange()
+{
+    const BallsAbove above = m_world.ballsAbove();
+    std::vector<SnowballFeed::Target> targets;
+    for (const Ball& ball : m_world.balls) {
+        const bool free = !(ball.support && ball.support->isBall()) && !above.carries(ball.id)
+            && !(m_world.dragged && m_world.dragged->id == ball.id) && !m_stashed.contains(ball.id);
+        if (free)
+            targets.push_back({ball.id, QPointF(ball.center.x, ball.center.y), ball.radius + catchMargin});
+    }
+    const bool open = m_services.settings.snowballs() && !m_world.dragged && m_world.balls.size() < SnowWorld::mostBalls
+        && !focusHeld();
+    std::vector<SnowballFeed::Shelf> shelves;
+    for (const auto& [key, ledge] : m_world.ledges) {
+        if (ledge.shown)
+            shelves.push_back({ledge.minX, ledge.maxX, ledge.top, ledge.blockers});
+    }
+    m_feed.setCatchers(targets, open, shelves);
+}
+
+} // namespace nivola

@@ -1,0 +1,315 @@
+#include "core/attention_queue.h"
+#include "core/core_fixtures.h"
+#include "desk/snowball_panel.h"
+#include "desk/snowballs.h"
+#include "desk/snowman_memory.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/root_windows.h"
+#include "platform/window_owners.h"
+#include "support/wait.h"
+#include "support/x11_tools.h"
+#include "weather/snow_controller.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Generous bounds for a machine drawing in software and busy with other builds.
+constexpr int settles = 20000; // ms for balls to land and windows to be read
+constexpr int snowPiles = 150000; // ms for heavy snow to lie on the ground deep enough to gather
+
+int xdotool(const QStringList& arguments)
+{
+    return test::runTool(u"xdotool"_s, arguments);
+}
+
+// Runs the event loop for a while: the world's frames go on meanwhile.
+void pause(int milliseconds)
+{
+    test::waitUntil([] { return false; }, milliseconds);
+}
+
+// Runs xdotool while the world's frames go on, so that they see the pointer move as a user
+// moves it; `arguments` may chain several commands.
+void xdotoolLive(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(u"xdotool"_s, arguments);
+    ASSERT_TRUE(tool.waitForStarted());
+    ASSERT_TRUE(test::waitUntil([&] { return tool.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_EQ(tool.exitCode(), 0);
+}
+
+// The snow world and the weather on the session's desktop, as the program makes them, with
+// heavy snow; the standing snowmen the test stores before `start` stand when the world starts.
+class SnowballsDesktop : public test::SettingsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_desktop);
+        const auto terminals = test::sessionTerminals();
+        ASSERT_TRUE(terminals) << "the session's xterms are missing";
+        m_one = terminals->one;
+        m_oneFrame = test::outerGeometry(test::topLevelOf(m_one));
+        launch();
+        settings().setWeather(ScreenWeather::snow);
+        settings().setHeavySnow(true);
+        // Away from the balls, so that the pointer shoves none.
+        moveTo({1700, 150});
+    }
+
+    void TearDown() override
+    {
+        quit();
+        xdotool({u"mouseup"_s, u"1"_s});
+        xdotool({u"windowmove"_s, QString::number(m_one), QString::number(m_oneFrame.x()),
+            QString::number(m_oneFrame.y())});
+    }
+
+    void start()
+    {
+        m_world = std::make_unique<Snowballs>(Snowballs::Services{
+            .settings = settings(),
+            .defaults = stored(),
+            .clock = Clock::system(),
+            .events = events(),
+            .attention = m_attention,
+            .input = m_desktop->input(),
+            .windows = m_desktop->windows(),
+            .coordinates = &CoordinateSpace::current,
+            .figures = {m_desktop->levels(), m_desktop->compositor(), Clock::system()},
+        });
+        m_weather
+            = SnowController::onDesktop(settings(), &m_world->feed(), *m_desktop, Clock::system(), m_power, events());
+        ASSERT_TRUE(test::waitUntil([&] { return !world().ledges.empty(); }, settles));
+    }
+    // The program ends: the weather first, which reports to the world's feed.
+    void quit()
+    {
+        m_weather.reset();
+        m_world.reset();
+    }
+
+    // Stores stacks standing where the last run left them.
+    void standing(const std::vector<SavedStack>& stacks) { SnowmanMemory(stored()).write(stacks); }
+    static SavedStack onGround(double x, std::vector<double> radii)
+    {
+        SavedStack stack;
+        stack.place.value = SavedStack::Place::Ground{};
+        stack.across = x;
+        stack.radii = std::move(radii);
+        return stack;
+    }
+
+    const SnowWorld& world() const { return m_world->world(); }
+    const std::vector<Ball>& balls() const { return world().balls; }
+    const Ball* ball(int id) const { return world().find(id); }
+    bool standsOnBall(int upper, int lower) const
+    {
+        const Ball* ball = world().find(upper);
+        return ball && ball->support && *ball->support == Support::onBall(lower);
+    }
+    bool rests(int id) const
+    {
+        const Ball* ball = world().find(id);
+        return ball && ball->support;
+    }
+
+    // Root pixels of a global point, and back.
+    static QPoint rootOf(Vec2d global)
+    {
+        const CoordinateSpace space = CoordinateSpace::current();
+        return space.toNative(space.fromGlobal(QPointF(global.x, global.y))).toPoint();
+    }
+    static Vec2d globalOf(QPoint root)
+    {
+        const CoordinateSpace space = CoordinateSpace::current();
+        const QPointF global = space.toGlobal(space.fromNative(QPointF(root)));
+        return {global.x(), global.y()};
+    }
+    static void moveTo(QPoint root) { xdotool({u"mousemove"_s, QString::number(root.x()), QString::number(root.y())}); }
+    // The pointer goes to the ball, which then takes it, and presses it.
+    void press(int id)
+    {
+        moveTo(rootOf(ball(id)->center));
+        pause(300);
+        xdotoolLive({u"mousedown"_s, u"1"_s});
+    }
+    void grab(int id)
+    {
+        press(id);
+        ASSERT_TRUE(test::waitUntil([&] { return world().dragged.has_value(); }, settles))
+            << "the ball's panel did not take the press";
+    }
+    // Moves the pressed pointer in `steps` even steps to a root point, each `seconds` apart,
+    // and lets go at once when `release`.
+    static void dragTo(QPoint from, QPoint to, int steps, double seconds, bool release = false)
+    {
+        QStringList commands;
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint at = from + (to - from) * i / steps;
+            commands << u"mousemove"_s << QString::number(at.x()) << QString::number(at.y()) << u"sleep"_s
+                     << QString::number(seconds);
+        }
+        if (release)
+            commands << u"mouseup"_s << u"1"_s;
+        xdotoolLive(commands);
+    }
+    static void letGo() { xdotoolLive({u"mouseup"_s, u"1"_s}); }
+
+    std::unique_ptr<Desktop> m_desktop = Desktop::open(Clock::system());
+    AttentionQueue m_attention{Clock::system()};
+    xcb_window_t m_one = 0;
+    QRect m_oneFrame;
+    std::unique_ptr<Snowballs> m_world;
+    std::unique_ptr<SnowController> m_weather;
+};
+
+TEST_F(SnowballsDesktop, DraggingThroughLyingSnowMakesABallUnderThePointer)
+{
+    start();
+    // Along the bottom of the screen, left of the dock, through the snow lying there, slowly
+    // enough that the snow the pointer cuts can be caught (a few pixels a frame).
+    QStringList pass{u"mousedown"_s, u"1"_s};
+    for (int x = 120; x <= 640; x += 2) {
+        const QPoint at = rootOf({double(x), 8});
+        pass << u"mousemove"_s << QString::number(at.x()) << QString::number(at.y()) << u"sleep"_s << u"0.025"_s;
+    }
+    pass << u"mouseup"_s << u"1"_s;
+    std::optional<double> pointerAtBirth;
+    const bool made = test::waitUntil(
+        [&] {
+            moveTo(rootOf({118, 8}));
+            pause(100);
+            QProcess tool;
+            tool.start(u"xdotool"_s, pass);
+            test::waitUntil([&] { return !balls().empty() || tool.state() == QProcess::NotRunning; }, 60000);
+            if (!balls().empty() && world().pointer)
+                pointerAtBirth = world().pointer->x;
+            tool.kill();
+            tool.waitForFinished();
+            letGo();
+            return pointerAtBirth.has_value();
+        },
+        snowPiles);
+    ASSERT_TRUE(made) << "no ball from the snow on the ground";
+    EXPECT_NEAR(balls().front().center.x, *pointerAtBirth, 40) << "the ball starts under the pointer";
+    EXPECT_TRUE(test::waitUntil([&] { return rests(balls().front().id); }, settles));
+}
+
+TEST_F(SnowballsDesktop, ABallDraggedOntoAnotherStaysOnIt)
+{
+    standing({onGround(300, {22}), onGround(520, {16})});
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return balls().size() == 2 && rests(0) && rests(1); }, settles));
+    grab(1);
+    const QPoint above = rootOf(ball(0)->center + Vec2d{4, 60});
+    dragTo(rootOf(ball(1)->center), above, 20, 0.04);
+    pause(300); // still, so that it is dropped rather than thrown
+    letGo();
+    EXPECT_TRUE(test::waitUntil([&] { return standsOnBall(1, 0); }, settles));
+    EXPECT_NEAR(ball(1)->center.x, ball(0)->center.x, 1);
+}
+
+TEST_F(SnowballsDesktop, ASnowmanStandsOnAWindowTopAndRidesItWhenItMoves)
+{
+    SavedStack snowman;
+    const double top = globalOf(m_oneFrame.topLeft()).y;
+    const double middle = globalOf(m_oneFrame.center()).x;
+    snowman.place.value = SavedStack::Place::Window{m_one, windowOwners(m_desktop->windows()).at(m_one), middle, top};
+    snowman.radii = {24, 18, 13};
+    standing({snowman});
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return balls().size() == 3; }, settles)) << "the snowman was not put up";
+    const Ball& base = balls().front();
+    ASSERT_TRUE(base.support);
+    EXPECT_EQ(base.support->key.id, m_one);
+    EXPECT_NEAR(base.center.y - base.radius, top - 1, 3) << "on the top edge of the window's frame";
+    EXPECT_NEAR(base.center.x, middle, 3);
+    ASSERT_TRUE(test::waitUntil([&] { return standsOnBall(2, 1) && standsOnBall(1, 0); }, settles));
+
+    // The window is dragged 200 pixels to the right, a few pixels a frame.
+    const double before = base.center.x;
+    for (int step = 1; step <= 50; ++step) {
+        xdotool({u"windowmove"_s, QString::number(m_one), QString::number(m_oneFrame.x() + 4 * step),
+            QString::number(m_oneFrame.y())});
+        pause(25);
+    }
+    pause(1000);
+    ASSERT_TRUE(balls().size() == 3 && balls().front().support) << "fell off the window";
+    EXPECT_EQ(balls().front().support->key.id, m_one);
+    EXPECT_GT(balls().front().center.x - before, 100) << "rode along with the window";
+    EXPECT_TRUE(standsOnBall(2, 1) && standsOnBall(1, 0)) << "still a snowman";
+}
+
+TEST_F(SnowballsDesktop, AThrownBallFliesAndLands)
+{
+    standing({onGround(300, {16})});
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return balls().size() == 1 && rests(0); }, settles));
+    grab(0);
+    const QPoint lifted = rootOf(ball(0)->center + Vec2d{0, 120});
+    dragTo(rootOf(ball(0)->center), lifted, 10, 0.04);
+    // A flick to the right, let go while moving.
+    dragTo(lifted, lifted + QPoint(240, 0), 6, 0.02, true);
+    ASSERT_TRUE(test::waitUntil([&] { return events().names().contains(u"snowball thrown"_s); }, settles));
+    const double thrownAt = globalOf(lifted).x + 240;
+    EXPECT_TRUE(test::waitUntil([&] { return rests(0); }, settles)) << "it never landed";
+    ASSERT_TRUE(ball(0));
+    EXPECT_GT(ball(0)->center.x, thrownAt + 50) << "it flew on";
+}
+
+TEST_F(SnowballsDesktop, AfterQuittingAndStartingAgainTheSnowmanStandsWhereItStood)
+{
+    standing({onGround(400, {24, 18, 13})});
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return balls().size() == 3 && rests(0); }, settles));
+    // Pressed and moved, the snowman is carried off by its bottom ball, and put down again.
+    // A snowman is not grabbed at once: it is dragged once the pointer moves.
+    press(0);
+    const Vec2d from = ball(0)->center;
+    dragTo(rootOf(from), rootOf(from + Vec2d{220, 0}), 20, 0.04);
+    ASSERT_TRUE(world().dragged && world().dragged->id == 0) << "dragged by its bottom ball";
+    pause(300);
+    letGo();
+    ASSERT_TRUE(test::waitUntil([&] { return rests(0) && standsOnBall(2, 1) && standsOnBall(1, 0); }, settles));
+    pause(300);
+    const double stood = ball(0)->center.x;
+    ASSERT_GT(stood, 550);
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const std::vector<SavedStack> saved = SnowmanMemory(stored()).read();
+            return saved.size() == 1 && std::abs(saved[0].across - stood) < 1;
+        },
+        settles))
+        << "the snowman was not written where it stood";
+
+    quit();
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return balls().size() == 3; }, settles));
+    EXPECT_NEAR(balls().front().center.x, stood, 1);
+    EXPECT_EQ(balls().front().support, Support::on(LedgeKey{0, 0, LedgeKey::groundId}));
+}
+
+TEST_F(SnowballsDesktop, WithThingsBehindWindowsTheBallsStandBehindTheWindows)
+{
+    standing({onGround(300, {20})});
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return balls().size() == 1 && rests(0); }, settles));
+    const auto panelIndex = [&] { return test::stackingIndex(xcb_window_t(m_world->panelOf(0)->window().winId())); };
+    const int terminal = test::stackingIndex(test::topLevelOf(m_one));
+    ASSERT_TRUE(test::waitUntil([&] { return panelIndex() > terminal; }, settles)) << "in front at first";
+
+    settings().setThingsBehindWindows(true);
+    EXPECT_TRUE(test::waitUntil([&] { return panelIndex() >= 0 && panelIndex() < terminal; }, settles));
+    settings().setThingsBehindWindows(false);
+    EXPECT_TRUE(test::waitUntil([&] { return panelIndex() > terminal; }, settles));
+}
+
+} // namespace
+} // namespace nivola
