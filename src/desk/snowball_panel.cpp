@@ -107,6 +107,14 @@ void SnowballPanel::raise()
     m_window->bringToFront();
 }
 
+void SnowballPanel::setGrabbing(bool grabbing)
+{
+    if (grabbing)
+        m_window->setCursor(Qt::ClosedHandCursor);
+    else
+        m_window->unsetCursor();
+}
+
 void SnowballPanel::applyLevel(bool thingsBehindWindows)
 {
     updateLevel(thingsBehindWindows);

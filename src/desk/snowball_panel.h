@@ -61,6 +61,8 @@ public:
     void layOut(const Ball& ball, const PanelLayOut& context);
     // To the front of its level, without activating the program.
     void raise();
+    // The closed hand over the ball while the user drags it, the desktop's own cursor otherwise.
+    void setGrabbing(bool grabbing);
     // Stands the panel where the level rule puts it; called when the setting changes.
     void applyLevel(bool thingsBehindWindows);
     // Takes no pointer from now on until the next layout, and fades to `opacity` (0 to 1) over

@@ -219,7 +219,8 @@ bool Snowballs::hitVisitor(const Ball& ball)
 
 void Snowballs::dragLetGo()
 {
-    // The world has already dropped the drag, and no cursor of the drag's own is to put back.
+    // The ball melted in the user's hand: its panel, and the closed hand with it, goes at the
+    // end of the frame.
 }
 
 } // namespace nivola

@@ -143,6 +143,8 @@ private:
     void startDrag(Ball& ball);
     void endDrag();
     void dropOnBall(Ball& ball);
+    // Shows the closed hand over the ball `id` while it is dragged.
+    void grabbing(int id, bool grabbing);
     void raiseStack(const Ball& ball);
     void openCard(int baseId);
     void closeDressCard();

@@ -60,6 +60,7 @@ void Snowballs::startDrag(Ball& ball)
     ball.velocity = {};
     ball.thrown = false;
     m_world.raise(ball, m_world.ballsAbove());
+    grabbing(ball.id, true);
 }
 
 void Snowballs::release()
@@ -82,6 +83,7 @@ void Snowballs::release()
 void Snowballs::endDrag()
 {
     Ball* ball = m_world.find(m_world.dragged->id);
+    grabbing(m_world.dragged->id, false);
     m_world.dragged.reset();
     if (!ball)
         return;
@@ -115,6 +117,12 @@ void Snowballs::dropOnBall(Ball& ball)
     ball.center.x = receiver->center.x;
     ball.center.y = std::max(ball.center.y, SnowWorld::restHeight(*receiver, ball.radius) + 1);
     ball.velocity = {};
+}
+
+void Snowballs::grabbing(int id, bool grabbing)
+{
+    if (const auto panel = m_panels.find(id); panel != m_panels.end())
+        panel->second->setGrabbing(grabbing);
 }
 
 void Snowballs::raiseStack(const Ball& ball)

@@ -1,5 +1,6 @@
 #include "snowballs_fixture.h"
 
+#include "desk/snowball_panel.h"
 #include "desk/snowman_memory.h"
 
 namespace nivola::test {
@@ -73,11 +74,13 @@ TEST_F(SnowballsDrag, ADraggedBallFollowsThePointerAndIsThrownWhenLetGoFast)
         pressAt(id);
         ASSERT_TRUE(world->world().dragged);
         EXPECT_FALSE(ball(id).support) << "off the ground";
+        EXPECT_EQ(world->panelOf(id)->window().cursor().shape(), Qt::ClosedHandCursor);
         drag({row.perFrame, 0}, 20);
         EXPECT_NEAR(ball(id).center.x - world->world().pointer->x, 0, 1) << "under the pointer";
         events().events.clear();
         letGo();
         EXPECT_FALSE(world->world().dragged);
+        EXPECT_EQ(world->panelOf(id)->window().cursor().shape(), Qt::ArrowCursor) << "the desktop's own again";
         EXPECT_EQ(ball(id).thrown, row.thrown);
         EXPECT_NEAR(length(ball(id).velocity), row.speed, 1);
         if (row.thrown) {
