@@ -200,7 +200,7 @@ void AppDelegate::startWeather()
         .frontmost = m_desktop->frontmost(),
         .compositor = m_desktop->compositor(),
         .levels = m_desktop->levels(),
-        .snow = SnowRenderer::shared(),
+        .snowRenderer = &SnowRenderer::shared,
         .desktopPicture = {},
         .reduceMotion = m_desktop->accessibility().reduceMotion()});
 }

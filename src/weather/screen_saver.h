@@ -64,7 +64,9 @@ public:
         FrontmostApplication& frontmost; // given the focus back on close
         Compositor& compositor; // fades only where one blends the windows
         WindowLevels& levels; // stands the windows in front of everything
-        SnowRenderer* snow = nullptr; // nothing where OpenGL cannot draw: pictures without snow
+        // Asked when snow is to fall, so no renderer is made before; nothing where OpenGL cannot
+        // draw: pictures without snow.
+        SnowRenderer* (*snowRenderer)() = nullptr;
         DesktopPictureFile desktopPicture;
         bool reduceMotion = false; // the desktop asks for less motion: gentler snow
     };

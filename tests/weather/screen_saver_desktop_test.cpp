@@ -136,7 +136,7 @@ protected:
             .frontmost = m_desktop->frontmost(),
             .compositor = m_desktop->compositor(),
             .levels = m_desktop->levels(),
-            .snow = SnowRenderer::shared(),
+            .snowRenderer = &SnowRenderer::shared,
             .desktopPicture = {}});
         return *m_saver;
     }

@@ -73,7 +73,7 @@ protected:
     ScreenSaverTest() { m_idle.touch(); }
 
     // The saver as the program makes it at launch, from what is stored now.
-    ScreenSaver& launch(SnowRenderer* snow = nullptr)
+    ScreenSaver& launch()
     {
         m_saver.reset();
         m_saver = std::make_unique<ScreenSaver>(ScreenSaver::Services{.defaults = m_defaults,
@@ -85,7 +85,6 @@ protected:
             .frontmost = m_front,
             .compositor = m_compositor,
             .levels = m_levels,
-            .snow = snow,
             .desktopPicture = {}});
         return *m_saver;
     }
@@ -329,7 +328,7 @@ TEST_F(ScreenSaverTest, OnlyInputAfterTheFirstSecondClosesItAndTheFrontGoesBack)
 
 TEST_F(ScreenSaverTest, ItCoversEveryScreenOnceThePictureIsDecodedAndWithoutSnowSaysSoPerScreen)
 {
-    ScreenSaver& saver = launch(nullptr);
+    ScreenSaver& saver = launch();
     const int screens = int(QGuiApplication::screens().size());
     // A close before the pictures are decoded puts nothing up.
     saver.show(u"try"_s);
