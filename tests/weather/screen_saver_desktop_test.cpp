@@ -188,16 +188,21 @@ TEST_F(ScreenSaverDesktop, IdleItCoversTheScreenWithThePictureAndSnowUntilInputA
 {
     ASSERT_TRUE(keyboardFree());
     ScreenSaver& saver = launch();
-    ASSERT_TRUE(test::waitUntil([&] { return saver.showing(); }, 10000));
-    const double shown = Clock::system().now();
-    // A key in the first second goes nowhere and leaves it up.
-    test::runTool(u"xdotool"_s, {u"key"_s, u"shift"_s});
-    const bool early = Clock::system().now() - shown < 0.9;
-    test::waitUntil([] { return false; }, 1500);
-    if (early)
-        EXPECT_TRUE(saver.showing());
-    else
-        ADD_FAILURE() << "the key came too late to count as early";
+    // A key in the first second goes nowhere and leaves it up. A machine too busy to send the
+    // key within that second closes it, and the next idle check shows it again: try once more.
+    bool early = false;
+    for (int attempt = 0; attempt < 3 && !early; ++attempt) {
+        ASSERT_TRUE(test::waitUntil([&] { return saver.showing(); }, 10000));
+        const double shown = Clock::system().now();
+        test::runTool(u"xdotool"_s, {u"key"_s, u"shift"_s});
+        early = Clock::system().now() - shown < 0.9;
+        test::waitUntil([] { return false; }, 1500);
+        if (early)
+            EXPECT_TRUE(saver.showing());
+        else
+            test::waitUntil([&] { return !saver.showing(); }, 5000);
+    }
+    ASSERT_TRUE(early) << "the key never came within the first second";
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_TRUE(covered());
