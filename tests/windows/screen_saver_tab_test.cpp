@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 #include <atomic>
 #include <gtest/gtest.h>
 
@@ -74,6 +75,9 @@ protected:
     {
         idle.gated = false;
         idle.gate.release(100);
+        // The tiles' thumbnails are read off the GUI thread from `thumbnails`, which goes next.
+        page.reset();
+        QThreadPool::globalInstance()->waitForDone();
     }
 
     // The page, shown at a usual size; `command` is the desktop's settings program.
