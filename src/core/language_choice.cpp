@@ -2,6 +2,7 @@
 
 #include "platform/defaults.h"
 #include "platform/preferred_languages.h"
+#include "texts/complete_languages.h"
 
 #include <atomic>
 #include <mutex>
@@ -62,7 +63,7 @@ Language systemLanguage(const QStringList& preferred)
     for (Language language : allCases<Language>()) {
         // A plain prefix test, as the choice has always been made: "kok-IN" picks Korean.
         if (first.startsWith(rawValue(language)))
-            return language;
+            return isComplete(language) ? language : Language::en;
     }
     return Language::en;
 }
@@ -75,7 +76,7 @@ Language systemLanguage()
 Language chosenLanguage(const Defaults& defaults, const QStringList& preferred)
 {
     if (const auto stored = defaults.text("language")) {
-        if (const auto language = caseNamed<Language>(*stored))
+        if (const auto language = caseNamed<Language>(*stored); language && isComplete(*language))
             return *language;
     }
     return systemLanguage(preferred);

@@ -16,13 +16,13 @@ QString flag(Language language);
 
 // The language of the first of `preferred` (language tags such as "pt-BR", most preferred
 // first): the first language, in case order, whose code begins that tag; English when none
-// does or the list is empty. Only the first tag counts.
+// does, when that language is not complete, or when the list is empty. Only the first tag counts.
 Language systemLanguage(const QStringList& preferred);
 // The language of the system's preferred languages.
 Language systemLanguage();
 
-// The language stored under "language" in `defaults` when it is exactly one of the codes,
-// else the language of `preferred`. Only the settings store writes the key.
+// The language stored under "language" in `defaults` when it is exactly the code of a complete
+// language, else the language of `preferred`. Only the settings store writes the key.
 Language chosenLanguage(const Defaults& defaults, const QStringList& preferred);
 
 // The interface language of the process. Its first read takes `chosenLanguage` of the user's

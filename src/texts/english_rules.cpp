@@ -66,7 +66,8 @@ void setEnglishRules(Strings& table)
     };
     table.friends.allAboard = [](const QString& name) -> QString {
         return u"All aboard! "_s + name
-            + u" gets it within 15 minutes if their Mac is on, or as soon as they open it. The train arrives the next "
+            + u" gets it within 15 minutes if their computer is on, or as soon as they open it. The train arrives the "
+              u"next "
               u"time it snows there."_s;
     };
     table.friends.allAboardShort

@@ -63,7 +63,7 @@ TEST_F(MenuVisitorsTest, ThePloughSubmenuHoldsTheScheduleAndTheSwitches)
     EXPECT_EQ(test::titles(menu->children),
         (QStringList{u"Send now"_s, u"How often"_s, u"When the snow is deep"_s + tick, u"Every 5 minutes"_s,
             u"Every 15 minutes"_s, u"Every 30 minutes"_s, u"Every hour"_s, u"Every 2 hours"_s, u"Only when I send it"_s,
-            u"---"_s, u"Snowplough takes snowmen"_s, u"Plough the Dock"_s + tick}));
+            u"---"_s, u"Snowplough takes snowmen"_s, u"Plough the dock"_s + tick}));
     EXPECT_EQ(menu->children[1].kind, MenuItem::Kind::section);
     EXPECT_EQ(menu->icon.name, u"plough"_s);
 }
@@ -91,7 +91,7 @@ TEST_F(MenuVisitorsTest, ThePloughSwitchesInvert)
 {
     ASSERT_TRUE(click({u"Send snowplough"_s, u"Snowplough takes snowmen"_s + tick}));
     EXPECT_FALSE(settings().ploughSnowmen());
-    ASSERT_TRUE(click({u"Send snowplough"_s, u"Plough the Dock"_s}));
+    ASSERT_TRUE(click({u"Send snowplough"_s, u"Plough the dock"_s}));
     EXPECT_TRUE(settings().ploughDock());
     EXPECT_EQ(menuClicks(), (QStringList{u"plough snowmen"_s, u"plough the dock"_s}));
 }

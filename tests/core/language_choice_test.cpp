@@ -3,6 +3,7 @@
 #include "core/titles.h"
 #include "platform/defaults.h"
 #include "support/qt_printers.h"
+#include "texts/complete_languages.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,11 +13,17 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// What the program takes when `language` is asked for: the language once complete, else English.
+Language offered(Language language)
+{
+    return isComplete(language) ? language : Language::en;
+}
+
 TEST(LanguageChoice, TheSystemsFirstLanguagePicksByPrefix)
 {
     struct Row {
         QStringList preferred;
-        Language expected = Language::en;
+        Language matched = Language::en;
     };
     const Row rows[]{
         {{u"pt-BR"_s}, Language::pt},
@@ -34,8 +41,22 @@ TEST(LanguageChoice, TheSystemsFirstLanguagePicksByPrefix)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(qPrintable(row.preferred.join(u',')));
-        EXPECT_EQ(systemLanguage(row.preferred), row.expected);
+        EXPECT_EQ(systemLanguage(row.preferred), offered(row.matched));
     }
+}
+
+TEST(LanguageChoice, OnlyCompleteLanguagesAreTaken)
+{
+    QTemporaryDir folder;
+    Defaults defaults(folder.filePath(u"defaults.json"_s));
+    for (Language language : allCases<Language>()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        EXPECT_EQ(systemLanguage({rawValue(language) + u"-XX"_s}), offered(language));
+        defaults.setText("language", rawValue(language));
+        EXPECT_EQ(chosenLanguage(defaults, {}), offered(language));
+    }
+    EXPECT_TRUE(isComplete(Language::en));
+    EXPECT_TRUE(std::ranges::is_sorted(completeLanguages)) << "in case order, as the pickers list them";
 }
 
 TEST(LanguageChoice, TheStoredChoiceWinsOnlyWhenItIsACode)
@@ -43,17 +64,17 @@ TEST(LanguageChoice, TheStoredChoiceWinsOnlyWhenItIsACode)
     QTemporaryDir folder;
     Defaults defaults(folder.filePath(u"defaults.json"_s));
     const QStringList portuguese{u"pt-PT"_s};
-    EXPECT_EQ(chosenLanguage(defaults, portuguese), Language::pt) << "nothing stored";
+    EXPECT_EQ(chosenLanguage(defaults, portuguese), offered(Language::pt)) << "nothing stored";
 
     for (const QString& stored : {u"DE"_s, u"de-DE"_s, u""_s, u"xx"_s}) {
         defaults.setText("language", stored);
-        EXPECT_EQ(chosenLanguage(defaults, portuguese), Language::pt) << qPrintable(stored);
+        EXPECT_EQ(chosenLanguage(defaults, portuguese), offered(Language::pt)) << qPrintable(stored);
         EXPECT_EQ(defaults.text("language"), stored) << "an unknown code is left as it is";
     }
     defaults.setInteger("language", 3);
-    EXPECT_EQ(chosenLanguage(defaults, portuguese), Language::pt) << "not a text";
-    defaults.setText("language", u"de"_s);
-    EXPECT_EQ(chosenLanguage(defaults, portuguese), Language::de);
+    EXPECT_EQ(chosenLanguage(defaults, portuguese), offered(Language::pt)) << "not a text";
+    defaults.setText("language", u"nl"_s);
+    EXPECT_EQ(chosenLanguage(defaults, portuguese), offered(Language::nl));
 }
 
 TEST(LanguageChoice, EveryLanguageHasItsNameAndFlag)
@@ -77,7 +98,7 @@ TEST(LanguageChoice, TitlesFollowTheCurrentLanguagesTable)
     EXPECT_EQ(title(Wind::gentleLeft), u"Breeze to the left"_s);
     EXPECT_EQ(title(Wind::none), u"No wind"_s);
     EXPECT_EQ(title(ScreenWeather::sakura), u"Sakura"_s);
-    EXPECT_EQ(detail(ScreenWeather::snow), u"Piles up on your windows and the Dock"_s);
+    EXPECT_EQ(detail(ScreenWeather::snow), u"Piles up on your windows and the dock or taskbar"_s);
     EXPECT_EQ(title(Visitor::plough), u"The snowplough"_s);
     setCurrentLanguage(Language::ja);
     EXPECT_EQ(currentLanguage(), Language::ja);

@@ -92,8 +92,8 @@ TEST(EnglishRules, NamesGoInUnchanged)
         {en().friends.fromName, u"From "_s, u""_s},
         {en().friends.askCargo, u"Click a snowman or a tree and I'll take it to "_s, u"."_s},
         {en().friends.allAboard, u"All aboard! "_s,
-            u" gets it within 15 minutes if their Mac is on, or as soon as they open it. The train arrives the next "
-            u"time it snows there."_s},
+            u" gets it within 15 minutes if their computer is on, or as soon as they open it. The train arrives the "
+            u"next time it snows there."_s},
         {en().friends.allAboardShort, u"All aboard! On its way to "_s, u"."_s},
         {en().friends.ownSent, u"We sent a 6 digit code to "_s, u". Type it here."_s},
         {en().game.waiting, u"Waiting for "_s, u"…"_s},

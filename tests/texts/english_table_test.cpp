@@ -124,12 +124,12 @@ TEST(EnglishTable, TextsKeepTheirExactCharacters)
         {en.menu.snow, u"Snow"_s},
         {en.news.menuMatchChecked, u"Match my weather  ✓"_s},
         {en.settings.sending, u"Sending…"_s},
-        {en.settings.weatherAttribution, u"Weather from \uF8FF Weather ·"_s},
+        {en.settings.weatherAttribution, u"Weather from Apple Weather ·"_s},
         {en.onboarding.welcomeLine,
-            u"Your Mac has weather now. Grab a hot drink,\nwe'll show you all six, live on your screen."_s},
+            u"Your computer has weather now. Grab a hot drink,\nwe'll show you all six, live on your screen."_s},
         {en.howTo.menuBarFull,
-            u"macOS is hiding the snowflake because your menu bar is full. Hold ⌘ and drag a few other icons out of "
-            u"the menu bar to make room."_s},
+            u"Your desktop is hiding the snowflake because its panel has no system tray. Add a tray to your panel in "
+            u"your desktop's settings to bring it back."_s},
         {en.home.times.value(u"golden"_s), u"Golden hour"_s},
         {en.snowman.names.value(u"wand"_s), u"Magic wand"_s},
         {en.decor.names.value(u"polarBear"_s), u"Polar bear"_s},
