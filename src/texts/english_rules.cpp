@@ -1,32 +1,13 @@
 #include "texts/english_rules.h"
 
+#include "texts/rule_parts.h"
 #include "texts/strings.h"
-#include "texts/table_shape.h"
-
-#include <array>
 
 namespace nivola {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Plain decimal digits with a leading minus sign, whatever the locale.
-QString digits(int number)
-{
-    return QString::number(number);
-}
-
-// The sentence for reaching one of the later ages. Age 0 is where every game starts: nothing to
-// announce. Callers pass an age of the game; any other number announces nothing either.
-QString ageReached(int age, const std::array<QStringView, ageCount - 1>& sentences)
-{
-    if (age < 1 || age >= ageCount)
-        return {};
-    return sentences[std::size_t(age - 1)].toString();
-}
-
-} // namespace
+using namespace rule_parts;
 
 // Names are joined in with +, never through placeholders, so a name holding "%1" stays as it is.
 void setEnglishRules(Strings& table)

@@ -1,5 +1,6 @@
 #include "texts/strings.h"
 
+#include "texts/dutch_rules.h"
 #include "texts/english_rules.h"
 #include "texts/language.h"
 #include "texts/language_tables.h"
@@ -25,8 +26,16 @@ void report(Language language, const QStringList& problems)
 // The rules of each language that has its own; the others keep the English ones they start from.
 void setRules(Language language, Strings& table)
 {
-    if (language == Language::en)
+    switch (language) {
+    case Language::en:
         setEnglishRules(table);
+        break;
+    case Language::nl:
+        setDutchRules(table);
+        break;
+    default:
+        break;
+    }
 }
 
 // English comes from its data file alone. Every other language starts as a copy of the English

@@ -14,9 +14,6 @@ const Strings& en()
     return strings(Language::en);
 }
 
-// Names that placeholders, case changes or trimming would spoil.
-const QString oddNames[] = {u""_s, u"Ada"_s, u"%1"_s, u"%1 %2 %L1"_s, u" Zoë 名前 "_s, u"a\nb"_s};
-
 TEST(EnglishRules, NumbersPickTheirSentence)
 {
     const struct {
@@ -107,7 +104,7 @@ TEST(EnglishRules, NamesGoInUnchanged)
         {en().game.found, u"Found a player: "_s, u""_s},
     };
     for (const auto& [rule, before, after] : cases) {
-        for (const QString& name : oddNames)
+        for (const QString& name : test::oddNames)
             EXPECT_EQ(rule(name), before + name + after) << before.toStdString() << after.toStdString();
     }
 }
