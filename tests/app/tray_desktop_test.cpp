@@ -7,16 +7,24 @@
 #include "platform/defaults.h"
 #include "platform/x11/connection.h"
 #include "platform/xdg_autostart.h"
+#include "texts/complete_languages.h"
+#include "texts/strings.h"
 
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace nivola {
 namespace {
@@ -178,6 +186,107 @@ void chooseOtherWeather(int row)
     useMenu(keys);
 }
 
+// The desktop's StatusNotifierItem watcher, as the trays of KDE and of GNOME's extensions run it:
+// with one on the bus, the program's icon is an item there and its menu is exported on the bus.
+// It answers on a thread of its own, since the program asks it while the test waits on the
+// program.
+class TrayWatcher final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+public:
+    explicit TrayWatcher(QDBusConnection connection)
+        : m_connection(std::move(connection))
+    {
+        m_thread.start();
+        moveToThread(&m_thread);
+        m_connection.registerObject(
+            u"/StatusNotifierWatcher"_s, this, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties);
+        m_registered = m_connection.registerService(u"org.kde.StatusNotifierWatcher"_s);
+    }
+    ~TrayWatcher() override
+    {
+        m_connection.unregisterObject(u"/StatusNotifierWatcher"_s);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    TrayWatcher(const TrayWatcher&) = delete;
+    TrayWatcher& operator=(const TrayWatcher&) = delete;
+
+    bool isRunning() const { return m_registered; }
+    // The bus name of the last item registered; empty before the first or after forget().
+    QString item() const
+    {
+        std::scoped_lock lock(m_mutex);
+        return m_item;
+    }
+    void forget()
+    {
+        std::scoped_lock lock(m_mutex);
+        m_item.clear();
+    }
+
+    bool isHostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString& service)
+    {
+        std::scoped_lock lock(m_mutex);
+        m_item = service;
+    }
+
+private:
+    QDBusConnection m_connection;
+    QThread m_thread;
+    bool m_registered = false;
+    mutable std::mutex m_mutex; // the watcher's thread writes the item, the test reads it
+    QString m_item;
+};
+
+// The titles of the top rows of the menu that the tray item `service` exports (the
+// com.canonical.dbusmenu layout at the path of its Menu property); empty while there is none.
+QStringList exportedMenuTitles(const QDBusConnection& bus, const QString& service)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        service, u"/StatusNotifierItem"_s, u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+    get << u"org.kde.StatusNotifierItem"_s << u"Menu"_s;
+    const QDBusMessage path = bus.call(get);
+    if (path.type() != QDBusMessage::ReplyMessage || path.arguments().isEmpty())
+        return {};
+    const auto menu = qvariant_cast<QDBusObjectPath>(qvariant_cast<QDBusVariant>(path.arguments()[0]).variant());
+
+    QDBusMessage getLayout
+        = QDBusMessage::createMethodCall(service, menu.path(), u"com.canonical.dbusmenu"_s, u"GetLayout"_s);
+    getLayout << 0 << 1 << QStringList{u"label"_s};
+    const QDBusMessage layout = bus.call(getLayout);
+    if (layout.type() != QDBusMessage::ReplyMessage || layout.arguments().size() != 2)
+        return {};
+
+    // The root row: (id, properties, children as variants of rows of the same shape).
+    const auto root = qvariant_cast<QDBusArgument>(layout.arguments()[1]);
+    int id = 0;
+    QVariantMap properties;
+    root.beginStructure();
+    root >> id >> properties;
+    QStringList titles;
+    root.beginArray();
+    while (!root.atEnd()) {
+        QDBusVariant child;
+        root >> child;
+        const auto row = qvariant_cast<QDBusArgument>(child.variant());
+        row.beginStructure();
+        row >> id >> properties;
+        row.endStructure();
+        if (const QString label = properties.value(u"label"_s).toString(); !label.isEmpty())
+            titles.append(label);
+    }
+    root.endArray();
+    root.endStructure();
+    return titles;
+}
+
 QString storedWeather()
 {
     QFile file(Defaults::standardPath());
@@ -317,5 +426,53 @@ TEST(Tray, EveryOtherWeatherShowsInFrontOfTheWindowsWithoutTakingTheirClicks)
     EXPECT_TRUE(endProgram(nivola));
 }
 
+TEST(Tray, ItsMenuSpeaksTheLanguageOfTheSession)
+{
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    TrayWatcher watcher(bus.connect());
+    ASSERT_TRUE(watcher.isRunning());
+    const QDBusConnection connection = bus.connect();
+    {
+        Defaults defaults(Defaults::standardPath());
+        defaults.setBoolean("seenWelcome", true);
+        defaults.remove("language"); // no choice of the user's: the session's language decides
+        ASSERT_TRUE(defaults.sync());
+    }
+
+    for (Language language : completeLanguages) {
+        const QString code = rawValue(language);
+        SCOPED_TRACE(code.toStdString());
+        // A session in that language, as the desktop's login sets it.
+        const QString locale = QLocale(code).name() + u".UTF-8"_s;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+        environment.insert(u"LANGUAGE"_s, code);
+        environment.insert(u"LANG"_s, locale);
+        environment.insert(u"LC_ALL"_s, locale);
+        QProcess nivola;
+        nivola.setProcessEnvironment(environment);
+        nivola.setProcessChannelMode(QProcess::ForwardedChannels);
+        watcher.forget();
+        nivola.start(programFile(), {u"--quiet"_s});
+        ASSERT_TRUE(nivola.waitForStarted());
+        ASSERT_TRUE(test::waitUntil([&] { return !watcher.item().isEmpty(); }, 20000)) << "no tray item";
+
+        const Strings::Menu& menu = strings(language).menu;
+        const QStringList expected{menu.otherWeather, menu.matchSeason, menu.openNivola, menu.quitNivola};
+        QStringList titles;
+        EXPECT_TRUE(test::waitUntil(
+            [&] {
+                titles = exportedMenuTitles(connection, watcher.item());
+                return std::ranges::all_of(expected, [&](const QString& title) { return titles.contains(title); });
+            },
+            20000))
+            << titles.join(u" | "_s).toStdString();
+        EXPECT_TRUE(endProgram(nivola));
+    }
+}
+
 } // namespace
 } // namespace nivola
+
+#include "tray_desktop_test.moc"
