@@ -67,7 +67,8 @@ QString fieldOf(const QString& key)
     return key.left(key.indexOf(u'('));
 }
 
-// What must come through every translation unchanged: placeholders, emoji and the check mark.
+// What must come through every translation unchanged: placeholders, emoji, the check mark and
+// line breaks.
 QStringList marks(const QString& text)
 {
     static const QRegularExpression placeholder(u"%\\d+"_s);
@@ -75,7 +76,7 @@ QStringList marks(const QString& text)
     for (const QRegularExpressionMatch& match : placeholder.globalMatch(text))
         found.append(match.captured());
     for (char32_t character : text.toUcs4()) {
-        if (QChar::category(character) == QChar::Symbol_Other)
+        if (QChar::category(character) == QChar::Symbol_Other || character == U'\n')
             found.append(QString::fromUcs4(&character, 1));
     }
     found.sort();
@@ -83,8 +84,8 @@ QStringList marks(const QString& text)
 }
 
 // Everything wrong with `table`, a table of the language `code`, one line per field, each naming
-// the language: texts missing or empty, texts still English unless `allowed`, and texts whose
-// placeholders or emoji differ from the English ones.
+// the language: texts missing or empty, texts still English unless `allowed`, texts whose
+// placeholders, emoji or line breaks differ from the English ones, and three dots for an ellipsis.
 QStringList faultsOf(const QString& code, const Strings& table, const QStringList& allowed)
 {
     QStringList faults;
@@ -102,7 +103,9 @@ QStringList faultsOf(const QString& code, const Strings& table, const QStringLis
         if (text.isEmpty() && !entry.value().isEmpty())
             fault(field, u"missing or empty"_s);
         if (marks(text) != marks(entry.value()))
-            fault(field, u"placeholders or emoji differ from English"_s);
+            fault(field, u"placeholders, emoji or line breaks differ from English"_s);
+        if (text.contains(u"..."_s))
+            fault(field, u"three dots for an ellipsis"_s);
         ownText[field] = ownText.value(field) || text != entry.value();
     }
     for (auto field = ownText.begin(); field != ownText.end(); ++field) {
@@ -131,6 +134,8 @@ TEST(CompleteLanguages, TheCheckNamesTheLanguageAndTheField)
     Strings table = strings(Language::nl);
     table.menu.snow = strings(Language::en).menu.snow;
     table.news.yes.clear();
+    table.onboarding.doneNote.replace(u'\n', u' ');
+    table.settings.sending = u"Versturen..."_s;
     table.snowman.names.remove(u"cool"_s);
     table.game.turrets[1] = strings(Language::en).game.turrets[1];
     table.folders.done = [](int count) -> QString { return QString::number(count) + u" mappen"_s; };
@@ -138,9 +143,11 @@ TEST(CompleteLanguages, TheCheckNamesTheLanguageAndTheField)
     table.menu.otherWeatherChecked = [](const QString& name) -> QString { return u"%1 "_s + name; };
 
     EXPECT_EQ(faultsOf(u"nl"_s, table, sameAsEnglish.at(Language::nl)),
-        QStringList({u"nl: folders.done: placeholders or emoji differ from English"_s,
-            u"nl: menu.otherWeatherChecked: placeholders or emoji differ from English"_s,
-            u"nl: news.yes: missing or empty"_s, u"nl: snowman.names/cool: missing or empty"_s,
+        QStringList({u"nl: folders.done: placeholders, emoji or line breaks differ from English"_s,
+            u"nl: menu.otherWeatherChecked: placeholders, emoji or line breaks differ from English"_s,
+            u"nl: news.yes: missing or empty"_s,
+            u"nl: onboarding.doneNote: placeholders, emoji or line breaks differ from English"_s,
+            u"nl: settings.sending: three dots for an ellipsis"_s, u"nl: snowman.names/cool: missing or empty"_s,
             u"nl: game.turrets#1: still English"_s, u"nl: menu.snow: still English"_s,
             u"nl: review.stars: still English"_s}));
 }
