@@ -1,6 +1,9 @@
 #include "texts/strings.h"
 
 #include "texts/english_rules.h"
+#include "texts/french_rules.h"
+#include "texts/german_rules.h"
+#include "texts/italian_rules.h"
 #include "texts/language.h"
 #include "texts/language_tables.h"
 #include "texts/texts_file.h"
@@ -25,8 +28,22 @@ void report(Language language, const QStringList& problems)
 // The rules of each language that has its own; the others keep the English ones they start from.
 void setRules(Language language, Strings& table)
 {
-    if (language == Language::en)
+    switch (language) {
+    case Language::en:
         setEnglishRules(table);
+        break;
+    case Language::de:
+        setGermanRules(table);
+        break;
+    case Language::fr:
+        setFrenchRules(table);
+        break;
+    case Language::it:
+        setItalianRules(table);
+        break;
+    default:
+        break;
+    }
 }
 
 // English comes from its data file alone. Every other language starts as a copy of the English

@@ -1,4 +1,5 @@
 #include "texts/language_tables.h"
+#include "texts/texts_file.h"
 #include "texts_test_support.h"
 
 #include <atomic>
@@ -58,6 +59,8 @@ TEST(LanguageTables, LanguagesWithoutTablesYetReadEnglish)
 {
     const Strings& english = strings(Language::en);
     for (Language language : allCases<Language>()) {
+        if (language != Language::en && !textsFile(language).isEmpty())
+            continue;
         const Strings& table = strings(language);
         EXPECT_EQ(&strings(language), &table);
         EXPECT_EQ(test::plainTexts(table), test::plainTexts(english)) << rawValue(language).toStdString();

@@ -18,6 +18,10 @@ inline void PrintTo(const QStringList& texts, std::ostream* out)
 
 namespace nivola::test {
 
+// Names that placeholders, case changes or trimming would spoil, for the rules that take names.
+inline const QString oddNames[] = {QStringLiteral(""), QStringLiteral("Ada"), QStringLiteral("%1"),
+    QStringLiteral("%1 %2 %L1"), QStringLiteral(" Zoë 名前 "), QStringLiteral("a\nb")};
+
 // Collects the texts of one table for plainTexts; rules are left out.
 struct PlainTextCollector {
     QMap<QString, QString>& texts;

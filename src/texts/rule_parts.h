@@ -1,0 +1,27 @@
+#pragma once
+
+#include "texts/table_shape.h"
+
+#include <QString>
+#include <QStringView>
+#include <array>
+
+// What the rules of every language form their texts from.
+namespace nivola::rule_parts {
+
+// Plain decimal digits with a leading minus sign, whatever the locale.
+inline QString digits(int number)
+{
+    return QString::number(number);
+}
+
+// The sentence for reaching one of the later ages. Age 0 is where every game starts: nothing to
+// announce. Callers pass an age of the game; any other number announces nothing either.
+inline QString ageReached(int age, const std::array<QStringView, ageCount - 1>& sentences)
+{
+    if (age < 1 || age >= ageCount)
+        return {};
+    return sentences[std::size_t(age - 1)].toString();
+}
+
+} // namespace nivola::rule_parts
