@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 TEST(WrittenLanguages, EveryTextIsTheLanguagesOwn)
 {
     const struct {
-        Language language;
+        Language language = Language::en;
         QStringList sameAsEnglish;
     } languages[] = {
         {Language::fr,
