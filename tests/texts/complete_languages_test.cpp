@@ -15,6 +15,19 @@ using namespace Qt::StringLiterals;
 
 // Texts a complete language really writes as the English table does: names, loans, cheers.
 const std::map<Language, QStringList> sameAsEnglish{
+    {Language::de,
+        {u"home.winter"_s, u"home.resolutions/auto"_s, u"home.resolutions/normal"_s, u"menu.wind"_s,
+            u"weather.sakura"_s, u"news.languages"_s, u"tree.bonsai"_s, u"gift.hoHoHo"_s, u"friends.online"_s,
+            u"decor.names/koala"_s, u"snowman.names/cool"_s, u"game.normal"_s, u"settings.version"_s}},
+    {Language::fr,
+        {u"home.howTo"_s, u"home.on"_s, u"home.resolutions/auto"_s, u"home.resolutions/normal"_s, u"weather.sakura"_s,
+            u"news.languages"_s, u"decor.names/koala"_s, u"snowman.names/viking"_s, u"snowman.names/cool"_s,
+            u"snowman.names/cape"_s, u"snowman.names/bandana"_s, u"game.normal"_s, u"game.impossible"_s,
+            u"settings.version"_s, u"saver.minutes"_s}},
+    {Language::it,
+        {u"home.on"_s, u"home.resolutions/auto"_s, u"home.resolutions/ultrawide"_s, u"weather.sakura"_s,
+            u"news.languages"_s, u"tree.bonsai"_s, u"friends.online"_s, u"decor.names/koala"_s,
+            u"snowman.names/bandana"_s, u"saver.minutes"_s}},
     {Language::nl,
         {u"home.resolutions/auto"_s, u"home.winter"_s, u"menu.wind"_s, u"news.languages"_s, u"news.no"_s,
             u"gift.hoHoHo"_s, u"settings.account"_s, u"settings.help"_s, u"friends.online"_s, u"updates.download"_s,
