@@ -3,6 +3,7 @@
 #include "core/random_source.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nivola {
 
@@ -12,6 +13,18 @@ Fighter::Fighter(double x, double way, RandomSource& random)
     , pace(random.uniform(0.9, 1.12))
     , lastWay(way)
 {
+}
+
+Bout::Bout(const QRectF& screen, bool sent, Story story, RandomSource& random)
+    : screen(screen)
+    , floor(screen.y())
+    , scale(story.scale)
+    , sent(sent)
+    , story(std::move(story))
+    , men{Fighter(this->story.spawn[0], 1, random), Fighter(this->story.spawn[1], -1, random)}
+{
+    for (std::size_t i = 0; i < men.size(); ++i)
+        men[i].moves = this->story.acts.front()[i];
 }
 
 QPointF Flight::position() const

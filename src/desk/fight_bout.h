@@ -75,6 +75,10 @@ struct Fighter {
 
 // One running fight.
 struct Bout {
+    // The fight on `screen` at the start of `story`: each fighter rises at its spawn facing the
+    // other, with its moves of the first act.
+    Bout(const QRectF& screen, bool sent, Story story, RandomSource& random);
+
     QRectF screen; // global, y up
     double floor = 0; // y of that screen's bottom edge
     double scale = 0;
@@ -83,8 +87,8 @@ struct Bout {
     std::array<Fighter, 2> men;
     std::size_t act = 0;
     double age = 0; // seconds since it began
-    std::vector<Flight> flights{};
-    std::vector<Effect> effects{}; // queued during this frame
+    std::vector<Flight> flights;
+    std::vector<Effect> effects; // queued during this frame
     double wallX = 0;
     double wallHeight = 0; // 0 (none) to 1 (whole)
     struct Tossed {
@@ -93,8 +97,8 @@ struct Bout {
         double way = 0;
         double at = 0;
     };
-    std::optional<Tossed> tossed{}; // the white flag in the air
-    std::optional<double> endedAt{}; // the age at which the last act finished
+    std::optional<Tossed> tossed; // the white flag in the air
+    std::optional<double> endedAt; // the age at which the last act finished
     bool panicked = false; // fled from the snowplough
 
     // Fighter i's size times the show's.

@@ -214,17 +214,7 @@ void SnowmanFight::startBout(
     if (story.ending)
         m_lastEnding = story.ending;
 
-    Bout bout{
-        .screen = screen.frame,
-        .floor = screen.frame.y(),
-        .scale = showScale,
-        .sent = sent,
-        .story = story,
-        .men = {Fighter(story.spawn[0], 1, m_services.random), Fighter(story.spawn[1], -1, m_services.random)},
-    };
-    for (std::size_t i = 0; i < bout.men.size(); ++i)
-        bout.men[i].moves = story.acts.front()[i];
-    m_bout = std::move(bout);
+    m_bout.emplace(screen.frame, sent, story, m_services.random);
 
     SnowmanFightPanel& stage = panel();
     stage.setFrame(QRectF(minX - stageOverhang, m_bout->floor, maxX - minX + 2 * stageOverhang, stageHeight),
