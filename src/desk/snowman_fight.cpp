@@ -195,6 +195,7 @@ void SnowmanFight::startBout(
         return;
     const VisitScreen& screen = choices[std::size_t(m_turn) % choices.size()];
     std::vector<QRectF> frames;
+    frames.reserve(screens.size());
     for (const VisitScreen& listed : screens)
         frames.push_back(listed.frame);
     const auto [minX, maxX] = stageSpan(screen, stageScreens(frames, m_services.coordinates()), m_services.random);
