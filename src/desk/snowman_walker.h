@@ -54,7 +54,7 @@ protected:
 private:
     // One frame of `seconds`; always asks for the next.
     bool step(double seconds);
-    Pose poseNow(bool moving, double hopHeight) const;
+    Pose poseNow(bool moving, double hopLift) const;
     // Repaints into the picture what changed in the tree, and asks for the window's update there.
     void repaintChanges();
 

@@ -25,13 +25,6 @@ protected:
         panel.show();
     }
 
-    // Runs the clock on frame by frame until `done` or `seconds` have gone.
-    template <typename Done>
-    void runUntil(Done done, double seconds = 5)
-    {
-        for (double t = 0; t < seconds && !done(); t += frame)
-            clock.advance(frame);
-    }
     void run(double seconds) { clock.advance(seconds); }
 
     test::ManualClock clock;
@@ -89,7 +82,7 @@ TEST_F(SnowmanWalkerTest, StandingItBreathesBlinksAndWavesForPartOfEveryFourAndA
     bool blinked = false;
     double lowest = 2;
     double highest = 0;
-    for (double t = 0; t < 9; t += frame) {
+    for (int i = 0; i < 9 * 60; ++i) {
         const bool standing = std::abs(walker->fromRight() - 34) <= 0.5;
         clock.advance(frame);
         const Pose& pose = walker->pose();
@@ -122,7 +115,7 @@ TEST_F(SnowmanWalkerTest, LeavesFacingRightAtOnceAndWalksOutWithoutTurningBack)
     walker->setGoal(34);
     run(1.2);
     walker->leave();
-    for (double t = 0; t < 1.2; t += frame) {
+    for (int i = 0; i < 72; ++i) {
         clock.advance(frame);
         ASSERT_EQ(walker->pose().way, 1);
     }

@@ -81,7 +81,7 @@ TEST_F(FallingSnowTest, FlakesFallFromTheirIndexAndTheTimeAlone)
     FallingSnow none(0, clock);
     const QImage empty = none.picture({200, 100}, 2, 1000);
     EXPECT_TRUE(std::all_of(reinterpret_cast<const QRgb*>(empty.constBits()),
-        reinterpret_cast<const QRgb*>(empty.constBits()) + empty.width() * empty.height(),
+        reinterpret_cast<const QRgb*>(empty.constBits()) + std::ptrdiff_t(empty.width()) * empty.height(),
         [](QRgb pixel) { return qAlpha(pixel) == 0; }));
 
     FallingSnow snow(40, clock);
