@@ -32,7 +32,7 @@ struct Move {
         release, // the ball at the other, with `aim`
         brace, // meets the other's throw with `reaction`
         stumble, // back to `to` after a shove
-        lie,
+        lie, // from here to peek, but for build, each lasts `seconds`
         stagger,
         cheer,
         dance,
@@ -43,7 +43,7 @@ struct Move {
         handshake,
         build, // a snow wall at `to` over `seconds`
         hide,
-        peek, // these eleven last `seconds`
+        peek,
         rise,
         scoop,
         dropBall,
