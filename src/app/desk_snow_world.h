@@ -5,10 +5,10 @@
 
 namespace nivola {
 
-// The desk snow world (`Snowballs`) as the shell calls it. The fight, the elves, the train and
-// the trees are not built yet: each is none, and the calls that need them do nothing. GUI
-// thread only.
-class DeskSnowWorld final : public DeskWorld {
+// The desk snow world (`Snowballs`) as the shell calls it, and its snowman fight. The elves, the
+// train and the trees are not built yet: each is none, and the calls that need them do nothing.
+// GUI thread only.
+class DeskSnowWorld final : public DeskWorld, private FightSender {
 public:
     explicit DeskSnowWorld(Snowballs::Services services);
 
@@ -17,7 +17,7 @@ public:
     void setFriends(Friends* /*friends*/) override { }
     void serveOutbox(Outbox& /*outbox*/) override { }
 
-    SnowmanFight* fight() override { return nullptr; }
+    FightSender* fight() override { return this; }
     Elves* elves() override { return nullptr; }
     Train* train() override { return nullptr; }
     ChristmasTrees* trees() override { return nullptr; }
@@ -27,13 +27,16 @@ public:
     void sendYeti() override { m_snowballs.sendYeti(); }
     Train::Summons summonTrain(const std::optional<Friend>& destination) override;
 
-    // Queued for the fight, the elves, the train and the trees, which are none yet.
-    void sendSnowmen() override { }
+    void sendSnowmen() override { m_snowballs.sendSnowmen(); }
+    // Queued for the elves, the train and the trees, which are none yet.
     void sendElves() override { }
     void sendTrain() override { }
     void growTree() override { }
 
 private:
+    // The shell has passed the attention queue already.
+    void send() override { m_snowballs.fight().send(); }
+
     Snowballs m_snowballs;
 };
 

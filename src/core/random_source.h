@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <random>
+
 namespace nivola {
 
 // Random numbers. The program's source is seeded from the system; tests hand in their own.
@@ -12,6 +15,20 @@ public:
 
     // The program's source, seeded from the system. GUI thread only.
     static RandomSource& system();
+};
+
+// A source that draws the same numbers for the same seed.
+class SeededRandom final : public RandomSource {
+public:
+    explicit SeededRandom(std::uint64_t seed)
+        : m_engine(seed)
+    {
+    }
+
+    double uniform(double low, double high) override;
+
+private:
+    std::mt19937_64 m_engine;
 };
 
 } // namespace nivola

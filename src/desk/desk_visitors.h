@@ -2,10 +2,12 @@
 
 #include "desk/ball.h"
 #include "desk/ledge.h"
+#include "desk/obstacle.h"
 #include "desk/snow_world.h"
 #include "desk/visit_screens.h"
 
 #include <optional>
+#include <vector>
 
 namespace nivola {
 
@@ -29,7 +31,10 @@ public:
     // The screens and ledges were read anew; the trees stand on `shelves`.
     virtual void readScreens(const VisitScreens& screens, const Ledges& shelves) = 0;
     // One frame: the visitors (unless the attention is held), the gift and letters, the trees.
-    virtual void step(double now, double dt, bool focusHeld) = 0;
+    // Santa flies over `fighters`, the snowmen fighting on stage.
+    virtual void step(double now, double dt, bool focusHeld, const std::vector<Obstacle>& fighters) = 0;
+    // An elves scene is on the desktop; no snowman fight starts meanwhile.
+    virtual bool elvesShow() const = 0;
     // Where the snowplough drives this frame; none while it does not.
     virtual std::optional<SnowWorld::PloughRun> ploughRun() const = 0;
     // A thrown ball flies fast through its place: true when it hit a visitor, which reacts.

@@ -57,6 +57,7 @@ void Snowballs::rebuild(bool isSnow)
 {
     if (m_visitors)
         m_visitors->stop();
+    fight().stop();
     m_timer.reset();
     closeDressCard();
     closeAllPanels();
@@ -124,8 +125,29 @@ void Snowballs::closeAllPanels()
 
 void Snowballs::setVisitorsRunning(bool run)
 {
+    const double now = m_services.clock.now();
     if (m_visitors)
-        m_visitors->setRunning(run, m_services.clock.now());
+        m_visitors->setRunning(run, now);
+    if (run)
+        fight().resume(now);
+    else
+        fight().pause(now);
+}
+
+SnowmanFight& Snowballs::fight()
+{
+    if (!m_fight) {
+        m_fight = std::make_unique<SnowmanFight>(SnowmanFight::Services{
+            .feed = m_feed,
+            .defaults = m_services.defaults,
+            .clock = m_services.clock,
+            .events = m_services.events,
+            .random = m_services.random,
+            .figures = m_services.figures,
+            .coordinates = m_services.coordinates,
+        });
+    }
+    return *m_fight;
 }
 
 void Snowballs::followFocus()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/random_source.h"
 #include "desk/desk_visitors.h"
 #include "desk/saved_stack.h"
 #include "desk/snow_world.h"
+#include "desk/snowman_fight.h"
 #include "desk/snowman_memory.h"
 #include "kit/figure/figure_window.h"
 #include "platform/coordinate_space.h"
@@ -34,8 +36,8 @@ class UsageEvents;
 // of its own, stepped sixty times a second over the model (`SnowWorld`) from what the weather
 // reports to the feed: the screens, the window tops and docks as ledges, the snow gathered. It is
 // rebuilt whenever the shown weather changes, keeps the standing snowmen across launches, lets
-// the user gather, drag, throw and stack balls, and hands its visitors their frames and calls
-// through `DeskVisitors`. GUI thread only.
+// the user gather, drag, throw and stack balls, steps its snowman fight, and hands its visitors
+// their frames and calls through `DeskVisitors`. GUI thread only.
 class Snowballs final : public QObject, private SnowWorld::Effects {
     Q_OBJECT
 public:
@@ -50,6 +52,7 @@ public:
         std::function<CoordinateSpace()> coordinates; // the screens as they are now
         FigureWindow::Services figures; // every ball's panel stands on them
         DressCards* cards = nullptr; // the snowman's dress-up card; none until it is built
+        RandomSource& random = RandomSource::system(); // the snowman fight's draws
     };
 
     static constexpr double frameInterval = 1.0 / 60;
@@ -83,6 +86,8 @@ public:
     const VisitScreens& visitScreens() const { return m_screens; }
     // The panel of the ball with this id; none for a ball that is gone.
     const SnowballPanel* panelOf(int id) const;
+    // The snowman fight, made on first use.
+    SnowmanFight& fight();
 
     // The left button went down over the ball with this id, and up again: grabbing, clicking a
     // snowman, dragging, throwing and dropping.
@@ -94,6 +99,8 @@ public:
     void sendSanta(bool onDock);
     void sendYeti();
     DeskVisitors::Summons summonTrain();
+    // Two snowmen fight this story, or one of their choosing.
+    void sendSnowmen(std::optional<SnowmanFight::Variant> variant = std::nullopt);
 
 private:
     // A heap of gathered snow that is not a ball's yet.
@@ -130,6 +137,7 @@ private:
     void startPressedDrag();
     void gatherSnow(const std::vector<SnowballFeed::Gathered>& gathered, double now);
     void stashBalls();
+    void stepVisitors(double now, double dt, bool held);
     void stepBalls(double dt);
     void checkDressCard();
     void exchange();
@@ -167,6 +175,7 @@ private:
     SnowmanMemory m_memory;
     CoordinateSpace m_space;
     DeskVisitors* m_visitors = nullptr;
+    std::unique_ptr<SnowmanFight> m_fight; // none until first used
     std::map<int, std::unique_ptr<SnowballPanel>> m_panels; // by ball id
     std::unique_ptr<ClockTimer> m_timer; // none while the world is stopped
     double m_tickedAt = 0;

@@ -1,4 +1,5 @@
 #include "core/app_settings.h"
+#include "core/settings_mirrors.h"
 #include "desk/snowball_panel.h"
 #include "desk/snowballs.h"
 #include "platform/clock.h"
@@ -35,10 +36,7 @@ void Snowballs::tick()
     trackPointer(dt);
     startPressedDrag();
     const bool held = focusHeld();
-    if (m_visitors) {
-        m_visitors->step(now, dt, held);
-        m_world.plough = m_visitors->ploughRun();
-    }
+    stepVisitors(now, dt, held);
     if (!held)
         gatherSnow(updates.gathered, now);
     if (held)
@@ -50,6 +48,21 @@ void Snowballs::tick()
     checkDressCard();
     exchange();
     rememberStacks(now);
+}
+
+// The other visitors keep clear of the fighters, and the fighters flee the snowplough where it
+// drives now. The fight stands still with the visitors while the attention is held, and none
+// starts while the elves put on their show.
+void Snowballs::stepVisitors(double now, double dt, bool held)
+{
+    SnowmanFight& snowmen = fight();
+    if (m_visitors) {
+        m_visitors->step(now, dt, held, snowmen.bodies());
+        m_world.plough = m_visitors->ploughRun();
+    }
+    if (held || (!snowmen.bout() && m_visitors && m_visitors->elvesShow()))
+        return;
+    snowmen.step(currentAcrossScreens ? m_screens.shown : m_screens.visit, m_world.plough, now, dt);
 }
 
 void Snowballs::trackPointer(double dt)

@@ -58,6 +58,16 @@ void Snowballs::sendYeti()
     m_visitors->sendYeti(snowmanStands);
 }
 
+void Snowballs::sendSnowmen(std::optional<SnowmanFight::Variant> variant)
+{
+    const bool queued = m_services.attention.waitForFocus(u"send snowmen"_s, [self = QPointer(this), variant] {
+        if (self)
+            self->sendSnowmen(variant);
+    });
+    if (!queued)
+        fight().send(variant);
+}
+
 DeskVisitors::Summons Snowballs::summonTrain()
 {
     if (!running())

@@ -52,7 +52,7 @@ private:
 };
 
 // The desk snow world and what lives in it, in one object.
-class FakeSnowWorld final : public DeskWorld, public SnowmanFight, public Elves, public Train, public ChristmasTrees {
+class FakeSnowWorld final : public DeskWorld, public FightSender, public Elves, public Train, public ChristmasTrees {
 public:
     explicit FakeSnowWorld(Steps& steps)
         : m_steps(steps)
@@ -66,7 +66,7 @@ public:
         m_steps.note(QStringLiteral("snow world"));
     }
     void serveOutbox(Outbox&) override { m_steps.note(QStringLiteral("outbox served")); }
-    SnowmanFight* fight() override { return this; }
+    FightSender* fight() override { return this; }
     Elves* elves() override { return this; }
     Train* train() override { return this; }
     ChristmasTrees* trees() override { return this; }

@@ -13,9 +13,9 @@ namespace nivola {
 
 class SnowballFeed;
 
-class SnowmanFight {
+class FightSender {
 public:
-    virtual ~SnowmanFight() = default;
+    virtual ~FightSender() = default;
 
     // Reports the fight as sent and starts it on the snow world's next step; the fight picks
     // its story.
@@ -66,7 +66,7 @@ public:
     virtual void serveOutbox(Outbox& outbox) = 0;
 
     // Each made on first use, the same object afterwards; none while it is not built.
-    virtual SnowmanFight* fight() = 0;
+    virtual FightSender* fight() = 0;
     virtual Elves* elves() = 0;
     virtual Train* train() = 0;
     virtual ChristmasTrees* trees() = 0;

@@ -49,6 +49,13 @@ FigurePath FigurePath::circle(QPointF centre, double radius)
     return ellipse(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
 }
 
+FigurePath FigurePath::fromPath(const QPainterPath& path)
+{
+    FigurePath figure;
+    figure.m_path = path;
+    return figure;
+}
+
 void FigurePath::moveTo(QPointF point)
 {
     m_path.moveTo(point);

@@ -14,6 +14,8 @@ public:
     static FigurePath roundedRect(const QRectF& rect, double cornerRadius);
     static FigurePath ellipse(const QRectF& rect);
     static FigurePath circle(QPointF centre, double radius);
+    // A Qt path taken as it stands, in y-up points.
+    static FigurePath fromPath(const QPainterPath& path);
 
     void moveTo(QPointF point);
     void lineTo(QPointF point);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+namespace nivola {
+
+class Clock;
+class ClockTimer;
+class WindowVisibility;
+
+// A light snowfall behind a window's content: `count` white flakes with a faint blue glow, each
+// falling at its own pace and swaying, wrapping from just below the bottom to just above the top.
+// Where a flake is depends only on its index, the widget's size and the wall clock, so a paused
+// snowfall resumes where the time puts it. It draws at most thirty frames a second and only while
+// its window can be seen. Takes no clicks.
+class FallingSnow final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double frameInterval = 1.0 / 30;
+
+    // `clock` outlives the widget.
+    FallingSnow(int count, Clock& clock, QWidget* parent = nullptr);
+    ~FallingSnow() override;
+
+    // Whether the snow moves now: its window can be seen.
+    bool running() const;
+
+    // The flakes at `t` seconds of the wall clock since the start of 2001, on a transparent
+    // picture of `size` points at `scale`.
+    const QImage& picture(QSizeF size, double scale, double t);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void setRunning(bool run);
+    double wallSeconds() const;
+
+    int m_count;
+    Clock& m_clock;
+    WindowVisibility* m_visibility;
+    std::unique_ptr<ClockTimer> m_timer;
+    // Kept across frames: the flakes alone (in pixels), their coverage, and the whole picture.
+    QImage m_flakes;
+    std::vector<std::uint8_t> m_mask;
+    QImage m_picture;
+};
+
+} // namespace nivola

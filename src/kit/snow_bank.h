@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QRectF>
+
+namespace nivola {
+
+// The shape of drifted snow along the bottom of an area: three soft humps on top, filled down to
+// the bottom edge. Its users fill and stroke it in their own colours. Qt's y-down coordinates.
+class SnowBank {
+public:
+    static QPainterPath path(const QRectF& area);
+};
+
+} // namespace nivola
