@@ -1,5 +1,6 @@
 #include "kit/falling_snow.h"
 #include "kit/figure/rgb.h"
+#include "kit/frosted_sky.h"
 #include "kit/snow_bank.h"
 #include "kit/snow_day_page.h"
 #include "kit/snowman_figure.h"
@@ -179,6 +180,21 @@ TEST(SnowDayPageTest, StandsItsSnowmanAtTheBottomLeftBehindTheContent)
 
     SnowDayPage plain(compositor, clock, new QLabel, std::nullopt, 40);
     EXPECT_TRUE(plain.snowmanFrame().isEmpty());
+}
+
+TEST(FrostedSkyTest, IsANightBlueGlassDarkerAtTheTop)
+{
+    test::ManualCompositor compositor;
+    test::ManualClock clock;
+    FrostedSky sky(compositor, clock);
+    sky.resize(300, 200);
+    const QImage shown = sky.grab().toImage();
+    for (const QPoint point : {QPoint(150, 3), QPoint(150, 196)}) {
+        const QColor colour = shown.pixelColor(point);
+        EXPECT_GT(colour.blue(), colour.red() + 10) << point.y();
+        EXPECT_GT(colour.alpha(), 200) << point.y();
+    }
+    EXPECT_LT(shown.pixelColor(150, 3).blue(), shown.pixelColor(150, 196).blue());
 }
 
 } // namespace
