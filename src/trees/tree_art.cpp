@@ -43,10 +43,9 @@ void moveToFoot(Canvas& canvas, double height, double half)
 
 void drawTrunk(Canvas& canvas, double trunkTop, double trunkHalf)
 {
-    const FigurePath trunk = FigurePath::roundedRect(
-        QRectF(-trunkHalf, -3, 2 * trunkHalf, trunkTop + 14), 0.4 * trunkHalf);
-    fillWithGradient(
-        canvas, trunk, {{-trunkHalf, 0}, {trunkHalf, 0}}, rgb(0.68, 0.46, 0.29), rgb(0.54, 0.34, 0.2));
+    const FigurePath trunk
+        = FigurePath::roundedRect(QRectF(-trunkHalf, -3, 2 * trunkHalf, trunkTop + 14), 0.4 * trunkHalf);
+    fillWithGradient(canvas, trunk, {{-trunkHalf, 0}, {trunkHalf, 0}}, rgb(0.68, 0.46, 0.29), rgb(0.54, 0.34, 0.2));
 }
 
 void drawTier(Canvas& canvas, const TreeShape::Tier& tier, bool castsShadow)
@@ -60,8 +59,7 @@ void drawTier(Canvas& canvas, const TreeShape::Tier& tier, bool castsShadow)
     const double tall = tier.apex - tier.hem;
     canvas.save();
     canvas.clip(outline);
-    canvas.drawLinearGradient(
-        {{0, rgb(0.5, 0.84, 0.56)}, {0.55, rgb(0.26, 0.67, 0.45)}, {1, rgb(0.15, 0.5, 0.38)}},
+    canvas.drawLinearGradient({{0, rgb(0.5, 0.84, 0.56)}, {0.55, rgb(0.26, 0.67, 0.45)}, {1, rgb(0.15, 0.5, 0.38)}},
         {{0, tier.apex}, {0, tier.hem - 0.05 * tall}});
     const QPointF light(-0.3 * tier.half, tier.hem + 0.62 * tall);
     canvas.drawRadialGradient({{0, rgb(1, 1, 0.9, 0.3)}, {1, rgb(1, 1, 0.9, 0)}}, {light, 0, light, 0.75 * tier.half});
@@ -79,8 +77,8 @@ std::vector<TreeTrim> ornamentsOf(const TreeTrims& trims)
     return hung;
 }
 
-void drawOrnaments(Canvas& canvas, const std::vector<TreeTrim>& hung, std::int64_t level,
-    const std::vector<TreeShape::Tier>& tiers)
+void drawOrnaments(
+    Canvas& canvas, const std::vector<TreeTrim>& hung, std::int64_t level, const std::vector<TreeShape::Tier>& tiers)
 {
     const std::vector<Slot> places = slots(level, tiers);
     if (hung.empty() || places.empty())
@@ -129,8 +127,8 @@ FigurePath tierPath(double hem, double apex, double half)
     for (int k = 1; k <= scallops; ++k) {
         const double x = half - k * 2 * half / scallops;
         const double span = from - x;
-        path.cubicTo(QPointF(from + 0.04 * span, yh - 0.46 * span), QPointF(x - 0.04 * span, yh - 0.46 * span),
-            QPointF(x, yh));
+        path.cubicTo(
+            QPointF(from + 0.04 * span, yh - 0.46 * span), QPointF(x - 0.04 * span, yh - 0.46 * span), QPointF(x, yh));
         from = x;
     }
     path.cubicTo(QPointF(-0.98 * half, hem + 0.32 * d), QPointF(-0.42 * half, apex - 0.42 * d), start);
@@ -261,8 +259,8 @@ void drawGlow(Canvas& canvas, int group, std::int64_t level, const std::vector<T
         if (bulb.group != group)
             continue;
         const QColor& c = bulbColours[std::size_t(bulb.colour)];
-        canvas.drawRadialGradient({{0, rgb(c.redF(), c.greenF(), c.blueF(), 0.65)},
-                                      {1, rgb(c.redF(), c.greenF(), c.blueF(), 0)}},
+        canvas.drawRadialGradient(
+            {{0, rgb(c.redF(), c.greenF(), c.blueF(), 0.65)}, {1, rgb(c.redF(), c.greenF(), c.blueF(), 0)}},
             {bulb.point, 0, bulb.point, 4 * x});
         disc(canvas, bulb.point, x, rgb(c.redF() + 0.3, c.greenF() + 0.3, c.blueF() + 0.3));
     }

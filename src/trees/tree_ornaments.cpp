@@ -93,8 +93,8 @@ void drawSnowflake(Canvas& canvas, double o, double phase)
     const double r = 0.92 * o;
     canvas.save();
     canvas.setShadow(QPointF(0, 0), 0.3 * r, rgb(0.2, 0.45, 0.7, 0.45));
-    canvas.stroke(flake(QPointF(0, -o), r, 0.58, 0.32 * r, 0.8), phase < 0.5 ? rgb(1, 1, 1) : rgb(0.78, 0.9, 1),
-        0.17 * r);
+    canvas.stroke(
+        flake(QPointF(0, -o), r, 0.58, 0.32 * r, 0.8), phase < 0.5 ? rgb(1, 1, 1) : rgb(0.78, 0.9, 1), 0.17 * r);
     canvas.restore();
 }
 
@@ -110,8 +110,7 @@ void drawIcicles(Canvas& canvas, double o)
         icicle.quadTo(QPointF(x + 0.14 * o, -0.6 * l), QPointF(x + 0.2 * o, -0.12 * o));
         icicle.close();
         fillWithGradient(canvas, icicle, {{x - 0.2 * o, 0}, {x + 0.2 * o, 0}}, rgb(0.98, 1, 1), rgb(0.66, 0.86, 1));
-        canvas.fill(FigurePath::rect(QRectF(x - 0.09 * o, -0.12 * o - 0.55 * l, 0.06 * o, 0.4 * l)),
-            rgb(1, 1, 1, 0.9));
+        canvas.fill(FigurePath::rect(QRectF(x - 0.09 * o, -0.12 * o - 0.55 * l, 0.06 * o, 0.4 * l)), rgb(1, 1, 1, 0.9));
     }
     canvas.fill(FigurePath::roundedRect(QRectF(-0.72 * o, -0.26 * o, 1.44 * o, 0.34 * o), 0.17 * o), rgb(1, 1, 1));
 }
@@ -125,8 +124,7 @@ void drawPinecone(Canvas& canvas, double o)
     cone.close();
     canvas.save();
     canvas.clip(cone);
-    canvas.drawLinearGradient(
-        {{0, rgb(0.66, 0.42, 0.24)}, {1, rgb(0.44, 0.26, 0.14)}}, {{-0.5 * o, 0}, {0.5 * o, 0}});
+    canvas.drawLinearGradient({{0, rgb(0.66, 0.42, 0.24)}, {1, rgb(0.44, 0.26, 0.14)}}, {{-0.5 * o, 0}, {0.5 * o, 0}});
     FigurePath scales;
     for (int row = 0; row < 4; ++row) {
         const double y = -1.05 * o + 0.78 * o * (0.62 - 0.42 * row);
@@ -145,8 +143,8 @@ void drawPinecone(Canvas& canvas, double o)
         canvas.translate(side * 0.12 * o, -0.33 * o);
         canvas.rotate(side * 0.7);
         // Each leaf reaches outward from its stem.
-        canvas.fill(FigurePath::ellipse(QRectF(side < 0 ? -0.62 * o : 0, -0.13 * o, 0.62 * o, 0.26 * o)),
-            rgb(0.16, 0.5, 0.3));
+        canvas.fill(
+            FigurePath::ellipse(QRectF(side < 0 ? -0.62 * o : 0, -0.13 * o, 0.62 * o, 0.26 * o)), rgb(0.16, 0.5, 0.3));
         canvas.restore();
     }
     disc(canvas, QPointF(0, -0.33 * o), 0.14 * o, berry);
@@ -221,8 +219,8 @@ void drawSnowman(Canvas& canvas, double o)
     canvas.fillRect(QRectF(-0.24 * o, -0.38 * o, 0.48 * o, 0.36 * o));
     for (const double side : {-1.0, 1.0})
         disc(canvas, QPointF(side * 0.14 * o, -0.7 * o), 0.055 * o, coal);
-    canvas.fill(polygon({QPointF(0, -0.8 * o), QPointF(0.32 * o, -0.86 * o), QPointF(0, -0.9 * o)}),
-        rgb(0.96, 0.55, 0.2));
+    canvas.fill(
+        polygon({QPointF(0, -0.8 * o), QPointF(0.32 * o, -0.86 * o), QPointF(0, -0.9 * o)}), rgb(0.96, 0.55, 0.2));
     canvas.fill(FigurePath::roundedRect(QRectF(-0.42 * o, -1.12 * o, 0.84 * o, 0.16 * o), 0.08 * o), red);
 }
 

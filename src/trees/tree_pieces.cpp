@@ -24,11 +24,13 @@ QColor tinselBead(std::size_t j)
 FigurePath polygon(std::initializer_list<QPointF> points)
 {
     FigurePath path;
+    bool first = true;
     for (const QPointF point : points) {
-        if (path.isEmpty())
+        if (first)
             path.moveTo(point);
         else
             path.lineTo(point);
+        first = false;
     }
     path.close();
     return path;

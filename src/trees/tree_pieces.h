@@ -21,8 +21,8 @@ FigurePath polygon(std::initializer_list<QPointF> points);
 FigurePath line(QPointF from, QPointF to);
 void disc(Canvas& canvas, QPointF centre, double radius, const QColor& colour);
 // `path` filled with a two-stop linear gradient, which ends where it ends.
-void fillWithGradient(Canvas& canvas, const FigurePath& path, const LinearGradient& along, const QColor& from,
-    const QColor& to);
+void fillWithGradient(
+    Canvas& canvas, const FigurePath& path, const LinearGradient& along, const QColor& from, const QColor& to);
 // A bow tied at `knot`, `width` wide: tails and knot in `dark`, loops in `light`.
 void drawBow(Canvas& canvas, QPointF knot, double width, const QColor& dark, const QColor& light);
 // Six arms of `length` about `centre`, the first straight up, each with two side branches of

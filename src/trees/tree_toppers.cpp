@@ -35,8 +35,8 @@ void drawHeartTopper(Canvas& canvas, double s)
 
 void drawSpire(Canvas& canvas, double s)
 {
-    canvas.fill(polygon({QPointF(-0.1 * s, 1.05 * s), QPointF(0, 1.95 * s), QPointF(0.1 * s, 1.05 * s)}),
-        rgb(0.98, 0.8, 0.38));
+    canvas.fill(
+        polygon({QPointF(-0.1 * s, 1.05 * s), QPointF(0, 1.95 * s), QPointF(0.1 * s, 1.05 * s)}), rgb(0.98, 0.8, 0.38));
     canvas.save();
     canvas.translate(0, 1.15 * s);
     drawTrim(canvas, TreeTrim::baubles, 0.72 * s, 0); // always the red one
@@ -103,8 +103,8 @@ void drawMoon(Canvas& canvas, double s)
     canvas.beginTransparencyLayer();
     canvas.clip(outsideBite, FillRule::evenOdd);
     canvas.clip(moon);
-    canvas.drawLinearGradient({{0, rgb(1, 0.96, 0.7)}, {1, rgb(0.98, 0.74, 0.28)}},
-        {centre + QPointF(-r, r), centre + QPointF(0.2 * r, -r)});
+    canvas.drawLinearGradient(
+        {{0, rgb(1, 0.96, 0.7)}, {1, rgb(0.98, 0.74, 0.28)}}, {centre + QPointF(-r, r), centre + QPointF(0.2 * r, -r)});
     canvas.endTransparencyLayer();
     canvas.restore();
 
@@ -148,7 +148,8 @@ void drawBird(Canvas& canvas, double s)
         dark);
     fillWithGradient(canvas, FigurePath::ellipse(QRectF(-0.58 * s, 0.28 * s, 1.08 * s, 0.82 * s)),
         {{0, 1.1 * s}, {0, 0.28 * s}}, rgb(0.98, 0.34, 0.34), crimson);
-    canvas.fill(polygon({QPointF(0.12 * s, 1.2 * s), QPointF(0.18 * s, 1.68 * s), QPointF(0.44 * s, 1.3 * s)}), crimson);
+    canvas.fill(
+        polygon({QPointF(0.12 * s, 1.2 * s), QPointF(0.18 * s, 1.68 * s), QPointF(0.44 * s, 1.3 * s)}), crimson);
     disc(canvas, QPointF(0.32 * s, 1.08 * s), 0.34 * s, crimson);
 
     canvas.save();
@@ -158,8 +159,8 @@ void drawBird(Canvas& canvas, double s)
     canvas.restore();
 
     canvas.fill(FigurePath::ellipse(QRectF(0.38 * s, 0.86 * s, 0.34 * s, 0.32 * s)), rgb(0.12, 0.08, 0.08));
-    canvas.fill(polygon({QPointF(0.56 * s, 1.1 * s), QPointF(0.86 * s, s), QPointF(0.56 * s, 0.92 * s)}),
-        rgb(1.0, 0.62, 0.18));
+    canvas.fill(
+        polygon({QPointF(0.56 * s, 1.1 * s), QPointF(0.86 * s, s), QPointF(0.56 * s, 0.92 * s)}), rgb(1.0, 0.62, 0.18));
     disc(canvas, QPointF(0.4 * s, 1.16 * s), 0.07 * s, rgb(1, 1, 1));
     disc(canvas, QPointF(0.41 * s, 1.16 * s), 0.04 * s, rgb(0.08, 0.06, 0.06));
 }

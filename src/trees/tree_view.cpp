@@ -62,8 +62,8 @@ void render(Layer& layer, QSizeF size, double scale, const std::function<void(Ca
     QImage part = picture.copy(inked);
     part.setDevicePixelRatio(scale);
     // Rows run down from the top; the layer's points run up from the bottom.
-    layer.setFrame(QRectF(inked.left() / scale, (picture.height() - 1 - inked.bottom()) / scale,
-        inked.width() / scale, inked.height() / scale));
+    layer.setFrame(QRectF(inked.left() / scale, (picture.height() - 1 - inked.bottom()) / scale, inked.width() / scale,
+        inked.height() / scale));
     layer.setContents(part);
 }
 
@@ -74,8 +74,8 @@ QPainterPath hitArea(const TreeShape& shape, std::optional<TreeTopper> topper)
     QPainterPath above;
     for (const TreeShape::Tier& tier : shape.tiers) {
         const QPolygonF outline{{-tier.half - reach, tier.hem - reach}, {tier.half + reach, tier.hem - reach},
-            {tier.half + reach, tier.hem}, {reach, tier.apex}, {reach, tier.apex + reach},
-            {-reach, tier.apex + reach}, {-reach, tier.apex}, {-tier.half - reach, tier.hem}};
+            {tier.half + reach, tier.hem}, {reach, tier.apex}, {reach, tier.apex + reach}, {-reach, tier.apex + reach},
+            {-reach, tier.apex}, {-tier.half - reach, tier.hem}};
         QPainterPath tierArea;
         tierArea.addPolygon(outline);
         tierArea.closeSubpath();
@@ -114,23 +114,20 @@ void TreeView::show(const TreeShape& shape, std::optional<TreeTopper> topper, co
     const QRectF canvas(QPointF(0, 0), size);
     m_layers.root().setBounds(canvas);
     m_rig->setTransform(QTransform());
-    m_rig->setAnchorPoint(QPointF(size.width() > 0 ? base.x() / size.width() : 0,
-        size.height() > 0 ? base.y() / size.height() : 0));
+    m_rig->setAnchorPoint(
+        QPointF(size.width() > 0 ? base.x() / size.width() : 0, size.height() > 0 ? base.y() / size.height() : 0));
     m_rig->setBounds(canvas);
     m_rig->setPosition(base);
 
     const auto& tiers = shape.tiers;
-    render(*m_green, size, scale, [&](Canvas& c) {
-        TreeArt::drawTree(c, tiers, shape.height, shape.half, shape.trunkTop, shape.trunkHalf);
-    });
-    render(*m_decor, size, scale, [&](Canvas& c) {
-        TreeArt::drawTrims(c, topper, trims, shape.level, tiers, shape.height, shape.half);
-    });
+    render(*m_green, size, scale,
+        [&](Canvas& c) { TreeArt::drawTree(c, tiers, shape.height, shape.half, shape.trunkTop, shape.trunkHalf); });
+    render(*m_decor, size, scale,
+        [&](Canvas& c) { TreeArt::drawTrims(c, topper, trims, shape.level, tiers, shape.height, shape.half); });
     const bool lit = trims.contains(TreeTrim::lights);
     for (int group = 0; group < 2; ++group) {
-        render(*m_lit[std::size_t(group)], lit ? size : QSizeF(), scale, [&](Canvas& c) {
-            TreeArt::drawGlow(c, group, shape.level, tiers, shape.height, shape.half);
-        });
+        render(*m_lit[std::size_t(group)], lit ? size : QSizeF(), scale,
+            [&](Canvas& c) { TreeArt::drawGlow(c, group, shape.level, tiers, shape.height, shape.half); });
     }
     m_outline = hitArea(shape, topper);
 }

@@ -23,15 +23,15 @@ const QColor nothing = rgb(0, 0, 0, 0);
 
 std::string describe(const QColor& c)
 {
-    return "(" + std::to_string(c.redF()) + ", " + std::to_string(c.greenF()) + ", " + std::to_string(c.blueF())
-        + ", " + std::to_string(c.alphaF()) + ")";
+    return "(" + std::to_string(c.redF()) + ", " + std::to_string(c.greenF()) + ", " + std::to_string(c.blueF()) + ", "
+        + std::to_string(c.alphaF()) + ")";
 }
 
 void expectColour(const QImage& image, QPointF at, const QColor& expected, const std::string& what)
 {
     const QColor actual = colourAt(image, at);
-    EXPECT_TRUE(near(actual, expected, tolerance))
-        << what << " at (" << at.x() << ", " << at.y() << "): " << describe(actual) << ", expected " << describe(expected);
+    EXPECT_TRUE(near(actual, expected, tolerance)) << what << " at (" << at.x() << ", " << at.y()
+                                                   << "): " << describe(actual) << ", expected " << describe(expected);
 }
 
 QColor mix(const QColor& a, const QColor& b, double share)
@@ -84,8 +84,8 @@ bool touchesEdges(const QImage& image, double margin)
     const int band = int(margin * image.devicePixelRatio());
     for (int row = 0; row < image.height(); ++row) {
         for (int column = 0; column < image.width(); ++column) {
-            const bool edge = row < band || row >= image.height() - band || column < band
-                || column >= image.width() - band;
+            const bool edge
+                = row < band || row >= image.height() - band || column < band || column >= image.width() - band;
             if (edge && qAlpha(image.pixel(column, row)) != 0)
                 return true;
         }
@@ -154,8 +154,7 @@ TEST(TreeArt, MeasuresByTheClampedLevel)
 TEST(TreeArt, HangsSlotsInTwoRowsWithASingleCentredSlotOnANarrowRow)
 {
     const TreeShape shape(0);
-    const std::vector<Slot> expected{
-        {-28.01, 25.51}, {28.01, 25.51}, {0, 40.65}, {-10.52, 56.36}, {10.52, 56.36}};
+    const std::vector<Slot> expected{{-28.01, 25.51}, {28.01, 25.51}, {0, 40.65}, {-10.52, 56.36}, {10.52, 56.36}};
     const std::vector<Slot> all = slots(0, shape.tiers);
     ASSERT_EQ(all.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -226,8 +225,8 @@ TEST(TreeArt, DecoratesOnlyWithWhatWasChosen)
     const TreePicture unlit = trimmed(2, std::nullopt, {TreeTrim::lights});
     for (const Bulb& bulb : lights(2, shape.tiers)) {
         const QColor c = bulbColours[std::size_t(bulb.colour)];
-        expectColour(unlit.image, unlit.at(bulb.point), rgb(0.82 * c.redF(), 0.74 * c.greenF(), 0.6 * c.blueF()),
-            "unlit bulb");
+        expectColour(
+            unlit.image, unlit.at(bulb.point), rgb(0.82 * c.redF(), 0.74 * c.greenF(), 0.6 * c.blueF()), "unlit bulb");
     }
     expectColour(unlit.image, unlit.at(slot(1) + cap), nothing, "no ornament with lights alone");
 
@@ -260,9 +259,8 @@ TEST(TreeArt, GlowsOneBlinkGroupAtATime)
     const TreeShape shape(3);
     const std::vector<Bulb> bulbs = lights(3, shape.tiers);
     for (const int group : {0, 1}) {
-        const TreePicture glow = drawWhole(3, [&](Canvas& canvas, const TreeShape& s) {
-            drawGlow(canvas, group, s.level, s.tiers, s.height, s.half);
-        });
+        const TreePicture glow = drawWhole(3,
+            [&](Canvas& canvas, const TreeShape& s) { drawGlow(canvas, group, s.level, s.tiers, s.height, s.half); });
         for (const Bulb& bulb : bulbs) {
             const QColor c = bulbColours[std::size_t(bulb.colour)];
             if (bulb.group == group)
