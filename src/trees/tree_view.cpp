@@ -91,11 +91,12 @@ QPainterPath hitArea(const TreeShape& shape, std::optional<TreeTopper> topper)
     const double wide = 2 * (shape.half + TreeShape::topperSize(shape.level)) + 4 * reach;
     QPainterPath band;
     band.addRect(QRectF(-wide, -reach, 2 * wide, shape.trunkTop + reach));
-    QPainterPath low;
-    low.addRect(QRectF(-shape.trunkHalf - reach, -reach, 2 * (shape.trunkHalf + reach), shape.trunkTop + reach));
+    QPainterPath trunk;
+    trunk.addRect(QRectF(-shape.trunkHalf - reach, -reach, 2 * (shape.trunkHalf + reach), shape.trunkTop + reach));
     const double hung = std::max(shape.trunkTop - 2 * TreeShape::ornamentSize(shape.level), -reach);
-    low.addRect(QRectF(-shape.half, hung, 2 * shape.half, shape.trunkTop - hung));
-    return above.subtracted(band).united(low.simplified());
+    QPainterPath ornaments;
+    ornaments.addRect(QRectF(-shape.half, hung, 2 * shape.half, shape.trunkTop - hung));
+    return above.subtracted(band).united(trunk).united(ornaments);
 }
 
 } // namespace
