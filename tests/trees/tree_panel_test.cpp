@@ -2,9 +2,11 @@
 
 #include "core/settings_mirrors.h"
 #include "kit/figure/layer.h"
+#include "kit/figure/rgb.h"
 #include "platform/coordinate_space.h"
 #include "platform/figure_levels.h"
 #include "platform/null_desktop.h"
+#include "support/canvas_probe.h"
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
 #include "trees/tree_art.h"
@@ -54,13 +56,13 @@ TEST(TreeView, DrawsItsPicturesAtTheScreensScale)
     view.show(TreeShape(0), std::nullopt, dressed, 2);
     const QImage whole = view.layers().image(2);
     EXPECT_EQ(whole.size(), QSize(301, 400));
-    for (const Layer* layer : {&view.green(), &view.decor(), &view.lit(0), &view.lit(1)}) {
-        EXPECT_EQ(layer->contents().devicePixelRatio(), 2);
+    for (const TreePicture* layer : {&view.green(), &view.decor(), &view.lit(0), &view.lit(1)}) {
+        EXPECT_EQ(layer->picture().devicePixelRatio(), 2);
         // Each picture holds only what it draws on, where it stands on the canvas.
-        const QRectF bounds = layer->bounds();
-        const QPointF corner = layer->mapToParent(bounds.topLeft());
-        EXPECT_TRUE(QRectF(QPointF(0, 0), view.size).contains(QRectF(corner, bounds.size())));
-        EXPECT_LT(bounds.width() * bounds.height(), view.size.width() * view.size.height());
+        const QRectF frame = layer->frame();
+        EXPECT_EQ(layer->picture().size(), (frame.size() * 2).toSize());
+        EXPECT_TRUE(QRectF(QPointF(0, 0), view.size).contains(frame));
+        EXPECT_LT(frame.width() * frame.height(), view.size.width() * view.size.height());
     }
     // The trunk's middle, just above where the tree's drawing puts the foot.
     const QPointF foot = TreeArt::canvasFoot(96, 42);
@@ -92,9 +94,9 @@ TEST(TreeView, LeavesPicturesEmptyWhereNothingCanBeDrawn)
         view.size = row.size;
         view.base = QPointF(row.size.width() / 2, 8);
         view.show(TreeShape(1), std::nullopt, row.trims, row.scale);
-        EXPECT_EQ(!view.green().contents().isNull(), row.green);
-        EXPECT_EQ(!view.lit(0).contents().isNull(), row.lit);
-        EXPECT_EQ(!view.lit(1).contents().isNull(), row.lit);
+        EXPECT_EQ(!view.green().picture().isNull(), row.green);
+        EXPECT_EQ(!view.lit(0).picture().isNull(), row.lit);
+        EXPECT_EQ(!view.lit(1).picture().isNull(), row.lit);
     }
 }
 
@@ -123,6 +125,41 @@ TEST(TreeView, StandsUprightAfterBeingShownAgain)
     showTree(view, shape, {TreeTrim::bells});
     EXPECT_TRUE(view.rig().transform().isIdentity());
     EXPECT_EQ(view.rig().mapToParent(QPointF(0, 0) + view.base), view.base);
+}
+
+// Turned or grown, the tree is drawn whole from its flattened pictures, with the glow of the
+// group showing.
+TEST(TreeView, DrawsTheTreeTurnedAboutItsFootWithItsLights)
+{
+    TreeView view;
+    const TreeShape shape(3);
+    showTree(view, shape, dressed);
+    const std::vector<TreeArt::Bulb> bulbs = TreeArt::lights(3, shape.tiers);
+    const auto pixel = [&](const QImage& image, QPointF tree, const QTransform& turn) {
+        const QPointF at = view.base + turn.map(tree);
+        return image.pixelColor(int(at.x()), int(view.size.height() - at.y()));
+    };
+    struct Row {
+        double tilt;
+        double scale;
+        int group;
+    };
+    for (const Row& row : std::vector<Row>{{0, 1, 0}, {0.3, 1, 1}, {-0.2, 0.6, 0}, {0.1, 1, 2}}) {
+        SCOPED_TRACE(row.tilt);
+        const QTransform turn = TreeView::rigTransform(row.tilt, row.scale);
+        view.blink(row.group);
+        view.rig().setTransform(turn);
+        const QImage image = view.layers().image(1);
+        for (const QPointF part : {QPointF(0, 5), QPointF(0, 150), QPointF(-40, 100)})
+            EXPECT_EQ(pixel(image, part, turn).alpha(), 255) << part.x() << ", " << part.y();
+        EXPECT_EQ(pixel(image, {0, shape.height + 2 * TreeShape::topperSize(3) + 20}, turn).alpha(), 0);
+        for (const TreeArt::Bulb& bulb : bulbs) {
+            const QColor c = TreeArt::bulbColours[std::size_t(bulb.colour)];
+            const QColor lit = rgb(c.redF() + 0.3, c.greenF() + 0.3, c.blueF() + 0.3);
+            EXPECT_EQ(test::near(pixel(image, bulb.point, turn), lit, 0.06), bulb.group == row.group)
+                << bulb.point.x() << ", " << bulb.point.y();
+        }
+    }
 }
 
 // Only what changes is painted again: nothing for a still tree, the lights' area for a blink,
