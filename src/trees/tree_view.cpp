@@ -72,18 +72,14 @@ QImage flatten(const std::vector<const TreePicture*>& layers, const QRectF& fram
 {
     QImage flat(int(std::lround(frame.width() * scale)), int(std::lround(frame.height() * scale)),
         QImage::Format_ARGB32_Premultiplied);
+    flat.setDevicePixelRatio(scale);
     flat.fill(Qt::transparent);
     QPainter painter(&flat);
     for (const TreePicture* layer : layers) {
-        if (layer->picture().isNull())
-            continue;
         const QRectF at = layer->frame();
-        // Rows run down from the top of the frame.
-        const QPointF corner((at.x() - frame.x()) * scale, (frame.bottom() - at.bottom()) * scale);
-        painter.drawImage(QPointF(std::round(corner.x()), std::round(corner.y())), layer->picture());
+        // Rows run down from the top of the frame; frames lie on whole pixels.
+        painter.drawImage(QPointF(at.x() - frame.x(), frame.bottom() - at.bottom()), layer->picture());
     }
-    painter.end();
-    flat.setDevicePixelRatio(scale);
     return flat;
 }
 

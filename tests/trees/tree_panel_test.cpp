@@ -133,7 +133,6 @@ TEST(TreeView, DrawsTheTreeTurnedAboutItsFootWithItsLights)
 {
     TreeView view;
     const TreeShape shape(3);
-    showTree(view, shape, dressed);
     const std::vector<TreeArt::Bulb> bulbs = TreeArt::lights(3, shape.tiers);
     const auto pixel = [&](const QImage& image, QPointF tree, const QTransform& turn) {
         const QPointF at = view.base + turn.map(tree);
@@ -143,9 +142,12 @@ TEST(TreeView, DrawsTheTreeTurnedAboutItsFootWithItsLights)
         double tilt;
         double scale;
         int group;
+        double pixels; // a point
     };
-    for (const Row& row : std::vector<Row>{{0, 1, 0}, {0.3, 1, 1}, {-0.2, 0.6, 0}, {0.1, 1, 2}}) {
-        SCOPED_TRACE(row.tilt);
+    const std::vector<Row> rows{{0, 1, 0, 1}, {0.3, 1, 1, 1}, {-0.2, 0.6, 0, 1}, {0.1, 1, 2, 1}, {0.3, 1, 1, 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.tilt) + " at scale " + std::to_string(row.pixels));
+        showTree(view, shape, dressed, row.pixels);
         const QTransform turn = TreeView::rigTransform(row.tilt, row.scale);
         view.blink(row.group);
         view.rig().setTransform(turn);
