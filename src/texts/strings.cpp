@@ -4,6 +4,8 @@
 #include "texts/english_rules.h"
 #include "texts/language.h"
 #include "texts/language_tables.h"
+#include "texts/portuguese_rules.h"
+#include "texts/spanish_rules.h"
 #include "texts/texts_file.h"
 
 #include <QLoggingCategory>
@@ -32,6 +34,12 @@ void setRules(Language language, Strings& table)
         break;
     case Language::nl:
         setDutchRules(table);
+        break;
+    case Language::es:
+        setSpanishRules(table);
+        break;
+    case Language::pt:
+        setPortugueseRules(table);
         break;
     default:
         break;
