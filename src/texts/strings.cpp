@@ -2,6 +2,9 @@
 
 #include "texts/dutch_rules.h"
 #include "texts/english_rules.h"
+#include "texts/french_rules.h"
+#include "texts/german_rules.h"
+#include "texts/italian_rules.h"
 #include "texts/language.h"
 #include "texts/language_tables.h"
 #include "texts/portuguese_rules.h"
@@ -32,11 +35,20 @@ void setRules(Language language, Strings& table)
     case Language::en:
         setEnglishRules(table);
         break;
-    case Language::nl:
-        setDutchRules(table);
+    case Language::de:
+        setGermanRules(table);
         break;
     case Language::es:
         setSpanishRules(table);
+        break;
+    case Language::fr:
+        setFrenchRules(table);
+        break;
+    case Language::it:
+        setItalianRules(table);
+        break;
+    case Language::nl:
+        setDutchRules(table);
         break;
     case Language::pt:
         setPortugueseRules(table);
