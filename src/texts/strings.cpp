@@ -7,6 +7,8 @@
 #include "texts/italian_rules.h"
 #include "texts/language.h"
 #include "texts/language_tables.h"
+#include "texts/portuguese_rules.h"
+#include "texts/spanish_rules.h"
 #include "texts/texts_file.h"
 
 #include <QLoggingCategory>
@@ -36,6 +38,9 @@ void setRules(Language language, Strings& table)
     case Language::de:
         setGermanRules(table);
         break;
+    case Language::es:
+        setSpanishRules(table);
+        break;
     case Language::fr:
         setFrenchRules(table);
         break;
@@ -44,6 +49,9 @@ void setRules(Language language, Strings& table)
         break;
     case Language::nl:
         setDutchRules(table);
+        break;
+    case Language::pt:
+        setPortugueseRules(table);
         break;
     default:
         break;
