@@ -15,10 +15,10 @@ using Kind = DecorationPart::Motion::Kind;
 constexpr double blinkHalf = 0.9;
 
 struct Flame {
-    double x;
-    double width;
-    double height;
-    double shift;
+    double x = 0;
+    double width = 0;
+    double height = 0;
+    double shift = 0;
 };
 
 std::vector<DecorationPart> lightsParts(const Stretch& stretch)
@@ -39,8 +39,8 @@ std::vector<DecorationPart> campfireParts()
             [flame](Canvas& canvas) { drawCampfireFlame(canvas, flame.x, flame.width, flame.height); }});
     }
     struct Spark {
-        double x;
-        double shift;
+        double x = 0;
+        double shift = 0;
     };
     for (const Spark spark : {Spark{50, 0}, {62, 0.55}, {56, 1.1}}) {
         parts.push_back({false, {spark.x, 60}, {Kind::spark, spark.shift}, false,

@@ -64,14 +64,14 @@ void drawCocoa(Canvas& canvas)
     canvas.save();
     canvas.clip(mug);
     canvas.fill(FigurePath::rect({0, 22, 80, 13}), Palette::snow());
-    for (double x = 16; x <= 58; x += 7)
-        canvas.fill(FigurePath::circle({x, 28.5}, 2), rgb(0.86, 0.15, 0.2));
+    for (int dot = 0; dot < 7; ++dot)
+        canvas.fill(FigurePath::circle({16.0 + 7 * dot, 28.5}, 2), rgb(0.86, 0.15, 0.2));
     canvas.restore();
     canvas.fill(FigurePath::ellipse({12, 49, 48, 13}), Palette::snow());
     canvas.fill(FigurePath::ellipse({15, 51, 42, 9}), rgb(0.42, 0.22, 0.1));
     struct Marshmallow {
         QPointF at;
-        double turn;
+        double turn = 0;
     };
     for (const Marshmallow& piece : {Marshmallow{{25, 56}, 0.3}, {{35, 57.5}, -0.2}, {{45, 55.5}, 0.15}}) {
         turnedAt(canvas, piece.at, piece.turn, [&] {
@@ -99,7 +99,7 @@ void drawCampfire(Canvas& canvas)
     const QColor growthRing = rgb(0.5, 0.3, 0.14);
     struct Log {
         QPointF at;
-        double turn;
+        double turn = 0;
     };
     for (const Log& log : {Log{{56, 18}, 0.32}, {{56, 18}, -0.32}, {{56, 12}, 0}}) {
         turnedAt(canvas, log.at, log.turn, [&] {
@@ -111,9 +111,11 @@ void drawCampfire(Canvas& canvas)
         });
     }
     canvas.fill(FigurePath::ellipse({34, 20, 44, 12}), rgb(1, 0.45, 0.1, 0.85));
-    const ColourStops stone = evenStops({rgb(0.78, 0.78, 0.8), rgb(0.48, 0.48, 0.52)});
-    for (double x = 8; x <= 104; x += 16)
-        fillRadial(canvas, FigurePath::ellipse({x - 8, 1, 16, 11}), stone, {x - 2, 9}, {x, 6}, 9);
+    const ColourStops granite = evenStops({rgb(0.78, 0.78, 0.8), rgb(0.48, 0.48, 0.52)});
+    for (int stone = 0; stone < 7; ++stone) {
+        const double x = 8.0 + 16 * stone;
+        fillRadial(canvas, FigurePath::ellipse({x - 8, 1, 16, 11}), granite, {x - 2, 9}, {x, 6}, 9);
+    }
 }
 
 void drawFireGlow(Canvas& canvas)

@@ -36,7 +36,8 @@ void drawBaubleTrim(Canvas& canvas, const QColor& trim)
 {
     canvas.stroke(quad({0, 30}, {30, 23}, {60, 30}), trim, 2);
     canvas.stroke(quad({0, 41}, {30, 34}, {60, 41}), trim, 2);
-    for (double x = 6; x <= 54; x += 8) {
+    for (int dot = 0; dot < 7; ++dot) {
+        const double x = 6.0 + 8 * dot;
         const double across = (x - 30) / 30;
         canvas.fill(FigurePath::circle({x, 32.5 + 3.5 * across * across}, 2), trim);
     }
@@ -178,7 +179,8 @@ void drawStocking(Canvas& canvas)
 
     canvas.stroke(FigurePath::ellipse({8, 84, 9, 12}), Palette::snow(), 2.5);
     canvas.fill(FigurePath::roundedRect({12, 72, 40, 20}, 7), Palette::snow());
-    for (double x = 15; x <= 45; x += 6) {
+    for (int puff = 0; puff < 6; ++puff) {
+        const double x = 15.0 + 6 * puff;
         canvas.fill(FigurePath::ellipse({x - 4, 69, 8, 8}), Palette::snow());
         canvas.fill(FigurePath::ellipse({x - 1.5, 87.5, 7, 7}), Palette::snow());
     }
@@ -200,8 +202,8 @@ void drawCandyCane(Canvas& canvas)
     canvas.save();
     canvas.clip(cane);
     turnedAt(canvas, {26, 50}, -0.6, [&] {
-        for (double y = -80; y <= 80; y += 10)
-            canvas.fill(FigurePath::rect({-60, y, 120, 4.6}), ribbonRed);
+        for (int stripe = -8; stripe <= 8; ++stripe)
+            canvas.fill(FigurePath::rect({-60, 10.0 * stripe, 120, 4.6}), ribbonRed);
     });
     canvas.stroke(centreLine({-3, 1}), rgb(1, 1, 1, 0.55), 2);
     canvas.restore();

@@ -111,7 +111,7 @@ void drawGingerbread(Canvas& canvas)
     struct Limb {
         QPointF start;
         QPointF end;
-        double width;
+        double width = 0;
     };
     const Limb limbs[] = {
         {{27, 52}, {10, 44}, 14},
@@ -150,8 +150,8 @@ void drawHolly(Canvas& canvas)
 {
     const QPointF centre(43, 32);
     struct Leaf {
-        double length;
-        double turn;
+        double length = 0;
+        double turn = 0;
     };
     for (const Leaf& leaf : {Leaf{37, pi - 0.35}, {37, 0.35}, {28, -pi / 2 - 0.5}, {28, -pi / 2 + 0.5}})
         turnedAt(canvas, centre, leaf.turn, [&] { drawHollyLeaf(canvas, leaf.length); });
@@ -174,7 +174,8 @@ void drawSantaHat(Canvas& canvas)
     canvas.stroke(fold, rgb(0.4, 0, 0.05, 0.35), 2);
 
     canvas.fill(FigurePath::roundedRect({8, 6, 74, 20}, 10), Palette::snow());
-    for (double x = 13; x <= 77; x += 8) {
+    for (int puff = 0; puff < 9; ++puff) {
+        const double x = 13.0 + 8 * puff;
         canvas.fill(FigurePath::ellipse({x - 4.5, 2.5, 9, 9}), Palette::snow());
         canvas.fill(FigurePath::ellipse({x - 1.5, 20.5, 9, 9}), Palette::snow());
     }

@@ -139,7 +139,8 @@ void drawOwl(Canvas& canvas)
     // drawOwlChevrons: rows of small Vs, alternate rows shifted by half a step.
     FigurePath chevrons;
     for (const auto& [y, first] : {std::pair{48.0, 28.0}, {40.0, 32.0}, {32.0, 28.0}, {24.0, 32.0}}) {
-        for (double x = first; x <= 54; x += 8) {
+        for (int mark = 0; first + 8 * mark <= 54; ++mark) {
+            const double x = first + 8 * mark;
             chevrons.moveTo({x - 2.5, y + 2});
             chevrons.lineTo({x, y});
             chevrons.lineTo({x + 2.5, y + 2});

@@ -8,7 +8,7 @@ namespace nivola {
 namespace {
 
 struct KindRow {
-    Decoration kind;
+    Decoration kind{};
     QSizeF size;
     DecorationPivot pivot;
 };

@@ -11,11 +11,11 @@ namespace {
 using Kind = DecorationPart::Motion::Kind;
 
 struct PartRow {
-    Decoration kind;
-    bool behind;
+    Decoration kind{};
+    bool behind = false;
     QPointF anchor;
     DecorationPart::Motion motion;
-    bool solid;
+    bool solid = false;
 };
 
 // Every part of every kind that has parts, in list order.
@@ -68,9 +68,9 @@ QImage partAlone(Decoration kind, std::size_t index, std::optional<Stretch> stre
 TEST(DecorationPart, partsDrawWhereTheyMove)
 {
     struct Row {
-        const char* what;
-        Decoration kind;
-        std::size_t index;
+        const char* what = "";
+        Decoration kind{};
+        std::size_t index = 0;
         QPointF inked;
         QPointF bare;
     };

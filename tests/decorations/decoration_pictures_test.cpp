@@ -17,8 +17,8 @@ using test::near;
 TEST(DecorationPictures, areTheirSizeInPointsTimesTheScaleRoundedUp)
 {
     struct Row {
-        Decoration kind;
-        double scale;
+        Decoration kind{};
+        double scale = 0;
         QSize image;
         QSize body;
     };

@@ -49,8 +49,8 @@ TEST(LightsDrawing, theWireKeepsItsLowestPointAtThirtyEight)
 {
     struct Row {
         Stretch stretch;
-        double leftEnd;
-        double rightEnd;
+        double leftEnd = 0;
+        double rightEnd = 0;
     };
     const Row rows[] = {
         {{260, 18, 0, 0}, 56, 56}, // ends 18 above the sagging middle
