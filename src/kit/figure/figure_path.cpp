@@ -120,7 +120,8 @@ FigurePath FigurePath::strokedOutline(double width, Qt::PenCapStyle cap, Qt::Pen
     stroker.setJoinStyle(join);
     stroker.setMiterLimit(miterLimit);
     FigurePath outline;
-    outline.m_path = stroker.createStroke(m_path);
+    // Simplified, so stroking the outline draws no seams where the stroke's pieces overlap.
+    outline.m_path = stroker.createStroke(m_path).simplified();
     return outline;
 }
 
