@@ -38,6 +38,22 @@ FigurePath polygon(std::initializer_list<QPointF> points)
     return path;
 }
 
+FigurePath segment(QPointF from, QPointF to)
+{
+    FigurePath path;
+    path.moveTo(from);
+    path.lineTo(to);
+    return path;
+}
+
+FigurePath quadCurve(QPointF from, QPointF control, QPointF to)
+{
+    FigurePath path;
+    path.moveTo(from);
+    path.quadTo(control, to);
+    return path;
+}
+
 void fillLinear(Canvas& canvas, const FigurePath& shape, const ColourStops& stops, QPointF from, QPointF to)
 {
     canvas.save();
@@ -136,10 +152,7 @@ void drawHollyLeaf(Canvas& canvas, double length)
     edge({0.75, 0.5, 0.25, 0}, 1, -1);
     leaf.close();
     fillLinear(canvas, leaf, evenStops({rgb(0.25, 0.65, 0.34), rgb(0.08, 0.38, 0.19)}), {0, width}, {width, -width});
-    FigurePath vein;
-    vein.moveTo({2, 0});
-    vein.lineTo({length - 5, 0});
-    canvas.stroke(vein, rgb(0.55, 0.85, 0.55, 0.5), 1.1);
+    canvas.stroke(segment({2, 0}, {length - 5, 0}), rgb(0.55, 0.85, 0.55, 0.5), 1.1);
 }
 
 void drawBerry(Canvas& canvas, QPointF centre, double radius)

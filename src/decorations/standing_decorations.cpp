@@ -49,14 +49,6 @@ void drawGiftDots(Canvas& canvas)
     }
 }
 
-FigurePath segment(QPointF from, QPointF to)
-{
-    FigurePath path;
-    path.moveTo(from);
-    path.lineTo(to);
-    return path;
-}
-
 // The icing zigzag across a limb near its end.
 FigurePath icing(QPointF start, QPointF end)
 {
@@ -168,10 +160,7 @@ void drawSantaHat(Canvas& canvas)
     hat.close();
     const ColourStops felt{{0, Palette::lightRed()}, {0.45, Palette::red()}, {1, Palette::darkRed()}};
     fillRadial(canvas, hat, felt, {36, 56}, {44, 36}, 46);
-    FigurePath fold;
-    fold.moveTo({46, 62});
-    fold.quadTo({66, 54}, {66, 34});
-    canvas.stroke(fold, rgb(0.4, 0, 0.05, 0.35), 2);
+    canvas.stroke(quadCurve({46, 62}, {66, 54}, {66, 34}), rgb(0.4, 0, 0.05, 0.35), 2);
 
     canvas.fill(FigurePath::roundedRect({8, 6, 74, 20}, 10), Palette::snow());
     for (int puff = 0; puff < 9; ++puff) {
