@@ -7,9 +7,12 @@
 #include "texts/italian_rules.h"
 #include "texts/language.h"
 #include "texts/language_tables.h"
+#include "texts/polish_rules.h"
 #include "texts/portuguese_rules.h"
+#include "texts/russian_rules.h"
 #include "texts/spanish_rules.h"
 #include "texts/texts_file.h"
+#include "texts/ukrainian_rules.h"
 
 #include <QLoggingCategory>
 
@@ -52,6 +55,15 @@ void setRules(Language language, Strings& table)
         break;
     case Language::pt:
         setPortugueseRules(table);
+        break;
+    case Language::pl:
+        setPolishRules(table);
+        break;
+    case Language::ru:
+        setRussianRules(table);
+        break;
+    case Language::uk:
+        setUkrainianRules(table);
         break;
     default:
         break;

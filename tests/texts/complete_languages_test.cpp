@@ -41,6 +41,11 @@ const std::map<Language, QStringList> sameAsEnglish{
         {u"home.resolutions/auto"_s, u"home.resolutions/normal"_s, u"home.resolutions/ultrawide"_s, u"news.languages"_s,
             u"news.okay"_s, u"gift.hoHoHo"_s, u"friends.online"_s, u"weather.sakura"_s, u"tree.bonsai"_s,
             u"snowman.names/viking"_s, u"snowman.names/bandana"_s, u"saver.minutes"_s, u"game.normal"_s}},
+    {Language::pl,
+        {u"home.resolutions/auto"_s, u"weather.sakura"_s, u"news.languages"_s, u"tree.bonsai"_s, u"gift.hoHoHo"_s,
+            u"friends.online"_s, u"decor.names/koala"_s, u"snowman.names/bandana"_s, u"saver.minutes"_s}},
+    {Language::ru, {u"news.languages"_s}},
+    {Language::uk, {u"news.languages"_s}},
 };
 
 // Every text a table shows, each under a key of its own: the plain texts, list entries and
