@@ -1,13 +1,14 @@
 #pragma once
 
+#include "app/desk_life.h"
 #include "app/ports/desk_world.h"
 #include "desk/snowballs.h"
 
 namespace nivola {
 
-// The desk snow world (`Snowballs`) as the shell calls it. The fight, the elves, the train and
-// the trees are not built yet: each is none, and the calls that need them do nothing. GUI
-// thread only.
+// The desk snow world (`Snowballs`) and what lives in it besides the snowballs (`DeskLife`: the
+// Christmas trees) as the shell calls them. The fight, the elves and the train are not built
+// yet: each is none, and the calls that need them do nothing. GUI thread only.
 class DeskSnowWorld final : public DeskWorld {
 public:
     explicit DeskSnowWorld(Snowballs::Services services);
@@ -20,21 +21,23 @@ public:
     SnowmanFight* fight() override { return nullptr; }
     Elves* elves() override { return nullptr; }
     Train* train() override { return nullptr; }
-    ChristmasTrees* trees() override { return nullptr; }
+    TreeGrowing* trees() override { return &m_life; }
 
     void sendPlough(bool alongDock) override { m_snowballs.sendPlough(alongDock); }
     void sendSanta(bool toDock) override { m_snowballs.sendSanta(toDock); }
     void sendYeti() override { m_snowballs.sendYeti(); }
     Train::Summons summonTrain(const std::optional<Friend>& destination) override;
 
-    // Queued for the fight, the elves, the train and the trees, which are none yet.
+    // Queued for the fight, the elves and the train, which are none yet.
     void sendSnowmen() override { }
     void sendElves() override { }
     void sendTrain() override { }
-    void growTree() override { }
+    void growTree() override;
 
 private:
+    AttentionQueue& m_attention;
     Snowballs m_snowballs;
+    DeskLife m_life;
 };
 
 } // namespace nivola
