@@ -129,7 +129,6 @@ public:
     const FigureWindow& window() const { return *m_window; }
 
 private:
-    void place(const QRectF& frame);
     void cutOut(const std::vector<QRectF>& covers);
     void setInputShape(const QPainterPath& shape);
 
