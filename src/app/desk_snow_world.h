@@ -14,6 +14,8 @@ public:
     explicit DeskSnowWorld(Snowballs::Services services);
 
     SnowballFeed& feed() override { return m_snowballs.feed(); }
+    // What lives on the desk besides the snowballs.
+    DeskLife& life() { return m_life; }
     // Sending to friends comes with the friends' part.
     void setFriends(Friends* /*friends*/) override { }
     void serveOutbox(Outbox& /*outbox*/) override { }
