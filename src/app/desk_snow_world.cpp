@@ -8,7 +8,7 @@ namespace nivola {
 
 using namespace Qt::StringLiterals;
 
-DeskSnowWorld::DeskSnowWorld(Snowballs::Services services)
+DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services)
     : m_attention(services.attention)
     , m_snowballs(services)
     , m_life(services, m_snowballs.feed())

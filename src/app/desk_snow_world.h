@@ -11,7 +11,7 @@ namespace nivola {
 // yet: each is none, and the calls that need them do nothing. GUI thread only.
 class DeskSnowWorld final : public DeskWorld {
 public:
-    explicit DeskSnowWorld(Snowballs::Services services);
+    explicit DeskSnowWorld(const Snowballs::Services& services);
 
     SnowballFeed& feed() override { return m_snowballs.feed(); }
     // What lives on the desk besides the snowballs.

@@ -187,7 +187,7 @@ private:
     void remember();
     void bringWaiting(double now);
     const Ledges::value_type* resolve(const SavedTree& saved, const WindowOwners& owners, double elapsed) const;
-    void restore(const SavedTree& saved, const Ledges::value_type& shelf);
+    void restore(const SavedTree& saved, const Ledges::value_type& entry);
     const Ledges::value_type* groundShelf(double screenX, double screenY) const;
 
     SnowballFeed& m_feed;

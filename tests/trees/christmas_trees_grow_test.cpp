@@ -15,10 +15,10 @@ constexpr double margin = 124;
 TEST_F(GrowTest, TheLimitOfThreeCountsWaitingAndDoomedTreesButNotFellingOnes)
 {
     struct Case {
-        const char* name;
-        int felling;
-        bool doomedNewest;
-        bool grows;
+        const char* name = nullptr;
+        int felling = 0;
+        bool doomedNewest = false;
+        bool grows = false;
     };
     const Case cases[] = {
         {"two standing and one waiting fill it", 0, false, false},
@@ -103,10 +103,10 @@ TEST_F(GrowTest, ASpotIsDrawnOnTheGroundUnderThePointerBesideTheDock)
 {
     const LedgeKey second{1920, 0, LedgeKey::groundId};
     struct Case {
-        const char* name;
-        Ledges shelves;
-        Vec2d pointer;
-        std::optional<LedgeKey> shelf; // none: no spot
+        const char* name = nullptr;
+        Ledges shelves{};
+        Vec2d pointer{};
+        std::optional<LedgeKey> shelf{}; // none: no spot
         double lo = 0;
         double hi = 0;
     };
@@ -163,10 +163,10 @@ TEST_F(GrowTest, ADeliveryStandsInsideItsScreenAndClearOfTheTreesThere)
 {
     const double half = TreeShape(2).half; // 94
     struct Case {
-        const char* name;
-        std::optional<double> standingAt;
-        double x;
-        double expected;
+        const char* name = nullptr;
+        std::optional<double> standingAt{};
+        double x = 0;
+        double expected = 0;
     };
     const Case cases[] = {
         {"moved in from the end", std::nullopt, 1915, 1920 - half - 8},

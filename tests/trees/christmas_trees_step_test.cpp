@@ -37,10 +37,10 @@ TEST_F(StepTest, AFallingTreeGainsSpeedUnderGravityAndLandsOnTheGround)
 TEST_F(StepTest, AFallingTreeLandsOnTheHighestWindowWithRoomUnlessItIsDoomed)
 {
     struct Case {
-        const char* name;
-        bool doomed;
-        double room;
-        LedgeKey lands;
+        const char* name = nullptr;
+        bool doomed = false;
+        double room = 0;
+        LedgeKey lands{};
     };
     const Case cases[] = {
         {"on the window", false, 800, onTop},
@@ -84,8 +84,8 @@ TEST_F(StepTest, ATreeRidesItsMovingWindowAndFallsWithItsSpeedWhenItCloses)
 TEST_F(StepTest, ATreeLosesItsWindowWhenItNarrowsJumpsOrLeavesTooLittleRoom)
 {
     struct Case {
-        const char* name;
-        Ledge shelf;
+        const char* name = nullptr;
+        Ledge shelf{};
     };
     Ledge jumped = topOf(300, 900, 500);
     jumped.jumped = true;

@@ -28,9 +28,9 @@ TEST_F(MemoryTest, ATreeIsWrittenWithItsDeadFieldsAndWithoutAnAbsentTopper)
 TEST_F(MemoryTest, TheListIsReadLenientlyInItsLooksAndWholeOrNotAtAll)
 {
     struct Case {
-        const char* name;
-        const char* json;
-        std::vector<TreeLook> looks; // of the trees read
+        const char* name = nullptr;
+        const char* json = nullptr;
+        std::vector<TreeLook> looks{}; // of the trees read
         std::uint64_t seed = 0; // of the first
     };
     const Case cases[] = {
@@ -64,6 +64,7 @@ TEST_F(MemoryTest, TheListIsReadLenientlyInItsLooksAndWholeOrNotAtAll)
         stored().setData(TreeMemory::key, c.json);
         const std::vector<SavedTree> read = TreeMemory(stored()).read();
         std::vector<TreeLook> looks;
+        looks.reserve(read.size());
         for (const SavedTree& tree : read)
             looks.push_back(tree.look);
         EXPECT_EQ(looks, c.looks);
@@ -133,13 +134,13 @@ TEST_F(MemoryTest, SavedTreesWaitForTheirPlaceAndFallBackToTheirScreensGround)
                            R"("screenX":0,"screenY":0,"across":30,"look":{},"seed":5}])";
     const char* onDock = R"([{"place":{"dock":{}},"screenX":0,"screenY":0,"across":700,"look":{},"seed":5}])";
     struct Case {
-        const char* name;
-        const char* saved;
-        Ledges shelves;
-        bool behindWindows;
-        double waitBefore; // seconds the tree is still waiting
-        std::optional<LedgeKey> standsOn; // after the wait
-        double x;
+        const char* name = nullptr;
+        const char* saved = nullptr;
+        Ledges shelves{};
+        bool behindWindows = false;
+        double waitBefore = 0; // seconds the tree is still waiting
+        std::optional<LedgeKey> standsOn{}; // after the wait
+        double x = 0;
     };
     const Case cases[] = {
         {"the nearer window of its application", onWindow,
