@@ -84,8 +84,8 @@ struct TreeShape {
     static constexpr std::int64_t smallest = 0;
     static constexpr std::int64_t largest = 5;
 
-    // The shape of `level`, clamped to the six sizes.
-    explicit TreeShape(std::int64_t level);
+    // The shape of the level `wanted`, clamped to the six sizes.
+    explicit TreeShape(std::int64_t wanted);
 
     // `level` brought within the six sizes: what everything that measures a tree by its level
     // uses.

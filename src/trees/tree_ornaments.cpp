@@ -226,8 +226,9 @@ void drawSnowman(Canvas& canvas, double o)
 
 } // namespace
 
-void drawTrim(Canvas& canvas, TreeTrim trim, double o, double phase)
+void drawTrim(Canvas& canvas, TreeTrim trim, double size, double phase)
 {
+    const double o = size;
     canvas.setLineCap(Qt::RoundCap);
     canvas.setLineJoin(Qt::RoundJoin);
     switch (trim) {

@@ -3,6 +3,7 @@
 #include "kit/figure/figure_window.h"
 #include "kit/figure/layer_tree.h"
 #include "trees/tree_look.h"
+#include "trees/tree_picture.h"
 
 #include <QPainterPath>
 #include <QPointF>
@@ -56,9 +57,9 @@ public:
     // The layer carrying the whole tree, anchored at the foot, and its pictures, back to front.
     Layer& rig() { return *m_rig; }
     const Layer& rig() const { return *m_rig; }
-    const Layer& green() const { return *m_green; }
-    const Layer& decor() const { return *m_decor; }
-    const Layer& lit(int group) const { return *m_lit[group == 0 ? 0 : 1]; }
+    const TreePicture& green() const { return *m_green; }
+    const TreePicture& decor() const { return *m_decor; }
+    const TreePicture& lit(int group) const { return *m_lit[group == 0 ? 0 : 1]; }
 
     // Where the tree takes the pointer (canvas points, y up): the outline of the tree as last
     // shown, with its margin, under the rig's transform. Empty before the first `show`.
@@ -67,11 +68,15 @@ public:
     LayerTree& layers() { return m_layers; }
 
 private:
+    // Lays the pictures over each other for the tree's moves.
+    void flattenPictures(double scale);
+
     LayerTree m_layers;
     Layer* m_rig = nullptr;
-    Layer* m_green = nullptr;
-    Layer* m_decor = nullptr;
-    std::array<Layer*, 2> m_lit{};
+    TreePicture* m_green = nullptr;
+    TreePicture* m_decor = nullptr;
+    std::array<TreePicture*, 2> m_lit{};
+    FlatTree m_flat;
     QPainterPath m_outline; // rig points, y up, as of the last show
 };
 

@@ -3,6 +3,7 @@
 #include "trees/tree_art.h"
 #include "trees/tree_panel.h"
 
+#include <QPainter>
 #include <cmath>
 #include <functional>
 
@@ -42,7 +43,7 @@ QRect inkedPixels(const QImage& picture)
 // `layer`, cut down to what it draws on (so that a blink repaints only the lights): the layer
 // stands where that part lies on the canvas. A size or scale that makes no picture, or a
 // picture with nothing on it, leaves the layer empty.
-void render(Layer& layer, QSizeF size, double scale, const std::function<void(Canvas&)>& draw)
+void render(TreePicture& layer, QSizeF size, double scale, const std::function<void(Canvas&)>& draw)
 {
     const double width = std::ceil(size.width() * scale);
     const double height = std::ceil(size.height() * scale);
@@ -55,16 +56,31 @@ void render(Layer& layer, QSizeF size, double scale, const std::function<void(Ca
         inked = inkedPixels(picture);
     }
     if (inked.isEmpty()) {
-        layer.setContents({});
-        layer.setFrame({});
+        layer.setPicture({}, {});
         return;
     }
     QImage part = picture.copy(inked);
     part.setDevicePixelRatio(scale);
     // Rows run down from the top; the layer's points run up from the bottom.
-    layer.setFrame(QRectF(inked.left() / scale, (picture.height() - 1 - inked.bottom()) / scale, inked.width() / scale,
-        inked.height() / scale));
-    layer.setContents(part);
+    layer.setPicture(part,
+        QRectF(inked.left() / scale, (picture.height() - 1 - inked.bottom()) / scale, inked.width() / scale,
+            inked.height() / scale));
+}
+
+// `layers`' pictures laid over each other, back to front, on one picture over `frame`.
+QImage flatten(const std::vector<const TreePicture*>& layers, const QRectF& frame, double scale)
+{
+    QImage flat(int(std::lround(frame.width() * scale)), int(std::lround(frame.height() * scale)),
+        QImage::Format_ARGB32_Premultiplied);
+    flat.setDevicePixelRatio(scale);
+    flat.fill(Qt::transparent);
+    QPainter painter(&flat);
+    for (const TreePicture* layer : layers) {
+        const QRectF at = layer->frame();
+        // Rows run down from the top of the frame; frames lie on whole pixels.
+        painter.drawImage(QPointF(at.x() - frame.x(), frame.bottom() - at.bottom()), layer->picture());
+    }
+    return flat;
 }
 
 // Where `shape` with `topper` takes the pointer, in the tree's points: what `TreeShape::hits`
@@ -91,11 +107,12 @@ QPainterPath hitArea(const TreeShape& shape, std::optional<TreeTopper> topper)
     const double wide = 2 * (shape.half + TreeShape::topperSize(shape.level)) + 4 * reach;
     QPainterPath band;
     band.addRect(QRectF(-wide, -reach, 2 * wide, shape.trunkTop + reach));
-    QPainterPath low;
-    low.addRect(QRectF(-shape.trunkHalf - reach, -reach, 2 * (shape.trunkHalf + reach), shape.trunkTop + reach));
+    QPainterPath trunk;
+    trunk.addRect(QRectF(-shape.trunkHalf - reach, -reach, 2 * (shape.trunkHalf + reach), shape.trunkTop + reach));
     const double hung = std::max(shape.trunkTop - 2 * TreeShape::ornamentSize(shape.level), -reach);
-    low.addRect(QRectF(-shape.half, hung, 2 * shape.half, shape.trunkTop - hung));
-    return above.subtracted(band).united(low.simplified());
+    QPainterPath ornaments;
+    ornaments.addRect(QRectF(-shape.half, hung, 2 * shape.half, shape.trunkTop - hung));
+    return above.subtracted(band).united(trunk).united(ornaments);
 }
 
 } // namespace
@@ -103,10 +120,12 @@ QPainterPath hitArea(const TreeShape& shape, std::optional<TreeTopper> topper)
 TreeView::TreeView()
 {
     m_rig = &m_layers.root().addSublayer(std::make_unique<Layer>());
-    m_green = &m_rig->addSublayer(std::make_unique<Layer>());
-    m_decor = &m_rig->addSublayer(std::make_unique<Layer>());
-    for (Layer*& lit : m_lit)
-        lit = &m_rig->addSublayer(std::make_unique<Layer>());
+    m_green = &m_rig->addSublayer(std::make_unique<TreePicture>());
+    m_decor = &m_rig->addSublayer(std::make_unique<TreePicture>());
+    for (TreePicture*& lit : m_lit)
+        lit = &m_rig->addSublayer(std::make_unique<TreePicture>());
+    m_flat.decor = m_decor;
+    m_green->drawWhileMoving(m_flat);
 }
 
 void TreeView::show(const TreeShape& shape, std::optional<TreeTopper> topper, const TreeTrims& trims, double scale)
@@ -129,11 +148,31 @@ void TreeView::show(const TreeShape& shape, std::optional<TreeTopper> topper, co
         render(*m_lit[std::size_t(group)], lit ? size : QSizeF(), scale,
             [&](Canvas& c) { TreeArt::drawGlow(c, group, shape.level, tiers, shape.height, shape.half); });
     }
+    flattenPictures(scale);
     m_outline = hitArea(shape, topper);
+}
+
+void TreeView::flattenPictures(double scale)
+{
+    QRectF frame;
+    for (const TreePicture* layer : {m_green, m_decor, m_lit[0], m_lit[1]})
+        frame |= layer->frame();
+    m_flat.frame = frame;
+    m_flat.lit = {};
+    m_flat.unlit = {};
+    if (frame.isEmpty())
+        return;
+    if (m_lit[0]->picture().isNull() && m_lit[1]->picture().isNull()) {
+        m_flat.unlit = flatten({m_green, m_decor}, frame, scale);
+        return;
+    }
+    for (std::size_t group = 0; group < 2; ++group)
+        m_flat.lit[group] = flatten({m_green, m_decor, m_lit[group]}, frame, scale);
 }
 
 void TreeView::blink(int group)
 {
+    m_flat.shown = group;
     m_lit[0]->setHidden(group != 0);
     m_lit[1]->setHidden(group != 1);
 }
