@@ -153,8 +153,8 @@ public:
     std::unique_ptr<WeatherWatch> watch;
     std::unique_ptr<GameWatch> games;
     // The program-wide pieces of later parts that the launch and the menu call.
-    std::unique_ptr<Decorations> decorations;
-    std::unique_ptr<DecoratePanel> decoratePanel;
+    std::unique_ptr<DeskDecorations> decorations;
+    std::unique_ptr<DecoratePicker> decoratePicker;
     std::unique_ptr<FriendRequestSnowman> requestSnowman;
     std::unique_ptr<ChristmasNews> news;
     std::unique_ptr<FriendPlay> friendPlay;

@@ -10,9 +10,9 @@
 namespace nivola {
 
 // The decorations placed on the desktop.
-class Decorations {
+class DeskDecorations {
 public:
-    virtual ~Decorations() = default;
+    virtual ~DeskDecorations() = default;
 
     // What the picker runs when the user asks for a tree.
     virtual void setPlantTree(std::function<void()> plantTree) = 0;
@@ -24,9 +24,9 @@ public:
 };
 
 // The decoration picker panel.
-class DecoratePanel {
+class DecoratePicker {
 public:
-    virtual ~DecoratePanel() = default;
+    virtual ~DecoratePicker() = default;
 
     virtual bool isOpen() const = 0;
     // Opens the picker near the pointer, closing an open one first.
