@@ -28,6 +28,14 @@ double keptEndHeight(GripSide side, const Stretch& wire)
     return side == GripSide::left ? left + wire.rise : left;
 }
 
+// Up to a whole point; a side a rounding error past one (the cosine of a right angle is not
+// quite 0) is that point.
+int roundedUp(double side)
+{
+    constexpr double roundingError = 1e-9;
+    return int(std::ceil(side - roundingError));
+}
+
 } // namespace
 
 QSize outerSize(QSizeF canvas, double zoom, double turn)
@@ -36,7 +44,7 @@ QSize outerSize(QSizeF canvas, double zoom, double turn)
     const double h = canvas.height() * zoom;
     const double c = std::abs(std::cos(turn));
     const double s = std::abs(std::sin(turn));
-    return {int(std::ceil(w * c + h * s)), int(std::ceil(w * s + h * c))};
+    return {roundedUp(w * c + h * s), roundedUp(w * s + h * c)};
 }
 
 double normalizedTurn(double angle)
