@@ -1,5 +1,6 @@
 #include "kit/figure/figure_path.h"
 
+#include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -108,6 +109,19 @@ void FigurePath::addRoundedRect(const QRectF& rect, double cornerRadius)
 void FigurePath::addEllipse(const QRectF& rect)
 {
     m_path.addEllipse(rect.normalized());
+}
+
+FigurePath FigurePath::strokedOutline(double width, Qt::PenCapStyle cap, Qt::PenJoinStyle join) const
+{
+    constexpr double miterLimit = 10;
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(cap);
+    stroker.setJoinStyle(join);
+    stroker.setMiterLimit(miterLimit);
+    FigurePath outline;
+    outline.m_path = stroker.createStroke(m_path);
+    return outline;
 }
 
 } // namespace nivola
