@@ -113,6 +113,8 @@ private:
     void answerRequest(int id, bool accept);
     // The desk snow world on the desktop.
     std::unique_ptr<DeskWorld> makeSnowWorld();
+    // The placed decorations and their picker on the desktop.
+    void makeDecorations();
     void startWeather();
     void startChoosers();
     void sendLaunchEvent();
