@@ -10,9 +10,12 @@
 #include "platform/window_level.h"
 #include "platform/window_levels.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace nivola {
@@ -93,6 +96,7 @@ void DecoratePanel::open()
     panel->move(space.fromGlobal(m_frame).topLeft().toPoint());
     panel->installEventFilter(this);
     picker->installEventFilter(this);
+    qApp->installEventFilter(this);
     panel->winId();
     m_services.levels.setLevel(*panel->windowHandle(), windowLevel::popUpMenu);
     panel->show();
@@ -110,11 +114,14 @@ void DecoratePanel::open()
 
 void DecoratePanel::close()
 {
-    m_presses.reset();
+    // Closed from inside the presses' own signal, or its own view's click: each is destroyed once
+    // that event is done.
+    if (m_presses)
+        m_presses.release()->deleteLater();
     if (!m_panel)
         return;
+    qApp->removeEventFilter(this);
     m_panel->hide();
-    // Closed from inside its own view's click: destroyed once that event is done.
     m_panel.release()->deleteLater();
 }
 
@@ -131,18 +138,36 @@ bool DecoratePanel::eventFilter(QObject* watched, QEvent* event)
         close();
         return true;
     }
+    // Seen by the whole application while the picker is open, once per press on a window.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWindowType()
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        pressedHere(watched);
     return QObject::eventFilter(watched, event);
 }
 
 void DecoratePanel::pressedSomewhere()
 {
-    const std::optional<QPointF> at = pointer();
-    if (at && m_frame.contains(*at))
+    // A press in the program's own windows comes as Qt's own event too, which decides; one in
+    // another application's comes only this way. Which arrives first is left to chance.
+    const int localPresses = m_localPresses;
+    QTimer::singleShot(localPressWait, this, [this, localPresses] {
+        if (m_localPresses == localPresses)
+            close();
+    });
+}
+
+void DecoratePanel::pressedHere(QObject* receiver)
+{
+    ++m_localPresses;
+    if (receiver == m_panel->windowHandle())
         return;
-    const Decorations::Placed* hovered = m_services.decorations.hovered();
-    if (at && hovered && hovered->panel->frame().contains(*at))
-        return;
-    close();
+    const auto& placed = m_services.decorations.placed();
+    const bool onDecoration
+        = std::any_of(placed.begin(), placed.end(), [receiver](const std::unique_ptr<Decorations::Placed>& entry) {
+              return receiver == static_cast<const QObject*>(&entry->panel->window());
+          });
+    if (!onDecoration)
+        close();
 }
 
 std::optional<QPointF> DecoratePanel::pointer() const

@@ -43,6 +43,8 @@ public:
     static constexpr double pointerLead = 40;
     static constexpr double sideRoom = 8;
     static constexpr double topRoom = 6;
+    // How long a press heard on the desktop waits for the program's own windows to claim it.
+    static constexpr int localPressWait = 150; // milliseconds
 
     explicit DecoratePanel(Services services, QObject* parent = nullptr);
     ~DecoratePanel() override;
@@ -63,13 +65,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A press anywhere on the desktop, and one on a window of the program.
     void pressedSomewhere();
+    void pressedHere(QObject* receiver);
     std::optional<QPointF> pointer() const;
 
     Services m_services;
     std::unique_ptr<QWidget> m_panel;
     std::unique_ptr<ButtonPresses> m_presses;
     QRectF m_frame;
+    int m_localPresses = 0;
 };
 
 } // namespace nivola

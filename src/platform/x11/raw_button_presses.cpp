@@ -25,7 +25,7 @@ struct QueryVersionRequest {
     std::uint8_t minor = queryVersionOpcode;
     std::uint16_t length = 0; // filled by xcb
     std::uint16_t majorVersion = 2;
-    std::uint16_t minorVersion = 0;
+    std::uint16_t minorVersion = 2; // from 2.1 raw events come whoever holds a grab
 };
 
 struct SelectEventsRequest {
