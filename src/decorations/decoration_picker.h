@@ -37,6 +37,8 @@ public:
     // The take-all-down button; empty while nothing is up.
     QRectF takeAllDownRect() const;
     std::optional<Decoration> hoveredTile() const { return m_hovered; }
+    // The footer's line: how many are up of the limit, or that the screen is full.
+    QString countLine() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,7 +50,6 @@ private:
     int headerHeight() const;
     double gridTop() const;
     double footerTop() const;
-    QString countLine() const;
     bool full() const;
     void paintTile(QPainter& painter, Decoration kind) const;
     void paintTreeRow(QPainter& painter) const;
