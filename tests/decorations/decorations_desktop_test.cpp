@@ -199,5 +199,20 @@ TEST_F(DecorationsDesktop, EscapeAndAClickOutsideClosePicker)
     EXPECT_EQ(events.names().count(u"decorations opened"_s), 2);
 }
 
+TEST_F(DecorationsDesktop, ItsCloseButtonTakesADecorationDown)
+{
+    xdotool(moveTo({700, 300}));
+    decorations->add(Decoration::gift);
+    ASSERT_EQ(decorations->count(), 1);
+    const Decorations::Placed& gift = *decorations->placed().front();
+    hover(rootOf(centreOf(0)));
+    const QPointF button = gift.panel->frame().topLeft() + gift.view->buttonFrame().center();
+    xdotool(moveTo(rootOf(button)));
+    pause(300);
+    xdotool({u"click"_s, u"1"_s});
+    EXPECT_TRUE(test::waitUntil([&] { return decorations->count() == 0; })) << "the close button did nothing";
+    EXPECT_EQ(defaults.data(DecorationStore::key), "[]");
+}
+
 } // namespace
 } // namespace nivola
