@@ -3,9 +3,9 @@
 #include <QImage>
 #include <functional>
 
-// What the program's shell calls on the placed decorations and their picker. Their own code
-// fills the delegate's connection points; until then the steps that use them are skipped and
-// the menu's "Decorate" item does nothing. GUI thread only.
+// What the program's shell calls on the placed decorations and their picker, filled by the
+// decorations' own layer (app/desk_decorations.h); a delegate without them skips the steps that
+// use them and the menu's "Decorate" item does nothing. GUI thread only.
 
 namespace nivola {
 
