@@ -5,8 +5,8 @@
 #include "decorations/decoration_view.h"
 #include "decorations/decorations.h"
 #include "platform/null_desktop.h"
-#include "platform/window_list.h"
 #include "seeded_random.h"
+#include "support/given_desktop.h"
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
 
@@ -14,22 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace nivola::test {
-
-// The pointer where the test puts it, in root pixels.
-class PointerAt final : public InputState {
-public:
-    std::optional<PointerReading> pointer() override { return reading; }
-    double secondsSinceLeftRelease() const override { return 0; }
-    std::optional<double> idleSeconds() override { return std::nullopt; }
-    std::optional<PointerReading> reading;
-};
-
-// The windows on screen, as the test lists them.
-class ListedWindows final : public WindowList {
-public:
-    const std::vector<ListedWindow>& windows() const override { return list; }
-    std::vector<ListedWindow> list;
-};
 
 // The decorations on one 1920 × 1080 screen ("main", a 60 point dock band at the bottom), with
 // the test's clock, pointer, windows and defaults.
@@ -96,8 +80,8 @@ protected:
     Defaults defaults{folder.filePath("defaults.json")};
     ManualClock clock;
     RecordedEvents events{defaults, clock};
-    PointerAt pointer;
-    ListedWindows windows;
+    GivenPointer pointer;
+    GivenWindows windows;
     SeededRandom random{11};
     DecorationScreens screens{{{0, 0, 1920, 1080}, {0, 60, 1920, 990}, QString("main"), 1}};
     NullWindowLevels levels;
