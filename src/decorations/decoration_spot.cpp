@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace nivola {
 
@@ -56,15 +55,11 @@ QPointF keepOnScreen(QPointF point, const DecorationScreens& screens)
 {
     if (screens.empty() || screenHolding(point, screens))
         return point;
-    const DecorationScreen* nearest = nullptr;
-    double nearestDistance = std::numeric_limits<double>::infinity();
-    for (const DecorationScreen& screen : screens) {
-        const double distance = distanceTo(screen.frame, point);
-        if (!nearest || distance < nearestDistance) {
-            nearest = &screen;
-            nearestDistance = distance;
-        }
-    }
+    // The first of the nearest screens.
+    const auto nearest
+        = std::min_element(screens.begin(), screens.end(), [&](const DecorationScreen& a, const DecorationScreen& b) {
+              return distanceTo(a.frame, point) < distanceTo(b.frame, point);
+          });
     const QRectF& frame = nearest->frame;
     return {std::min(frame.right() - onScreenInset, std::max(point.x(), frame.left() + onScreenInset)),
         std::min(frame.bottom() - onScreenInset, std::max(point.y(), frame.top() + onScreenInset))};

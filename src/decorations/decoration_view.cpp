@@ -168,6 +168,7 @@ void DecorationView::buildLayers(RandomSource& random, double now)
     const double amplitude = decorationPivot(m_kind, m_wire).amplitude;
     if (amplitude != 0) {
         std::vector<double> values;
+        values.reserve(rockShape.size());
         for (double share : rockShape)
             values.push_back(share * amplitude);
         const double duration = random.uniform(shortestRock, longestRock);
