@@ -7,10 +7,13 @@
 #include "texts/language.h"
 #include "texts/strings.h"
 
+#include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 namespace nivola {
 
@@ -79,10 +82,13 @@ void DecorationPanel::close()
 
 void DecorationPanel::applyCursor()
 {
-    if (const std::optional<Qt::CursorShape> shape = m_view.cursor(); shape && !m_ignoresMouse)
-        m_window->setCursor(*shape);
-    else
+    const std::optional<Qt::CursorShape> shape = m_view.cursor();
+    if (!shape || m_ignoresMouse)
         m_window->unsetCursor();
+    else if (*shape == DecorationView::rotateCursor)
+        m_window->setCursor(turningCursor());
+    else
+        m_window->setCursor(*shape);
 }
 
 QPointF DecorationPanel::viewPoint(QPointF local) const
@@ -139,6 +145,35 @@ bool DecorationPanel::eventFilter(QObject* watched, QEvent* event)
     applyCursor();
     commit();
     return true;
+}
+
+namespace {
+
+// A black arrow with a white outline, 14 points and 4 more for the outline, made once.
+QCursor makeTurningCursor()
+{
+    constexpr double arrow = 14;
+    constexpr double side = arrow + 4;
+    constexpr double scale = 2;
+    QImage image(int(side * scale), int(side * scale), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(scale);
+    QPainter painter(&image);
+    for (int x = 1; x <= 3; ++x) {
+        for (int y = 1; y <= 3; ++y)
+            drawTurnArrow(painter, QRectF(x, y, arrow, arrow), Qt::white);
+    }
+    drawTurnArrow(painter, QRectF(2, 2, arrow, arrow), Qt::black);
+    painter.end();
+    return QCursor(QPixmap::fromImage(image), int(side / 2), int(side / 2));
+}
+
+} // namespace
+
+const QCursor& DecorationPanel::turningCursor()
+{
+    static const QCursor cursor = makeTurningCursor();
+    return cursor;
 }
 
 } // namespace nivola

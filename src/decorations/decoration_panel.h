@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+class QCursor;
+
 namespace nivola {
 
 class CoordinateSpace;
@@ -49,6 +51,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static const QCursor& turningCursor();
     void applyCursor();
     QPointF viewPoint(QPointF local) const;
 

@@ -101,28 +101,36 @@ QImage crossPicture(double scale)
     return image;
 }
 
-// A clockwise arrow on the turn grip, 10 points across inside its 3.5 point inset.
+// The turn grip's arrow, 10 points across inside its 3.5 point inset.
 QImage turnArrowPicture(double scale)
 {
-    const int side = int(std::ceil(turnGripSide * scale));
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    QImage image(int(std::ceil(turnGripSide * scale)), int(std::ceil(turnGripSide * scale)),
+        QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(scale);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(4.5, 4.5, 9, 9);
-    painter.setPen(QPen(gripEdge, 1.6, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(box, 100 * 16, 280 * 16); // y down: from the top, round the right
-    QPainterPath head;
-    head.moveTo(9.9, 2.6);
-    head.lineTo(12.4, 4.6);
-    head.lineTo(9.6, 6.4);
-    head.closeSubpath();
-    painter.fillPath(head, gripEdge);
+    drawTurnArrow(painter, QRectF(4, 4, 10, 10), gripEdge);
     return image;
 }
 
 } // namespace
+
+void drawTurnArrow(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double side = box.width();
+    const QRectF ring = box.adjusted(side * 0.05, side * 0.05, -side * 0.05, -side * 0.05);
+    painter.setPen(QPen(colour, side * 0.16, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(ring, 100 * 16, 280 * 16); // y down: from the top, round the right
+    QPainterPath head;
+    head.moveTo(box.left() + side * 0.59, box.top() - side * 0.14);
+    head.lineTo(box.left() + side * 0.84, box.top() + side * 0.06);
+    head.lineTo(box.left() + side * 0.56, box.top() + side * 0.24);
+    head.closeSubpath();
+    painter.fillPath(head, colour);
+    painter.restore();
+}
 
 DecorationView::DecorationView(Decoration kind, std::optional<Stretch> wire, double zoom, double turn,
     double renderScale, RandomSource& random, double now)
@@ -453,7 +461,9 @@ void DecorationView::updateCursor(QPointF point)
     if (!m_hovered || busy())
         return;
     if (const std::optional<GripSide> side = gripAt(point)) {
-        m_cursor = *side == GripSide::corner ? Qt::SizeFDiagCursor : Qt::CrossCursor;
+        m_cursor = *side == GripSide::corner ? Qt::SizeFDiagCursor
+            : *side == GripSide::turn        ? rotateCursor
+                                             : Qt::CrossCursor;
         return;
     }
     m_cursor = m_buttonFrame.contains(point) ? Qt::ArrowCursor : Qt::OpenHandCursor;
@@ -492,7 +502,7 @@ void DecorationView::mouseDown(QPointF point, QPointF global)
     case GripSide::turn: {
         const QPointF centre = frame.center();
         m_turning = Turning{centre, std::atan2(global.y() - centre.y(), global.x() - centre.x()), m_turn, m_turn};
-        m_cursor = Qt::CrossCursor;
+        m_cursor = rotateCursor;
         return;
     }
     case GripSide::corner:

@@ -16,11 +16,17 @@
 #include <optional>
 #include <vector>
 
+class QColor;
+class QPainter;
+
 namespace nivola {
 
 class DecorationPanel;
 class Layer;
 class RandomSource;
+
+// The clockwise arrow of the turn grip and the turning cursor, filling `box` (y down).
+void drawTurnArrow(QPainter& painter, const QRectF& box, const QColor& colour);
 
 // One placed decoration drawn as a tree of layers, with all of its interaction: the still body
 // as one picture, each moving part on a layer of its own played forever, the whole rocking now
@@ -146,7 +152,9 @@ public:
     std::optional<GripSide> gripAt(QPointF point) const;
     void turnTo(double angle);
 
-    // The cursor the view wants over `point`, as Qt's shape; none leaves the desktop's own.
+    // The turning cursor, drawn by the panel.
+    static constexpr Qt::CursorShape rotateCursor = Qt::BitmapCursor;
+    // The cursor the view wants, as Qt's shape; none leaves the desktop's own.
     std::optional<Qt::CursorShape> cursor() const { return m_cursor; }
 
 private:
