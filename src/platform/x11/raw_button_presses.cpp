@@ -58,6 +58,15 @@ unsigned int send(xcb_connection_t* connection, Request& request, bool hasReply)
     return xcb_send_request(connection, XCB_REQUEST_CHECKED, &parts[2], &protocol);
 }
 
+// Each watch asks again; the log hears why none comes only once.
+void tellOnce(const char* why)
+{
+    static bool told = false;
+    if (!told)
+        qCWarning(lcPlatform) << why;
+    told = true;
+}
+
 class RawButtonPresses final : public ButtonPresses {
 public:
     RawButtonPresses(x11::PrivateConnection connection, std::uint8_t opcode)
@@ -103,7 +112,7 @@ std::unique_ptr<ButtonPresses> ButtonPresses::watch()
     xcb_connection_t* connection = opened->connection.get();
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &inputExtension);
     if (!extension || !extension->present) {
-        qCWarning(lcPlatform) << "The X server has no XInput extension: clicks elsewhere are not heard";
+        tellOnce("The X server has no XInput extension: clicks elsewhere are not heard");
         return nullptr;
     }
     QueryVersionRequest version;
@@ -111,14 +120,14 @@ std::unique_ptr<ButtonPresses> ButtonPresses::watch()
     const x11::Reply<void> versionReply(xcb_wait_for_reply(connection, send(connection, version, true), &error));
     const x11::Reply<xcb_generic_error_t> versionError(error);
     if (!versionReply || versionError) {
-        qCWarning(lcPlatform) << "The X server has no XInput 2: clicks elsewhere are not heard";
+        tellOnce("The X server has no XInput 2: clicks elsewhere are not heard");
         return nullptr;
     }
     SelectEventsRequest select;
     select.window = opened->root;
     const x11::Reply<xcb_generic_error_t> selectError(xcb_request_check(connection, {send(connection, select, false)}));
     if (selectError) {
-        qCWarning(lcPlatform) << "The X server refused to tell the button presses";
+        tellOnce("The X server refused to tell the button presses");
         return nullptr;
     }
     return std::make_unique<RawButtonPresses>(std::move(*opened), extension->major_opcode);
