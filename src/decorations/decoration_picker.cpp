@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace nivola {
 
@@ -23,6 +24,8 @@ constexpr double restFill = 0.05;
 constexpr QSizeF iconBox{70, 50};
 constexpr double iconGrowth = 1.1;
 constexpr int nameHeight = 26;
+constexpr double nameSize = 10.5;
+constexpr double nameShrink = 0.8;
 constexpr int tileGap = 5;
 constexpr int buttonHeight = 22;
 constexpr int buttonPadding = 10;
@@ -30,10 +33,11 @@ constexpr int buttonPadding = 10;
 const QColor textColour(255, 255, 255);
 const QColor secondaryColour(255, 255, 255, 150);
 
+// The system font at a size in points, which on the desktop are logical pixels.
 QFont systemFont(double points, QFont::Weight weight = QFont::Normal)
 {
     QFont result;
-    result.setPointSizeF(points);
+    result.setPixelSize(int(std::lround(points)));
     result.setWeight(weight);
     return result;
 }
@@ -179,9 +183,14 @@ void DecorationPicker::paintTile(QPainter& painter, Decoration kind) const
         painter.drawImage(QRectF(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), icon);
     }
     painter.setPen(textColour);
-    painter.setFont(systemFont(10.5, QFont::Medium));
+    const QString text = displayName(kind, currentLanguage());
     const QRectF name(tile.left() + 2, box.bottom() + tileGap, tile.width() - 4, nameHeight);
-    painter.drawText(name, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, displayName(kind, currentLanguage()));
+    // Two lines at most: a longer name shrinks a little first.
+    QFont nameFont = systemFont(nameSize, QFont::Medium);
+    if (lineHeight(text, nameFont, int(name.width())) > nameHeight)
+        nameFont = systemFont(nameSize * nameShrink, QFont::Medium);
+    painter.setFont(nameFont);
+    painter.drawText(name, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
     painter.restore();
 }
 
