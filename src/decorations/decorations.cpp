@@ -366,10 +366,12 @@ void Decorations::updateHover()
     keepTicking();
 }
 
-bool Decorations::covered(const Placed& /*entry*/, QPointF pointer) const
+bool Decorations::covered(const Placed& entry, QPointF pointer) const
 {
-    // Every application window stands in front of the decorations; the docks never cover them,
-    // and windows kept below stand behind.
+    // Every application window stands in front of a decoration on the desktop and behind one
+    // over the dock; the docks never cover them, and windows kept below stand behind.
+    if (entry.panel->level() == decorationLevel::overDock)
+        return false;
     const QPointF native = m_space.toNative(m_space.fromGlobal(pointer));
     const std::vector<ListedWindow>& windows = m_services.windows.windows();
     return std::any_of(windows.begin(), windows.end(), [&](const ListedWindow& window) {

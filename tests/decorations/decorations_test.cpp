@@ -219,6 +219,17 @@ TEST_F(HoverTest, pressingADecorationBringsItToTheEndOfTheListThatTheNextSaveKee
     EXPECT_EQ(stored()[1].x, 500);
 }
 
+TEST_F(DecorationsTest, aDecorationOverTheDockStandsInFrontOfTheWindows)
+{
+    store({record("gift", 400, 40)});
+    decorations->setOn(true);
+    ASSERT_EQ(placed(0).panel->level(), decorationLevel::overDock);
+    windowOver({300, 0, 300, 300});
+    pointAt({400, 40});
+    decorations->updateHover();
+    EXPECT_EQ(decorations->hovered(), &placed(0));
+}
+
 TEST_F(DecorationsTest, aDropOffEveryScreenComesBack30PointsInsideAndTurnsAreReportedInWholeDegrees)
 {
     decorations->setOn(true);
