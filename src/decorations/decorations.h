@@ -47,7 +47,7 @@ public:
 
     // One placed decoration; entries are told apart by identity.
     struct Placed {
-        Decoration kind;
+        Decoration kind = Decoration::lights;
         std::unique_ptr<DecorationView> view;
         std::unique_ptr<DecorationPanel> panel; // goes before the view it shows
         DecorationSpot spot;

@@ -13,7 +13,7 @@ constexpr double degree = std::numbers::pi / 180;
 TEST(DecorationGestures, pullingTheLightsClampsRoundsAndSnaps)
 {
     struct Row {
-        GripSide side;
+        GripSide side = GripSide::left;
         Stretch from;
         QPointF moved; // y up
         Stretch pulled;

@@ -26,7 +26,7 @@ TEST(DecorationLevel, onlyTheDrawingOverTheDockLiftsThePanel)
     const std::vector<QRectF> areas = dockAreas(screens);
     struct Row {
         QRectF frame;
-        int level;
+        int level = 0;
     };
     const Row rows[] = {
         {{500, 58, 76, 136}, onDesktop}, // only the margin over the band
