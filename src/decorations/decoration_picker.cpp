@@ -22,6 +22,8 @@ constexpr double cornerRadius = 12;
 constexpr double hoverFill = 0.12;
 constexpr double restFill = 0.05;
 constexpr QSizeF iconBox{70, 50};
+constexpr QSizeF treePictureBox{56, 62};
+constexpr double hoveredTreeScale = 1.08;
 constexpr double iconGrowth = 1.1;
 constexpr int nameHeight = 26;
 constexpr double nameSize = 10.5;
@@ -154,7 +156,16 @@ void DecorationPicker::paintTreeRow(QPainter& painter) const
 {
     const QRectF row = treeRowRect();
     fillBackground(painter, row, m_treeHovered);
-    const QRectF text = row.adjusted(12, 12, -12, -12);
+    const QRectF tree(row.left() + 12, row.center().y() - treePictureBox.height() / 2, treePictureBox.width(),
+        treePictureBox.height());
+    const QImage& picture = DecorationIcons::treeIcon();
+    QSizeF fitted = picture.deviceIndependentSize().scaled(treePictureBox, Qt::KeepAspectRatio);
+    fitted *= m_treeHovered ? hoveredTreeScale : 1.0;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(tree.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), picture);
+    painter.restore();
+    const QRectF text = row.adjusted(12 + treePictureBox.width() + 12, 12, -12, -12);
     painter.setPen(textColour);
     painter.setFont(systemFont(13, QFont::DemiBold));
     const int treeHeight = lineHeight(texts().tree, painter.font(), int(text.width()));
