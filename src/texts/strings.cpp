@@ -1,13 +1,17 @@
 #include "texts/strings.h"
 
+#include "texts/chinese_rules.h"
 #include "texts/dutch_rules.h"
 #include "texts/english_rules.h"
 #include "texts/french_rules.h"
 #include "texts/german_rules.h"
 #include "texts/italian_rules.h"
+#include "texts/japanese_rules.h"
+#include "texts/korean_rules.h"
 #include "texts/language.h"
 #include "texts/language_tables.h"
 #include "texts/texts_file.h"
+#include "texts/turkish_rules.h"
 
 #include <QLoggingCategory>
 
@@ -44,6 +48,18 @@ void setRules(Language language, Strings& table)
         break;
     case Language::nl:
         setDutchRules(table);
+        break;
+    case Language::ja:
+        setJapaneseRules(table);
+        break;
+    case Language::ko:
+        setKoreanRules(table);
+        break;
+    case Language::tr:
+        setTurkishRules(table);
+        break;
+    case Language::zh:
+        setChineseRules(table);
         break;
     default:
         break;
