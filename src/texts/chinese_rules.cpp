@@ -45,9 +45,8 @@ void setChineseRules(Strings& table)
     table.friends.requestLine
         = [](const QString& name) -> QString { return name + u" 想在 Nivola 上加你为好友。同意吗？"_s; };
     table.friends.fromName = [](const QString& name) -> QString { return u"来自 "_s + name; };
-    table.friends.askCargo = [](const QString& name) -> QString {
-        return u"点一下雪人或树，我就把它送到 "_s + name + u" 那里。"_s;
-    };
+    table.friends.askCargo
+        = [](const QString& name) -> QString { return u"点一下雪人或树，我就把它送到 "_s + name + u" 那里。"_s; };
     table.friends.allAboard = [](const QString& name) -> QString {
         return u"上车啦！如果 "_s + name
             + u" 的电脑开着，15 分钟内就能收到，不然就等对方打开电脑时送到。小火车会在对方那里下次下雪时到站。"_s;

@@ -15,8 +15,7 @@ using namespace rule_parts;
 void setKoreanRules(Strings& table)
 {
     table.onboarding.step = [](int step, int steps) -> QString { return digits(step) + u" / "_s + digits(steps); };
-    table.onboarding.onScreen
-        = [](const QString& line) -> QString { return u"지금 화면에 나오고 있어요. "_s + line; };
+    table.onboarding.onScreen = [](const QString& line) -> QString { return u"지금 화면에 나오고 있어요. "_s + line; };
 
     table.home.wishFrom = [](const QString& name) -> QString { return name + u" 님의 소원에서"_s; };
     table.home.wallpapersTitleOn
@@ -27,8 +26,7 @@ void setKoreanRules(Strings& table)
         return u"켜짐. 다음은 "_s + time + u"에 "_s + next;
     };
 
-    table.settings.screenshotTooBig
-        = [](const QString& file) -> QString { return file + u" 파일이 5MB를 넘어요."_s; };
+    table.settings.screenshotTooBig = [](const QString& file) -> QString { return file + u" 파일이 5MB를 넘어요."_s; };
     table.settings.version = [](const QString& version) -> QString { return u"버전 "_s + version; };
 
     table.menu.everyMinutes = [](int minutes) -> QString { return digits(minutes) + u"분마다"_s; };
@@ -42,9 +40,8 @@ void setKoreanRules(Strings& table)
         return u"나에게 오는 기차 "_s + digits(count) + u"대가 있어요. 눈이 오는 동안 도착해요."_s;
     };
     table.friends.sendTo = [](const QString& name) -> QString { return name + u"님에게 기차 보내기"_s; };
-    table.friends.requestLine = [](const QString& name) -> QString {
-        return name + u"님이 Nivola에서 친구가 되고 싶어해요. 수락할까요?"_s;
-    };
+    table.friends.requestLine
+        = [](const QString& name) -> QString { return name + u"님이 Nivola에서 친구가 되고 싶어해요. 수락할까요?"_s; };
     table.friends.fromName = [](const QString& name) -> QString { return name + u"님이 보냄"_s; };
     table.friends.askCargo = [](const QString& name) -> QString {
         return u"눈사람이나 트리를 누르면 "_s + name + u"님에게 가져갈게요."_s;
@@ -61,8 +58,7 @@ void setKoreanRules(Strings& table)
     };
 
     // The most comes before the number up.
-    table.decor.count
-        = [](int up, int limit) -> QString { return digits(limit) + u"개 중 "_s + digits(up) + u"개"_s; };
+    table.decor.count = [](int up, int limit) -> QString { return digits(limit) + u"개 중 "_s + digits(up) + u"개"_s; };
     table.saver.minutes = [](int minutes) -> QString { return digits(minutes) + u"분"_s; };
     table.folders.done = [](int count) -> QString {
         if (count == 1)

@@ -41,9 +41,8 @@ void setTurkishRules(Strings& table)
         return u"Sana doğru "_s + digits(count) + u" tren yolda. Kar yağarken gelirler."_s;
     };
     table.friends.sendTo = [](const QString& name) -> QString { return name + u" için tren gönder"_s; };
-    table.friends.requestLine = [](const QString& name) -> QString {
-        return name + u", Nivola'ta arkadaş olmak istiyor. Evet der misin?"_s;
-    };
+    table.friends.requestLine
+        = [](const QString& name) -> QString { return name + u", Nivola'ta arkadaş olmak istiyor. Evet der misin?"_s; };
     table.friends.fromName = [](const QString& name) -> QString { return u"Gönderen: "_s + name; };
     table.friends.askCargo = [](const QString& name) -> QString {
         return u"Bir kardan adama ya da ağaca tıkla, "_s + name + u" için götüreyim."_s;
@@ -58,8 +57,7 @@ void setTurkishRules(Strings& table)
         return address + u" adresine 6 haneli bir kod gönderdik. Buraya yaz."_s;
     };
 
-    table.decor.count
-        = [](int up, int limit) -> QString { return digits(up) + u"/"_s + digits(limit) + u" asılı"_s; };
+    table.decor.count = [](int up, int limit) -> QString { return digits(up) + u"/"_s + digits(limit) + u" asılı"_s; };
     table.saver.minutes = [](int minutes) -> QString { return digits(minutes) + u" dk"_s; };
     table.folders.done = [](int count) -> QString {
         if (count == 1)
@@ -85,8 +83,7 @@ void setTurkishRules(Strings& table)
     table.game.invited = [](const QString& name) -> QString { return name + u" seni Glacivar oynamaya çağırıyor"_s; };
     table.game.left = [](const QString& name) -> QString { return name + u" oyundan çıktı"_s; };
     table.game.friendWon = [](const QString& name) -> QString { return u"Bu sefer "_s + name + u" kazandı"_s; };
-    table.game.beat
-        = [](const QString& name) -> QString { return name + u" karşısında kazandın. Mutlu Noeller!"_s; };
+    table.game.beat = [](const QString& name) -> QString { return name + u" karşısında kazandın. Mutlu Noeller!"_s; };
     table.game.found = [](const QString& name) -> QString { return u"Oyuncu bulundu: "_s + name; };
 }
 
