@@ -10,6 +10,8 @@
 #include "texts/korean_rules.h"
 #include "texts/language.h"
 #include "texts/language_tables.h"
+#include "texts/portuguese_rules.h"
+#include "texts/spanish_rules.h"
 #include "texts/texts_file.h"
 #include "texts/turkish_rules.h"
 
@@ -40,20 +42,26 @@ void setRules(Language language, Strings& table)
     case Language::de:
         setGermanRules(table);
         break;
+    case Language::es:
+        setSpanishRules(table);
+        break;
     case Language::fr:
         setFrenchRules(table);
         break;
     case Language::it:
         setItalianRules(table);
         break;
-    case Language::nl:
-        setDutchRules(table);
-        break;
     case Language::ja:
         setJapaneseRules(table);
         break;
     case Language::ko:
         setKoreanRules(table);
+        break;
+    case Language::nl:
+        setDutchRules(table);
+        break;
+    case Language::pt:
+        setPortugueseRules(table);
         break;
     case Language::tr:
         setTurkishRules(table);

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "kit/figure/figure_window.h"
+#include "kit/figure/layer_tree.h"
+#include "trees/tree_look.h"
+#include "trees/tree_picture.h"
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QTransform>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace nivola {
+
+class CoordinateSpace;
+class Layer;
+class PressWatch;
+
+// A tree's pictures in a small tree of layers: the owner tilts and grows the tree by turning and
+// scaling one layer, the rig, about the foot, and blinks its lights by showing one of two glow
+// pictures, without drawing anything again. The pictures are drawn only by `show`. GUI thread.
+class TreeView {
+public:
+    TreeView();
+    TreeView(const TreeView&) = delete;
+    TreeView& operator=(const TreeView&) = delete;
+
+    // Called when the left button goes down on the tree, and when it comes up again.
+    std::function<void()> pressed;
+    std::function<void()> released;
+
+    // The tree's canvas in points, and its foot on that canvas (points, y up); both set by the
+    // owner before `show`.
+    QSizeF size;
+    QPointF base;
+
+    // Lays the layers out for `size` and `base`, with the rig upright and full size, and draws
+    // the tree's four pictures at `scale` pixels a point: the green (trunk and tiers), the decor
+    // (tinsel, unlit bulbs, ornaments, topper) and the glow of each blink group (empty without
+    // lights). Which glow shows is left as it was. A canvas or scale that makes no picture leaves
+    // the layers empty.
+    void show(const TreeShape& shape, std::optional<TreeTopper> topper, const TreeTrims& trims, double scale);
+    // Shows the glow of blink group `group` (0 or 1) and hides the other; any other value hides
+    // both.
+    void blink(int group);
+
+    // The rig's transform for a tree turned by `tilt` radians (anticlockwise) and grown to
+    // `scale` about its foot.
+    static QTransform rigTransform(double tilt, double scale);
+
+    // The layer carrying the whole tree, anchored at the foot, and its pictures, back to front.
+    Layer& rig() { return *m_rig; }
+    const Layer& rig() const { return *m_rig; }
+    const TreePicture& green() const { return *m_green; }
+    const TreePicture& decor() const { return *m_decor; }
+    const TreePicture& lit(int group) const { return *m_lit[group == 0 ? 0 : 1]; }
+
+    // Where the tree takes the pointer (canvas points, y up): the outline of the tree as last
+    // shown, with its margin, under the rig's transform. Empty before the first `show`.
+    QPainterPath outline() const;
+
+    LayerTree& layers() { return m_layers; }
+
+private:
+    // Lays the pictures over each other for the tree's moves.
+    void flattenPictures(double scale);
+
+    LayerTree m_layers;
+    Layer* m_rig = nullptr;
+    TreePicture* m_green = nullptr;
+    TreePicture* m_decor = nullptr;
+    std::array<TreePicture*, 2> m_lit{};
+    FlatTree m_flat;
+    QPainterPath m_outline; // rig points, y up, as of the last show
+};
+
+// The desk window a standing tree lives in: it shows its `TreeView`, in front of the other
+// windows or, while desk things go behind windows, just above the desktop (chosen when it is
+// made); it takes the pointer only over the tree's outline and only while its owner says so,
+// shows nothing where other windows lie in front of the tree, and fades through its opacity. GUI
+// thread.
+class TreePanel {
+public:
+    // Smaller moves and resizes of the panel are not worth a window change.
+    static constexpr double frameSlack = 0.2;
+
+    // The services and `space` outlive the panel. The panel shows nothing until it is laid out.
+    TreePanel(const FigureWindow::Services& services, const CoordinateSpace& space);
+    ~TreePanel(); // closes the window
+    TreePanel(const TreePanel&) = delete;
+    TreePanel& operator=(const TreePanel&) = delete;
+
+    // The frame (global points, y up) of the panel of a tree of `shape` whose foot stands at
+    // `foot`: room for the tree with any topper; and where the foot stands on that canvas (the
+    // view's `base`), whose size is the frame's.
+    static QRectF frameFor(QPointF foot, const TreeShape& shape);
+    static QPointF baseFor(const TreeShape& shape);
+
+    TreeView& view() { return m_view; }
+    const TreeView& view() const { return m_view; }
+
+    // Lays the panel out for this frame: moves it to `frame` (global points, y up) when it is
+    // more than `frameSlack` away, shows what changed in the view, cuts out `covers` (global
+    // points, y up), shows it or, when `hidden`, makes it transparent, and lets the pointer reach
+    // the tree's outline only while `takesMouse`. Each reaches the window system only when it
+    // changes.
+    void layOut(const QRectF& frame, const std::vector<QRectF>& covers, bool hidden, bool takesMouse);
+    // Shows what changed in the view since the last layout, where it changed.
+    void commit();
+    // Takes no pointer from now on until the next layout, and fades to `opacity` (0 to 1) over
+    // `seconds`.
+    void fadeTo(double opacity, double seconds);
+    // To the front of its level, without activating the program.
+    void orderFront();
+    // The closed hand over the tree while the user drags it, the desktop's own cursor otherwise.
+    void setGrabbing(bool grabbing);
+
+    // The pixels a point of the screen the panel stands on: the scale the pictures are drawn at.
+    double backingScale() const;
+    int level() const { return m_level; }
+    // The frame last laid out (global points, y up); empty before the first layout.
+    QRectF frame() const { return m_frame; }
+    // The part that takes the pointer (canvas points, y up); empty while it passes every click.
+    const QPainterPath& inputShape() const { return m_inputShape; }
+    // The part cut away under the covers (canvas points, y up).
+    const QPainterPath& cutOut() const { return m_cutOut; }
+    double opacity() const;
+    const FigureWindow& window() const { return *m_window; }
+
+private:
+    void cutOut(const std::vector<QRectF>& covers);
+    void setInputShape(const QPainterPath& shape);
+
+    const CoordinateSpace& m_space;
+    TreeView m_view;
+    int m_level = 0;
+    std::unique_ptr<FigureWindow> m_window;
+    std::unique_ptr<PressWatch> m_presses;
+
+    QRectF m_frame;
+    QPainterPath m_inputShape;
+    QPainterPath m_cutOut;
+    std::optional<double> m_alpha; // as last set
+};
+
+} // namespace nivola

@@ -1,0 +1,184 @@
+#include "trees/tree_look.h"
+
+#include "core/language_choice.h"
+#include "platform/bounded_json.h"
+#include "texts/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace nivola {
+namespace {
+
+using enum TreeTrim;
+
+TreeLook decoded(const char* text)
+{
+    return parseJson<ParsedJson>(QByteArrayView(text)).get<TreeLook>();
+}
+
+TEST(TreeLook, EnumerationsKeepTheirNamesAndOrder)
+{
+    const std::vector<std::string> toppers{
+        "star", "snowflake", "bow", "bell", "heart", "spire", "angel", "moon", "santaHat", "bird"};
+    const std::vector<std::string> trims{"baubles", "lights", "tinsel", "candy", "bells", "gingerbread", "bows",
+        "stars", "snowflakes", "icicles", "pinecones", "hearts", "goldBows", "silverBows", "presents", "mittens",
+        "stockings", "snowmen"};
+    ASSERT_EQ(allCases<TreeTopper>().size(), toppers.size());
+    for (std::size_t i = 0; i < toppers.size(); ++i) {
+        EXPECT_EQ(caseName(TreeTopper(i)), toppers[i]);
+        EXPECT_EQ(caseNamed<TreeTopper>(QString::fromStdString(toppers[i])), TreeTopper(i));
+        EXPECT_FALSE(title(TreeTopper(i)).isEmpty()) << toppers[i];
+    }
+    ASSERT_EQ(allCases<TreeTrim>().size(), trims.size());
+    for (std::size_t i = 0; i < trims.size(); ++i) {
+        EXPECT_EQ(caseName(TreeTrim(i)), trims[i]);
+        EXPECT_EQ(caseNamed<TreeTrim>(QString::fromStdString(trims[i])), TreeTrim(i));
+        EXPECT_FALSE(title(TreeTrim(i)).isEmpty()) << trims[i];
+    }
+    EXPECT_EQ(caseNamed<TreeTopper>(u"Star"), std::nullopt);
+}
+
+TEST(TreeLook, NamesTheSixSizesAndTheTrimsInEnglish)
+{
+    setCurrentLanguage(Language::en);
+    const QStringList sizes = TreeLook::sizeNames();
+    ASSERT_EQ(sizes.size(), 6);
+    for (const QString& name : sizes)
+        EXPECT_FALSE(name.isEmpty());
+    EXPECT_EQ(title(tinsel), strings(Language::en).tree.garland);
+    EXPECT_EQ(title(candy), strings(Language::en).tree.candyCanes);
+}
+
+TEST(TreeLook, ReadsLeniently)
+{
+    struct Row {
+        const char* json;
+        TreeLook look;
+    };
+    const std::vector<Row> rows{
+        {R"({})", {2, std::nullopt, {}}},
+        {R"({"level":"big","topper":null,"trims":null})", {2, std::nullopt, {}}},
+        {R"({"level":3.5})", {2, std::nullopt, {}}},
+        {R"({"level":9,"topper":"angel","trims":[]})", {9, TreeTopper::angel, {}}},
+        {R"({"level":-4,"topper":"crown"})", {-4, std::nullopt, {}}},
+        {R"({"topper":7})", {2, std::nullopt, {}}},
+        {R"({"trims":["baubles","glitter","lights","baubles"]})", {2, std::nullopt, {baubles, lights}}},
+        {R"({"trims":["baubles",3]})", {2, std::nullopt, {}}},
+        {R"({"trims":"baubles"})", {2, std::nullopt, {}}},
+        {R"({"level":0,"topper":"santaHat","trims":["snowmen","tinsel"]})",
+            {0, TreeTopper::santaHat, {tinsel, snowmen}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.json);
+        EXPECT_EQ(decoded(row.json), row.look);
+    }
+    EXPECT_THROW(decoded("[1]"), nlohmann::json::exception);
+    EXPECT_THROW(decoded("\"star\""), nlohmann::json::exception);
+}
+
+TEST(TreeLook, WritesLevelAndTrimsAlwaysAndTheTopperOnlyWhenThere)
+{
+    EXPECT_EQ(Json(TreeLook{1, std::nullopt, {}}).dump(), R"({"level":1,"trims":[]})");
+    const TreeLook dressed{5, TreeTopper::moon, {snowmen, baubles, icicles}};
+    EXPECT_EQ(Json(dressed).dump(), R"({"level":5,"topper":"moon","trims":["baubles","icicles","snowmen"]})");
+    EXPECT_EQ(decoded(Json(dressed).dump().c_str()), dressed);
+}
+
+TEST(TreeShape, MeasuresEachSize)
+{
+    struct Row {
+        std::int64_t asked;
+        std::int64_t level;
+        double height, half, trunkTop, trunkHalf;
+        std::size_t tiers;
+    };
+    const std::vector<Row> rows{
+        {std::numeric_limits<std::int64_t>::min(), 0, 96, 42, 11.68, 5.46, 2},
+        {-3, 0, 96, 42, 11.68, 5.46, 2},
+        {0, 0, 96, 42, 11.68, 5.46, 2},
+        {1, 1, 150, 64, 16, 8.32, 3},
+        {2, 2, 230, 94, 22.4, 12.22, 4},
+        {3, 3, 320, 124, 29.6, 16.12, 5},
+        {4, 4, 430, 152, 38.4, 19.76, 6},
+        {5, 5, 560, 180, 48.8, 23.4, 8},
+        {9, 5, 560, 180, 48.8, 23.4, 8},
+        {std::numeric_limits<std::int64_t>::max(), 5, 560, 180, 48.8, 23.4, 8},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.asked);
+        const TreeShape shape(row.asked);
+        EXPECT_EQ(shape.level, row.level);
+        EXPECT_DOUBLE_EQ(shape.height, row.height);
+        EXPECT_DOUBLE_EQ(shape.half, row.half);
+        EXPECT_NEAR(shape.trunkTop, row.trunkTop, 1e-9);
+        EXPECT_NEAR(shape.trunkHalf, row.trunkHalf, 1e-9);
+        ASSERT_EQ(shape.tiers.size(), row.tiers);
+        EXPECT_DOUBLE_EQ(shape.tiers.front().hem, shape.trunkTop);
+        EXPECT_DOUBLE_EQ(shape.tiers.front().half, shape.half);
+        EXPECT_NEAR(shape.tiers.back().apex, shape.height, 1e-9);
+        EXPECT_NEAR(shape.tiers.back().half, 0.38 * shape.half, 1e-9);
+        EXPECT_EQ(shape, TreeShape(row.level));
+    }
+}
+
+TEST(TreeShape, StacksOverlappingTiers)
+{
+    const std::vector<TreeShape::Tier> level2{
+        {22.40, 99.86, 94.00}, {65.78, 143.24, 74.57}, {109.16, 186.62, 55.15}, {152.54, 230.00, 35.72}};
+    const TreeShape shape(2);
+    ASSERT_EQ(shape.tiers.size(), level2.size());
+    for (std::size_t i = 0; i < level2.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(shape.tiers[i].hem, level2[i].hem, 0.01);
+        EXPECT_NEAR(shape.tiers[i].apex, level2[i].apex, 0.01);
+        EXPECT_NEAR(shape.tiers[i].half, level2[i].half, 0.01);
+    }
+}
+
+TEST(TreeShape, SizesOrnamentsAndToppersByTheClampedLevel)
+{
+    EXPECT_DOUBLE_EQ(TreeShape::ornamentSize(0), 8.5);
+    EXPECT_DOUBLE_EQ(TreeShape::ornamentSize(5), 16.5);
+    EXPECT_DOUBLE_EQ(TreeShape::ornamentSize(1'000'000'000'000), 16.5);
+    EXPECT_DOUBLE_EQ(TreeShape::topperSize(-7), 15);
+    EXPECT_DOUBLE_EQ(TreeShape::topperSize(2), 25);
+    EXPECT_DOUBLE_EQ(TreeShape::topperSize(99), 40);
+}
+
+TEST(TreeShape, HitsTheTrunkTiersHungOrnamentsAndTopper)
+{
+    struct Row {
+        std::int64_t level;
+        double x, y;
+        std::optional<TreeTopper> topper;
+        bool hit;
+    };
+    const auto star = TreeTopper::star;
+    const std::vector<Row> rows{
+        {2, 0, -12, std::nullopt, true}, // trunk, at the margin
+        {2, 0, -12.5, std::nullopt, false}, {2, 24.2, 5, std::nullopt, true}, // trunk half 12.22 + 12
+        {2, 80, 20, std::nullopt, true}, // ornaments hang below the bottom hem
+        {2, 80, -1.5, std::nullopt, false}, // below where they hang (22.4 − 23.4 = −1)
+        {2, 100, 20, std::nullopt, false}, // beyond the tree's half
+        {2, 105, 23, std::nullopt, true}, // just above the bottom hem, with the margin
+        {2, 107, 23, std::nullopt, false}, {2, 0, 242, std::nullopt, true}, // above the apex by the margin
+        {2, 0, 292, star, true}, // the topper: height + 2 × 25 + 12
+        {2, 0, 292, std::nullopt, false}, {2, 47, 260, star, true}, // 1.4 × 25 + 12
+        {2, 48, 260, star, false}, {2, 60, 200, std::nullopt, false}, // outside the narrowing tiers
+        {0, 0, 118, TreeTopper::bird, true}, // 96 + 2 × 15 − 8
+        {9, 180, 48, std::nullopt, true}, // a clamped level 5: ornaments hang down to 48.8 − 33
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.level) + " at " + std::to_string(row.x) + ", " + std::to_string(row.y));
+        EXPECT_EQ(TreeShape(row.level).hits(row.x, row.y, row.topper), row.hit);
+        EXPECT_EQ(TreeShape(row.level).hits(-row.x, row.y, row.topper), row.hit);
+    }
+}
+
+} // namespace
+} // namespace nivola
