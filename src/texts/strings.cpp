@@ -10,10 +10,13 @@
 #include "texts/korean_rules.h"
 #include "texts/language.h"
 #include "texts/language_tables.h"
+#include "texts/polish_rules.h"
 #include "texts/portuguese_rules.h"
+#include "texts/russian_rules.h"
 #include "texts/spanish_rules.h"
 #include "texts/texts_file.h"
 #include "texts/turkish_rules.h"
+#include "texts/ukrainian_rules.h"
 
 #include <QLoggingCategory>
 
@@ -32,7 +35,7 @@ void report(Language language, const QStringList& problems)
         qCWarning(lcTexts).noquote() << "texts of" << rawValue(language) << "-" << problem;
 }
 
-// The rules of each language that has its own; the others keep the English ones they start from.
+// The rules of each language, which form its texts from numbers and names.
 void setRules(Language language, Strings& table)
 {
     switch (language) {
@@ -60,16 +63,23 @@ void setRules(Language language, Strings& table)
     case Language::nl:
         setDutchRules(table);
         break;
+    case Language::pl:
+        setPolishRules(table);
+        break;
     case Language::pt:
         setPortugueseRules(table);
+        break;
+    case Language::ru:
+        setRussianRules(table);
         break;
     case Language::tr:
         setTurkishRules(table);
         break;
+    case Language::uk:
+        setUkrainianRules(table);
+        break;
     case Language::zh:
         setChineseRules(table);
-        break;
-    default:
         break;
     }
 }
