@@ -92,6 +92,12 @@ void X11OutsideClicks::readEvents()
         const auto* press = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
         pressed = pressed || countsAsClick(press->detail);
     }
+    if (xcb_connection_has_error(c)) {
+        // A closed socket stays readable: stop listening rather than spin.
+        qCWarning(lcPlatform, "the connection for clicks elsewhere was lost: cards close only by their own button");
+        m_notifier->setEnabled(false);
+        return;
+    }
     if (pressed && m_watching && outside())
         QMetaObject::invokeMethod(this, &OutsideClicks::pressedOutside, Qt::QueuedConnection);
 }
