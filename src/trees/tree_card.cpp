@@ -58,8 +58,8 @@ class BigButton final : public QAbstractButton {
 public:
     BigButton(const QString& text, QColor fill, QColor ink, QWidget* parent)
         : QAbstractButton(parent)
-        , m_fill(std::move(fill))
-        , m_ink(std::move(ink))
+        , m_fill(fill)
+        , m_ink(ink)
     {
         setText(text);
         setCursor(Qt::PointingHandCursor);
