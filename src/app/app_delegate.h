@@ -113,6 +113,8 @@ private:
     void answerRequest(int id, bool accept);
     // The desk snow world on the desktop.
     std::unique_ptr<DeskWorld> makeSnowWorld();
+    // The placed decorations and their picker on the desktop.
+    void makeDecorations();
     void startWeather();
     void startChoosers();
     void sendLaunchEvent();
@@ -153,8 +155,8 @@ public:
     std::unique_ptr<WeatherWatch> watch;
     std::unique_ptr<GameWatch> games;
     // The program-wide pieces of later parts that the launch and the menu call.
-    std::unique_ptr<Decorations> decorations;
-    std::unique_ptr<DecoratePanel> decoratePanel;
+    std::unique_ptr<DeskDecorations> decorations;
+    std::unique_ptr<DecoratePicker> decoratePicker;
     std::unique_ptr<FriendRequestSnowman> requestSnowman;
     std::unique_ptr<ChristmasNews> news;
     std::unique_ptr<FriendPlay> friendPlay;

@@ -11,10 +11,10 @@
 
 namespace nivola {
 
-// The desk snow world (`Snowballs`) and what lives in it besides the snowballs (`DeskLife`: the
-// Christmas trees) as the shell calls them, with the snowman's and the tree's dress-up cards,
-// and its snowman fight. The elves and the train are
-// not built yet: each is none, and the calls that need them do nothing. GUI thread only.
+// The desk snow world (`Snowballs`), its snowman fight and what lives in it besides the snowballs
+// (`DeskLife`: the Christmas trees) as the shell calls them, with the snowman's and the tree's
+// dress-up cards. The elves and the train are not built yet: each is none, and the calls that
+// need them do nothing. GUI thread only.
 class DeskSnowWorld final : public DeskWorld, private FightSender {
 public:
     explicit DeskSnowWorld(const Snowballs::Services& services);
