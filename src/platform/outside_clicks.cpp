@@ -4,6 +4,8 @@
 #include "platform/x11/connection.h"
 #include "platform/x11/x11_outside_clicks.h"
 
+#include <utility>
+
 namespace nivola {
 
 namespace {
@@ -23,7 +25,9 @@ std::unique_ptr<OutsideClicks> OutsideClicks::make()
         if (std::unique_ptr<OutsideClicks> watch = x11::X11OutsideClicks::open())
             return watch;
     }
-    qCInfo(lcPlatform, "clicks elsewhere on the desktop are not heard: cards close only by their own button");
+    static bool told = false;
+    if (!std::exchange(told, true))
+        qCInfo(lcPlatform, "clicks elsewhere on the desktop are not heard: cards close only by their own button");
     return std::make_unique<NoOutsideClicks>();
 }
 
