@@ -1,34 +1,48 @@
 #include "platform/outside_clicks.h"
 
-#include "platform/log.h"
+#include "platform/button_presses.h"
 #include "platform/x11/connection.h"
-#include "platform/x11/x11_outside_clicks.h"
-
-#include <utility>
+#include "platform/x11/pointer_owner.h"
 
 namespace nivola {
 
 namespace {
 
-// Without X11 nothing outside the program can be heard.
-class NoOutsideClicks final : public OutsideClicks {
-public:
-    void watch() override { }
-    void stop() override { }
-};
+// The left and right buttons; the wheel's clicks (4 to 7) are scrolling, not clicks.
+bool countsAsClick(int button)
+{
+    return button == 1 || button == 3;
+}
 
 } // namespace
 
 std::unique_ptr<OutsideClicks> OutsideClicks::make()
 {
-    if (x11::connection()) {
-        if (std::unique_ptr<OutsideClicks> watch = x11::X11OutsideClicks::open())
-            return watch;
-    }
-    static bool told = false;
-    if (!std::exchange(told, true))
-        qCInfo(lcPlatform, "clicks elsewhere on the desktop are not heard: cards close only by their own button");
-    return std::make_unique<NoOutsideClicks>();
+    return std::unique_ptr<OutsideClicks>(new OutsideClicks);
+}
+
+OutsideClicks::OutsideClicks() = default;
+OutsideClicks::~OutsideClicks() = default;
+
+void OutsideClicks::watch()
+{
+    if (m_presses)
+        return;
+    m_presses = ButtonPresses::watch();
+    if (m_presses)
+        connect(m_presses.get(), &ButtonPresses::pressed, this, &OutsideClicks::pressed);
+}
+
+void OutsideClicks::stop()
+{
+    m_presses.reset();
+}
+
+void OutsideClicks::pressed(int button)
+{
+    // A raw press has no position: the pointer is read as it arrives.
+    if (countsAsClick(button) && x11::pointerOutsideOwnWindows())
+        QMetaObject::invokeMethod(this, &OutsideClicks::pressedOutside, Qt::QueuedConnection);
 }
 
 } // namespace nivola

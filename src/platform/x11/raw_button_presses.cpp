@@ -4,59 +4,11 @@
 #include "platform/x11/connection.h"
 
 #include <QSocketNotifier>
-#include <X11/extensions/XI2.h>
-#include <array>
-#include <cstring>
-#include <sys/uio.h>
-#include <xcb/xcbext.h>
+#include <xcb/xinput.h>
 
 namespace nivola {
 
 namespace {
-
-// XInput 2 requests and events as the protocol lays them out (XI2proto.h), sent through xcb's
-// generic request call: the xcb binding of the extension is not part of the system here.
-constexpr char extensionName[] = "XInputExtension";
-constexpr std::uint8_t queryVersionOpcode = 47; // X_XIQueryVersion
-constexpr std::uint8_t selectEventsOpcode = 46; // X_XISelectEvents
-
-struct QueryVersionRequest {
-    std::uint8_t major = 0; // filled by xcb
-    std::uint8_t minor = queryVersionOpcode;
-    std::uint16_t length = 0; // filled by xcb
-    std::uint16_t majorVersion = 2;
-    std::uint16_t minorVersion = 2; // from 2.1 raw events come whoever holds a grab
-};
-
-struct SelectEventsRequest {
-    std::uint8_t major = 0;
-    std::uint8_t minor = selectEventsOpcode;
-    std::uint16_t length = 0;
-    std::uint32_t window = 0;
-    std::uint16_t maskCount = 1;
-    std::uint16_t pad = 0;
-    // One event mask: the device, its length in 4-byte words, the mask.
-    std::uint16_t device = XIAllMasterDevices;
-    std::uint16_t maskWords = 1;
-    std::uint32_t mask = XI_RawButtonPressMask;
-};
-static_assert(sizeof(SelectEventsRequest) == 20);
-
-// The button of a raw press: its detail, 12 bytes into the event.
-constexpr std::size_t detailOffset = 12;
-
-xcb_extension_t inputExtension{extensionName, 0};
-
-// Sends one request of the extension; its sequence number.
-template <typename Request>
-unsigned int send(xcb_connection_t* connection, Request& request, bool hasReply)
-{
-    std::array<iovec, 3> parts{};
-    parts[2].iov_base = &request;
-    parts[2].iov_len = sizeof(Request);
-    const xcb_protocol_request_t protocol{1, &inputExtension, request.minor, std::uint8_t(hasReply ? 0 : 1)};
-    return xcb_send_request(connection, XCB_REQUEST_CHECKED, &parts[2], &protocol);
-}
 
 // Each watch asks again; the log hears why none comes only once.
 void tellOnce(const char* why)
@@ -67,6 +19,8 @@ void tellOnce(const char* why)
     told = true;
 }
 
+// Raw button presses selected on the root window of a connection of its own, so the presses of
+// other programs reach it as well, whoever holds a grab (XInput 2.1 and later).
 class RawButtonPresses final : public ButtonPresses {
 public:
     RawButtonPresses(x11::PrivateConnection connection, std::uint8_t opcode)
@@ -85,14 +39,16 @@ private:
             const x11::Reply<xcb_generic_event_t> owned(event);
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
             if ((event->response_type & 0x7FU) != XCB_GE_GENERIC || generic->extension != m_opcode
-                || generic->event_type != XI_RawButtonPress)
+                || generic->event_type != XCB_INPUT_RAW_BUTTON_PRESS)
                 continue;
-            std::uint32_t button = 0;
-            std::memcpy(&button, reinterpret_cast<const char*>(event) + detailOffset, sizeof(button));
-            Q_EMIT pressed(int(button));
+            const auto* press = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
+            Q_EMIT pressed(int(press->detail));
         }
-        if (xcb_connection_has_error(connection))
+        if (xcb_connection_has_error(connection)) {
+            // A closed socket stays readable: stop listening rather than spin.
+            qCWarning(lcPlatform, "the connection for button presses was lost: clicks elsewhere are not heard");
             m_notifier.setEnabled(false);
+        }
     }
 
     x11::PrivateConnection m_connection;
@@ -109,28 +65,30 @@ std::unique_ptr<ButtonPresses> ButtonPresses::watch()
     std::optional<x11::PrivateConnection> opened = x11::openPrivateConnection("the button presses");
     if (!opened)
         return nullptr;
-    xcb_connection_t* connection = opened->connection.get();
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &inputExtension);
-    if (!extension || !extension->present) {
+    xcb_connection_t* c = opened->connection.get();
+    const xcb_query_extension_reply_t* input = xcb_get_extension_data(c, &xcb_input_id);
+    if (!input || !input->present) {
         tellOnce("The X server has no XInput extension: clicks elsewhere are not heard");
         return nullptr;
     }
-    QueryVersionRequest version;
-    xcb_generic_error_t* error = nullptr;
-    const x11::Reply<void> versionReply(xcb_wait_for_reply(connection, send(connection, version, true), &error));
-    const x11::Reply<xcb_generic_error_t> versionError(error);
-    if (!versionReply || versionError) {
-        tellOnce("The X server has no XInput 2: clicks elsewhere are not heard");
+    // The server answers XInput 2 requests only once the version is agreed.
+    const x11::Reply<xcb_input_xi_query_version_reply_t> version(
+        xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr));
+    if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 1)) {
+        tellOnce("The X server has no XInput 2.1: clicks elsewhere are not heard");
         return nullptr;
     }
-    SelectEventsRequest select;
-    select.window = opened->root;
-    const x11::Reply<xcb_generic_error_t> selectError(xcb_request_check(connection, {send(connection, select, false)}));
-    if (selectError) {
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t mask;
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, std::uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS)};
+    const x11::Reply<xcb_generic_error_t> refused(
+        xcb_request_check(c, xcb_input_xi_select_events_checked(c, opened->root, 1, &mask.head)));
+    if (refused) {
         tellOnce("The X server refused to tell the button presses");
         return nullptr;
     }
-    return std::make_unique<RawButtonPresses>(std::move(*opened), extension->major_opcode);
+    return std::make_unique<RawButtonPresses>(std::move(*opened), input->major_opcode);
 }
 
 } // namespace nivola
