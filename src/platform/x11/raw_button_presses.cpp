@@ -60,8 +60,10 @@ private:
 
 std::unique_ptr<ButtonPresses> ButtonPresses::watch()
 {
-    if (!x11::connection())
+    if (!x11::connection()) {
+        tellOnce("No X display: clicks elsewhere are not heard");
         return nullptr;
+    }
     std::optional<x11::PrivateConnection> opened = x11::openPrivateConnection("the button presses");
     if (!opened)
         return nullptr;
