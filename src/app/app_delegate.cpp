@@ -334,7 +334,7 @@ void AppDelegate::growTree(int attempt)
 {
     if (!snowballs)
         return;
-    ChristmasTrees* trees = snowballs->trees();
+    TreeGrowing* trees = snowballs->trees();
     if (trees && trees->running() && trees->hasShelves()) {
         if (!heldBack(u"grow tree"_s, &DeskWorld::growTree))
             trees->grow();

@@ -1,10 +1,30 @@
 #include "app/desk_snow_world.h"
 
+#include "core/attention_queue.h"
+
+#include <QPointer>
+
 namespace nivola {
 
-DeskSnowWorld::DeskSnowWorld(Snowballs::Services services)
-    : m_snowballs(std::move(services))
+using namespace Qt::StringLiterals;
+
+DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services)
+    : m_attention(services.attention)
+    , m_snowballs(services)
+    , m_life(services, m_snowballs.feed())
 {
+    m_snowballs.setVisitors(&m_life);
+}
+
+void DeskSnowWorld::growTree()
+{
+    // The snow world goes with this, and tells whether it is still there.
+    const bool queued = m_attention.waitForFocus(u"grow tree"_s, [this, alive = QPointer(&m_snowballs)] {
+        if (alive)
+            growTree();
+    });
+    if (!queued)
+        m_life.grow();
 }
 
 // The destination rides with the send bubble, which comes with the friends' part.

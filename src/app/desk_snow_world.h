@@ -1,18 +1,21 @@
 #pragma once
 
+#include "app/desk_life.h"
 #include "app/ports/desk_world.h"
 #include "desk/snowballs.h"
 
 namespace nivola {
 
-// The desk snow world (`Snowballs`) as the shell calls it, and its snowman fight. The elves, the
-// train and the trees are not built yet: each is none, and the calls that need them do nothing.
-// GUI thread only.
+// The desk snow world (`Snowballs`), its snowman fight and what lives in it besides the
+// snowballs (`DeskLife`: the Christmas trees) as the shell calls them. The elves and the train are
+// not built yet: each is none, and the calls that need them do nothing. GUI thread only.
 class DeskSnowWorld final : public DeskWorld, private FightSender {
 public:
-    explicit DeskSnowWorld(Snowballs::Services services);
+    explicit DeskSnowWorld(const Snowballs::Services& services);
 
     SnowballFeed& feed() override { return m_snowballs.feed(); }
+    // What lives on the desk besides the snowballs.
+    DeskLife& life() { return m_life; }
     // Sending to friends comes with the friends' part.
     void setFriends(Friends* /*friends*/) override { }
     void serveOutbox(Outbox& /*outbox*/) override { }
@@ -20,7 +23,7 @@ public:
     FightSender* fight() override { return this; }
     Elves* elves() override { return nullptr; }
     Train* train() override { return nullptr; }
-    ChristmasTrees* trees() override { return nullptr; }
+    TreeGrowing* trees() override { return &m_life; }
 
     void sendPlough(bool alongDock) override { m_snowballs.sendPlough(alongDock); }
     void sendSanta(bool toDock) override { m_snowballs.sendSanta(toDock); }
@@ -28,16 +31,18 @@ public:
     Train::Summons summonTrain(const std::optional<Friend>& destination) override;
 
     void sendSnowmen() override { m_snowballs.sendSnowmen(); }
-    // Queued for the elves, the train and the trees, which are none yet.
+    // Queued for the elves and the train, which are none yet.
     void sendElves() override { }
     void sendTrain() override { }
-    void growTree() override { }
+    void growTree() override;
 
 private:
     // The shell has passed the attention queue already.
     void send() override { m_snowballs.fight().send(); }
 
+    AttentionQueue& m_attention;
     Snowballs m_snowballs;
+    DeskLife m_life;
 };
 
 } // namespace nivola

@@ -48,6 +48,17 @@ Snowballs::Snowballs(Services services, QObject* parent)
 
 Snowballs::~Snowballs() = default;
 
+void Snowballs::setVisitors(DeskVisitors* visitors)
+{
+    m_visitors = visitors;
+    if (!m_visitors || !running())
+        return;
+    const double now = m_services.clock.now();
+    if (!focusHeld())
+        m_visitors->setRunning(true, now);
+    m_visitors->start(now);
+}
+
 bool Snowballs::focusHeld() const
 {
     return m_services.attention.focusHeld();

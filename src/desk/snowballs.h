@@ -73,8 +73,9 @@ public:
 
     // The exchange with the weather, which the weather controller reports to.
     SnowballFeed& feed() { return m_feed; }
-    // What else lives on the desktop; none until it is built. Set once, right after construction.
-    void setVisitors(DeskVisitors* visitors) { m_visitors = visitors; }
+    // What else lives on the desktop; none until it is built. Set once, right after construction:
+    // when the world already runs, they start with it.
+    void setVisitors(DeskVisitors* visitors);
 
     // The world runs: the shown weather is snow.
     bool running() const { return m_timer != nullptr; }

@@ -52,7 +52,7 @@ private:
 };
 
 // The desk snow world and what lives in it, in one object.
-class FakeSnowWorld final : public DeskWorld, public FightSender, public Elves, public Train, public ChristmasTrees {
+class FakeSnowWorld final : public DeskWorld, public FightSender, public Elves, public Train, public TreeGrowing {
 public:
     explicit FakeSnowWorld(Steps& steps)
         : m_steps(steps)
@@ -69,7 +69,7 @@ public:
     FightSender* fight() override { return this; }
     Elves* elves() override { return this; }
     Train* train() override { return this; }
-    ChristmasTrees* trees() override { return this; }
+    TreeGrowing* trees() override { return this; }
     void sendPlough(bool alongDock) override
     {
         m_steps.note(alongDock ? QStringLiteral("plough along the dock") : QStringLiteral("plough"));

@@ -42,9 +42,10 @@ public:
     virtual void setVisitSent() = 0;
 };
 
-class ChristmasTrees {
+// The Christmas trees as the shell grows them.
+class TreeGrowing {
 public:
-    virtual ~ChristmasTrees() = default;
+    virtual ~TreeGrowing() = default;
 
     virtual bool running() const = 0;
     // At least one surface a tree can stand on is known.
@@ -69,7 +70,7 @@ public:
     virtual FightSender* fight() = 0;
     virtual Elves* elves() = 0;
     virtual Train* train() = 0;
-    virtual ChristmasTrees* trees() = 0;
+    virtual TreeGrowing* trees() = 0;
 
     // Visitors sent now, each through the attention queue under its own key.
     virtual void sendPlough(bool alongDock) = 0;

@@ -1,0 +1,54 @@
+#include "app/desk_life.h"
+
+#include "core/random_source.h"
+#include "trees/tree_panel_window.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace nivola {
+
+DeskLife::DeskLife(const Snowballs::Services& services, SnowballFeed& feed)
+    : m_coordinates(services.coordinates)
+    , m_space(m_coordinates())
+    , m_figures(services.figures)
+    , m_trees(feed,
+          ChristmasTrees::Services{
+              .defaults = services.defaults,
+              .clock = services.clock,
+              .events = services.events,
+              .random = RandomSource::system(),
+              .settings = services.settings,
+              .windows = services.windows,
+              .pointer = [this, &input = services.input] { return globalPointer(input, m_space); },
+              .screens = [this] { return screens(); },
+              .makeWindow = [this] { return std::make_unique<TreePanelWindow>(m_figures, m_space); },
+          })
+{
+}
+
+DeskLife::~DeskLife() = default;
+
+void DeskLife::readScreens(const VisitScreens& /*screens*/, const Ledges& shelves)
+{
+    m_space = m_coordinates();
+    m_trees.setShelves(shelves);
+}
+
+// The main screen first.
+std::vector<ChristmasTrees::Screen> DeskLife::screens() const
+{
+    std::vector<ChristmasTrees::Screen> found;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const ChristmasTrees::Screen area{
+            m_space.toGlobal(QRectF(screen->geometry())), m_space.toGlobal(QRectF(screen->availableGeometry()))};
+        if (screen == primary)
+            found.insert(found.begin(), area);
+        else
+            found.push_back(area);
+    }
+    return found;
+}
+
+} // namespace nivola

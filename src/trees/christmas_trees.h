@@ -1,0 +1,212 @@
+#pragma once
+
+#include "desk/ledge.h"
+#include "platform/global_pointer.h"
+#include "platform/vec2.h"
+#include "platform/window_owners.h"
+#include "trees/saved_tree.h"
+#include "trees/tree_look.h"
+#include "trees/tree_memory.h"
+#include "trees/tree_window.h"
+
+#include <QObject>
+#include <QRectF>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace nivola {
+
+class AppSettings;
+class Clock;
+class Defaults;
+class RandomSource;
+class SnowballFeed;
+class TreeCards;
+class TreeLimitSnowman;
+class UsageEvents;
+class WindowList;
+
+// The Christmas trees standing on the desktop while it snows: on a screen's bottom, the dock or
+// another window's top, each in a window of its own. The snow world hands in the surfaces they
+// can stand on (its ledges) and steps them every frame; the user grows, dresses, drags, throws
+// and chops them, at most three at a time, and they stand again after a relaunch. GUI thread.
+class ChristmasTrees final : public QObject {
+    Q_OBJECT
+public:
+    // One screen, in global points (y up): its frame and the part windows may use.
+    struct Screen {
+        QRectF frame;
+        QRectF visible;
+    };
+
+    struct Services {
+        Defaults& defaults; // keeps the standing trees
+        Clock& clock; // media time of a press
+        UsageEvents& events;
+        RandomSource& random;
+        AppSettings& settings; // whether desk things stay behind windows
+        WindowList& windows; // the owners of the windows trees stand on
+        std::function<std::optional<GlobalPointer>()> pointer;
+        std::function<std::vector<Screen>()> screens; // the main screen first
+        std::function<std::unique_ptr<TreeWindow>()> makeWindow;
+        TreeCards* cards = nullptr; // the tree's dress-up card; none until it is built
+        TreeLimitSnowman* limitSnowman = nullptr; // none until it is built
+    };
+
+    // One standing tree.
+    struct Tree {
+        int id = 0; // unique in the process, counting from 1
+        std::uint64_t seed = 0; // places the trims; its lowest bit picks the lights that blink first
+        std::unique_ptr<TreeWindow> panel;
+        TreeLook look;
+        TreeShape shape{look.level};
+        Vec2d foot; // the bottom middle of the trunk
+        Vec2d velocity; // points per second, while falling or thrown
+        std::optional<LedgeKey> support; // none while in the air or carried
+        double across = 0; // foot.x less the support's middle
+        bool hidden = false; // wholly covered, or on a surface not shown: transparent
+        std::vector<QRectF> covers; // windows in front of its surface, cut out of the panel
+        double tilt = 0; // radians about the foot, counter-clockwise
+        double tiltSpeed = 0;
+        double growth = 1; // a seedling grows to 1; a felled tree shrinks to 0
+        bool felling = false;
+        double fell = 0; // seconds since it was felled
+        double fallWay = 1; // the side a felled tree falls to: +1 left, −1 right
+        bool doomed = false; // chopped on its card, waiting for its blows
+        int chops = 0;
+        bool carried = false; // the snow world carries it to carryPoint
+    };
+
+    // Where a new tree may stand.
+    struct Spot {
+        LedgeKey shelf;
+        double x = 0;
+    };
+
+    static constexpr int mostTrees = 3;
+    // A new tree keeps this far from either end of its stretch of ground: a grown tree's half
+    // width and some room.
+    static constexpr double spotMargin = 30;
+    static constexpr int spotTries = 16;
+    // The lights switch groups this often.
+    static constexpr double blinkInterval = 0.8;
+    // The standing trees are written at most this often.
+    static constexpr double rememberInterval = 6;
+    // Saved trees wait this long for their dock, and for their window, before standing on the
+    // ground.
+    static constexpr double dockWait = 6;
+    static constexpr double windowWait = 180;
+
+    ChristmasTrees(SnowballFeed& feed, Services services, QObject* parent = nullptr);
+    ~ChristmasTrees() override;
+
+    // The surfaces trees stand on, as the snow world read them last.
+    void setShelves(const Ledges& shelves);
+    // Trees come out at media time `now`: the saved ones wait for their surfaces.
+    void start(double now);
+    // The standing trees are saved and taken away.
+    void stop();
+    // One frame: `dt` seconds since the last one, at most 0.05 s; while `focusHeld` the trees fade
+    // out and stand still.
+    void step(double now, double dt, bool focusHeld);
+
+    // The user's "grow tree": a seedling on the ground under the pointer, or a refusal at three.
+    void grow();
+    // A tree the train delivers near `x` on the screen of `screenFrame`; false when it was not
+    // placed.
+    bool arrive(std::int64_t level, std::optional<TreeTopper> topper, const TreeTrims& trims, std::uint64_t seed,
+        double x, const QRectF& screenFrame);
+    // The card's chop: the tree waits for its three blows, on the dock or the ground.
+    void chop(int id);
+    // A blow at `x` on the first tree waiting for them.
+    void strike(double x);
+    // The snow world carries the tree `id` (none: no tree) at `point`.
+    void setCarried(std::optional<int> id, std::optional<Vec2d> point);
+    void bringToFront(int id);
+    void closeCard();
+    // Makes and shows a grown tree standing nowhere yet, its foot at `foot`.
+    Tree& addTree(
+        std::int64_t level, std::optional<TreeTopper> topper, const TreeTrims& trims, std::uint64_t seed, Vec2d foot);
+
+    // The left button went down on the tree `id`, and up again.
+    void press(int id);
+    void release(int id);
+    // The card's edit of the tree `id`.
+    void restyle(int id, const TreeLook& look);
+    // The card's send-to-a-friend: a text to show, or none when the tree went.
+    std::optional<QString> sendFromCard(int id);
+
+    // Where a new tree would stand now; none without a ground shelf or room on it.
+    std::optional<Spot> findSpot();
+
+    bool running() const { return m_running; }
+    const Ledges& shelves() const { return m_shelves; }
+    const std::vector<std::unique_ptr<Tree>>& trees() const { return m_trees; }
+    const std::vector<SavedTree>& waiting() const { return m_waiting; }
+    // The tree whose card is open.
+    std::optional<int> cardTree() const { return m_cardTree; }
+    bool away() const { return m_away; }
+
+    // Offered a click on a grown tree first: true when it took the click (as a pick for sending).
+    std::function<bool(int id)> picker;
+    // The card's send action: none when the snow world took the tree, else a text for the card.
+    std::function<std::optional<QString>(int id)> sender;
+
+private:
+    struct Press {
+        int id = 0;
+        Vec2d offset; // foot less pointer at the press
+        Vec2d start; // the pointer at the press
+        bool lifted = false; // the press became a drag
+        double at = 0;
+    };
+
+    Tree* find(int id);
+    int standingCount() const;
+    void redraw(Tree& tree);
+    void showSeedling(Tree& tree);
+    void openCard(Tree& tree, const std::optional<QString>& line);
+    QRectF cardArea(Vec2d foot) const;
+    // The column above the ground shelf that holds `point`, else the nearest; none without ground.
+    std::optional<QRectF> screenArea(Vec2d point) const;
+
+    // The frame.
+    void setAway(bool away, double now);
+    void move(Tree& tree, const std::optional<Vec2d>& pointer, double dt);
+    void fall(Tree& tree, double dt);
+    void animate(Tree& tree, double dt);
+    void layOut(Tree& tree, const std::optional<Vec2d>& pointer);
+    bool dragged(const Tree& tree) const;
+    void checkWrite(double now);
+
+    // Saving and bringing back.
+    void remember();
+    void bringWaiting(double now);
+    const Ledges::value_type* resolve(const SavedTree& saved, const WindowOwners& owners, double elapsed) const;
+    void restore(const SavedTree& saved, const Ledges::value_type& entry);
+    const Ledges::value_type* groundShelf(double screenX, double screenY) const;
+
+    SnowballFeed& m_feed;
+    Services m_services;
+    TreeMemory m_memory;
+    std::vector<std::unique_ptr<Tree>> m_trees; // oldest first
+    std::vector<SavedTree> m_waiting;
+    double m_waitingSince = 0;
+    Ledges m_shelves;
+    bool m_running = false;
+    int m_refused = 0; // refusals at the limit since the last tree grown or the limit snowman
+    double m_rememberedAt = 0; // 0: write at the next check
+    double m_blinkAt = 0;
+    int m_blinkGroup = 0;
+    std::optional<Press> m_pressed;
+    std::optional<int> m_cardTree;
+    bool m_away = false;
+    double m_backAt = 0;
+    std::optional<Vec2d> m_carryPoint;
+};
+
+} // namespace nivola

@@ -1,0 +1,146 @@
+#include "core/app_settings.h"
+#include "trees/christmas_trees.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace nivola {
+
+namespace {
+
+// A window of the same application whose top edge lies this close to the saved one's, in both
+// directions, is taken for it.
+constexpr double windowNear = 60;
+// A restored tree keeps this far inside its shelf's ends.
+constexpr double restoreInset = 8;
+
+} // namespace
+
+// The placed trees as they stand, then those still waiting for their place, so that a write
+// while they wait loses none. Nothing is written while a tree stands on a surface missing from
+// this frame or on a window whose owner is not known.
+void ChristmasTrees::remember()
+{
+    if (m_shelves.empty())
+        return;
+    const WindowOwners owners = windowOwners(m_services.windows);
+    std::vector<SavedTree> saved;
+    for (const auto& tree : m_trees) {
+        if (tree->felling)
+            continue;
+        if (!tree->support)
+            return;
+        const auto found = m_shelves.find(*tree->support);
+        if (found == m_shelves.end())
+            return;
+        const auto& [key, shelf] = *found;
+        SavedTree entry{
+            .place = {},
+            .screenX = key.screenX,
+            .screenY = key.screenY,
+            .across = tree->foot.x,
+            .look = tree->look,
+            .seed = tree->seed,
+        };
+        if (key.id == LedgeKey::dockId && !shelf.ground) {
+            entry.place.value = SavedStack::Place::Dock();
+        } else if (shelf.ground) {
+            entry.place.value = SavedStack::Place::Ground();
+        } else {
+            const auto owner = owners.find(key.id);
+            if (owner == owners.end())
+                return;
+            entry.place.value = SavedStack::Place::Window{key.id, owner->second, shelf.middle, shelf.top};
+            entry.across = tree->foot.x - shelf.middle;
+        }
+        saved.push_back(std::move(entry));
+    }
+    saved.insert(saved.end(), m_waiting.begin(), m_waiting.end());
+    m_memory.write(saved);
+}
+
+void ChristmasTrees::bringWaiting(double now)
+{
+    if (m_shelves.empty())
+        return;
+    const double elapsed = now - m_waitingSince;
+    const bool onWindows = std::any_of(m_waiting.begin(), m_waiting.end(),
+        [](const SavedTree& saved) { return std::holds_alternative<SavedStack::Place::Window>(saved.place.value); });
+    const WindowOwners owners = onWindows ? windowOwners(m_services.windows) : WindowOwners();
+    std::vector<SavedTree> waiting = std::move(m_waiting);
+    m_waiting.clear();
+    for (SavedTree& saved : waiting) {
+        if (const Ledges::value_type* shelf = resolve(saved, owners, elapsed))
+            restore(saved, *shelf);
+        else
+            m_waiting.push_back(std::move(saved));
+    }
+}
+
+const Ledges::value_type* ChristmasTrees::resolve(
+    const SavedTree& saved, const WindowOwners& owners, double elapsed) const
+{
+    const auto* window = std::get_if<SavedStack::Place::Window>(&saved.place.value);
+    if (std::holds_alternative<SavedStack::Place::Dock>(saved.place.value)) {
+        const auto dock = m_shelves.find({saved.screenX, saved.screenY, LedgeKey::dockId});
+        if (dock != m_shelves.end())
+            return &*dock;
+        return elapsed > dockWait ? groundShelf(saved.screenX, saved.screenY) : nullptr;
+    }
+    if (!window || m_services.settings.thingsBehindWindows())
+        return groundShelf(saved.screenX, saved.screenY);
+
+    const auto owned = owners.find(window->id);
+    if (owned != owners.end() && owned->second == window->owner) {
+        for (const auto& entry : m_shelves) {
+            if (entry.first.id == window->id)
+                return &entry;
+        }
+    }
+    const Ledges::value_type* nearest = nullptr;
+    double nearestSum = std::numeric_limits<double>::max();
+    for (const auto& entry : m_shelves) {
+        const auto& [key, shelf] = entry;
+        if (shelf.ground || key.id == LedgeKey::dockId)
+            continue;
+        const auto owner = owners.find(key.id);
+        const double dx = std::abs(shelf.middle - window->middle);
+        const double dy = std::abs(shelf.top - window->top);
+        if (owner == owners.end() || owner->second != window->owner || dx >= windowNear || dy >= windowNear)
+            continue;
+        if (dx + dy < nearestSum) {
+            nearestSum = dx + dy;
+            nearest = &entry;
+        }
+    }
+    if (nearest)
+        return nearest;
+    return elapsed > windowWait ? groundShelf(saved.screenX, saved.screenY) : nullptr;
+}
+
+const Ledges::value_type* ChristmasTrees::groundShelf(double screenX, double screenY) const
+{
+    const auto own = m_shelves.find({screenX, screenY, LedgeKey::groundId});
+    if (own != m_shelves.end())
+        return &*own;
+    const auto any = std::find_if(
+        m_shelves.begin(), m_shelves.end(), [](const Ledges::value_type& entry) { return entry.second.ground; });
+    return any == m_shelves.end() ? nullptr : &*any;
+}
+
+// Fully grown and upright at once.
+void ChristmasTrees::restore(const SavedTree& saved, const Ledges::value_type& entry)
+{
+    const auto& [key, shelf] = entry;
+    double x = saved.across;
+    if (const auto* window = std::get_if<SavedStack::Place::Window>(&saved.place.value))
+        // A window tree that fell back to the ground stands below where its window was.
+        x += shelf.ground ? window->middle : shelf.middle;
+    x = std::min(shelf.maxX - restoreInset, std::max(shelf.minX + restoreInset, x));
+    Tree& tree = addTree(saved.look.level, saved.look.topper, saved.look.trims, saved.seed, {x, shelf.top - 1});
+    tree.support = key;
+    tree.across = x - shelf.middle;
+}
+
+} // namespace nivola
