@@ -5,6 +5,7 @@
 #include "desk/snowballs.h"
 #include "platform/coordinate_space.h"
 #include "trees/christmas_trees.h"
+#include "trees/tree_limit_snowman_show.h"
 
 namespace nivola {
 
@@ -51,6 +52,7 @@ private:
     std::function<CoordinateSpace()> m_coordinates;
     CoordinateSpace m_space; // as the last reading of the screens found them
     FigureWindow::Services m_figures;
+    TreeLimitSnowmanShow m_limitSnowman;
     ChristmasTrees m_trees;
 };
 
