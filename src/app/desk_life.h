@@ -22,6 +22,7 @@ public:
     ~DeskLife() override;
 
     ChristmasTrees& christmasTrees() { return m_trees; }
+    TreeLimitSnowmanShow& limitSnowman() { return m_limitSnowman; }
 
     // DeskVisitors.
     void stop() override { m_trees.stop(); }

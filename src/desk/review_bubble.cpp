@@ -197,7 +197,7 @@ void styleField(QWidget& field)
     field.setFont(fontOf(fieldTextSize, QFont::Normal));
     field.setStyleSheet(QStringLiteral("background: rgba(23, 43, 84, 15); border: none; border-radius: 10px;"
                                        " color: rgb(23, 43, 84); padding: %1px;")
-            .arg(fieldMargin - 4));
+                            .arg(fieldMargin - 4));
 }
 
 } // namespace

@@ -129,8 +129,8 @@ void ReviewModel::send()
     const QString text = m_text.trimmed();
     const bool consent = m_stars >= manyStars && m_consent;
     setStep({Step::Kind::sending, {}});
-    ReviewBody body{m_stars, text, consent, consent ? std::optional(m_firstName.trimmed()) : std::nullopt,
-        m_services.version};
+    ReviewBody body{
+        m_stars, text, consent, consent ? std::optional(m_firstName.trimmed()) : std::nullopt, m_services.version};
     // The answer goes nowhere once the snowman has gone.
     [](QPointer<ReviewModel> self, ServerAPI& api, ReviewBody body) -> QCoro::Task<> {
         std::optional<QString> failure;

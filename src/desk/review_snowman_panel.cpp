@@ -31,11 +31,13 @@ ReviewSnowmanPanel::ReviewSnowmanPanel(ReviewModel::Services services, const Fig
     , m_bubble(new ReviewBubble(m_model, this))
 {
     makeDeskWindow(*this);
-    setGeometry(QRect(QPoint(screen.right() + 1 - panelSize.width(), screen.bottom() + 1 - panelSize.height()), panelSize));
+    setGeometry(
+        QRect(QPoint(screen.right() + 1 - panelSize.width(), screen.bottom() + 1 - panelSize.height()), panelSize));
     m_walker->setGeometry(rect());
     m_bubble->setGeometry(rect());
     winId();
-    m_control = std::make_unique<FigureWindowControl>(*windowHandle(), figures.levels, figures.compositor, figures.clock);
+    m_control
+        = std::make_unique<FigureWindowControl>(*windowHandle(), figures.levels, figures.compositor, figures.clock);
     m_control->setLevel(figureLevel::card);
     windowHandle()->installEventFilter(this);
     connect(m_bubble, &ReviewBubble::areaChanged, this, &ReviewSnowmanPanel::applyRegions);
@@ -94,8 +96,7 @@ void ReviewSnowmanPanel::applyRegions()
 {
     // Clicks reach the bubble alone, and only while it is shown.
     m_control->setInputRegion(m_model.shown() ? QRegion(m_bubble->body()) : QRegion());
-    m_control->setDrawnRegion(
-        QRegion(m_bubble->covered()) + QRegion(width() - walkerStrip, 0, walkerStrip, height()));
+    m_control->setDrawnRegion(QRegion(m_bubble->covered()) + QRegion(width() - walkerStrip, 0, walkerStrip, height()));
 }
 
 bool ReviewSnowmanPanel::eventFilter(QObject* watched, QEvent* event)

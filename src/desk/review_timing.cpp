@@ -66,8 +66,8 @@ void ReviewTiming::ask(const QString& reason, bool strict, double delay)
     if (m_scheduled || !isDue(strict))
         return;
     m_scheduled = true;
-    m_deferred = m_services.clock.start(
-        delay, Clock::Repeat::once, [this, reason, strict] { deferredStep(reason, strict); });
+    m_deferred
+        = m_services.clock.start(delay, Clock::Repeat::once, [this, reason, strict] { deferredStep(reason, strict); });
 }
 
 void ReviewTiming::deferredStep(const QString& reason, bool strict)
@@ -83,11 +83,11 @@ void ReviewTiming::present(const QString& reason)
 {
     // The screen is looked at again when the queue releases the snowman: the news may have been
     // released just before it.
-    const bool queued = m_services.attention.waitForFocus(QString::fromLatin1(attentionKey),
-        [self = QPointer(this), reason] {
-            if (self && !self->m_services.otherBubbleUp())
-                self->present(reason);
-        });
+    const bool queued
+        = m_services.attention.waitForFocus(QString::fromLatin1(attentionKey), [self = QPointer(this), reason] {
+              if (self && !self->m_services.otherBubbleUp())
+                  self->present(reason);
+          });
     if (queued)
         return;
     const int asks = int(m_services.defaults.integer(asksKey).value_or(0)) + 1;

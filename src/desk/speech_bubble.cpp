@@ -25,7 +25,8 @@ QPainterPath tail(const QRectF& body)
     const QRectF box(body.bottomRight() + tailShift - QPointF(tailSize.width(), tailSize.height()), tailSize);
     QPainterPath path(box.topLeft());
     path.quadTo(QPointF(box.left() + box.width() * 0.5, box.top() + box.height() * 0.7), box.bottomRight());
-    path.quadTo(QPointF(box.left() + box.width() * 0.45, box.bottom()), QPointF(box.left(), box.top() + box.height() * 0.75));
+    path.quadTo(
+        QPointF(box.left() + box.width() * 0.45, box.bottom()), QPointF(box.left(), box.top() + box.height() * 0.75));
     path.closeSubpath();
     return path;
 }
@@ -60,7 +61,8 @@ void paint(QPainter& painter, const QRectF& body)
         faint.setAlphaF(shadow.alphaF() / shadowSteps);
         const double grow = shadowBlur * ring / shadowSteps;
         QPainterPath spread;
-        spread.addRoundedRect(body.adjusted(-grow, -grow, grow, grow).translated(0, shadowDrop), radius + grow, radius + grow);
+        spread.addRoundedRect(
+            body.adjusted(-grow, -grow, grow, grow).translated(0, shadowDrop), radius + grow, radius + grow);
         painter.fillPath(spread, faint);
     }
     painter.fillPath(shape, Qt::white);

@@ -42,10 +42,12 @@ TreeLimitPanel::TreeLimitPanel(const FigureWindow::Services& figures, const QRec
     , m_walker(new SnowmanWalker(figures.clock, this))
 {
     makeDeskWindow(*this);
-    setGeometry(QRect(QPoint(screen.right() + 1 - panelSize.width(), screen.bottom() + 1 - panelSize.height()), panelSize));
+    setGeometry(
+        QRect(QPoint(screen.right() + 1 - panelSize.width(), screen.bottom() + 1 - panelSize.height()), panelSize));
     m_walker->setGeometry(rect());
     winId();
-    m_control = std::make_unique<FigureWindowControl>(*windowHandle(), figures.levels, figures.compositor, figures.clock);
+    m_control
+        = std::make_unique<FigureWindowControl>(*windowHandle(), figures.levels, figures.compositor, figures.clock);
     m_control->setLevel(figureLevel::card);
     m_control->setInputRegion({}); // nothing the user does can hurry it
     m_control->setDrawnRegion(QRect(width() - walkerStrip, 0, walkerStrip, height()));

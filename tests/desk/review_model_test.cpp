@@ -164,8 +164,8 @@ TEST_F(ReviewModelTest, WithoutConsentTheNameStaysHomeAndBlankWordsGoEmpty)
     model.setText(u" \n\t "_s);
     sendAndWait();
 
-    EXPECT_EQ(server.requests().back().body,
-        R"({"stars":3,"text":"","consent":false,"version":"2.2.0",)" + envelopeTail());
+    EXPECT_EQ(
+        server.requests().back().body, R"({"stars":3,"text":"","consent":false,"version":"2.2.0",)" + envelopeTail());
     EXPECT_EQ(fixture.events.events().back().properties[u"text"_s], false);
 }
 

@@ -6,6 +6,7 @@
 #include "network/server_api.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "support/canvas_probe.h"
 #include "support/http_server.h"
 #include "support/qt_printers.h"
 #include "support/test_certificate.h"
@@ -39,19 +40,6 @@ QPoint middleOf(const QWidget& widget)
     return widget.mapToGlobal(widget.rect().center()) * widget.devicePixelRatio();
 }
 
-// How many pixels of the red snowman's colours lie in `area` of the screen.
-int redPixels(const QImage& screen, const QRect& area)
-{
-    int red = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor colour = screen.pixelColor(x, y);
-            red += colour.red() > 160 && colour.green() < 90 && colour.blue() < 100 ? 1 : 0;
-        }
-    }
-    return red;
-}
-
 TEST(ReviewSnowmanDesktop, WalksInTakesTypingAfterAClickPostsTheReviewAndWalksOut)
 {
     test::HttpServer server{test::HttpServer::Options{QHostAddress::LocalHost, certificate().serverConfiguration()}};
@@ -73,7 +61,7 @@ TEST(ReviewSnowmanDesktop, WalksInTakesTypingAfterAClickPostsTheReviewAndWalksOu
     // The snowman stands at the bottom right of the screen, the bubble beside it.
     const qreal ratio = panel.devicePixelRatio();
     const QRect standing(QPoint(screen.right() - 70, screen.bottom() - 120) * ratio, QSize(70, 120) * ratio);
-    EXPECT_TRUE(test::waitUntil([&] { return redPixels(test::grabScreen(), standing) > 50; }, patience));
+    EXPECT_TRUE(test::waitUntil([&] { return test::redPixels(test::grabScreen(), standing) > 50; }, patience));
     ASSERT_TRUE(test::waitUntil([&] { return panel.model().shown(); }, patience));
     EXPECT_EQ(test::activeWindow(), terminals->one) << "showing takes nothing from the xterm";
 
