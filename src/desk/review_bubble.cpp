@@ -345,7 +345,8 @@ void ReviewBubble::place()
 {
     m_card->setFixedWidth(int(width));
     m_card->layout()->activate();
-    const int height = m_card->layout()->heightForWidth(int(width));
+    const QLayout& layout = *m_card->layout();
+    const int height = layout.hasHeightForWidth() ? layout.heightForWidth(int(width)) : layout.sizeHint().height();
     const QRect body = speechBubble::bodyIn(QSizeF(size()), QSizeF(width, height)).toRect();
     m_card->setGeometry(body);
     QPainterPath rounded;
