@@ -29,7 +29,7 @@ public:
     void start(double now) override { m_trees.start(now); }
     void setRunning(bool /*run*/, double /*now*/) override { }
     void readScreens(const VisitScreens& screens, const Ledges& shelves) override;
-    // The trees keep clear of no fighter.
+    // The visitors that keep clear of the fighters come with their own part.
     void step(double now, double dt, bool focusHeld, const std::vector<Obstacle>& /*fighters*/) override
     {
         m_trees.step(now, dt, focusHeld);

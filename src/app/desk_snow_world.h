@@ -6,9 +6,9 @@
 
 namespace nivola {
 
-// The desk snow world (`Snowballs`), its snowman fight and what lives in it besides the
-// snowballs (`DeskLife`: the Christmas trees) as the shell calls them. The elves and the train are
-// not built yet: each is none, and the calls that need them do nothing. GUI thread only.
+// The desk snow world (`Snowballs`), its snowman fight and what lives in it besides the snowballs
+// (`DeskLife`: the Christmas trees) as the shell calls them. The elves and the train are not built
+// yet: each is none, and the calls that need them do nothing. GUI thread only.
 class DeskSnowWorld final : public DeskWorld, private FightSender {
 public:
     explicit DeskSnowWorld(const Snowballs::Services& services);

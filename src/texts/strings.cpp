@@ -7,7 +7,12 @@
 #include "texts/italian_rules.h"
 #include "texts/language.h"
 #include "texts/language_tables.h"
+#include "texts/polish_rules.h"
+#include "texts/portuguese_rules.h"
+#include "texts/russian_rules.h"
+#include "texts/spanish_rules.h"
 #include "texts/texts_file.h"
+#include "texts/ukrainian_rules.h"
 
 #include <QLoggingCategory>
 
@@ -36,6 +41,9 @@ void setRules(Language language, Strings& table)
     case Language::de:
         setGermanRules(table);
         break;
+    case Language::es:
+        setSpanishRules(table);
+        break;
     case Language::fr:
         setFrenchRules(table);
         break;
@@ -44,6 +52,18 @@ void setRules(Language language, Strings& table)
         break;
     case Language::nl:
         setDutchRules(table);
+        break;
+    case Language::pt:
+        setPortugueseRules(table);
+        break;
+    case Language::pl:
+        setPolishRules(table);
+        break;
+    case Language::ru:
+        setRussianRules(table);
+        break;
+    case Language::uk:
+        setUkrainianRules(table);
         break;
     default:
         break;

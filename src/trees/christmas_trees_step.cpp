@@ -109,6 +109,11 @@ void ChristmasTrees::setAway(bool away, double now)
     m_backAt = away ? 0 : now + backDelay;
     if (away) {
         closeCard();
+        // A tree dragged when the attention was taken is let go where it is.
+        if (m_pressed && m_pressed->lifted) {
+            if (Tree* held = find(m_pressed->id))
+                held->panel->setGrabbing(false);
+        }
         m_pressed.reset();
     }
     for (const auto& tree : m_trees) {

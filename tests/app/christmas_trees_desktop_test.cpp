@@ -180,9 +180,9 @@ TEST_F(TreesDesktop, ATreeOnAWindowTakesClicksOnlyOnItselfAndRidesTheWindow)
     EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == m_one; })) << "a click beside the tree stopped";
     EXPECT_FALSE(events().names().contains(u"tree card opened"_s));
 
-    // On its branches, over the desktop: the tree takes it.
+    // On its trunk, over the desktop: the tree takes it.
     ASSERT_TRUE(test::activate(m_two));
-    clickAt(rootOf(foot + Vec2d{0, 60}));
+    clickAt(rootOf(foot + Vec2d{0, 12}));
     EXPECT_TRUE(test::waitUntil([&] { return events().names().contains(u"tree card opened"_s); }))
         << "a click on the tree did not reach it";
     EXPECT_EQ(test::activeWindow(), m_two) << "a click on the tree reached what lies under it";

@@ -44,7 +44,9 @@ protected:
 
 TEST_F(SnowmanWalkerDesktop, WalksIntoThePanelHopsAndWalksOut)
 {
-    EXPECT_EQ(test::redPixels(test::grabScreen(), onScreen()), 0) << "it starts outside the panel";
+    // Until the compositor shows the panel, the screen holds whatever lay there before.
+    EXPECT_TRUE(test::waitUntil([&] { return test::redPixels(test::grabScreen(), onScreen()) == 0; }, patience))
+        << "it starts outside the panel";
     walker->setGoal(standAt);
 
     // On its way in, the panel shows it further left frame by frame.

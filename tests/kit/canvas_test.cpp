@@ -448,5 +448,29 @@ TEST(Canvas, TextStandsUprightOnItsBaselineInPoints)
     EXPECT_NEAR(top - bottom, 0.73 * 20, 1.5);
 }
 
+TEST(Canvas, AStrokedOutlineFillsLikeTheStrokeAndOutlinesWithoutSeams)
+{
+    FigurePath corner;
+    corner.moveTo({10, 10});
+    corner.lineTo({30, 10});
+    corner.lineTo({30, 30});
+    const FigurePath outline = corner.strokedOutline(8, Qt::RoundCap, Qt::RoundJoin);
+
+    Canvas filled(QSizeF(40, 40), 2);
+    filled.fill(outline, red);
+    const QImage fill = filled.takeImage();
+    EXPECT_TRUE(near(colourAt(fill, {7, 10}), red)) << "round cap past the start";
+    EXPECT_TRUE(near(colourAt(fill, {32, 8}), red)) << "round join outside the corner";
+    EXPECT_EQ(alphaAt(fill, {10, 15}), 0) << "beyond half the width";
+
+    // Inside the corner the two legs of the stroke overlap; their edges do not show.
+    Canvas edged(QSizeF(40, 40), 2);
+    edged.stroke(outline, blue, 1);
+    const QImage edge = edged.takeImage();
+    EXPECT_EQ(alphaAt(edge, {28, 14}), 0);
+    EXPECT_EQ(alphaAt(edge, {20, 10}), 0);
+    EXPECT_GT(alphaAt(edge, {20, 13.75}), 0.9) << "the outline";
+}
+
 } // namespace
 } // namespace nivola

@@ -19,6 +19,10 @@ const std::map<Language, QStringList> sameAsEnglish{
         {u"home.winter"_s, u"home.resolutions/auto"_s, u"home.resolutions/normal"_s, u"menu.wind"_s,
             u"weather.sakura"_s, u"news.languages"_s, u"tree.bonsai"_s, u"gift.hoHoHo"_s, u"friends.online"_s,
             u"decor.names/koala"_s, u"snowman.names/cool"_s, u"game.normal"_s, u"settings.version"_s}},
+    {Language::es,
+        {u"home.resolutions/auto"_s, u"home.resolutions/normal"_s, u"settings.visitorSanta"_s, u"news.languages"_s,
+            u"weather.sakura"_s, u"decor.names/koala"_s, u"snowman.names/bandana"_s, u"saver.minutes"_s,
+            u"game.normal"_s}},
     {Language::fr,
         {u"home.howTo"_s, u"home.on"_s, u"home.resolutions/auto"_s, u"home.resolutions/normal"_s, u"weather.sakura"_s,
             u"news.languages"_s, u"decor.names/koala"_s, u"snowman.names/viking"_s, u"snowman.names/cool"_s,
@@ -33,6 +37,15 @@ const std::map<Language, QStringList> sameAsEnglish{
             u"gift.hoHoHo"_s, u"settings.account"_s, u"settings.help"_s, u"friends.online"_s, u"updates.download"_s,
             u"weather.sakura"_s, u"tree.bonsai"_s, u"decor.names/koala"_s, u"snowman.names/cool"_s,
             u"snowman.names/viking"_s, u"snowman.names/cape"_s, u"snowman.names/bandana"_s, u"saver.minutes"_s}},
+    {Language::pt,
+        {u"home.resolutions/auto"_s, u"home.resolutions/normal"_s, u"home.resolutions/ultrawide"_s, u"news.languages"_s,
+            u"news.okay"_s, u"gift.hoHoHo"_s, u"friends.online"_s, u"weather.sakura"_s, u"tree.bonsai"_s,
+            u"snowman.names/viking"_s, u"snowman.names/bandana"_s, u"saver.minutes"_s, u"game.normal"_s}},
+    {Language::pl,
+        {u"home.resolutions/auto"_s, u"weather.sakura"_s, u"news.languages"_s, u"tree.bonsai"_s, u"gift.hoHoHo"_s,
+            u"friends.online"_s, u"decor.names/koala"_s, u"snowman.names/bandana"_s, u"saver.minutes"_s}},
+    {Language::ru, {u"news.languages"_s}},
+    {Language::uk, {u"news.languages"_s}},
 };
 
 // Every text a table shows, each under a key of its own: the plain texts, list entries and

@@ -304,5 +304,59 @@ TEST_F(StepTest, ARestyledTreeKeepsItsFootAndWobblesOnlyWhenItsSizeChanges)
     EXPECT_EQ(restyled.properties.value(u"trims"_s), u"bells,candy"_s);
 }
 
+TEST_F(StepTest, TheCardOpensBesideItsTreeInsideTheFreeAreaOfItsScreen)
+{
+    const LedgeKey narrowGround{1920, 0, LedgeKey::groundId};
+    screens.push_back({QRectF(1920, 0, 400, 1080), QRectF(1920, 0, 400, 1080)});
+    struct Case {
+        const char* name = nullptr;
+        LedgeKey shelf{};
+        double x = 0;
+        QPointF card{};
+    };
+    const Case cases[] = {
+        {"right of the tree, 70 pt above the free area's bottom", ground, 600, {600 + 94 + 18, 70}},
+        {"left of a tree near the right edge", ground, 1800, {1800 - 94 - 18 - 300, 70}},
+        {"never left of the free area", narrowGround, 2200, {1920 + 8, 70}},
+        {"40 pt below the free area's top", onTop, 600, {600 + 94 + 18, 1050 - 400 - 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        trees->setShelves(withGround({{narrowGround, groundOf(1920, 400)}, {onTop, topOf(300, 900, 900)}}));
+        const ChristmasTrees::Tree& clicked = standing(c.shelf, c.x);
+        pointAt(clicked.foot + Vec2d{0, 60});
+        window(clicked).pressed();
+        window(clicked).released();
+        ASSERT_TRUE(cards.isOpen);
+        EXPECT_EQ(cards.at, c.card);
+    }
+}
+
+TEST_F(StepTest, ACarriedTreeFollowsTheCarryPointAndClosesTheCard)
+{
+    start();
+    trees->setShelves(withGround());
+    ChristmasTrees::Tree& carried = standing(ground, 600);
+    const ChristmasTrees::Tree& other = standing(ground, 1200);
+    pointAt(other.foot + Vec2d{0, 60});
+    window(other).pressed();
+    window(other).released();
+    ASSERT_TRUE(cards.isOpen);
+    const int raised = window(carried).raised;
+
+    trees->setCarried(carried.id, Vec2d{900, 700});
+    EXPECT_FALSE(cards.isOpen);
+    EXPECT_EQ(window(carried).raised, raised + 1);
+    frames();
+    EXPECT_EQ(carried.foot, (Vec2d{900, 700}));
+    EXPECT_FALSE(carried.support);
+    EXPECT_EQ(other.foot, (Vec2d{1200, 4}));
+
+    trees->setCarried(std::nullopt, std::nullopt);
+    seconds(1);
+    EXPECT_EQ(carried.support, ground);
+}
+
 } // namespace
 } // namespace nivola::test

@@ -1,5 +1,6 @@
 #include "kit/figure/figure_path.h"
 
+#include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -115,6 +116,20 @@ void FigurePath::addRoundedRect(const QRectF& rect, double cornerRadius)
 void FigurePath::addEllipse(const QRectF& rect)
 {
     m_path.addEllipse(rect.normalized());
+}
+
+FigurePath FigurePath::strokedOutline(double width, Qt::PenCapStyle cap, Qt::PenJoinStyle join) const
+{
+    constexpr double miterLimit = 10;
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(cap);
+    stroker.setJoinStyle(join);
+    stroker.setMiterLimit(miterLimit);
+    FigurePath outline;
+    // Simplified, so stroking the outline draws no seams where the stroke's pieces overlap.
+    outline.m_path = stroker.createStroke(m_path).simplified();
+    return outline;
 }
 
 } // namespace nivola

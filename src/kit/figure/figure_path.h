@@ -31,6 +31,10 @@ public:
     void addRoundedRect(const QRectF& rect, double cornerRadius);
     void addEllipse(const QRectF& rect);
 
+    // The outline a stroke of this path `width` wide would paint, with those caps and joins (a
+    // miter limit of 10), as a path to fill or clip to with the non-zero rule.
+    FigurePath strokedOutline(double width, Qt::PenCapStyle cap, Qt::PenJoinStyle join) const;
+
     QPointF currentPoint() const { return m_path.currentPosition(); }
     bool isEmpty() const { return m_path.isEmpty(); }
     const QPainterPath& path() const { return m_path; }
