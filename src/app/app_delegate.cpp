@@ -4,11 +4,13 @@
 #include "app/app_state.h"
 #include "app/app_windows.h"
 #include "app/controller_weather_view.h"
+#include "app/desk_decorations.h"
 #include "app/desk_review_snowman.h"
 #include "app/desk_snow_world.h"
 #include "app/launch_event.h"
 #include "core/attention_queue.h"
 #include "core/machine_identity.h"
+#include "core/random_source.h"
 #include "core/usage_events.h"
 #include "core/usage_properties.h"
 #include "network/click_tracking.h"
@@ -16,6 +18,7 @@
 #include "network/outside_weather.h"
 #include "network/weather_watch.h"
 #include "platform/accessibility_options.h"
+#include "platform/button_presses.h"
 #include "platform/clock.h"
 #include "platform/coordinate_space.h"
 #include "platform/defaults.h"
@@ -80,6 +83,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_desktop = Desktop::open(m_services.clock);
     if (!snowballs)
         snowballs = makeSnowWorld();
+    if (!decorations)
+        makeDecorations();
     snowballs->setFriends(friends.get());
     if (outbox)
         snowballs->serveOutbox(*outbox);
@@ -200,6 +205,32 @@ std::unique_ptr<ReviewSnowman> AppDelegate::makeReviewSnowman()
         .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
         .otherBubbleUp = [this] { return (news && news->isShown()) || (requestSnowman && requestSnowman->isShown()); },
     });
+}
+
+void AppDelegate::makeDecorations()
+{
+    auto placed = std::make_unique<PlacedDecorations>(Decorations::Services{
+        .defaults = m_services.defaults,
+        .clock = m_services.clock,
+        .events = m_services.events,
+        .input = m_desktop->input(),
+        .windows = m_desktop->windows(),
+        .random = RandomSource::system(),
+        .screens = &currentDecorationScreens,
+        .coordinates = &CoordinateSpace::current,
+        .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
+    });
+    decoratePicker = std::make_unique<DecoratePickerPanel>(*placed,
+        DecoratePanel::Services{
+            .decorations = placed->decorations(),
+            .events = m_services.events,
+            .input = m_desktop->input(),
+            .levels = m_desktop->levels(),
+            .screens = &currentDecorationScreens,
+            .coordinates = &CoordinateSpace::current,
+            .watchPresses = &ButtonPresses::watch,
+        });
+    decorations = std::move(placed);
 }
 
 void AppDelegate::startWeather()

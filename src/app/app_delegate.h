@@ -115,6 +115,8 @@ private:
     std::unique_ptr<DeskWorld> makeSnowWorld();
     // The snowman that asks for a review, on the desktop.
     std::unique_ptr<ReviewSnowman> makeReviewSnowman();
+    // The placed decorations and their picker on the desktop.
+    void makeDecorations();
     void startWeather();
     void startChoosers();
     void sendLaunchEvent();
@@ -155,8 +157,8 @@ public:
     std::unique_ptr<WeatherWatch> watch;
     std::unique_ptr<GameWatch> games;
     // The program-wide pieces of later parts that the launch and the menu call.
-    std::unique_ptr<Decorations> decorations;
-    std::unique_ptr<DecoratePanel> decoratePanel;
+    std::unique_ptr<DeskDecorations> decorations;
+    std::unique_ptr<DecoratePicker> decoratePicker;
     std::unique_ptr<FriendRequestSnowman> requestSnowman;
     std::unique_ptr<ChristmasNews> news;
     std::unique_ptr<FriendPlay> friendPlay;

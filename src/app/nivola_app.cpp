@@ -150,25 +150,25 @@ void NivolaApp::playStranger()
 
 bool NivolaApp::decoratePickerOpen() const
 {
-    const DecoratePanel* picker = m_delegate.decoratePanel.get();
+    const DecoratePicker* picker = m_delegate.decoratePicker.get();
     return picker && picker->isOpen();
 }
 
 void NivolaApp::openDecoratePicker()
 {
-    if (DecoratePanel* picker = m_delegate.decoratePanel.get())
+    if (DecoratePicker* picker = m_delegate.decoratePicker.get())
         picker->open();
 }
 
 void NivolaApp::closeDecoratePicker()
 {
-    if (DecoratePanel* picker = m_delegate.decoratePanel.get())
+    if (DecoratePicker* picker = m_delegate.decoratePicker.get())
         picker->close();
 }
 
 QImage NivolaApp::decorateIcon() const
 {
-    const DecoratePanel* picker = m_delegate.decoratePanel.get();
+    const DecoratePicker* picker = m_delegate.decoratePicker.get();
     return picker ? picker->icon() : QImage();
 }
 

@@ -23,37 +23,6 @@ QColor brightened(const QColor& colour, double amount)
     return rgb(colour.redF() + amount, colour.greenF() + amount, colour.blueF() + amount, colour.alphaF());
 }
 
-FigurePath polygon(std::initializer_list<QPointF> points)
-{
-    FigurePath path;
-    bool first = true;
-    for (const QPointF point : points) {
-        if (first)
-            path.moveTo(point);
-        else
-            path.lineTo(point);
-        first = false;
-    }
-    path.close();
-    return path;
-}
-
-FigurePath segment(QPointF from, QPointF to)
-{
-    FigurePath path;
-    path.moveTo(from);
-    path.lineTo(to);
-    return path;
-}
-
-FigurePath quadCurve(QPointF from, QPointF control, QPointF to)
-{
-    FigurePath path;
-    path.moveTo(from);
-    path.quadTo(control, to);
-    return path;
-}
-
 void fillLinear(Canvas& canvas, const FigurePath& shape, const ColourStops& stops, QPointF from, QPointF to)
 {
     canvas.save();
@@ -111,7 +80,8 @@ FigurePath bowLoop(double side)
 
 FigurePath bowTail(double side)
 {
-    return polygon({{side * -3, -2}, {side * -14, -19}, {side * -9, -17}, {side * -6, -21}, {side * 1, -3}});
+    return FigurePath::polygon(
+        {{side * -3, -2}, {side * -14, -19}, {side * -9, -17}, {side * -6, -21}, {side * 1, -3}});
 }
 
 void fillAndEdge(Canvas& canvas, const FigurePath& shape, const QColor& fill, const QColor& edge)
@@ -152,7 +122,7 @@ void drawHollyLeaf(Canvas& canvas, double length)
     edge({0.75, 0.5, 0.25, 0}, 1, -1);
     leaf.close();
     fillLinear(canvas, leaf, evenStops({rgb(0.25, 0.65, 0.34), rgb(0.08, 0.38, 0.19)}), {0, width}, {width, -width});
-    canvas.stroke(segment({2, 0}, {length - 5, 0}), rgb(0.55, 0.85, 0.55, 0.5), 1.1);
+    canvas.stroke(FigurePath::line({2, 0}, {length - 5, 0}), rgb(0.55, 0.85, 0.55, 0.5), 1.1);
 }
 
 void drawBerry(Canvas& canvas, QPointF centre, double radius)

@@ -19,11 +19,6 @@ ColourStops evenStops(std::initializer_list<QColor> colours);
 // The colour with `amount` added to every component, capped at 1.
 QColor brightened(const QColor& colour, double amount);
 
-FigurePath polygon(std::initializer_list<QPointF> points);
-// An open line, or an open quadratic curve.
-FigurePath segment(QPointF from, QPointF to);
-FigurePath quadCurve(QPointF from, QPointF control, QPointF to);
-
 void fillLinear(Canvas& canvas, const FigurePath& shape, const ColourStops& stops, QPointF from, QPointF to);
 // From a point at `from` to the circle of `radius` about `centre`.
 void fillRadial(

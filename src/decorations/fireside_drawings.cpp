@@ -35,7 +35,7 @@ void drawCandle(Canvas& canvas)
     const QColor drip = rgb(0.93, 0.3, 0.33);
     canvas.fill(FigurePath::roundedRect({18, 60, 5, 16}, 2.5), drip);
     canvas.fill(FigurePath::roundedRect({30, 65, 4.5, 11}, 2.2), drip);
-    canvas.stroke(segment({26, 75}, {26.6, 81}), rgb(0.15, 0.1, 0.08), 1.6);
+    canvas.stroke(FigurePath::line({26, 75}, {26.6, 81}), rgb(0.15, 0.1, 0.08), 1.6);
     scaledAt(canvas, {13, 9}, 0.42, [&] { drawHollySprig(canvas); });
 }
 

@@ -18,8 +18,8 @@ const QColor ribbonRed = rgb(0.88, 0.12, 0.18);
 
 void drawBaubleTrim(Canvas& canvas, const QColor& trim)
 {
-    canvas.stroke(quadCurve({0, 30}, {30, 23}, {60, 30}), trim, 2);
-    canvas.stroke(quadCurve({0, 41}, {30, 34}, {60, 41}), trim, 2);
+    canvas.stroke(FigurePath::quadCurve({0, 30}, {30, 23}, {60, 30}), trim, 2);
+    canvas.stroke(FigurePath::quadCurve({0, 41}, {30, 34}, {60, 41}), trim, 2);
     for (int dot = 0; dot < 7; ++dot) {
         const double x = 6.0 + 8 * dot;
         const double across = (x - 30) / 30;
@@ -46,7 +46,7 @@ void drawBell(Canvas& canvas)
     const FigurePath bell = bellShape();
     canvas.fill(FigurePath::circle({0, -35}, 4.2), Palette::darkGold());
     fillLinear(canvas, bell, Palette::evenly(Palette::goldSheen()), {-17, 0}, {17, 0});
-    canvas.stroke(quadCurve({-14.5, -28}, {0, -32}, {14.5, -28}), Palette::darkGold(), 1.4);
+    canvas.stroke(FigurePath::quadCurve({-14.5, -28}, {0, -32}, {14.5, -28}), Palette::darkGold(), 1.4);
     canvas.stroke(bell, rgb(0.6, 0.38, 0.06), 1);
     canvas.fill(FigurePath::ellipse({-8, -20, 3, 13}), rgb(1, 1, 1, 0.55));
 }
@@ -67,7 +67,7 @@ void drawBauble(Canvas& canvas, const QColor& trim, const QColor& ball)
     fillLinear(canvas, FigurePath::roundedRect({23, 57, 14, 11}, 2.5), Palette::evenly(Palette::goldSheen()), {23, 0},
         {37, 0});
     for (const double x : {26.5, 30.0, 33.5})
-        canvas.stroke(segment({x, 58.5}, {x, 66.5}), Palette::darkGold(), 0.8);
+        canvas.stroke(FigurePath::line({x, 58.5}, {x, 66.5}), Palette::darkGold(), 0.8);
 
     const FigurePath globe = FigurePath::ellipse({3, 5, 54, 54});
     const ColourStops stops{{0, brightened(ball, 0.25)}, {0.5, ball},

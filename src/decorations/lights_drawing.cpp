@@ -96,7 +96,7 @@ std::vector<Bulb> lightBulbs(const Stretch& stretch)
 void drawLights(Canvas& canvas, const Stretch& stretch)
 {
     const LightsWire wire(stretch);
-    canvas.stroke(quadCurve(wire.start, wire.control, wire.end), wireColour, wireWidth);
+    canvas.stroke(FigurePath::quadCurve(wire.start, wire.control, wire.end), wireColour, wireWidth);
     canvas.stroke(FigurePath::circle(wire.start + QPointF(-2, 1), ringRadius), wireColour, ringWidth);
     canvas.stroke(FigurePath::circle(wire.end + QPointF(2, 1), ringRadius), wireColour, ringWidth);
 

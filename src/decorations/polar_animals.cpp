@@ -31,7 +31,7 @@ void drawPenguin(Canvas& canvas)
     }
     canvas.fill(FigurePath::ellipse({28, 58, 4, 3}), rgb(1, 0.5, 0.55, 0.6));
     canvas.fill(FigurePath::ellipse({44, 58, 4, 3}), rgb(1, 0.5, 0.55, 0.6));
-    canvas.fill(polygon({{33, 60}, {43, 60}, {38, 53}}), orange);
+    canvas.fill(FigurePath::polygon({{33, 60}, {43, 60}, {38, 53}}), orange);
     drawScarf(canvas, {16, 43, 44, 9}, {44, 26}, Palette::red());
 
     FigurePath dome;

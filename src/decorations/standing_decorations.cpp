@@ -70,7 +70,7 @@ void drawLittleTree(Canvas& canvas, const std::array<std::array<QPointF, 3>, 3>&
 {
     const std::array<QColor, 3> greens{rgb(0.1, 0.42, 0.22), rgb(0.14, 0.5, 0.27), rgb(0.2, 0.58, 0.32)};
     for (std::size_t i = 0; i < tiers.size(); ++i)
-        canvas.fill(polygon({tiers.at(i)[0], tiers.at(i)[1], tiers.at(i)[2]}), greens.at(i));
+        canvas.fill(FigurePath::polygon({tiers.at(i)[0], tiers.at(i)[1], tiers.at(i)[2]}), greens.at(i));
 }
 
 const QColor trunkBrown = rgb(0.5, 0.3, 0.15);
@@ -113,11 +113,11 @@ void drawGingerbread(Canvas& canvas)
     };
     // The rim is the dough's outline: each shape again, 3 pt wider.
     for (const Limb& limb : limbs)
-        canvas.stroke(segment(limb.start, limb.end), rim, limb.width + 3);
+        canvas.stroke(FigurePath::line(limb.start, limb.end), rim, limb.width + 3);
     canvas.fill(FigurePath::roundedRect({20.5, 26.5, 31, 33}, 12), rim);
     canvas.fill(FigurePath::ellipse({20.5, 52.5, 31, 31}), rim);
     for (const Limb& limb : limbs)
-        canvas.stroke(segment(limb.start, limb.end), dough, limb.width);
+        canvas.stroke(FigurePath::line(limb.start, limb.end), dough, limb.width);
     canvas.fill(FigurePath::roundedRect({22, 28, 28, 30}, 12), dough);
     canvas.fill(FigurePath::ellipse({22, 54, 28, 28}), dough);
 
@@ -160,7 +160,7 @@ void drawSantaHat(Canvas& canvas)
     hat.close();
     const ColourStops felt{{0, Palette::lightRed()}, {0.45, Palette::red()}, {1, Palette::darkRed()}};
     fillRadial(canvas, hat, felt, {36, 56}, {44, 36}, 46);
-    canvas.stroke(quadCurve({46, 62}, {66, 54}, {66, 34}), rgb(0.4, 0, 0.05, 0.35), 2);
+    canvas.stroke(FigurePath::quadCurve({46, 62}, {66, 54}, {66, 34}), rgb(0.4, 0, 0.05, 0.35), 2);
 
     canvas.fill(FigurePath::roundedRect({8, 6, 74, 20}, 10), Palette::snow());
     for (int puff = 0; puff < 9; ++puff) {
@@ -208,7 +208,7 @@ void drawSnowGlobe(Canvas& canvas)
     canvas.stroke(shine, rgb(1, 1, 1, 0.6), 3);
     canvas.stroke(glass, rgb(0.55, 0.7, 0.88, 0.8), 1.4);
 
-    const FigurePath base = polygon({{8, 4}, {68, 4}, {60, 26}, {16, 26}});
+    const FigurePath base = FigurePath::polygon({{8, 4}, {68, 4}, {60, 26}, {16, 26}});
     fillLinear(canvas, base, Palette::atSheenStops(Palette::redSheen()), {8, 0}, {68, 0});
     canvas.save();
     canvas.clip(base);
@@ -220,7 +220,7 @@ void drawSnowGlobe(Canvas& canvas)
 void drawBoat(Canvas& canvas)
 {
     canvas.fill(FigurePath::rect({47, 42, 4, 48}), trunkBrown);
-    canvas.fill(polygon({{47, 90}, {34, 85.5}, {47, 81}}), rgb(0.15, 0.58, 0.32));
+    canvas.fill(FigurePath::polygon({{47, 90}, {34, 85.5}, {47, 81}}), rgb(0.15, 0.58, 0.32));
 
     FigurePath sail;
     sail.moveTo({53, 88});

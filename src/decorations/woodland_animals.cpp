@@ -56,7 +56,7 @@ void drawReindeer(Canvas& canvas)
     canvas.fill(FigurePath::ellipse({4, 52, 12, 10}), Palette::snow());
     fillVertical(canvas, FigurePath::ellipse({8, 32, 66, 36}), fur, 32, 68);
     canvas.fill(FigurePath::ellipse({22, 34, 38, 14}), rgb(0.86, 0.72, 0.55));
-    canvas.fill(polygon({{56, 58}, {72, 84}, {84, 78}, {72, 46}}), rgb(0.6, 0.38, 0.2));
+    canvas.fill(FigurePath::polygon({{56, 58}, {72, 84}, {84, 78}, {72, 46}}), rgb(0.6, 0.38, 0.2));
     canvas.fill(FigurePath::roundedRect({54, 52, 26, 9}, 4.5), Palette::red());
     canvas.fill(FigurePath::roundedRect({60, 38, 7, 18}, 3.5), Palette::red());
     canvas.stroke(antler({70, 88}, {68, 98}, {52, 104}, {54, 114}, {{{67, 99}, {74, 108}}, {{59, 106}, {50, 112}}}),
@@ -94,8 +94,10 @@ void drawFox(Canvas& canvas)
     const QColor dark = rgb(0.32, 0.18, 0.11);
     canvas.fill(FigurePath::roundedRect({28, 2, 10, 22}, 5), dark);
     canvas.fill(FigurePath::roundedRect({46, 2, 10, 22}, 5), dark);
-    drawFoxEar(canvas, polygon({{20, 70}, {23, 98}, {38, 82}}), polygon({{24, 74}, {24, 90}, {34, 80}}));
-    drawFoxEar(canvas, polygon({{64, 70}, {61, 98}, {46, 82}}), polygon({{60, 74}, {60, 90}, {50, 80}}));
+    drawFoxEar(canvas, FigurePath::polygon({{20, 70}, {23, 98}, {38, 82}}),
+        FigurePath::polygon({{24, 74}, {24, 90}, {34, 80}}));
+    drawFoxEar(canvas, FigurePath::polygon({{64, 70}, {61, 98}, {46, 82}}),
+        FigurePath::polygon({{60, 74}, {60, 90}, {50, 80}}));
 
     FigurePath head;
     head.moveTo({42, 88});
@@ -128,8 +130,8 @@ void drawOwl(Canvas& canvas)
 {
     const Fur feathers{rgb(0.4, 0.26, 0.16), rgb(0.6, 0.42, 0.27), rgb(0.4, 0.26, 0.16)};
     const QColor dark = rgb(0.36, 0.23, 0.14);
-    canvas.fill(polygon({{14, 80}, {13, 99}, {28, 88}}), dark);
-    canvas.fill(polygon({{66, 80}, {67, 99}, {52, 88}}), dark);
+    canvas.fill(FigurePath::polygon({{14, 80}, {13, 99}, {28, 88}}), dark);
+    canvas.fill(FigurePath::polygon({{66, 80}, {67, 99}, {52, 88}}), dark);
     fillFur(canvas, FigurePath::ellipse({14, 14, 52, 62}), feathers, 14, 66);
 
     const FigurePath breast = FigurePath::ellipse({24, 18, 32, 40});
@@ -160,7 +162,7 @@ void drawOwl(Canvas& canvas)
         canvas.fill(FigurePath::circle({x + 1.54, 71.54}, 1.584), Palette::snow());
     }
     const QColor talon = rgb(1, 0.66, 0.2);
-    canvas.fill(polygon({{36, 64}, {44, 64}, {40, 56}}), talon);
+    canvas.fill(FigurePath::polygon({{36, 64}, {44, 64}, {40, 56}}), talon);
 
     const ColourStops bark{{0, rgb(0.32, 0.18, 0.08)}, {0.5, rgb(0.55, 0.34, 0.17)}, {1, rgb(0.4, 0.23, 0.1)}};
     fillLinear(canvas, FigurePath::roundedRect({2, 5, 76, 11}, 5.5), bark, {0, 5}, {0, 16});

@@ -37,38 +37,6 @@ constexpr QSizeF wallSize{28, 30};
 constexpr double emoteGlyphSize = 15;
 constexpr double captionSize = 15.5;
 
-FigurePath line(QPointF from, QPointF to)
-{
-    FigurePath path;
-    path.moveTo(from);
-    path.lineTo(to);
-    return path;
-}
-
-// A quadratic curve written from, to, control.
-FigurePath curve(QPointF from, QPointF to, QPointF control)
-{
-    FigurePath path;
-    path.moveTo(from);
-    path.quadTo(control, to);
-    return path;
-}
-
-FigurePath polygon(std::initializer_list<QPointF> corners)
-{
-    FigurePath path;
-    bool first = true;
-    for (const QPointF corner : corners) {
-        if (first)
-            path.moveTo(corner);
-        else
-            path.lineTo(corner);
-        first = false;
-    }
-    path.close();
-    return path;
-}
-
 void drawFightBall(Canvas& canvas, bool buttons, double r)
 {
     const double c = 1 + r;
@@ -90,7 +58,7 @@ void drawFaceFeatures(Canvas& canvas, Pose::Face face)
 {
     const auto filled = [&](const QRectF& ellipse) { canvas.fill(FigurePath::ellipse(ellipse), ink); };
     const auto stroked = [&](const FigurePath& path) { canvas.stroke(path, ink, 0.9); };
-    const FigurePath smile = curve({14.5, 8}, {18.5, 8}, {16.5, 6.4});
+    const FigurePath smile = FigurePath::quadCurve({14.5, 8}, {16.5, 6.4}, {18.5, 8});
     switch (face) {
     case Pose::Face::normal:
         filled({12.65, 13.4, 2.7, 3.2});
@@ -98,13 +66,13 @@ void drawFaceFeatures(Canvas& canvas, Pose::Face face)
         stroked(smile);
         break;
     case Pose::Face::blink:
-        stroked(line({12.5, 15}, {15.5, 15}));
-        stroked(line({18, 15}, {21, 15}));
+        stroked(FigurePath::line({12.5, 15}, {15.5, 15}));
+        stroked(FigurePath::line({18, 15}, {21, 15}));
         stroked(smile);
         break;
     case Pose::Face::happy:
-        stroked(curve({12.3, 14.3}, {15.7, 14.3}, {14, 17.6}));
-        stroked(curve({17.8, 14.3}, {21.2, 14.3}, {19.5, 17.6}));
+        stroked(FigurePath::quadCurve({12.3, 14.3}, {14, 17.6}, {15.7, 14.3}));
+        stroked(FigurePath::quadCurve({17.8, 14.3}, {19.5, 17.6}, {21.2, 14.3}));
         canvas.fill(FigurePath::ellipse({14.5, 5.9, 4, 3}), rgb(0.72, 0.20, 0.26));
         break;
     case Pose::Face::shock:
@@ -115,11 +83,11 @@ void drawFaceFeatures(Canvas& canvas, Pose::Face face)
         filled({15, 5.1, 3, 3.8});
         break;
     case Pose::Face::dizzy: {
-        stroked(line({12.5, 13.5}, {15.5, 16.5}));
-        stroked(line({12.5, 16.5}, {15.5, 13.5}));
-        stroked(line({18, 13.5}, {21, 16.5}));
-        stroked(line({18, 16.5}, {21, 13.5}));
-        FigurePath wavy = curve({14, 7.5}, {16.5, 7.5}, {15.2, 9});
+        stroked(FigurePath::line({12.5, 13.5}, {15.5, 16.5}));
+        stroked(FigurePath::line({12.5, 16.5}, {15.5, 13.5}));
+        stroked(FigurePath::line({18, 13.5}, {21, 16.5}));
+        stroked(FigurePath::line({18, 16.5}, {21, 13.5}));
+        FigurePath wavy = FigurePath::quadCurve({14, 7.5}, {15.2, 9}, {16.5, 7.5});
         wavy.quadTo({17.7, 6}, {19, 7.5});
         stroked(wavy);
         break;
@@ -127,25 +95,25 @@ void drawFaceFeatures(Canvas& canvas, Pose::Face face)
     case Pose::Face::angry:
         filled({12.7, 13.2, 2.6, 2.8});
         filled({18.2, 13.2, 2.6, 2.8});
-        canvas.stroke(line({11.8, 18}, {15.6, 16.6}), ink, 1.1);
-        canvas.stroke(line({21.7, 18}, {17.9, 16.6}), ink, 1.1);
-        stroked(curve({14.5, 6.6}, {18.5, 6.6}, {16.5, 8.4}));
+        canvas.stroke(FigurePath::line({11.8, 18}, {15.6, 16.6}), ink, 1.1);
+        canvas.stroke(FigurePath::line({21.7, 18}, {17.9, 16.6}), ink, 1.1);
+        stroked(FigurePath::quadCurve({14.5, 6.6}, {16.5, 8.4}, {18.5, 6.6}));
         break;
     case Pose::Face::sly:
         filled({12.7, 13.4, 2.6, 2.2});
         filled({18.2, 13.4, 2.6, 2.2});
-        stroked(line({12.2, 16.1}, {15.8, 16.1}));
-        stroked(line({17.7, 16.1}, {21.3, 16.1}));
-        stroked(curve({13.8, 8}, {19.8, 7.6}, {17, 5.4}));
+        stroked(FigurePath::line({12.2, 16.1}, {15.8, 16.1}));
+        stroked(FigurePath::line({17.7, 16.1}, {21.3, 16.1}));
+        stroked(FigurePath::quadCurve({13.8, 8}, {17, 5.4}, {19.8, 7.6}));
         break;
     case Pose::Face::sad:
         filled({12.5, 13, 3, 3.6});
         filled({18, 13, 3, 3.6});
         canvas.fill(FigurePath::ellipse({13.1, 14.95, 1, 1.1}), white);
         canvas.fill(FigurePath::ellipse({18.6, 14.95, 1, 1.1}), white);
-        stroked(line({11.8, 17.4}, {15.2, 18.6}));
-        stroked(line({21.7, 17.4}, {18.3, 18.6}));
-        stroked(curve({14.8, 6.6}, {18.2, 6.6}, {16.5, 8.2}));
+        stroked(FigurePath::line({11.8, 17.4}, {15.2, 18.6}));
+        stroked(FigurePath::line({21.7, 17.4}, {18.3, 18.6}));
+        stroked(FigurePath::quadCurve({14.8, 6.6}, {16.5, 8.2}, {18.2, 6.6}));
         break;
     }
 }
@@ -175,7 +143,7 @@ std::unique_ptr<Layer> makeArm(const QColor& colour, QPointF position)
 {
     Canvas canvas(armSize, scale);
     canvas.setLineCap(Qt::RoundCap);
-    canvas.stroke(line({5, 1}, {5, 16}), armStick, 1.7);
+    canvas.stroke(FigurePath::line({5, 1}, {5, 16}), armStick, 1.7);
     canvas.fill(FigurePath::ellipse({1.7, 14.7, 6.6, 6.6}), colour);
     auto arm = std::make_unique<Layer>();
     arm->setBounds(QRectF(QPointF(0, 0), armSize));
@@ -215,7 +183,7 @@ QImage drawFightFace(Pose::Face face)
     canvas.fill(FigurePath::ellipse({10.9, 9.4, 3.2, 2.2}), cheek);
     canvas.fill(FigurePath::ellipse({18.6, 9.4, 3.2, 2.2}), cheek);
     drawFaceFeatures(canvas, face);
-    canvas.fill(polygon({{18, 13.2}, {28, 11}, {18, 9.8}}), carrot);
+    canvas.fill(FigurePath::polygon({{18, 13.2}, {28, 11}, {18, 9.8}}), carrot);
     return canvas.takeImage();
 }
 
@@ -226,9 +194,9 @@ QImage drawEmote(Pose::Emote emote)
     switch (emote) {
     case Pose::Emote::alert: {
         const QColor red = rgb(0.95, 0.27, 0.27);
-        canvas.stroke(line({7, 8.5}, {7, 14.5}), white, 6);
+        canvas.stroke(FigurePath::line({7, 8.5}, {7, 14.5}), white, 6);
         canvas.fill(FigurePath::ellipse({3.7, 0.2, 6.6, 6.6}), white);
-        canvas.stroke(line({7, 8.5}, {7, 14.5}), red, 3.4);
+        canvas.stroke(FigurePath::line({7, 8.5}, {7, 14.5}), red, 3.4);
         canvas.fill(FigurePath::ellipse({5.1, 1.6, 3.8, 3.8}), red);
         break;
     }
@@ -286,7 +254,7 @@ QImage drawWhiteFlag()
 {
     Canvas canvas(flagSize, scale);
     canvas.setLineCap(Qt::RoundCap);
-    canvas.stroke(line({2, 0.5}, {2, 23}), flagPole, 1.4);
+    canvas.stroke(FigurePath::line({2, 0.5}, {2, 23}), flagPole, 1.4);
     FigurePath cloth;
     cloth.moveTo({2.5, 22.5});
     cloth.quadTo({10, 25}, {18.5, 21.5});
@@ -314,7 +282,7 @@ QImage drawMound()
     canvas.stroke(outline, snowOutline, 0.6);
     canvas.fill(FigurePath::ellipse({20.5, 5.5, 3, 3}), coal);
     canvas.fill(FigurePath::ellipse({27.5, 7.5, 3, 3}), coal);
-    canvas.fill(polygon({{35, 10.5}, {47, 5}, {37, 6.5}}), carrot);
+    canvas.fill(FigurePath::polygon({{35, 10.5}, {47, 5}, {37, 6.5}}), carrot);
     return canvas.takeImage();
 }
 

@@ -1,10 +1,13 @@
 #include "texts/strings.h"
 
+#include "texts/chinese_rules.h"
 #include "texts/dutch_rules.h"
 #include "texts/english_rules.h"
 #include "texts/french_rules.h"
 #include "texts/german_rules.h"
 #include "texts/italian_rules.h"
+#include "texts/japanese_rules.h"
+#include "texts/korean_rules.h"
 #include "texts/language.h"
 #include "texts/language_tables.h"
 #include "texts/polish_rules.h"
@@ -12,6 +15,7 @@
 #include "texts/russian_rules.h"
 #include "texts/spanish_rules.h"
 #include "texts/texts_file.h"
+#include "texts/turkish_rules.h"
 #include "texts/ukrainian_rules.h"
 
 #include <QLoggingCategory>
@@ -31,7 +35,7 @@ void report(Language language, const QStringList& problems)
         qCWarning(lcTexts).noquote() << "texts of" << rawValue(language) << "-" << problem;
 }
 
-// The rules of each language that has its own; the others keep the English ones they start from.
+// The rules of each language, which form its texts from numbers and names.
 void setRules(Language language, Strings& table)
 {
     switch (language) {
@@ -50,22 +54,32 @@ void setRules(Language language, Strings& table)
     case Language::it:
         setItalianRules(table);
         break;
+    case Language::ja:
+        setJapaneseRules(table);
+        break;
+    case Language::ko:
+        setKoreanRules(table);
+        break;
     case Language::nl:
         setDutchRules(table);
-        break;
-    case Language::pt:
-        setPortugueseRules(table);
         break;
     case Language::pl:
         setPolishRules(table);
         break;
+    case Language::pt:
+        setPortugueseRules(table);
+        break;
     case Language::ru:
         setRussianRules(table);
+        break;
+    case Language::tr:
+        setTurkishRules(table);
         break;
     case Language::uk:
         setUkrainianRules(table);
         break;
-    default:
+    case Language::zh:
+        setChineseRules(table);
         break;
     }
 }

@@ -71,7 +71,7 @@ void drawGingerbread(Canvas& canvas, double o)
     const QColor dough = rgb(0.74, 0.47, 0.27);
     const QColor icing = rgb(0.2, 0.12, 0.08);
     disc(canvas, QPointF(0, -0.55 * o), 0.5 * o, dough);
-    FigurePath limbs = line(QPointF(-0.62 * o, -1.05 * o), QPointF(0.62 * o, -1.05 * o));
+    FigurePath limbs = FigurePath::line(QPointF(-0.62 * o, -1.05 * o), QPointF(0.62 * o, -1.05 * o));
     limbs.moveTo(QPointF(0, -0.95 * o));
     limbs.lineTo(QPointF(0, -1.5 * o));
     for (const double side : {-1.0, 1.0}) {
@@ -219,8 +219,8 @@ void drawSnowman(Canvas& canvas, double o)
     canvas.fillRect(QRectF(-0.24 * o, -0.38 * o, 0.48 * o, 0.36 * o));
     for (const double side : {-1.0, 1.0})
         disc(canvas, QPointF(side * 0.14 * o, -0.7 * o), 0.055 * o, coal);
-    canvas.fill(
-        polygon({QPointF(0, -0.8 * o), QPointF(0.32 * o, -0.86 * o), QPointF(0, -0.9 * o)}), rgb(0.96, 0.55, 0.2));
+    canvas.fill(FigurePath::polygon({QPointF(0, -0.8 * o), QPointF(0.32 * o, -0.86 * o), QPointF(0, -0.9 * o)}),
+        rgb(0.96, 0.55, 0.2));
     canvas.fill(FigurePath::roundedRect(QRectF(-0.42 * o, -1.12 * o, 0.84 * o, 0.16 * o), 0.08 * o), red);
 }
 

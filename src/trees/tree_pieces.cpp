@@ -21,29 +21,6 @@ QColor tinselBead(std::size_t j)
     return j % 2 == 0 ? rgb(0.98, 0.8, 0.38) : rgb(0.93, 0.68, 0.26);
 }
 
-FigurePath polygon(std::initializer_list<QPointF> points)
-{
-    FigurePath path;
-    bool first = true;
-    for (const QPointF point : points) {
-        if (first)
-            path.moveTo(point);
-        else
-            path.lineTo(point);
-        first = false;
-    }
-    path.close();
-    return path;
-}
-
-FigurePath line(QPointF from, QPointF to)
-{
-    FigurePath path;
-    path.moveTo(from);
-    path.lineTo(to);
-    return path;
-}
-
 void disc(Canvas& canvas, QPointF centre, double radius, const QColor& colour)
 {
     canvas.fill(FigurePath::circle(centre, radius), colour);
@@ -62,7 +39,7 @@ void drawBow(Canvas& canvas, QPointF knot, double width, const QColor& dark, con
 {
     const double w = width;
     for (const double side : {-1.0, 1.0}) {
-        canvas.fill(polygon({knot + QPointF(side * 0.05 * w, 0), knot + QPointF(side * 0.5 * w, -0.75 * w),
+        canvas.fill(FigurePath::polygon({knot + QPointF(side * 0.05 * w, 0), knot + QPointF(side * 0.5 * w, -0.75 * w),
                         knot + QPointF(side * 0.22 * w, -0.68 * w), knot + QPointF(side * 0.02 * w, -0.1 * w)}),
             dark);
     }

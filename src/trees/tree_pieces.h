@@ -16,9 +16,6 @@ namespace nivola::TreeArt {
 // The colour of bead `j` of a tinsel garland: gold and deeper gold by turns.
 QColor tinselBead(std::size_t j);
 
-FigurePath polygon(std::initializer_list<QPointF> points);
-// A straight line from `from` to `to`.
-FigurePath line(QPointF from, QPointF to);
 void disc(Canvas& canvas, QPointF centre, double radius, const QColor& colour);
 // `path` filled with a two-stop linear gradient, which ends where it ends.
 void fillWithGradient(

@@ -35,8 +35,8 @@ void drawHeartTopper(Canvas& canvas, double s)
 
 void drawSpire(Canvas& canvas, double s)
 {
-    canvas.fill(
-        polygon({QPointF(-0.1 * s, 1.05 * s), QPointF(0, 1.95 * s), QPointF(0.1 * s, 1.05 * s)}), rgb(0.98, 0.8, 0.38));
+    canvas.fill(FigurePath::polygon({QPointF(-0.1 * s, 1.05 * s), QPointF(0, 1.95 * s), QPointF(0.1 * s, 1.05 * s)}),
+        rgb(0.98, 0.8, 0.38));
     canvas.save();
     canvas.translate(0, 1.15 * s);
     drawTrim(canvas, TreeTrim::baubles, 0.72 * s, 0); // always the red one
@@ -54,7 +54,7 @@ void drawAngel(Canvas& canvas, double s)
         wing.cubicTo(QPointF(0.98 * k, 1.1 * s), QPointF(0.62 * k, 0.66 * s), QPointF(0.2 * k, 0.62 * s));
         wing.close();
         fillWithGradient(canvas, wing, {{0, 1.6 * s}, {0, 0.6 * s}}, rgb(1, 1, 1), rgb(0.8, 0.9, 1));
-        FigurePath feathers = line(QPointF(0.4075 * k, 0.9725 * s), QPointF(0.568 * k, 1.118 * s));
+        FigurePath feathers = FigurePath::line(QPointF(0.4075 * k, 0.9725 * s), QPointF(0.568 * k, 1.118 * s));
         feathers.moveTo(QPointF(0.4885 * k, 1.0715 * s));
         feathers.lineTo(QPointF(0.6544 * k, 1.2044 * s));
         feathers.moveTo(QPointF(0.5695 * k, 1.1705 * s));
@@ -139,17 +139,18 @@ void drawBird(Canvas& canvas, double s)
 {
     const QColor dark = rgb(0.64, 0.08, 0.14);
     const QColor crimson = rgb(0.86, 0.16, 0.2);
-    FigurePath legs = line(QPointF(-0.08 * s, 0.36 * s), QPointF(-0.12 * s, 0));
+    FigurePath legs = FigurePath::line(QPointF(-0.08 * s, 0.36 * s), QPointF(-0.12 * s, 0));
     legs.moveTo(QPointF(0.12 * s, 0.36 * s));
     legs.lineTo(QPointF(0.08 * s, 0));
     canvas.stroke(legs, rgb(0.45, 0.28, 0.15), 0.06 * s);
-    canvas.fill(polygon({QPointF(-0.4 * s, 0.62 * s), QPointF(-s, 0.2 * s), QPointF(-0.86 * s, 0.08 * s),
+    canvas.fill(FigurePath::polygon({QPointF(-0.4 * s, 0.62 * s), QPointF(-s, 0.2 * s), QPointF(-0.86 * s, 0.08 * s),
                     QPointF(-0.3 * s, 0.42 * s)}),
         dark);
     fillWithGradient(canvas, FigurePath::ellipse(QRectF(-0.58 * s, 0.28 * s, 1.08 * s, 0.82 * s)),
         {{0, 1.1 * s}, {0, 0.28 * s}}, rgb(0.98, 0.34, 0.34), crimson);
     canvas.fill(
-        polygon({QPointF(0.12 * s, 1.2 * s), QPointF(0.18 * s, 1.68 * s), QPointF(0.44 * s, 1.3 * s)}), crimson);
+        FigurePath::polygon({QPointF(0.12 * s, 1.2 * s), QPointF(0.18 * s, 1.68 * s), QPointF(0.44 * s, 1.3 * s)}),
+        crimson);
     disc(canvas, QPointF(0.32 * s, 1.08 * s), 0.34 * s, crimson);
 
     canvas.save();
@@ -159,8 +160,8 @@ void drawBird(Canvas& canvas, double s)
     canvas.restore();
 
     canvas.fill(FigurePath::ellipse(QRectF(0.38 * s, 0.86 * s, 0.34 * s, 0.32 * s)), rgb(0.12, 0.08, 0.08));
-    canvas.fill(
-        polygon({QPointF(0.56 * s, 1.1 * s), QPointF(0.86 * s, s), QPointF(0.56 * s, 0.92 * s)}), rgb(1.0, 0.62, 0.18));
+    canvas.fill(FigurePath::polygon({QPointF(0.56 * s, 1.1 * s), QPointF(0.86 * s, s), QPointF(0.56 * s, 0.92 * s)}),
+        rgb(1.0, 0.62, 0.18));
     disc(canvas, QPointF(0.4 * s, 1.16 * s), 0.07 * s, rgb(1, 1, 1));
     disc(canvas, QPointF(0.41 * s, 1.16 * s), 0.04 * s, rgb(0.08, 0.06, 0.06));
 }

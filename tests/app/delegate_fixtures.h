@@ -108,7 +108,7 @@ private:
     SnowballFeed m_feed;
 };
 
-class FakeDecorations final : public Decorations {
+class FakeDecorations final : public DeskDecorations {
 public:
     explicit FakeDecorations(Steps& steps)
         : m_steps(steps)
@@ -128,7 +128,7 @@ private:
     Steps& m_steps;
 };
 
-class FakeDecoratePanel final : public DecoratePanel {
+class FakeDecoratePicker final : public DecoratePicker {
 public:
     bool isOpen() const override { return shown; }
     void open() override { shown = true; }
@@ -343,7 +343,7 @@ protected:
         delegate.friends = std::make_unique<FakeFriends>(steps);
         delegate.snowballs = std::make_unique<FakeSnowWorld>(steps);
         delegate.decorations = std::make_unique<FakeDecorations>(steps);
-        delegate.decoratePanel = std::make_unique<FakeDecoratePanel>();
+        delegate.decoratePicker = std::make_unique<FakeDecoratePicker>();
         delegate.requestSnowman = std::make_unique<FakeRequestSnowman>(steps);
         delegate.news = std::make_unique<FakeNews>(steps);
         delegate.friendPlay = std::make_unique<FakeFriendPlay>(steps);

@@ -105,11 +105,14 @@ TEST_F(NivolaAppTest, TheMenuActsOnlyOnThePartsThatAreThere)
     menu.playComputer();
     menu.playFriend({u"2"_s, u"Tom"_s, true});
     menu.playStranger();
-    menu.openDecoratePicker();
     EXPECT_EQ(menu.summonTrain(std::nullopt), Train::Summons::noSnow);
     EXPECT_TRUE(menu.destinations().empty());
+    // The decorations are the program's own.
+    menu.openDecoratePicker();
+    EXPECT_TRUE(menu.decoratePickerOpen());
+    EXPECT_FALSE(menu.decorateIcon().isNull());
+    menu.closeDecoratePicker();
     EXPECT_FALSE(menu.decoratePickerOpen());
-    EXPECT_TRUE(menu.decorateIcon().isNull());
 
     MenuActions& connected = start({u"--quiet"_s}, true).menuActions();
     friends(m_app->delegate()).places = {{u"2"_s, u"Tom"_s, true}};

@@ -1,5 +1,7 @@
+#include "support/missing_glyphs.h"
 #include "support/notification_service.h"
 #include "support/private_bus.h"
+#include "support/qt_printers.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
@@ -10,6 +12,7 @@
 #include "texts/complete_languages.h"
 #include "texts/strings.h"
 
+#include <QApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -106,22 +109,28 @@ bool trayHoldsNivola()
 }
 
 // A popup of the program on screen: a menu is a top-level window the window manager leaves
-// alone.
-bool menuOpen()
+// alone, smaller than the screen, unlike a weather panel.
+std::optional<xcb_window_t> menuWindow()
 {
     xcb_connection_t* c = x11::connection();
     x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x11::rootWindow()), nullptr));
     if (!tree)
-        return false;
+        return std::nullopt;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
         x11::Reply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
         if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && attributes->override_redirect
-            && test::windowClass(children[i]).contains(program))
-            return true;
+            && test::windowClass(children[i]).contains(program)
+            && test::rootGeometry(children[i]).size() != QSize(1920, 1080))
+            return children[i];
     }
-    return false;
+    return std::nullopt;
+}
+
+bool menuOpen()
+{
+    return menuWindow().has_value();
 }
 
 // The program's weather panels on screen: viewable windows of its own that the window manager
@@ -468,6 +477,62 @@ TEST(Tray, ItsMenuSpeaksTheLanguageOfTheSession)
             },
             20000))
             << titles.join(u" | "_s).toStdString();
+        EXPECT_TRUE(endProgram(nivola));
+    }
+}
+
+// Chinese, Japanese and Korean titles are drawn with real glyphs: every character has one in the
+// fonts the menu's text falls back to, and the menu on screen shows no box for a missing one.
+TEST(Tray, ItsMenuDrawsChineseJapaneseAndKoreanLetters)
+{
+    const QFont font = QApplication::font("QMenu");
+    const QList<QImage> boxes = test::missingGlyphBoxes(font);
+    ASSERT_FALSE(boxes.isEmpty()) << "no box is drawn for a character no font has";
+    // The box is found between letters wherever it falls within a pixel.
+    for (double left : {10.0, 10.3, 10.5, 10.8})
+        ASSERT_TRUE(test::showsBox(test::drawnText({u"雪 \U0010FFFD 눈"_s}, font, left), boxes)) << left;
+
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    {
+        Defaults defaults(Defaults::standardPath());
+        defaults.setBoolean("seenWelcome", true);
+        defaults.setText("weather", u"none"_s);
+        defaults.remove("language");
+        ASSERT_TRUE(defaults.sync());
+    }
+    for (Language language : {Language::zh, Language::ja, Language::ko}) {
+        const QString code = rawValue(language);
+        SCOPED_TRACE(code.toStdString());
+        const Strings::Menu& menu = strings(language).menu;
+        const QStringList titles{menu.snow, menu.heavySnow, menu.otherWeather, menu.wind, menu.matchMyWeather,
+            menu.randomWeather, menu.matchSeason, menu.off, menu.sendSnowplough, menu.sendSanta, menu.openNivola,
+            menu.quitNivola};
+        EXPECT_EQ(test::missingGlyphs(titles.join(u' '), font), QStringList());
+        EXPECT_FALSE(test::showsBox(test::drawnText(titles, font), boxes)) << "a letter looks like the box";
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+        environment.insert(u"LANGUAGE"_s, code);
+        QProcess nivola;
+        nivola.setProcessEnvironment(environment);
+        nivola.setProcessChannelMode(QProcess::ForwardedChannels);
+        nivola.start(programFile(), {u"--quiet"_s});
+        ASSERT_TRUE(nivola.waitForStarted());
+        ASSERT_TRUE(test::waitUntil(trayHoldsNivola, 20000)) << "the tray host did not embed the icon";
+        useMenu({});
+        const auto window = menuWindow();
+        ASSERT_TRUE(window);
+        QThread::msleep(300); // the menu's first frame
+        const QImage shot = test::grabScreen().copy(test::rootGeometry(*window));
+        int ink = 0; // the titles' dark letters on the menu's light ground
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                ink += qGray(shot.pixel(x, y)) < 128 ? 1 : 0;
+        }
+        EXPECT_GT(ink, 500) << "the menu shows no text";
+        EXPECT_FALSE(test::showsBox(shot, boxes)) << "the menu shows a missing glyph's box";
+        test::runTool(u"xdotool"_s, {u"key"_s, u"Escape"_s});
         EXPECT_TRUE(endProgram(nivola));
     }
 }

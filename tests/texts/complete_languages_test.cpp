@@ -32,6 +32,8 @@ const std::map<Language, QStringList> sameAsEnglish{
         {u"home.on"_s, u"home.resolutions/auto"_s, u"home.resolutions/ultrawide"_s, u"weather.sakura"_s,
             u"news.languages"_s, u"tree.bonsai"_s, u"friends.online"_s, u"decor.names/koala"_s,
             u"snowman.names/bandana"_s, u"saver.minutes"_s}},
+    {Language::ja, {u"news.languages"_s, u"news.okay"_s, u"friends.ownEmail"_s}},
+    {Language::ko, {u"news.languages"_s, u"friends.ownEmail"_s}},
     {Language::nl,
         {u"home.resolutions/auto"_s, u"home.winter"_s, u"menu.wind"_s, u"news.languages"_s, u"news.no"_s,
             u"gift.hoHoHo"_s, u"settings.account"_s, u"settings.help"_s, u"friends.online"_s, u"updates.download"_s,
@@ -46,6 +48,10 @@ const std::map<Language, QStringList> sameAsEnglish{
             u"friends.online"_s, u"decor.names/koala"_s, u"snowman.names/bandana"_s, u"saver.minutes"_s}},
     {Language::ru, {u"news.languages"_s}},
     {Language::uk, {u"news.languages"_s}},
+    {Language::tr,
+        {u"home.resolutions/normal"_s, u"weather.sakura"_s, u"news.languages"_s, u"tree.bonsai"_s, u"gift.hoHoHo"_s,
+            u"decor.names/koala"_s, u"snowman.names/viking"_s, u"snowman.names/bandana"_s, u"game.normal"_s}},
+    {Language::zh, {u"news.languages"_s, u"friends.ownEmail"_s}},
 };
 
 // Every text a table shows, each under a key of its own: the plain texts, list entries and

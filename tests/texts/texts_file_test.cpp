@@ -1,3 +1,4 @@
+#include "texts/complete_languages.h"
 #include "texts/language.h"
 #include "texts/strings.h"
 #include "texts/texts_file.h"
@@ -80,10 +81,10 @@ TEST_F(TextsFileTest, RulesAreLeftAlone)
     EXPECT_EQ(m_table.game.youReached, m_english.game.youReached);
 }
 
-TEST(TextsFile, OnlyLanguagesWithTheirOwnFileHaveOne)
+TEST(TextsFile, EveryCompleteLanguageHasItsOwnFile)
 {
-    EXPECT_FALSE(textsFile(Language::en).isEmpty());
-    EXPECT_TRUE(textsFile(Language::ja).isEmpty());
+    for (Language language : completeLanguages)
+        EXPECT_FALSE(textsFile(language).isEmpty()) << rawValue(language).toStdString();
 }
 
 } // namespace

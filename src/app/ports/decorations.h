@@ -3,16 +3,16 @@
 #include <QImage>
 #include <functional>
 
-// What the program's shell calls on the placed decorations and their picker. Their own code
-// fills the delegate's connection points; until then the steps that use them are skipped and
-// the menu's "Decorate" item does nothing. GUI thread only.
+// What the program's shell calls on the placed decorations and their picker, filled by the
+// decorations' own layer (app/desk_decorations.h); a delegate without them skips the steps that
+// use them and the menu's "Decorate" item does nothing. GUI thread only.
 
 namespace nivola {
 
 // The decorations placed on the desktop.
-class Decorations {
+class DeskDecorations {
 public:
-    virtual ~Decorations() = default;
+    virtual ~DeskDecorations() = default;
 
     // What the picker runs when the user asks for a tree.
     virtual void setPlantTree(std::function<void()> plantTree) = 0;
@@ -24,9 +24,9 @@ public:
 };
 
 // The decoration picker panel.
-class DecoratePanel {
+class DecoratePicker {
 public:
-    virtual ~DecoratePanel() = default;
+    virtual ~DecoratePicker() = default;
 
     virtual bool isOpen() const = 0;
     // Opens the picker near the pointer, closing an open one first.

@@ -50,6 +50,37 @@ FigurePath FigurePath::circle(QPointF centre, double radius)
     return ellipse(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
 }
 
+FigurePath FigurePath::polygon(std::initializer_list<QPointF> corners)
+{
+    FigurePath path;
+    bool first = true;
+    for (const QPointF corner : corners) {
+        if (first)
+            path.moveTo(corner);
+        else
+            path.lineTo(corner);
+        first = false;
+    }
+    path.close();
+    return path;
+}
+
+FigurePath FigurePath::line(QPointF from, QPointF to)
+{
+    FigurePath path;
+    path.moveTo(from);
+    path.lineTo(to);
+    return path;
+}
+
+FigurePath FigurePath::quadCurve(QPointF from, QPointF control, QPointF to)
+{
+    FigurePath path;
+    path.moveTo(from);
+    path.quadTo(control, to);
+    return path;
+}
+
 FigurePath FigurePath::fromPath(const QPainterPath& path)
 {
     FigurePath figure;

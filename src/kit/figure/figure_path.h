@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <initializer_list>
 
 namespace nivola {
 
@@ -14,6 +15,10 @@ public:
     static FigurePath roundedRect(const QRectF& rect, double cornerRadius);
     static FigurePath ellipse(const QRectF& rect);
     static FigurePath circle(QPointF centre, double radius);
+    // A closed path through `corners`, in order.
+    static FigurePath polygon(std::initializer_list<QPointF> corners);
+    static FigurePath line(QPointF from, QPointF to);
+    static FigurePath quadCurve(QPointF from, QPointF control, QPointF to);
     // A Qt path taken as it stands, in y-up points.
     static FigurePath fromPath(const QPainterPath& path);
 

@@ -1,0 +1,181 @@
+#include "decorations/decorate_panel.h"
+
+#include "core/usage_events.h"
+#include "decorations/decoration_panel.h"
+#include "decorations/decoration_picker.h"
+#include "decorations/decorations.h"
+#include "platform/button_presses.h"
+#include "platform/desk_window.h"
+#include "platform/global_pointer.h"
+#include "platform/window_level.h"
+#include "platform/window_levels.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace nivola {
+
+namespace {
+
+// Used without any screen.
+const QRectF fallbackVisible(0, 0, 1440, 900);
+constexpr double cornerRadius = 16;
+const QColor glass(28, 30, 38, 235);
+
+// The picker's window: the rounded dark glass the picker view stands on.
+class PickerPanel final : public QWidget {
+public:
+    PickerPanel()
+    {
+        makeDeskWindow(*this);
+        // Unlike other desk windows it takes the keyboard, for Escape: an override-redirect
+        // window is given the focus directly when activated.
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
+        setAttribute(Qt::WA_X11DoNotAcceptFocus, false);
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+        painter.fillPath(shape, glass);
+    }
+};
+
+} // namespace
+
+DecoratePanel::DecoratePanel(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+}
+
+DecoratePanel::~DecoratePanel() = default;
+
+QRectF DecoratePanel::frameFor(QSizeF size, QPointF pointer, const QRectF& visible)
+{
+    double x = pointer.x() - pointerLead;
+    if (x <= visible.x() + sideRoom)
+        x = visible.x() + sideRoom;
+    x = std::min(x, visible.x() + visible.width() - size.width() - sideRoom);
+    const double y = visible.y() + visible.height() - size.height() - topRoom;
+    return {QPointF(x, y), size};
+}
+
+void DecoratePanel::open()
+{
+    close();
+    auto panel = std::make_unique<PickerPanel>();
+    auto* picker = new DecorationPicker(
+        m_services.decorations, [this] { close(); }, panel.get());
+    auto* layout = new QVBoxLayout(panel.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(picker);
+    const QSizeF size = picker->sizeHint();
+    panel->setFixedSize(picker->sizeHint());
+
+    const DecorationScreens screens = m_services.screens();
+    const std::optional<QPointF> at = pointer();
+    QRectF visible = fallbackVisible;
+    if (!screens.empty()) {
+        const auto under = std::find_if(screens.begin(), screens.end(),
+            [&](const DecorationScreen& screen) { return at && frameHolds(screen.frame, *at); });
+        visible = (under == screens.end() ? screens.front() : *under).visibleFrame;
+    }
+    m_frame = frameFor(size, at.value_or(QPointF()), visible);
+    const CoordinateSpace space = m_services.coordinates();
+    panel->move(space.fromGlobal(m_frame).topLeft().toPoint());
+    panel->installEventFilter(this);
+    picker->installEventFilter(this);
+    qApp->installEventFilter(this);
+    panel->winId();
+    m_services.levels.setLevel(*panel->windowHandle(), windowLevel::popUpMenu);
+    panel->show();
+    m_services.levels.bringToFront(*panel->windowHandle());
+    panel->activateWindow();
+    picker->setFocus();
+    m_panel = std::move(panel);
+
+    m_presses = m_services.watchPresses ? m_services.watchPresses() : nullptr;
+    if (m_presses)
+        connect(m_presses.get(), &ButtonPresses::pressed, this, &DecoratePanel::pressedSomewhere);
+    m_services.events.capture(
+        QStringLiteral("decorations opened"), {{QStringLiteral("count"), m_services.decorations.count()}});
+}
+
+void DecoratePanel::close()
+{
+    // Closed from inside the presses' own signal, or its own view's click: each is destroyed once
+    // that event is done.
+    if (m_presses)
+        m_presses.release()->deleteLater();
+    if (!m_panel)
+        return;
+    qApp->removeEventFilter(this);
+    m_panel->hide();
+    m_panel.release()->deleteLater();
+}
+
+std::optional<QRectF> DecoratePanel::frame() const
+{
+    if (!m_panel)
+        return std::nullopt;
+    return m_frame;
+}
+
+bool DecoratePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    // Seen by the whole application while the picker is open, once per press on a window.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWindowType()
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        pressedHere(watched);
+    return QObject::eventFilter(watched, event);
+}
+
+void DecoratePanel::pressedSomewhere()
+{
+    // A press in the program's own windows comes as Qt's own event too, which decides; one in
+    // another application's comes only this way. Which arrives first is left to chance.
+    const int localPresses = m_localPresses;
+    QTimer::singleShot(localPressWait, this, [this, localPresses] {
+        if (m_localPresses == localPresses)
+            close();
+    });
+}
+
+void DecoratePanel::pressedHere(QObject* receiver)
+{
+    ++m_localPresses;
+    if (receiver == m_panel->windowHandle())
+        return;
+    const auto& placed = m_services.decorations.placed();
+    const bool onDecoration
+        = std::any_of(placed.begin(), placed.end(), [receiver](const std::unique_ptr<Decorations::Placed>& entry) {
+              return receiver == static_cast<const QObject*>(&entry->panel->window());
+          });
+    if (!onDecoration)
+        close();
+}
+
+std::optional<QPointF> DecoratePanel::pointer() const
+{
+    const std::optional<GlobalPointer> reading = globalPointer(m_services.input, m_services.coordinates());
+    if (!reading)
+        return std::nullopt;
+    return reading->position;
+}
+
+} // namespace nivola

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "decorations/decoration_screen.h"
+#include "platform/coordinate_space.h"
+
+#include <QObject>
+#include <QRectF>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace nivola {
+
+class ButtonPresses;
+class Decorations;
+class InputState;
+class UsageEvents;
+class WindowLevels;
+
+// The decoration picker: a panel above everything, under the top of the screen the pointer is
+// on, from which the user hangs decorations. It takes the keyboard while open, closes on Escape,
+// on a press anywhere but on itself and the hovered decoration, on the tree row and when asked
+// again; at most one is open. GUI thread.
+class DecoratePanel final : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        Decorations& decorations;
+        UsageEvents& events;
+        InputState& input; // the pointer
+        WindowLevels& levels;
+        std::function<DecorationScreens()> screens;
+        std::function<CoordinateSpace()> coordinates;
+        // Every press on the desktop, heard only while the picker is open; none where they
+        // cannot be heard.
+        std::function<std::unique_ptr<ButtonPresses>()> watchPresses;
+    };
+
+    // Its left edge keeps this far right of the pointer, within this of the visible frame's
+    // sides; its top this far below the visible frame's top.
+    static constexpr double pointerLead = 40;
+    static constexpr double sideRoom = 8;
+    static constexpr double topRoom = 6;
+    // How long a press heard on the desktop waits for the program's own windows to claim it.
+    static constexpr int localPressWait = 150; // milliseconds
+
+    explicit DecoratePanel(Services services, QObject* parent = nullptr);
+    ~DecoratePanel() override;
+
+    // Opens a fresh picker, closing one that is open.
+    void open();
+    void close();
+    bool isOpen() const { return m_panel != nullptr; }
+    // The open picker's frame, global points, y up.
+    std::optional<QRectF> frame() const;
+    QWidget* panel() const { return m_panel.get(); }
+
+    // The picker's frame of `size` for the pointer at `pointer` over `visible`, the visible frame
+    // of its screen (global points, y up).
+    static QRectF frameFor(QSizeF size, QPointF pointer, const QRectF& visible);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A press anywhere on the desktop, and one on a window of the program.
+    void pressedSomewhere();
+    void pressedHere(QObject* receiver);
+    std::optional<QPointF> pointer() const;
+
+    Services m_services;
+    std::unique_ptr<QWidget> m_panel;
+    std::unique_ptr<ButtonPresses> m_presses;
+    QRectF m_frame;
+    int m_localPresses = 0;
+};
+
+} // namespace nivola

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "decorations/decoration_screen.h"
+#include "platform/figure_levels.h"
+
+#include <QRectF>
+#include <vector>
+
+namespace nivola {
+
+// Where a decoration's panel stands: just above the desktop, behind every application window,
+// except where its drawing overlaps a dock's band, where it rises just above the dock.
+namespace decorationLevel {
+
+constexpr int onDesktop = figureLevel::deskLevel;
+constexpr int overDock = windowLevel::dock + 1;
+
+// The bands docks and panels reserve at the bottom, left and right edges of each screen (never
+// the top), screen by screen in order; global points, y up.
+std::vector<QRectF> dockAreas(const DecorationScreens& screens);
+
+// The level of a panel with `frame` (global points, y up): over the dock when its frame, less
+// the canvas's margin (at most a quarter of each side), overlaps one of `dockAreas`.
+int levelFor(const QRectF& frame, const std::vector<QRectF>& dockAreas);
+
+} // namespace decorationLevel
+
+} // namespace nivola

@@ -1,0 +1,274 @@
+#include "decorations/decoration_picker.h"
+
+#include "core/click_label.h"
+#include "core/language_choice.h"
+#include "decorations/decoration_icons.h"
+#include "decorations/decorations.h"
+#include "texts/language.h"
+#include "texts/strings.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace nivola {
+
+namespace {
+
+constexpr int headerSpacing = 4;
+constexpr int footerHeight = 24;
+constexpr double cornerRadius = 12;
+constexpr double hoverFill = 0.12;
+constexpr double restFill = 0.05;
+constexpr QSizeF iconBox{70, 50};
+constexpr QSizeF treePictureBox{56, 62};
+constexpr double hoveredTreeScale = 1.08;
+constexpr double iconGrowth = 1.1;
+constexpr int nameHeight = 26;
+constexpr double nameSize = 10.5;
+constexpr double nameShrink = 0.8;
+constexpr int tileGap = 5;
+constexpr int buttonHeight = 22;
+constexpr int buttonPadding = 10;
+
+const QColor textColour(255, 255, 255);
+const QColor secondaryColour(255, 255, 255, 150);
+
+// The system font at a size in points, which on the desktop are logical pixels.
+QFont systemFont(double points, QFont::Weight weight = QFont::Normal)
+{
+    QFont result;
+    result.setPixelSize(int(std::lround(points)));
+    result.setWeight(weight);
+    return result;
+}
+
+const Strings::Decor& texts()
+{
+    return strings(currentLanguage()).decor;
+}
+
+void fillBackground(QPainter& painter, const QRectF& rect, bool hovered)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(rect, cornerRadius, cornerRadius);
+    painter.fillPath(shape, QColor::fromRgbF(1, 1, 1, float(hovered ? hoverFill : restFill)));
+}
+
+int lineHeight(const QString& text, const QFont& font, int width)
+{
+    return QFontMetrics(font).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text).height();
+}
+
+} // namespace
+
+DecorationPicker::DecorationPicker(Decorations& decorations, std::function<void()> closePicker, QWidget* parent)
+    : QWidget(parent)
+    , m_decorations(decorations)
+    , m_closePicker(std::move(closePicker))
+{
+    setMouseTracking(true);
+    connect(&decorations, &Decorations::countChanged, this, [this] { update(); });
+    setFixedSize(sizeHint());
+}
+
+int DecorationPicker::headerHeight() const
+{
+    const int textWidth = width - 2 * inset;
+    return lineHeight(texts().title, systemFont(15, QFont::Bold), textWidth) + headerSpacing
+        + lineHeight(texts().line, systemFont(12), textWidth);
+}
+
+double DecorationPicker::gridTop() const
+{
+    return inset + headerHeight() + spacing + treeRowSize.height() + spacing;
+}
+
+double DecorationPicker::footerTop() const
+{
+    const int rows = (int(allCases<Decoration>().size()) + columns - 1) / columns;
+    return gridTop() + rows * tileSize.height() + (rows - 1) * tileSpacing + spacing;
+}
+
+QSize DecorationPicker::sizeHint() const
+{
+    return {width, int(std::ceil(footerTop() + footerHeight + inset))};
+}
+
+QRectF DecorationPicker::tileRect(Decoration kind) const
+{
+    const int index = int(kind);
+    const int column = index % columns;
+    const int row = index / columns;
+    return {double(inset + column * (tileSize.width() + tileSpacing)),
+        gridTop() + row * (tileSize.height() + tileSpacing), double(tileSize.width()), double(tileSize.height())};
+}
+
+QRectF DecorationPicker::treeRowRect() const
+{
+    return {double(inset), double(inset + headerHeight() + spacing), double(treeRowSize.width()),
+        double(treeRowSize.height())};
+}
+
+QRectF DecorationPicker::takeAllDownRect() const
+{
+    if (m_decorations.count() == 0)
+        return {};
+    const double textWidth = QFontMetricsF(systemFont(11)).horizontalAdvance(texts().takeAllDown);
+    const double buttonWidth = textWidth + 2 * buttonPadding;
+    return {width - inset - buttonWidth, footerTop() + (footerHeight - buttonHeight) / 2.0, buttonWidth,
+        double(buttonHeight)};
+}
+
+bool DecorationPicker::full() const
+{
+    return m_decorations.count() >= Decorations::limit;
+}
+
+QString DecorationPicker::countLine() const
+{
+    return full() ? texts().full : texts().count(m_decorations.count(), Decorations::limit);
+}
+
+void DecorationPicker::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int textWidth = width - 2 * inset;
+    painter.setPen(textColour);
+    painter.setFont(systemFont(15, QFont::Bold));
+    const int titleHeight = lineHeight(texts().title, painter.font(), textWidth);
+    painter.drawText(QRect(inset, inset, textWidth, titleHeight), Qt::TextWordWrap, texts().title);
+    painter.setPen(secondaryColour);
+    painter.setFont(systemFont(12));
+    painter.drawText(
+        QRect(inset, inset + titleHeight + headerSpacing, textWidth, 1000), Qt::TextWordWrap, texts().line);
+
+    paintTreeRow(painter);
+    for (const Decoration kind : allCases<Decoration>())
+        paintTile(painter, kind);
+    paintFooter(painter);
+}
+
+void DecorationPicker::paintTreeRow(QPainter& painter) const
+{
+    const QRectF row = treeRowRect();
+    fillBackground(painter, row, m_treeHovered);
+    const QRectF tree(row.left() + 12, row.center().y() - treePictureBox.height() / 2, treePictureBox.width(),
+        treePictureBox.height());
+    const QImage& picture = DecorationIcons::treeIcon();
+    QSizeF fitted = picture.deviceIndependentSize().scaled(treePictureBox, Qt::KeepAspectRatio);
+    fitted *= m_treeHovered ? hoveredTreeScale : 1.0;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(tree.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), picture);
+    painter.restore();
+    const QRectF text = row.adjusted(12 + treePictureBox.width() + 12, 12, -12, -12);
+    painter.setPen(textColour);
+    painter.setFont(systemFont(13, QFont::DemiBold));
+    const int treeHeight = lineHeight(texts().tree, painter.font(), int(text.width()));
+    painter.drawText(text, Qt::TextWordWrap, texts().tree);
+    painter.setPen(secondaryColour);
+    painter.setFont(systemFont(11));
+    painter.drawText(text.adjusted(0, treeHeight + 3, 0, 0), Qt::TextWordWrap, texts().treeLine);
+}
+
+void DecorationPicker::paintTile(QPainter& painter, Decoration kind) const
+{
+    const QRectF tile = tileRect(kind);
+    const bool hovered = m_hovered == kind;
+    painter.save();
+    painter.setOpacity(full() ? disabledOpacity : 1);
+    fillBackground(painter, tile, hovered && !full());
+
+    const QImage& icon = DecorationIcons::icon(kind);
+    const double iconsTop = tile.top() + (tile.height() - iconBox.height() - tileGap - nameHeight) / 2;
+    const QRectF box(tile.center().x() - iconBox.width() / 2, iconsTop, iconBox.width(), iconBox.height());
+    if (!icon.isNull()) {
+        const QSizeF natural = icon.deviceIndependentSize();
+        QSizeF fitted = natural.scaled(iconBox, Qt::KeepAspectRatio);
+        if (hovered && !full())
+            fitted *= iconGrowth;
+        painter.drawImage(QRectF(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), icon);
+    }
+    painter.setPen(textColour);
+    const QString text = displayName(kind, currentLanguage());
+    const QRectF name(tile.left() + 2, box.bottom() + tileGap, tile.width() - 4, nameHeight);
+    // Two lines at most: a longer name shrinks a little first.
+    QFont nameFont = systemFont(nameSize, QFont::Medium);
+    if (lineHeight(text, nameFont, int(name.width())) > nameHeight)
+        nameFont = systemFont(nameSize * nameShrink, QFont::Medium);
+    painter.setFont(nameFont);
+    painter.drawText(name, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+    painter.restore();
+}
+
+void DecorationPicker::paintFooter(QPainter& painter) const
+{
+    const QRectF button = takeAllDownRect();
+    const double lineWidth = (button.isEmpty() ? width - 2 * inset : button.left() - inset - 8);
+    painter.setPen(secondaryColour);
+    painter.setFont(systemFont(11));
+    painter.drawText(
+        QRectF(inset, footerTop(), lineWidth, footerHeight), Qt::AlignVCenter | Qt::TextWordWrap, countLine());
+    if (button.isEmpty())
+        return;
+    QPainterPath shape;
+    shape.addRoundedRect(button, 6, 6);
+    painter.fillPath(shape, QColor(255, 255, 255, 40));
+    painter.setPen(textColour);
+    painter.drawText(button, Qt::AlignCenter, texts().takeAllDown);
+}
+
+void DecorationPicker::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    std::optional<Decoration> hovered;
+    for (const Decoration kind : allCases<Decoration>()) {
+        if (tileRect(kind).contains(at))
+            hovered = kind;
+    }
+    const bool treeHovered = treeRowRect().contains(at);
+    if (hovered == m_hovered && treeHovered == m_treeHovered)
+        return;
+    m_hovered = hovered;
+    m_treeHovered = treeHovered;
+    update();
+}
+
+void DecorationPicker::leaveEvent(QEvent* /*event*/)
+{
+    m_hovered.reset();
+    m_treeHovered = false;
+    update();
+}
+
+void DecorationPicker::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPointF at = event->position();
+    if (treeRowRect().contains(at)) {
+        lastClickLabel() = QStringLiteral("decoration christmas tree");
+        if (m_decorations.plantTree)
+            m_decorations.plantTree();
+        m_closePicker();
+        return;
+    }
+    if (takeAllDownRect().contains(at)) {
+        lastClickLabel() = QStringLiteral("take all decorations down");
+        m_decorations.takeAllDown();
+        return;
+    }
+    for (const Decoration kind : allCases<Decoration>()) {
+        if (tileRect(kind).contains(at) && !full()) {
+            lastClickLabel() = QStringLiteral("decoration ") + rawValue(kind);
+            m_decorations.add(kind);
+            return;
+        }
+    }
+}
+
+} // namespace nivola

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "decorations/decoration_kind.h"
+
+#include <QRectF>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace nivola {
+
+class Decorations;
+
+// What the picker shows: a title and a line of help, the Christmas-tree row, one tile per
+// decoration kind in four columns and a footer with the number up and a button that takes them
+// all down; drawn in the dark. GUI thread.
+class DecorationPicker final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int width = 406;
+    static constexpr int inset = 16;
+    static constexpr int spacing = 14;
+    static constexpr int columns = 4;
+    static constexpr QSize tileSize{86, 92};
+    static constexpr int tileSpacing = 10;
+    static constexpr QSize treeRowSize{374, 76};
+    static constexpr double disabledOpacity = 0.45;
+
+    // `decorations` outlives the picker; `closePicker` closes the panel it stands in.
+    DecorationPicker(Decorations& decorations, std::function<void()> closePicker, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+    // Where things are, in the widget's own coordinates (y down).
+    QRectF tileRect(Decoration kind) const;
+    QRectF treeRowRect() const;
+    // The take-all-down button; empty while nothing is up.
+    QRectF takeAllDownRect() const;
+    std::optional<Decoration> hoveredTile() const { return m_hovered; }
+    // The footer's line: how many are up of the limit, or that the screen is full.
+    QString countLine() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    int headerHeight() const;
+    double gridTop() const;
+    double footerTop() const;
+    bool full() const;
+    void paintTile(QPainter& painter, Decoration kind) const;
+    void paintTreeRow(QPainter& painter) const;
+    void paintFooter(QPainter& painter) const;
+
+    Decorations& m_decorations;
+    std::function<void()> m_closePicker;
+    std::optional<Decoration> m_hovered;
+    bool m_treeHovered = false;
+};
+
+} // namespace nivola

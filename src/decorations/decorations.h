@@ -1,0 +1,139 @@
+#pragma once
+
+#include "decorations/decoration_kind.h"
+#include "decorations/decoration_screen.h"
+#include "decorations/decoration_spot.h"
+#include "decorations/saved_decoration.h"
+#include "kit/figure/figure_window.h"
+#include "platform/coordinate_space.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace nivola {
+
+class ClockTimer;
+class Clock;
+class Defaults;
+class DecorationPanel;
+class DecorationView;
+class InputState;
+class RandomSource;
+class UsageEvents;
+class WindowList;
+
+// The decorations hung on the desktop, at most 30: each a view in a panel of its own, placed
+// from the picker, saved under "decorations" after every change the user makes and placed again
+// when turned on. Every panel passes the pointer through but the hovered one's: the decoration
+// whose drawing lies under the pointer where no other window covers it. GUI thread only.
+class Decorations final : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        Defaults& defaults;
+        Clock& clock;
+        UsageEvents& events;
+        InputState& input; // the pointer
+        WindowList& windows; // the windows that cover decorations and that new ones avoid
+        RandomSource& random;
+        std::function<DecorationScreens()> screens; // as they are now
+        std::function<CoordinateSpace()> coordinates; // as they are now
+        FigureWindow::Services figures;
+    };
+
+    // One placed decoration; entries are told apart by identity.
+    struct Placed {
+        Decoration kind = Decoration::lights;
+        std::unique_ptr<DecorationView> view;
+        std::unique_ptr<DecorationPanel> panel; // goes before the view it shows
+        DecorationSpot spot;
+        ~Placed();
+    };
+
+    static constexpr int limit = 30;
+    static constexpr double pollInterval = 0.1; // seconds between looks at the pointer
+    static constexpr double frameInterval = 1.0 / 60;
+    static constexpr double settleDelay = 1.5; // after the last change of the screens
+    // A panel more than this from where its spot puts it is moved back.
+    static constexpr double settleSlack = 0.5;
+
+    explicit Decorations(Services services, QObject* parent = nullptr);
+    ~Decorations() override;
+
+    // On places the saved decorations and starts watching the pointer and the screens; off
+    // takes every panel down at once and keeps the saved list. The same value again does nothing.
+    void setOn(bool on);
+    bool on() const { return m_on; }
+    // Hangs a new decoration of `kind` where there is room on the screen under the pointer,
+    // unless the decorations are off or 30 are up.
+    void add(Decoration kind);
+    // Takes every decoration down.
+    void takeAllDown();
+    int count() const { return m_count; }
+    // How many decorations are saved (unknown kinds and more than 30 included); 0 unreadable.
+    int savedCount() const;
+
+    // Grows a Christmas tree: installed by the program, run by the picker's tree tile.
+    std::function<void()> plantTree;
+    // The open picker's frame (global points, y up), which new decorations keep clear of.
+    std::function<std::optional<QRectF>()> pickerFrame;
+
+    const std::vector<std::unique_ptr<Placed>>& placed() const { return m_placed; }
+    const Placed* hovered() const { return m_hovered; }
+
+    // Decides which decoration takes the pointer now.
+    void updateHover();
+    // Puts the decorations of screens that came or went where their spots say.
+    void settle();
+
+Q_SIGNALS:
+    void countChanged(int count);
+
+private:
+    void restore();
+    void save();
+    QPointF freeSpotFor(Decoration kind);
+    std::vector<QRectF> windowFrames() const;
+    Placed& place(Decoration kind, std::optional<Stretch> stretch, QPointF centre, double zoom, double turn);
+    void connectView(Placed& entry);
+    void remove(Placed* entry, const QString& how);
+    void bringToFront(Placed* entry);
+    void placedMoved(Placed* entry);
+    void placedStretched(Placed* entry);
+    void placedTurned(Placed* entry);
+    void shrinkAway(std::unique_ptr<Placed> entry);
+    bool covered(const Placed& entry, QPointF pointer) const;
+    bool anyBusy() const;
+    void refreshCount();
+    void watch();
+    void unwatch();
+    void pollPointer();
+    void settleSoon();
+    void readScreens();
+    void tick();
+    void keepTicking();
+    std::optional<QPointF> pointer() const;
+    double renderScale() const;
+
+    Services m_services;
+    DecorationStore m_store;
+    std::vector<std::unique_ptr<Placed>> m_placed; // back to front
+    std::vector<std::unique_ptr<Placed>> m_leaving; // shrinking away
+    int m_count = 0;
+    bool m_on = false;
+    Placed* m_hovered = nullptr;
+    std::unique_ptr<ClockTimer> m_poll;
+    std::unique_ptr<ClockTimer> m_ticker;
+    std::unique_ptr<ClockTimer> m_settling;
+    std::optional<QPointF> m_lastPointer;
+    std::vector<QMetaObject::Connection> m_screenWatch;
+    DecorationScreens m_screens;
+    CoordinateSpace m_space{{}};
+    std::vector<QRectF> m_dockAreas;
+};
+
+} // namespace nivola

@@ -1,0 +1,92 @@
+#include "decorations/decorate_panel.h"
+#include "decorations/decoration_picker.h"
+#include "decorations_fixture.h"
+
+#include "core/click_label.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+namespace nivola {
+namespace {
+
+TEST(DecoratePanelFrame, thePickerHangsUnderTheTopOfTheVisibleFrameNearThePointer)
+{
+    const QSizeF size(406, 880);
+    struct Row {
+        QPointF pointer;
+        QRectF visible;
+        QPointF origin;
+    };
+    const Row rows[] = {
+        {{30, 400}, {0, 0, 1920, 1050}, {8, 1050 - 880 - 6}},
+        {{900, 10}, {0, 0, 1920, 1050}, {860, 164}}, // the pointer's height does not matter
+        {{1910, 400}, {0, 0, 1920, 1050}, {1920 - 406 - 8, 164}}, // 8 inside the right edge
+        {{500, 400}, {0, 0, 300, 1050}, {300 - 406 - 8, 164}}, // too narrow: the right edge wins
+        {{500, 400}, {0, 0, 1920, 875}, {460, 875 - 880 - 6}},
+    };
+    for (const Row& row : rows) {
+        const QRectF frame = DecoratePanel::frameFor(size, row.pointer, row.visible);
+        EXPECT_EQ(frame, QRectF(row.origin, size)) << row.pointer.x() << ", " << row.visible.width();
+    }
+}
+
+class PickerTest : public test::DecorationsTest {
+protected:
+    void SetUp() override
+    {
+        launch().setOn(true);
+        decorations->plantTree = [this] { ++trees; };
+        picker = std::make_unique<DecorationPicker>(*decorations, [this] { ++closed; });
+    }
+    void clickAt(QPointF at)
+    {
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, at, picker->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(picker.get(), &release);
+    }
+
+    std::unique_ptr<DecorationPicker> picker;
+    int trees = 0;
+    int closed = 0;
+};
+
+TEST_F(PickerTest, tilesAddTheirKindUntilThirtyAreUpAndTheFooterCounts)
+{
+    EXPECT_EQ(picker->countLine(), "0 of 30 up");
+    EXPECT_TRUE(picker->takeAllDownRect().isEmpty());
+    for (int i = 0; i < 29; ++i)
+        clickAt(picker->tileRect(Decoration::penguin).center());
+    EXPECT_EQ(decorations->count(), 29);
+    EXPECT_EQ(picker->countLine(), "29 of 30 up");
+    EXPECT_EQ(lastClickLabel(), "decoration penguin");
+
+    clickAt(picker->tileRect(Decoration::owl).center());
+    EXPECT_EQ(placed(29).kind, Decoration::owl);
+    EXPECT_EQ(picker->countLine(), "That's plenty for one screen. Take one down to add more.");
+    events.events.clear();
+    clickAt(picker->tileRect(Decoration::fox).center());
+    EXPECT_TRUE(events.events.empty()) << "a tile of a full screen reacted";
+
+    clickAt(picker->takeAllDownRect().center());
+    EXPECT_EQ(decorations->count(), 0);
+    EXPECT_EQ(lastClickLabel(), "take all decorations down");
+    EXPECT_TRUE(picker->takeAllDownRect().isEmpty());
+    EXPECT_EQ(closed, 0);
+}
+
+TEST_F(PickerTest, theTreeRowPlantsATreeAndClosesThePicker)
+{
+    clickAt(picker->treeRowRect().center());
+    EXPECT_EQ(trees, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(lastClickLabel(), "decoration christmas tree");
+
+    decorations->plantTree = nullptr;
+    clickAt(picker->treeRowRect().center());
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(decorations->count(), 0);
+}
+
+} // namespace
+} // namespace nivola

@@ -1,0 +1,218 @@
+#include "core/core_fixtures.h"
+#include "decorations/decorate_panel.h"
+#include "decorations/decoration_panel.h"
+#include "decorations/decoration_picker.h"
+#include "decorations/decoration_view.h"
+#include "decorations/decorations.h"
+#include "platform/button_presses.h"
+#include "platform/desktop.h"
+#include "seeded_random.h"
+#include "support/wait.h"
+#include "support/x11_tools.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+void pause(int milliseconds)
+{
+    test::waitUntil([] { return false; }, milliseconds);
+}
+
+// Runs xdotool while the decorations go on watching the pointer, as a user moves it.
+void xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(u"xdotool"_s, arguments);
+    ASSERT_TRUE(tool.waitForStarted());
+    ASSERT_TRUE(test::waitUntil([&] { return tool.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_EQ(tool.exitCode(), 0);
+}
+
+QStringList moveTo(QPoint root)
+{
+    return {u"mousemove"_s, QString::number(root.x()), QString::number(root.y())};
+}
+
+// The decorations and their picker on the session's desktop, on a defaults file of their own.
+class DecorationsDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto terminals = test::sessionTerminals();
+        ASSERT_TRUE(terminals) << "the session's xterms are missing";
+        one = terminals->one;
+        two = terminals->two;
+        launch();
+    }
+
+    // The controller and the picker made anew on the same defaults, as after a relaunch.
+    void launch()
+    {
+        picker.reset();
+        decorations.reset();
+        decorations = std::make_unique<Decorations>(Decorations::Services{
+            .defaults = defaults,
+            .clock = Clock::system(),
+            .events = events,
+            .input = desktop->input(),
+            .windows = desktop->windows(),
+            .random = random,
+            .screens = &currentDecorationScreens,
+            .coordinates = &CoordinateSpace::current,
+            .figures = {desktop->levels(), desktop->compositor(), Clock::system()},
+        });
+        picker = std::make_unique<DecoratePanel>(DecoratePanel::Services{
+            .decorations = *decorations,
+            .events = events,
+            .input = desktop->input(),
+            .levels = desktop->levels(),
+            .screens = &currentDecorationScreens,
+            .coordinates = &CoordinateSpace::current,
+            .watchPresses = &ButtonPresses::watch,
+        });
+        decorations->pickerFrame = [this] { return picker->frame(); };
+        decorations->setOn(true);
+    }
+
+    void openPicker()
+    {
+        xdotool(moveTo({700, 300}));
+        picker->open();
+        ASSERT_TRUE(test::waitUntil([&] { return picker->panel() && picker->panel()->isVisible(); }));
+        pause(300);
+    }
+
+    // The root pixel of the middle of a tile of the open picker.
+    QPoint tileOf(Decoration kind) const
+    {
+        const auto* view = picker->panel()->findChild<DecorationPicker*>();
+        return view->mapToGlobal(view->tileRect(kind).center().toPoint());
+    }
+
+    static QPoint rootOf(QPointF global)
+    {
+        const CoordinateSpace space = CoordinateSpace::current();
+        return space.toNative(space.fromGlobal(global)).toPoint();
+    }
+    static QPointF globalOf(QPoint root)
+    {
+        const CoordinateSpace space = CoordinateSpace::current();
+        return space.toGlobal(space.fromNative(QPointF(root)));
+    }
+
+    QPointF centreOf(std::size_t index) const { return decorations->placed().at(index)->panel->frame().center(); }
+
+    // Puts the pointer over the decoration at `root` and waits until it takes the pointer.
+    void hover(QPoint root, std::size_t index = 0)
+    {
+        xdotool(moveTo(root + QPoint(7, 7)));
+        xdotool(moveTo(root));
+        ASSERT_TRUE(test::waitUntil([&] { return decorations->hovered() == decorations->placed().at(index).get(); }))
+            << "the decoration did not take the pointer";
+    }
+
+    std::unique_ptr<Desktop> desktop = Desktop::open(Clock::system());
+    QTemporaryDir folder;
+    Defaults defaults{folder.filePath(u"defaults.json"_s)};
+    test::RecordedEvents events{defaults, Clock::system()};
+    test::SeededRandom random{5};
+    std::unique_ptr<Decorations> decorations;
+    std::unique_ptr<DecoratePanel> picker;
+    xcb_window_t one = 0, two = 0;
+};
+
+// A gift from the picker, dragged half under the first xterm: clicks on what shows of it are
+// its, clicks where the xterm covers it the xterm's, and it stands there again after a relaunch.
+TEST_F(DecorationsDesktop, APickedDecorationStandsBehindTheWindowsWhereItIsDragged)
+{
+    openPicker();
+    ASSERT_TRUE(test::click(tileOf(Decoration::gift)));
+    ASSERT_TRUE(test::waitUntil([&] { return decorations->count() == 1; })) << "the tile added nothing";
+    EXPECT_TRUE(picker->isOpen());
+
+    const QRect terminal = test::rootGeometry(one);
+    const QPoint target(terminal.left(), terminal.center().y());
+    const QPoint from = rootOf(centreOf(0));
+    hover(from);
+    QStringList drag{u"mousedown"_s, u"1"_s};
+    for (int i = 1; i <= 20; ++i)
+        drag << moveTo(from + (target - from) * i / 20) << u"sleep"_s << u"0.03"_s;
+    drag << u"mouseup"_s << u"1"_s;
+    xdotool(drag);
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QPointF off = centreOf(0) - globalOf(target);
+        return std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2;
+    })) << "the gift stopped at "
+        << centreOf(0).x() << ", " << centreOf(0).y();
+    const QPointF dropped = centreOf(0);
+    ASSERT_EQ(DecorationStore(defaults).read().size(), 1U);
+    EXPECT_EQ(DecorationStore(defaults).read()[0].x, dropped.x());
+
+    const QPoint shown = target - QPoint(20, 0);
+    const QPoint covered = target + QPoint(20, 0);
+    EXPECT_TRUE(test::waitUntil([&] { return test::isTerminalWhite(test::grabScreen().pixelColor(covered)); }))
+        << "over the gift the xterm shows " << qPrintable(test::grabScreen().pixelColor(covered).name());
+
+    ASSERT_TRUE(test::activate(two));
+    QSignalSpy presses(decorations.get(), &Decorations::countChanged);
+    hover(shown);
+    xdotool({u"click"_s, u"1"_s});
+    EXPECT_TRUE(test::waitUntil([&] { return presses.count() >= 2; })) << "the click did not reach the gift";
+    pause(200);
+    EXPECT_EQ(test::activeWindow(), two) << "a click on the gift reached a window";
+    EXPECT_TRUE(picker->isOpen()) << "a click on a decoration closed the picker";
+
+    xdotool(moveTo(covered));
+    pause(300);
+    EXPECT_EQ(decorations->hovered(), nullptr) << "the gift took the pointer under the xterm";
+    xdotool({u"click"_s, u"1"_s});
+    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == one; })) << "the click did not reach the xterm";
+    EXPECT_TRUE(test::waitUntil([&] { return !picker->isOpen(); })) << "a click elsewhere left the picker open";
+
+    decorations->setOn(false);
+    launch();
+    ASSERT_EQ(decorations->count(), 1);
+    EXPECT_EQ(centreOf(0), dropped);
+}
+
+TEST_F(DecorationsDesktop, EscapeAndAClickOutsideClosePicker)
+{
+    openPicker();
+    xdotool({u"key"_s, u"a"_s});
+    pause(200);
+    EXPECT_TRUE(picker->isOpen()) << "a key other than Escape closed the picker";
+    xdotool({u"key"_s, u"Escape"_s});
+    EXPECT_TRUE(test::waitUntil([&] { return !picker->isOpen(); })) << "Escape left the picker open";
+
+    openPicker();
+    const QRect terminal = test::rootGeometry(one);
+    ASSERT_TRUE(test::click(terminal.center()));
+    EXPECT_TRUE(test::waitUntil([&] { return !picker->isOpen(); })) << "a click in the xterm left the picker open";
+    EXPECT_EQ(events.names().count(u"decorations opened"_s), 2);
+}
+
+TEST_F(DecorationsDesktop, ItsCloseButtonTakesADecorationDown)
+{
+    xdotool(moveTo({700, 300}));
+    decorations->add(Decoration::gift);
+    ASSERT_EQ(decorations->count(), 1);
+    const Decorations::Placed& gift = *decorations->placed().front();
+    hover(rootOf(centreOf(0)));
+    const QPointF button = gift.panel->frame().topLeft() + gift.view->buttonFrame().center();
+    xdotool(moveTo(rootOf(button)));
+    pause(300);
+    xdotool({u"click"_s, u"1"_s});
+    EXPECT_TRUE(test::waitUntil([&] { return decorations->count() == 0; })) << "the close button did nothing";
+    EXPECT_EQ(defaults.data(DecorationStore::key), "[]");
+}
+
+} // namespace
+} // namespace nivola
