@@ -8,7 +8,7 @@
 
 namespace nivola {
 
-DeskLife::DeskLife(const Snowballs::Services& services, SnowballFeed& feed)
+DeskLife::DeskLife(const Snowballs::Services& services, SnowballFeed& feed, TreeCards& cards)
     : m_coordinates(services.coordinates)
     , m_space(m_coordinates())
     , m_figures(services.figures)
@@ -28,6 +28,7 @@ DeskLife::DeskLife(const Snowballs::Services& services, SnowballFeed& feed)
               .pointer = [this, &input = services.input] { return globalPointer(input, m_space); },
               .screens = [this] { return screens(); },
               .makeWindow = [this] { return std::make_unique<TreePanelWindow>(m_figures, m_space); },
+              .cards = &cards,
               .limitSnowman = &m_limitSnowman,
           })
 {
@@ -41,19 +42,26 @@ void DeskLife::readScreens(const VisitScreens& /*screens*/, const Ledges& shelve
     m_trees.setShelves(shelves);
 }
 
-// The main screen first.
-std::vector<ChristmasTrees::Screen> DeskLife::screens() const
+std::vector<CardScreen> DeskLife::cardScreens() const
 {
-    std::vector<ChristmasTrees::Screen> found;
+    std::vector<CardScreen> found;
     const QScreen* primary = QGuiApplication::primaryScreen();
     for (const QScreen* screen : QGuiApplication::screens()) {
-        const ChristmasTrees::Screen area{
+        const CardScreen area{
             m_space.toGlobal(QRectF(screen->geometry())), m_space.toGlobal(QRectF(screen->availableGeometry()))};
         if (screen == primary)
             found.insert(found.begin(), area);
         else
             found.push_back(area);
     }
+    return found;
+}
+
+std::vector<ChristmasTrees::Screen> DeskLife::screens() const
+{
+    std::vector<ChristmasTrees::Screen> found;
+    for (const CardScreen& screen : cardScreens())
+        found.push_back({screen.frame, screen.visible});
     return found;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ports/desk_world.h"
+#include "desk/card_place.h"
 #include "desk/desk_visitors.h"
 #include "desk/snowballs.h"
 #include "platform/coordinate_space.h"
@@ -17,12 +18,15 @@ class SnowballFeed;
 // GUI thread only.
 class DeskLife final : public DeskVisitors, public TreeGrowing {
 public:
-    // The services are the snow world's, and outlive this; `feed` is the snow world's.
-    DeskLife(const Snowballs::Services& services, SnowballFeed& feed);
+    // The services are the snow world's, and outlive this; `feed` is the snow world's, `cards`
+    // the trees' dress-up card.
+    DeskLife(const Snowballs::Services& services, SnowballFeed& feed, TreeCards& cards);
     ~DeskLife() override;
 
     ChristmasTrees& christmasTrees() { return m_trees; }
     TreeLimitSnowmanShow& limitSnowman() { return m_limitSnowman; }
+    // The screens as the last reading found them, the main screen first.
+    std::vector<CardScreen> cardScreens() const;
 
     // DeskVisitors.
     void stop() override { m_trees.stop(); }

@@ -3,12 +3,18 @@
 #include "app/desk_life.h"
 #include "app/ports/desk_world.h"
 #include "desk/snowballs.h"
+#include "desk/snowman_cards.h"
+#include "platform/outside_clicks.h"
+#include "trees/tree_card_windows.h"
+
+#include <memory>
 
 namespace nivola {
 
 // The desk snow world (`Snowballs`), its snowman fight and what lives in it besides the snowballs
-// (`DeskLife`: the Christmas trees) as the shell calls them. The elves and the train are not built
-// yet: each is none, and the calls that need them do nothing. GUI thread only.
+// (`DeskLife`: the Christmas trees) as the shell calls them, with the snowman's and the tree's
+// dress-up cards. The elves and the train are not built yet: each is none, and the calls that
+// need them do nothing. GUI thread only.
 class DeskSnowWorld final : public DeskWorld, private FightSender {
 public:
     explicit DeskSnowWorld(const Snowballs::Services& services);
@@ -41,6 +47,11 @@ private:
     void send() override { m_snowballs.fight().send(); }
 
     AttentionQueue& m_attention;
+    // Each card hears the presses elsewhere on its own: closing one never deafens the other.
+    std::unique_ptr<OutsideClicks> m_snowmanClicks;
+    std::unique_ptr<OutsideClicks> m_treeClicks;
+    SnowmanCards m_snowmanCards;
+    TreeCardWindows m_treeCards;
     Snowballs m_snowballs;
     DeskLife m_life;
 };

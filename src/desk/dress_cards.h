@@ -3,6 +3,7 @@
 #include "desk/snowman_look.h"
 
 #include <QRectF>
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -14,12 +15,16 @@ class DressCards {
 public:
     virtual ~DressCards() = default;
 
+    // What the card hands back; each does nothing once the snowman or the snow world is gone.
+    struct Callbacks {
+        std::function<void(const std::optional<SnowmanLook>&)> changed; // each dress picked
+        std::function<std::optional<QString>()> send; // a text to show, or none when it went
+        std::function<void()> closing; // the card asks to be closed
+    };
+
     // Opens the card of a snowman dressed in `look` beside `snowman` (the global rectangle its
-    // balls cover, y up). `changed` takes each dress the user picks; `closing` is called when the
-    // card asks to be closed.
-    virtual void open(const std::optional<SnowmanLook>& look, const QRectF& snowman,
-        std::function<void(const std::optional<SnowmanLook>&)> changed, std::function<void()> closing)
-        = 0;
+    // balls cover, y up).
+    virtual void open(const std::optional<SnowmanLook>& look, const QRectF& snowman, Callbacks callbacks) = 0;
     // Closes the open card; nothing when none is open.
     virtual void close() = 0;
 };

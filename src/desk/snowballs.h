@@ -156,6 +156,8 @@ private:
     void grabbing(int id, bool grabbing);
     void raiseStack(const Ball& ball);
     void openCard(int baseId);
+    // The card's send: calls the train for the snowman; a text says why it cannot come.
+    std::optional<QString> sendFromCard();
     void closeDressCard();
 
     // Panels.

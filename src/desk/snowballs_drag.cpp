@@ -1,6 +1,9 @@
+#include "core/language_choice.h"
 #include "desk/dress_cards.h"
 #include "desk/snowball_panel.h"
 #include "desk/snowballs.h"
+#include "texts/language.h"
+#include "texts/strings.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -163,12 +166,30 @@ void Snowballs::openCard(int baseId)
         // The new dress is written at the next chance.
         self->m_rememberedAt = 0;
     };
+    const auto send
+        = [self = QPointer(this)]() -> std::optional<QString> { return self ? self->sendFromCard() : std::nullopt; };
     const auto closing = [self = QPointer(this)] {
         if (self)
             self->closeDressCard();
     };
-    m_services.cards->open(base->look, snowman, changed, closing);
+    m_services.cards->open(base->look, snowman, {changed, send, closing});
     m_dressedID = baseId;
+}
+
+std::optional<QString> Snowballs::sendFromCard()
+{
+    capture(u"send to friend tapped"_s, {{u"object"_s, u"snowman"_s}});
+    const Strings::Friends& texts = strings(currentLanguage()).friends;
+    switch (summonTrain()) {
+    case DeskVisitors::Summons::coming:
+        closeDressCard();
+        return std::nullopt;
+    case DeskVisitors::Summons::busy:
+        return texts.trainBusy;
+    case DeskVisitors::Summons::noSnow:
+        break;
+    }
+    return texts.snowFirst;
 }
 
 void Snowballs::closeDressCard()

@@ -18,11 +18,11 @@ namespace nivola::test {
 // The dress-up cards opened and closed, in order.
 class RecordedCards final : public DressCards {
 public:
-    void open(const std::optional<SnowmanLook>& look, const QRectF& snowman,
-        std::function<void(const std::optional<SnowmanLook>&)> changed, std::function<void()> /*closing*/) override
+    void open(const std::optional<SnowmanLook>& look, const QRectF& snowman, Callbacks callbacks) override
     {
         opened.push_back({look, snowman});
-        change = std::move(changed);
+        change = std::move(callbacks.changed);
+        send = std::move(callbacks.send);
         isOpen = true;
     }
     void close() override { isOpen = false; }
@@ -33,6 +33,7 @@ public:
     };
     std::vector<Opened> opened;
     std::function<void(const std::optional<SnowmanLook>&)> change;
+    std::function<std::optional<QString>()> send;
     bool isOpen = false;
 };
 

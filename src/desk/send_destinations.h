@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace nivola {
+
+// Whom a dress-up card can send its snowman or tree to: the friends and the user's other
+// computers. The friends' part fills it; without it there is nobody to send to. GUI thread only.
+class SendDestinations {
+public:
+    virtual ~SendDestinations() = default;
+
+    virtual bool any() const = 0;
+};
+
+// A card's send: `send` when there is someone to send to, else the text that says there is
+// nobody yet, in the current language.
+std::function<std::optional<QString>()> sendIfAnyone(
+    const SendDestinations* destinations, std::function<std::optional<QString>()> send);
+
+} // namespace nivola

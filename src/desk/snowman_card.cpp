@@ -1,0 +1,339 @@
+#include "desk/snowman_card.h"
+
+#include "core/language_choice.h"
+#include "core/usage_events.h"
+#include "desk/card_glyph.h"
+#include "desk/card_style.h"
+#include "desk/item_icons.h"
+#include "desk/item_tile.h"
+#include "desk/send_to_friend_row.h"
+#include "desk/snowball_painter.h"
+#include "desk/snowman_painter.h"
+#include "kit/figure/canvas.h"
+#include "kit/text_label.h"
+#include "texts/language.h"
+#include "texts/strings.h"
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QVBoxLayout>
+
+namespace nivola {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int padding = 16;
+constexpr int rowSpacing = 12;
+constexpr int gridSpacing = 6;
+constexpr int columns = 4;
+constexpr double headingSize = 15;
+constexpr double iconSide = 44;
+
+constexpr int tabHeight = 26;
+constexpr int tabSpacing = 2;
+constexpr int tabBarPadding = 3;
+constexpr double tabSize = 12;
+constexpr double tabBarFill = 0.07;
+constexpr double tabSelectedFill = 0.18;
+constexpr double tabIdleInk = 0.65;
+
+// What a tab stands for: its item id and icon key prefixes and its word in usage events.
+struct TabText {
+    QString idPrefix;
+    QString keyPrefix;
+    QString word;
+};
+
+TabText tabText(SnowmanCard::Tab tab)
+{
+    switch (tab) {
+    case SnowmanCard::Tab::hat:
+        return {u"hat:"_s, u"hat-"_s, u"hat"_s};
+    case SnowmanCard::Tab::face:
+        return {u"face:"_s, u"face-"_s, u"face"_s};
+    case SnowmanCard::Tab::arms:
+        return {u"arms:"_s, u"arms-"_s, u"body"_s};
+    case SnowmanCard::Tab::outfit:
+        break;
+    }
+    return {u"outfit:"_s, u"outfit-"_s, u"clothes"_s};
+}
+
+QString tabTitle(SnowmanCard::Tab tab)
+{
+    const Strings::Snowman& texts = strings(currentLanguage()).snowman;
+    switch (tab) {
+    case SnowmanCard::Tab::hat:
+        return texts.hat;
+    case SnowmanCard::Tab::face:
+        return texts.face;
+    case SnowmanCard::Tab::arms:
+        return texts.body;
+    case SnowmanCard::Tab::outfit:
+        break;
+    }
+    return texts.clothes;
+}
+
+// One shaded ball of radius `r` centred at (x, y).
+void ball(Canvas& canvas, double x, double y, double r)
+{
+    canvas.save();
+    canvas.translate(x - r, y - r);
+    drawSnowball(canvas, r);
+    canvas.restore();
+}
+
+void drawHatIcon(Canvas& canvas, SnowmanLook::Hat hat)
+{
+    // Only the top of the head shows, under its hat.
+    ball(canvas, 22, -3, 15);
+    drawFace(canvas, SnowmanLook::Face::classic, 22, -3, 15);
+    drawHat(canvas, hat, 22, -3, 15);
+}
+
+void drawFaceIcon(Canvas& canvas, SnowmanLook::Face face)
+{
+    ball(canvas, 19, 20, 16);
+    drawFace(canvas, face, 19, 20, 16);
+}
+
+void drawArmsIcon(Canvas& canvas, SnowmanLook::Arms arms)
+{
+    drawArmsBehind(canvas, arms, std::nullopt, 20, 17, 11);
+    ball(canvas, 20, 17, 11);
+    drawButtons(canvas, buttonHeights, 20, 17, 11);
+    drawArms(canvas, arms, 20, 17, 11);
+}
+
+void drawOutfitIcon(Canvas& canvas, SnowmanLook::Outfit outfit)
+{
+    const bool neckwear = isNeckwear(outfit);
+    ball(canvas, 21, 12, 15);
+    if (neckwear)
+        drawButtons(canvas, buttonHeights, 21, 12, 15);
+    else
+        drawBodyOutfit(canvas, outfit, 21, 12, 15);
+    ball(canvas, 21, 32.5, 10);
+    drawFace(canvas, SnowmanLook::Face::classic, 21, 32.5, 10);
+    if (neckwear)
+        drawNeckOutfit(canvas, outfit, 21, 32.5, 10);
+}
+
+// A tab of the tab bar: its title on a capsule that is lit while it is the tab shown.
+class TabButton final : public QAbstractButton {
+public:
+    TabButton(const QString& title, QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setText(title);
+        setCheckable(true);
+        setAutoExclusive(true);
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(tabHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (isChecked()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(cardInk(tabSelectedFill));
+            painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
+        }
+        const QFont font = cardFont(tabSize, QFont::DemiBold);
+        painter.setFont(font);
+        painter.setPen(cardInk(isChecked() ? 1 : tabIdleInk));
+        const QString shown = QFontMetricsF(font).elidedText(text(), Qt::ElideRight, width());
+        painter.drawText(rect(), Qt::AlignCenter, shown);
+    }
+};
+
+// The bar behind the tabs: a faint capsule.
+class TabBar final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(cardInk(tabBarFill));
+        painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
+    }
+};
+
+template <typename E>
+QString textValue(E value)
+{
+    return QString::fromUtf8(caseName(value));
+}
+
+} // namespace
+
+// One tile of the tab shown.
+struct SnowmanCard::Item {
+    QString id;
+    QString title;
+    QImage icon;
+    bool on = false;
+    std::function<void(SnowmanLook&)> pick;
+};
+
+SnowmanCard::SnowmanCard(const SnowmanLook& look, Callbacks callbacks, UsageEvents& events, QWidget* parent)
+    : QWidget(parent)
+    , m_look(look)
+    , m_callbacks(std::move(callbacks))
+    , m_events(events)
+    , m_startOver(new CardGlyph(CardGlyph::Glyph::startOver, this))
+    , m_close(new CardGlyph(CardGlyph::Glyph::close, this))
+    , m_grid(new QGridLayout)
+    , m_sendRow(new SendToFriendRow(m_callbacks.send, this))
+{
+    const Strings::Snowman& texts = strings(currentLanguage()).snowman;
+    if (!texts.quips.isEmpty())
+        m_heading = texts.quips.at(int(QRandomGenerator::global()->bounded(qsizetype(texts.quips.size()))));
+
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(textLabel(m_heading, int(headingSize), QFont::Bold, cardInk(), this), 1);
+    heading->addWidget(m_startOver);
+    heading->addWidget(m_close);
+    m_startOver->setToolTip(texts.startOver);
+    connect(m_startOver, &QAbstractButton::clicked, this, &SnowmanCard::startOver);
+    connect(m_close, &QAbstractButton::clicked, this, [this] { m_callbacks.close(); });
+
+    auto* bar = new TabBar(this);
+    auto* tabs = new QHBoxLayout(bar);
+    tabs->setContentsMargins(tabBarPadding, tabBarPadding, tabBarPadding, tabBarPadding);
+    tabs->setSpacing(tabSpacing);
+    for (const Tab tab : allTabs) {
+        auto* button = new TabButton(tabTitle(tab), bar);
+        button->setChecked(tab == m_tab);
+        connect(button, &QAbstractButton::clicked, this, [this, tab] { setTab(tab); });
+        tabs->addWidget(button);
+        m_tabButtons.at(std::size_t(tab)) = button;
+    }
+
+    m_grid->setHorizontalSpacing(gridSpacing);
+    m_grid->setVerticalSpacing(gridSpacing);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(padding, padding, padding, padding);
+    column->setSpacing(rowSpacing);
+    column->addLayout(heading);
+    column->addWidget(bar);
+    column->addLayout(m_grid);
+    column->addStretch(1);
+    column->addWidget(m_sendRow);
+    showLook();
+}
+
+QAbstractButton* SnowmanCard::tabButton(Tab tab) const
+{
+    return m_tabButtons.at(std::size_t(tab));
+}
+
+void SnowmanCard::setTab(Tab tab)
+{
+    m_tab = tab;
+    tabButton(tab)->setChecked(true);
+    fillGrid();
+}
+
+std::vector<SnowmanCard::Item> SnowmanCard::items() const
+{
+    const Strings::Snowman& texts = strings(currentLanguage()).snowman;
+    const TabText tab = tabText(m_tab);
+    std::vector<Item> found;
+    const auto add = [&](const QString& value, bool on, const std::function<void(Canvas&)>& draw,
+                         std::function<void(SnowmanLook&)> pick) {
+        found.push_back({tab.idPrefix + value, texts.names.value(value, value),
+            itemIcon(tab.keyPrefix + value, iconSide, draw), on, std::move(pick)});
+    };
+    switch (m_tab) {
+    case Tab::hat:
+        for (const auto hat : allCases<SnowmanLook::Hat>()) {
+            add(
+                textValue(hat), m_look.hat == hat, [hat](Canvas& c) { drawHatIcon(c, hat); },
+                [hat](SnowmanLook& look) { look.hat = look.hat == hat ? std::nullopt : std::optional(hat); });
+        }
+        break;
+    case Tab::face:
+        for (const auto face : allCases<SnowmanLook::Face>()) {
+            add(
+                textValue(face), m_look.face == face, [face](Canvas& c) { drawFaceIcon(c, face); },
+                [face](SnowmanLook& look) { look.face = face; });
+        }
+        break;
+    case Tab::arms:
+        for (const auto arms : allCases<SnowmanLook::Arms>()) {
+            add(
+                textValue(arms), m_look.arms == arms, [arms](Canvas& c) { drawArmsIcon(c, arms); },
+                [arms](SnowmanLook& look) { look.arms = arms; });
+        }
+        break;
+    case Tab::outfit:
+        for (const auto outfit : allCases<SnowmanLook::Outfit>()) {
+            add(
+                textValue(outfit), m_look.outfit == outfit, [outfit](Canvas& c) { drawOutfitIcon(c, outfit); },
+                [outfit](
+                    SnowmanLook& look) { look.outfit = look.outfit == outfit ? std::nullopt : std::optional(outfit); });
+        }
+        break;
+    }
+    return found;
+}
+
+void SnowmanCard::fillGrid()
+{
+    // The grid is made anew for every tab and every edit: twelve small buttons.
+    for (ItemTile* tile : m_tiles)
+        delete tile;
+    m_tiles.clear();
+    const ItemTile::Look look{.iconSide = iconSide, .hoverScale = 1.1, .spacing = 2, .paddingX = 3, .paddingY = 5};
+    int index = 0;
+    for (Item& item : items()) {
+        auto* tile = new ItemTile(item.icon, item.title, item.on, look, this);
+        tile->setObjectName(item.id);
+        connect(tile, &QAbstractButton::clicked, this, [this, item] { apply(item); });
+        m_grid->addWidget(tile, index / columns, index % columns);
+        m_tiles.push_back(tile);
+        ++index;
+    }
+}
+
+void SnowmanCard::apply(const Item& item)
+{
+    item.pick(m_look);
+    m_callbacks.changed(m_look);
+    m_events.capture(u"snowman dressed"_s, {{u"tab"_s, tabText(m_tab).word}, {u"item"_s, item.id}});
+    // The tiles' state follows once this click is over: the clicked tile goes with the grid.
+    QMetaObject::invokeMethod(this, &SnowmanCard::showLook, Qt::QueuedConnection);
+}
+
+void SnowmanCard::startOver()
+{
+    m_look = SnowmanLook();
+    m_callbacks.changed(m_look);
+    m_events.capture(u"snowman back to classic"_s);
+    showLook();
+}
+
+void SnowmanCard::showLook()
+{
+    m_startOver->setEnabled(m_look != SnowmanLook());
+    fillGrid();
+}
+
+} // namespace nivola

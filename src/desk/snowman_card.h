@@ -1,0 +1,74 @@
+#pragma once
+
+#include "desk/snowman_look.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+class QGridLayout;
+
+namespace nivola {
+
+class CardGlyph;
+class ItemTile;
+class SendToFriendRow;
+class UsageEvents;
+
+// What a snowman's dress-up card shows: a heading with start over and close, four tabs (hat,
+// face, arms, outfit) of twelve item tiles each, and the send-to-friend row. It dresses a working
+// copy of the snowman's look and hands every edit at once to its owner; it never closes itself.
+class SnowmanCard final : public QWidget {
+    Q_OBJECT
+public:
+    enum class Tab { hat, face, arms, outfit };
+    static constexpr std::array allTabs{Tab::hat, Tab::face, Tab::arms, Tab::outfit};
+    static constexpr int minimumHeight = 292;
+
+    struct Callbacks {
+        std::function<void(const SnowmanLook&)> changed; // every edit, with the whole look
+        std::function<std::optional<QString>()> send;
+        std::function<void()> close;
+    };
+
+    SnowmanCard(const SnowmanLook& look, Callbacks callbacks, UsageEvents& events, QWidget* parent = nullptr);
+
+    const SnowmanLook& look() const { return m_look; }
+    Tab tab() const { return m_tab; }
+    QString heading() const { return m_heading; }
+    void setTab(Tab tab);
+
+    // The parts a click acts on.
+    const std::vector<ItemTile*>& tiles() const { return m_tiles; }
+    QAbstractButton* tabButton(Tab tab) const;
+    CardGlyph* startOverButton() const { return m_startOver; }
+    CardGlyph* closeButton() const { return m_close; }
+    SendToFriendRow* sendRow() const { return m_sendRow; }
+
+private:
+    struct Item;
+
+    std::vector<Item> items() const;
+    void fillGrid();
+    void apply(const Item& item);
+    void startOver();
+    void showLook();
+
+    SnowmanLook m_look;
+    Tab m_tab = Tab::hat;
+    Callbacks m_callbacks;
+    UsageEvents& m_events;
+    QString m_heading;
+    CardGlyph* m_startOver;
+    CardGlyph* m_close;
+    std::array<QAbstractButton*, 4> m_tabButtons{};
+    QGridLayout* m_grid;
+    std::vector<ItemTile*> m_tiles;
+    SendToFriendRow* m_sendRow;
+};
+
+} // namespace nivola

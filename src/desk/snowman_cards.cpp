@@ -1,0 +1,44 @@
+#include "desk/snowman_cards.h"
+
+#include "desk/send_destinations.h"
+#include "desk/snowman_card.h"
+
+namespace nivola {
+
+SnowmanCards::SnowmanCards(const Services& services)
+    : m_services(services)
+{
+}
+
+SnowmanCards::~SnowmanCards()
+{
+    close();
+}
+
+void SnowmanCards::open(const std::optional<SnowmanLook>& look, const QRectF& snowman, Callbacks callbacks)
+{
+    close();
+    SnowmanCard::Callbacks handed{
+        // The classic look is kept as no look of its own.
+        .changed =
+            [changed = callbacks.changed](const SnowmanLook& dressed) {
+                changed(dressed == SnowmanLook() ? std::nullopt : std::optional(dressed));
+            },
+        .send = sendIfAnyone(m_services.destinations, callbacks.send),
+        .close = callbacks.closing,
+    };
+    m_card = new SnowmanCard(look.value_or(SnowmanLook()), std::move(handed), m_services.events);
+    m_window = new CardWindow(m_services.window, m_card, SnowmanCard::minimumHeight, callbacks.closing);
+    const QRectF visible = visibleAreaUnder(snowman, m_services.screens());
+    m_window->showAt(place(snowman, visible, QSizeF(m_window->size())));
+}
+
+void SnowmanCards::close()
+{
+    m_card = nullptr;
+    if (m_window)
+        m_window->dismiss();
+    m_window = nullptr;
+}
+
+} // namespace nivola

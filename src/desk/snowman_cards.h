@@ -1,0 +1,45 @@
+#pragma once
+
+#include "desk/card_place.h"
+#include "desk/card_window.h"
+#include "desk/dress_cards.h"
+#include "desk/snowman_card.h"
+
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+namespace nivola {
+
+class OutsideClicks;
+class SendDestinations;
+class UsageEvents;
+
+// The snowman's dress-up card on the desktop (`SnowmanCard` in a `CardWindow`), as the snow world
+// opens and closes it: at most one, placed beside its snowman. GUI thread only.
+class SnowmanCards final : public DressCards {
+public:
+    struct Services {
+        CardWindow::Services window;
+        UsageEvents& events;
+        std::function<std::vector<CardScreen>()> screens; // the main screen first
+        const SendDestinations* destinations = nullptr; // none until the friends are built
+    };
+
+    explicit SnowmanCards(const Services& services);
+    ~SnowmanCards() override;
+
+    void open(const std::optional<SnowmanLook>& look, const QRectF& snowman, Callbacks callbacks) override;
+    void close() override;
+
+    // The open card; none while none is.
+    SnowmanCard* card() const { return m_card; }
+    CardWindow* window() const { return m_window; }
+
+private:
+    Services m_services;
+    QPointer<CardWindow> m_window;
+    QPointer<SnowmanCard> m_card;
+};
+
+} // namespace nivola

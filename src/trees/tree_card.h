@@ -1,0 +1,74 @@
+#pragma once
+
+#include "trees/tree_cards.h"
+#include "trees/tree_look.h"
+
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+class QGridLayout;
+class QLabel;
+
+namespace nivola {
+
+class CardGlyph;
+class ItemTile;
+class RandomSource;
+class SendToFriendRow;
+
+// What a tree's dress-up card shows: a heading with close, the tree's size with its steps, the
+// toppers and trims as tiles, surprise me and chop, and the send-to-friend row. It dresses a
+// working copy of the tree's look and hands every edit at once to its owner; it never closes
+// itself.
+class TreeCard final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int minimumHeight = 433;
+
+    // `random` draws surprise me's dress and outlives the card.
+    TreeCard(const TreeLook& look, const std::optional<QString>& line, TreeCards::Callbacks callbacks,
+        RandomSource& random, QWidget* parent = nullptr);
+
+    const TreeLook& look() const { return m_look; }
+    QString heading() const { return m_heading; }
+    // The name shown for the size now.
+    QString sizeName() const;
+
+    // The parts a click acts on.
+    const std::vector<ItemTile*>& topperTiles() const { return m_toppers; }
+    const std::vector<ItemTile*>& trimTiles() const { return m_trims; }
+    CardGlyph* minusButton() const { return m_minus; }
+    CardGlyph* plusButton() const { return m_plus; }
+    QAbstractButton* surpriseButton() const { return m_surprise; }
+    QAbstractButton* chopButton() const { return m_chop; }
+    CardGlyph* closeButton() const { return m_close; }
+    SendToFriendRow* sendRow() const { return m_sendRow; }
+
+private:
+    void step(int by);
+    void pickTopper(TreeTopper topper);
+    void pickTrim(TreeTrim trim);
+    void surprise();
+    void edited();
+    void showLook();
+
+    TreeLook m_look;
+    TreeCards::Callbacks m_callbacks;
+    RandomSource& m_random;
+    QString m_heading;
+    CardGlyph* m_close;
+    CardGlyph* m_minus;
+    CardGlyph* m_plus;
+    QLabel* m_size;
+    QGridLayout* m_topperGrid;
+    QGridLayout* m_trimGrid;
+    std::vector<ItemTile*> m_toppers;
+    std::vector<ItemTile*> m_trims;
+    QAbstractButton* m_surprise;
+    QAbstractButton* m_chop;
+    SendToFriendRow* m_sendRow;
+};
+
+} // namespace nivola

@@ -1,0 +1,42 @@
+#include "trees/tree_card_windows.h"
+
+#include "desk/send_destinations.h"
+#include "trees/tree_card.h"
+
+namespace nivola {
+
+TreeCardWindows::TreeCardWindows(const Services& services)
+    : m_services(services)
+{
+}
+
+TreeCardWindows::~TreeCardWindows()
+{
+    close();
+}
+
+QSizeF TreeCardWindows::open(const TreeLook& look, const std::optional<QString>& line, Callbacks callbacks)
+{
+    close();
+    const std::function<void()> closing = callbacks.close;
+    callbacks.send = sendIfAnyone(m_services.destinations, std::move(callbacks.send));
+    m_card = new TreeCard(look, line, std::move(callbacks), m_services.random);
+    m_window = new CardWindow(m_services.window, m_card, TreeCard::minimumHeight, closing);
+    return QSizeF(m_window->size());
+}
+
+void TreeCardWindows::moveTo(QPointF origin)
+{
+    if (m_window)
+        m_window->showAt(origin);
+}
+
+void TreeCardWindows::close()
+{
+    m_card = nullptr;
+    if (m_window)
+        m_window->dismiss();
+    m_window = nullptr;
+}
+
+} // namespace nivola

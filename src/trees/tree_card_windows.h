@@ -1,0 +1,41 @@
+#pragma once
+
+#include "desk/card_window.h"
+#include "trees/tree_card.h"
+#include "trees/tree_cards.h"
+
+#include <QPointer>
+
+namespace nivola {
+
+class RandomSource;
+class SendDestinations;
+
+// The tree's dress-up card on the desktop (`TreeCard` in a `CardWindow`), as the trees open,
+// place and close it: at most one. GUI thread only.
+class TreeCardWindows final : public TreeCards {
+public:
+    struct Services {
+        CardWindow::Services window;
+        RandomSource& random; // surprise me
+        const SendDestinations* destinations = nullptr; // none until the friends are built
+    };
+
+    explicit TreeCardWindows(const Services& services);
+    ~TreeCardWindows() override;
+
+    QSizeF open(const TreeLook& look, const std::optional<QString>& line, Callbacks callbacks) override;
+    void moveTo(QPointF origin) override;
+    void close() override;
+
+    // The open card; none while none is.
+    TreeCard* card() const { return m_card; }
+    CardWindow* window() const { return m_window; }
+
+private:
+    Services m_services;
+    QPointer<CardWindow> m_window;
+    QPointer<TreeCard> m_card;
+};
+
+} // namespace nivola

@@ -1,0 +1,112 @@
+#include "core/core_fixtures.h"
+#include "desk/card_place.h"
+#include "desk/item_tile.h"
+#include "desk/send_destinations.h"
+#include "desk/snowman_card.h"
+#include "desk/snowman_cards.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/outside_clicks.h"
+#include "support/wait.h"
+#include "support/x11_tools.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace nivola::test {
+namespace {
+
+constexpr int patience = 10000; // ms for the window manager and the compositor on a busy machine
+
+// The screens as the desk sees them, the main one first.
+std::vector<CardScreen> sessionScreens()
+{
+    const CoordinateSpace space = CoordinateSpace::current();
+    std::vector<CardScreen> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const CardScreen area{
+            space.toGlobal(QRectF(screen->geometry())), space.toGlobal(QRectF(screen->availableGeometry()))};
+        if (screen == QGuiApplication::primaryScreen())
+            screens.insert(screens.begin(), area);
+        else
+            screens.push_back(area);
+    }
+    return screens;
+}
+
+class Anyone final : public SendDestinations {
+public:
+    bool any() const override { return true; }
+};
+
+// A snowman's card opened on the session's desktop as the snow world opens it on a click, while
+// one of the session's xterms is the active window.
+class SnowmanCardsDesktop : public SettingsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_desktop);
+        launch();
+        const auto terminals = sessionTerminals();
+        ASSERT_TRUE(terminals) << "the session's xterms are missing";
+        m_terminal = terminals->two; // clear of where the card opens
+        ASSERT_TRUE(activate(m_terminal));
+        m_cards = std::make_unique<SnowmanCards>(SnowmanCards::Services{
+            .window = {m_desktop->levels(), m_desktop->compositor(), *m_clicks, &CoordinateSpace::current},
+            .events = events(),
+            .screens = sessionScreens,
+            .destinations = &m_anyone,
+        });
+    }
+
+    // The middle of `widget` in root pixels.
+    static QPoint middleOf(const QWidget& widget) { return widget.mapToGlobal(widget.rect().center()); }
+
+    std::unique_ptr<Desktop> m_desktop = Desktop::open(Clock::system());
+    std::unique_ptr<OutsideClicks> m_clicks = OutsideClicks::make();
+    Anyone m_anyone;
+    std::unique_ptr<SnowmanCards> m_cards;
+    xcb_window_t m_terminal = 0;
+};
+
+TEST_F(SnowmanCardsDesktop, OpensBesideItsSnowmanTakesClicksButNotTheKeyboardAndClosesOnAClickElsewhere)
+{
+    // A snowman standing on the screen's bottom, left of the middle.
+    const CoordinateSpace space = CoordinateSpace::current();
+    const QRectF snowman(300, space.top() - 700, 60, 150);
+    std::vector<std::optional<SnowmanLook>> changes;
+    int closings = 0;
+    m_cards->open(std::nullopt, snowman,
+        {.changed = [&](const std::optional<SnowmanLook>& look) { changes.push_back(look); },
+            .send = [] { return std::optional<QString>(); },
+            .closing = [&] { ++closings; }});
+    CardWindow& window = *m_cards->window();
+    ASSERT_TRUE(waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, patience));
+    const QRect shown = rootGeometry(xcb_window_t(window.winId()));
+    EXPECT_EQ(shown.left(), 370) << "10 points right of the snowman";
+    EXPECT_EQ(shown.width(), 340);
+    ASSERT_TRUE(waitUntil([&] { return !isTerminalWhite(grabScreen().pixelColor(middleOf(window))); }, patience))
+        << "the card stands in front";
+    EXPECT_EQ(activeWindow(), m_terminal) << "opening it takes nothing from the active window";
+
+    // The first click on a tile already acts: the snowman gets its top hat.
+    ItemTile& topHat = *m_cards->card()->tiles().front();
+    ASSERT_TRUE(click(middleOf(topHat)));
+    ASSERT_TRUE(waitUntil([&] { return !changes.empty(); }, patience));
+    ASSERT_TRUE(changes.back());
+    EXPECT_EQ(changes.back()->hat, SnowmanLook::Hat::topHat);
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(closings, 0) << "a click on the card is no click elsewhere";
+    EXPECT_EQ(activeWindow(), m_terminal) << "the card never takes the keyboard";
+
+    // A click on the xterm asks for the card to be closed.
+    ASSERT_TRUE(click(rootGeometry(m_terminal).center()));
+    ASSERT_TRUE(waitUntil([&] { return closings > 0; }, patience));
+    m_cards->close();
+    EXPECT_FALSE(m_cards->card());
+}
+
+} // namespace
+} // namespace nivola::test

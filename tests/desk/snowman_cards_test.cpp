@@ -1,0 +1,161 @@
+#include "desk/card_glyph.h"
+#include "desk/card_place.h"
+#include "desk/dress_card_fixture.h"
+#include "desk/item_tile.h"
+#include "desk/send_to_friend_row.h"
+#include "desk/snowman_card.h"
+#include "desk/snowman_cards.h"
+
+#include <QAbstractButton>
+#include <gtest/gtest.h>
+
+namespace nivola::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Look = SnowmanLook;
+using Tab = SnowmanCard::Tab;
+
+const QRectF snowman(600, 40, 60, 150);
+
+class SnowmanCardsTest : public DressCardTest {
+protected:
+    void SetUp() override
+    {
+        DressCardTest::SetUp();
+        m_cards = std::make_unique<SnowmanCards>(SnowmanCards::Services{.window = windowServices(),
+            .events = events(),
+            .screens =
+                [] {
+                    return std::vector<CardScreen>{{{0, 0, 1920, 1080}, {0, 25, 1920, 1055}}};
+                },
+            .destinations = &destinations});
+    }
+
+    void open(const std::optional<Look>& look)
+    {
+        m_cards->open(look, snowman,
+            {.changed = [this](const std::optional<Look>& dressed) { changes.push_back(dressed); },
+                .send = [this]() -> std::optional<QString> {
+                    ++sends;
+                    return answer;
+                },
+                .closing = [this] { ++closings; }});
+    }
+
+    SnowmanCard& card() { return *m_cards->card(); }
+
+    void click(QAbstractButton* button)
+    {
+        button->click();
+        settle();
+    }
+
+    std::unique_ptr<SnowmanCards> m_cards;
+
+    std::vector<std::optional<Look>> changes;
+    int sends = 0;
+    int closings = 0;
+    std::optional<QString> answer;
+};
+
+TEST_F(SnowmanCardsTest, OpensBesideItsSnowmanAtItsSizeAndCloses)
+{
+    open(std::nullopt);
+    ASSERT_TRUE(m_cards->window());
+    EXPECT_TRUE(m_cards->window()->isVisible());
+    const QRectF area = globalArea(*m_cards->window());
+    EXPECT_EQ(area.width(), 340);
+    EXPECT_GE(area.height(), SnowmanCard::minimumHeight);
+    EXPECT_EQ(area.topLeft(), place(snowman, {0, 25, 1920, 1055}, area.size()));
+    EXPECT_EQ(card().look(), Look()) << "a snowman without a look of its own wears the classic one";
+    EXPECT_EQ(card().tiles().size(), 12U);
+
+    click(card().closeButton());
+    EXPECT_EQ(closings, 1) << "the card asks its owner to close it";
+    m_cards->close();
+    settle();
+    EXPECT_FALSE(m_cards->card());
+}
+
+TEST_F(SnowmanCardsTest, APickDressesTheWorkingLookAndHandsItOver)
+{
+    const Look scarfAndTopHat{Look::Hat::topHat, Look::Face::classic, Look::Arms::sticks, Look::Outfit::scarf};
+    struct Case {
+        const char* name;
+        Tab tab;
+        Look worn;
+        int tile;
+        std::optional<Look> handed; // none: back to the classic look
+        QString word;
+        QString item;
+        bool on; // the tile is lit afterwards
+    };
+    const Case cases[] = {
+        {"a hat", Tab::hat, Look(), 0, scarfAndTopHat, u"hat"_s, u"hat:topHat"_s, true},
+        {"the hat worn comes off", Tab::hat, scarfAndTopHat, 0, std::nullopt, u"hat"_s, u"hat:topHat"_s, false},
+        {"the face worn stays", Tab::face, Look(), 0, std::nullopt, u"face"_s, u"face:classic"_s, true},
+        {"arms", Tab::arms, Look(), 3, Look{std::nullopt, Look::Face::classic, Look::Arms::broom, Look::Outfit::scarf},
+            u"body"_s, u"arms:broom"_s, true},
+        {"body wear replaces the scarf", Tab::outfit, Look(), 4,
+            Look{std::nullopt, Look::Face::classic, Look::Arms::sticks, Look::Outfit::sweater}, u"clothes"_s,
+            u"outfit:sweater"_s, true},
+        {"the outfit worn comes off", Tab::outfit, Look(), 0,
+            Look{std::nullopt, Look::Face::classic, Look::Arms::sticks, std::nullopt}, u"clothes"_s, u"outfit:scarf"_s,
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        changes.clear();
+        events().events.clear();
+        open(c.worn);
+        card().setTab(c.tab);
+        click(card().tiles().at(std::size_t(c.tile)));
+        ASSERT_EQ(changes.size(), 1U);
+        EXPECT_EQ(changes[0], c.handed);
+        EXPECT_EQ(card().look(), c.handed.value_or(Look()));
+        ASSERT_EQ(events().names(), QStringList{u"snowman dressed"_s});
+        EXPECT_EQ(events().events[0].properties, (QVariantMap{{u"tab"_s, c.word}, {u"item"_s, c.item}}));
+        EXPECT_EQ(card().tiles().at(std::size_t(c.tile))->isOn(), c.on) << "the tile shows what is worn now";
+    }
+}
+
+TEST_F(SnowmanCardsTest, StartOverActsOnlyOnADressedSnowmanAndGivesTheClassicLook)
+{
+    open(std::nullopt);
+    EXPECT_FALSE(card().startOverButton()->isEnabled()) << "nothing to start over from";
+    card().setTab(Tab::face);
+    click(card().tiles().at(1));
+    ASSERT_TRUE(card().startOverButton()->isEnabled());
+    events().events.clear();
+    click(card().startOverButton());
+    ASSERT_EQ(changes.size(), 2U);
+    EXPECT_EQ(changes.back(), std::nullopt) << "the classic look, with its scarf, is no look of its own";
+    EXPECT_EQ(card().look(), Look());
+    EXPECT_EQ(events().names(), QStringList{u"snowman back to classic"_s});
+    EXPECT_FALSE(card().startOverButton()->isEnabled());
+}
+
+TEST_F(SnowmanCardsTest, TheSendRowShowsWhyItCouldNotSend)
+{
+    open(std::nullopt);
+    SendToFriendRow& row = *card().sendRow();
+    EXPECT_EQ(row.why(), std::nullopt) << "only the button at first";
+
+    destinations.anyone = false;
+    click(row.button());
+    EXPECT_EQ(row.why(), u"No friends yet. Invite one in the Friends tab first."_s);
+    EXPECT_EQ(sends, 0) << "nobody to send to: the train is not called";
+
+    destinations.anyone = true;
+    answer = u"The train is already here."_s;
+    click(row.button());
+    EXPECT_EQ(row.why(), answer) << "the later reason replaces the first";
+    answer.reset();
+    click(row.button());
+    EXPECT_EQ(row.why(), std::nullopt) << "it went";
+    EXPECT_EQ(sends, 2) << "once per press";
+}
+
+} // namespace
+} // namespace nivola::test
