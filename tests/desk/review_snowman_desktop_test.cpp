@@ -84,6 +84,8 @@ TEST(ReviewSnowmanDesktop, WalksInTakesTypingAfterAClickPostsTheReviewAndWalksOu
     ASSERT_TRUE(test::waitUntil([&] { return closed.count() == 1; }, patience)) << "thanks, then it walks out";
     EXPECT_EQ(panel.walker().goal(), SnowmanWalker::gone);
     EXPECT_EQ(fixture.defaults.boolean("reviewDone"), true);
+    // The keyboard went to the panel: the session's xterm takes it back for the tests after this.
+    EXPECT_TRUE(test::activate(terminals->one));
 }
 
 } // namespace
