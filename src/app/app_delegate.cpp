@@ -5,6 +5,7 @@
 #include "app/app_windows.h"
 #include "app/controller_weather_view.h"
 #include "app/desk_decorations.h"
+#include "app/desk_review_snowman.h"
 #include "app/desk_snow_world.h"
 #include "app/launch_event.h"
 #include "core/attention_queue.h"
@@ -121,6 +122,8 @@ void AppDelegate::applicationDidFinishLaunching()
             news->show();
         });
     }
+    if (!reviewSnowman)
+        reviewSnowman = makeReviewSnowman();
     startNetworkParts();
     m_reviewTimer = m_services.clock.start(reviewInterval, Clock::Repeat::repeating, [this] {
         if (reviewSnowman)
@@ -189,6 +192,18 @@ std::unique_ptr<DeskWorld> AppDelegate::makeSnowWorld()
         .windows = m_desktop->windows(),
         .coordinates = &CoordinateSpace::current,
         .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
+    });
+}
+
+std::unique_ptr<ReviewSnowman> AppDelegate::makeReviewSnowman()
+{
+    return std::make_unique<DeskReviewSnowman>(DeskReviewSnowman::Services{
+        .defaults = m_services.defaults,
+        .clock = m_services.clock,
+        .attention = m_services.attention,
+        .events = m_services.events,
+        .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
+        .otherBubbleUp = [this] { return (news && news->isShown()) || (requestSnowman && requestSnowman->isShown()); },
     });
 }
 

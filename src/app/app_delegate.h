@@ -113,6 +113,8 @@ private:
     void answerRequest(int id, bool accept);
     // The desk snow world on the desktop.
     std::unique_ptr<DeskWorld> makeSnowWorld();
+    // The snowman that asks for a review, on the desktop.
+    std::unique_ptr<ReviewSnowman> makeReviewSnowman();
     // The placed decorations and their picker on the desktop.
     void makeDecorations();
     void startWeather();

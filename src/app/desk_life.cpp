@@ -12,6 +12,11 @@ DeskLife::DeskLife(const Snowballs::Services& services, SnowballFeed& feed, Tree
     : m_coordinates(services.coordinates)
     , m_space(m_coordinates())
     , m_figures(services.figures)
+    , m_limitSnowman(m_figures,
+          []() -> std::optional<QRect> {
+              const QScreen* screen = QGuiApplication::primaryScreen();
+              return screen ? std::optional(screen->geometry()) : std::nullopt;
+          })
     , m_trees(feed,
           ChristmasTrees::Services{
               .defaults = services.defaults,
@@ -24,6 +29,7 @@ DeskLife::DeskLife(const Snowballs::Services& services, SnowballFeed& feed, Tree
               .screens = [this] { return screens(); },
               .makeWindow = [this] { return std::make_unique<TreePanelWindow>(m_figures, m_space); },
               .cards = &cards,
+              .limitSnowman = &m_limitSnowman,
           })
 {
 }

@@ -6,6 +6,7 @@
 #include "desk/snowballs.h"
 #include "platform/coordinate_space.h"
 #include "trees/christmas_trees.h"
+#include "trees/tree_limit_snowman_show.h"
 
 namespace nivola {
 
@@ -23,6 +24,7 @@ public:
     ~DeskLife() override;
 
     ChristmasTrees& christmasTrees() { return m_trees; }
+    TreeLimitSnowmanShow& limitSnowman() { return m_limitSnowman; }
     // The screens as the last reading found them, the main screen first.
     std::vector<CardScreen> cardScreens() const;
 
@@ -55,6 +57,7 @@ private:
     std::function<CoordinateSpace()> m_coordinates;
     CoordinateSpace m_space; // as the last reading of the screens found them
     FigureWindow::Services m_figures;
+    TreeLimitSnowmanShow m_limitSnowman;
     ChristmasTrees m_trees;
 };
 

@@ -5,11 +5,15 @@
 #include "platform/desktop.h"
 #include "platform/root_windows.h"
 #include "platform/window_owners.h"
+#include "support/canvas_probe.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
+#include "trees/tree_limit_panel.h"
 #include "trees/tree_memory.h"
 #include "weather/snow_controller.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -194,6 +198,38 @@ TEST_F(TreesDesktop, ATreeOnAWindowTakesClicksOnlyOnItselfAndRidesTheWindow)
     ASSERT_TRUE(grown() && grown()->support) << "fell off the window";
     EXPECT_EQ(grown()->support->id, m_one);
     EXPECT_NEAR(grown()->foot.x - foot.x, 200, 5) << "rode along with the window";
+}
+
+TEST_F(TreesDesktop, TheThirdRefusalAtTheLimitBringsTheLimitSnowmanAtTheBottomRight)
+{
+    std::vector<SavedTree> saved;
+    for (const double x : {400.0, 700.0, 1000.0}) {
+        SavedTree tree;
+        tree.place.value = SavedStack::Place::Ground{};
+        tree.across = x;
+        tree.look = TreeLook{1, TreeTopper::star, {}};
+        tree.seed = 3;
+        saved.push_back(tree);
+    }
+    TreeMemory(stored()).write(saved);
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return trees().size() == 3; }, settles));
+
+    TreeLimitSnowmanShow& snowmen = m_world->life().limitSnowman();
+    m_world->growTree();
+    m_world->growTree();
+    EXPECT_EQ(snowmen.current(), nullptr) << "the first two refusals open a card";
+    m_world->growTree();
+    ASSERT_NE(snowmen.current(), nullptr);
+    const TreeLimitPanel& panel = *snowmen.current();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(panel.geometry(), QRect(screen.right() + 1 - 322, screen.bottom() + 1 - 176, 322, 176));
+
+    const qreal ratio = panel.devicePixelRatio();
+    const QRect standing(QPoint(screen.right() - 70, screen.bottom() - 120) * ratio, QSize(70, 120) * ratio);
+    EXPECT_TRUE(test::waitUntil([&] { return test::redPixels(test::grabScreen(), standing) > 50; }, settles))
+        << "no snowman at the bottom right";
+    EXPECT_TRUE(test::waitUntil([&] { return snowmen.current() == nullptr; }, settles)) << "it never left";
 }
 
 } // namespace

@@ -187,6 +187,7 @@ public:
         m_steps.note(QStringLiteral("request %1 from %2").arg(id).arg(from));
         answer = std::move(given);
     }
+    bool isShown() const override { return false; }
 
     std::function<void(bool)> answer;
 
@@ -219,6 +220,7 @@ public:
     {
     }
     void show() override { note(); }
+    bool isShown() const override { return false; }
 };
 
 class FakeFriendPlay final : public FriendPlay, FakeStep {

@@ -16,19 +16,6 @@ constexpr QSize panelSize{360, 120};
 constexpr double standAt = 34;
 constexpr int patience = 10000; // ms for the compositor on a busy machine
 
-// How many pixels of the red fighter's colours lie in `area` of the screen.
-int redPixels(const QImage& screen, const QRect& area)
-{
-    int red = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor colour = screen.pixelColor(x, y);
-            red += colour.red() > 160 && colour.green() < 90 && colour.blue() < 100 ? 1 : 0;
-        }
-    }
-    return red;
-}
-
 // A plain grey panel, as a later issue's panels carry the walker, on the real desktop, with the
 // walker over its whole area.
 class SnowmanWalkerDesktop : public ::testing::Test {
@@ -58,7 +45,7 @@ protected:
 TEST_F(SnowmanWalkerDesktop, WalksIntoThePanelHopsAndWalksOut)
 {
     // Until the compositor shows the panel, the screen holds whatever lay there before.
-    EXPECT_TRUE(test::waitUntil([&] { return redPixels(test::grabScreen(), onScreen()) == 0; }, patience))
+    EXPECT_TRUE(test::waitUntil([&] { return test::redPixels(test::grabScreen(), onScreen()) == 0; }, patience))
         << "it starts outside the panel";
     walker->setGoal(standAt);
 
@@ -68,7 +55,7 @@ TEST_F(SnowmanWalkerDesktop, WalksIntoThePanelHopsAndWalksOut)
     ASSERT_TRUE(test::waitUntil([&] { return walker->fromRight() > 20; }));
     EXPECT_LT(walker->pose().x, early);
     ASSERT_TRUE(test::waitUntil([&] { return std::abs(walker->fromRight() - standAt) < 0.5; }));
-    ASSERT_TRUE(test::waitUntil([&] { return redPixels(test::grabScreen(), standingPlace()) > 20; }, patience))
+    ASSERT_TRUE(test::waitUntil([&] { return test::redPixels(test::grabScreen(), standingPlace()) > 20; }, patience))
         << "the red snowman stands in the panel";
     const QImage standing = test::grabScreen();
 
@@ -80,7 +67,7 @@ TEST_F(SnowmanWalkerDesktop, WalksIntoThePanelHopsAndWalksOut)
 
     walker->leave();
     ASSERT_TRUE(test::waitUntil([&] { return walker->fromRight() == SnowmanWalker::gone; }));
-    EXPECT_TRUE(test::waitUntil([&] { return redPixels(test::grabScreen(), onScreen()) == 0; }))
+    EXPECT_TRUE(test::waitUntil([&] { return test::redPixels(test::grabScreen(), onScreen()) == 0; }))
         << "it has walked out of the panel";
 }
 

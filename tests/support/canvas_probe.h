@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <cmath>
 
 namespace nivola::test {
@@ -27,6 +28,19 @@ inline bool near(const QColor& actual, const QColor& expected, double tolerance 
         && std::abs(actual.greenF() - expected.greenF()) <= tolerance
         && std::abs(actual.blueF() - expected.blueF()) <= tolerance
         && std::abs(actual.alphaF() - expected.alphaF()) <= tolerance;
+}
+
+// How many pixels of the walking snowman's red lie in `area` of `image` (pixels).
+inline int redPixels(const QImage& image, const QRect& area)
+{
+    int red = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            red += colour.red() > 160 && colour.green() < 90 && colour.blue() < 100 ? 1 : 0;
+        }
+    }
+    return red;
 }
 
 } // namespace nivola::test

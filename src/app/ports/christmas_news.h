@@ -10,6 +10,8 @@ public:
 
     // Shows the news, or waits its turn in the attention queue; nothing while they are shown.
     virtual void show() = 0;
+    // The news are on screen.
+    virtual bool isShown() const = 0;
 };
 
 } // namespace nivola

@@ -64,6 +64,8 @@ public:
     // Shows request `id` from `from`, or waits its turn in the attention queue; nothing while
     // another request is up. `answer` receives the user's choice.
     virtual void showRequest(int id, const QString& from, std::function<void(bool accept)> answer) = 0;
+    // A question is on screen.
+    virtual bool isShown() const = 0;
 };
 
 } // namespace nivola

@@ -1,0 +1,52 @@
+#include "app/desk_review_snowman.h"
+
+#include "core/launch_info.h"
+#include "core/usage_events.h"
+#include "desk/review_snowman_panel.h"
+#include "weather/game_watch.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace nivola {
+
+using namespace Qt::StringLiterals;
+
+DeskReviewSnowman::DeskReviewSnowman(Services services)
+    : m_services(std::move(services))
+    , m_timing(ReviewTiming::Services{
+          .defaults = m_services.defaults,
+          .clock = m_services.clock,
+          .attention = m_services.attention,
+          .version = appVersion(),
+          .gamePaused = [] { return gameInFront.load(); },
+          .otherBubbleUp = m_services.otherBubbleUp,
+          .show = [this](const QString& reason, int asks,
+                      const std::optional<QString>& name) { return show(reason, asks, name); },
+      })
+{
+}
+
+DeskReviewSnowman::~DeskReviewSnowman() = default;
+
+void DeskReviewSnowman::setUserName(std::function<std::optional<QString>()> userName)
+{
+    m_timing.setNameSource(std::move(userName));
+}
+
+bool DeskReviewSnowman::show(const QString& reason, int asks, const std::optional<QString>& name)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (m_current || !m_api || !screen)
+        return false;
+    m_current = std::make_unique<ReviewSnowmanPanel>(
+        ReviewModel::Services{*m_api, m_services.defaults, m_services.events, m_services.clock, appVersion()},
+        m_services.figures, reason, name, screen->geometry());
+    // It closes from inside its own timer: it goes a moment later.
+    QObject::connect(m_current.get(), &ReviewSnowmanPanel::closed, [this] { m_current.release()->deleteLater(); });
+    m_current->start();
+    m_services.events.capture(u"review shown"_s, {{u"reason"_s, reason}, {u"asks"_s, asks}});
+    return true;
+}
+
+} // namespace nivola

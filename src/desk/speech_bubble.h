@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+class QPainter;
+
+namespace nivola::speechBubble {
+
+// The white speech bubble of the walking snowmen: its body's corners, its tail toward the
+// snowman at the bottom right and where it stands in its panel.
+constexpr double radius = 16;
+constexpr QSizeF tailSize{18, 15};
+constexpr QPointF tailShift{11, -14}; // from the body's bottom-right corner
+constexpr double rightSpace = 66; // from the panel's right edge, room for the snowman
+constexpr double bottomSpace = 26;
+constexpr double headerHeight = 28;
+const QColor ink{23, 43, 84}; // (0.09, 0.17, 0.33)
+
+// The body's rectangle, `size` large, at the bottom right of a panel `panel` large.
+QRectF bodyIn(const QSizeF& panel, const QSizeF& size);
+// Paints the shadow, the tail and the white body around `body`.
+void paint(QPainter& painter, const QRectF& body);
+// What of the panel the bubble covers: the body and its tail.
+QRectF covered(const QRectF& body);
+
+// The title band across the top of a bubble: the title between two snowflakes, white on red or
+// blue.
+class Header final : public QWidget {
+    Q_OBJECT
+public:
+    Header(QString title, QColor top, QColor bottom, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_title;
+    QColor m_top;
+    QColor m_bottom;
+};
+
+} // namespace nivola::speechBubble

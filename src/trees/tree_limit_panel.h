@@ -1,0 +1,57 @@
+#pragma once
+
+#include "kit/figure/figure_window.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace nivola {
+
+class FigureWindowControl;
+class SnowmanWalker;
+
+// The snowman who walks in at the bottom right of the main screen, says in a bubble that three
+// trees are the limit and walks out again, about 6.6 s in all. Clicks pass through it. GUI
+// thread.
+class TreeLimitPanel final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize panelSize{322, 176};
+    static constexpr double standAt = 34; // pt from the right edge
+    static constexpr double talkAt = 0.8; // s into the script
+    static constexpr double leaveAt = 5.3;
+    static constexpr double endAt = 6.6;
+    static constexpr double bubbleWidth = 240;
+
+    // `screen`: the main screen's frame in Qt's points (y down).
+    TreeLimitPanel(const FigureWindow::Services& figures, const QRect& screen);
+    ~TreeLimitPanel() override;
+
+    // Runs the script.
+    void start();
+
+    bool talking() const { return m_talking; }
+    SnowmanWalker& walker() { return *m_walker; }
+    // The bubble's body in the panel, and its two lines as they are laid out.
+    QRectF bubble() const;
+    QString title() const;
+    QString line() const;
+
+Q_SIGNALS:
+    // The script ended and the panel is hidden; its owner lets it go.
+    void finished();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void setTalking(bool talking);
+    double lineHeight() const;
+
+    Clock& m_clock;
+    SnowmanWalker* m_walker;
+    std::unique_ptr<FigureWindowControl> m_control;
+    bool m_talking = false;
+};
+
+} // namespace nivola

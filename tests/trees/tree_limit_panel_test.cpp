@@ -1,0 +1,91 @@
+#include "trees/tree_limit_panel.h"
+
+#include "core/language_choice.h"
+#include "desk/snowman_walker.h"
+#include "platform/null_desktop.h"
+#include "support/manual_clock.h"
+#include "support/manual_compositor.h"
+#include "support/qt_printers.h"
+#include "texts/strings.h"
+#include "trees/tree_limit_snowman_show.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+const QRect mainScreen{0, 0, 1920, 1080};
+
+class TreeLimitSnowmanTest : public ::testing::Test {
+protected:
+    test::ManualClock clock;
+    NullWindowLevels levels;
+    test::ManualCompositor compositor;
+    std::optional<QRect> screen = mainScreen;
+    TreeLimitSnowmanShow snowmen{{levels, compositor, clock}, [this] { return screen; }};
+};
+
+TEST_F(TreeLimitSnowmanTest, WalksInAtTheBottomRightTalksAndWalksOutOneAtATime)
+{
+    snowmen.show();
+    TreeLimitPanel* panel = snowmen.current();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->geometry(), QRect(1920 - 322, 1080 - 176, 322, 176));
+    EXPECT_EQ(panel->walker().goal(), TreeLimitPanel::standAt);
+    EXPECT_FALSE(panel->talking());
+
+    clock.advance(0.79);
+    snowmen.show();
+    EXPECT_EQ(snowmen.current(), panel) << "one at a time";
+    EXPECT_FALSE(panel->talking());
+    clock.advance(0.01);
+    EXPECT_TRUE(panel->talking());
+
+    clock.advance(5.3 - 0.8 - 0.01);
+    EXPECT_TRUE(panel->talking());
+    clock.advance(0.01);
+    EXPECT_FALSE(panel->talking());
+    EXPECT_EQ(panel->walker().goal(), SnowmanWalker::gone);
+
+    clock.advance(TreeLimitPanel::endAt - TreeLimitPanel::leaveAt + 0.001);
+    EXPECT_EQ(snowmen.current(), nullptr);
+    EXPECT_TRUE(panel->isHidden());
+    snowmen.show();
+    EXPECT_NE(snowmen.current(), nullptr) << "a new one may come at once";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(TreeLimitSnowmanTest, NoScreenNoSnowman)
+{
+    screen.reset();
+    snowmen.show();
+    EXPECT_EQ(snowmen.current(), nullptr);
+}
+
+TEST_F(TreeLimitSnowmanTest, TheBubbleSaysTheLimitLeftOfTheSnowman)
+{
+    snowmen.show();
+    clock.advance(TreeLimitPanel::talkAt);
+    const TreeLimitPanel& panel = *snowmen.current();
+    const Strings::Tree& texts = strings(currentLanguage()).tree;
+    EXPECT_EQ(panel.title(), texts.limitTitle);
+    EXPECT_EQ(panel.line(), texts.limitLine);
+
+    const QRectF bubble = panel.bubble();
+    EXPECT_EQ(bubble.width(), TreeLimitPanel::bubbleWidth);
+    EXPECT_EQ(bubble.right(), 322 - 66);
+    EXPECT_EQ(bubble.bottom(), 176 - 26);
+    EXPECT_GT(bubble.height(), 28 + 2 * 14 + 14) << "the line is never cut";
+
+    const QImage drawn = const_cast<TreeLimitPanel&>(panel).grab().toImage();
+    const QColor header = drawn.pixelColor(QPointF(bubble.left() + 30, bubble.top() + 4).toPoint());
+    EXPECT_GT(header.red(), 150);
+    EXPECT_LT(header.green(), 80);
+    const QColor body = drawn.pixelColor(QPointF(bubble.right() - 4, bubble.center().y()).toPoint());
+    EXPECT_EQ(body, QColor(Qt::white));
+}
+
+} // namespace
+} // namespace nivola
