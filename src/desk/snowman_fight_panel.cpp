@@ -17,12 +17,6 @@ namespace {
 
 constexpr QSizeF startSize{100, 100};
 constexpr QSizeF fighterSize{70, 80};
-constexpr QSizeF moundSize{62, 22};
-constexpr QSizeF wallSize{28, 30};
-constexpr QSizeF flyingHatSize{24, 16};
-constexpr QSizeF tossedFlagSize{20, 24};
-constexpr QSizeF thrownSize{10, 10};
-constexpr QSizeF bubbleSize{88, 50};
 constexpr double thrownRadius = 4;
 constexpr double puffSide = 4;
 constexpr int thrownCount = ShownBout::mostBalls;
@@ -59,11 +53,11 @@ double smoothstep(double u)
     return (3 - 2 * u) * u * u;
 }
 
-// A hidden layer of `size` anchored at its bottom centre, or at its middle.
-std::unique_ptr<Layer> makeLayer(QSizeF size, const QImage& contents, bool bottomAnchored)
+// A hidden layer of its picture's size anchored at its bottom centre, or at its middle.
+std::unique_ptr<Layer> makeLayer(const QImage& contents, bool bottomAnchored)
 {
     auto layer = std::make_unique<Layer>();
-    layer->setBounds(QRectF(QPointF(0, 0), size));
+    layer->setBounds(QRectF(QPointF(0, 0), contents.deviceIndependentSize()));
     if (bottomAnchored)
         layer->setAnchorPoint({0.5, 0});
     layer->setContents(contents);
@@ -122,20 +116,22 @@ SnowmanFightPanel::SnowmanFightPanel(RandomSource& random)
 
     const QImage mound = drawMound();
     for (int i = 0; i < 2; ++i)
-        m_mounds.push_back(&stage.addSublayer(makeLayer(moundSize, mound, true)));
+        m_mounds.push_back(&stage.addSublayer(makeLayer(mound, true)));
     for (int i = 0; i < 2; ++i)
         m_fighters[std::size_t(i)] = makeFighter(i);
-    m_wall = &stage.addSublayer(makeLayer(wallSize, drawSnowWall(), true));
+    m_wall = &stage.addSublayer(makeLayer(drawSnowWall(), true));
     for (const QImage& hat : m_hats)
-        m_flyingHats.push_back(&stage.addSublayer(makeLayer(flyingHatSize, hat, false)));
-    m_tossedFlag = &stage.addSublayer(makeLayer(tossedFlagSize, drawWhiteFlag(), false));
+        m_flyingHats.push_back(&stage.addSublayer(makeLayer(hat, false)));
+    m_tossedFlag = &stage.addSublayer(makeLayer(drawWhiteFlag(), false));
     const QImage ball = fightBallImage(false, thrownRadius);
     for (int i = 0; i < thrownCount; ++i)
-        m_thrown.push_back(&stage.addSublayer(makeLayer(thrownSize, ball, false)));
+        m_thrown.push_back(&stage.addSublayer(makeLayer(ball, false)));
     m_puffs.reserve(puffCount);
     for (int i = 0; i < puffCount; ++i) {
-        Layer& layer = stage.addSublayer(makeLayer({puffSide, puffSide}, {}, false));
+        Layer& layer = stage.addSublayer(std::make_unique<Layer>());
+        layer.setBounds(QRectF(0, 0, puffSide, puffSide));
         layer.setCornerRadius(puffSide / 2);
+        layer.setHidden(true);
         m_puffs.push_back({&layer});
     }
 }
@@ -172,7 +168,7 @@ SnowmanFightPanel::FighterLayers SnowmanFightPanel::makeFighter(int index)
     layers.flag->setHidden(true);
     layers.emote = &root->addSublayer(framedLayer({31, 60, 14, 18}, {}));
     layers.emote->setHidden(true);
-    layers.bubble = &root->addSublayer(makeLayer(bubbleSize, drawPeaceBubble(), true));
+    layers.bubble = &root->addSublayer(makeLayer(drawPeaceBubble(), true));
     layers.bubble->setPosition({35, 60});
     m_tree.root().addSublayer(std::move(root));
     return layers;
