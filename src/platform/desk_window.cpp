@@ -40,20 +40,32 @@ bool isDeskWindow(Qt::WindowFlags flags)
 
 namespace {
 
-// Sets the `kind` shape of `window` to `region` (points), or resets it to the whole window.
-void setShape(QWindow& window, xcb_shape_kind_t kind, const std::optional<QRegion>& region)
+// Sets the `kind` shape of window `id` to `rectangles` (pixels), or resets it to the whole window.
+// xcb is thread-safe, so any thread may.
+void setShape(xcb_window_t id, xcb_shape_kind_t kind, const std::optional<std::vector<xcb_rectangle_t>>& rectangles)
 {
     xcb_connection_t* c = x11::connection();
-    if (!c)
+    if (!c || id == XCB_WINDOW_NONE)
         return;
     // A request of an extension the server lacks would close the whole connection.
     const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
     if (!shape || !shape->present)
         return;
+    if (!rectangles) {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_PIXMAP_NONE);
+    } else {
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+            uint32_t(rectangles->size()), rectangles->data());
+    }
+    xcb_flush(c);
+}
+
+// Sets the `kind` shape of `window` to `region` (points), or resets it to the whole window.
+void setShape(QWindow& window, xcb_shape_kind_t kind, const std::optional<QRegion>& region)
+{
     const auto id = xcb_window_t(window.winId());
     if (!region) {
-        xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_PIXMAP_NONE);
-        xcb_flush(c);
+        setShape(id, kind, std::nullopt);
         return;
     }
     const qreal ratio = window.devicePixelRatio();
@@ -65,9 +77,7 @@ void setShape(QWindow& window, xcb_shape_kind_t kind, const std::optional<QRegio
         rectangles.push_back({int16_t(x), int16_t(y), uint16_t(std::lround((r.x() + r.width()) * ratio) - x),
             uint16_t(std::lround((r.y() + r.height()) * ratio) - y)});
     }
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, uint32_t(rectangles.size()),
-        rectangles.data());
-    xcb_flush(c);
+    setShape(id, kind, rectangles);
 }
 
 } // namespace
@@ -80,6 +90,19 @@ void setInputRegion(QWindow& window, const QRegion& region)
 void setVisibleRegion(QWindow& window, const std::optional<QRegion>& region)
 {
     setShape(window, XCB_SHAPE_SK_BOUNDING, region);
+}
+
+void setVisiblePixels(std::uint32_t window, const std::optional<QRegion>& pixels)
+{
+    if (!pixels) {
+        setShape(window, XCB_SHAPE_SK_BOUNDING, std::nullopt);
+        return;
+    }
+    std::vector<xcb_rectangle_t> rectangles;
+    rectangles.reserve(size_t(pixels->rectCount()));
+    for (const QRect& r : *pixels)
+        rectangles.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+    setShape(window, XCB_SHAPE_SK_BOUNDING, rectangles);
 }
 
 } // namespace nivola

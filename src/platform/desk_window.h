@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRegion>
+#include <cstdint>
 #include <optional>
 #include <qnamespace.h>
 
@@ -32,5 +33,7 @@ void setInputRegion(QWindow& window, const QRegion& region);
 // or all of it again for none. Without a compositor a translucent window's clear parts show
 // black: this cuts them away.
 void setVisibleRegion(QWindow& window, const std::optional<QRegion>& region);
+// The same for the native window `window`, with `pixels` in its own pixels; any thread.
+void setVisiblePixels(std::uint32_t window, const std::optional<QRegion>& pixels);
 
 } // namespace nivola

@@ -67,8 +67,15 @@ void RenderSurface::resizeEvent(QResizeEvent* event)
     QWindow::resizeEvent(event);
 }
 
+void RenderSurface::showOnly(const std::optional<QRegion>& pixels)
+{
+    setVisiblePixels(m_native.load(std::memory_order_acquire), pixels);
+}
+
 void RenderSurface::notePixels()
 {
+    if (handle())
+        m_native.store(std::uint32_t(winId()), std::memory_order_release);
     const qreal ratio = devicePixelRatio();
     m_ratio.store(float(ratio), std::memory_order_relaxed);
     m_width.store(int(std::lround(width() * ratio)), std::memory_order_relaxed);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QRegion>
 #include <QSize>
 #include <QWindow>
 #include <atomic>
+#include <cstdint>
+#include <optional>
 
 class QScreen;
 
@@ -35,6 +38,9 @@ public:
     QSize pixelsNow() const;
     // Any thread: device pixels per point.
     float pixelRatioNow() const { return m_ratio.load(std::memory_order_relaxed); }
+    // Any thread: shows only `pixels` of the window (origin at the top left), or all of it for
+    // none. A compositor then blends only that part each time the screen changes under it.
+    void showOnly(const std::optional<QRegion>& pixels);
 
 protected:
     void exposeEvent(QExposeEvent* event) override;
@@ -48,6 +54,7 @@ private:
     std::atomic<int> m_width = 0;
     std::atomic<int> m_height = 0;
     std::atomic<float> m_ratio = 1;
+    std::atomic<std::uint32_t> m_native = 0; // the native window, once made
 };
 
 } // namespace nivola

@@ -49,6 +49,12 @@ public:
     // Clears the bound framebuffer of `pixels` and draws what was staged. Render thread, its
     // context current, without the lock.
     virtual void draw(QSize pixels) = 0;
+    // A weather that can draw a frame over the one it drew last, which the framebuffer still
+    // holds, changing only what moved: a software driver then neither clears nor shades the
+    // whole screen each frame.
+    virtual bool drawsOver() const { return false; }
+    // Draws what was staged over the frame this weather drew last. As draw().
+    virtual void drawOver(QSize pixels) { draw(pixels); }
     // Deletes the GL objects of the main panel's ring. Render thread, its context current, once,
     // when the loop ends, without the lock.
     virtual void releaseFrames() = 0;
@@ -79,14 +85,19 @@ public:
     // The above panel has nothing to show: not lifted, and nothing lies on window tops or the
     // Dock. Render thread.
     virtual bool aboveBare() const { return true; }
-    // The above panel's frame, in the same steps as the main panel's, drawn in parts: the part
-    // of the panel the staged frame draws into (pixels, origin at the bottom left; none when it
-    // may draw anywhere), and the drawing, which clears only `repaint` (holding that part) of the
-    // bound framebuffer and leaves the rest as it is.
+    // The above panel's frame, in the same steps as the main panel's: the part of the panel the
+    // staged frame draws into (pixels, origin at the bottom left; none when it may draw
+    // anywhere), the whole frame, or the frame drawn over the one before (which the framebuffer
+    // still holds) with what changed (none: anything may have).
     virtual bool nextAboveFrame() { return false; }
     virtual void stageAbove(float /*scale*/) { }
     virtual std::optional<QRegion> aboveArea() const { return std::nullopt; }
-    virtual void drawAbove(QSize /*pixels*/, const QRegion& /*repaint*/) { }
+    virtual void drawAbove(QSize /*pixels*/) { }
+    virtual std::optional<QRegion> drawAboveOver(QSize pixels)
+    {
+        drawAbove(pixels);
+        return std::nullopt;
+    }
     // Deletes the GL objects of the above panel's ring. Render thread, the above panel's context
     // current, before that context goes, without the lock.
     virtual void releaseAboveFrames() { }

@@ -200,7 +200,19 @@ FallingFlakes::Weather FallingFlakes::weather() const
 
 Vec2 FallingFlakes::position(const SnowFlake& flake, float t, float wind) const
 {
-    return {flakeX(flake, t, wind, m_width), flakeY(flake, t)};
+    return positionAt(flake, t, wind, m_width);
+}
+
+Vec2 FallingFlakes::positionAt(const SnowFlake& flake, float t, float wind, float width)
+{
+    return {flakeX(flake, t, wind, width), flakeY(flake, t)};
+}
+
+Vec2 FallingFlakes::velocityAt(const SnowFlake& flake, float t, float breeze)
+{
+    const float theta = flake.phase + flake.swayRate * (t - flake.born);
+    return {flake.drift * breeze + flake.sway * (std::cos(theta) + harmonic * std::cos(harmonicRate * theta)),
+        -flake.fall * (1 + wobbleShare * std::sin(wobbleRate * theta))};
 }
 
 void FallingFlakes::addFlake(float top)

@@ -69,6 +69,10 @@ public:
     Weather weather() const;
     // Where `flake` is at time `t` (clock - epoch) with the wind shift `wind` at that time.
     Vec2 position(const SnowFlake& flake, float t, float wind) const;
+    // The same on a field `width` points wide.
+    static Vec2 positionAt(const SnowFlake& flake, float t, float wind, float width);
+    // How fast `flake` moves at time `t` in a wind of `breeze`, points per second.
+    static Vec2 velocityAt(const SnowFlake& flake, float t, float breeze);
 
 private:
     friend struct SnowFieldProbe; // tests place flakes by hand

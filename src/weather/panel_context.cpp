@@ -22,36 +22,54 @@ bool PanelContext::makeCurrent()
 void PanelContext::swap()
 {
     m_context.swapBuffers(&m_surface);
-    m_shown.reset();
+    m_kept = false;
 }
 
-QRegion PanelContext::repaint(const std::optional<QRegion>& area)
+bool PanelContext::canShowParts()
 {
     if (!m_asked) {
         m_copy = SubBufferCopy::current();
         m_asked = true;
     }
-    const QSize pixels = m_surface.pixelsNow();
-    const unsigned exposures = m_surface.exposuresNow();
-    const QRegion whole(QRect(QPoint(0, 0), pixels));
-    // The window's contents are lost when it is mapped again or uncovered, and the back buffer
-    // when it changes size.
-    const bool known = m_copy && m_shown && area && pixels == m_pixels && exposures == m_exposures;
-    m_pixels = pixels;
-    m_exposures = exposures;
-    QRegion repaint = known ? (*area | *m_shown) & whole : whole;
-    m_shown = area;
-    return repaint;
+    return m_copy.has_value();
 }
 
-void PanelContext::show(const QRegion& repainted)
+bool PanelContext::keepsFrame() const
 {
-    if (!m_copy) {
+    // The window's contents are lost when it is mapped again or uncovered, and the back buffer
+    // when it changes size.
+    return m_kept && m_keptPixels == m_surface.pixelsNow() && m_keptExposures == m_surface.exposuresNow();
+}
+
+QRegion PanelContext::whole() const
+{
+    return QRegion(QRect(QPoint(0, 0), m_surface.pixelsNow()));
+}
+
+void PanelContext::show(const QRegion& parts, const std::optional<QRegion>& area)
+{
+    const QSize pixels = m_surface.pixelsNow();
+    const unsigned exposures = m_surface.exposuresNow();
+    std::optional<QRegion> visible;
+    if (area) {
+        visible = QRegion();
+        for (const QRect& rect : *area)
+            *visible += QRect(rect.x(), pixels.height() - rect.y() - rect.height(), rect.width(), rect.height());
+    }
+    if (visible != m_visible || exposures != m_visibleExposures) {
+        m_surface.showOnly(visible);
+        m_visible = visible;
+        m_visibleExposures = exposures;
+    }
+    if (!canShowParts()) {
         swap();
         return;
     }
-    for (const QRect& rect : repainted)
+    for (const QRect& rect : parts& whole())
         m_copy->show(rect);
+    m_kept = true;
+    m_keptPixels = pixels;
+    m_keptExposures = exposures;
 }
 
 } // namespace nivola

@@ -15,9 +15,9 @@ class RenderSurface;
 // on no other, since a software driver reallocates a window's buffers whenever a context moves
 // between windows. It shares the renderer's programs through the weather's device.
 //
-// Frames are swapped whole, or shown in parts: where the driver can show parts of a frame, a
-// frame clears, redraws and shows only what it and the frame before draw into, and the back
-// buffer keeps the rest. Render thread alone.
+// Frames are swapped whole, or shown in parts where the driver can (GLX_MESA_copy_sub_buffer):
+// then the back buffer keeps the frame shown, and the next frame may draw over it, redrawing and
+// showing only what changed. Render thread alone.
 class PanelContext final {
 public:
     PanelContext(RenderSurface& surface, QOpenGLContext* device);
@@ -29,27 +29,37 @@ public:
     // Makes the context (the first time) and makes it current on its surface; false when either
     // fails.
     bool makeCurrent();
-    // Shows the frame drawn, whole.
+    // Shows the frame drawn, whole, by a swap, after which the back buffer holds nothing known.
     void swap();
 
-    // Showing parts, its context current: what the next frame clears and redraws (pixels, origin
-    // at the bottom left) when it draws into `area` (none: anywhere); everything when what the
-    // panel shows now is unknown or the driver cannot show parts.
-    QRegion repaint(const std::optional<QRegion>& area);
-    // Shows the region of the drawn frame that repaint() gave.
-    void show(const QRegion& repainted);
+    // Its context current: the driver can show parts of a frame.
+    bool canShowParts();
+    // Its context current: the back buffer still holds the frame shown last. Not before the
+    // first frame shown in parts, nor after a swap, a new exposure or a change of size.
+    bool keepsFrame() const;
+    // Shows `parts` of the frame drawn (pixels, origin at the bottom left), or swaps where the
+    // driver cannot show parts. The window shows nothing outside `area`, all the frame draws
+    // into (none: it may draw anywhere), so a compositor blends only that part whenever anything
+    // under it changes, rather than the whole screen.
+    void show(const QRegion& parts, const std::optional<QRegion>& area = std::nullopt);
+    // The whole frame, pixels, origin at the bottom left.
+    QRegion whole() const;
 
 private:
     RenderSurface& m_surface;
     QOpenGLContext m_context;
     bool m_made = false;
-    bool m_asked = false; // for a way to show parts, on the first repaint()
+    bool m_asked = false; // for a way to show parts, on the first canShowParts()
     std::optional<SubBufferCopy> m_copy;
 
-    // What the panel shows now, for the next frame to clear: none when it is unknown.
-    std::optional<QRegion> m_shown;
-    QSize m_pixels;
-    unsigned m_exposures = 0;
+    // The frame shown last is still in the back buffer, at this size and exposure.
+    bool m_kept = false;
+    QSize m_keptPixels;
+    unsigned m_keptExposures = 0;
+    // The window's shape as last set (pixels, origin at the top left; none: whole), and at which
+    // exposure: a window made anew or mapped again has lost its shape.
+    std::optional<QRegion> m_visible;
+    unsigned m_visibleExposures = 0;
 };
 
 } // namespace nivola

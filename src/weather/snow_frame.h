@@ -4,6 +4,7 @@
 #include "weather/snow_flake.h"
 #include "weather/sprite.h"
 
+#include <QRect>
 #include <cstddef>
 #include <vector>
 
@@ -19,14 +20,18 @@ struct SnowScene {
 };
 static_assert(sizeof(SnowScene) == 16);
 
-// The uniform block "Frame" as std140 lays it out: the scene, then the falling flakes' weather.
+// The uniform block "Frame" as std140 lays it out: the scene, the falling flakes' weather, and
+// where the drift pieces, the erased rectangles and the erased squares start in the data floats.
 struct SnowFrameBlock {
     SnowScene scene;
     SnowField::Weather weather;
-    float padding[3]; // std140 rounds a block up to a multiple of 16 bytes
+    float pieces = 0;
+    float erasures = 0;
+    float erasedSquares = 0;
 };
 static_assert(sizeof(SnowFrameBlock) == 48);
 static_assert(offsetof(SnowFrameBlock, weather) == 16);
+static_assert(offsetof(SnowFrameBlock, pieces) == 36);
 
 // One drift as the drift programs read it from the data buffer, ten floats: where its quad
 // stands, its columns, and where its column heights and occluders lie in the same buffer.
@@ -44,6 +49,17 @@ struct SnowDriftRecord {
 };
 static_assert(sizeof(SnowDriftRecord) == 10 * sizeof(float));
 
+// A part of a drift to draw, five floats in the data: the drift's index and a rectangle (scene
+// points, origin at the bottom left) that its quad is cut to.
+struct SnowDriftPiece {
+    float drift;
+    float left;
+    float bottom;
+    float right;
+    float top;
+};
+static_assert(sizeof(SnowDriftPiece) == 5 * sizeof(float));
+
 // What one frame of a panel shows, laid out as the programs read it: copied from the field under
 // the loop lock, then uploaded and drawn without it. Its lists keep their room from frame to frame.
 struct SnowFrame {
@@ -52,6 +68,20 @@ struct SnowFrame {
     std::vector<Sprite> sprites;
     std::vector<float> data; // drift records first, then their column heights and occluders
     int drifts = 0;
+};
+
+// What a panel's framebuffer holds of the snow it drew last, so that the next frame can redraw
+// only what changed: the rectangles its flakes and loose snow covered, and its drifts as drawn.
+// Render thread.
+struct SnowKept {
+    struct Drift {
+        SnowDriftRecord record;
+        std::vector<float> columns; // surface then bed heights, as last drawn
+        std::vector<float> occluders;
+    };
+    std::vector<QRect> covered; // squares, pixels, origin at the bottom left
+    std::vector<Drift> drifts;
+    unsigned frames = 0; // frames drawn, for the turn of the slice drawn again each frame
 };
 
 } // namespace nivola

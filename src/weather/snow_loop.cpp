@@ -79,7 +79,8 @@ void SnowLoop::run()
     bool probed = false;
     while (const std::optional<double> target = waitForFrame(pacer)) {
         if (!probed && m_layer.exposedNow() && makeCurrent(main)) {
-            pacer.setSwapsWait(probeSwaps(main.context()));
+            m_swapsPace = probeSwaps(main.context());
+            pacer.setSwapsWait(m_swapsPace);
             probed = true;
         }
         frame(main, *target);
@@ -173,9 +174,19 @@ void SnowLoop::frame(PanelContext& main, double target)
         }
     }
     if (drawing) {
-        m_fall->draw(m_layer.pixelsNow());
+        // Where swaps do not pace the loop (a software driver, mostly), a weather that can draws
+        // each frame over the one before, which is then shown without a swap so the back buffer
+        // keeps it. An opaque layer's picture covers the whole frame anyway.
+        const bool over = m_fall->drawsOver() && !m_swapsPace && picture.isNull() && main.canShowParts();
+        if (over && main.keepsFrame())
+            m_fall->drawOver(m_layer.pixelsNow());
+        else
+            m_fall->draw(m_layer.pixelsNow());
         m_backdrop.drawUnder(picture, m_layer.pixelsNow());
-        main.swap();
+        if (over)
+            main.show(main.whole());
+        else
+            main.swap();
         m_framesDrawn.fetch_add(1, std::memory_order_relaxed);
         progressed();
     }
@@ -208,9 +219,14 @@ void SnowLoop::drawAbove(const std::optional<Dragged>& dragged, float scale)
         m_fall->stageAbove(scale);
         m_shared.aboveCleared = cleared;
     }
-    const QRegion repaint = m_above->repaint(m_fall->aboveArea());
-    m_fall->drawAbove(above->pixelsNow(), repaint);
-    m_above->show(repaint);
+    // Drawn over the frame before where the driver shows parts, so only what changed is drawn
+    // and shown.
+    std::optional<QRegion> changed;
+    if (m_above->canShowParts() && m_above->keepsFrame())
+        changed = m_fall->drawAboveOver(above->pixelsNow());
+    else
+        m_fall->drawAbove(above->pixelsNow());
+    m_above->show(changed.value_or(m_above->whole()), m_fall->aboveArea());
     progressed();
     if (dragged) {
         const double shown = mediaTime();

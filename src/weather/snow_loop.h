@@ -124,6 +124,7 @@ private:
     // The render thread's own.
     double m_lastFrame = 0; // the time the previous frame was for
     float m_rate = 60;
+    bool m_swapsPace = false; // swaps wait for the display: every main frame is swapped
     PanelContext* m_current = nullptr; // the panel whose context is current
     // The above panel it draws into, kept until its context has gone.
     std::shared_ptr<RenderSurface> m_aboveSurface;

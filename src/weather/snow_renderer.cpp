@@ -1,10 +1,12 @@
 #include "weather/snow_renderer.h"
 
 #include "platform/clock.h"
+#include "weather/falling_flakes.h"
 #include "weather/gl_device.h"
 #include "weather/shared_renderer.h"
 #include "weather/snow_field.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -17,6 +19,52 @@ constexpr float quadBelow = 1;
 constexpr float quadAbove = 2;
 // A quad's area reaches this many pixels past its edges, for rounding.
 constexpr int areaSlack = 1;
+// A piece that reaches this far takes its drift's whole quad.
+constexpr float everywhere = 1e9F;
+// A point sprite's square reaches this many pixels further, for rounding.
+constexpr int spriteSlack = 1;
+// Drawn over the frame before, every drift is drawn again in this many slices in turn, one each
+// frame: its sparkles twinkle on and slow melting shows, though nothing else changed.
+constexpr int refreshSlices = 6;
+// A column counts as changed once its surface or bed moved this many pixels from how it was drawn.
+constexpr float changedPixels = 0.125F;
+// A drift's surface is sampled this far to each side for its slope (points).
+constexpr float slopeReach = 2;
+
+void appendPiece(std::vector<float>& data, int drift, const QRectF& points)
+{
+    data.insert(data.end(),
+        {float(drift), float(points.left()), float(points.top()), float(points.right()), float(points.bottom())});
+}
+
+SnowDriftRecord recordAt(const std::vector<float>& data, int index)
+{
+    SnowDriftRecord record{};
+    std::memcpy(&record, data.data() + std::size_t(index) * (sizeof record / sizeof(float)), sizeof record);
+    return record;
+}
+
+// The pixels (origin at the bottom left) of a drift's quad between local x `from` and `to`,
+// between `bottom` and `top` above its origin, a pixel wider all round for rounding.
+QRect quadPixels(const SnowDriftRecord& drift, float from, float to, float bottom, float top, float scale)
+{
+    const QPoint low(int(std::floor((drift.originX + from) * scale)) - areaSlack,
+        int(std::floor((drift.originY + bottom) * scale)) - areaSlack);
+    const QPoint high(int(std::ceil((drift.originX + to) * scale)) + areaSlack,
+        int(std::ceil((drift.originY + top) * scale)) + areaSlack);
+    return {low, QPoint(high.x() - 1, high.y() - 1)};
+}
+
+QRect wholeQuad(const SnowDriftRecord& drift, float scale)
+{
+    return quadPixels(drift, 0, drift.count * drift.columnWidth, drift.bottom, drift.top, scale);
+}
+
+bool sameDrift(const SnowDriftRecord& a, const SnowDriftRecord& b)
+{
+    return a.originX == b.originX && a.originY == b.originY && a.columnWidth == b.columnWidth && a.count == b.count
+        && a.shown == b.shown;
+}
 
 } // namespace
 
@@ -30,7 +78,9 @@ std::unique_ptr<SnowRenderer> SnowRenderer::make(const SnowShaderSources& source
     std::optional<GlPrograms> programs = GlPrograms::make(GlDevice::shared(),
         {{"flakes", sources.flakeVertex, sources.flakeFragment},
             {"falling", sources.fallingVertex, sources.flakeFragment},
-            {"drifts", sources.driftVertex, sources.driftFragment}});
+            {"drifts", sources.driftVertex, sources.driftFragment},
+            {"erase", sources.eraseVertex, sources.eraseFragment},
+            {"erase squares", sources.eraseSquareVertex, sources.eraseFragment}});
     if (!programs)
         return nullptr;
     return std::unique_ptr<SnowRenderer>(new SnowRenderer(std::move(*programs)));
@@ -104,6 +154,10 @@ void SnowRenderer::stageDrifts(const SnowField& field, int parts, SnowFrame& fra
         ++index;
     });
     frame.drifts = count;
+    // One piece per drift, its whole quad.
+    frame.block.pieces = float(data.size());
+    for (int i = 0; i < count; ++i)
+        appendPiece(data, i, QRectF(QPointF(-everywhere, -everywhere), QPointF(everywhere, everywhere)));
 }
 
 std::optional<QRegion> SnowRenderer::area(const SnowFrame& frame)
@@ -124,36 +178,171 @@ std::optional<QRegion> SnowRenderer::area(const SnowFrame& frame)
     return area;
 }
 
-void SnowRenderer::draw(
-    const SnowFrame& frame, Frames& frames, QSize pixels, const std::optional<QRegion>& repaint) const
+void SnowRenderer::draw(SnowFrame& frame, Frames& frames, QSize pixels, SnowKept* kept) const
 {
     QOpenGLFunctions_3_3_Core* gl = frames.gl();
     if (!gl)
         return;
     gl->glViewport(0, 0, pixels.width(), pixels.height());
     gl->glClearColor(0, 0, 0, 0);
-    if (!repaint) {
-        gl->glClear(GL_COLOR_BUFFER_BIT);
-    } else {
-        gl->glEnable(GL_SCISSOR_TEST);
-        for (const QRect& rect : *repaint) {
-            gl->glScissor(rect.x(), rect.y(), rect.width(), rect.height());
-            gl->glClear(GL_COLOR_BUFFER_BIT);
-        }
-        gl->glDisable(GL_SCISSOR_TEST);
-    }
+    gl->glClear(GL_COLOR_BUFFER_BIT);
     if (!frames.acquired() || pixels.isEmpty())
         return;
+    drawParts(frame, frames, frame.drifts, false);
+    if (kept)
+        keep(frame, covered(frame, pixels), *kept);
+}
 
+std::optional<QRegion> SnowRenderer::drawOver(SnowFrame& frame, Frames& frames, QSize pixels, SnowKept& kept) const
+{
+    QOpenGLFunctions_3_3_Core* gl = frames.gl();
+    if (!gl || !frames.acquired() || pixels.isEmpty())
+        return QRegion();
+    const float scale = frame.block.scene.scale;
+    std::vector<float>& data = frame.data;
+    const QRect screen(QPoint(0, 0), pixels);
+
+    // The drifts to draw again: where they changed, where the frame before had flakes over them,
+    // and this frame's slice.
+    QRegion again;
+    std::vector<QRect> quads(std::size_t(frame.drifts));
+    std::vector<int> renoted; // drifts drawn whole, noted afresh
+    const int slice = int(kept.frames % refreshSlices);
+    for (int i = 0; i < frame.drifts; ++i) {
+        const SnowDriftRecord drift = recordAt(data, i);
+        quads[std::size_t(i)] = wholeQuad(drift, scale);
+        const auto count = std::size_t(drift.count);
+        const float* columns = data.data() + std::size_t(drift.columns);
+        const float* occluders = data.data() + std::size_t(drift.occluderStart);
+        const std::size_t occluderFloats = 4 * std::size_t(drift.occluders);
+        SnowKept::Drift* before = std::size_t(i) < kept.drifts.size() ? &kept.drifts[std::size_t(i)] : nullptr;
+        if (!before || !sameDrift(before->record, drift) || before->occluders.size() != occluderFloats
+            || !std::equal(occluders, occluders + occluderFloats, before->occluders.begin())) {
+            if (before)
+                again += wholeQuad(before->record, scale);
+            again += quads[std::size_t(i)];
+            renoted.push_back(i);
+            continue;
+        }
+        const float bottom = std::min(drift.bottom, before->record.bottom);
+        const float top = std::max(drift.top, before->record.top);
+        const std::size_t sliceFrom = count * std::size_t(slice) / refreshSlices;
+        const std::size_t sliceTo = count * std::size_t(slice + 1) / refreshSlices;
+        // Runs of changed columns, each drawn again with the columns its pixels blend with.
+        std::size_t c = 0;
+        while (c < count) {
+            const auto moved = [&](std::size_t k) {
+                return (k >= sliceFrom && k < sliceTo)
+                    || std::abs(columns[k] - before->columns[k]) * scale > changedPixels
+                    || std::abs(columns[count + k] - before->columns[count + k]) * scale > changedPixels;
+            };
+            if (!moved(c)) {
+                ++c;
+                continue;
+            }
+            const std::size_t first = c;
+            while (c < count && moved(c))
+                ++c;
+            std::copy(columns + first, columns + c, before->columns.begin() + std::ptrdiff_t(first));
+            std::copy(
+                columns + count + first, columns + count + c, before->columns.begin() + std::ptrdiff_t(count + first));
+            const float from = (float(first) - 1) * drift.columnWidth - slopeReach;
+            const float to = (float(c) + 1) * drift.columnWidth + slopeReach;
+            again += quadPixels(drift, from, to, bottom, top, scale);
+        }
+        before->record = drift;
+    }
+    for (std::size_t i = std::size_t(frame.drifts); i < kept.drifts.size(); ++i)
+        again += wholeQuad(kept.drifts[i].record, scale);
+    for (const QRect& rect : kept.covered) {
+        for (const QRect& quad : quads) {
+            if (rect.intersects(quad))
+                again += rect & quad;
+        }
+    }
+    again &= screen;
+
+    // The pieces, then the rectangles to make transparent.
+    frame.block.pieces = float(data.size());
+    int pieces = 0;
+    for (const QRect& rect : again) {
+        const QRectF points(QPointF(rect.left() / scale, rect.top() / scale),
+            QPointF((rect.right() + 1) / scale, (rect.bottom() + 1) / scale));
+        for (int i = 0; i < frame.drifts; ++i) {
+            if (rect.intersects(quads[std::size_t(i)])) {
+                appendPiece(data, i, points);
+                ++pieces;
+            }
+        }
+    }
+    // What to make transparent: the drifts' pieces as quads, the squares the frame before's
+    // flakes and loose snow covered as points, but for those whose centre lies off the screen,
+    // since a point is clipped by its centre.
+    const auto append = [&data](const QRect& rect) {
+        data.insert(
+            data.end(), {float(rect.left()), float(rect.top()), float(rect.right() + 1), float(rect.bottom() + 1)});
+    };
+    frame.block.erasures = float(data.size());
+    int erasures = 0;
+    for (const QRect& rect : again) {
+        append(rect);
+        ++erasures;
+    }
+    for (const QRect& square : kept.covered) {
+        if (!screen.contains(square.center())) {
+            append(square & screen);
+            ++erasures;
+        }
+    }
+    frame.block.erasedSquares = float(data.size());
+    int squares = 0;
+    for (const QRect& square : kept.covered) {
+        if (screen.contains(square.center())) {
+            append(square);
+            ++squares;
+        }
+    }
+
+    gl->glViewport(0, 0, pixels.width(), pixels.height());
     frames.bindBlock(frame.block);
+    frames.bindStream(SnowFrames::driftData, data);
+    gl->glDisable(GL_BLEND);
+    gl->glEnable(GL_PROGRAM_POINT_SIZE);
+    if (erasures > 0) {
+        gl->glUseProgram(frames.program(eraseProgram));
+        gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, erasures);
+    }
+    if (squares > 0) {
+        gl->glUseProgram(frames.program(eraseSquaresProgram));
+        gl->glDrawArrays(GL_POINTS, 0, squares);
+    }
+    drawParts(frame, frames, pieces, true);
+
+    const bool flakesBefore = !kept.covered.empty();
+    kept.covered = covered(frame, pixels);
+    kept.drifts.resize(std::size_t(frame.drifts));
+    for (int i : renoted)
+        note(frame, i, kept.drifts[std::size_t(i)]);
+    ++kept.frames;
+    if (flakesBefore || !kept.covered.empty())
+        return std::nullopt;
+    return again;
+}
+
+void SnowRenderer::drawParts(const SnowFrame& frame, Frames& frames, int pieces, bool bound) const
+{
+    QOpenGLFunctions_3_3_Core* gl = frames.gl();
+    if (!bound)
+        frames.bindBlock(frame.block);
     gl->glEnable(GL_BLEND);
     gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // premultiplied alpha
     gl->glEnable(GL_PROGRAM_POINT_SIZE);
 
-    if (frame.drifts > 0) {
-        frames.bindStream(SnowFrames::driftData, frame.data);
+    if (pieces > 0) {
+        if (!bound)
+            frames.bindStream(SnowFrames::driftData, frame.data);
         gl->glUseProgram(frames.program(driftsProgram));
-        gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, frame.drifts);
+        gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, pieces);
     }
     if (!frame.flakes.empty()) {
         frames.bindStream(SnowFrames::flakeRecords, frame.flakes);
@@ -166,6 +355,60 @@ void SnowRenderer::draw(
         gl->glDrawArrays(GL_POINTS, 0, GLsizei(frame.sprites.size()));
     }
     frames.finish();
+}
+
+std::vector<QRect> SnowRenderer::covered(const SnowFrame& frame, QSize pixels)
+{
+    const float scale = frame.block.scene.scale;
+    const SnowField::Weather& weather = frame.block.weather;
+    const QRect screen(QPoint(0, 0), pixels);
+    std::vector<QRect> rects;
+    rects.reserve(frame.flakes.size() + frame.sprites.size());
+    // The square the point shader gives a sprite: a streak centred half a step behind it.
+    const auto add = [&](Vec2 position, Vec2 velocity, float size, float lump) {
+        const Vec2 travel = velocity * SnowShaderSources::streakExposure;
+        const float length = nivola::length(travel);
+        const float smear = std::min(length, size * (lump > 0 ? 1.2F : 2.2F));
+        const Vec2 way = smear > 0.25F ? travel * (smear / length) : Vec2{};
+        const float extent = std::max(size * scale * (lump > 0 ? 1.3F : 1) + smear * scale + 2, 3.0F);
+        const Vec2 centre = (position - way * 0.5F) * scale;
+        const float half = extent / 2 + spriteSlack;
+        const QRect square(int(std::floor(centre.x - half)), int(std::floor(centre.y - half)),
+            int(std::ceil(2 * half)) + 1, int(std::ceil(2 * half)) + 1);
+        if (square.intersects(screen))
+            rects.push_back(square);
+    };
+    const float width = weather.span - 2 * weather.margin;
+    for (const SnowFlake& flake : frame.flakes) {
+        if (weather.now < flake.gone && flake.alpha > 0) {
+            add(FallingFlakes::positionAt(flake, weather.now, weather.wind, width),
+                FallingFlakes::velocityAt(flake, weather.now, weather.breeze), flake.size, 0);
+        }
+    }
+    for (const Sprite& sprite : frame.sprites) {
+        if (sprite.alpha > 0)
+            add(sprite.position, sprite.velocity, sprite.size, sprite.lump);
+    }
+    return rects;
+}
+
+void SnowRenderer::keep(const SnowFrame& frame, std::vector<QRect> covered, SnowKept& kept)
+{
+    kept.covered = std::move(covered);
+    kept.drifts.resize(std::size_t(frame.drifts));
+    for (int i = 0; i < frame.drifts; ++i)
+        note(frame, i, kept.drifts[std::size_t(i)]);
+    ++kept.frames;
+}
+
+void SnowRenderer::note(const SnowFrame& frame, int index, SnowKept::Drift& noted)
+{
+    const SnowDriftRecord drift = recordAt(frame.data, index);
+    noted.record = drift;
+    const float* columns = frame.data.data() + std::size_t(drift.columns);
+    noted.columns.assign(columns, columns + 2 * std::size_t(drift.count));
+    const float* occluders = frame.data.data() + std::size_t(drift.occluderStart);
+    noted.occluders.assign(occluders, occluders + 4 * std::size_t(drift.occluders));
 }
 
 } // namespace nivola

@@ -34,7 +34,7 @@ public:
     };
     static constexpr int everything = groundDrift | surfaceDrifts | fallingFlakes | grainsAndPuffs;
     // Its programs, in the order of their sources.
-    enum Program : std::size_t { flakesProgram, fallingProgram, driftsProgram };
+    enum Program : std::size_t { flakesProgram, fallingProgram, driftsProgram, eraseProgram, eraseSquaresProgram };
     // A drift whose highest column is lower than this shows nothing.
     static constexpr float leastDriftTop = 0.05F;
 
@@ -55,17 +55,33 @@ public:
     // The part of the framebuffer `frame` draws into (pixels, origin at the bottom left): its
     // drifts' quads; none while it holds flakes or loose snow, which may be anywhere. Any thread.
     static std::optional<QRegion> area(const SnowFrame& frame);
-    // Clears the bound framebuffer of `pixels` to transparent, or only `repaint` of it (pixels,
-    // origin at the bottom left, holding the frame's area) leaving the rest as it is, then draws
-    // `frame` from the set `frames` has acquired. Render thread, its context current, without the
-    // loop lock.
-    void draw(const SnowFrame& frame, Frames& frames, QSize pixels,
-        const std::optional<QRegion>& repaint = std::nullopt) const;
+    // Clears the bound framebuffer of `pixels` to transparent, then draws `frame` from the set
+    // `frames` has acquired. With `kept`, it notes what the framebuffer then holds. Render
+    // thread, its context current, without the loop lock.
+    void draw(SnowFrame& frame, Frames& frames, QSize pixels, SnowKept* kept = nullptr) const;
+    // Draws `frame` over the framebuffer that still holds the frame `kept` notes: it makes
+    // transparent only what that frame's flakes and loose snow covered, draws the drifts again
+    // only where they changed or were uncovered (and a slice of each every frame, for its
+    // sparkles), then draws the flakes and loose snow. A software driver then touches a few
+    // percent of the screen rather than clearing and shading all of it. Returns what changed
+    // (pixels, origin at the bottom left) when only drifts did; none when flakes or loose snow
+    // moved, which may be anywhere. Render thread, as draw().
+    std::optional<QRegion> drawOver(SnowFrame& frame, Frames& frames, QSize pixels, SnowKept& kept) const;
 
 private:
     explicit SnowRenderer(GlPrograms programs);
 
     static void stageDrifts(const SnowField& field, int parts, SnowFrame& frame);
+    // The squares (pixels, origin at the bottom left) the frame's flakes and loose snow may
+    // cover, those that reach into `pixels`.
+    static std::vector<QRect> covered(const SnowFrame& frame, QSize pixels);
+    // Notes in `kept` what `frame` drew: all its drifts and `covered`.
+    static void keep(const SnowFrame& frame, std::vector<QRect> covered, SnowKept& kept);
+    // Notes in `noted` drift `index` of `frame` as drawn.
+    static void note(const SnowFrame& frame, int index, SnowKept::Drift& noted);
+    // Draws `pieces` of the frame's drift pieces (the block says where they start), its flakes
+    // and sprites; `bound`: the block and the data are bound already.
+    void drawParts(const SnowFrame& frame, Frames& frames, int pieces, bool bound) const;
 
     GlPrograms m_programs;
     double m_start; // media time when made; the shaders' clock counts from it

@@ -14,6 +14,9 @@ layout(std140) uniform Frame {
     float breeze;   // the wind speed now
     float span;     // the band flakes wrap around in
     float margin;   // how far it reaches past each side
+    float pieces;   // where the drift pieces start in data
+    float erasures; // where the erased rectangles start in data
+    float erasedSquares; // where the erased squares start in data
 };
 )";
 
@@ -29,8 +32,6 @@ constexpr const char* spriteFields = R"( SpriteOut {
 
 // Shapes one point sprite: a fast piece becomes a short streak centred half a step behind it.
 constexpr const char* point = R"(
-const float exposure = 0.018;
-
 void point(vec2 position, vec2 velocity, float size, float alpha, float soft, float lump) {
     float pixels = size * scale;
     vec2 travel = velocity * exposure;
@@ -139,9 +140,12 @@ constexpr const char* driftFields = R"( DriftOut {
 
 constexpr const char* driftVertexMain = R"(
 const int recordFloats = 10;
+const int pieceFloats = 5;
 
+// One instance per piece: a drift's quad cut to the piece's rectangle.
 void main() {
-    int at = gl_InstanceID * recordFloats;
+    int piece = int(pieces + 0.5) + gl_InstanceID * pieceFloats;
+    int at = int(datum(piece) + 0.5) * recordFloats;
     drift.origin = vec2(datum(at), datum(at + 1));
     drift.columnWidth = datum(at + 2);
     drift.count = int(datum(at + 3) + 0.5);
@@ -152,9 +156,42 @@ void main() {
     drift.columns = int(datum(at + 8) + 0.5);
     drift.occluderStart = int(datum(at + 9) + 0.5);
 
+    vec2 low = max(vec2(0.0, bottom), vec2(datum(piece + 1), datum(piece + 2)) - drift.origin);
+    vec2 high = min(vec2(float(drift.count) * drift.columnWidth, top),
+                    vec2(datum(piece + 3), datum(piece + 4)) - drift.origin);
     vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-    drift.local = vec2(corner.x * float(drift.count) * drift.columnWidth, mix(bottom, top, corner.y));
+    drift.local = mix(low, max(high, low), corner);
     gl_Position = vec4((drift.local + drift.origin) / sceneSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// One instance per rectangle (pixels, origin at the bottom left) to make transparent again.
+constexpr const char* eraseVertexMain = R"(
+void main() {
+    int at = int(erasures + 0.5) + gl_InstanceID * 4;
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    vec2 pixel = mix(vec2(datum(at), datum(at + 1)), vec2(datum(at + 2), datum(at + 3)), corner);
+    gl_Position = vec4(pixel / (sceneSize * scale) * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// One point per square (pixels, origin at the bottom left) to make transparent again: a point
+// costs a software rasterizer less than a quad.
+constexpr const char* eraseSquareMain = R"(
+void main() {
+    int at = int(erasedSquares + 0.5) + gl_VertexID * 4;
+    vec2 low = vec2(datum(at), datum(at + 1));
+    vec2 high = vec2(datum(at + 2), datum(at + 3));
+    gl_Position = vec4((low + high) * 0.5 / (sceneSize * scale) * 2.0 - 1.0, 0.0, 1.0);
+    gl_PointSize = high.x - low.x;
+}
+)";
+
+constexpr const char* eraseFragmentMain = R"(
+layout(location = 0) out vec4 colour;
+
+void main() {
+    colour = vec4(0.0);
 }
 )";
 
@@ -208,6 +245,11 @@ void main() {
 }
 )";
 
+QByteArray exposure()
+{
+    return "const float exposure = " + QByteArray::number(SnowShaderSources::streakExposure) + ";\n";
+}
+
 QByteArray joined(std::initializer_list<const char*> parts)
 {
     QByteArray text;
@@ -221,11 +263,14 @@ QByteArray joined(std::initializer_list<const char*> parts)
 SnowShaderSources SnowShaderSources::standard()
 {
     return {
-        joined({header, "out", spriteFields, point, flakeMain}),
-        joined({header, "out", spriteFields, point, fallingMain}),
+        joined({header, "out", spriteFields, exposure().constData(), point, flakeMain}),
+        joined({header, "out", spriteFields, exposure().constData(), point, fallingMain}),
         joined({header, "in", spriteFields, flakeFragmentSource}),
         joined({header, driftData, "out", driftFields, driftVertexMain}),
         joined({header, driftData, "in", driftFields, driftFragmentMain}),
+        joined({header, driftData, eraseVertexMain}),
+        joined({header, driftData, eraseSquareMain}),
+        joined({header, eraseFragmentMain}),
     };
 }
 

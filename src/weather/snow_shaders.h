@@ -9,11 +9,17 @@ namespace nivola {
 // as `SnowFrameBlock`); the drift programs read their drift records, column heights and
 // occluders from the buffer texture "data" (texture unit 0).
 struct SnowShaderSources {
+    // A fast point sprite is drawn as the streak it makes in this many seconds.
+    static constexpr float streakExposure = 0.018F;
+
     QByteArray flakeVertex; // grains and puffs, one point each
     QByteArray fallingVertex; // falling flakes, placed from their birth numbers
     QByteArray flakeFragment; // both kinds of point
-    QByteArray driftVertex; // one quad per drift, instanced
+    QByteArray driftVertex; // one quad per drift piece, instanced
     QByteArray driftFragment;
+    QByteArray eraseVertex; // one quad per erased rectangle, instanced
+    QByteArray eraseSquareVertex; // one point per erased square
+    QByteArray eraseFragment; // both erasures
 
     static SnowShaderSources standard();
 };

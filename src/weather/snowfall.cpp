@@ -51,9 +51,24 @@ void Snowfall::stagePanel(Panel& panel, int parts, float scale) const
     m_renderer.stage(*m_field, parts, scale, panel.staged);
 }
 
-void Snowfall::drawPanel(Panel& panel, QSize pixels, const std::optional<QRegion>& repaint) const
+void Snowfall::drawOver(QSize pixels)
 {
-    m_renderer.draw(panel.staged, panel.ring, pixels, repaint);
+    drawPanelOver(m_main, pixels);
+}
+
+void Snowfall::drawPanel(Panel& panel, QSize pixels) const
+{
+    m_renderer.draw(panel.staged, panel.ring, pixels, &panel.kept);
+    panel.drawn = true;
+}
+
+std::optional<QRegion> Snowfall::drawPanelOver(Panel& panel, QSize pixels) const
+{
+    if (!panel.drawn) {
+        drawPanel(panel, pixels);
+        return std::nullopt;
+    }
+    return m_renderer.drawOver(panel.staged, panel.ring, pixels, panel.kept);
 }
 
 } // namespace nivola

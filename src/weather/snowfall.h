@@ -26,6 +26,8 @@ public:
     bool nextFrame() override { return m_main.ring.acquire(); }
     void stage(float scale) override { stagePanel(m_main, mainParts(), scale); }
     void draw(QSize pixels) override { drawPanel(m_main, pixels); }
+    bool drawsOver() const override { return true; }
+    void drawOver(QSize pixels) override;
     void releaseFrames() override { m_main.ring.release(); }
     void setGroundShown(bool shown) override { m_field->setGroundShown(shown); }
     void setKeepClear(bool clear) override { m_field->setKeepClear(clear); }
@@ -39,7 +41,8 @@ public:
     bool nextAboveFrame() override { return m_above.ring.acquire(); }
     void stageAbove(float scale) override { stagePanel(m_above, aboveParts(), scale); }
     std::optional<QRegion> aboveArea() const override { return SnowRenderer::area(m_above.staged); }
-    void drawAbove(QSize pixels, const QRegion& repaint) override { drawPanel(m_above, pixels, repaint); }
+    void drawAbove(QSize pixels) override { drawPanel(m_above, pixels); }
+    std::optional<QRegion> drawAboveOver(QSize pixels) override { return drawPanelOver(m_above, pixels); }
     void releaseAboveFrames() override { m_above.ring.release(); }
 
     bool followsDrags() const override { return true; }
@@ -68,11 +71,15 @@ private:
         }
         SnowRenderer::Frames ring;
         SnowFrame staged;
+        SnowKept kept; // what the panel's framebuffer holds; render thread
+        bool drawn = false; // it holds a frame this weather drew
     };
 
     void stagePanel(Panel& panel, int parts, float scale) const;
-    // Clears `repaint` of the framebuffer, or all of it when none.
-    void drawPanel(Panel& panel, QSize pixels, const std::optional<QRegion>& repaint = std::nullopt) const;
+    void drawPanel(Panel& panel, QSize pixels) const;
+    // Draws over the frame the panel drew last, or the whole frame when it drew none; what changed
+    // as SnowRenderer::drawOver says.
+    std::optional<QRegion> drawPanelOver(Panel& panel, QSize pixels) const;
 
     std::unique_ptr<SnowField> m_field;
     const SnowRenderer& m_renderer;

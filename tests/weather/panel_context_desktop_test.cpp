@@ -1,10 +1,12 @@
 #include "platform/render_surface.h"
+#include "platform/x11/connection.h"
 #include "support/wait.h"
 #include "weather/panel_context.h"
 #include "weather/snow_renderer.h"
 
 #include <QOpenGLContext>
 #include <gtest/gtest.h>
+#include <xcb/shape.h>
 
 namespace nivola {
 namespace {
@@ -27,46 +29,57 @@ protected:
             current->doneCurrent();
     }
 
+    // The window's bounding shape, pixels, origin at the top left.
+    QRegion shape()
+    {
+        xcb_connection_t* c = x11::connection();
+        xcb_flush(c);
+        x11::Reply<xcb_shape_get_rectangles_reply_t> reply(xcb_shape_get_rectangles_reply(
+            c, xcb_shape_get_rectangles(c, xcb_window_t(m_surface.winId()), XCB_SHAPE_SK_BOUNDING), nullptr));
+        QRegion region;
+        if (!reply)
+            return region;
+        const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply.get());
+        for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i)
+            region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+        return region;
+    }
+
     RenderSurface m_surface{false};
 };
 
-TEST_F(PanelContextDesktop, RepaintsWhatAFrameAndTheOneBeforeDrawAndEverythingWhenThatIsUnknown)
+TEST_F(PanelContextDesktop, KeepsTheFrameShownInPartsUntilASwapAnExposureOrANewSize)
 {
     PanelContext panel(m_surface, SnowRenderer::shared()->device());
     ASSERT_TRUE(panel.makeCurrent());
     EXPECT_TRUE(QOpenGLContext::areSharing(&panel.context(), SnowRenderer::shared()->device()));
-    const QRegion a(10, 10, 100, 20);
-    const QRegion b(300, 40, 50, 10);
-    struct Step {
-        std::optional<QRegion> area;
-        QRegion repaint;
-        const char* what;
-    };
-    const Step steps[] = {
-        {a, whole, "the first frame"},
-        {b, a | b, "the snow moved"},
-        {b, b, "the snow stayed"},
-        {std::nullopt, whole, "a frame that may draw anywhere"},
-        {a, whole, "the frame after one that may have drawn anywhere"},
-        {QRegion(), a, "the snow went: what showed is cleared"},
-        {QRegion(), QRegion(), "nothing shows"},
-    };
-    for (const Step& step : steps) {
-        const QRegion repaint = panel.repaint(step.area);
-        EXPECT_EQ(repaint, step.repaint) << step.what;
-        panel.show(repaint);
-    }
+    ASSERT_TRUE(panel.canShowParts()) << "Mesa's software driver shows parts of frames";
+    EXPECT_EQ(panel.whole(), whole);
+    EXPECT_FALSE(panel.keepsFrame()) << "before any frame";
+
+    panel.show(whole);
+    EXPECT_TRUE(panel.keepsFrame());
+    EXPECT_EQ(shape(), whole) << "a frame that may draw anywhere shows all the window";
+    panel.show(QRegion(10, 10, 100, 20), QRegion(0, 0, 400, 300));
+    EXPECT_TRUE(panel.keepsFrame()) << "shown in parts";
+    EXPECT_EQ(shape(), QRegion(0, 780, 400, 300)) << "only what the frame draws into shows";
+    panel.show(QRegion(), QRegion());
+    EXPECT_EQ(shape(), QRegion()) << "a frame drawing nothing shows nothing";
     panel.swap();
-    EXPECT_EQ(panel.repaint(a), whole) << "after a frame swapped whole";
+    EXPECT_FALSE(panel.keepsFrame()) << "after a swap";
 
     // Mapped again, the window has lost what it showed.
-    panel.repaint(a);
+    panel.show(whole);
     m_surface.hide();
     ASSERT_TRUE(test::waitUntil([&] { return !m_surface.exposedNow(); }));
     m_surface.show();
     ASSERT_TRUE(test::waitUntil([&] { return m_surface.exposedNow(); }));
-    EXPECT_EQ(panel.repaint(a), whole) << "shown again";
-    EXPECT_EQ(panel.repaint(a), a);
+    EXPECT_FALSE(panel.keepsFrame()) << "shown again";
+
+    panel.show(whole);
+    m_surface.resize(800, 600);
+    ASSERT_TRUE(test::waitUntil([&] { return m_surface.pixelsNow() == QSize(800, 600); }));
+    EXPECT_FALSE(panel.keepsFrame()) << "resized";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "weather/snow_renderer.h"
 
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace nivola {
@@ -32,15 +33,27 @@ protected:
             m_frames->release();
     }
 
-    // Draws a frame of `parts` into the framebuffer, clearing all it holds or only `repaint`.
-    void draw(int parts = SnowRenderer::everything, const std::optional<QRegion>& repaint = std::nullopt)
+    // Draws a whole frame of `parts` into the framebuffer, noting it in `kept`.
+    void draw(int parts = SnowRenderer::everything, SnowKept* kept = nullptr)
     {
         m_target.bind();
         ASSERT_TRUE(m_frames->acquire());
         m_renderer->stage(m_field, parts, 1.0F, m_frame);
         m_frame.block.scene.time = sparkleTime; // the lying snow's sparkles as at one moment
-        m_renderer->draw(m_frame, *m_frames, QSize(targetWidth, targetHeight), repaint);
+        m_renderer->draw(m_frame, *m_frames, QSize(targetWidth, targetHeight), kept);
         m_target.read();
+    }
+    // Draws a frame over the one `kept` notes, which the framebuffer holds; what changed.
+    std::optional<QRegion> drawOver(SnowKept& kept, int parts = SnowRenderer::everything)
+    {
+        m_target.bind();
+        EXPECT_TRUE(m_frames->acquire());
+        m_renderer->stage(m_field, parts, 1.0F, m_frame);
+        m_frame.block.scene.time = sparkleTime;
+        const std::optional<QRegion> changed
+            = m_renderer->drawOver(m_frame, *m_frames, QSize(targetWidth, targetHeight), kept);
+        m_target.read();
+        return changed;
     }
     Pixel at(int x, int y) const { return m_target.at(x, y); }
     // Snow (heights of `height` points) lying on `drift` between panel x `from` and `to`.
@@ -215,18 +228,76 @@ TEST_F(RendererTest, TheLyingSnowsAreaHoldsAllItDrawsAndLittleElse)
     EXPECT_FALSE(SnowRenderer::area(m_frame));
 }
 
-TEST_F(RendererTest, RedrawingWhatTwoFramesDrawIntoGivesTheWholeSecondFrame)
+TEST_F(RendererTest, AFrameDrawnOverTheOneBeforeIsTheWholeFrame)
 {
-    // A window with snow on its top moves, and more snow lies on it.
+    lay(SnowFieldProbe::ground(m_field), 20, 300, 12);
     lay(windowTop(), 250, 370, 10);
-    draw(SnowRenderer::surfaceDrifts);
-    const QRegion before = *SnowRenderer::area(m_frame);
-    lay(windowTop({200, 40}), 200, 300, 14);
-    draw(SnowRenderer::surfaceDrifts, before | *SnowRenderer::area(m_frame));
-    const std::vector<unsigned char> redrawn = m_target.pixels();
+    // Flakes all over, some on the lying snow, and a lump flying.
+    const auto flakes = [&](float shift) {
+        SnowFieldProbe::emptySky(m_field);
+        for (int i = 0; i < 14; ++i) {
+            SnowFlake flake
+                = straightFlake(m_field, 15 + 27 * float(i) + shift, 8 + 21 * float(i), 0, 3 + float(i % 4));
+            flake.soft = 0.5F;
+            SnowFieldProbe::addFlake(m_field, flake);
+        }
+        SnowFieldProbe::addGrain(m_field, {{120 + shift, 14}, {80, -40}, 1, 6, 0.4F});
+    };
+    flakes(0);
+    SnowKept kept;
+    draw(SnowRenderer::everything, &kept);
 
-    draw(SnowRenderer::surfaceDrifts);
-    EXPECT_TRUE(redrawn == m_target.pixels()) << "what the first frame left differs from a whole second frame";
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the flakes moved", [&] { flakes(4); }},
+        {"snow fell on part of the ground",
+            [&] {
+                SnowDrift& ground = SnowFieldProbe::ground(m_field);
+                for (std::size_t c = 30; c < 40; ++c)
+                    ground.heights[c] += 3;
+                ground.updateShape();
+            }},
+        {"the window moved",
+            [&] {
+                lay(windowTop({200, 40}), 200, 320, 14);
+            }},
+        {"the ground's snow went", [&] { m_field.setGroundShown(false); }},
+        {"the flakes and the lump went", [&] { SnowFieldProbe::emptySky(m_field); }},
+        {"nothing changed", [] {}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        drawOver(kept);
+        const std::vector<unsigned char> over = m_target.pixels();
+        draw(); // the same frame whole
+        const std::vector<unsigned char> whole = m_target.pixels();
+        ASSERT_EQ(over.size(), whole.size());
+        int most = 0;
+        for (std::size_t i = 0; i < over.size(); ++i)
+            most = std::max(most, std::abs(int(over[i]) - int(whole[i])));
+        EXPECT_LE(most, 2) << step.what << ": drawn over the frame before, it differs from the whole frame";
+    }
+}
+
+TEST_F(RendererTest, DrawnOverTheFrameBeforeOnlyDriftChangesShowAsChanged)
+{
+    SnowDrift& ground = SnowFieldProbe::ground(m_field);
+    lay(ground, 20, 300, 12);
+    SnowKept kept;
+    draw(SnowRenderer::groundDrift, &kept);
+    for (std::size_t c = 30; c < 34; ++c)
+        ground.heights[c] += 3;
+    ground.updateShape();
+    const std::optional<QRegion> changed = drawOver(kept, SnowRenderer::groundDrift);
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(changed->contains(QPoint(int(ground.columnX(31)), 10))) << "where snow fell";
+    EXPECT_LT(changed->boundingRect().width(), targetWidth) << "a slice and the fall, not the whole ground";
+
+    SnowFieldProbe::addFlake(m_field, straightFlake(m_field, 100, 200, 0, 8));
+    EXPECT_FALSE(drawOver(kept)) << "flakes may be anywhere";
 }
 
 TEST(SnowRenderer, ProgramsThatDoNotBuildMeanNoRenderer)
