@@ -81,7 +81,10 @@ struct SnowKept {
     };
     std::vector<QRect> covered; // squares, pixels, origin at the bottom left
     std::vector<Drift> drifts;
-    unsigned frames = 0; // frames drawn, for the turn of the slice drawn again each frame
+    unsigned frames = 0; // frames drawn, for the turn of the drifts drawn again unchanged
+    // Unchanged drifts are drawn again a slice each frame, or all at once every so often, which
+    // suits a panel that shows only what changed: it then changes in fewer frames.
+    bool sliced = true;
 };
 
 } // namespace nivola

@@ -23,8 +23,9 @@ constexpr int areaSlack = 1;
 constexpr float everywhere = 1e9F;
 // A point sprite's square reaches this many pixels further, for rounding.
 constexpr int spriteSlack = 1;
-// Drawn over the frame before, every drift is drawn again in this many slices in turn, one each
-// frame: its sparkles twinkle on and slow melting shows, though nothing else changed.
+// Drawn over the frame before, every drift is drawn again once in this many frames, though nothing
+// changed, so that its sparkles twinkle on and slow melting shows: a slice of it each frame, or
+// all of it at once.
 constexpr int refreshSlices = 6;
 // A column counts as changed once its surface or bed moved this many pixels from how it was drawn.
 constexpr float changedPixels = 0.125F;
@@ -226,8 +227,9 @@ std::optional<QRegion> SnowRenderer::drawOver(SnowFrame& frame, Frames& frames, 
         }
         const float bottom = std::min(drift.bottom, before->record.bottom);
         const float top = std::max(drift.top, before->record.top);
-        const std::size_t sliceFrom = count * std::size_t(slice) / refreshSlices;
-        const std::size_t sliceTo = count * std::size_t(slice + 1) / refreshSlices;
+        const std::size_t sliceFrom = kept.sliced ? count * std::size_t(slice) / refreshSlices : 0;
+        const std::size_t sliceTo
+            = kept.sliced ? count * std::size_t(slice + 1) / refreshSlices : (slice == 0 ? count : 0);
         // Runs of changed columns, each drawn again with the columns its pixels blend with.
         std::size_t c = 0;
         while (c < count) {

@@ -10,6 +10,7 @@ Snowfall::Snowfall(std::unique_ptr<SnowField> field, const SnowRenderer& rendere
     , m_main(renderer)
     , m_above(renderer)
 {
+    m_above.kept.sliced = false;
 }
 
 void Snowfall::setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt)
