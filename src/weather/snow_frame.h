@@ -75,7 +75,7 @@ struct SnowFrame {
 // Render thread.
 struct SnowKept {
     struct Drift {
-        SnowDriftRecord record;
+        SnowDriftRecord record{};
         std::vector<float> columns; // surface then bed heights, as last drawn
         std::vector<float> occluders;
     };
