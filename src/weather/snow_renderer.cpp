@@ -278,8 +278,9 @@ std::optional<QRegion> SnowRenderer::drawOver(SnowFrame& frame, Frames& frames, 
         }
     }
     // What to make transparent: the drifts' pieces as quads, the squares the frame before's
-    // flakes and loose snow covered as points, but for those whose centre lies off the screen,
-    // since a point is clipped by its centre.
+    // flakes and loose snow covered as points, but for those whose centre lies off the screen or
+    // on its edge, since a point is clipped by its centre.
+    const QRect inside = screen.adjusted(1, 1, -1, -1);
     const auto append = [&data](const QRect& rect) {
         data.insert(
             data.end(), {float(rect.left()), float(rect.top()), float(rect.right() + 1), float(rect.bottom() + 1)});
@@ -291,7 +292,7 @@ std::optional<QRegion> SnowRenderer::drawOver(SnowFrame& frame, Frames& frames, 
         ++erasures;
     }
     for (const QRect& square : kept.covered) {
-        if (!screen.contains(square.center())) {
+        if (!inside.contains(square.center())) {
             append(square & screen);
             ++erasures;
         }
@@ -299,7 +300,7 @@ std::optional<QRegion> SnowRenderer::drawOver(SnowFrame& frame, Frames& frames, 
     frame.block.erasedSquares = float(data.size());
     int squares = 0;
     for (const QRect& square : kept.covered) {
-        if (screen.contains(square.center())) {
+        if (inside.contains(square.center())) {
             append(square);
             ++squares;
         }
