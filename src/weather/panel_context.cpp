@@ -4,6 +4,25 @@
 
 namespace nivola {
 
+namespace {
+
+// The window's shape is what the frame draws into grown out to a grid of this many pixels, so it
+// changes only when the snow crosses a grid line: a compositor blends the whole window again at
+// each change of its shape.
+constexpr int shapeGrid = 8;
+
+int gridBelow(int pixels)
+{
+    return pixels >= 0 ? pixels / shapeGrid * shapeGrid : -((-pixels + shapeGrid - 1) / shapeGrid * shapeGrid);
+}
+
+int gridAbove(int pixels)
+{
+    return -gridBelow(-pixels);
+}
+
+} // namespace
+
 PanelContext::PanelContext(RenderSurface& surface, QOpenGLContext* device)
     : m_surface(surface)
 {
@@ -53,8 +72,11 @@ void PanelContext::show(const QRegion& parts, const std::optional<QRegion>& area
     std::optional<QRegion> visible;
     if (area) {
         visible = QRegion();
-        for (const QRect& rect : *area)
-            *visible += QRect(rect.x(), pixels.height() - rect.y() - rect.height(), rect.width(), rect.height());
+        for (const QRect& rect : *area) {
+            const int top = pixels.height() - rect.y() - rect.height();
+            *visible += QRect(QPoint(gridBelow(rect.x()), gridBelow(top)),
+                QPoint(gridAbove(rect.x() + rect.width()) - 1, gridAbove(top + rect.height()) - 1));
+        }
     }
     if (visible != m_visible || exposures != m_visibleExposures) {
         m_surface.showOnly(visible);

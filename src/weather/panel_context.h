@@ -38,7 +38,7 @@ public:
     // first frame shown in parts, nor after a swap, a new exposure or a change of size.
     bool keepsFrame() const;
     // Shows `parts` of the frame drawn (pixels, origin at the bottom left), or swaps where the
-    // driver cannot show parts. The window shows nothing outside `area`, all the frame draws
+    // driver cannot show parts. The window shows little outside `area`, all the frame draws
     // into (none: it may draw anywhere), so a compositor blends only that part whenever anything
     // under it changes, rather than the whole screen.
     void show(const QRegion& parts, const std::optional<QRegion>& area = std::nullopt);

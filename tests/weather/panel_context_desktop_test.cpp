@@ -62,7 +62,9 @@ TEST_F(PanelContextDesktop, KeepsTheFrameShownInPartsUntilASwapAnExposureOrANewS
     EXPECT_EQ(shape(), whole) << "a frame that may draw anywhere shows all the window";
     panel.show(QRegion(10, 10, 100, 20), QRegion(0, 0, 400, 300));
     EXPECT_TRUE(panel.keepsFrame()) << "shown in parts";
-    EXPECT_EQ(shape(), QRegion(0, 780, 400, 300)) << "only what the frame draws into shows";
+    EXPECT_EQ(shape(), QRegion(0, 776, 400, 304)) << "what the frame draws into, grown to a grid of 8 pixels";
+    panel.show(QRegion(), QRegion(0, 2, 400, 300));
+    EXPECT_EQ(shape(), QRegion(0, 776, 400, 304)) << "the same, within the grid";
     panel.show(QRegion(), QRegion());
     EXPECT_EQ(shape(), QRegion()) << "a frame drawing nothing shows nothing";
     panel.swap();
