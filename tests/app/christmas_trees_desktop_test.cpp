@@ -1,6 +1,7 @@
 #include "app/desk_snow_world.h"
 #include "core/attention_queue.h"
 #include "core/core_fixtures.h"
+#include "desk/desk_desktop_fixture.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/root_windows.h"
@@ -32,7 +33,7 @@ int xdotool(const QStringList& arguments)
 
 // The desk snow world with its trees and the weather on the session's desktop, as the program
 // makes them; the trees the test stores before `start` stand when the world starts.
-class TreesDesktop : public test::SettingsTest {
+class TreesDesktop : public test::DeskDesktopTest {
 protected:
     using Tree = ChristmasTrees::Tree;
 
@@ -58,19 +59,8 @@ protected:
 
     void start()
     {
-        m_world = std::make_unique<DeskSnowWorld>(Snowballs::Services{
-            .settings = settings(),
-            .defaults = stored(),
-            .clock = Clock::system(),
-            .events = events(),
-            .attention = m_attention,
-            .input = m_desktop->input(),
-            .windows = m_desktop->windows(),
-            .coordinates = &CoordinateSpace::current,
-            .figures = {m_desktop->levels(), m_desktop->compositor(), Clock::system()},
-        });
-        m_weather
-            = SnowController::onDesktop(settings(), &m_world->feed(), *m_desktop, Clock::system(), m_power, events());
+        m_world = std::make_unique<DeskSnowWorld>(deskServices());
+        m_weather = weatherFeeding(m_world->feed());
         ASSERT_TRUE(
             test::waitUntil([&] { return m_world->trees()->running() && m_world->trees()->hasShelves(); }, settles));
     }
@@ -109,8 +99,6 @@ protected:
         xdotool({u"click"_s, u"1"_s});
     }
 
-    std::unique_ptr<Desktop> m_desktop = Desktop::open(Clock::system());
-    AttentionQueue m_attention{Clock::system()};
     xcb_window_t m_one = 0;
     xcb_window_t m_two = 0;
     QRect m_oneFrame;

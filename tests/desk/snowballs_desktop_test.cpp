@@ -1,5 +1,6 @@
 #include "core/attention_queue.h"
 #include "core/core_fixtures.h"
+#include "desk/desk_desktop_fixture.h"
 #include "desk/snowball_panel.h"
 #include "desk/snowballs.h"
 #include "desk/snowman_memory.h"
@@ -47,7 +48,7 @@ void xdotoolLive(const QStringList& arguments)
 
 // The snow world and the weather on the session's desktop, as the program makes them, with
 // heavy snow; the standing snowmen the test stores before `start` stand when the world starts.
-class SnowballsDesktop : public test::SettingsTest {
+class SnowballsDesktop : public test::DeskDesktopTest {
 protected:
     void SetUp() override
     {
@@ -73,19 +74,8 @@ protected:
 
     void start()
     {
-        m_world = std::make_unique<Snowballs>(Snowballs::Services{
-            .settings = settings(),
-            .defaults = stored(),
-            .clock = Clock::system(),
-            .events = events(),
-            .attention = m_attention,
-            .input = m_desktop->input(),
-            .windows = m_desktop->windows(),
-            .coordinates = &CoordinateSpace::current,
-            .figures = {m_desktop->levels(), m_desktop->compositor(), Clock::system()},
-        });
-        m_weather
-            = SnowController::onDesktop(settings(), &m_world->feed(), *m_desktop, Clock::system(), m_power, events());
+        m_world = std::make_unique<Snowballs>(deskServices());
+        m_weather = weatherFeeding(m_world->feed());
         ASSERT_TRUE(test::waitUntil([&] { return !world().ledges.empty(); }, settles));
     }
     // The program ends: the weather first, which reports to the world's feed.
@@ -162,8 +152,6 @@ protected:
     }
     static void letGo() { xdotoolLive({u"mouseup"_s, u"1"_s}); }
 
-    std::unique_ptr<Desktop> m_desktop = Desktop::open(Clock::system());
-    AttentionQueue m_attention{Clock::system()};
     xcb_window_t m_one = 0;
     QRect m_oneFrame;
     std::unique_ptr<Snowballs> m_world;

@@ -1,5 +1,6 @@
 #include "core/attention_queue.h"
 #include "core/core_fixtures.h"
+#include "desk/desk_desktop_fixture.h"
 #include "desk/snowballs.h"
 #include "desk/snowman_fight_panel.h"
 #include "kit/figure/figure_window.h"
@@ -48,26 +49,15 @@ bool viewable(WId window)
 }
 
 // The snow world and the weather on the session's desktop, as the program makes them.
-class SnowmanFightDesktop : public test::SettingsTest {
+class SnowmanFightDesktop : public test::DeskDesktopTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_desktop);
         launch();
         settings().setWeather(ScreenWeather::snow);
-        m_world = std::make_unique<Snowballs>(Snowballs::Services{
-            .settings = settings(),
-            .defaults = stored(),
-            .clock = Clock::system(),
-            .events = events(),
-            .attention = m_attention,
-            .input = m_desktop->input(),
-            .windows = m_desktop->windows(),
-            .coordinates = &CoordinateSpace::current,
-            .figures = {m_desktop->levels(), m_desktop->compositor(), Clock::system()},
-        });
-        m_weather
-            = SnowController::onDesktop(settings(), &m_world->feed(), *m_desktop, Clock::system(), m_power, events());
+        m_world = std::make_unique<Snowballs>(deskServices());
+        m_weather = weatherFeeding(m_world->feed());
         ASSERT_TRUE(test::waitUntil([&] { return !m_world->visitScreens().shown.empty(); }, settles));
     }
     // The program ends: the weather first, which reports to the world's feed.
@@ -79,8 +69,6 @@ protected:
 
     const std::optional<Bout>& bout() const { return m_world->fight().bout(); }
 
-    std::unique_ptr<Desktop> m_desktop = Desktop::open(Clock::system());
-    AttentionQueue m_attention{Clock::system()};
     std::unique_ptr<Snowballs> m_world;
     std::unique_ptr<SnowController> m_weather;
 };
