@@ -18,12 +18,12 @@
 #include "network/outside_weather.h"
 #include "network/weather_watch.h"
 #include "platform/accessibility_options.h"
-#include "platform/button_presses.h"
 #include "platform/clock.h"
 #include "platform/coordinate_space.h"
 #include "platform/defaults.h"
 #include "platform/desktop.h"
 #include "platform/machine_info.h"
+#include "platform/outside_clicks.h"
 #include "platform/power_source.h"
 #include "weather/game_watch.h"
 #include "weather/random_weather.h"
@@ -228,7 +228,7 @@ void AppDelegate::makeDecorations()
             .levels = m_desktop->levels(),
             .screens = &currentDecorationScreens,
             .coordinates = &CoordinateSpace::current,
-            .watchPresses = &ButtonPresses::watch,
+            .outsideClicks = &OutsideClicks::make,
         });
     decorations = std::move(placed);
 }

@@ -4,18 +4,16 @@
 #include "decorations/decoration_panel.h"
 #include "decorations/decoration_picker.h"
 #include "decorations/decorations.h"
-#include "platform/button_presses.h"
 #include "platform/desk_window.h"
 #include "platform/global_pointer.h"
+#include "platform/outside_clicks.h"
 #include "platform/window_level.h"
 #include "platform/window_levels.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace nivola {
@@ -56,7 +54,11 @@ protected:
 DecoratePanel::DecoratePanel(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_clicks(m_services.outsideClicks ? m_services.outsideClicks() : nullptr)
 {
+    // The program's own windows say so themselves, through the event filter.
+    if (m_clicks)
+        connect(m_clicks.get(), &OutsideClicks::pressedOutside, this, &DecoratePanel::close);
 }
 
 DecoratePanel::~DecoratePanel() = default;
@@ -105,19 +107,17 @@ void DecoratePanel::open()
     picker->setFocus();
     m_panel = std::move(panel);
 
-    m_presses = m_services.watchPresses ? m_services.watchPresses() : nullptr;
-    if (m_presses)
-        connect(m_presses.get(), &ButtonPresses::pressed, this, &DecoratePanel::pressedSomewhere);
+    if (m_clicks)
+        m_clicks->watch();
     m_services.events.capture(
         QStringLiteral("decorations opened"), {{QStringLiteral("count"), m_services.decorations.count()}});
 }
 
 void DecoratePanel::close()
 {
-    // Closed from inside the presses' own signal, or its own view's click: each is destroyed once
-    // that event is done.
-    if (m_presses)
-        m_presses.release()->deleteLater();
+    if (m_clicks)
+        m_clicks->stop();
+    // Closed from inside its own view's click: destroyed once that event is done.
     if (!m_panel)
         return;
     qApp->removeEventFilter(this);
@@ -139,26 +139,13 @@ bool DecoratePanel::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     // Seen by the whole application while the picker is open, once per press on a window.
-    if (event->type() == QEvent::MouseButtonPress && watched->isWindowType()
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+    if (event->type() == QEvent::MouseButtonPress && watched->isWindowType())
         pressedHere(watched);
     return QObject::eventFilter(watched, event);
 }
 
-void DecoratePanel::pressedSomewhere()
-{
-    // A press in the program's own windows comes as Qt's own event too, which decides; one in
-    // another application's comes only this way. Which arrives first is left to chance.
-    const int localPresses = m_localPresses;
-    QTimer::singleShot(localPressWait, this, [this, localPresses] {
-        if (m_localPresses == localPresses)
-            close();
-    });
-}
-
 void DecoratePanel::pressedHere(QObject* receiver)
 {
-    ++m_localPresses;
     if (receiver == m_panel->windowHandle())
         return;
     const auto& placed = m_services.decorations.placed();

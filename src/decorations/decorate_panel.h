@@ -13,9 +13,9 @@ class QWidget;
 
 namespace nivola {
 
-class ButtonPresses;
 class Decorations;
 class InputState;
+class OutsideClicks;
 class UsageEvents;
 class WindowLevels;
 
@@ -33,9 +33,9 @@ public:
         WindowLevels& levels;
         std::function<DecorationScreens()> screens;
         std::function<CoordinateSpace()> coordinates;
-        // Every press on the desktop, heard only while the picker is open; none where they
-        // cannot be heard.
-        std::function<std::unique_ptr<ButtonPresses>()> watchPresses;
+        // Presses on other programs' windows and the desktop, heard only while the picker is
+        // open; none where they cannot be heard.
+        std::function<std::unique_ptr<OutsideClicks>()> outsideClicks;
     };
 
     // Its left edge keeps this far right of the pointer, within this of the visible frame's
@@ -43,8 +43,6 @@ public:
     static constexpr double pointerLead = 40;
     static constexpr double sideRoom = 8;
     static constexpr double topRoom = 6;
-    // How long a press heard on the desktop waits for the program's own windows to claim it.
-    static constexpr int localPressWait = 150; // milliseconds
 
     explicit DecoratePanel(Services services, QObject* parent = nullptr);
     ~DecoratePanel() override;
@@ -65,16 +63,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A press anywhere on the desktop, and one on a window of the program.
-    void pressedSomewhere();
+    // A press on a window of the program.
     void pressedHere(QObject* receiver);
     std::optional<QPointF> pointer() const;
 
     Services m_services;
     std::unique_ptr<QWidget> m_panel;
-    std::unique_ptr<ButtonPresses> m_presses;
+    std::unique_ptr<OutsideClicks> m_clicks;
     QRectF m_frame;
-    int m_localPresses = 0;
 };
 
 } // namespace nivola

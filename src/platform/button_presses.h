@@ -18,8 +18,9 @@ public:
     static std::unique_ptr<ButtonPresses> watch();
 
 Q_SIGNALS:
-    // A button went down: 1 the left, 2 the middle, 3 the right one, and so on.
-    void pressed(int button);
+    // A button went down: 1 the left, 2 the middle, 3 the right one, and so on, at the window
+    // system's `time` (milliseconds, the clock of its input events).
+    void pressed(int button, quint32 time);
 };
 
 } // namespace nivola

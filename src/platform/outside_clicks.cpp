@@ -1,8 +1,12 @@
 #include "platform/outside_clicks.h"
 
 #include "platform/button_presses.h"
-#include "platform/x11/connection.h"
 #include "platform/x11/pointer_owner.h"
+
+#include <QCoreApplication>
+#include <QInputEvent>
+#include <QTimer>
+#include <algorithm>
 
 namespace nivola {
 
@@ -29,20 +33,49 @@ void OutsideClicks::watch()
     if (m_presses)
         return;
     m_presses = ButtonPresses::watch();
-    if (m_presses)
-        connect(m_presses.get(), &ButtonPresses::pressed, this, &OutsideClicks::pressed);
+    if (!m_presses)
+        return;
+    connect(m_presses.get(), &ButtonPresses::pressed, this, &OutsideClicks::pressed);
+    m_ownPresses.fill(0);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void OutsideClicks::stop()
 {
+    if (!m_presses)
+        return;
+    QCoreApplication::instance()->removeEventFilter(this);
     m_presses.reset();
 }
 
-void OutsideClicks::pressed(int button)
+bool OutsideClicks::eventFilter(QObject* watched, QEvent* event)
 {
-    // A raw press has no position: the pointer is read as it arrives.
-    if (countsAsClick(button) && x11::pointerOutsideOwnWindows())
-        QMetaObject::invokeMethod(this, &OutsideClicks::pressedOutside, Qt::QueuedConnection);
+    // Seen by the whole application while watching, once per press on a window.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWindowType()) {
+        m_ownPresses[m_nextOwn] = quint32(static_cast<QInputEvent*>(event)->timestamp());
+        m_nextOwn = (m_nextOwn + 1) % m_ownPresses.size();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool OutsideClicks::claimed(quint32 time) const
+{
+    return std::find(m_ownPresses.begin(), m_ownPresses.end(), time) != m_ownPresses.end();
+}
+
+void OutsideClicks::pressed(int button, quint32 time)
+{
+    if (!countsAsClick(button))
+        return;
+    // The press reaches the program's own window on another connection, before or after this
+    // one, with the same time. A raw press has no position: the pointer is read as it arrives,
+    // and may have moved on with a drag, so a press that seems outside waits for its claim.
+    if (claimed(time) || !x11::pointerOutsideOwnWindows())
+        return;
+    QTimer::singleShot(claimWait, this, [this, time] {
+        if (m_presses && !claimed(time))
+            Q_EMIT pressedOutside();
+    });
 }
 
 } // namespace nivola

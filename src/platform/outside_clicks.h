@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 #include <memory>
 
 namespace nivola {
@@ -13,6 +14,9 @@ class ButtonPresses;
 class OutsideClicks : public QObject {
     Q_OBJECT
 public:
+    // How long a press heard on the desktop waits for the program's own windows to claim it.
+    static constexpr int claimWait = 150; // milliseconds
+
     static std::unique_ptr<OutsideClicks> make();
     ~OutsideClicks() override;
 
@@ -24,11 +28,18 @@ Q_SIGNALS:
     // Sent from the event loop, never from inside the reading of the press.
     void pressedOutside();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     OutsideClicks();
-    void pressed(int button);
+    void pressed(int button, quint32 time);
+    bool claimed(quint32 time) const;
 
     std::unique_ptr<ButtonPresses> m_presses;
+    // The times of the latest presses the program's own windows took.
+    std::array<quint32, 8> m_ownPresses{};
+    std::size_t m_nextOwn = 0;
 };
 
 } // namespace nivola

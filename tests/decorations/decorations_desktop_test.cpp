@@ -4,8 +4,8 @@
 #include "decorations/decoration_picker.h"
 #include "decorations/decoration_view.h"
 #include "decorations/decorations.h"
-#include "platform/button_presses.h"
 #include "platform/desktop.h"
+#include "platform/outside_clicks.h"
 #include "seeded_random.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
@@ -76,7 +76,7 @@ protected:
             .levels = desktop->levels(),
             .screens = &currentDecorationScreens,
             .coordinates = &CoordinateSpace::current,
-            .watchPresses = &ButtonPresses::watch,
+            .outsideClicks = &OutsideClicks::make,
         });
         decorations->pickerFrame = [this] { return picker->frame(); };
         decorations->setOn(true);

@@ -42,7 +42,7 @@ private:
                 || generic->event_type != XCB_INPUT_RAW_BUTTON_PRESS)
                 continue;
             const auto* press = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
-            Q_EMIT pressed(int(press->detail));
+            Q_EMIT pressed(int(press->detail), press->time);
         }
         if (xcb_connection_has_error(connection)) {
             // A closed socket stays readable: stop listening rather than spin.
