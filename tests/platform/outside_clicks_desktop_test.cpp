@@ -47,9 +47,9 @@ TEST_F(OutsideClicksDesktop, TellsPressesOnOtherWindowsButNotOnItsOwnEvenWhenThe
     const QPoint mine = own.geometry().center();
     const QPoint theirs = terminal.center();
     struct Case {
-        const char* what;
+        const char* what = "";
         QStringList actions;
-        int told;
+        int told = 0;
     };
     const Case cases[] = {
         {"a left click on the xterm", moveTo(theirs) << u"click"_s << u"1"_s, 1},
