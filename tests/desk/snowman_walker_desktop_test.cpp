@@ -33,8 +33,9 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return panel.windowHandle() && panel.windowHandle()->isExposed(); }));
     }
 
-    // The panel's area on the screen.
-    QRect onScreen() const { return QRect(panel.mapToGlobal(QPoint(0, 0)), panelSize); }
+    // The panel's area on the screen, as the X server has it: Qt can miss where the window
+    // manager's frame put it.
+    QRect onScreen() const { return test::rootGeometry(xcb_window_t(panel.winId())); }
     // The part of the panel where the snowman stands, at its goal.
     QRect standingPlace() const { return QRect(onScreen().right() - int(standAt) - 25, onScreen().top(), 50, 120); }
 
