@@ -149,9 +149,13 @@ void GlRing::bindBlock(const void* bytes, std::size_t length)
 void GlRing::bindStream(std::size_t index, const void* bytes, std::size_t length)
 {
     Buffer& buffer = current().streams[index];
-    const GlStream::Kind kind = m_streams[index].kind;
-    upload(targetOf(kind), buffer, bytes, length);
-    if (kind == GlStream::Kind::floats) {
+    upload(targetOf(m_streams[index].kind), buffer, bytes, length);
+    bindBuffer(index, buffer);
+}
+
+void GlRing::bindBuffer(std::size_t index, const Buffer& buffer)
+{
+    if (m_streams[index].kind == GlStream::Kind::floats) {
         m_gl->glActiveTexture(GL_TEXTURE0 + GlPrograms::dataUnit);
         m_gl->glBindTexture(GL_TEXTURE_BUFFER, buffer.texture);
         m_gl->glBindVertexArray(m_emptyArray);
@@ -171,8 +175,16 @@ void GlRing::finish()
     m_gl->glBindVertexArray(0);
     m_gl->glBindTexture(GL_TEXTURE_BUFFER, 0);
     current().fence = m_gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    m_last = m_current;
     m_next = (m_current + 1) % slots;
     m_current = -1;
+}
+
+void GlRing::bindLast(std::size_t index)
+{
+    const Slot& slot = m_slots[std::size_t(m_last)];
+    m_gl->glBindBufferBase(GL_UNIFORM_BUFFER, GlPrograms::frameBinding, slot.frame);
+    bindBuffer(index, slot.streams[index]);
 }
 
 void GlRing::release()
@@ -200,6 +212,7 @@ void GlRing::release()
     m_gl = nullptr;
     m_context = nullptr;
     m_current = -1;
+    m_last = -1;
 }
 
 } // namespace nivola

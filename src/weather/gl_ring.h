@@ -82,6 +82,11 @@ public:
     void bindNothing();
     // Fences the drawn set and moves on to the next.
     void finish();
+    // Whether a set was drawn from since the GL objects were made.
+    bool hasLast() const { return m_last >= 0; }
+    // Binds the "Frame" block and the records of stream `index` of the set last drawn from, as
+    // they were, uploading nothing. Only with `hasLast`.
+    void bindLast(std::size_t index);
 
 private:
     struct Buffer {
@@ -99,6 +104,7 @@ private:
     bool prepare();
     void makeSlot(Slot& slot);
     Slot& current() { return m_slots[std::size_t(m_current)]; }
+    void bindBuffer(std::size_t index, const Buffer& buffer);
     // Uploads `bytes` into `buffer`, growing it by half again when it is too small.
     void upload(GLenum target, Buffer& buffer, const void* bytes, std::size_t length);
 
@@ -116,6 +122,7 @@ private:
     std::array<Slot, slots> m_slots{};
     int m_next = 0;
     int m_current = -1; // the acquired set, until it is finished
+    int m_last = -1; // the set last finished
 };
 
 } // namespace nivola

@@ -21,15 +21,14 @@ struct SnowScene {
 static_assert(sizeof(SnowScene) == 16);
 
 // The uniform block "Frame" as std140 lays it out: the scene, the falling flakes' weather, and
-// where the drift pieces, the erased rectangles and the erased squares start in the data floats.
+// where the drift pieces and the erased rectangles start in the data floats.
 struct SnowFrameBlock {
     SnowScene scene;
     SnowField::Weather weather;
     float pieces = 0;
     float erasures = 0;
-    float erasedSquares = 0;
 };
-static_assert(sizeof(SnowFrameBlock) == 48);
+static_assert(sizeof(SnowFrameBlock) == 44);
 static_assert(offsetof(SnowFrameBlock, weather) == 16);
 static_assert(offsetof(SnowFrameBlock, pieces) == 36);
 
@@ -71,14 +70,16 @@ struct SnowFrame {
 };
 
 // What a panel's framebuffer holds of the snow it drew last, so that the next frame can redraw
-// only what changed: the rectangles its flakes and loose snow covered, and its drifts as drawn.
-// Render thread.
+// only what changed: its flakes and loose snow (how many, and the rectangles they covered), and
+// its drifts as drawn. Render thread.
 struct SnowKept {
     struct Drift {
         SnowDriftRecord record{};
         std::vector<float> columns; // surface then bed heights, as last drawn
         std::vector<float> occluders;
     };
+    std::size_t flakes = 0;
+    std::size_t sprites = 0;
     std::vector<QRect> covered; // squares, pixels, origin at the bottom left
     std::vector<Drift> drifts;
     unsigned frames = 0; // frames drawn, for the turn of the drifts drawn again unchanged

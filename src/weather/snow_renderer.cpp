@@ -81,7 +81,8 @@ std::unique_ptr<SnowRenderer> SnowRenderer::make(const SnowShaderSources& source
             {"falling", sources.fallingVertex, sources.flakeFragment},
             {"drifts", sources.driftVertex, sources.driftFragment},
             {"erase", sources.eraseVertex, sources.eraseFragment},
-            {"erase squares", sources.eraseSquareVertex, sources.eraseFragment}});
+            {"erase flakes", sources.flakeVertex, sources.eraseFragment},
+            {"erase falling", sources.fallingVertex, sources.eraseFragment}});
     if (!programs)
         return nullptr;
     return std::unique_ptr<SnowRenderer>(new SnowRenderer(std::move(*programs)));
@@ -199,6 +200,10 @@ std::optional<QRegion> SnowRenderer::drawOver(SnowFrame& frame, Frames& frames, 
     QOpenGLFunctions_3_3_Core* gl = frames.gl();
     if (!gl || !frames.acquired() || pixels.isEmpty())
         return QRegion();
+    if ((kept.flakes > 0 || kept.sprites > 0) && !frames.hasLast()) {
+        draw(frame, frames, pixels, &kept); // the points to take away are gone with their buffers
+        return std::nullopt;
+    }
     const float scale = frame.block.scene.scale;
     std::vector<float>& data = frame.data;
     const QRect screen(QPoint(0, 0), pixels);
@@ -277,57 +282,45 @@ std::optional<QRegion> SnowRenderer::drawOver(SnowFrame& frame, Frames& frames, 
             }
         }
     }
-    // What to make transparent: the drifts' pieces as quads, the squares the frame before's
-    // flakes and loose snow covered as points, but for those whose centre lies off the screen or
-    // on its edge, since a point is clipped by its centre.
-    const QRect inside = screen.adjusted(1, 1, -1, -1);
-    const auto append = [&data](const QRect& rect) {
+    // The rectangles to make transparent: where drifts are drawn again.
+    frame.block.erasures = float(data.size());
+    for (const QRect& rect : again)
         data.insert(
             data.end(), {float(rect.left()), float(rect.top()), float(rect.right() + 1), float(rect.bottom() + 1)});
-    };
-    frame.block.erasures = float(data.size());
-    int erasures = 0;
-    for (const QRect& rect : again) {
-        append(rect);
-        ++erasures;
-    }
-    for (const QRect& square : kept.covered) {
-        if (!inside.contains(square.center())) {
-            append(square & screen);
-            ++erasures;
-        }
-    }
-    frame.block.erasedSquares = float(data.size());
-    int squares = 0;
-    for (const QRect& square : kept.covered) {
-        if (inside.contains(square.center())) {
-            append(square);
-            ++squares;
-        }
-    }
+    const auto erasures = GLsizei(again.rectCount());
 
     gl->glViewport(0, 0, pixels.width(), pixels.height());
-    frames.bindBlock(frame.block);
-    frames.bindStream(SnowFrames::driftData, data);
     gl->glDisable(GL_BLEND);
     gl->glEnable(GL_PROGRAM_POINT_SIZE);
+    // The frame before's flakes and loose snow are taken away by drawing them again, transparent,
+    // from the buffers that drew them: exactly their pixels, whatever the rounding.
+    if (kept.flakes > 0) {
+        frames.bindLast(SnowFrames::flakeRecords);
+        gl->glUseProgram(frames.program(eraseFallingProgram));
+        gl->glDrawArrays(GL_POINTS, 0, GLsizei(kept.flakes));
+    }
+    if (kept.sprites > 0) {
+        frames.bindLast(SnowFrames::spriteRecords);
+        gl->glUseProgram(frames.program(eraseFlakesProgram));
+        gl->glDrawArrays(GL_POINTS, 0, GLsizei(kept.sprites));
+    }
+    frames.bindBlock(frame.block);
+    frames.bindStream(SnowFrames::driftData, data);
     if (erasures > 0) {
         gl->glUseProgram(frames.program(eraseProgram));
         gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, erasures);
     }
-    if (squares > 0) {
-        gl->glUseProgram(frames.program(eraseSquaresProgram));
-        gl->glDrawArrays(GL_POINTS, 0, squares);
-    }
     drawParts(frame, frames, pieces, true);
 
-    const bool flakesBefore = !kept.covered.empty();
+    const bool flakesBefore = kept.flakes > 0 || kept.sprites > 0;
     kept.covered = covered(frame, pixels);
+    kept.flakes = frame.flakes.size();
+    kept.sprites = frame.sprites.size();
     kept.drifts.resize(std::size_t(frame.drifts));
     for (int i : renoted)
         note(frame, i, kept.drifts[std::size_t(i)]);
     ++kept.frames;
-    if (flakesBefore || !kept.covered.empty())
+    if (flakesBefore || kept.flakes > 0 || kept.sprites > 0)
         return std::nullopt;
     return again;
 }
@@ -398,6 +391,8 @@ std::vector<QRect> SnowRenderer::covered(const SnowFrame& frame, QSize pixels)
 void SnowRenderer::keep(const SnowFrame& frame, std::vector<QRect> covered, SnowKept& kept)
 {
     kept.covered = std::move(covered);
+    kept.flakes = frame.flakes.size();
+    kept.sprites = frame.sprites.size();
     kept.drifts.resize(std::size_t(frame.drifts));
     for (int i = 0; i < frame.drifts; ++i)
         note(frame, i, kept.drifts[std::size_t(i)]);

@@ -34,7 +34,14 @@ public:
     };
     static constexpr int everything = groundDrift | surfaceDrifts | fallingFlakes | grainsAndPuffs;
     // Its programs, in the order of their sources.
-    enum Program : std::size_t { flakesProgram, fallingProgram, driftsProgram, eraseProgram, eraseSquaresProgram };
+    enum Program : std::size_t {
+        flakesProgram,
+        fallingProgram,
+        driftsProgram,
+        eraseProgram,
+        eraseFlakesProgram,
+        eraseFallingProgram,
+    };
     // A drift whose highest column is lower than this shows nothing.
     static constexpr float leastDriftTop = 0.05F;
 
@@ -59,9 +66,9 @@ public:
     // `frames` has acquired. With `kept`, it notes what the framebuffer then holds. Render
     // thread, its context current, without the loop lock.
     void draw(SnowFrame& frame, Frames& frames, QSize pixels, SnowKept* kept = nullptr) const;
-    // Draws `frame` over the framebuffer that still holds the frame `kept` notes: it makes
-    // transparent only what that frame's flakes and loose snow covered, draws the drifts again
-    // only where they changed or were uncovered (and a slice of each every frame, for its
+    // Draws `frame` over the framebuffer that still holds the frame `kept` notes: it takes that
+    // frame's flakes and loose snow away, draws the drifts again only where they changed or were
+    // uncovered (and a slice of each every frame, for its
     // sparkles), then draws the flakes and loose snow. A software driver then touches a few
     // percent of the screen rather than clearing and shading all of it. Returns what changed
     // (pixels, origin at the bottom left) when only drifts did; none when flakes or loose snow
@@ -73,7 +80,7 @@ private:
 
     static void stageDrifts(const SnowField& field, int parts, SnowFrame& frame);
     // The squares (pixels, origin at the bottom left) the frame's flakes and loose snow may
-    // cover, those that reach into `pixels`.
+    // cover, those that reach into `pixels`: the drifts under them are drawn again.
     static std::vector<QRect> covered(const SnowFrame& frame, QSize pixels);
     // Notes in `kept` what `frame` drew: all its drifts and `covered`.
     static void keep(const SnowFrame& frame, std::vector<QRect> covered, SnowKept& kept);

@@ -16,7 +16,6 @@ layout(std140) uniform Frame {
     float margin;   // how far it reaches past each side
     float pieces;   // where the drift pieces start in data
     float erasures; // where the erased rectangles start in data
-    float erasedSquares; // where the erased squares start in data
 };
 )";
 
@@ -175,18 +174,6 @@ void main() {
 }
 )";
 
-// One point per square (pixels, origin at the bottom left) to make transparent again: a point
-// costs a software rasterizer less than a quad.
-constexpr const char* eraseSquareMain = R"(
-void main() {
-    int at = int(erasedSquares + 0.5) + gl_VertexID * 4;
-    vec2 low = vec2(datum(at), datum(at + 1));
-    vec2 high = vec2(datum(at + 2), datum(at + 3));
-    gl_Position = vec4((low + high) * 0.5 / (sceneSize * scale) * 2.0 - 1.0, 0.0, 1.0);
-    gl_PointSize = high.x - low.x;
-}
-)";
-
 constexpr const char* eraseFragmentMain = R"(
 layout(location = 0) out vec4 colour;
 
@@ -269,7 +256,6 @@ SnowShaderSources SnowShaderSources::standard()
         joined({header, driftData, "out", driftFields, driftVertexMain}),
         joined({header, driftData, "in", driftFields, driftFragmentMain}),
         joined({header, driftData, eraseVertexMain}),
-        joined({header, driftData, eraseSquareMain}),
         joined({header, eraseFragmentMain}),
     };
 }

@@ -18,8 +18,9 @@ struct SnowShaderSources {
     QByteArray driftVertex; // one quad per drift piece, instanced
     QByteArray driftFragment;
     QByteArray eraseVertex; // one quad per erased rectangle, instanced
-    QByteArray eraseSquareVertex; // one point per erased square
-    QByteArray eraseFragment; // both erasures
+    // Transparent wherever drawn: with the erase vertex program, and with the point programs to
+    // take away the points they drew.
+    QByteArray eraseFragment;
 
     static SnowShaderSources standard();
 };
