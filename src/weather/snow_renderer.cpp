@@ -312,7 +312,7 @@ std::optional<QRegion> SnowRenderer::drawOver(SnowFrame& frame, Frames& frames, 
     }
     drawParts(frame, frames, pieces, true);
 
-    const bool flakesBefore = kept.flakes > 0 || kept.sprites > 0;
+    const bool flakesBefore = !kept.covered.empty();
     kept.covered = covered(frame, pixels);
     kept.flakes = frame.flakes.size();
     kept.sprites = frame.sprites.size();
@@ -320,7 +320,7 @@ std::optional<QRegion> SnowRenderer::drawOver(SnowFrame& frame, Frames& frames, 
     for (int i : renoted)
         note(frame, i, kept.drifts[std::size_t(i)]);
     ++kept.frames;
-    if (flakesBefore || kept.flakes > 0 || kept.sprites > 0)
+    if (flakesBefore || !kept.covered.empty())
         return std::nullopt;
     return again;
 }

@@ -29,9 +29,15 @@ constexpr const char* spriteFields = R"( SpriteOut {
 } sprite;
 )";
 
-// Shapes one point sprite: a fast piece becomes a short streak centred half a step behind it.
+// Shapes one point sprite: a fast piece becomes a short streak centred half a step behind it. An
+// unseen one is left out (outside the clip space), so taking it away again touches nothing.
 constexpr const char* point = R"(
 void point(vec2 position, vec2 velocity, float size, float alpha, float soft, float lump) {
+    if (alpha <= 0.0) {
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        gl_PointSize = 1.0;
+        return;
+    }
     float pixels = size * scale;
     vec2 travel = velocity * exposure;
     float smear = min(length(travel), lump > 0.0 ? size * 1.2 : size * 2.2);

@@ -242,6 +242,10 @@ TEST_F(RendererTest, AFrameDrawnOverTheOneBeforeIsTheWholeFrame)
             SnowFieldProbe::addFlake(m_field, flake);
         }
         SnowFieldProbe::addGrain(m_field, {{120 + shift, 14}, {80, -40}, 1, 6, 0.4F});
+        // One unseen, on the lying snow: drawing it changes nothing, nor may taking it away.
+        SnowFlake unseen = straightFlake(m_field, 60 + shift, 6, 0, 8);
+        unseen.alpha = 0;
+        SnowFieldProbe::addFlake(m_field, unseen);
     };
     flakes(0);
     SnowKept kept;
