@@ -81,8 +81,8 @@ std::unique_ptr<SnowRenderer> SnowRenderer::make(const SnowShaderSources& source
             {"falling", sources.fallingVertex, sources.flakeFragment},
             {"drifts", sources.driftVertex, sources.driftFragment},
             {"erase", sources.eraseVertex, sources.eraseFragment},
-            {"erase flakes", sources.flakeVertex, sources.eraseFragment},
-            {"erase falling", sources.fallingVertex, sources.eraseFragment}});
+            {"erase flakes", sources.flakeVertex, sources.erasePointFragment},
+            {"erase falling", sources.fallingVertex, sources.erasePointFragment}});
     if (!programs)
         return nullptr;
     return std::unique_ptr<SnowRenderer>(new SnowRenderer(std::move(*programs)));

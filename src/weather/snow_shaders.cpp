@@ -29,15 +29,9 @@ constexpr const char* spriteFields = R"( SpriteOut {
 } sprite;
 )";
 
-// Shapes one point sprite: a fast piece becomes a short streak centred half a step behind it. An
-// unseen one is left out (outside the clip space), so taking it away again touches nothing.
+// Shapes one point sprite: a fast piece becomes a short streak centred half a step behind it.
 constexpr const char* point = R"(
 void point(vec2 position, vec2 velocity, float size, float alpha, float soft, float lump) {
-    if (alpha <= 0.0) {
-        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
-        gl_PointSize = 1.0;
-        return;
-    }
     float pixels = size * scale;
     vec2 travel = velocity * exposure;
     float smear = min(length(travel), lump > 0.0 ? size * 1.2 : size * 2.2);
@@ -188,6 +182,18 @@ void main() {
 }
 )";
 
+// Takes a point sprite away again; an unseen one drew nothing, so it touches nothing. (Leaving
+// it out in the vertex program instead would send every point through the clipper.)
+constexpr const char* erasePointFragmentMain = R"(
+layout(location = 0) out vec4 colour;
+
+void main() {
+    if (sprite.alpha <= 0.0)
+        discard;
+    colour = vec4(0.0);
+}
+)";
+
 constexpr const char* driftFragmentMain = R"(
 layout(location = 0) out vec4 colour;
 
@@ -263,6 +269,7 @@ SnowShaderSources SnowShaderSources::standard()
         joined({header, driftData, "in", driftFields, driftFragmentMain}),
         joined({header, driftData, eraseVertexMain}),
         joined({header, eraseFragmentMain}),
+        joined({header, "in", spriteFields, erasePointFragmentMain}),
     };
 }
 

@@ -18,9 +18,8 @@ struct SnowShaderSources {
     QByteArray driftVertex; // one quad per drift piece, instanced
     QByteArray driftFragment;
     QByteArray eraseVertex; // one quad per erased rectangle, instanced
-    // Transparent wherever drawn: with the erase vertex program, and with the point programs to
-    // take away the points they drew.
     QByteArray eraseFragment;
+    QByteArray erasePointFragment; // with the point programs, to take away the points they drew
 
     static SnowShaderSources standard();
 };
