@@ -32,10 +32,14 @@ constexpr float changedPixels = 0.125F;
 // A drift's surface is sampled this far to each side for its slope (points).
 constexpr float slopeReach = 2;
 
+// `points` has its origin at the bottom left: its top() is its lowest edge.
 void appendPiece(std::vector<float>& data, int drift, const QRectF& points)
 {
-    data.insert(data.end(),
-        {float(drift), float(points.left()), float(points.top()), float(points.right()), float(points.bottom())});
+    const SnowDriftPiece piece{
+        float(drift), float(points.left()), float(points.top()), float(points.right()), float(points.bottom())};
+    const std::size_t at = data.size();
+    data.resize(at + sizeof piece / sizeof(float));
+    std::memcpy(data.data() + at, &piece, sizeof piece);
 }
 
 SnowDriftRecord recordAt(const std::vector<float>& data, int index)
@@ -200,8 +204,8 @@ std::optional<QRegion> SnowRenderer::drawOver(SnowFrame& frame, Frames& frames, 
     QOpenGLFunctions_3_3_Core* gl = frames.gl();
     if (!gl || !frames.acquired() || pixels.isEmpty())
         return QRegion();
-    if ((kept.flakes > 0 || kept.sprites > 0) && !frames.hasLast()) {
-        draw(frame, frames, pixels, &kept); // the points to take away are gone with their buffers
+    if (!frames.hasLast()) { // the framebuffer holds nothing these buffers drew
+        draw(frame, frames, pixels, &kept);
         return std::nullopt;
     }
     const float scale = frame.block.scene.scale;

@@ -68,11 +68,11 @@ public:
     void draw(SnowFrame& frame, Frames& frames, QSize pixels, SnowKept* kept = nullptr) const;
     // Draws `frame` over the framebuffer that still holds the frame `kept` notes: it takes that
     // frame's flakes and loose snow away, draws the drifts again only where they changed or were
-    // uncovered (and a slice of each every frame, for its
-    // sparkles), then draws the flakes and loose snow. A software driver then touches a few
-    // percent of the screen rather than clearing and shading all of it. Returns what changed
-    // (pixels, origin at the bottom left) when only drifts did; none when flakes or loose snow
-    // moved, which may be anywhere. Render thread, as draw().
+    // uncovered (and a slice of each every frame, for its sparkles), then draws the flakes and
+    // loose snow. A software driver then touches a few percent of the screen rather than clearing
+    // and shading all of it. Draws the whole frame when `frames` drew none yet. Returns what
+    // changed (pixels, origin at the bottom left) when only drifts did; none when flakes or loose
+    // snow moved, which may be anywhere. Render thread, as draw().
     std::optional<QRegion> drawOver(SnowFrame& frame, Frames& frames, QSize pixels, SnowKept& kept) const;
 
 private:

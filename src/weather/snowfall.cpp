@@ -60,15 +60,10 @@ void Snowfall::drawOver(QSize pixels)
 void Snowfall::drawPanel(Panel& panel, QSize pixels) const
 {
     m_renderer.draw(panel.staged, panel.ring, pixels, &panel.kept);
-    panel.drawn = true;
 }
 
 std::optional<QRegion> Snowfall::drawPanelOver(Panel& panel, QSize pixels) const
 {
-    if (!panel.drawn) {
-        drawPanel(panel, pixels);
-        return std::nullopt;
-    }
     return m_renderer.drawOver(panel.staged, panel.ring, pixels, panel.kept);
 }
 

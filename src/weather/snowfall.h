@@ -72,13 +72,11 @@ private:
         SnowRenderer::Frames ring;
         SnowFrame staged;
         SnowKept kept; // what the panel's framebuffer holds; render thread
-        bool drawn = false; // it holds a frame this weather drew
     };
 
     void stagePanel(Panel& panel, int parts, float scale) const;
     void drawPanel(Panel& panel, QSize pixels) const;
-    // Draws over the frame the panel drew last, or the whole frame when it drew none; what changed
-    // as SnowRenderer::drawOver says.
+    // Draws over the frame the panel drew last; what changed as SnowRenderer::drawOver says.
     std::optional<QRegion> drawPanelOver(Panel& panel, QSize pixels) const;
 
     std::unique_ptr<SnowField> m_field;
