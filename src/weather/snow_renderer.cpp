@@ -317,9 +317,7 @@ std::optional<QRegion> SnowRenderer::drawOver(SnowFrame& frame, Frames& frames, 
     drawParts(frame, frames, pieces, true);
 
     const bool flakesBefore = !kept.covered.empty();
-    kept.covered = covered(frame, pixels);
-    kept.flakes = frame.flakes.size();
-    kept.sprites = frame.sprites.size();
+    keepFlakes(frame, covered(frame, pixels), kept);
     kept.drifts.resize(std::size_t(frame.drifts));
     for (int i : renoted)
         note(frame, i, kept.drifts[std::size_t(i)]);
@@ -392,11 +390,16 @@ std::vector<QRect> SnowRenderer::covered(const SnowFrame& frame, QSize pixels)
     return rects;
 }
 
-void SnowRenderer::keep(const SnowFrame& frame, std::vector<QRect> covered, SnowKept& kept)
+void SnowRenderer::keepFlakes(const SnowFrame& frame, std::vector<QRect> covered, SnowKept& kept)
 {
     kept.covered = std::move(covered);
     kept.flakes = frame.flakes.size();
     kept.sprites = frame.sprites.size();
+}
+
+void SnowRenderer::keep(const SnowFrame& frame, std::vector<QRect> covered, SnowKept& kept)
+{
+    keepFlakes(frame, std::move(covered), kept);
     kept.drifts.resize(std::size_t(frame.drifts));
     for (int i = 0; i < frame.drifts; ++i)
         note(frame, i, kept.drifts[std::size_t(i)]);

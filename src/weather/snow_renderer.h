@@ -82,6 +82,8 @@ private:
     // The squares (pixels, origin at the bottom left) the frame's flakes and loose snow may
     // cover, those that reach into `pixels`: the drifts under them are drawn again.
     static std::vector<QRect> covered(const SnowFrame& frame, QSize pixels);
+    // Notes in `kept` the flakes and loose snow `frame` drew, which the next frame takes away.
+    static void keepFlakes(const SnowFrame& frame, std::vector<QRect> covered, SnowKept& kept);
     // Notes in `kept` what `frame` drew: all its drifts and `covered`.
     static void keep(const SnowFrame& frame, std::vector<QRect> covered, SnowKept& kept);
     // Notes in `noted` drift `index` of `frame` as drawn.
