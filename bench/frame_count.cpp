@@ -1,5 +1,6 @@
 // Preloaded into the program bench/desktop-cpu measures: counts what it shows, window by window,
-// as it hands it to GLX: whole frames swapped, and parts of frames copied from the back buffer.
+// as it hands it to GLX or the X server: whole frames swapped, and frames shown in parts (each
+// part copied from the back buffer, or a frame handed over from shared memory).
 // The counts live in a small shared file (FRAME_COUNT_FILE) that the script reads while the
 // program runs: triples of 64-bit numbers, the drawable, its swaps and its copies, in the order
 // the windows first showed something.
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <xcb/shm.h>
 
 namespace {
 
@@ -101,6 +103,17 @@ extern "C" {
 void glXSwapBuffers(Display* display, GLXDrawable drawable)
 {
     swapBuffers(display, drawable);
+}
+
+xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable, xcb_gcontext_t gc,
+    uint16_t total_width, uint16_t total_height, uint16_t src_x, uint16_t src_y, uint16_t src_width,
+    uint16_t src_height, int16_t dst_x, int16_t dst_y, uint8_t depth, uint8_t format, uint8_t send_event,
+    xcb_shm_seg_t shmseg, uint32_t offset)
+{
+    static const auto real = next<decltype(&xcb_shm_put_image)>("xcb_shm_put_image");
+    count(drawable, &Entry::copies);
+    return real(c, drawable, gc, total_width, total_height, src_x, src_y, src_width, src_height, dst_x, dst_y, depth,
+        format, send_event, shmseg, offset);
 }
 
 __GLXextFuncPtr glXGetProcAddressARB(const GLubyte* name)

@@ -36,6 +36,8 @@ public:
     unsigned exposuresNow() const { return m_exposures.load(std::memory_order_acquire); }
     // Any thread: the size of its drawable in pixels.
     QSize pixelsNow() const;
+    // Any thread: the native window, once made; 0 before.
+    std::uint32_t nativeNow() const { return m_native.load(std::memory_order_acquire); }
     // Any thread: device pixels per point.
     float pixelRatioNow() const { return m_ratio.load(std::memory_order_relaxed); }
     // Any thread: shows only `pixels` of the window (origin at the top left), or all of it for

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vec2.h"
+#include "weather/flake_painter.h"
 #include "weather/snow_surface.h"
 
 #include <QRectF>
@@ -53,8 +54,25 @@ public:
     // holds, changing only what moved: a software driver then neither clears nor shades the
     // whole screen each frame.
     virtual bool drawsOver() const { return false; }
-    // Draws what was staged over the frame this weather drew last. As draw().
-    virtual void drawOver(QSize pixels) { draw(pixels); }
+    // Draws what was staged over the frame this weather drew last; returns what changed (pixels,
+    // origin at the bottom left), none when anything may have. As draw().
+    virtual std::optional<QRegion> drawOver(QSize pixels)
+    {
+        draw(pixels);
+        return std::nullopt;
+    }
+    // A weather of many small moving pieces (snowflakes, loose snow) can leave them out of the
+    // frame it draws with OpenGL, for the loop to have them painted by the processor into the frame
+    // it shows: a software driver sets up and shades a thousand small points far slower. Fixed;
+    // any thread.
+    virtual bool paintsPieces() const { return false; }
+    // Leaves the pieces out of the frames staged from now on, or puts them back. Render thread,
+    // under the lock.
+    virtual void setPiecesApart(bool /*apart*/) { }
+    // Paints the pieces of the frame staged last, left out of it, over `target`, and appends the
+    // squares painted (pixels, origin at the top left) to `painted`. Render thread, without the
+    // lock.
+    virtual void paintPieces(PixelWords /*target*/, std::vector<QRect>& /*painted*/) const { }
     // Deletes the GL objects of the main panel's ring. Render thread, its context current, once,
     // when the loop ends, without the lock.
     virtual void releaseFrames() = 0;

@@ -89,9 +89,14 @@ void PanelContext::show(const QRegion& parts, const std::optional<QRegion>& area
     }
     for (const QRect& rect : parts& whole())
         m_copy->show(rect);
+    shownElsewhere();
+}
+
+void PanelContext::shownElsewhere()
+{
     m_kept = true;
-    m_keptPixels = pixels;
-    m_keptExposures = exposures;
+    m_keptPixels = m_surface.pixelsNow();
+    m_keptExposures = m_surface.exposuresNow();
 }
 
 } // namespace nivola

@@ -86,6 +86,7 @@ void SnowLoop::run()
         frame(main, *target);
     }
     dropAbove();
+    m_painted.reset();
     makeCurrent(main);
     m_fall->releaseFrames();
     m_backdrop.release();
@@ -158,6 +159,12 @@ void SnowLoop::frame(PanelContext& main, double target)
     const bool drawing = m_layer.exposedNow() && makeCurrent(main) && m_fall->nextFrame();
     if (drawing)
         progressed();
+    // Where swaps do not pace the loop (a software driver, mostly), a weather that can draws each
+    // frame over the one before, which is then shown without a swap so the back buffer keeps it,
+    // and the pieces it leaves out are painted into the frame shown. An opaque layer's picture
+    // covers the whole frame anyway.
+    const bool overs = drawing && m_fall->drawsOver() && !m_swapsPace && main.canShowParts();
+    PaintedPanel* painted = overs && m_fall->paintsPieces() ? paintedPanel() : nullptr;
     const float scale = m_layer.pixelRatioNow();
     QImage picture;
     {
@@ -169,28 +176,46 @@ void SnowLoop::frame(PanelContext& main, double target)
         }
         m_fall->update(cursor, float(frameStep(previous, target)));
         if (drawing) {
-            m_fall->stage(scale);
             picture = m_shared.backdrop;
+            m_fall->setPiecesApart(painted && picture.isNull());
+            m_fall->stage(scale);
         }
     }
     if (drawing) {
-        // Where swaps do not pace the loop (a software driver, mostly), a weather that can draws
-        // each frame over the one before, which is then shown without a swap so the back buffer
-        // keeps it. An opaque layer's picture covers the whole frame anyway.
-        const bool over = m_fall->drawsOver() && !m_swapsPace && picture.isNull() && main.canShowParts();
+        const bool over = overs && picture.isNull();
+        const QSize pixels = m_layer.pixelsNow();
+        std::optional<QRegion> changed;
         if (over && main.keepsFrame())
-            m_fall->drawOver(m_layer.pixelsNow());
+            changed = m_fall->drawOver(pixels);
         else
-            m_fall->draw(m_layer.pixelsNow());
-        m_backdrop.drawUnder(picture, m_layer.pixelsNow());
-        if (over)
+            m_fall->draw(pixels);
+        m_backdrop.drawUnder(picture, pixels);
+        if (over && painted) {
+            if (painted->show(*main.context().functions(), pixels, changed, *m_fall)) {
+                main.shownElsewhere();
+            } else {
+                // The X server refused it: from the next frame on, the driver shows them all.
+                m_painted.reset();
+                main.show(main.whole());
+            }
+        } else if (over) {
             main.show(main.whole());
-        else
+        } else {
             main.swap();
+        }
         m_framesDrawn.fetch_add(1, std::memory_order_relaxed);
         progressed();
     }
     drawAbove(dragged, scale);
+}
+
+PaintedPanel* SnowLoop::paintedPanel()
+{
+    if (!m_paintedTried && m_layer.nativeNow() != 0) {
+        m_paintedTried = true;
+        m_painted = PaintedPanel::open(m_layer.nativeNow());
+    }
+    return m_painted.get();
 }
 
 void SnowLoop::drawAbove(const std::optional<Dragged>& dragged, float scale)

@@ -4,6 +4,7 @@
 #include "platform/pointer_reader.h"
 #include "weather/backdrop.h"
 #include "weather/falling.h"
+#include "weather/painted_panel.h"
 
 #include <QImage>
 #include <QRectF>
@@ -106,6 +107,8 @@ private:
     void dropAbove();
     bool probeSwaps(QOpenGLContext& context);
     bool makeCurrent(PanelContext& panel);
+    // The painted panel, opened on first use; null where there is none.
+    PaintedPanel* paintedPanel();
     std::optional<Vec2> cursorAt(QPoint root) const;
     std::optional<Dragged> draggedFrame();
     void progressed() { m_progress.fetch_add(1, std::memory_order_relaxed); }
@@ -130,6 +133,10 @@ private:
     std::shared_ptr<RenderSurface> m_aboveSurface;
     std::unique_ptr<PanelContext> m_above;
     Backdrop m_backdrop;
+    // Shows the main panel's frames with the weather's pieces painted in, where the driver draws
+    // in software; opened on the first frame that can use it.
+    std::unique_ptr<PaintedPanel> m_painted;
+    bool m_paintedTried = false;
 
     // Running, pausing and stopping.
     std::mutex m_runLock;

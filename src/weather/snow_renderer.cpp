@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "weather/falling_flakes.h"
+#include "weather/flake_painter.h"
 #include "weather/gl_device.h"
 #include "weather/shared_renderer.h"
 #include "weather/snow_field.h"
@@ -362,16 +363,10 @@ std::vector<QRect> SnowRenderer::covered(const SnowFrame& frame, QSize pixels)
     const QRect screen(QPoint(0, 0), pixels);
     std::vector<QRect> rects;
     rects.reserve(frame.flakes.size() + frame.sprites.size());
-    // The square the point shader gives a sprite: a streak centred half a step behind it.
     const auto add = [&](Vec2 position, Vec2 velocity, float size, float lump) {
-        const Vec2 travel = velocity * SnowShaderSources::streakExposure;
-        const float length = nivola::length(travel);
-        const float smear = std::min(length, size * (lump > 0 ? 1.2F : 2.2F));
-        const Vec2 way = smear > 0.25F ? travel * (smear / length) : Vec2{};
-        const float extent = std::max(size * scale * (lump > 0 ? 1.3F : 1) + smear * scale + 2, 3.0F);
-        const Vec2 centre = (position - way * 0.5F) * scale;
-        const float half = extent / 2 + spriteSlack;
-        const QRect square(int(std::floor(centre.x - half)), int(std::floor(centre.y - half)),
+        const PointShape shape = PointShape::of(position, velocity, size, 1, lump, scale);
+        const float half = shape.extent / 2 + spriteSlack;
+        const QRect square(int(std::floor(shape.centre.x - half)), int(std::floor(shape.centre.y - half)),
             int(std::ceil(2 * half)) + 1, int(std::ceil(2 * half)) + 1);
         if (square.intersects(screen))
             rects.push_back(square);

@@ -52,9 +52,22 @@ void Snowfall::stagePanel(Panel& panel, int parts, float scale) const
     m_renderer.stage(*m_field, parts, scale, panel.staged);
 }
 
-void Snowfall::drawOver(QSize pixels)
+void Snowfall::stage(float scale)
 {
-    drawPanelOver(m_main, pixels);
+    constexpr int pieces = SnowRenderer::fallingFlakes | SnowRenderer::grainsAndPuffs;
+    const int parts = mainParts();
+    if (!m_piecesApart) {
+        stagePanel(m_main, parts, scale);
+        return;
+    }
+    stagePanel(m_main, parts & ~pieces, scale);
+    m_renderer.stage(*m_field, parts & pieces, scale, m_main.pieces);
+}
+
+void Snowfall::paintPieces(PixelWords target, std::vector<QRect>& painted) const
+{
+    if (m_piecesApart)
+        paintFlakes(m_main.pieces, target, painted);
 }
 
 void Snowfall::drawPanel(Panel& panel, QSize pixels) const

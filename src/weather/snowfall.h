@@ -24,10 +24,13 @@ public:
     void update(std::optional<Vec2> cursor, float dt) override { m_field->update(cursor, dt); }
     void setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt) override;
     bool nextFrame() override { return m_main.ring.acquire(); }
-    void stage(float scale) override { stagePanel(m_main, mainParts(), scale); }
+    void stage(float scale) override;
     void draw(QSize pixels) override { drawPanel(m_main, pixels); }
     bool drawsOver() const override { return true; }
-    void drawOver(QSize pixels) override;
+    std::optional<QRegion> drawOver(QSize pixels) override { return drawPanelOver(m_main, pixels); }
+    bool paintsPieces() const override { return true; }
+    void setPiecesApart(bool apart) override { m_piecesApart = apart; }
+    void paintPieces(PixelWords target, std::vector<QRect>& painted) const override;
     void releaseFrames() override { m_main.ring.release(); }
     void setGroundShown(bool shown) override { m_field->setGroundShown(shown); }
     void setKeepClear(bool clear) override { m_field->setKeepClear(clear); }
@@ -71,6 +74,7 @@ private:
         }
         SnowRenderer::Frames ring;
         SnowFrame staged;
+        SnowFrame pieces; // the flakes and loose snow left out of `staged`, to be painted
         SnowKept kept; // what the panel's framebuffer holds; render thread
     };
 
@@ -83,6 +87,7 @@ private:
     const SnowRenderer& m_renderer;
     Panel m_main;
     Panel m_above;
+    bool m_piecesApart = false;
     bool m_split = false;
     bool m_lifted = false;
 };

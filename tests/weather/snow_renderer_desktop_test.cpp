@@ -1,7 +1,9 @@
 #include "gl_target.h"
 #include "snow_field_probe.h"
+#include "weather/flake_painter.h"
 #include "weather/snow_renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
@@ -50,7 +52,7 @@ protected:
         EXPECT_TRUE(m_frames->acquire());
         m_renderer->stage(m_field, parts, 1.0F, m_frame);
         m_frame.block.scene.time = sparkleTime;
-        const std::optional<QRegion> changed
+        std::optional<QRegion> changed
             = m_renderer->drawOver(m_frame, *m_frames, QSize(targetWidth, targetHeight), kept);
         m_target.read();
         return changed;
@@ -302,6 +304,60 @@ TEST_F(RendererTest, DrawnOverTheFrameBeforeOnlyDriftChangesShowAsChanged)
 
     SnowFieldProbe::addFlake(m_field, straightFlake(m_field, 100, 200, 0, 8));
     EXPECT_FALSE(drawOver(kept)) << "flakes may be anywhere";
+}
+
+// The flakes and loose snow painted by the processor look as the point programs draw them: still
+// and streaking, sharp and soft, round and ragged, between pixels.
+TEST_F(RendererTest, PaintedFlakesAreTheDrawnOnes)
+{
+    struct Flake {
+        float x, top, fall, size, alpha, soft, sway;
+    };
+    const Flake flakes[] = {
+        {60, 250, 0, 8, 1, 0, 0}, // still and sharp
+        {140.3F, 240.6F, 0, 3, 0.6F, 1, 0}, // small and soft, between pixels
+        {220, 250, 600, 4, 0.9F, 0.3F, 0}, // falling fast: a streak
+        {300, 220, 100, 5, 0.8F, 0.5F, 300}, // blown sideways
+        {380, 100, 0, 6, 1, 0, 0}, // half over the edge
+    };
+    for (const Flake& f : flakes) {
+        SnowFlake flake = straightFlake(m_field, f.x, f.top, f.fall, f.size);
+        flake.alpha = f.alpha;
+        flake.soft = f.soft;
+        flake.sway = f.sway;
+        SnowFieldProbe::addFlake(m_field, flake);
+    }
+    SnowFieldProbe::addGrain(m_field, {{80, 60}, {150, -120}, 1, 4, 0, 0}); // a grain on its way
+    SnowFieldProbe::addGrain(m_field, {{200, 60}, {20, 10}, 3, 9, 0.4F, 0}); // a ragged lump
+    constexpr int pieces = SnowRenderer::fallingFlakes | SnowRenderer::grainsAndPuffs;
+    draw(pieces);
+
+    std::vector<std::uint32_t> words(std::size_t(targetWidth) * targetHeight, 0);
+    std::vector<QRect> painted;
+    paintFlakes(m_frame, PixelWords{words.data(), QSize(targetWidth, targetHeight), targetWidth}, painted);
+
+    int lit = 0;
+    int worst = 0;
+    int outside = 0;
+    for (int y = 0; y < targetHeight; ++y) {
+        for (int x = 0; x < targetWidth; ++x) {
+            const int top = targetHeight - 1 - y;
+            const std::uint32_t word = words[std::size_t(top) * targetWidth + std::size_t(x)];
+            const Pixel drawn = at(x, y);
+            const int channels[4][2] = {{drawn.r, int(word >> 16 & 0xff)}, {drawn.g, int(word >> 8 & 0xff)},
+                {drawn.b, int(word & 0xff)}, {drawn.a, int(word >> 24)}};
+            for (const auto& channel : channels)
+                worst = std::max(worst, std::abs(channel[0] - channel[1]));
+            lit += drawn.a > 0;
+            if (word != 0
+                && std::none_of(painted.begin(), painted.end(), [&](const QRect& r) { return r.contains(x, top); }))
+                ++outside;
+        }
+    }
+    EXPECT_GT(lit, 150) << "every piece shows";
+    // The driver blends in 8 bits and rounds its coordinates a little otherwise.
+    EXPECT_LE(worst, 3) << "the largest difference in a channel";
+    EXPECT_EQ(outside, 0) << "pixels painted outside the squares told";
 }
 
 TEST(SnowRenderer, ProgramsThatDoNotBuildMeanNoRenderer)

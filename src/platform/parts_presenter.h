@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QRegion>
+#include <QSize>
+#include <cstdint>
+#include <memory>
+
+namespace nivola {
+
+// Shows the parts of a window's frame that changed, however many there are: the frame is
+// written into memory the X server shares (MIT-SHM), and one copy into the window, clipped to
+// the parts, takes from it only those. So the server copies, and a compositor blends again, only
+// the parts, at the cost of one round trip a frame; copying the parts one by one (as
+// GLX_MESA_copy_sub_buffer does) waits for the server after each.
+//
+// Made and used on one thread, with a connection of its own to the X server.
+class PartsPresenter final {
+public:
+    // For the window `window`; none where the server cannot share memory with this process (no
+    // MIT-SHM, another machine) or does not keep the window's pixels as 32-bit little-endian
+    // words. The log says why.
+    static std::unique_ptr<PartsPresenter> open(std::uint32_t window);
+    ~PartsPresenter();
+    PartsPresenter(const PartsPresenter&) = delete;
+    PartsPresenter& operator=(const PartsPresenter&) = delete;
+
+    // The memory to write a frame of `pixels` into: rows top to bottom, `pixels.width()` words
+    // apart, each pixel one word 0xAARRGGBB (BGRA bytes). First waits until the server has taken
+    // the frame shown before. Null when no memory can be had or the connection broke; then the
+    // presenter is no use any more.
+    std::uint32_t* frame(QSize pixels);
+    // Shows `parts` (pixels, origin at the top left, as a QRegion keeps them: in bands, top to
+    // bottom) of the frame written, leaving the rest of the window as it was.
+    void show(const QRegion& parts);
+    // Waits until the server has shown the frame handed over last, so that what is shown next by
+    // other means (on another connection) cannot come before it. False when the connection broke.
+    bool settle();
+
+private:
+    struct Connection;
+    explicit PartsPresenter(std::unique_ptr<Connection> connection);
+    bool attach(QSize pixels);
+    void detach();
+
+    std::unique_ptr<Connection> m_x;
+    QSize m_pixels;
+    std::uint32_t* m_words = nullptr;
+    std::uint32_t m_segment = 0; // the server's name for it
+    // The frame shown last may still be read by the server until this request is answered.
+    bool m_pending = false;
+    unsigned m_pendingSequence = 0;
+};
+
+} // namespace nivola

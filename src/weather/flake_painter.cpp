@@ -1,0 +1,128 @@
+#include "weather/flake_painter.h"
+
+#include "weather/falling_flakes.h"
+#include "weather/snow_frame.h"
+#include "weather/snow_shaders.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nivola {
+
+namespace {
+
+// The flake program's colours: the centre, and the shaded rim.
+constexpr float centre[3] = {0.965F, 0.975F, 0.995F};
+constexpr float rim[3] = {0.62F, 0.67F, 0.77F};
+// Fragments fainter than this are left out, as the program discards them.
+constexpr float faintest = 0.002F;
+
+float smoothstep(float edge0, float edge1, float x)
+{
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0F, 1.0F);
+    return t * t * (3 - 2 * t);
+}
+
+// One channel of a premultiplied pixel, `source` (0-1) over `under` (0-255) letting `through` of
+// it show.
+std::uint32_t over(float source, std::uint32_t under, float through)
+{
+    return std::uint32_t(std::min(source * 255 + float(under) * through + 0.5F, 255.0F));
+}
+
+// Paints one point as the flake program shades it; `lump` as the program has it.
+void paint(const PointShape& shape, float soft, float lump, PixelWords target, std::vector<QRect>& painted)
+{
+    if (shape.alpha <= 0)
+        return;
+    const float extent = shape.extent;
+    const float height = float(target.pixels.height());
+    // The square's corner at the top left, and the pixels whose centres lie inside it.
+    const float left = shape.centre.x - extent / 2;
+    const float top = height - shape.centre.y - extent / 2;
+    const QRect square(QPoint(int(std::ceil(left - 0.5F)), int(std::ceil(top - 0.5F))),
+        QPoint(int(std::ceil(left + extent - 0.5F)) - 1, int(std::ceil(top + extent - 0.5F)) - 1));
+    const QRect inside = square & QRect(QPoint(0, 0), target.pixels);
+    if (inside.isEmpty())
+        return;
+    painted.push_back(inside);
+
+    const Vec2 halfStreak = shape.streak * 0.5F;
+    const float span = dot(halfStreak, halfStreak);
+    const float radius = std::max(shape.radius, 0.001F);
+    const float sharp = 0.6F * (1 - soft);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        std::uint32_t* row = target.words + std::ptrdiff_t(y) * target.stride;
+        const float t = (float(y) + 0.5F - top) / extent - 0.5F;
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const Vec2 p{(float(x) + 0.5F - left) / extent - 0.5F, t};
+            const float along = span > 0 ? std::clamp(dot(p, halfStreak) / span, -1.0F, 1.0F) : 0.0F;
+            const Vec2 d = p - halfStreak * along;
+            float r = length(d) * 2 / radius;
+            float shading = 0;
+            if (lump > 0) { // a ragged lump rather than a flake
+                const float angle = (d.x == 0 && d.y == 0) ? 0.0F : std::atan2(d.y, d.x);
+                r /= 1 + 0.14F * std::sin(3 * angle + lump * 40) + 0.08F * std::sin(5 * angle + lump * 21);
+                shading = std::clamp(dot(d * (2 / radius), Vec2{0.45F, 0.6F}), 0.0F, 1.0F) * 0.4F;
+            }
+            // The leading end of a streak is brighter.
+            float head = 1;
+            if (span > 0) {
+                const float lead = along / 2 + 0.5F;
+                head = 0.15F + 0.85F * lead * std::sqrt(lead);
+            }
+            const float a = (1 - smoothstep(sharp, 1, r)) * shape.alpha * head;
+            if (a < faintest)
+                continue;
+            const float mix = std::clamp(smoothstep(0.35F, 1, r) * 0.65F + shading, 0.0F, 1.0F);
+            const float through = 1 - a;
+            const std::uint32_t under = row[x];
+            const std::uint32_t red = over((centre[0] + (rim[0] - centre[0]) * mix) * a, (under >> 16) & 0xff, through);
+            const std::uint32_t green
+                = over((centre[1] + (rim[1] - centre[1]) * mix) * a, (under >> 8) & 0xff, through);
+            const std::uint32_t blue = over((centre[2] + (rim[2] - centre[2]) * mix) * a, under & 0xff, through);
+            const std::uint32_t alpha = over(a, under >> 24, through);
+            row[x] = alpha << 24 | red << 16 | green << 8 | blue;
+        }
+    }
+}
+
+} // namespace
+
+PointShape PointShape::of(Vec2 position, Vec2 velocity, float size, float alpha, float lump, float scale)
+{
+    const float pixels = size * scale;
+    const Vec2 travel = velocity * SnowShaderSources::streakExposure;
+    const float travelled = length(travel);
+    const float smear = std::min(travelled, size * (lump > 0 ? 1.2F : 2.2F));
+    const Vec2 way = smear > 0.25F ? travel * (smear / travelled) : Vec2{};
+    const float wayPixels = length(way) * scale;
+    PointShape shape;
+    shape.extent = std::max(pixels * (lump > 0 ? 1.3F : 1) + wayPixels + 2, 3.0F);
+    shape.centre = (position - way * 0.5F) * scale;
+    shape.radius = pixels / shape.extent;
+    shape.streak = Vec2{way.x, -way.y} * (scale / shape.extent);
+    shape.alpha = alpha * std::min(pixels / 2, 1.0F) * pixels / std::max(pixels + wayPixels * 0.6F, 0.001F);
+    return shape;
+}
+
+void paintFlakes(const SnowFrame& frame, PixelWords target, std::vector<QRect>& painted)
+{
+    const float scale = frame.block.scene.scale;
+    const SnowField::Weather& weather = frame.block.weather;
+    const float width = weather.span - 2 * weather.margin;
+    for (const SnowFlake& flake : frame.flakes) {
+        if (weather.now >= flake.gone)
+            continue;
+        const PointShape shape = PointShape::of(FallingFlakes::positionAt(flake, weather.now, weather.wind, width),
+            FallingFlakes::velocityAt(flake, weather.now, weather.breeze), flake.size, flake.alpha, 0, scale);
+        paint(shape, flake.soft, 0, target, painted);
+    }
+    for (const Sprite& sprite : frame.sprites) {
+        const PointShape shape
+            = PointShape::of(sprite.position, sprite.velocity, sprite.size, sprite.alpha, sprite.lump, scale);
+        paint(shape, sprite.soft, sprite.lump, target, painted);
+    }
+}
+
+} // namespace nivola

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+#include <span>
+
+namespace nivola {
+
+// The union of `rects` within a frame of `pixels`, each grown out to a grid of `cell` pixels,
+// with runs of cells in a row that lie at most `bridge` pixels apart joined into one. Built in
+// one pass over the grid however many rectangles overlap (adding them to a QRegion one by one
+// costs as much again for every rectangle already in it).
+//
+// Whoever shows the region pays for each rectangle as well as for each pixel (a compositor
+// blends every window under each rectangle apart), so a thousand flakes are best told as a few
+// hundred bands a little wider than they are.
+QRegion gridRegion(std::span<const QRect> rects, QSize pixels, QSize cell, int bridge = 0);
+
+} // namespace nivola

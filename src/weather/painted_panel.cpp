@@ -1,0 +1,105 @@
+#include "weather/painted_panel.h"
+
+#include "weather/falling.h"
+#include "weather/grid_region.h"
+
+#include <QOpenGLFunctions>
+#include <algorithm>
+
+namespace nivola {
+
+namespace {
+
+// What is shown is told in cells of this many pixels, runs of them this far apart joined: a few
+// hundred rectangles, though a thousand flakes moved. A compositor pays for every rectangle as
+// well as for every pixel.
+constexpr QSize shownCell(8, 32);
+constexpr int shownBridge = 64;
+// Read back this many rows at a time, so a whole frame needs no second copy of it.
+constexpr int readRows = 64;
+
+void copyRect(const std::uint32_t* from, std::uint32_t* to, int stride, const QRect& rect)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const std::ptrdiff_t at = std::ptrdiff_t(y) * stride + rect.left();
+        std::copy_n(from + at, rect.width(), to + at);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<PaintedPanel> PaintedPanel::open(std::uint32_t window)
+{
+    std::unique_ptr<PartsPresenter> presenter = PartsPresenter::open(window);
+    if (!presenter)
+        return nullptr;
+    return std::unique_ptr<PaintedPanel>(new PaintedPanel(std::move(presenter)));
+}
+
+PaintedPanel::PaintedPanel(std::unique_ptr<PartsPresenter> presenter)
+    : m_presenter(std::move(presenter))
+{
+}
+
+bool PaintedPanel::show(QOpenGLFunctions& gl, QSize pixels, const std::optional<QRegion>& changed, const Falling& fall)
+{
+    std::uint32_t* words = m_presenter->frame(pixels);
+    if (!words)
+        return false;
+    const QRect whole(QPoint(0, 0), pixels);
+    const int stride = pixels.width();
+    const bool all = !changed || pixels != m_pixels;
+    if (pixels != m_pixels) {
+        m_drawn.assign(std::size_t(pixels.width()) * std::size_t(pixels.height()), 0);
+        m_painted.clear();
+        m_pixels = pixels;
+    }
+    m_shown.clear();
+    if (all) {
+        readBack(gl, whole);
+        std::copy(m_drawn.begin(), m_drawn.end(), words);
+    } else {
+        for (const QRect& rect : *changed) {
+            const QRect drawn
+                = QRect(rect.x(), pixels.height() - rect.y() - rect.height(), rect.width(), rect.height()) & whole;
+            if (!drawn.isEmpty()) {
+                readBack(gl, drawn);
+                m_shown.push_back(drawn);
+            }
+        }
+        // What OpenGL drew goes back where the pieces were and where it changed.
+        for (const std::vector<QRect>* rects : {&m_painted, &m_shown}) {
+            for (const QRect& rect : *rects)
+                copyRect(m_drawn.data(), words, stride, rect);
+        }
+    }
+    m_painting.clear();
+    fall.paintPieces(PixelWords{words, pixels, stride}, m_painting);
+    if (all) {
+        m_presenter->show(QRegion(whole));
+    } else {
+        m_shown.insert(m_shown.end(), m_painted.begin(), m_painted.end());
+        m_shown.insert(m_shown.end(), m_painting.begin(), m_painting.end());
+        m_presenter->show(gridRegion(m_shown, pixels, shownCell, shownBridge));
+    }
+    std::swap(m_painted, m_painting);
+    return true;
+}
+
+void PaintedPanel::readBack(QOpenGLFunctions& gl, const QRect& rect)
+{
+    gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    for (int top = rect.top(); top <= rect.bottom(); top += readRows) {
+        const QRect band(rect.left(), top, rect.width(), std::min(readRows, rect.bottom() + 1 - top));
+        m_rows.resize(std::size_t(band.width()) * std::size_t(band.height()));
+        // OpenGL counts rows from the bottom. Words of 0xAARRGGBB whatever the byte order.
+        gl.glReadPixels(band.x(), m_pixels.height() - band.bottom() - 1, band.width(), band.height(), GL_BGRA,
+            GL_UNSIGNED_INT_8_8_8_8_REV, m_rows.data());
+        for (int row = 0; row < band.height(); ++row) {
+            std::copy_n(m_rows.begin() + std::ptrdiff_t(row) * band.width(), band.width(),
+                m_drawn.begin() + std::ptrdiff_t(band.bottom() - row) * m_pixels.width() + band.left());
+        }
+    }
+}
+
+} // namespace nivola

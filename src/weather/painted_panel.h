@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/parts_presenter.h"
+
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QOpenGLFunctions;
+
+namespace nivola {
+
+class Falling;
+
+// Shows a panel's frames from memory the X server shares: what OpenGL drew without the weather's
+// small moving pieces (read back only where it changed), with the pieces painted over it by the
+// processor. Each frame puts back what OpenGL drew where the pieces were, paints them where they
+// are, and shows only those parts and what OpenGL changed. With a software driver that is far
+// cheaper than drawing the pieces as points and showing whole frames.
+//
+// Made and used on the render thread, with the panel's context current.
+class PaintedPanel final {
+public:
+    // For the native window `window`; none where the X server shares no memory with this process
+    // (the log says why).
+    static std::unique_ptr<PaintedPanel> open(std::uint32_t window);
+
+    // Shows a frame of `pixels` whose OpenGL part the bound framebuffer holds, changed since the
+    // last frame only in `changed` (pixels, origin at the bottom left; none: anywhere, as after a
+    // new size or an exposure), with `fall`'s pieces painted over it. False when the X server
+    // refused it: then the panel is no use any more.
+    bool show(QOpenGLFunctions& gl, QSize pixels, const std::optional<QRegion>& changed, const Falling& fall);
+
+private:
+    explicit PaintedPanel(std::unique_ptr<PartsPresenter> presenter);
+    // Reads `rect` (origin at the top left) of the bound framebuffer into the drawn layer.
+    void readBack(QOpenGLFunctions& gl, const QRect& rect);
+
+    std::unique_ptr<PartsPresenter> m_presenter;
+    QSize m_pixels; // of the frames shown; none before the first
+    std::vector<std::uint32_t> m_drawn; // what OpenGL drew, rows top to bottom
+    std::vector<std::uint32_t> m_rows; // read back, bottom to top
+    std::vector<QRect> m_painted; // where the pieces shown last are (origin at the top left)
+    std::vector<QRect> m_painting;
+    std::vector<QRect> m_shown;
+};
+
+} // namespace nivola

@@ -1,0 +1,124 @@
+#include "platform/render_surface.h"
+#include "platform/x11/connection.h"
+#include "support/wait.h"
+#include "weather/falling.h"
+#include "weather/painted_panel.h"
+#include "weather/panel_context.h"
+#include "weather/snow_renderer.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+constexpr QSize screen(1920, 1080);
+constexpr std::uint32_t red = 0xffff0000;
+constexpr std::uint32_t blue = 0xff0000ff;
+constexpr std::uint32_t white = 0xffffffff;
+
+// A weather whose one piece is a white square, wherever the test puts it.
+class Square final : public Falling {
+public:
+    QOpenGLContext* device() const override { return SnowRenderer::shared()->device(); }
+    void setShare(float /*share*/) override { }
+    void update(std::optional<Vec2> /*cursor*/, float /*dt*/) override { }
+    void setLedges(const std::vector<SnowSurface>& /*surfaces*/, bool /*early*/, float /*dt*/) override { }
+    bool nextFrame() override { return true; }
+    void stage(float /*scale*/) override { }
+    void draw(QSize /*pixels*/) override { }
+    void releaseFrames() override { }
+    void paintPieces(PixelWords target, std::vector<QRect>& painted) const override
+    {
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            std::fill_n(target.words + std::ptrdiff_t(y) * target.stride + at.left(), at.width(), white);
+        painted.push_back(at);
+    }
+    QRect at;
+};
+
+class PaintedPanelDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(SnowRenderer::shared(), nullptr);
+        m_surface.makePanel(QRect(QPoint(0, 0), screen));
+        m_surface.show();
+        ASSERT_TRUE(test::waitUntil([&] { return m_surface.exposedNow() && m_surface.nativeNow() != 0; }));
+    }
+    void TearDown() override
+    {
+        if (QOpenGLContext* current = QOpenGLContext::currentContext())
+            current->doneCurrent();
+    }
+
+    // The window's own pixel at `point` (origin at the top left), 0xAARRGGBB.
+    std::uint32_t pixel(QPoint point)
+    {
+        xcb_connection_t* c = x11::connection();
+        x11::Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(c,
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_surface.nativeNow(), std::int16_t(point.x()),
+                std::int16_t(point.y()), 1, 1, ~0U),
+            nullptr));
+        if (!reply || xcb_get_image_data_length(reply.get()) < 4)
+            return 0;
+        std::uint32_t word = 0;
+        std::memcpy(&word, xcb_get_image_data(reply.get()), sizeof(word));
+        return word;
+    }
+    // Fills `rect` of the back buffer (origin at the bottom left, as OpenGL counts).
+    static void fill(QOpenGLFunctions& gl, const QRect& rect, float r, float b)
+    {
+        gl.glEnable(GL_SCISSOR_TEST);
+        gl.glScissor(rect.x(), rect.y(), rect.width(), rect.height());
+        gl.glClearColor(r, 0, b, 1);
+        gl.glClear(GL_COLOR_BUFFER_BIT);
+        gl.glDisable(GL_SCISSOR_TEST);
+    }
+
+    RenderSurface m_surface{false};
+};
+
+// The frame shown is what OpenGL drew, read back where it changed and the right way up, with the
+// pieces painted where they are now and nowhere they were.
+TEST_F(PaintedPanelDesktop, ShowsWhatOpenGlDrewWithThePiecesWhereTheyAreNow)
+{
+    PanelContext panel(m_surface, SnowRenderer::shared()->device());
+    ASSERT_TRUE(panel.makeCurrent());
+    std::unique_ptr<PaintedPanel> painted = PaintedPanel::open(m_surface.nativeNow());
+    ASSERT_NE(painted, nullptr) << "the session's X server shares memory";
+    QOpenGLFunctions& gl = *panel.context().functions();
+    Square square;
+
+    // The first frame is read back and shown whole.
+    fill(gl, QRect(QPoint(0, 0), screen), 1, 0);
+    square.at = QRect(100, 100, 10, 10);
+    ASSERT_TRUE(painted->show(gl, screen, std::nullopt, square));
+    EXPECT_TRUE(test::waitUntil([&] { return pixel({1900, 1000}) == red; }));
+    EXPECT_EQ(pixel({105, 105}), white);
+
+    // OpenGL changes a strip 40 pixels above the bottom and the square moves.
+    const QRect strip(0, 40, 1920, 20); // rows 1020-1039 from the top
+    fill(gl, strip, 0, 1);
+    square.at = QRect(300, 500, 10, 10);
+    ASSERT_TRUE(painted->show(gl, screen, QRegion(strip), square));
+    EXPECT_TRUE(test::waitUntil([&] { return pixel({305, 505}) == white; })) << "the square where it is now";
+    EXPECT_EQ(pixel({105, 105}), red) << "what OpenGL drew, where the square was";
+    EXPECT_EQ(pixel({960, 1030}), blue) << "the strip, the right way up";
+    EXPECT_EQ(pixel({960, 45}), red) << "not upside down";
+
+    // A change OpenGL made but did not tell of is not read back: the frame shown keeps the old.
+    fill(gl, QRect(1500, 500, 50, 50), 0, 1);
+    ASSERT_TRUE(painted->show(gl, screen, QRegion(), square));
+    EXPECT_TRUE(test::waitUntil([&] { return pixel({305, 505}) == white; }));
+    EXPECT_EQ(pixel({1520, 1080 - 520}), red);
+
+    // A new size or exposure (none for changed) reads all of it again.
+    ASSERT_TRUE(painted->show(gl, screen, std::nullopt, square));
+    EXPECT_TRUE(test::waitUntil([&] { return pixel({1520, 1080 - 520}) == blue; }));
+}
+
+} // namespace
+} // namespace nivola
