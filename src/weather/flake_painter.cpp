@@ -49,21 +49,29 @@ void paint(const PointShape& shape, float soft, float lump, PixelWords target, s
 
     const Vec2 halfStreak = shape.streak * 0.5F;
     const float span = dot(halfStreak, halfStreak);
-    const float radius = std::max(shape.radius, 0.001F);
+    const Vec2 towards = span > 0 ? halfStreak * (1 / span) : Vec2{};
+    const float toR = 2 / std::max(shape.radius, 0.001F); // from a distance in sides to r
+    // Where nothing shows: r past 1, or past the most a lump's ragged edge reaches.
+    const float reach = lump > 0 ? 1 + 0.14F + 0.08F : 1.0F;
+    const float farthest = (reach / toR) * (reach / toR);
     const float sharp = 0.6F * (1 - soft);
+    const float step = 1 / extent;
+    const float firstX = (float(inside.left()) + 0.5F - left) * step - 0.5F;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         std::uint32_t* row = target.words + std::ptrdiff_t(y) * target.stride;
-        const float t = (float(y) + 0.5F - top) / extent - 0.5F;
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const Vec2 p{(float(x) + 0.5F - left) / extent - 0.5F, t};
-            const float along = span > 0 ? std::clamp(dot(p, halfStreak) / span, -1.0F, 1.0F) : 0.0F;
+        Vec2 p{firstX, (float(y) + 0.5F - top) * step - 0.5F};
+        for (int x = inside.left(); x <= inside.right(); ++x, p.x += step) {
+            const float along = span > 0 ? std::clamp(dot(p, towards), -1.0F, 1.0F) : 0.0F;
             const Vec2 d = p - halfStreak * along;
-            float r = length(d) * 2 / radius;
+            const float squared = dot(d, d);
+            if (squared >= farthest)
+                continue;
+            float r = std::sqrt(squared) * toR;
             float shading = 0;
             if (lump > 0) { // a ragged lump rather than a flake
                 const float angle = (d.x == 0 && d.y == 0) ? 0.0F : std::atan2(d.y, d.x);
                 r /= 1 + 0.14F * std::sin(3 * angle + lump * 40) + 0.08F * std::sin(5 * angle + lump * 21);
-                shading = std::clamp(dot(d * (2 / radius), Vec2{0.45F, 0.6F}), 0.0F, 1.0F) * 0.4F;
+                shading = std::clamp(dot(d * toR, Vec2{0.45F, 0.6F}), 0.0F, 1.0F) * 0.4F;
             }
             // The leading end of a streak is brighter.
             float head = 1;

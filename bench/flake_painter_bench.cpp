@@ -1,0 +1,61 @@
+// The cost of painting one frame's falling flakes and loose snow on the processor, as the main
+// panel does with a software driver: a 1920x1080 sky at the default density, its flakes spread
+// over the whole screen, painted over the lying snow and taken away again (restored) each frame.
+
+#include "weather/flake_painter.h"
+#include "weather/snow_frame.h"
+#include "weather/snowfall.h"
+
+#include "desktop_scene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace nivola {
+namespace {
+
+constexpr int width = 1920;
+constexpr int height = 1080;
+
+void paintFrames(benchmark::State& state)
+{
+    SnowField field(false, width, height, Random(2024));
+    field.setFlakeShare(Snowfall::shareFactor);
+    // A minute of snow, so the flakes fill the screen from top to bottom.
+    for (int frame = 0; frame < 60 * 60; ++frame)
+        field.update(std::nullopt, bench::frameTime);
+    // Ten seconds of frames, staged beforehand: only the painting is measured.
+    std::vector<SnowFrame> frames(600);
+    for (SnowFrame& frame : frames) {
+        field.update(std::nullopt, bench::frameTime);
+        frame.block.scene = {float(width), float(height), 1, 0};
+        frame.block.weather = field.weather();
+        frame.flakes.assign(field.flakes().begin(), field.flakes().end());
+        frame.sprites.resize(field.spriteCount());
+        field.writeSprites(frame.sprites.data());
+    }
+    std::vector<std::uint32_t> words(std::size_t(width) * height, 0);
+    std::vector<QRect> painted;
+    std::size_t next = 0;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
+        for (const QRect& rect : painted) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                std::fill_n(words.data() + std::ptrdiff_t(y) * width + rect.left(), rect.width(), 0U);
+        }
+        painted.clear();
+        paintFlakes(frames[next], PixelWords{words.data(), QSize(width, height), width}, painted);
+        next = (next + 1) % frames.size();
+        benchmark::DoNotOptimize(words.data());
+    }
+    state.counters["flakes"] = double(field.flakes().size());
+}
+
+BENCHMARK(paintFrames)->Unit(benchmark::kMicrosecond)->MinTime(3);
+
+} // namespace
+} // namespace nivola
+
+BENCHMARK_MAIN();
