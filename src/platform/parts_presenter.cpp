@@ -150,7 +150,11 @@ void PartsPresenter::show(const QRegion& parts)
     // Answered once the server has done the copy: until then the memory is the server's.
     m_pendingSequence = xcb_get_input_focus(c).sequence;
     m_pending = true;
-    xcb_flush(c);
+}
+
+void PartsPresenter::flush()
+{
+    xcb_flush(m_x->c());
 }
 
 bool PartsPresenter::attach(QSize pixels)

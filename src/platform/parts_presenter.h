@@ -30,8 +30,11 @@ public:
     // presenter is no use any more.
     std::uint32_t* frame(QSize pixels);
     // Shows `parts` (pixels, origin at the top left, as a QRegion keeps them: in bands, top to
-    // bottom) of the frame written, leaving the rest of the window as it was.
+    // bottom) of the frame written, leaving the rest of the window as it was, once flushed.
     void show(const QRegion& parts);
+    // Hands what was shown to the X server. Frames of several windows flushed together reach a
+    // compositor together, which then blends the screen once for all of them.
+    void flush();
     // Waits until the server has shown the frame handed over last, so that what is shown next by
     // other means (on another connection) cannot come before it. False when the connection broke.
     bool settle();

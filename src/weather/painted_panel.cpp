@@ -41,40 +41,56 @@ PaintedPanel::PaintedPanel(std::unique_ptr<PartsPresenter> presenter)
 {
 }
 
-bool PaintedPanel::show(QOpenGLFunctions& gl, QSize pixels, const std::optional<QRegion>& changed, const Falling& fall)
+bool PaintedPanel::show(
+    QOpenGLFunctions& gl, QSize pixels, const std::optional<QRegion>& changed, const Falling* pieces)
 {
     std::uint32_t* words = m_presenter->frame(pixels);
     if (!words)
         return false;
     const QRect whole(QPoint(0, 0), pixels);
     const int stride = pixels.width();
-    const bool all = !changed || pixels != m_pixels;
-    if (pixels != m_pixels) {
-        m_drawn.assign(std::size_t(pixels.width()) * std::size_t(pixels.height()), 0);
+    const bool all = !changed || pixels != m_pixels || m_withPieces != (pieces != nullptr);
+    if (all)
         m_painted.clear();
-        m_pixels = pixels;
-    }
+    m_pixels = pixels;
+    m_withPieces = pieces != nullptr;
+    // Without pieces the frame shown is what OpenGL drew; with them, a copy of that is kept apart.
+    if (pieces)
+        m_drawn.resize(std::size_t(pixels.width()) * std::size_t(pixels.height()));
+    else
+        std::vector<std::uint32_t>().swap(m_drawn);
+    std::uint32_t* drawn = pieces ? m_drawn.data() : words;
     m_shown.clear();
     if (all) {
-        readBack(gl, whole);
-        std::copy(m_drawn.begin(), m_drawn.end(), words);
+        readBack(gl, whole, drawn);
     } else {
         for (const QRect& rect : *changed) {
-            const QRect drawn
+            const QRect part
                 = QRect(rect.x(), pixels.height() - rect.y() - rect.height(), rect.width(), rect.height()) & whole;
-            if (!drawn.isEmpty()) {
-                readBack(gl, drawn);
-                m_shown.push_back(drawn);
+            if (!part.isEmpty()) {
+                readBack(gl, part, drawn);
+                m_shown.push_back(part);
             }
         }
-        // What OpenGL drew goes back where the pieces were and where it changed.
+    }
+    if (!pieces) {
+        QRegion shown;
+        for (const QRect& rect : m_shown)
+            shown += rect;
+        m_presenter->show(all ? QRegion(whole) : shown);
+        return true;
+    }
+    // What OpenGL drew goes back where the pieces were and where it changed.
+    if (all) {
+        std::copy(m_drawn.begin(), m_drawn.end(), words);
+    } else {
         for (const std::vector<QRect>* rects : {&m_painted, &m_shown}) {
             for (const QRect& rect : *rects)
                 copyRect(m_drawn.data(), words, stride, rect);
         }
     }
     m_painting.clear();
-    fall.paintPieces(PixelWords{words, pixels, stride}, m_painting);
+    pieces->paintPieces(PixelWords{words, pixels, stride}, m_painting);
     if (all) {
         m_presenter->show(QRegion(whole));
     } else {
@@ -86,7 +102,12 @@ bool PaintedPanel::show(QOpenGLFunctions& gl, QSize pixels, const std::optional<
     return true;
 }
 
-void PaintedPanel::readBack(QOpenGLFunctions& gl, const QRect& rect)
+void PaintedPanel::flush()
+{
+    m_presenter->flush();
+}
+
+void PaintedPanel::readBack(QOpenGLFunctions& gl, const QRect& rect, std::uint32_t* into)
 {
     gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
     for (int top = rect.top(); top <= rect.bottom(); top += readRows) {
@@ -97,7 +118,7 @@ void PaintedPanel::readBack(QOpenGLFunctions& gl, const QRect& rect)
             GL_UNSIGNED_INT_8_8_8_8_REV, m_rows.data());
         for (int row = 0; row < band.height(); ++row) {
             std::copy_n(m_rows.begin() + std::ptrdiff_t(row) * band.width(), band.width(),
-                m_drawn.begin() + std::ptrdiff_t(band.bottom() - row) * m_pixels.width() + band.left());
+                into + std::ptrdiff_t(band.bottom() - row) * m_pixels.width() + band.left());
         }
     }
 }

@@ -20,7 +20,9 @@ class Falling;
 // small moving pieces (read back only where it changed), with the pieces painted over it by the
 // processor. Each frame puts back what OpenGL drew where the pieces were, paints them where they
 // are, and shows only those parts and what OpenGL changed. With a software driver that is far
-// cheaper than drawing the pieces as points and showing whole frames.
+// cheaper than drawing the pieces as points and showing whole frames. A panel without such pieces
+// shows only what OpenGL changed, in one copy however many parts there are, where the driver's
+// own way waits for the X server after each part.
 //
 // Made and used on the render thread, with the panel's context current.
 class PaintedPanel final {
@@ -31,18 +33,23 @@ public:
 
     // Shows a frame of `pixels` whose OpenGL part the bound framebuffer holds, changed since the
     // last frame only in `changed` (pixels, origin at the bottom left; none: anywhere, as after a
-    // new size or an exposure), with `fall`'s pieces painted over it. False when the X server
-    // refused it: then the panel is no use any more.
-    bool show(QOpenGLFunctions& gl, QSize pixels, const std::optional<QRegion>& changed, const Falling& fall);
+    // new size or an exposure), with the pieces of `pieces` painted over it; without, the frame as
+    // OpenGL drew it, in one copy however many parts changed. Reaches the X server once flushed.
+    // False when the X server refused the frame before: then the panel is no use any more.
+    bool show(QOpenGLFunctions& gl, QSize pixels, const std::optional<QRegion>& changed, const Falling* pieces);
+    // Hands the frame shown to the X server (PartsPresenter::flush).
+    void flush();
 
 private:
     explicit PaintedPanel(std::unique_ptr<PartsPresenter> presenter);
-    // Reads `rect` (origin at the top left) of the bound framebuffer into the drawn layer.
-    void readBack(QOpenGLFunctions& gl, const QRect& rect);
+    // Reads `rect` (origin at the top left) of the bound framebuffer into `into`, a frame of
+    // m_pixels.
+    void readBack(QOpenGLFunctions& gl, const QRect& rect, std::uint32_t* into);
 
     std::unique_ptr<PartsPresenter> m_presenter;
     QSize m_pixels; // of the frames shown; none before the first
-    std::vector<std::uint32_t> m_drawn; // what OpenGL drew, rows top to bottom
+    bool m_withPieces = false; // the frame shown last had pieces painted in
+    std::vector<std::uint32_t> m_drawn; // what OpenGL drew, rows top to bottom, while pieces are painted
     std::vector<std::uint32_t> m_rows; // read back, bottom to top
     std::vector<QRect> m_painted; // where the pieces shown last are (origin at the top left)
     std::vector<QRect> m_painting;

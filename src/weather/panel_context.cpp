@@ -67,6 +67,18 @@ QRegion PanelContext::whole() const
 
 void PanelContext::show(const QRegion& parts, const std::optional<QRegion>& area)
 {
+    cutTo(area);
+    if (!canShowParts()) {
+        swap();
+        return;
+    }
+    for (const QRect& rect : parts& whole())
+        m_copy->show(rect);
+    shownElsewhere();
+}
+
+void PanelContext::cutTo(const std::optional<QRegion>& area)
+{
     const QSize pixels = m_surface.pixelsNow();
     const unsigned exposures = m_surface.exposuresNow();
     std::optional<QRegion> visible;
@@ -83,13 +95,6 @@ void PanelContext::show(const QRegion& parts, const std::optional<QRegion>& area
         m_visible = visible;
         m_visibleExposures = exposures;
     }
-    if (!canShowParts()) {
-        swap();
-        return;
-    }
-    for (const QRect& rect : parts& whole())
-        m_copy->show(rect);
-    shownElsewhere();
 }
 
 void PanelContext::shownElsewhere()

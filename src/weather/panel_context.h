@@ -42,6 +42,8 @@ public:
     // into (none: it may draw anywhere), so a compositor blends only that part whenever anything
     // under it changes, rather than the whole screen.
     void show(const QRegion& parts, const std::optional<QRegion>& area = std::nullopt);
+    // Cuts the window to `area` as show() does, for a frame shown by other means.
+    void cutTo(const std::optional<QRegion>& area);
     // The frame drawn was shown by other means: the back buffer keeps it, as after show().
     void shownElsewhere();
     // The whole frame, pixels, origin at the bottom left.

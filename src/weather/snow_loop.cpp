@@ -86,7 +86,7 @@ void SnowLoop::run()
         frame(main, *target);
     }
     dropAbove();
-    m_painted.reset();
+    m_painted = {};
     makeCurrent(main);
     m_fall->releaseFrames();
     m_backdrop.release();
@@ -164,7 +164,7 @@ void SnowLoop::frame(PanelContext& main, double target)
     // and the pieces it leaves out are painted into the frame shown. An opaque layer's picture
     // covers the whole frame anyway.
     const bool overs = drawing && m_fall->drawsOver() && !m_swapsPace && main.canShowParts();
-    PaintedPanel* painted = overs && m_fall->paintsPieces() ? paintedPanel() : nullptr;
+    PaintedPanel* painted = overs && m_fall->paintsPieces() ? SnowLoop::painted(m_painted, m_layer) : nullptr;
     const float scale = m_layer.pixelRatioNow();
     QImage picture;
     {
@@ -191,11 +191,12 @@ void SnowLoop::frame(PanelContext& main, double target)
             m_fall->draw(pixels);
         m_backdrop.drawUnder(picture, pixels);
         if (over && painted) {
-            if (painted->show(*main.context().functions(), pixels, changed, *m_fall)) {
+            if (painted->show(*main.context().functions(), pixels, changed, m_fall.get())) {
                 main.shownElsewhere();
             } else {
-                // The X server refused it: from the next frame on, the driver shows them all.
-                m_painted.reset();
+                // The X server refused a frame: from now on, the driver shows them all.
+                m_painted.panel.reset();
+                painted = nullptr;
                 main.show(main.whole());
             }
         } else if (over) {
@@ -206,19 +207,24 @@ void SnowLoop::frame(PanelContext& main, double target)
         m_framesDrawn.fetch_add(1, std::memory_order_relaxed);
         progressed();
     }
-    drawAbove(dragged, scale);
+    // Both panels' frames reach the X server together, so a compositor blends the screen once.
+    const bool aboveToFlush = drawAbove(dragged, scale);
+    if (painted && drawing)
+        painted->flush();
+    if (aboveToFlush)
+        m_abovePainted.panel->flush();
 }
 
-PaintedPanel* SnowLoop::paintedPanel()
+PaintedPanel* SnowLoop::painted(Painted& slot, const RenderSurface& surface)
 {
-    if (!m_paintedTried && m_layer.nativeNow() != 0) {
-        m_paintedTried = true;
-        m_painted = PaintedPanel::open(m_layer.nativeNow());
+    if (!slot.tried && surface.nativeNow() != 0) {
+        slot.tried = true;
+        slot.panel = PaintedPanel::open(surface.nativeNow());
     }
-    return m_painted.get();
+    return slot.panel.get();
 }
 
-void SnowLoop::drawAbove(const std::optional<Dragged>& dragged, float scale)
+bool SnowLoop::drawAbove(const std::optional<Dragged>& dragged, float scale)
 {
     std::shared_ptr<RenderSurface> above;
     bool idle = true;
@@ -230,13 +236,13 @@ void SnowLoop::drawAbove(const std::optional<Dragged>& dragged, float scale)
     if (above != m_aboveSurface)
         dropAbove();
     if (!above || idle)
-        return;
+        return false;
     if (!m_above) {
         m_aboveSurface = above;
         m_above = std::make_unique<PanelContext>(*above, m_fall->device());
     }
     if (!above->exposedNow() || !makeCurrent(*m_above) || !m_fall->nextAboveFrame())
-        return;
+        return false;
     progressed();
     {
         std::scoped_lock lock(m_lock);
@@ -245,13 +251,28 @@ void SnowLoop::drawAbove(const std::optional<Dragged>& dragged, float scale)
         m_shared.aboveCleared = cleared;
     }
     // Drawn over the frame before where the driver shows parts, so only what changed is drawn
-    // and shown.
+    // and shown: from shared memory where it can, in one copy rather than one per part.
+    const QSize pixels = above->pixelsNow();
+    const bool parts = m_above->canShowParts();
     std::optional<QRegion> changed;
-    if (m_above->canShowParts() && m_above->keepsFrame())
-        changed = m_fall->drawAboveOver(above->pixelsNow());
+    if (parts && m_above->keepsFrame())
+        changed = m_fall->drawAboveOver(pixels);
     else
-        m_fall->drawAbove(above->pixelsNow());
-    m_above->show(changed.value_or(m_above->whole()), m_fall->aboveArea());
+        m_fall->drawAbove(pixels);
+    const std::optional<QRegion> area = m_fall->aboveArea();
+    PaintedPanel* painted = parts && !m_swapsPace ? SnowLoop::painted(m_abovePainted, *above) : nullptr;
+    if (painted) {
+        m_above->cutTo(area);
+        if (painted->show(*m_above->context().functions(), pixels, changed, nullptr)) {
+            m_above->shownElsewhere();
+        } else {
+            m_abovePainted.panel.reset();
+            painted = nullptr;
+            m_above->show(m_above->whole(), area);
+        }
+    } else {
+        m_above->show(changed.value_or(m_above->whole()), area);
+    }
     progressed();
     if (dragged) {
         const double shown = mediaTime();
@@ -262,6 +283,7 @@ void SnowLoop::drawAbove(const std::optional<Dragged>& dragged, float scale)
             smoothed = smoothed == 0 ? delay : smoothed + (delay - smoothed) * aboveDelaySmoothing;
         }
     }
+    return painted != nullptr;
 }
 
 void SnowLoop::dropAbove()
@@ -274,6 +296,7 @@ void SnowLoop::dropAbove()
         m_above->context().doneCurrent();
     m_fall->releaseAboveFrames();
     m_above.reset();
+    m_abovePainted = {};
     m_current = nullptr;
     m_aboveSurface.reset();
 }

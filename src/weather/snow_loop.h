@@ -99,16 +99,24 @@ private:
         double readAt = 0; // media time it was read
     };
 
+    // A painted panel, opened on the first frame that can use it.
+    struct Painted {
+        std::unique_ptr<PaintedPanel> panel;
+        bool tried = false;
+    };
+
     void run();
     std::optional<double> waitForFrame(FramePacer& pacer);
     void frame(PanelContext& main, double target);
-    void drawAbove(const std::optional<Dragged>& dragged, float scale);
+    // Draws the above panel's frame; true when it was shown through its painted panel, still to
+    // be flushed.
+    bool drawAbove(const std::optional<Dragged>& dragged, float scale);
     // Releases the above panel's ring and context and lets go of its surface.
     void dropAbove();
     bool probeSwaps(QOpenGLContext& context);
     bool makeCurrent(PanelContext& panel);
-    // The painted panel, opened on first use; null where there is none.
-    PaintedPanel* paintedPanel();
+    // The painted panel of `slot` for `surface`, opened on first use; null where there is none.
+    static PaintedPanel* painted(Painted& slot, const RenderSurface& surface);
     std::optional<Vec2> cursorAt(QPoint root) const;
     std::optional<Dragged> draggedFrame();
     void progressed() { m_progress.fetch_add(1, std::memory_order_relaxed); }
@@ -133,10 +141,10 @@ private:
     std::shared_ptr<RenderSurface> m_aboveSurface;
     std::unique_ptr<PanelContext> m_above;
     Backdrop m_backdrop;
-    // Shows the main panel's frames with the weather's pieces painted in, where the driver draws
-    // in software; opened on the first frame that can use it.
-    std::unique_ptr<PaintedPanel> m_painted;
-    bool m_paintedTried = false;
+    // Show the main panel's frames with the weather's pieces painted in, and the above panel's,
+    // where the driver draws in software.
+    Painted m_painted;
+    Painted m_abovePainted;
 
     // Running, pausing and stopping.
     std::mutex m_runLock;

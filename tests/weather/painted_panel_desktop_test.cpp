@@ -95,7 +95,8 @@ TEST_F(PaintedPanelDesktop, ShowsWhatOpenGlDrewWithThePiecesWhereTheyAreNow)
     // The first frame is read back and shown whole.
     fill(gl, QRect(QPoint(0, 0), screen), 1, 0);
     square.at = QRect(100, 100, 10, 10);
-    ASSERT_TRUE(painted->show(gl, screen, std::nullopt, square));
+    ASSERT_TRUE(painted->show(gl, screen, std::nullopt, &square));
+    painted->flush();
     EXPECT_TRUE(test::waitUntil([&] { return pixel({1900, 1000}) == red; }));
     EXPECT_EQ(pixel({105, 105}), white);
 
@@ -103,7 +104,8 @@ TEST_F(PaintedPanelDesktop, ShowsWhatOpenGlDrewWithThePiecesWhereTheyAreNow)
     const QRect strip(0, 40, 1920, 20); // rows 1020-1039 from the top
     fill(gl, strip, 0, 1);
     square.at = QRect(300, 500, 10, 10);
-    ASSERT_TRUE(painted->show(gl, screen, QRegion(strip), square));
+    ASSERT_TRUE(painted->show(gl, screen, QRegion(strip), &square));
+    painted->flush();
     EXPECT_TRUE(test::waitUntil([&] { return pixel({305, 505}) == white; })) << "the square where it is now";
     EXPECT_EQ(pixel({105, 105}), red) << "what OpenGL drew, where the square was";
     EXPECT_EQ(pixel({960, 1030}), blue) << "the strip, the right way up";
@@ -111,13 +113,26 @@ TEST_F(PaintedPanelDesktop, ShowsWhatOpenGlDrewWithThePiecesWhereTheyAreNow)
 
     // A change OpenGL made but did not tell of is not read back: the frame shown keeps the old.
     fill(gl, QRect(1500, 500, 50, 50), 0, 1);
-    ASSERT_TRUE(painted->show(gl, screen, QRegion(), square));
+    ASSERT_TRUE(painted->show(gl, screen, QRegion(), &square));
+    painted->flush();
     EXPECT_TRUE(test::waitUntil([&] { return pixel({305, 505}) == white; }));
     EXPECT_EQ(pixel({1520, 1080 - 520}), red);
 
     // A new size or exposure (none for changed) reads all of it again.
-    ASSERT_TRUE(painted->show(gl, screen, std::nullopt, square));
+    ASSERT_TRUE(painted->show(gl, screen, std::nullopt, &square));
+    painted->flush();
     EXPECT_TRUE(test::waitUntil([&] { return pixel({1520, 1080 - 520}) == blue; }));
+
+    // Without pieces it shows what OpenGL drew, all of it at first, then only what changed.
+    ASSERT_TRUE(painted->show(gl, screen, QRegion(), nullptr));
+    painted->flush();
+    EXPECT_TRUE(test::waitUntil([&] { return pixel({305, 505}) == red; })) << "no square";
+    fill(gl, QRect(100, 100, 20, 20), 0, 1);
+    fill(gl, QRect(1700, 100, 20, 20), 0, 1);
+    ASSERT_TRUE(painted->show(gl, screen, QRegion(100, 100, 20, 20), nullptr));
+    painted->flush();
+    EXPECT_TRUE(test::waitUntil([&] { return pixel({110, 1080 - 110}) == blue; }));
+    EXPECT_EQ(pixel({1710, 1080 - 110}), red) << "a change not told of";
 }
 
 } // namespace
