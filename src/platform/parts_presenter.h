@@ -35,13 +35,13 @@ public:
     // Hands what was shown to the X server. Frames of several windows flushed together reach a
     // compositor together, which then blends the screen once for all of them.
     void flush();
-    // Waits until the server has shown the frame handed over last, so that what is shown next by
-    // other means (on another connection) cannot come before it. False when the connection broke.
-    bool settle();
 
 private:
     struct Connection;
     explicit PartsPresenter(std::unique_ptr<Connection> connection);
+    // Waits until the server has taken the frame handed over last, whose memory it may read until
+    // then. False when the connection broke or the server refused it.
+    bool settle();
     bool attach(QSize pixels);
     void detach();
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/vec2.h"
-#include "weather/flake_painter.h"
+#include "weather/pixel_words.h"
 #include "weather/snow_surface.h"
 
 #include <QRectF>

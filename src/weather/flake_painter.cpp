@@ -1,7 +1,5 @@
 #include "weather/flake_painter.h"
 
-#include "weather/falling_flakes.h"
-#include "weather/snow_frame.h"
 #include "weather/snow_shaders.h"
 
 #include <algorithm>
@@ -116,21 +114,8 @@ PointShape PointShape::of(Vec2 position, Vec2 velocity, float size, float alpha,
 
 void paintFlakes(const SnowFrame& frame, PixelWords target, std::vector<QRect>& painted)
 {
-    const float scale = frame.block.scene.scale;
-    const SnowField::Weather& weather = frame.block.weather;
-    const float width = weather.span - 2 * weather.margin;
-    for (const SnowFlake& flake : frame.flakes) {
-        if (weather.now >= flake.gone)
-            continue;
-        const PointShape shape = PointShape::of(FallingFlakes::positionAt(flake, weather.now, weather.wind, width),
-            FallingFlakes::velocityAt(flake, weather.now, weather.breeze), flake.size, flake.alpha, 0, scale);
-        paint(shape, flake.soft, 0, target, painted);
-    }
-    for (const Sprite& sprite : frame.sprites) {
-        const PointShape shape
-            = PointShape::of(sprite.position, sprite.velocity, sprite.size, sprite.alpha, sprite.lump, scale);
-        paint(shape, sprite.soft, sprite.lump, target, painted);
-    }
+    forEachPoint(
+        frame, [&](const PointShape& shape, float soft, float lump) { paint(shape, soft, lump, target, painted); });
 }
 
 } // namespace nivola

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "platform/vec2.h"
+#include "weather/falling_flakes.h"
+#include "weather/pixel_words.h"
+#include "weather/snow_frame.h"
 
 #include <QRect>
-#include <QSize>
-#include <cstddef>
-#include <cstdint>
 #include <vector>
 
 namespace nivola {
-
-struct SnowFrame;
 
 // The square the point programs give a flake or a grain of loose snow: a fast one becomes a short
 // streak centred half a step behind it.
@@ -26,18 +24,36 @@ struct PointShape {
     static PointShape of(Vec2 position, Vec2 velocity, float size, float alpha, float lump, float scale);
 };
 
-// A frame's pixels in memory: rows top to bottom, `stride` words apart, each 0xAARRGGBB with
-// premultiplied alpha.
-struct PixelWords {
-    std::uint32_t* words = nullptr;
-    QSize pixels;
-    std::ptrdiff_t stride = 0;
-};
+// Calls `visit(shape, soft, lump)` for each falling flake and each piece of loose snow of `frame`
+// that shows.
+template <typename Visit>
+void forEachPoint(const SnowFrame& frame, Visit&& visit);
 
 // Paints the falling flakes and the loose snow of `frame` into `target` as the point programs
 // draw them, blended over what it holds, and appends the squares it painted (pixels, origin at the
 // top left, within the frame) to `painted`. A software OpenGL driver spends far longer setting up
 // and shading a thousand small points than this takes. Any thread.
 void paintFlakes(const SnowFrame& frame, PixelWords target, std::vector<QRect>& painted);
+
+template <typename Visit>
+void forEachPoint(const SnowFrame& frame, Visit&& visit)
+{
+    const float scale = frame.block.scene.scale;
+    const SnowField::Weather& weather = frame.block.weather;
+    const float width = weather.span - 2 * weather.margin;
+    for (const SnowFlake& flake : frame.flakes) {
+        if (weather.now < flake.gone && flake.alpha > 0) {
+            visit(PointShape::of(FallingFlakes::positionAt(flake, weather.now, weather.wind, width),
+                      FallingFlakes::velocityAt(flake, weather.now, weather.breeze), flake.size, flake.alpha, 0, scale),
+                flake.soft, 0.0F);
+        }
+    }
+    for (const Sprite& sprite : frame.sprites) {
+        if (sprite.alpha > 0) {
+            visit(PointShape::of(sprite.position, sprite.velocity, sprite.size, sprite.alpha, sprite.lump, scale),
+                sprite.soft, sprite.lump);
+        }
+    }
+}
 
 } // namespace nivola

@@ -209,7 +209,7 @@ void SnowLoop::frame(PanelContext& main, double target)
     }
     // Both panels' frames reach the X server together, so a compositor blends the screen once.
     const bool aboveToFlush = drawAbove(dragged, scale);
-    if (painted && drawing)
+    if (painted)
         painted->flush();
     if (aboveToFlush)
         m_abovePainted.panel->flush();

@@ -1,7 +1,6 @@
 #include "weather/snow_renderer.h"
 
 #include "platform/clock.h"
-#include "weather/falling_flakes.h"
 #include "weather/flake_painter.h"
 #include "weather/gl_device.h"
 #include "weather/shared_renderer.h"
@@ -358,30 +357,16 @@ void SnowRenderer::drawParts(const SnowFrame& frame, Frames& frames, int pieces,
 
 std::vector<QRect> SnowRenderer::covered(const SnowFrame& frame, QSize pixels)
 {
-    const float scale = frame.block.scene.scale;
-    const SnowField::Weather& weather = frame.block.weather;
     const QRect screen(QPoint(0, 0), pixels);
     std::vector<QRect> rects;
     rects.reserve(frame.flakes.size() + frame.sprites.size());
-    const auto add = [&](Vec2 position, Vec2 velocity, float size, float lump) {
-        const PointShape shape = PointShape::of(position, velocity, size, 1, lump, scale);
+    forEachPoint(frame, [&](const PointShape& shape, float /*soft*/, float /*lump*/) {
         const float half = shape.extent / 2 + spriteSlack;
         const QRect square(int(std::floor(shape.centre.x - half)), int(std::floor(shape.centre.y - half)),
             int(std::ceil(2 * half)) + 1, int(std::ceil(2 * half)) + 1);
         if (square.intersects(screen))
             rects.push_back(square);
-    };
-    const float width = weather.span - 2 * weather.margin;
-    for (const SnowFlake& flake : frame.flakes) {
-        if (weather.now < flake.gone && flake.alpha > 0) {
-            add(FallingFlakes::positionAt(flake, weather.now, weather.wind, width),
-                FallingFlakes::velocityAt(flake, weather.now, weather.breeze), flake.size, 0);
-        }
-    }
-    for (const Sprite& sprite : frame.sprites) {
-        if (sprite.alpha > 0)
-            add(sprite.position, sprite.velocity, sprite.size, sprite.lump);
-    }
+    });
     return rects;
 }
 

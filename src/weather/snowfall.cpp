@@ -1,5 +1,7 @@
 #include "weather/snowfall.h"
 
+#include "weather/flake_painter.h"
+
 #include <algorithm>
 
 namespace nivola {
