@@ -25,9 +25,9 @@ void expectSound(const SnowField& field, long frame)
     ASSERT_EQ(field.landings().size(), field.flakes().size()) << frame;
     for (std::size_t i = 0; i < field.flakes().size(); ++i) {
         const SnowFlake& flake = field.flakes()[i];
-        const float* numbers = &flake.x;
-        for (int k = 0; k < 13; ++k)
-            ASSERT_FALSE(std::isnan(numbers[k])) << frame;
+        for (const float number : {flake.x, flake.top, flake.born, flake.fall, flake.drift, flake.windAtBirth,
+                 flake.phase, flake.swayRate, flake.sway, flake.size, flake.alpha, flake.soft, flake.gone})
+            ASSERT_FALSE(std::isnan(number)) << frame;
         ASSERT_EQ(flake.gone < std::numeric_limits<float>::max(), field.landings()[i].has_value()) << frame;
     }
     ASSERT_LE(int(field.grains().size()), SnowField::mostGrains) << frame;
