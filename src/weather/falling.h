@@ -16,7 +16,8 @@ class QOpenGLContext;
 namespace nivola {
 
 // One weather effect of one screen: its particle field, the shared renderer of its kind and its
-// rings of frames. The render loop and the screen drive every weather through this alone. Every
+// rings of frames: what every weather does. The render loop and the screen drive it through this
+// and the abilities below that it has. Every
 // call is made under the lock of the screen's loop (SnowLoop::locked), except the few marked
 // otherwise: the fixed answers, and the drawing steps that touch the GPU, which the render thread
 // makes without it.
@@ -50,82 +51,96 @@ public:
     // Clears the bound framebuffer of `pixels` and draws what was staged. Render thread, its
     // context current, without the lock.
     virtual void draw(QSize pixels) = 0;
-    // A weather that can draw a frame over the one it drew last, which the framebuffer still
-    // holds, changing only what moved: a software driver then neither clears nor shades the
-    // whole screen each frame.
-    virtual bool drawsOver() const { return false; }
-    // Draws what was staged over the frame this weather drew last; returns what changed (pixels,
-    // origin at the bottom left), none when anything may have. As draw().
-    virtual std::optional<QRegion> drawOver(QSize pixels)
-    {
-        draw(pixels);
-        return std::nullopt;
-    }
-    // A weather of many small moving pieces (snowflakes, loose snow) can leave them out of the
-    // frame it draws with OpenGL, for the loop to have them painted by the processor into the frame
-    // it shows: a software driver sets up and shades a thousand small points far slower. Fixed;
-    // any thread.
-    virtual bool paintsPieces() const { return false; }
-    // Leaves the pieces out of the frames staged from now on, or puts them back. Render thread,
-    // under the lock.
-    virtual void setPiecesApart(bool /*apart*/) { }
-    // Paints the pieces of the frame staged last, left out of it, over `target`, and appends the
-    // squares painted (pixels, origin at the top left) to `painted`. Render thread, without the
-    // lock.
-    virtual void paintPieces(PixelWords /*target*/, std::vector<QRect>& /*painted*/) const { }
     // Deletes the GL objects of the main panel's ring. Render thread, its context current, once,
     // when the loop ends, without the lock.
     virtual void releaseFrames() = 0;
+};
 
-    // What some weathers offer beyond that. The defaults are those of a weather without it.
+// What only some weathers can do. The loop and the screen ask a weather once for each (a
+// dynamic_cast of its Falling) and keep the answer; each call is made as Falling's are, under the
+// loop's lock unless marked otherwise.
 
-    // The settings and states the controller hands on whenever they change; each means something
-    // to one weather only. Main thread.
-    // Snow:
-    virtual void setGroundShown(bool /*shown*/) { } // what lies at the screen's bottom stays and shows
-    virtual void setKeepClear(bool /*clear*/) { }
-    virtual void setDeeper(bool /*deeper*/) { }
-    virtual void setShakeOff(bool /*shake*/) { }
-    // Rain:
-    virtual void setLightning(bool /*lightning*/) { }
-    // A lightning strike aimed at (x, y) of the panel at something `size` points large.
-    virtual void strike(float /*x*/, float /*y*/, float /*size*/) { }
-    virtual void setRainbow(bool /*rainbow*/) { }
+// A weather that can draw a frame over the one it drew last, which the framebuffer still holds,
+// changing only what moved: a software driver then neither clears nor shades the whole screen
+// each frame.
+class DrawingOver {
+public:
+    virtual ~DrawingOver() = default;
+    // Draws what was staged over the frame this weather drew last; returns what changed (pixels,
+    // origin at the bottom left), none when anything may have. As Falling::draw().
+    virtual std::optional<QRegion> drawOver(QSize pixels) = 0;
+};
 
-    // What lies on window tops can be drawn into a second panel in front of the windows (the
-    // above panel) while the main panel stands behind them. Fixed; any thread, without the lock.
-    virtual bool drawsAbove() const { return false; }
+// A weather of many small moving pieces (snowflakes, loose snow) that can leave them out of the
+// frame it draws with OpenGL, for them to be painted by the processor into the frame shown: a
+// software driver sets up and shades a thousand small points far slower.
+class PaintedPieces {
+public:
+    virtual ~PaintedPieces() = default;
+    // Leaves the pieces out of the frames staged from now on, or puts them back. Render thread,
+    // under the lock.
+    virtual void setPiecesApart(bool apart) = 0;
+    // Paints the pieces of the frame staged last, left out of it, over `target`, and appends the
+    // squares painted (pixels, origin at the top left of `target`) to `painted`. Render thread,
+    // without the lock.
+    virtual void paintPieces(PixelWords target, std::vector<QRect>& painted) const = 0;
+};
+
+// A weather whose snow on window tops can be drawn into a second panel in front of the windows
+// (the above panel) while the main panel stands behind them.
+class SplitFalling {
+public:
+    virtual ~SplitFalling() = default;
     // The above panel takes what lies on window tops and the Dock. Main thread.
-    virtual void setSplit(bool /*split*/) { }
+    virtual void setSplit(bool split) = 0;
     // What lies on the ground and the surfaces is drawn above the Dock (on the above panel, when
     // split). Main thread.
-    virtual void setLifted(bool /*lifted*/) { }
+    virtual void setLifted(bool lifted) = 0;
     // The above panel has nothing to show: not lifted, and nothing lies on window tops or the
     // Dock. Render thread.
-    virtual bool aboveBare() const { return true; }
+    virtual bool aboveBare() const = 0;
     // The above panel's frame, in the same steps as the main panel's: the part of the panel the
     // staged frame draws into (pixels, origin at the bottom left; none when it may draw
     // anywhere), the whole frame, or the frame drawn over the one before (which the framebuffer
     // still holds) with what changed (none: anything may have).
-    virtual bool nextAboveFrame() { return false; }
-    virtual void stageAbove(float /*scale*/) { }
-    virtual std::optional<QRegion> aboveArea() const { return std::nullopt; }
-    virtual void drawAbove(QSize /*pixels*/) { }
-    virtual std::optional<QRegion> drawAboveOver(QSize pixels)
-    {
-        drawAbove(pixels);
-        return std::nullopt;
-    }
+    virtual bool nextAboveFrame() = 0;
+    virtual void stageAbove(float scale) = 0;
+    virtual std::optional<QRegion> aboveArea() const = 0;
+    virtual void drawAbove(QSize pixels) = 0;
+    virtual std::optional<QRegion> drawAboveOver(QSize pixels) = 0;
     // Deletes the GL objects of the above panel's ring. Render thread, the above panel's context
     // current, before that context goes, without the lock.
-    virtual void releaseAboveFrames() { }
+    virtual void releaseAboveFrames() = 0;
+};
 
-    // The weather follows the window the user drags frame by frame, so the loop reads that
-    // window's frame for it. Fixed; any thread, without the lock.
-    virtual bool followsDrags() const { return false; }
+// A weather that follows the window the user drags frame by frame, so the loop reads that
+// window's frame for it.
+class DragFollowing {
+public:
+    virtual ~DragFollowing() = default;
     // Window `id`, being dragged, had `frame` (panel coordinates) at media time `readAt`; the
     // frame being drawn shows at `target`. Render thread.
-    virtual void track(std::uint32_t /*id*/, const QRectF& /*frame*/, double /*readAt*/, double /*target*/) { }
+    virtual void track(std::uint32_t id, const QRectF& frame, double readAt, double target) = 0;
+};
+
+// The snow's settings, handed on whenever they change. Main thread.
+class SnowSwitches {
+public:
+    virtual ~SnowSwitches() = default;
+    virtual void setGroundShown(bool shown) = 0; // what lies at the screen's bottom stays and shows
+    virtual void setKeepClear(bool clear) = 0;
+    virtual void setDeeper(bool deeper) = 0;
+    virtual void setShakeOff(bool shake) = 0;
+};
+
+// The rain's settings and strikes. Main thread.
+class RainSwitches {
+public:
+    virtual ~RainSwitches() = default;
+    virtual void setLightning(bool lightning) = 0;
+    // A lightning strike aimed at (x, y) of the panel at something `size` points large.
+    virtual void strike(float x, float y, float size) = 0;
+    virtual void setRainbow(bool rainbow) = 0;
 };
 
 } // namespace nivola

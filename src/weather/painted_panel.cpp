@@ -42,7 +42,7 @@ PaintedPanel::PaintedPanel(std::unique_ptr<PartsPresenter> presenter)
 }
 
 bool PaintedPanel::show(
-    QOpenGLFunctions& gl, QSize pixels, const std::optional<QRegion>& changed, const Falling* pieces)
+    QOpenGLFunctions& gl, QSize pixels, const std::optional<QRegion>& changed, const PaintedPieces* pieces)
 {
     std::uint32_t* words = m_presenter->frame(pixels);
     if (!words)

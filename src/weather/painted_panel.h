@@ -14,7 +14,7 @@ class QOpenGLFunctions;
 
 namespace nivola {
 
-class Falling;
+class PaintedPieces;
 
 // Shows a panel's frames from memory the X server shares: what OpenGL drew without the weather's
 // small moving pieces (read back only where it changed), with the pieces painted over it by the
@@ -36,7 +36,7 @@ public:
     // new size or an exposure), with the pieces of `pieces` painted over it; without, the frame as
     // OpenGL drew it, in one copy however many parts changed. Reaches the X server once flushed.
     // False when the X server refused the frame before: then the panel is no use any more.
-    bool show(QOpenGLFunctions& gl, QSize pixels, const std::optional<QRegion>& changed, const Falling* pieces);
+    bool show(QOpenGLFunctions& gl, QSize pixels, const std::optional<QRegion>& changed, const PaintedPieces* pieces);
     // Hands the frame shown to the X server (PartsPresenter::flush).
     void flush();
 

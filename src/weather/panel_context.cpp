@@ -65,13 +65,8 @@ QRegion PanelContext::whole() const
     return QRegion(QRect(QPoint(0, 0), m_surface.pixelsNow()));
 }
 
-void PanelContext::show(const QRegion& parts, const std::optional<QRegion>& area)
+void PanelContext::copyParts(const QRegion& parts)
 {
-    cutTo(area);
-    if (!canShowParts()) {
-        swap();
-        return;
-    }
     for (const QRect& rect : parts& whole())
         m_copy->show(rect);
     shownElsewhere();

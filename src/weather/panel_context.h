@@ -17,7 +17,8 @@ class RenderSurface;
 //
 // Frames are swapped whole, or shown in parts where the driver can (GLX_MESA_copy_sub_buffer):
 // then the back buffer keeps the frame shown, and the next frame may draw over it, redrawing and
-// showing only what changed. Render thread alone.
+// showing only what changed. Which of those a panel does, FramePresenter chooses. Render thread
+// alone.
 class PanelContext final {
 public:
     PanelContext(RenderSurface& surface, QOpenGLContext* device);
@@ -37,12 +38,12 @@ public:
     // Its context current: the back buffer still holds the frame shown last. Not before the
     // first frame shown in parts, nor after a swap, a new exposure or a change of size.
     bool keepsFrame() const;
-    // Shows `parts` of the frame drawn (pixels, origin at the bottom left), or swaps where the
-    // driver cannot show parts. The window shows little outside `area`, all the frame draws
-    // into (none: it may draw anywhere), so a compositor blends only that part whenever anything
-    // under it changes, rather than the whole screen.
-    void show(const QRegion& parts, const std::optional<QRegion>& area = std::nullopt);
-    // Cuts the window to `area` as show() does, for a frame shown by other means.
+    // Shows `parts` of the frame drawn (pixels, origin at the bottom left), where the driver can
+    // show parts.
+    void copyParts(const QRegion& parts);
+    // Cuts the window to `area` (pixels, origin at the bottom left; none: whole), all the frame
+    // draws into, so a compositor blends only that part whenever anything under it changes,
+    // rather than the whole screen.
     void cutTo(const std::optional<QRegion>& area);
     // The frame drawn was shown by other means: the back buffer keeps it, as after show().
     void shownElsewhere();

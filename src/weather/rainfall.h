@@ -8,7 +8,7 @@ namespace nivola {
 
 // Rain: a screen's RainField drawn by the shared RainRenderer into the main panel. Its lightning
 // and rainbow follow the switches; the snow's settings mean nothing to it.
-class Rainfall final : public FieldFalling<RainField, RainRenderer> {
+class Rainfall final : public FieldFalling<RainField, RainRenderer>, public RainSwitches {
 public:
     using FieldFalling::FieldFalling;
 

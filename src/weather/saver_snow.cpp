@@ -26,7 +26,7 @@ std::unique_ptr<SaverSnow> SaverSnow::make(QScreen& screen, SnowRenderer* render
     // The render thread can draw only into a window the system has.
     makeScreenCover(*saver->m_layer, screen);
     saver->m_loop = std::make_unique<SnowLoop>(*saver->m_layer, std::move(snowfall),
-        SnowLoop::Setup{rect, space, float(screen.refreshRate()), PointerReader::open()});
+        SnowLoop::Setup{rect, space, float(screen.refreshRate()), PointerReader::open(), true});
     saver->m_loop->start();
     return saver;
 }

@@ -28,6 +28,11 @@ constexpr double aboveDelaySmoothing = 0.2;
 SnowLoop::SnowLoop(RenderSurface& layer, std::unique_ptr<Falling> fall, Setup setup)
     : m_layer(layer)
     , m_fall(std::move(fall))
+    , m_drawsOver(dynamic_cast<DrawingOver*>(m_fall.get()))
+    , m_pieces(dynamic_cast<PaintedPieces*>(m_fall.get()))
+    , m_split(dynamic_cast<SplitFalling*>(m_fall.get()))
+    , m_drags(dynamic_cast<DragFollowing*>(m_fall.get()))
+    , m_opaque(setup.opaque)
     , m_screen(setup.screen)
     , m_space(std::move(setup.space))
     , m_refreshRate(setup.refreshRate)
@@ -86,8 +91,8 @@ void SnowLoop::run()
         frame(main, *target);
     }
     dropAbove();
-    m_painted = {};
     makeCurrent(main);
+    m_shows.reset();
     m_fall->releaseFrames();
     m_backdrop.release();
     main.context().doneCurrent();
@@ -151,20 +156,27 @@ void SnowLoop::frame(PanelContext& main, double target)
     const std::optional<PointerReading> pointer = m_input->pointer();
     const std::optional<Vec2> cursor = pointer ? cursorAt(pointer->position) : std::nullopt;
     const bool buttonDown = pointer && pointer->leftButtonDown;
-    const std::optional<Dragged> dragged = buttonDown && m_fall->followsDrags() ? draggedFrame() : std::nullopt;
+    const std::optional<Dragged> dragged = buttonDown && m_drags ? draggedFrame() : std::nullopt;
     const float steadyRate = locked([](Shared& shared, Falling&) { return shared.steadyRate; });
     m_rate = dragged ? std::max(m_dragRate, steadyRate) : steadyRate;
 
     // The buffer set is waited for before the lock is taken; a busy one drops the frame.
     const bool drawing = m_layer.exposedNow() && makeCurrent(main) && m_fall->nextFrame();
-    if (drawing)
+    if (drawing) {
         progressed();
-    // Where swaps do not pace the loop (a software driver, mostly), a weather that can draws each
-    // frame over the one before, which is then shown without a swap so the back buffer keeps it,
-    // and the pieces it leaves out are painted into the frame shown. An opaque layer's picture
-    // covers the whole frame anyway.
-    const bool overs = drawing && m_fall->drawsOver() && !m_swapsPace && main.canShowParts();
-    PaintedPanel* painted = overs && m_fall->paintsPieces() ? SnowLoop::painted(m_painted, m_layer) : nullptr;
+        // Where swaps do not pace the loop (a software driver, mostly), a weather that can draws
+        // each frame over the one before, which is then shown without a swap so the back buffer
+        // keeps it, and the pieces it leaves out are painted into the frame shown. An opaque
+        // layer's picture covers the whole frame anyway.
+        if (!m_shows) {
+            m_shows = FramePresenter::choose(main, m_layer,
+                {.swapsPace = m_swapsPace,
+                    .drawsOver = m_drawsOver && !m_opaque,
+                    .software = !m_swapsPace,
+                    .pieces = m_pieces});
+        }
+    }
+    const bool apart = drawing && m_shows->paintsPieces();
     const float scale = m_layer.pixelRatioNow();
     QImage picture;
     {
@@ -172,66 +184,48 @@ void SnowLoop::frame(PanelContext& main, double target)
         if (dragged) {
             const bool delayed = m_shared.aboveLayer && m_shared.aboveDelay > 0;
             const double sample = delayed ? dragged->readAt + m_shared.aboveDelay : target;
-            m_fall->track(dragged->window, dragged->frame, dragged->readAt, sample);
+            m_drags->track(dragged->window, dragged->frame, dragged->readAt, sample);
         }
         m_fall->update(cursor, float(frameStep(previous, target)));
         if (drawing) {
             picture = m_shared.backdrop;
-            m_fall->setPiecesApart(painted && picture.isNull());
+            if (m_pieces && apart != m_piecesApart) {
+                m_pieces->setPiecesApart(apart);
+                m_piecesApart = apart;
+            }
             m_fall->stage(scale);
         }
     }
     if (drawing) {
-        const bool over = overs && picture.isNull();
         const QSize pixels = m_layer.pixelsNow();
         std::optional<QRegion> changed;
-        if (over && main.keepsFrame())
-            changed = m_fall->drawOver(pixels);
+        if (m_drawsOver && m_shows->keepsFrame())
+            changed = m_drawsOver->drawOver(pixels);
         else
             m_fall->draw(pixels);
         m_backdrop.drawUnder(picture, pixels);
-        if (over && painted) {
-            if (painted->show(*main.context().functions(), pixels, changed, m_fall.get())) {
-                main.shownElsewhere();
-            } else {
-                // The X server refused a frame: from now on, the driver shows them all.
-                m_painted.panel.reset();
-                painted = nullptr;
-                main.show(main.whole());
-            }
-        } else if (over) {
-            main.show(main.whole());
-        } else {
-            main.swap();
-        }
+        m_shows->show({pixels, changed, std::nullopt});
         m_framesDrawn.fetch_add(1, std::memory_order_relaxed);
         progressed();
     }
     // Both panels' frames reach the X server together, so a compositor blends the screen once.
-    const bool aboveToFlush = drawAbove(dragged, scale);
-    if (painted)
-        painted->flush();
-    if (aboveToFlush)
-        m_abovePainted.panel->flush();
-}
-
-PaintedPanel* SnowLoop::painted(Painted& slot, const RenderSurface& surface)
-{
-    if (!slot.tried && surface.nativeNow() != 0) {
-        slot.tried = true;
-        slot.panel = PaintedPanel::open(surface.nativeNow());
-    }
-    return slot.panel.get();
+    const bool aboveShown = drawAbove(dragged, scale);
+    if (drawing)
+        m_shows->flush();
+    if (aboveShown)
+        m_aboveShows->flush();
 }
 
 bool SnowLoop::drawAbove(const std::optional<Dragged>& dragged, float scale)
 {
+    if (!m_split)
+        return false;
     std::shared_ptr<RenderSurface> above;
     bool idle = true;
     {
         std::scoped_lock lock(m_lock);
         above = m_shared.aboveLayer;
-        idle = m_fall->aboveBare() && m_shared.aboveCleared;
+        idle = m_split->aboveBare() && m_shared.aboveCleared;
     }
     if (above != m_aboveSurface)
         dropAbove();
@@ -241,38 +235,28 @@ bool SnowLoop::drawAbove(const std::optional<Dragged>& dragged, float scale)
         m_aboveSurface = above;
         m_above = std::make_unique<PanelContext>(*above, m_fall->device());
     }
-    if (!above->exposedNow() || !makeCurrent(*m_above) || !m_fall->nextAboveFrame())
+    if (!above->exposedNow() || !makeCurrent(*m_above) || !m_split->nextAboveFrame())
         return false;
     progressed();
+    // Drawn over the frame before where the driver shows parts, so only what changed is drawn
+    // and shown: from shared memory where it can, in one copy rather than one per part. Its own
+    // swaps never wait for the display.
+    if (!m_aboveShows)
+        m_aboveShows
+            = FramePresenter::choose(*m_above, *above, {.drawsOver = true, .software = !m_swapsPace, .shaped = true});
     {
         std::scoped_lock lock(m_lock);
-        const bool cleared = m_fall->aboveBare();
-        m_fall->stageAbove(scale);
+        const bool cleared = m_split->aboveBare();
+        m_split->stageAbove(scale);
         m_shared.aboveCleared = cleared;
     }
-    // Drawn over the frame before where the driver shows parts, so only what changed is drawn
-    // and shown: from shared memory where it can, in one copy rather than one per part.
     const QSize pixels = above->pixelsNow();
-    const bool parts = m_above->canShowParts();
     std::optional<QRegion> changed;
-    if (parts && m_above->keepsFrame())
-        changed = m_fall->drawAboveOver(pixels);
+    if (m_aboveShows->keepsFrame())
+        changed = m_split->drawAboveOver(pixels);
     else
-        m_fall->drawAbove(pixels);
-    const std::optional<QRegion> area = m_fall->aboveArea();
-    PaintedPanel* painted = parts && !m_swapsPace ? SnowLoop::painted(m_abovePainted, *above) : nullptr;
-    if (painted) {
-        m_above->cutTo(area);
-        if (painted->show(*m_above->context().functions(), pixels, changed, nullptr)) {
-            m_above->shownElsewhere();
-        } else {
-            m_abovePainted.panel.reset();
-            painted = nullptr;
-            m_above->show(m_above->whole(), area);
-        }
-    } else {
-        m_above->show(changed.value_or(m_above->whole()), area);
-    }
+        m_split->drawAbove(pixels);
+    m_aboveShows->show({pixels, changed, m_split->aboveArea()});
     progressed();
     if (dragged) {
         const double shown = mediaTime();
@@ -283,7 +267,7 @@ bool SnowLoop::drawAbove(const std::optional<Dragged>& dragged, float scale)
             smoothed = smoothed == 0 ? delay : smoothed + (delay - smoothed) * aboveDelaySmoothing;
         }
     }
-    return painted != nullptr;
+    return true;
 }
 
 void SnowLoop::dropAbove()
@@ -294,9 +278,9 @@ void SnowLoop::dropAbove()
     // is, and the ring only forgets them: they go with the context.
     if (!makeCurrent(*m_above))
         m_above->context().doneCurrent();
-    m_fall->releaseAboveFrames();
+    m_split->releaseAboveFrames();
+    m_aboveShows.reset();
     m_above.reset();
-    m_abovePainted = {};
     m_current = nullptr;
     m_aboveSurface.reset();
 }

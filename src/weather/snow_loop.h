@@ -4,7 +4,7 @@
 #include "platform/pointer_reader.h"
 #include "weather/backdrop.h"
 #include "weather/falling.h"
-#include "weather/painted_panel.h"
+#include "weather/frame_presenter.h"
 
 #include <QImage>
 #include <QRectF>
@@ -57,6 +57,9 @@ public:
         CoordinateSpace space{{}}; // the screens, to place the pointer and dragged windows
         float refreshRate = 0; // the display's highest rate; 0 when it reports none
         std::unique_ptr<PointerReader> input; // used by the render thread alone
+        // The layer shows Shared::backdrop under the weather and is opaque: its frames are swapped
+        // whole.
+        bool opaque = false;
     };
 
     // A loop drawing `fall` into `layer`, which must outlive it. Main thread.
@@ -99,30 +102,27 @@ private:
         double readAt = 0; // media time it was read
     };
 
-    // A painted panel, opened on the first frame that can use it.
-    struct Painted {
-        std::unique_ptr<PaintedPanel> panel;
-        bool tried = false;
-    };
-
     void run();
     std::optional<double> waitForFrame(FramePacer& pacer);
     void frame(PanelContext& main, double target);
-    // Draws the above panel's frame; true when it was shown through its painted panel, still to
-    // be flushed.
+    // Draws the above panel's frame; true when it was shown, to be flushed.
     bool drawAbove(const std::optional<Dragged>& dragged, float scale);
     // Releases the above panel's ring and context and lets go of its surface.
     void dropAbove();
     bool probeSwaps(QOpenGLContext& context);
     bool makeCurrent(PanelContext& panel);
-    // The painted panel of `slot` for `surface`, opened on first use; null where there is none.
-    static PaintedPanel* painted(Painted& slot, const RenderSurface& surface);
     std::optional<Vec2> cursorAt(QPoint root) const;
     std::optional<Dragged> draggedFrame();
     void progressed() { m_progress.fetch_add(1, std::memory_order_relaxed); }
 
     RenderSurface& m_layer;
     std::unique_ptr<Falling> m_fall;
+    // What the weather can do beyond every weather, asked once; null where it cannot.
+    DrawingOver* const m_drawsOver;
+    PaintedPieces* const m_pieces;
+    SplitFalling* const m_split;
+    DragFollowing* const m_drags;
+    const bool m_opaque;
     const QRectF m_screen;
     const CoordinateSpace m_space;
     const float m_refreshRate;
@@ -141,10 +141,10 @@ private:
     std::shared_ptr<RenderSurface> m_aboveSurface;
     std::unique_ptr<PanelContext> m_above;
     Backdrop m_backdrop;
-    // Show the main panel's frames with the weather's pieces painted in, and the above panel's,
-    // where the driver draws in software.
-    Painted m_painted;
-    Painted m_abovePainted;
+    // How each panel's frames are shown, chosen on its first frame drawn.
+    std::unique_ptr<FramePresenter> m_shows;
+    std::unique_ptr<FramePresenter> m_aboveShows;
+    bool m_piecesApart = false; // as the weather was last told
 
     // Running, pausing and stopping.
     std::mutex m_runLock;

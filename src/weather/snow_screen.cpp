@@ -132,11 +132,14 @@ std::unique_ptr<SnowScreen> SnowScreen::make(const ScreenSpot& spot, ScreenWeath
         return nullptr;
     const auto fastest = float(spot.fastest);
     s.m_opaque = !backdrop.isNull();
-    const bool split = above && !s.m_opaque && fall->drawsAbove();
+    s.m_split = dynamic_cast<SplitFalling*>(fall.get());
+    s.m_snow = dynamic_cast<SnowSwitches*>(fall.get());
+    s.m_rain = dynamic_cast<RainSwitches*>(fall.get());
+    const bool split = above && !s.m_opaque && s.m_split;
 
     s.m_window = s.makePanel(true);
     s.m_loop = std::make_unique<SnowLoop>(*s.m_window, std::move(fall),
-        SnowLoop::Setup{spot.frame, CoordinateSpace::current(), fastest, PointerReader::open()});
+        SnowLoop::Setup{spot.frame, CoordinateSpace::current(), fastest, PointerReader::open(), s.m_opaque});
     s.setSteadyRate(steadyFrameRate(fastest));
     s.m_loop->setDragRate(dragFrameRate(fastest));
 
@@ -197,23 +200,19 @@ std::shared_ptr<RenderSurface> SnowScreen::makeAbove()
 
 void SnowScreen::useAbove(std::shared_ptr<RenderSurface> layer)
 {
-    m_loop->locked([&](SnowLoop::Shared& shared, Falling& fall) {
-        fall.setSplit(layer != nullptr);
+    m_loop->locked([&](SnowLoop::Shared& shared, Falling&) {
+        if (m_split)
+            m_split->setSplit(layer != nullptr);
         shared.aboveLayer = std::move(layer);
         shared.aboveCleared = false;
     });
-}
-
-bool SnowScreen::drawsAbove() const
-{
-    return m_loop->locked([](SnowLoop::Shared&, const Falling& fall) { return fall.drawsAbove(); });
 }
 
 void SnowScreen::place(bool behind, bool above)
 {
     const int turn = ++m_turn;
     const int target = behind ? weatherLevel::behind : weatherLevel::front;
-    if (above && drawsAbove()) {
+    if (above && m_split) {
         std::shared_ptr<RenderSurface> layer = m_above ? m_above : makeAbove();
         m_clock.after(placementStep, this, [this, turn, target, layer] {
             if (m_turn != turn)
@@ -254,7 +253,8 @@ void SnowScreen::setLifted(bool lifted)
     if (lifted == m_lifted)
         return;
     m_lifted = lifted;
-    m_loop->locked([&](SnowLoop::Shared&, Falling& fall) { fall.setLifted(lifted); });
+    if (m_split)
+        m_loop->locked([&](SnowLoop::Shared&, Falling&) { m_split->setLifted(lifted); });
     if (m_above)
         m_levels.setLevel(*m_above, lifted ? weatherLevel::lifted : weatherLevel::front);
     // A main panel behind the windows stays there.
@@ -303,10 +303,12 @@ void SnowScreen::setDraggedWindow(std::optional<std::uint32_t> window)
 void SnowScreen::feed(const ScreenFeed& feed)
 {
     m_loop->locked([&](SnowLoop::Shared&, Falling& fall) {
-        fall.setGroundShown(feed.ground);
-        fall.setKeepClear(feed.keepClear);
-        fall.setDeeper(feed.deeper);
-        fall.setShakeOff(feed.shakeOff);
+        if (m_snow) {
+            m_snow->setGroundShown(feed.ground);
+            m_snow->setKeepClear(feed.keepClear);
+            m_snow->setDeeper(feed.deeper);
+            m_snow->setShakeOff(feed.shakeOff);
+        }
         fall.setLedges(feed.surfaces, feed.early, feed.dt);
     });
 }
@@ -323,12 +325,14 @@ void SnowScreen::setSteadyRate(double rate)
 
 void SnowScreen::setLightning(bool on)
 {
-    m_loop->locked([&](SnowLoop::Shared&, Falling& fall) { fall.setLightning(on); });
+    if (m_rain)
+        m_loop->locked([&](SnowLoop::Shared&, Falling&) { m_rain->setLightning(on); });
 }
 
 void SnowScreen::setRainbow(bool on)
 {
-    m_loop->locked([&](SnowLoop::Shared&, Falling& fall) { fall.setRainbow(on); });
+    if (m_rain)
+        m_loop->locked([&](SnowLoop::Shared&, Falling&) { m_rain->setRainbow(on); });
 }
 
 void SnowScreen::stop()

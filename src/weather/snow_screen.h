@@ -97,7 +97,6 @@ private:
     std::shared_ptr<RenderSurface> makeAbove();
     // Hands the loop the above panel's surface (the weather splits across both panels), or none.
     void useAbove(std::shared_ptr<RenderSurface> layer);
-    bool drawsAbove() const;
     void setMainLevel(int target);
     void showPanel(RenderSurface& panel) const;
     // The screen's part of the desktop's picture, for the loop.
@@ -119,6 +118,11 @@ private:
     std::unique_ptr<RenderSurface> m_window;
     std::shared_ptr<RenderSurface> m_above;
     std::unique_ptr<SnowLoop> m_loop;
+    // What the loop's weather can do beyond every weather, called under the loop's lock; null
+    // where it cannot.
+    SplitFalling* m_split = nullptr;
+    SnowSwitches* m_snow = nullptr;
+    RainSwitches* m_rain = nullptr;
 };
 
 } // namespace nivola

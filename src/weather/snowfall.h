@@ -12,7 +12,12 @@ namespace nivola {
 // Snow: a screen's SnowField drawn by the shared SnowRenderer, into the main panel and, while
 // the weather is split, the above panel (the snow lying on window tops and the Dock, drawn in
 // front of the windows). It follows the window the user drags.
-class Snowfall final : public Falling {
+class Snowfall final : public Falling,
+                       public DrawingOver,
+                       public PaintedPieces,
+                       public SplitFalling,
+                       public DragFollowing,
+                       public SnowSwitches {
 public:
     // The snow field's density is this many times the share it is given.
     static constexpr float shareFactor = 1.25F;
@@ -26,9 +31,7 @@ public:
     bool nextFrame() override { return m_main.ring.acquire(); }
     void stage(float scale) override;
     void draw(QSize pixels) override { drawPanel(m_main, pixels); }
-    bool drawsOver() const override { return true; }
     std::optional<QRegion> drawOver(QSize pixels) override { return drawPanelOver(m_main, pixels); }
-    bool paintsPieces() const override { return true; }
     void setPiecesApart(bool apart) override { m_piecesApart = apart; }
     void paintPieces(PixelWords target, std::vector<QRect>& painted) const override;
     void releaseFrames() override { m_main.ring.release(); }
@@ -37,7 +40,6 @@ public:
     void setDeeper(bool deeper) override { m_field->setDeeper(deeper); }
     void setShakeOff(bool shake) override { m_field->setShakeOff(shake); }
 
-    bool drawsAbove() const override { return true; }
     void setSplit(bool split) override { m_split = split; }
     void setLifted(bool lifted) override { m_lifted = lifted; }
     bool aboveBare() const override;
@@ -48,7 +50,6 @@ public:
     std::optional<QRegion> drawAboveOver(QSize pixels) override { return drawPanelOver(m_above, pixels); }
     void releaseAboveFrames() override { m_above.ring.release(); }
 
-    bool followsDrags() const override { return true; }
     void track(std::uint32_t id, const QRectF& frame, double readAt, double target) override;
 
     SnowField& field() { return *m_field; }

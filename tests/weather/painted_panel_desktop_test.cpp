@@ -20,16 +20,9 @@ constexpr std::uint32_t blue = 0xff0000ff;
 constexpr std::uint32_t white = 0xffffffff;
 
 // A weather whose one piece is a white square, wherever the test puts it.
-class Square final : public Falling {
+class Square final : public PaintedPieces {
 public:
-    QOpenGLContext* device() const override { return SnowRenderer::shared()->device(); }
-    void setShare(float /*share*/) override { }
-    void update(std::optional<Vec2> /*cursor*/, float /*dt*/) override { }
-    void setLedges(const std::vector<SnowSurface>& /*surfaces*/, bool /*early*/, float /*dt*/) override { }
-    bool nextFrame() override { return true; }
-    void stage(float /*scale*/) override { }
-    void draw(QSize /*pixels*/) override { }
-    void releaseFrames() override { }
+    void setPiecesApart(bool /*apart*/) override { }
     void paintPieces(PixelWords target, std::vector<QRect>& painted) const override
     {
         for (int y = at.top(); y <= at.bottom(); ++y)

@@ -45,7 +45,7 @@ TEST(RainfallDesktop, RainsOnAScreenAndFollowsItsSwitches)
     EXPECT_FALSE(rain([](const RainField& field) { return field.lightning(); }));
     EXPECT_TRUE(rain([](const RainField& field) { return field.rainbow(); }));
     EXPECT_EQ(rain([](const RainField& field) { return field.targetDrops(); }), 311);
-    screen->loop().locked([](SnowLoop::Shared&, Falling& fall) { fall.strike(300, 40, 48); });
+    screen->loop().locked([](SnowLoop::Shared&, Falling& fall) { dynamic_cast<Rainfall&>(fall).strike(300, 40, 48); });
     EXPECT_EQ(rain([](const RainField& field) { return field.scorches().size(); }), 1U);
 
     screen.reset();

@@ -152,7 +152,7 @@ TEST_F(SnowScreenDesktop, BehindWindowsTheSnowOnWindowTopsShowsInFrontOnlyWithAn
                 << "the snow on the window's top does not show in front of it";
             // Once it is gone, nothing of it stays in front.
             screen->loop().locked([&](SnowLoop::Shared&, Falling& fall) {
-                fall.setKeepClear(true);
+                test::snowOf(fall).setKeepClear(true);
                 SnowDrift& drift = *test::snowOf(fall).field().ledges().at(m_two);
                 drift.heights.assign(drift.heights.size(), 0);
                 drift.updateShape();
