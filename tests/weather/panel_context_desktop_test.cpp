@@ -1,6 +1,8 @@
 #include "platform/render_surface.h"
 #include "platform/x11/connection.h"
 #include "support/wait.h"
+#include "weather/falling.h"
+#include "weather/frame_presenter.h"
 #include "weather/panel_context.h"
 #include "weather/snow_renderer.h"
 
@@ -11,6 +13,7 @@
 namespace nivola {
 namespace {
 
+constexpr QSize pixels(1920, 1080);
 const QRegion whole(0, 0, 1920, 1080);
 
 // A panel's context on a real panel of the session, driven from the test's thread.
@@ -57,31 +60,74 @@ TEST_F(PanelContextDesktop, KeepsTheFrameShownInPartsUntilASwapAnExposureOrANewS
     EXPECT_EQ(panel.whole(), whole);
     EXPECT_FALSE(panel.keepsFrame()) << "before any frame";
 
-    panel.show(whole);
+    // Copied in parts, the window cut to what the frame draws into.
+    const std::unique_ptr<FramePresenter> copies
+        = FramePresenter::choose(panel, m_surface, {.drawsOver = true, .shaped = true});
+    EXPECT_FALSE(copies->paintsPieces());
+    copies->show({pixels, std::nullopt, std::nullopt});
     EXPECT_TRUE(panel.keepsFrame());
     EXPECT_EQ(shape(), whole) << "a frame that may draw anywhere shows all the window";
-    panel.show(QRegion(10, 10, 100, 20), QRegion(0, 0, 400, 300));
-    EXPECT_TRUE(panel.keepsFrame()) << "shown in parts";
+    copies->show({pixels, QRegion(10, 10, 100, 20), QRegion(0, 0, 400, 300)});
+    EXPECT_TRUE(copies->keepsFrame()) << "shown in parts";
     EXPECT_EQ(shape(), QRegion(0, 776, 400, 304)) << "what the frame draws into, grown to a grid of 8 pixels";
-    panel.show(QRegion(), QRegion(0, 2, 400, 300));
+    copies->show({pixels, QRegion(), QRegion(0, 2, 400, 300)});
     EXPECT_EQ(shape(), QRegion(0, 776, 400, 304)) << "the same, within the grid";
-    panel.show(QRegion(), QRegion());
+    copies->show({pixels, QRegion(), QRegion()});
     EXPECT_EQ(shape(), QRegion()) << "a frame drawing nothing shows nothing";
     panel.swap();
     EXPECT_FALSE(panel.keepsFrame()) << "after a swap";
 
     // Mapped again, the window has lost what it showed.
-    panel.show(whole);
+    copies->show({pixels, std::nullopt, std::nullopt});
     m_surface.hide();
     ASSERT_TRUE(test::waitUntil([&] { return !m_surface.exposedNow(); }));
     m_surface.show();
     ASSERT_TRUE(test::waitUntil([&] { return m_surface.exposedNow(); }));
     EXPECT_FALSE(panel.keepsFrame()) << "shown again";
 
-    panel.show(whole);
+    copies->show({pixels, std::nullopt, std::nullopt});
     m_surface.resize(800, 600);
     ASSERT_TRUE(test::waitUntil([&] { return m_surface.pixelsNow() == QSize(800, 600); }));
     EXPECT_FALSE(panel.keepsFrame()) << "resized";
+}
+
+// A weather's pieces to paint, which the test never asks to paint.
+class NoPieces final : public PaintedPieces {
+public:
+    void setPiecesApart(bool /*apart*/) override { }
+    void paintPieces(PixelWords /*target*/, std::vector<QRect>& /*painted*/) const override { }
+};
+
+// Each panel's frames are swapped whole where its swaps pace the loop or the weather cannot draw
+// over the frame before; otherwise shown in parts, and with the pieces painted in from the
+// memory the session's X server shares where the driver draws in software.
+TEST_F(PanelContextDesktop, ChoosesHowThePanelsFramesAreShown)
+{
+    PanelContext panel(m_surface, SnowRenderer::shared()->device());
+    ASSERT_TRUE(panel.makeCurrent());
+    NoPieces pieces;
+    struct Case {
+        const char* name;
+        FramePresenter::Panel panel;
+        bool keeps; // the back buffer keeps the frame shown
+        bool paints;
+    };
+    const Case cases[] = {
+        {"swaps pace", {.swapsPace = true, .drawsOver = true, .software = false, .pieces = &pieces}, false, false},
+        {"no drawing over", {.drawsOver = false, .software = true, .pieces = &pieces}, false, false},
+        {"hardware", {.drawsOver = true, .software = false, .pieces = &pieces}, true, false},
+        {"software, no pieces", {.drawsOver = true, .software = true}, true, false},
+        {"software with pieces", {.drawsOver = true, .software = true, .pieces = &pieces}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<FramePresenter> presenter = FramePresenter::choose(panel, m_surface, c.panel);
+        EXPECT_EQ(presenter->paintsPieces(), c.paints);
+        presenter->show({pixels, std::nullopt, std::nullopt});
+        presenter->flush();
+        EXPECT_EQ(presenter->keepsFrame(), c.keeps);
+        panel.swap();
+    }
 }
 
 } // namespace
