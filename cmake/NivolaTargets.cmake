@@ -15,6 +15,16 @@ if(NIVOLA_SANITIZE)
                                                   -fno-sanitize-recover=undefined)
   target_link_options(nivola_options INTERFACE -fsanitize=address,undefined)
 endif()
+# ThreadSanitizer cannot share a build with AddressSanitizer: its own build, of the tests that
+# drive threads (nivola_thread_tests).
+option(NIVOLA_TSAN "Build the threads' tests with ThreadSanitizer" OFF)
+if(NIVOLA_TSAN AND NIVOLA_SANITIZE)
+  message(FATAL_ERROR "NIVOLA_TSAN and NIVOLA_SANITIZE need builds of their own")
+endif()
+if(NIVOLA_TSAN)
+  target_compile_options(nivola_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(nivola_options INTERFACE -fsanitize=thread)
+endif()
 target_compile_definitions(nivola_options INTERFACE QT_NO_KEYWORDS)
 
 # Qt's moc step (autogen) must run again when a target gains a file, but with Ninja it only
@@ -77,6 +87,40 @@ function(nivola_tests name)
     # Alone: they share one X session, and llvmpipe draws slowly on a machine busy with others.
     gtest_discover_tests(${name}_desktop_tests TEST_PREFIX "${name}.desktop." DISCOVERY_TIMEOUT 30
                          PROPERTIES LABELS desktop FIXTURES_REQUIRED desktop RUN_SERIAL TRUE TIMEOUT 180)
+  endif()
+endfunction()
+
+# nivola_thread_tests(<subsystem> <test files>... [DEPENDS <libraries>...])
+# In a ThreadSanitizer build, the tests of tests/<subsystem> that drive threads, as
+# nivola_tests makes them but from these files alone, labelled "threads", or "desktop-threads"
+# where they need the X session (one label: a list would break the properties' pairs). Nothing in
+# other builds.
+function(nivola_thread_tests name)
+  if(NOT NIVOLA_TSAN)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  set(sources "")
+  set(desktop_sources "")
+  foreach(file IN LISTS ARG_UNPARSED_ARGUMENTS)
+    if(file MATCHES "_desktop_test\\.cpp$")
+      list(APPEND desktop_sources ${file})
+    else()
+      list(APPEND sources ${file})
+    endif()
+  endforeach()
+  if(sources)
+    nivola_executable(${name}_thread_tests ${sources})
+    target_link_libraries(${name}_thread_tests PRIVATE nivola_test_main ${ARG_DEPENDS})
+    gtest_discover_tests(${name}_thread_tests TEST_PREFIX "${name}.threads." DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS threads TIMEOUT 300)
+  endif()
+  if(desktop_sources)
+    nivola_executable(${name}_thread_desktop_tests ${desktop_sources})
+    target_link_libraries(${name}_thread_desktop_tests PRIVATE nivola_desktop_test_main ${ARG_DEPENDS})
+    gtest_discover_tests(${name}_thread_desktop_tests TEST_PREFIX "${name}.threads.desktop." DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS desktop-threads FIXTURES_REQUIRED desktop RUN_SERIAL TRUE
+                                    TIMEOUT 300)
   endif()
 endfunction()
 
