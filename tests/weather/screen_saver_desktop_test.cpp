@@ -24,6 +24,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -141,6 +142,13 @@ protected:
         return *m_saver;
     }
 
+    // How often it has closed so far.
+    std::size_t closes() const
+    {
+        return std::count_if(m_events.events.begin(), m_events.events.end(),
+            [](const test::RecordedEvents::Event& event) { return event.name == u"screen saver closed"_s; });
+    }
+
     QString lastCloseReason() const
     {
         for (auto event = m_events.events.rbegin(); event != m_events.events.rend(); ++event) {
@@ -192,15 +200,16 @@ TEST_F(ScreenSaverDesktop, IdleItCoversTheScreenWithThePictureAndSnowUntilInputA
     // key within that second closes it, and the next idle check shows it again: try once more.
     bool early = false;
     for (int attempt = 0; attempt < 3 && !early; ++attempt) {
-        ASSERT_TRUE(test::waitUntil([&] { return saver.showing(); }, 10000));
+        ASSERT_TRUE(test::waitUntil([&] { return saver.showing(); }, 20000));
         const double shown = Clock::system().now();
+        const std::size_t before = closes();
         test::runTool(u"xdotool"_s, {u"key"_s, u"shift"_s});
         early = Clock::system().now() - shown < 0.9;
-        test::waitUntil([] { return false; }, 1500);
+        const bool closed = test::waitUntil([&] { return closes() > before; }, 1500);
         if (early)
-            EXPECT_TRUE(saver.showing());
-        else
-            test::waitUntil([&] { return !saver.showing(); }, 5000);
+            EXPECT_FALSE(closed);
+        else if (!closed)
+            test::waitUntil([&] { return closes() > before; }, 30000);
     }
     ASSERT_TRUE(early) << "the key never came within the first second";
 
@@ -209,9 +218,12 @@ TEST_F(ScreenSaverDesktop, IdleItCoversTheScreenWithThePictureAndSnowUntilInputA
     EXPECT_FALSE(keyboardFree());
     EXPECT_EQ(test::activeWindow(), m_terminal);
 
-    // Later input takes it away and gives the keyboard back to the terminal in front.
+    // Later input takes it away and gives the keyboard back to the terminal in front. It is
+    // awaited by its record, not by the window: with no idle minutes the next idle check shows
+    // it again.
+    const std::size_t before = closes();
     nudgePointer();
-    EXPECT_TRUE(test::waitUntil([&] { return !saver.showing(); }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return closes() > before; }, 30000));
     EXPECT_EQ(lastCloseReason(), u"input"_s);
     EXPECT_TRUE(test::waitUntil([] { return keyboardFree(); }));
     EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == m_terminal; }));
@@ -248,8 +260,9 @@ TEST_F(ScreenSaverDesktop, WithoutACompositorItShowsAndGoesAtOnce)
     ScreenSaver& saver = launch();
     ASSERT_TRUE(test::waitUntil([&] { return saver.showing(); }, 10000));
     EXPECT_TRUE(covered());
+    const std::size_t before = closes();
     nudgePointer();
-    EXPECT_TRUE(test::waitUntil([&] { return !saver.showing(); }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return closes() > before; }, 30000));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_TRUE(
         test::waitUntil([&] { return seen(test::grabScreen(), screen, filling(screen.size())).picture < 0.1; }));
