@@ -131,8 +131,8 @@ namespace {
 
 int sessionCompositor(const QString& action)
 {
-    return runTool(qEnvironmentVariable("NIVOLA_DESKTOP_SESSION"),
-        {QStringLiteral("compositor"), action, desktopSessionState()});
+    return runTool(
+        qEnvironmentVariable("NIVOLA_DESKTOP_SESSION"), {QStringLiteral("compositor"), action, desktopSessionState()});
 }
 
 } // namespace

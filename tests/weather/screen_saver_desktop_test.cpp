@@ -1,4 +1,5 @@
 #include "core/core_fixtures.h"
+#include "support/desktop_test.h"
 #include "support/private_bus.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
@@ -104,14 +105,12 @@ public Q_SLOTS:
 
 // The screen saver on the real desktop, on with no idle minutes: it starts at the first idle
 // check.
-class ScreenSaverDesktop : public ::testing::Test {
+class ScreenSaverDesktop : public test::DesktopTest<> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_desktop);
-        const auto terminals = test::sessionTerminals();
-        ASSERT_TRUE(terminals);
-        m_terminal = terminals->one;
+        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
+        m_terminal = m_one;
         ASSERT_TRUE(test::activate(m_terminal));
         m_defaults.setBoolean(u"screenSaver"_s, true);
         m_defaults.setInteger(u"screenSaverMinutes"_s, 0);
@@ -124,6 +123,7 @@ protected:
             test::waitUntil([&] { return !m_saver->showing(); });
         }
         m_saver.reset();
+        DesktopTest::TearDown();
     }
 
     ScreenSaver& launch(ScreenState* screen = nullptr)
@@ -187,7 +187,6 @@ protected:
     test::RecordedEvents m_events{m_defaults, Clock::system()};
     test::TestPowerSource m_power;
     AppSettings m_settings{m_defaults, m_power, m_events};
-    std::unique_ptr<Desktop> m_desktop = Desktop::open(Clock::system());
     xcb_window_t m_terminal = 0;
     std::unique_ptr<ScreenSaver> m_saver;
 };
