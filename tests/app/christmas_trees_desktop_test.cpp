@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace nivola {
@@ -173,7 +174,8 @@ TEST_F(TreesDesktop, ATreeOnAWindowTakesClicksOnlyOnItselfAndRidesTheWindow)
             QString::number(m_oneFrame.y())});
         QTest::qWait(25);
     }
-    QTest::qWait(1000);
+    test::waitUntil(
+        [&] { return grown() && grown()->support && std::abs(grown()->foot.x - foot.x - 200) <= 5; }, settles);
     ASSERT_TRUE(grown() && grown()->support) << "fell off the window";
     EXPECT_EQ(grown()->support->id, m_one);
     EXPECT_NEAR(grown()->foot.x - foot.x, 200, 5) << "rode along with the window";

@@ -221,7 +221,9 @@ TEST_F(SnowballsDesktop, ASnowmanStandsOnAWindowTopAndRidesItWhenItMoves)
             QString::number(m_oneFrame.y())});
         pause(25);
     }
-    pause(1000);
+    test::waitUntil(
+        [&] { return balls().size() == 3 && balls().front().support && balls().front().center.x - before > 100; },
+        settles);
     ASSERT_TRUE(balls().size() == 3 && balls().front().support) << "fell off the window";
     EXPECT_EQ(balls().front().support->key.id, m_one);
     EXPECT_GT(balls().front().center.x - before, 100) << "rode along with the window";
