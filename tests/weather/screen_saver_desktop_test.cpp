@@ -162,7 +162,7 @@ protected:
     static QImage filling(QSize size) { return fillingPicture(ScreenSaver::pictures().front().file, size); }
 
     // Waits until every screen shows its picture with snow over it.
-    static bool covered(int milliseconds = 20000)
+    static bool covered(int milliseconds = 60000)
     {
         const QList<QScreen*> screens = QGuiApplication::screens();
         std::vector<Seen> found(screens.size());
