@@ -26,6 +26,9 @@ if(NIVOLA_TSAN)
   target_link_options(nivola_options INTERFACE -fsanitize=thread)
 endif()
 target_compile_definitions(nivola_options INTERFACE QT_NO_KEYWORDS)
+# The debug info names the checkout ".", so objects compiled in one clone serve another from the
+# compiler cache and still lead a debugger (started at the checkout's root) to the sources.
+target_compile_options(nivola_options INTERFACE -fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.)
 
 # Qt's moc step (autogen) must run again when a target gains a file, but with Ninja it only
 # follows the files it saw last time. When the target's file list differs from the one recorded
@@ -84,9 +87,9 @@ function(nivola_tests name)
     nivola_executable(${name}_desktop_tests ${desktop_sources})
     target_link_libraries(${name}_desktop_tests PRIVATE nivola_desktop_test_main ${ARG_DEPENDS})
     nivola_autogen_follows_sources(${name}_desktop_tests)
-    # Alone: they share one X session, and llvmpipe draws slowly on a machine busy with others.
     gtest_discover_tests(${name}_desktop_tests TEST_PREFIX "${name}.desktop." DISCOVERY_TIMEOUT 30
-                         PROPERTIES LABELS desktop FIXTURES_REQUIRED desktop RUN_SERIAL TRUE TIMEOUT 180)
+                         PROPERTIES ${NIVOLA_DESKTOP_TEST_PROPERTIES} TIMEOUT 180
+                                    ENVIRONMENT NIVOLA_DESKTOP_SESSIONS=${NIVOLA_DESKTOP_SESSIONS})
   endif()
 endfunction()
 

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace nivola {
@@ -39,12 +40,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_desktop);
-        const auto terminals = test::sessionTerminals();
-        ASSERT_TRUE(terminals) << "the session's xterms are missing";
-        m_one = terminals->one;
-        m_two = terminals->two;
-        m_oneFrame = test::outerGeometry(test::topLevelOf(m_one));
+        ASSERT_NO_FATAL_FAILURE(DeskDesktopTest::SetUp());
         launch();
         settings().setWeather(ScreenWeather::snow);
         moveTo({700, 500});
@@ -53,8 +49,7 @@ protected:
     void TearDown() override
     {
         quit();
-        xdotool({u"windowmove"_s, QString::number(m_one), QString::number(m_oneFrame.x()),
-            QString::number(m_oneFrame.y())});
+        DeskDesktopTest::TearDown();
     }
 
     void start()
@@ -99,9 +94,6 @@ protected:
         xdotool({u"click"_s, u"1"_s});
     }
 
-    xcb_window_t m_one = 0;
-    xcb_window_t m_two = 0;
-    QRect m_oneFrame;
     std::unique_ptr<DeskSnowWorld> m_world;
     std::unique_ptr<SnowController> m_weather;
 };
@@ -182,7 +174,8 @@ TEST_F(TreesDesktop, ATreeOnAWindowTakesClicksOnlyOnItselfAndRidesTheWindow)
             QString::number(m_oneFrame.y())});
         QTest::qWait(25);
     }
-    QTest::qWait(1000);
+    test::waitUntil(
+        [&] { return grown() && grown()->support && std::abs(grown()->foot.x - foot.x - 200) <= 5; }, settles);
     ASSERT_TRUE(grown() && grown()->support) << "fell off the window";
     EXPECT_EQ(grown()->support->id, m_one);
     EXPECT_NEAR(grown()->foot.x - foot.x, 200, 5) << "rode along with the window";

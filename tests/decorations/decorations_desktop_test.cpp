@@ -7,6 +7,7 @@
 #include "platform/desktop.h"
 #include "platform/outside_clicks.h"
 #include "seeded_random.h"
+#include "support/desktop_test.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
@@ -42,14 +43,11 @@ QStringList moveTo(QPoint root)
 }
 
 // The decorations and their picker on the session's desktop, on a defaults file of their own.
-class DecorationsDesktop : public ::testing::Test {
+class DecorationsDesktop : public test::DesktopTest<> {
 protected:
     void SetUp() override
     {
-        const auto terminals = test::sessionTerminals();
-        ASSERT_TRUE(terminals) << "the session's xterms are missing";
-        one = terminals->one;
-        two = terminals->two;
+        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
         launch();
     }
 
@@ -62,18 +60,18 @@ protected:
             .defaults = defaults,
             .clock = Clock::system(),
             .events = events,
-            .input = desktop->input(),
-            .windows = desktop->windows(),
+            .input = m_desktop->input(),
+            .windows = m_desktop->windows(),
             .random = random,
             .screens = &currentDecorationScreens,
             .coordinates = &CoordinateSpace::current,
-            .figures = {desktop->levels(), desktop->compositor(), Clock::system()},
+            .figures = {m_desktop->levels(), m_desktop->compositor(), Clock::system()},
         });
         picker = std::make_unique<DecoratePanel>(DecoratePanel::Services{
             .decorations = *decorations,
             .events = events,
-            .input = desktop->input(),
-            .levels = desktop->levels(),
+            .input = m_desktop->input(),
+            .levels = m_desktop->levels(),
             .screens = &currentDecorationScreens,
             .coordinates = &CoordinateSpace::current,
             .outsideClicks = &OutsideClicks::make,
@@ -119,14 +117,12 @@ protected:
             << "the decoration did not take the pointer";
     }
 
-    std::unique_ptr<Desktop> desktop = Desktop::open(Clock::system());
     QTemporaryDir folder;
     Defaults defaults{folder.filePath(u"defaults.json"_s)};
     test::RecordedEvents events{defaults, Clock::system()};
     test::SeededRandom random{5};
     std::unique_ptr<Decorations> decorations;
     std::unique_ptr<DecoratePanel> picker;
-    xcb_window_t one = 0, two = 0;
 };
 
 // A gift from the picker, dragged half under the first xterm: clicks on what shows of it are
@@ -138,7 +134,7 @@ TEST_F(DecorationsDesktop, APickedDecorationStandsBehindTheWindowsWhereItIsDragg
     ASSERT_TRUE(test::waitUntil([&] { return decorations->count() == 1; })) << "the tile added nothing";
     EXPECT_TRUE(picker->isOpen());
 
-    const QRect terminal = test::rootGeometry(one);
+    const QRect terminal = test::rootGeometry(m_one);
     const QPoint target(terminal.left(), terminal.center().y());
     const QPoint from = rootOf(centreOf(0));
     hover(from);
@@ -161,20 +157,20 @@ TEST_F(DecorationsDesktop, APickedDecorationStandsBehindTheWindowsWhereItIsDragg
     EXPECT_TRUE(test::waitUntil([&] { return test::isTerminalWhite(test::grabScreen().pixelColor(covered)); }))
         << "over the gift the xterm shows " << qPrintable(test::grabScreen().pixelColor(covered).name());
 
-    ASSERT_TRUE(test::activate(two));
+    ASSERT_TRUE(test::activate(m_two));
     QSignalSpy presses(decorations.get(), &Decorations::countChanged);
     hover(shown);
     xdotool({u"click"_s, u"1"_s});
     EXPECT_TRUE(test::waitUntil([&] { return presses.count() >= 2; })) << "the click did not reach the gift";
     pause(200);
-    EXPECT_EQ(test::activeWindow(), two) << "a click on the gift reached a window";
+    EXPECT_EQ(test::activeWindow(), m_two) << "a click on the gift reached a window";
     EXPECT_TRUE(picker->isOpen()) << "a click on a decoration closed the picker";
 
     xdotool(moveTo(covered));
     pause(300);
     EXPECT_EQ(decorations->hovered(), nullptr) << "the gift took the pointer under the xterm";
     xdotool({u"click"_s, u"1"_s});
-    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == one; })) << "the click did not reach the xterm";
+    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == m_one; })) << "the click did not reach the xterm";
     EXPECT_TRUE(test::waitUntil([&] { return !picker->isOpen(); })) << "a click elsewhere left the picker open";
 
     decorations->setOn(false);
@@ -193,7 +189,7 @@ TEST_F(DecorationsDesktop, EscapeAndAClickOutsideClosePicker)
     EXPECT_TRUE(test::waitUntil([&] { return !picker->isOpen(); })) << "Escape left the picker open";
 
     openPicker();
-    const QRect terminal = test::rootGeometry(one);
+    const QRect terminal = test::rootGeometry(m_one);
     ASSERT_TRUE(test::click(terminal.center()));
     EXPECT_TRUE(test::waitUntil([&] { return !picker->isOpen(); })) << "a click in the xterm left the picker open";
     EXPECT_EQ(events.names().count(u"decorations opened"_s), 2);

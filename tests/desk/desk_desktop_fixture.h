@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/coordinate_space.h"
 #include "platform/desktop.h"
+#include "support/desktop_test.h"
 #include "weather/snow_controller.h"
 
 #include <memory>
@@ -13,7 +14,7 @@
 namespace nivola::test {
 
 // The snow world on the session's own desktop, with the test's settings and the system clock.
-class DeskDesktopTest : public SettingsTest {
+class DeskDesktopTest : public DesktopTest<SettingsTest> {
 protected:
     // What the snow world needs, taken from the desktop.
     Snowballs::Services deskServices()
@@ -36,7 +37,6 @@ protected:
         return SnowController::onDesktop(settings(), &feed, *m_desktop, Clock::system(), m_power, events());
     }
 
-    std::unique_ptr<Desktop> m_desktop = Desktop::open(Clock::system());
     AttentionQueue m_attention{Clock::system()};
 };
 

@@ -52,11 +52,7 @@ class SnowballsDesktop : public test::DeskDesktopTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_desktop);
-        const auto terminals = test::sessionTerminals();
-        ASSERT_TRUE(terminals) << "the session's xterms are missing";
-        m_one = terminals->one;
-        m_oneFrame = test::outerGeometry(test::topLevelOf(m_one));
+        ASSERT_NO_FATAL_FAILURE(DeskDesktopTest::SetUp());
         launch();
         settings().setWeather(ScreenWeather::snow);
         settings().setHeavySnow(true);
@@ -68,8 +64,7 @@ protected:
     {
         quit();
         xdotool({u"mouseup"_s, u"1"_s});
-        xdotool({u"windowmove"_s, QString::number(m_one), QString::number(m_oneFrame.x()),
-            QString::number(m_oneFrame.y())});
+        DeskDesktopTest::TearDown();
     }
 
     void start()
@@ -152,8 +147,6 @@ protected:
     }
     static void letGo() { xdotoolLive({u"mouseup"_s, u"1"_s}); }
 
-    xcb_window_t m_one = 0;
-    QRect m_oneFrame;
     std::unique_ptr<Snowballs> m_world;
     std::unique_ptr<SnowController> m_weather;
 };
@@ -228,7 +221,9 @@ TEST_F(SnowballsDesktop, ASnowmanStandsOnAWindowTopAndRidesItWhenItMoves)
             QString::number(m_oneFrame.y())});
         pause(25);
     }
-    pause(1000);
+    test::waitUntil(
+        [&] { return balls().size() == 3 && balls().front().support && balls().front().center.x - before > 100; },
+        settles);
     ASSERT_TRUE(balls().size() == 3 && balls().front().support) << "fell off the window";
     EXPECT_EQ(balls().front().support->key.id, m_one);
     EXPECT_GT(balls().front().center.x - before, 100) << "rode along with the window";

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/outside_clicks.h"
+#include "support/desktop_test.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
@@ -43,15 +44,13 @@ public:
 
 // A snowman's card opened on the session's desktop as the snow world opens it on a click, while
 // one of the session's xterms is the active window.
-class SnowmanCardsDesktop : public SettingsTest {
+class SnowmanCardsDesktop : public DesktopTest<SettingsTest> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_desktop);
+        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
         launch();
-        const auto terminals = sessionTerminals();
-        ASSERT_TRUE(terminals) << "the session's xterms are missing";
-        m_terminal = terminals->two; // clear of where the card opens
+        m_terminal = m_two; // clear of where the card opens
         ASSERT_TRUE(activate(m_terminal));
         m_cards = std::make_unique<SnowmanCards>(SnowmanCards::Services{
             .window = {m_desktop->levels(), m_desktop->compositor(), *m_clicks, &CoordinateSpace::current},
@@ -64,7 +63,6 @@ protected:
     // The middle of `widget` in root pixels.
     static QPoint middleOf(const QWidget& widget) { return widget.mapToGlobal(widget.rect().center()); }
 
-    std::unique_ptr<Desktop> m_desktop = Desktop::open(Clock::system());
     std::unique_ptr<OutsideClicks> m_clicks = OutsideClicks::make();
     Anyone m_anyone;
     std::unique_ptr<SnowmanCards> m_cards;

@@ -53,7 +53,7 @@ class SnowmanFightDesktop : public test::DeskDesktopTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_desktop);
+        ASSERT_NO_FATAL_FAILURE(DeskDesktopTest::SetUp());
         launch();
         settings().setWeather(ScreenWeather::snow);
         m_world = std::make_unique<Snowballs>(deskServices());
@@ -65,6 +65,7 @@ protected:
     {
         m_weather.reset();
         m_world.reset();
+        DeskDesktopTest::TearDown();
     }
 
     const std::optional<Bout>& bout() const { return m_world->fight().bout(); }

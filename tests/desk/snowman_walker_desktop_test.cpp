@@ -61,7 +61,7 @@ TEST_F(SnowmanWalkerDesktop, WalksIntoThePanelHopsAndWalksOut)
     const QImage standing = test::grabScreen();
 
     walker->hop();
-    ASSERT_TRUE(test::waitUntil([&] { return walker->pose().lift > 6; }, 2000)) << "it hops";
+    ASSERT_TRUE(test::waitUntil([&] { return walker->pose().lift > 6; }, 10000)) << "it hops";
     ASSERT_TRUE(test::waitUntil([&] {
         return test::grabScreen().copy(standingPlace()) != standing.copy(standingPlace());
     })) << "the panel shows the hop";

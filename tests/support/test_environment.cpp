@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
@@ -23,10 +24,21 @@ bool listingOnly(int argc, char* argv[])
     return false;
 }
 
+// The `id` of ctest's allocation "id:<id>,slots:<n>" of a desktop session; empty without one.
+QString allocatedSession()
+{
+    const QString allocation = qEnvironmentVariable("CTEST_RESOURCE_GROUP_0_DESKTOP");
+    for (const QString& field : allocation.split(u',')) {
+        if (field.startsWith(QLatin1String("id:")))
+            return field.mid(3);
+    }
+    return {};
+}
+
 // The variables the running desktop session wrote down, by name; nothing without a session.
 std::optional<std::map<QByteArray, QByteArray>> sessionVariables()
 {
-    QFile env(QStringLiteral(NIVOLA_DESKTOP_STATE "/env"));
+    QFile env(desktopSessionState() + QLatin1String("/env"));
     if (!env.open(QIODevice::ReadOnly))
         return std::nullopt;
     std::map<QByteArray, QByteArray> variables;
@@ -44,8 +56,8 @@ bool joinDesktopSession()
 {
     const auto variables = sessionVariables();
     if (!variables) {
-        std::fprintf(
-            stderr, "no desktop session at %s: run scripts/desktop-session start first\n", NIVOLA_DESKTOP_STATE);
+        std::fprintf(stderr, "no desktop session at %s: run scripts/desktop-session start first\n",
+            qPrintable(desktopSessionState()));
         return false;
     }
     for (const auto& [name, value] : *variables) {
@@ -76,9 +88,14 @@ int runTests(int argc, char* argv[], Display display)
     if (listing)
         return RUN_ALL_TESTS();
 
+    // Held while the tests run: two runs that share a session (ctest -j without the session
+    // list) take turns rather than move each other's windows.
+    QLockFile sessionTaken(desktopSessionState() + QLatin1String("/taken"));
     if (display == Display::desktop) {
         if (!joinDesktopSession())
             return 1;
+        sessionTaken.setStaleLockTime(0);
+        sessionTaken.lock();
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -88,6 +105,15 @@ int runTests(int argc, char* argv[], Display display)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nivola"));
     return RUN_ALL_TESTS();
+}
+
+QString desktopSessionState()
+{
+    const QString sessions = qEnvironmentVariable("NIVOLA_DESKTOP_SESSIONS");
+    if (sessions.isEmpty())
+        return qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp")) + QLatin1String("/nivola-desktop-session");
+    const QString id = allocatedSession();
+    return sessions + u'/' + (id.isEmpty() ? QStringLiteral("0") : id);
 }
 
 QProcessEnvironment sessionEnvironment()

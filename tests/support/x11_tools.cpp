@@ -1,6 +1,7 @@
 #include "support/x11_tools.h"
 
 #include "platform/x11/connection.h"
+#include "support/test_environment.h"
 #include "support/wait.h"
 
 #include <QGuiApplication>
@@ -130,8 +131,8 @@ namespace {
 
 int sessionCompositor(const QString& action)
 {
-    return runTool(QStringLiteral(NIVOLA_DESKTOP_SESSION),
-        {QStringLiteral("compositor"), action, QStringLiteral(NIVOLA_DESKTOP_STATE)});
+    return runTool(
+        qEnvironmentVariable("NIVOLA_DESKTOP_SESSION"), {QStringLiteral("compositor"), action, desktopSessionState()});
 }
 
 } // namespace

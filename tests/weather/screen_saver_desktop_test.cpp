@@ -1,4 +1,5 @@
 #include "core/core_fixtures.h"
+#include "support/desktop_test.h"
 #include "support/private_bus.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
@@ -24,6 +25,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -103,14 +105,12 @@ public Q_SLOTS:
 
 // The screen saver on the real desktop, on with no idle minutes: it starts at the first idle
 // check.
-class ScreenSaverDesktop : public ::testing::Test {
+class ScreenSaverDesktop : public test::DesktopTest<> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_desktop);
-        const auto terminals = test::sessionTerminals();
-        ASSERT_TRUE(terminals);
-        m_terminal = terminals->one;
+        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
+        m_terminal = m_one;
         ASSERT_TRUE(test::activate(m_terminal));
         m_defaults.setBoolean(u"screenSaver"_s, true);
         m_defaults.setInteger(u"screenSaverMinutes"_s, 0);
@@ -123,6 +123,7 @@ protected:
             test::waitUntil([&] { return !m_saver->showing(); });
         }
         m_saver.reset();
+        DesktopTest::TearDown();
     }
 
     ScreenSaver& launch(ScreenState* screen = nullptr)
@@ -141,6 +142,13 @@ protected:
         return *m_saver;
     }
 
+    // How often it has closed so far.
+    std::size_t closes() const
+    {
+        return std::count_if(m_events.events.begin(), m_events.events.end(),
+            [](const test::RecordedEvents::Event& event) { return event.name == u"screen saver closed"_s; });
+    }
+
     QString lastCloseReason() const
     {
         for (auto event = m_events.events.rbegin(); event != m_events.events.rend(); ++event) {
@@ -154,7 +162,7 @@ protected:
     static QImage filling(QSize size) { return fillingPicture(ScreenSaver::pictures().front().file, size); }
 
     // Waits until every screen shows its picture with snow over it.
-    static bool covered(int milliseconds = 20000)
+    static bool covered(int milliseconds = 60000)
     {
         const QList<QScreen*> screens = QGuiApplication::screens();
         std::vector<Seen> found(screens.size());
@@ -179,7 +187,6 @@ protected:
     test::RecordedEvents m_events{m_defaults, Clock::system()};
     test::TestPowerSource m_power;
     AppSettings m_settings{m_defaults, m_power, m_events};
-    std::unique_ptr<Desktop> m_desktop = Desktop::open(Clock::system());
     xcb_window_t m_terminal = 0;
     std::unique_ptr<ScreenSaver> m_saver;
 };
@@ -192,15 +199,16 @@ TEST_F(ScreenSaverDesktop, IdleItCoversTheScreenWithThePictureAndSnowUntilInputA
     // key within that second closes it, and the next idle check shows it again: try once more.
     bool early = false;
     for (int attempt = 0; attempt < 3 && !early; ++attempt) {
-        ASSERT_TRUE(test::waitUntil([&] { return saver.showing(); }, 10000));
+        ASSERT_TRUE(test::waitUntil([&] { return saver.showing(); }, 20000));
         const double shown = Clock::system().now();
+        const std::size_t before = closes();
         test::runTool(u"xdotool"_s, {u"key"_s, u"shift"_s});
         early = Clock::system().now() - shown < 0.9;
-        test::waitUntil([] { return false; }, 1500);
+        const bool closed = test::waitUntil([&] { return closes() > before; }, 1500);
         if (early)
-            EXPECT_TRUE(saver.showing());
-        else
-            test::waitUntil([&] { return !saver.showing(); }, 5000);
+            EXPECT_FALSE(closed);
+        else if (!closed)
+            test::waitUntil([&] { return closes() > before; }, 30000);
     }
     ASSERT_TRUE(early) << "the key never came within the first second";
 
@@ -209,9 +217,12 @@ TEST_F(ScreenSaverDesktop, IdleItCoversTheScreenWithThePictureAndSnowUntilInputA
     EXPECT_FALSE(keyboardFree());
     EXPECT_EQ(test::activeWindow(), m_terminal);
 
-    // Later input takes it away and gives the keyboard back to the terminal in front.
+    // Later input takes it away and gives the keyboard back to the terminal in front. It is
+    // awaited by its record, not by the window: with no idle minutes the next idle check shows
+    // it again.
+    const std::size_t before = closes();
     nudgePointer();
-    EXPECT_TRUE(test::waitUntil([&] { return !saver.showing(); }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return closes() > before; }, 30000));
     EXPECT_EQ(lastCloseReason(), u"input"_s);
     EXPECT_TRUE(test::waitUntil([] { return keyboardFree(); }));
     EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == m_terminal; }));
@@ -248,8 +259,9 @@ TEST_F(ScreenSaverDesktop, WithoutACompositorItShowsAndGoesAtOnce)
     ScreenSaver& saver = launch();
     ASSERT_TRUE(test::waitUntil([&] { return saver.showing(); }, 10000));
     EXPECT_TRUE(covered());
+    const std::size_t before = closes();
     nudgePointer();
-    EXPECT_TRUE(test::waitUntil([&] { return !saver.showing(); }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return closes() > before; }, 30000));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_TRUE(
         test::waitUntil([&] { return seen(test::grabScreen(), screen, filling(screen.size())).picture < 0.1; }));
