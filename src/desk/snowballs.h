@@ -95,10 +95,7 @@ public:
     void press(int id);
     void release();
 
-    // Visitors asked for now, each through the attention queue under its own key.
-    void sendPlough(bool onDock);
-    void sendSanta(bool onDock);
-    void sendYeti();
+    // The train called now, through the attention queue.
     DeskVisitors::Summons summonTrain();
     // Two snowmen fight this story, or one of their choosing.
     void sendSnowmen(std::optional<SnowmanFight::Variant> variant = std::nullopt);
