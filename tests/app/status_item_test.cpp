@@ -100,11 +100,11 @@ TEST_F(StatusItemTest, TheMenuShowsTitlesUnchangedAndRefillsCleanly)
 {
     settings().setWeather(ScreenWeather::snow);
     std::vector<MenuItem> items = build();
-    // A title with an ampersand, in a submenu of its own.
+    // A title with an ampersand and an icon, in a submenu of its own.
     MenuItem friendRow;
     friendRow.kind = MenuItem::Kind::action;
     friendRow.title = u"Tom & Jerry"_s;
-    friendRow.icon = MenuIcon::friendDot(true);
+    friendRow.icon = MenuIcon::named(u"snowman"_s, Qt::white);
     MenuItem friends;
     friends.kind = MenuItem::Kind::submenu;
     friends.title = u"Friends"_s;

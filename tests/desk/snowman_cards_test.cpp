@@ -158,9 +158,10 @@ TEST_F(SnowmanCardsTest, TheSendRowShowsWhyItCouldNotSend)
 
     // Without anywhere to send to at all, the card has no send row.
     m_cards->close();
-    m_cards = std::make_unique<SnowmanCards>(SnowmanCards::Services{.window = windowServices(),
-        .events = events(),
-        .screens = [] { return std::vector<CardScreen>{{{0, 0, 1920, 1080}, {0, 25, 1920, 1055}}}; }});
+    m_cards = std::make_unique<SnowmanCards>(
+        SnowmanCards::Services{.window = windowServices(), .events = events(), .screens = [] {
+                                   return std::vector<CardScreen>{{{0, 0, 1920, 1080}, {0, 25, 1920, 1055}}};
+                               }});
     open(std::nullopt);
     EXPECT_TRUE(card().sendRow()->isHidden());
 }
