@@ -127,7 +127,7 @@ TEST_F(StatusItemTest, TheMenuShowsTitlesUnchangedAndRefillsCleanly)
         return menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size();
     };
     const qsizetype before = submenus();
-    fillMenu(menu, build());
+    fillMenu(menu, items);
     EXPECT_TRUE(test::waitUntil([&] { return submenus() == before; })) << "old submenus must go";
 }
 
