@@ -37,30 +37,24 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QWidget>
 
 namespace nivola {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-constexpr char seenNewsKey[] = "seenNews-2.2.0";
-
-} // namespace
-
-AppDelegate::AppDelegate(Services services, QObject* parent)
+AppDelegate::AppDelegate(Services services, DeskParts parts, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
     // The settings store reads every stored choice once.
     , m_settings(m_services.defaults, m_services.power, m_services.events)
     , m_api(m_services.requests, m_services.events)
     , m_launchAtLogin(m_services.loginItem, m_services.defaults, m_services.events)
+    , m_snowWorld(std::move(parts.snowWorld))
+    , m_decorations(std::move(parts.decorations))
+    , m_decoratePicker(std::move(parts.decoratePicker))
+    , m_reviewSnowman(std::move(parts.reviewSnowman))
 {
-    // The updater, the outbox (its hooks answering nothing until the snow world serves it) and
-    // the friends service made with the web API client come here, in this order.
-
     m_services.events.setDistinctID(machineID());
     m_services.events.setLaunchProperties(
         superProperties(m_services.defaults, macModelName(), m_services.power.hasBattery()));
@@ -78,30 +72,22 @@ void AppDelegate::applicationDidFinishLaunching()
         = std::make_unique<ClickTracking>(m_services.events, m_services.clock, MachineInfo().computerName(), this);
     m_clickTracking->install(*QCoreApplication::instance());
 
-    // The desktop the snow world and then the weather stand on; the snow world is made here
-    // unless one was handed in.
+    // The desktop the snow world and then the weather stand on; the desk's controllers are made
+    // here unless they were handed in.
     m_desktop = Desktop::open(m_services.clock);
-    if (!snowballs)
-        snowballs = makeSnowWorld();
-    if (!decorations)
+    if (!m_snowWorld)
+        m_snowWorld = makeSnowWorld();
+    if (!m_decorations)
         makeDecorations();
-    snowballs->setFriends(friends.get());
-    if (outbox)
-        snowballs->serveOutbox(*outbox);
-    if (decorations) {
-        decorations->setPlantTree([self = QPointer(this)] {
-            if (self)
-                self->decorateTree();
-        });
-    }
-    watchFriendRequests();
+    m_decorations->setPlantTree([self = QPointer(this)] {
+        if (self)
+            self->decorateTree();
+    });
     // The weather follows the settings that shape it by itself from here on, and the screen saver
     // watches the idle time.
     startWeather();
     startChoosers();
-    // The wallpaper keepers are made here with the settings store.
-    if (decorations)
-        decorations->setOn(true);
+    m_decorations->setOn(true);
     connect(&m_settings, &AppSettings::changed, this, &AppDelegate::changed);
     sendLaunchEvent();
     startWatches();
@@ -114,70 +100,7 @@ void AppDelegate::applicationDidFinishLaunching()
     connect(&m_settings, &AppSettings::seenWelcomeChanged, this, defaultLaunchAtLogin);
     defaultLaunchAtLogin(m_settings.seenWelcome());
 
-    if (m_settings.seenWelcome()) {
-        m_services.clock.after(newsDelay, this, [this] {
-            if (m_services.defaults.boolean(seenNewsKey).value_or(false) || !news)
-                return;
-            m_services.events.capture(u"whats new shown"_s);
-            news->show();
-        });
-    }
-    if (!reviewSnowman)
-        reviewSnowman = makeReviewSnowman();
-    startNetworkParts();
-    m_reviewTimer = m_services.clock.start(reviewInterval, Clock::Repeat::repeating, [this] {
-        if (reviewSnowman)
-            reviewSnowman->ask(u"days"_s, true, reviewDelay);
-    });
-    m_services.clock.after(wallpaperRepairDelay, this, [this] { repairWallpapers(); });
-    watchScreens();
-    if (updates) {
-        updates->setWindowOpen(&titledWindowVisible);
-        updates->start();
-    }
-    if (wallpaperStore)
-        wallpaperStore->start(!m_settings.seenWelcome());
-}
-
-// Each list of requests as it is published, on a later turn of the event loop: its first is
-// shown by the question snowman.
-void AppDelegate::watchFriendRequests()
-{
-    if (!friends)
-        return;
-    connect(friends.get(), &Friends::requestsChanged, this, [this] {
-        QMetaObject::invokeMethod(
-            this, [this, requests = friends->requests()] { showFirstRequest(requests); }, Qt::QueuedConnection);
-    });
-}
-
-void AppDelegate::showFirstRequest(const std::vector<FriendRequest>& requests)
-{
-    if (requests.empty() || !requestSnowman)
-        return;
-    const FriendRequest& first = requests.front();
-    requestSnowman->showRequest(first.id, first.from, [self = QPointer(this), id = first.id](bool accept) {
-        if (self)
-            self->answerRequest(id, accept);
-    });
-}
-
-void AppDelegate::answerRequest(int id, bool accept)
-{
-    // Runs on by itself; a failure is reported once and not retried: a request still open on
-    // the server comes back with a later sync.
-    [](QPointer<AppDelegate> self, int id, bool accept) -> QCoro::Task<> {
-        if (!self || !self->friends)
-            co_return;
-        std::optional<ReportedError> failure;
-        try {
-            co_await self->friends->answer(id, accept);
-        } catch (const ServerError& error) {
-            failure = ReportedError{error.localizedDescription(), {}, std::nullopt};
-        }
-        if (failure && self)
-            self->m_services.events.reportError(u"friend request answer"_s, failure);
-    }(QPointer(this), id, accept);
+    startReviews();
 }
 
 std::unique_ptr<DeskWorld> AppDelegate::makeSnowWorld()
@@ -202,8 +125,8 @@ std::unique_ptr<ReviewSnowman> AppDelegate::makeReviewSnowman()
         .clock = m_services.clock,
         .attention = m_services.attention,
         .events = m_services.events,
+        .api = m_api,
         .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
-        .otherBubbleUp = [this] { return (news && news->isShown()) || (requestSnowman && requestSnowman->isShown()); },
     });
 }
 
@@ -220,7 +143,7 @@ void AppDelegate::makeDecorations()
         .coordinates = &CoordinateSpace::current,
         .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
     });
-    decoratePicker = std::make_unique<DecoratePickerPanel>(*placed,
+    m_decoratePicker = std::make_unique<DecoratePickerPanel>(*placed,
         DecoratePanel::Services{
             .decorations = placed->decorations(),
             .events = m_services.events,
@@ -230,14 +153,14 @@ void AppDelegate::makeDecorations()
             .coordinates = &CoordinateSpace::current,
             .outsideClicks = &OutsideClicks::make,
         });
-    decorations = std::move(placed);
+    m_decorations = std::move(placed);
 }
 
 void AppDelegate::startWeather()
 {
-    weather = SnowController::onDesktop(m_settings, snowballs ? &snowballs->feed() : nullptr, *m_desktop,
-        m_services.clock, m_services.power, m_services.events);
-    screenSaver = std::make_unique<ScreenSaver>(ScreenSaver::Services{.defaults = m_services.defaults,
+    m_weather = SnowController::onDesktop(
+        m_settings, &m_snowWorld->feed(), *m_desktop, m_services.clock, m_services.power, m_services.events);
+    m_screenSaver = std::make_unique<ScreenSaver>(ScreenSaver::Services{.defaults = m_services.defaults,
         .clock = m_services.clock,
         .events = m_services.events,
         .settings = m_settings,
@@ -254,10 +177,10 @@ void AppDelegate::startWeather()
 // The weather chosen for the user: by the weather outside, at random or by the season.
 void AppDelegate::startChoosers()
 {
-    outside
+    m_outside
         = std::make_unique<OutsideWeather>(m_settings, m_api, m_services.clock, m_desktop->screen(), m_services.events);
-    random = std::make_unique<RandomWeather>(m_settings, m_services.clock, Random::fromSystem());
-    season = std::make_unique<SeasonWeather>(m_settings, m_services.clock, m_desktop->screen());
+    m_random = std::make_unique<RandomWeather>(m_settings, m_services.clock, Random::fromSystem());
+    m_season = std::make_unique<SeasonWeather>(m_settings, m_services.clock, m_desktop->screen());
 }
 
 void AppDelegate::sendLaunchEvent()
@@ -266,70 +189,26 @@ void AppDelegate::sendLaunchEvent()
     facts.quiet = quietStart();
     facts.atLogin = m_services.clock.now() < loginUptime;
     facts.launchAtLogin = m_launchAtLogin.loginItemEnabled();
-    if (decorations)
-        facts.decorations = decorations->savedCount();
+    facts.decorations = m_decorations->savedCount();
     m_services.events.capture(u"app opened"_s, launchEventProperties(m_settings, facts));
 }
 
 void AppDelegate::startWatches()
 {
-    m_weatherView = std::make_unique<ControllerWeatherView>(*weather);
-    watch = std::make_unique<WeatherWatch>(m_settings, *m_weatherView, m_services.clock, m_services.events);
-    games = std::make_unique<GameWatch>(
+    m_weatherView = std::make_unique<ControllerWeatherView>(*m_weather);
+    m_watch = std::make_unique<WeatherWatch>(m_settings, *m_weatherView, m_services.clock, m_services.events);
+    m_games = std::make_unique<GameWatch>(
         m_settings, m_desktop->frontmost(), m_entries, m_services.clock, m_services.events);
 }
 
-// The friend matches, the player's account and the review snowman, all with the one web API
-// client.
-void AppDelegate::startNetworkParts()
+// The review snowman notes this launch and, every hour, looks whether the review is due.
+void AppDelegate::startReviews()
 {
-    if (friendPlay)
-        friendPlay->start(m_api);
-    if (player) {
-        // A chosen player name becomes the friend name.
-        player->start(m_api, [self = QPointer(this)](const QString& name) {
-            if (self && self->friends)
-                self->friends->adoptName(name);
-        });
-    }
-    if (reviewSnowman) {
-        reviewSnowman->setAPI(m_api);
-        reviewSnowman->setUserName([self = QPointer(this)]() -> std::optional<QString> {
-            if (!self || !self->friends)
-                return std::nullopt;
-            return self->friends->name();
-        });
-        reviewSnowman->noteLaunch();
-    }
-}
-
-void AppDelegate::watchScreens()
-{
-    const auto follow = [this](QScreen* screen) {
-        connect(screen, &QScreen::geometryChanged, this, &AppDelegate::screensChanged);
-        connect(screen, &QScreen::availableGeometryChanged, this, &AppDelegate::screensChanged);
-        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &AppDelegate::screensChanged);
-    };
-    for (QScreen* screen : QGuiApplication::screens())
-        follow(screen);
-    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, follow](QScreen* screen) {
-        follow(screen);
-        screensChanged();
-    });
-    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &AppDelegate::screensChanged);
-    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &AppDelegate::screensChanged);
-}
-
-void AppDelegate::screensChanged()
-{
-    // A burst of changes (a screen plugged in) repairs once, after the last.
-    m_screenSettle = m_services.clock.start(screenChangeSettle, Clock::Repeat::once, [this] { repairWallpapers(); });
-}
-
-void AppDelegate::repairWallpapers()
-{
-    if (wallpapers)
-        wallpapers->repair();
+    if (!m_reviewSnowman)
+        m_reviewSnowman = makeReviewSnowman();
+    m_reviewSnowman->noteLaunch();
+    m_reviewTimer = m_services.clock.start(
+        reviewInterval, Clock::Repeat::repeating, [this] { m_reviewSnowman->ask(u"days"_s, true, reviewDelay); });
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
@@ -355,8 +234,6 @@ void AppDelegate::windowWillClose()
 
 void AppDelegate::applicationWillTerminate()
 {
-    if (updates)
-        updates->install(u"quit"_s);
     m_services.crashes.stop();
 }
 
@@ -378,12 +255,9 @@ void AppDelegate::decorateTree()
 
 void AppDelegate::growTree(int attempt)
 {
-    if (!snowballs)
-        return;
-    TreeGrowing* trees = snowballs->trees();
-    if (trees && trees->running() && trees->hasShelves()) {
-        if (!heldBack(u"grow tree"_s, &DeskWorld::growTree))
-            trees->grow();
+    TreeGrowing& trees = m_snowWorld->trees();
+    if (trees.running() && trees.hasShelves()) {
+        m_services.attention.runOrQueue(u"grow tree"_s, this, [this] { m_snowWorld->trees().grow(); });
         return;
     }
     if (attempt >= lastTreeAttempt) {
@@ -392,14 +266,6 @@ void AppDelegate::growTree(int attempt)
         return;
     }
     m_services.clock.after(treeRetryDelay, this, [this, attempt] { growTree(attempt + 1); });
-}
-
-bool AppDelegate::heldBack(const QString& key, void (DeskWorld::*queued)())
-{
-    return m_services.attention.waitForFocus(key, [self = QPointer(this), queued] {
-        if (self && self->snowballs)
-            (self->snowballs.get()->*queued)();
-    });
 }
 
 } // namespace nivola

@@ -1,15 +1,9 @@
 #pragma once
 
 #include "app/launch_at_login.h"
-#include "app/ports/christmas_news.h"
 #include "app/ports/decorations.h"
 #include "app/ports/desk_world.h"
-#include "app/ports/friends.h"
-#include "app/ports/glacivar.h"
-#include "app/ports/play.h"
 #include "app/ports/review_snowman.h"
-#include "app/ports/updates.h"
-#include "app/ports/wallpapers.h"
 #include "core/app_settings.h"
 #include "network/server_api.h"
 #include "platform/desktop_entries.h"
@@ -43,17 +37,12 @@ class WeatherWatch;
 
 // The owner of the program's long-lived controllers. Its constructor makes what windows need
 // from the first moment and decides whether this run starts quietly; the launch then starts
-// every other controller in its order and keeps the timers of the news, the review snowman and
-// the desktop pictures. A controller whose code the program does not have yet is an empty
-// connection point, and the steps that use it skip it. GUI thread only.
+// every other controller in its order and keeps the review snowman's timer. GUI thread only.
 class AppDelegate final : public QObject {
     Q_OBJECT
 public:
-    static constexpr double newsDelay = 5.0; // seconds after launch
     static constexpr double reviewInterval = 3600.0; // seconds between review checks
     static constexpr double reviewDelay = 5.0; // seconds from a review check to the snowman
-    static constexpr double wallpaperRepairDelay = 3.0; // seconds after launch
-    static constexpr double screenChangeSettle = 2.0; // seconds after the last screen change
     static constexpr double treeRetryDelay = 0.5; // seconds between tries to grow a tree
     static constexpr int lastTreeAttempt = 16;
 
@@ -71,7 +60,15 @@ public:
         QStringList arguments; // the command line
     };
 
-    explicit AppDelegate(Services services, QObject* parent = nullptr);
+    // The desk's controllers; the launch makes on the desktop each one not given here.
+    struct DeskParts {
+        std::unique_ptr<DeskWorld> snowWorld;
+        std::unique_ptr<DeskDecorations> decorations;
+        std::unique_ptr<DecoratePicker> decoratePicker;
+        std::unique_ptr<ReviewSnowman> reviewSnowman;
+    };
+
+    explicit AppDelegate(Services services, DeskParts parts = {}, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     AppSettings& settings() { return m_settings; }
@@ -96,9 +93,18 @@ public:
     // One try to grow a tree; tried again every 0.5 s until the 16th attempt.
     void growTree(int attempt);
 
-    // Whether a desk action asked for under `key` must wait while something holds the user's
-    // attention; its snow world's own queued form (`queued`) then runs when the focus is free.
-    bool heldBack(const QString& key, void (DeskWorld::*queued)());
+    // The controllers the launch made; each is there from the launch on.
+    DeskWorld& snowWorld() { return *m_snowWorld; }
+    SnowController& weather() { return *m_weather; }
+    // Watches the idle time on its own; the main window's tab binds to it.
+    ScreenSaver& screenSaver() { return *m_screenSaver; }
+    WeatherWatch& weatherWatch() { return *m_watch; }
+    GameWatch& gameWatch() { return *m_games; }
+    DeskDecorations& decorations() { return *m_decorations; }
+    DecoratePicker& decoratePicker() const { return *m_decoratePicker; }
+    ReviewSnowman& reviewSnowman() { return *m_reviewSnowman; }
+    // The launch has run.
+    bool launched() const { return m_weather != nullptr; }
 
 Q_SIGNALS:
     // Any setting changed.
@@ -108,9 +114,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void watchFriendRequests();
-    void showFirstRequest(const std::vector<FriendRequest>& requests);
-    void answerRequest(int id, bool accept);
     // The desk snow world on the desktop.
     std::unique_ptr<DeskWorld> makeSnowWorld();
     // The snowman that asks for a review, on the desktop.
@@ -121,10 +124,7 @@ private:
     void startChoosers();
     void sendLaunchEvent();
     void startWatches();
-    void startNetworkParts();
-    void watchScreens();
-    void screensChanged();
-    void repairWallpapers();
+    void startReviews();
     // A titled window of the program is about to close.
     void windowWillClose();
 
@@ -138,39 +138,20 @@ private:
     DesktopEntries m_entries;
     std::unique_ptr<ControllerWeatherView> m_weatherView;
 
-public:
-    // Made by the constructor.
-    std::unique_ptr<Updates> updates;
-    std::unique_ptr<Outbox> outbox;
-    std::unique_ptr<Friends> friends;
     // Made by the launch, in its order. The snow world comes before the weather, which reports
     // to its feed until the weather is gone.
-    std::unique_ptr<DeskWorld> snowballs;
-    std::unique_ptr<SnowController> weather;
-    // Watches the idle time on its own from the launch on; the main window's tab binds to it.
-    std::unique_ptr<ScreenSaver> screenSaver;
-    std::unique_ptr<OutsideWeather> outside;
-    std::unique_ptr<RandomWeather> random;
-    std::unique_ptr<SeasonWeather> season;
-    std::unique_ptr<WeatherWallpaper> weatherWallpaper;
-    std::unique_ptr<DayClock> dayClock;
-    std::unique_ptr<WeatherWatch> watch;
-    std::unique_ptr<GameWatch> games;
-    // The program-wide pieces of later parts that the launch and the menu call.
-    std::unique_ptr<DeskDecorations> decorations;
-    std::unique_ptr<DecoratePicker> decoratePicker;
-    std::unique_ptr<FriendRequestSnowman> requestSnowman;
-    std::unique_ptr<ChristmasNews> news;
-    std::unique_ptr<FriendPlay> friendPlay;
-    std::unique_ptr<Player> player;
-    std::unique_ptr<ReviewSnowman> reviewSnowman;
-    std::unique_ptr<Wallpapers> wallpapers;
-    std::unique_ptr<WallpaperStore> wallpaperStore;
-    std::unique_ptr<Glacivar> game;
-
-private:
+    std::unique_ptr<DeskWorld> m_snowWorld;
+    std::unique_ptr<DeskDecorations> m_decorations;
+    std::unique_ptr<DecoratePicker> m_decoratePicker;
+    std::unique_ptr<SnowController> m_weather;
+    std::unique_ptr<ScreenSaver> m_screenSaver;
+    std::unique_ptr<OutsideWeather> m_outside;
+    std::unique_ptr<RandomWeather> m_random;
+    std::unique_ptr<SeasonWeather> m_season;
+    std::unique_ptr<WeatherWatch> m_watch;
+    std::unique_ptr<GameWatch> m_games;
+    std::unique_ptr<ReviewSnowman> m_reviewSnowman;
     std::unique_ptr<ClockTimer> m_reviewTimer;
-    std::unique_ptr<ClockTimer> m_screenSettle;
 };
 
 } // namespace nivola

@@ -14,8 +14,6 @@ public:
 Q_SIGNALS:
     // Somebody wants the main window on screen.
     void openNivola();
-    // The main window should show its friends tab.
-    void openFriends();
 
 private:
     AppNotifications() = default;

@@ -13,9 +13,7 @@ namespace nivola {
 class SnowballFeed;
 
 // What lives on the desktop besides the snowballs while it snows: the Christmas trees, stepped,
-// started, stopped and handed their surfaces by the snow world. The visitors (the plough, Santa,
-// the yeti, the train) and what they bring come with their own part: until then they never come.
-// GUI thread only.
+// started, stopped and handed their surfaces by the snow world. GUI thread only.
 class DeskLife final : public DeskVisitors, public TreeGrowing {
 public:
     // The services are the snow world's, and outlive this; `feed` is the snow world's, `cards`
@@ -33,7 +31,6 @@ public:
     void start(double now) override { m_trees.start(now); }
     void setRunning(bool /*run*/, double /*now*/) override { }
     void readScreens(const VisitScreens& screens, const Ledges& shelves) override;
-    // The visitors that keep clear of the fighters come with their own part.
     void step(double now, double dt, bool focusHeld, const std::vector<Obstacle>& /*fighters*/) override
     {
         m_trees.step(now, dt, focusHeld);
@@ -41,9 +38,6 @@ public:
     bool elvesShow() const override { return false; }
     std::optional<SnowWorld::PloughRun> ploughRun() const override { return std::nullopt; }
     bool hit(const Ball& /*ball*/) override { return false; }
-    void sendPlough(bool /*onDock*/) override { }
-    void sendSanta(bool /*onDock*/) override { }
-    void sendYeti(bool /*snowmanStands*/) override { }
     Summons summonTrain(double /*now*/) override { return Summons::noSnow; }
 
     // TreeGrowing.

@@ -20,7 +20,7 @@ DeskReviewSnowman::DeskReviewSnowman(Services services)
           .attention = m_services.attention,
           .version = appVersion(),
           .gamePaused = [] { return gameInFront.load(); },
-          .otherBubbleUp = m_services.otherBubbleUp,
+          .otherBubbleUp = [] { return false; }, // nothing else speaks on the desktop
           .show = [this](const QString& reason, int asks,
                       const std::optional<QString>& name) { return show(reason, asks, name); },
       })
@@ -29,18 +29,13 @@ DeskReviewSnowman::DeskReviewSnowman(Services services)
 
 DeskReviewSnowman::~DeskReviewSnowman() = default;
 
-void DeskReviewSnowman::setUserName(std::function<std::optional<QString>()> userName)
-{
-    m_timing.setNameSource(std::move(userName));
-}
-
 bool DeskReviewSnowman::show(const QString& reason, int asks, const std::optional<QString>& name)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (m_current || !m_api || !screen)
+    if (m_current || !screen)
         return false;
     m_current = std::make_unique<ReviewSnowmanPanel>(
-        ReviewModel::Services{*m_api, m_services.defaults, m_services.events, m_services.clock, appVersion()},
+        ReviewModel::Services{m_services.api, m_services.defaults, m_services.events, m_services.clock, appVersion()},
         m_services.figures, reason, name, screen->geometry());
     // It closes from inside its own timer: it goes a moment later.
     QObject::connect(m_current.get(), &ReviewSnowmanPanel::closed, [this] { m_current.release()->deleteLater(); });

@@ -4,14 +4,15 @@
 #include "desk/review_timing.h"
 #include "kit/figure/figure_window.h"
 
-#include <functional>
 #include <memory>
+#include <optional>
 
 namespace nivola {
 
 class AttentionQueue;
 class Defaults;
 class ReviewSnowmanPanel;
+class ServerAPI;
 class UsageEvents;
 
 // The review snowman as the shell calls it: its timing, and its panel on the main screen, one at
@@ -23,15 +24,13 @@ public:
         Clock& clock;
         AttentionQueue& attention;
         UsageEvents& events;
+        ServerAPI& api; // the review is sent through it
         FigureWindow::Services figures;
-        std::function<bool()> otherBubbleUp; // the news or a friend's question is on screen
     };
 
     explicit DeskReviewSnowman(Services services);
     ~DeskReviewSnowman() override;
 
-    void setAPI(ServerAPI& api) override { m_api = &api; }
-    void setUserName(std::function<std::optional<QString>()> userName) override;
     void noteLaunch() override { m_timing.noteLaunch(); }
     void ask(const QString& reason, bool strict, double delay) override { m_timing.ask(reason, strict, delay); }
 
@@ -42,7 +41,6 @@ private:
     bool show(const QString& reason, int asks, const std::optional<QString>& name);
 
     Services m_services;
-    ServerAPI* m_api = nullptr;
     ReviewTiming m_timing;
     std::unique_ptr<ReviewSnowmanPanel> m_current;
 };

@@ -8,8 +8,8 @@
 namespace nivola {
 
 // The program's one main window, titled "Nivola": made on first opening and brought back,
-// never made twice, by every later one. What it shows comes from `mainWindowFactory`, which the
-// main window's own code fills; until then there is no main window and opening it does nothing.
+// never made twice, by every later one. What it shows comes from `mainWindowFactory`; without
+// one there is no main window and opening it does nothing.
 class MainWindowScene final : public QObject {
     Q_OBJECT
 public:

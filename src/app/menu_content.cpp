@@ -71,9 +71,9 @@ std::vector<MenuItem> MenuContent::items() const
     items.push_back(weatherItem());
     if (snowShown) {
         items.push_back(separator());
-        append(items, visitorItems());
+        items.push_back(sendSnowmenItem());
         items.push_back(separator());
-        append(items, playItems());
+        items.push_back(decorateItem());
     }
     items.push_back(separator());
     items.push_back(otherWeatherItem());
@@ -84,8 +84,6 @@ std::vector<MenuItem> MenuContent::items() const
         items.push_back(separator());
         append(items, behindWindowsItems());
     }
-    items.push_back(separator());
-    items.push_back(openHomeItem());
     items.push_back(separator());
     items.push_back(quitItem());
     return items;

@@ -5,7 +5,6 @@
 #include "core/screen_weather.h"
 
 #include <QColor>
-#include <array>
 #include <vector>
 
 namespace nivola {
@@ -14,14 +13,11 @@ class AppSettings;
 class UsageEvents;
 
 // The tray menu, described anew from the settings each time it is built: the weather effect
-// and its automatic modes, the visitors, the game, the main window and quitting. It keeps no
+// and its automatic modes, the snowman fight, the decorations and quitting. It keeps no
 // state: every check mark is the settings' at building time, and every click writes a setting
 // or calls one of the actions, and reports one usage event.
 class MenuContent {
 public:
-    // The snowplough's schedule, in minutes; 0 is whenever the snow is deep.
-    static constexpr std::array<int, 6> ploughIntervals{0, 5, 15, 30, 60, 120};
-
     // Every reference must outlive the items built, whose actions use them when clicked.
     MenuContent(AppSettings& settings, UsageEvents& events, MenuActions& actions);
 
@@ -41,14 +37,9 @@ private:
     std::vector<MenuItem> modeItems() const;
     std::vector<MenuItem> behindWindowsItems() const;
     MenuItem pauseItem() const;
-    // The visitors, the game and the window items.
-    std::vector<MenuItem> visitorItems() const;
-    MenuItem ploughItem() const;
-    MenuItem trainToFriendItem() const;
-    std::vector<MenuItem> playItems() const;
-    MenuItem gameItem() const;
+    // The snowman fight, the decorations and quitting.
+    MenuItem sendSnowmenItem() const;
     MenuItem decorateItem() const;
-    MenuItem openHomeItem() const;
     MenuItem quitItem() const;
 
     AppSettings& m_settings;

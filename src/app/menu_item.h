@@ -16,7 +16,6 @@ struct MenuIcon {
         none,
         named, // one of the program's icons, filled with `colour`
         wind, // the glyph of `wind`
-        friendDot, // a filled dot when `online`, else a hollow one
         image, // `image` as it is
     };
 
@@ -24,7 +23,6 @@ struct MenuIcon {
     QString name;
     QColor colour;
     Wind wind = Wind::none;
-    bool online = false;
     QImage image;
 
     static MenuIcon named(const QString& name, const QColor& colour)
@@ -40,13 +38,6 @@ struct MenuIcon {
         MenuIcon icon;
         icon.kind = Kind::wind;
         icon.wind = wind;
-        return icon;
-    }
-    static MenuIcon friendDot(bool online)
-    {
-        MenuIcon icon;
-        icon.kind = Kind::friendDot;
-        icon.online = online;
         return icon;
     }
     static MenuIcon picture(const QImage& image)

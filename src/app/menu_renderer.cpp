@@ -1,7 +1,6 @@
 #include "app/menu_renderer.h"
 
 #include "app/menu_icons.h"
-#include "app/menu_parts.h"
 #include "kit/wind_glyph.h"
 
 #include <QMenu>
@@ -14,17 +13,10 @@ namespace {
 
 constexpr int iconSize = 16; // points
 constexpr std::array pixelRatios{1.0, 2.0};
-constexpr double dotInset = 4.5;
-constexpr double hollowDotWidth = 1.2;
 
 QColor windTint()
 {
     return QColor::fromRgbF(0.45f, 0.72f, 0.85f);
-}
-
-QColor onlineGreen()
-{
-    return QColor::fromRgbF(0.2f, 0.78f, 0.35f);
 }
 
 // An icon drawn by `paint` into a 16-point square, at each of the usual pixel ratios.
@@ -91,18 +83,6 @@ QIcon renderMenuIcon(const MenuIcon& icon)
     case MenuIcon::Kind::wind:
         return drawnIcon(
             [&](QPainter& painter, const QRectF& square) { drawWindArrow(painter, icon.wind, square, windTint()); });
-    case MenuIcon::Kind::friendDot:
-        return drawnIcon([&](QPainter& painter, const QRectF& square) {
-            const QRectF dot = square.adjusted(dotInset, dotInset, -dotInset, -dotInset);
-            if (icon.online) {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(onlineGreen());
-            } else {
-                painter.setPen(QPen(menu_parts::systemGrey(), hollowDotWidth));
-                painter.setBrush(Qt::NoBrush);
-            }
-            painter.drawEllipse(dot);
-        });
     case MenuIcon::Kind::image:
         return QIcon(QPixmap::fromImage(icon.image));
     }

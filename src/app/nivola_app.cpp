@@ -7,6 +7,7 @@
 #include "app/status_item.h"
 #include "core/analytics_events.h"
 #include "core/attention_queue.h"
+#include "desk/snowman_fight.h"
 #include "network/crashes.h"
 #include "network/request_runner.h"
 #include "platform/clock.h"
@@ -23,9 +24,9 @@ namespace nivola {
 
 using namespace Qt::StringLiterals;
 
-NivolaApp::NivolaApp(AppDelegate::Services services, QObject* parent)
+NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts parts, QObject* parent)
     : QObject(parent)
-    , m_delegate(std::move(services))
+    , m_delegate(std::move(services), std::move(parts))
 {
     connect(&AppNotifications::shared(), &AppNotifications::openNivola, this, &NivolaApp::openMainWindow);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_delegate.applicationWillTerminate(); });
@@ -77,110 +78,37 @@ void NivolaApp::relaunched(const QStringList& arguments)
     m_delegate.applicationShouldHandleReopen(visible);
 }
 
-// The menu's visitors read the snow world when they run: nothing happens while there is none.
-
-void NivolaApp::sendPlough()
-{
-    if (DeskWorld* world = m_delegate.snowballs.get())
-        world->sendPlough(false);
-}
-
-void NivolaApp::sendSanta(bool toDock)
-{
-    if (DeskWorld* world = m_delegate.snowballs.get())
-        world->sendSanta(toDock);
-}
-
 void NivolaApp::sendSnowmen()
 {
-    DeskWorld* world = m_delegate.snowballs.get();
-    if (world && world->fight() && !m_delegate.heldBack(u"send snowmen"_s, &DeskWorld::sendSnowmen))
-        world->fight()->send();
-}
-
-void NivolaApp::sendYeti()
-{
-    if (DeskWorld* world = m_delegate.snowballs.get())
-        world->sendYeti();
-}
-
-void NivolaApp::sendElves()
-{
-    DeskWorld* world = m_delegate.snowballs.get();
-    if (world && world->elves() && !m_delegate.heldBack(u"send elves"_s, &DeskWorld::sendElves))
-        world->elves()->setSent();
-}
-
-void NivolaApp::sendTrain()
-{
-    DeskWorld* world = m_delegate.snowballs.get();
-    if (world && world->train() && !m_delegate.heldBack(u"send train"_s, &DeskWorld::sendTrain))
-        world->train()->setVisitSent();
-}
-
-Train::Summons NivolaApp::summonTrain(const std::optional<Friend>& destination)
-{
-    DeskWorld* world = m_delegate.snowballs.get();
-    return world ? world->summonTrain(destination) : Train::Summons::noSnow;
-}
-
-std::vector<Friend> NivolaApp::destinations() const
-{
-    const Friends* friends = m_delegate.friends.get();
-    return friends ? friends->destinations() : std::vector<Friend>();
-}
-
-void NivolaApp::playComputer()
-{
-    if (Glacivar* game = m_delegate.game.get())
-        game->playComputer();
-}
-
-void NivolaApp::playFriend(const Friend& destination)
-{
-    if (FriendPlay* play = m_delegate.friendPlay.get())
-        play->playFriend(destination);
-}
-
-void NivolaApp::playStranger()
-{
-    if (FriendPlay* play = m_delegate.friendPlay.get())
-        play->playStranger();
+    SnowmanFight& fight = m_delegate.snowWorld().fight();
+    m_delegate.attention().runOrQueue(u"send snowmen"_s, this, [&fight] { fight.send(); });
 }
 
 bool NivolaApp::decoratePickerOpen() const
 {
-    const DecoratePicker* picker = m_delegate.decoratePicker.get();
-    return picker && picker->isOpen();
+    return m_delegate.decoratePicker().isOpen();
 }
 
 void NivolaApp::openDecoratePicker()
 {
-    if (DecoratePicker* picker = m_delegate.decoratePicker.get())
-        picker->open();
+    m_delegate.decoratePicker().open();
 }
 
 void NivolaApp::closeDecoratePicker()
 {
-    if (DecoratePicker* picker = m_delegate.decoratePicker.get())
-        picker->close();
+    m_delegate.decoratePicker().close();
 }
 
 QImage NivolaApp::decorateIcon() const
 {
-    const DecoratePicker* picker = m_delegate.decoratePicker.get();
-    return picker ? picker->icon() : QImage();
+    // The menu is first built before the launch.
+    return m_delegate.launched() ? m_delegate.decoratePicker().icon() : QImage();
 }
 
 void NivolaApp::openMainWindow()
 {
     m_mainWindow.open();
     activateMainWindow();
-}
-
-void NivolaApp::openFriends()
-{
-    Q_EMIT AppNotifications::shared().openFriends();
 }
 
 void NivolaApp::quit()

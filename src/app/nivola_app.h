@@ -19,7 +19,7 @@ class StatusItem;
 class NivolaApp final : public QObject, public MenuActions {
     Q_OBJECT
 public:
-    explicit NivolaApp(AppDelegate::Services services, QObject* parent = nullptr);
+    explicit NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts parts = {}, QObject* parent = nullptr);
     ~NivolaApp() override;
 
     // What the program itself stands on: the user's defaults, the system's clock and power
@@ -37,29 +37,20 @@ public:
     // is a quiet start, which leaves it closed.
     void launch();
 
+    // Opens the main window and brings it forward.
+    void openMainWindow();
+
 public Q_SLOTS:
     // Another launch of the program was started with `arguments` and stepped aside.
     void relaunched(const QStringList& arguments);
 
 private:
     // MenuActions.
-    void sendPlough() override;
-    void sendSanta(bool toDock) override;
     void sendSnowmen() override;
-    void sendYeti() override;
-    void sendElves() override;
-    void sendTrain() override;
-    Train::Summons summonTrain(const std::optional<Friend>& destination) override;
-    std::vector<Friend> destinations() const override;
-    void playComputer() override;
-    void playFriend(const Friend& destination) override;
-    void playStranger() override;
     bool decoratePickerOpen() const override;
     void openDecoratePicker() override;
     void closeDecoratePicker() override;
     QImage decorateIcon() const override;
-    void openMainWindow() override;
-    void openFriends() override;
     void quit() override;
 
     AppDelegate m_delegate;

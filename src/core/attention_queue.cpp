@@ -37,6 +37,19 @@ bool AttentionQueue::waitForFocus(const QString& key, std::function<void()> acti
     return true;
 }
 
+bool AttentionQueue::runOrQueue(const QString& key, const QObject* context, std::function<void()> action)
+{
+    if (!m_focusHeld) {
+        action();
+        return true;
+    }
+    (void)waitForFocus(key, [context = QPointer(context), action = std::move(action)] {
+        if (context)
+            action();
+    });
+    return false;
+}
+
 void AttentionQueue::enqueue(Entry entry)
 {
     std::erase_if(m_queue, [&](const Entry& queued) { return queued.key == entry.key; });

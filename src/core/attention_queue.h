@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <map>
@@ -37,6 +38,10 @@ public:
     // waiting under the same key is dropped, so the latest one for a key always wins. False
     // when the focus is free: the caller acts at once and the action is not kept.
     [[nodiscard]] bool waitForFocus(const QString& key, std::function<void()> action);
+    // Runs `action` at once when the focus is free and answers true; while it is held, queues it
+    // under `key` as `waitForFocus` does and answers false. A queued action runs only while
+    // `context` still exists.
+    bool runOrQueue(const QString& key, const QObject* context, std::function<void()> action);
 
 Q_SIGNALS:
     // The focus was taken or given back: read focusHeld() again.

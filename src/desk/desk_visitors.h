@@ -40,11 +40,7 @@ public:
     // A thrown ball flies fast through its place: true when it hit a visitor, which reacts.
     virtual bool hit(const Ball& ball) = 0;
 
-    // Visits asked for now; the attention queue has let them through.
-    virtual void sendPlough(bool onDock) = 0;
-    virtual void sendSanta(bool onDock) = 0;
-    // The yeti comes for the snowmen when `snowmanStands`, else for a tree when one stands.
-    virtual void sendYeti(bool snowmanStands) = 0;
+    // The train called now; the attention queue has let it through.
     virtual Summons summonTrain(double now) = 0;
 };
 

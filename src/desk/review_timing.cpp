@@ -4,8 +4,6 @@
 #include "platform/clock.h"
 #include "platform/defaults.h"
 
-#include <QPointer>
-
 namespace nivola {
 
 namespace {
@@ -81,21 +79,18 @@ void ReviewTiming::deferredStep(const QString& reason, bool strict)
 
 void ReviewTiming::present(const QString& reason)
 {
-    // The screen is looked at again when the queue releases the snowman: the news may have been
-    // released just before it.
-    const bool queued
-        = m_services.attention.waitForFocus(QString::fromLatin1(attentionKey), [self = QPointer(this), reason] {
-              if (self && !self->m_services.otherBubbleUp())
-                  self->present(reason);
-          });
-    if (queued)
-        return;
-    const int asks = int(m_services.defaults.integer(asksKey).value_or(0)) + 1;
-    if (!m_services.show(reason, asks, m_nameSource()))
-        return;
-    m_services.defaults.setInteger(asksKey, asks);
-    const double gap = asks == 1 ? firstGap : asks == 2 ? secondGap : laterGap;
-    m_services.defaults.setReal(nextAtKey, wallNow() + gap);
+    // The screen is looked at again when the queue releases the snowman: another bubble may have
+    // been released just before it.
+    m_services.attention.runOrQueue(QString::fromLatin1(attentionKey), this, [this, reason] {
+        if (m_services.otherBubbleUp())
+            return;
+        const int asks = int(m_services.defaults.integer(asksKey).value_or(0)) + 1;
+        if (!m_services.show(reason, asks, m_nameSource()))
+            return;
+        m_services.defaults.setInteger(asksKey, asks);
+        const double gap = asks == 1 ? firstGap : asks == 2 ? secondGap : laterGap;
+        m_services.defaults.setReal(nextAtKey, wallNow() + gap);
+    });
 }
 
 } // namespace nivola

@@ -9,8 +9,10 @@ namespace nivola {
 std::function<std::optional<QString>()> sendIfAnyone(
     const SendDestinations* destinations, std::function<std::optional<QString>()> send)
 {
+    if (!destinations)
+        return {};
     return [destinations, send = std::move(send)]() -> std::optional<QString> {
-        if (!destinations || !destinations->any())
+        if (!destinations->any())
             return strings(currentLanguage()).friends.noFriendsForTrain;
         return send();
     };

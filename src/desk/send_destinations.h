@@ -7,7 +7,7 @@
 namespace nivola {
 
 // Whom a dress-up card can send its snowman or tree to: the friends and the user's other
-// computers. The friends' part fills it; without it there is nobody to send to. GUI thread only.
+// computers. GUI thread only.
 class SendDestinations {
 public:
     virtual ~SendDestinations() = default;
@@ -16,7 +16,8 @@ public:
 };
 
 // A card's send: `send` when there is someone to send to, else the text that says there is
-// nobody yet, in the current language.
+// nobody yet, in the current language; none without `destinations`, and the card shows no send
+// row.
 std::function<std::optional<QString>()> sendIfAnyone(
     const SendDestinations* destinations, std::function<std::optional<QString>()> send);
 

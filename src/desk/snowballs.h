@@ -51,7 +51,7 @@ public:
         WindowList& windows; // the owners of the windows snowmen stand on
         std::function<CoordinateSpace()> coordinates; // the screens as they are now
         FigureWindow::Services figures; // every ball's panel stands on them
-        DressCards* cards = nullptr; // the snowman's dress-up card; none until it is built
+        DressCards* cards = nullptr; // the snowman's dress-up card; none: a click opens no card
         RandomSource& random = RandomSource::system(); // the snowman fight's draws
     };
 
@@ -73,7 +73,7 @@ public:
 
     // The exchange with the weather, which the weather controller reports to.
     SnowballFeed& feed() { return m_feed; }
-    // What else lives on the desktop; none until it is built. Set once, right after construction:
+    // What else lives on the desktop; none when nothing does. Set once, right after construction:
     // when the world already runs, they start with it.
     void setVisitors(DeskVisitors* visitors);
 
@@ -95,10 +95,7 @@ public:
     void press(int id);
     void release();
 
-    // Visitors asked for now, each through the attention queue under its own key.
-    void sendPlough(bool onDock);
-    void sendSanta(bool onDock);
-    void sendYeti();
+    // The train called now, through the attention queue.
     DeskVisitors::Summons summonTrain();
     // Two snowmen fight this story, or one of their choosing.
     void sendSnowmen(std::optional<SnowmanFight::Variant> variant = std::nullopt);

@@ -236,6 +236,8 @@ SnowmanCard::SnowmanCard(const SnowmanLook& look, Callbacks callbacks, UsageEven
     column->addLayout(m_grid);
     column->addStretch(1);
     column->addWidget(m_sendRow);
+    if (!m_callbacks.send)
+        m_sendRow->hide();
     showLook();
 }
 

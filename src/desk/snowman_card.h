@@ -31,7 +31,7 @@ public:
 
     struct Callbacks {
         std::function<void(const SnowmanLook&)> changed; // every edit, with the whole look
-        std::function<std::optional<QString>()> send;
+        std::function<std::optional<QString>()> send; // none: the card shows no send row
         std::function<void()> close;
     };
 

@@ -23,7 +23,7 @@ public:
         CardWindow::Services window;
         UsageEvents& events;
         std::function<std::vector<CardScreen>()> screens; // the main screen first
-        const SendDestinations* destinations = nullptr; // none until the friends are built
+        const SendDestinations* destinations = nullptr; // none: the card has no send row
     };
 
     explicit SnowmanCards(const Services& services);

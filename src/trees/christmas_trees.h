@@ -53,8 +53,8 @@ public:
         std::function<std::optional<GlobalPointer>()> pointer;
         std::function<std::vector<Screen>()> screens; // the main screen first
         std::function<std::unique_ptr<TreeWindow>()> makeWindow;
-        TreeCards* cards = nullptr; // the tree's dress-up card; none until it is built
-        TreeLimitSnowman* limitSnowman = nullptr; // none until it is built
+        TreeCards* cards = nullptr; // the tree's dress-up card; none: a click opens no card
+        TreeLimitSnowman* limitSnowman = nullptr; // none: the limit is kept without a word
     };
 
     // One standing tree.

@@ -227,6 +227,8 @@ TreeCard::TreeCard(const TreeLook& look, const std::optional<QString>& line, Tre
     column->addLayout(actions);
     column->addStretch(1);
     column->addWidget(m_sendRow);
+    if (!m_callbacks.send)
+        m_sendRow->hide();
     showLook();
 }
 

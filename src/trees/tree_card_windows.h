@@ -18,7 +18,7 @@ public:
     struct Services {
         CardWindow::Services window;
         RandomSource& random; // surprise me
-        const SendDestinations* destinations = nullptr; // none until the friends are built
+        const SendDestinations* destinations = nullptr; // none: the card has no send row
     };
 
     explicit TreeCardWindows(const Services& services);

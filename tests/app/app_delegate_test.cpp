@@ -25,11 +25,17 @@ using namespace Qt::StringLiterals;
 class AppDelegateTest : public test::DelegateTest {
 protected:
     AppDelegate& make(QStringList arguments = {}) { return make(std::move(arguments), m_clock); }
-    AppDelegate& make(QStringList arguments, Clock& clock)
+    AppDelegate& make(QStringList arguments, Clock& clock, AppDelegate::DeskParts parts = {})
     {
         m_delegate.reset();
-        m_delegate = std::make_unique<AppDelegate>(services(std::move(arguments), clock));
+        m_delegate = std::make_unique<AppDelegate>(services(std::move(arguments), clock), std::move(parts));
         return *m_delegate;
+    }
+    // A delegate whose desk controllers record in `steps`.
+    AppDelegate& makeRecorded()
+    {
+        m_delegate.reset();
+        return make({}, m_clock, deskParts());
     }
 
     // A new launch of the program: the delegate goes first, then its defaults and events.
@@ -45,12 +51,10 @@ protected:
         QStringList list;
         if (m_crashes && QFile::exists(m_crashes->runningFile()))
             list.append(u"crash bookkeeping"_s);
-        if (m_delegate && m_delegate->weather)
+        if (m_delegate && m_delegate->launched())
             list.append(u"weather"_s);
         if (launchEvent())
             list.append(u"launch event"_s);
-        if (m_delegate && m_delegate->watch && m_delegate->games)
-            list.append(u"watches"_s);
         return list;
     }
 
@@ -101,58 +105,40 @@ TEST_F(AppDelegateTest, DecidesAQuietStartOnce)
 
 TEST_F(AppDelegateTest, LaunchesEveryPartInItsOrder)
 {
-    AppDelegate& delegate = make();
-    connectParts(delegate);
+    AppDelegate& delegate = makeRecorded();
     steps.made = [this] { return made(); };
     delegate.applicationDidFinishLaunching();
     EXPECT_EQ(steps.list,
-        (QStringList{u"crash bookkeeping"_s, u"snow world"_s, u"outbox served"_s, u"plant tree"_s, u"weather"_s,
-            u"decorations on"_s, u"launch event"_s, u"watches"_s, u"friend matches"_s, u"player"_s, u"review snowman"_s,
-            u"updater"_s, u"wallpaper store, first run"_s}));
-    EXPECT_EQ(test::DelegateTest::snowWorld(delegate).friends, delegate.friends.get());
+        (QStringList{u"crash bookkeeping"_s, u"plant tree"_s, u"weather"_s, u"decorations on"_s, u"launch event"_s,
+            u"review snowman"_s}));
 
     steps.list.clear();
-    m_clock.advance(AppDelegate::wallpaperRepairDelay);
     m_clock.advance(AppDelegate::reviewInterval);
     m_clock.advance(AppDelegate::reviewInterval);
-    EXPECT_EQ(steps.list,
-        (QStringList{u"repair wallpapers"_s, u"ask for a review: days, strict, 5 s"_s,
-            u"ask for a review: days, strict, 5 s"_s}));
-
-    // A burst of screen changes repairs the desktop pictures once, two seconds after the last.
-    steps.list.clear();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    for (int i = 0; i < 3; ++i) {
-        Q_EMIT screen->geometryChanged(screen->geometry());
-        m_clock.advance(0.5);
-    }
-    EXPECT_TRUE(steps.list.isEmpty());
-    m_clock.advance(AppDelegate::screenChangeSettle);
-    EXPECT_EQ(steps.list, QStringList{u"repair wallpapers"_s});
+    EXPECT_EQ(
+        steps.list, (QStringList{u"ask for a review: days, strict, 5 s"_s, u"ask for a review: days, strict, 5 s"_s}));
 
     // The decoration picker's tree brings snow.
-    static_cast<test::FakeDecorations&>(*delegate.decorations).plantTree();
+    static_cast<test::FakeDecorations&>(delegate.decorations()).plantTree();
     EXPECT_EQ(delegate.settings().shownWeather(), ScreenWeather::snow);
     EXPECT_TRUE(events().names().contains(u"decorate tree"_s));
     m_clock.advance(1.0);
 
-    // Quitting installs a downloaded update, then leaves a clean exit behind.
-    steps.list.clear();
+    // Quitting leaves a clean exit behind.
     delegate.applicationWillTerminate();
-    EXPECT_EQ(steps.list, QStringList{u"install update on quit"_s});
     EXPECT_FALSE(QFile::exists(m_crashes->runningFile()));
 }
 
-TEST_F(AppDelegateTest, WithoutTheLaterPartsTheLaunchStartsItsOwn)
+TEST_F(AppDelegateTest, WithNoPartsGivenTheLaunchMakesItsOwn)
 {
     AppDelegate& delegate = make();
     delegate.applicationDidFinishLaunching();
-    ASSERT_NE(delegate.weather, nullptr);
-    EXPECT_NE(delegate.watch, nullptr);
-    EXPECT_NE(delegate.games, nullptr);
+    ASSERT_TRUE(delegate.launched());
+    EXPECT_FALSE(delegate.decoratePicker().isOpen());
+    EXPECT_FALSE(delegate.decoratePicker().icon().isNull());
     EXPECT_TRUE(QFile::exists(m_crashes->runningFile()));
     m_clock.advance(AppDelegate::reviewInterval);
-    delegate.growTree(0); // no snow world: nothing to grow on
+    delegate.growTree(0); // no snow yet: nothing to grow on
     delegate.applicationWillTerminate();
     EXPECT_FALSE(QFile::exists(m_crashes->runningFile()));
 }
@@ -188,8 +174,7 @@ TEST_F(AppDelegateTest, TheLaunchEventTellsTheChoices)
     stored().setBoolean("trainVisits", true);
     stored().setText("weather", u"leaves"_s);
     launch();
-    AppDelegate& delegate = make();
-    connectParts(delegate); // four decorations saved
+    AppDelegate& delegate = makeRecorded(); // four decorations saved
     delegate.launchAtLogin().setLaunchAtLogin(true);
     delegate.applicationDidFinishLaunching();
     const QVariantMap* opened = launchEvent();
@@ -220,63 +205,10 @@ TEST_F(AppDelegateTest, FinishingOnboardingTurnsLaunchAtLoginOnOnce)
     EXPECT_FALSE(QFile::exists(m_autostart.path()));
 }
 
-TEST_F(AppDelegateTest, ShowsTheNewsFiveSecondsAfterALaunchUnlessSeen)
-{
-    for (bool seen : {false, true}) {
-        SCOPED_TRACE(seen);
-        stored().setBoolean("seenWelcome", true);
-        stored().setBoolean("seenNews-2.2.0", seen);
-        relaunch();
-        AppDelegate& delegate = make();
-        connectParts(delegate);
-        delegate.applicationDidFinishLaunching();
-        steps.list.clear();
-        m_clock.advance(AppDelegate::newsDelay - 0.1);
-        EXPECT_FALSE(steps.list.contains(u"news"_s));
-        m_clock.advance(0.2);
-        EXPECT_EQ(steps.list.contains(u"news"_s), !seen);
-        EXPECT_EQ(events().names().contains(u"whats new shown"_s), !seen);
-    }
-}
-
-TEST_F(AppDelegateTest, ShowsTheFirstFriendRequestAndReportsAFailedAnswer)
-{
-    AppDelegate& delegate = make();
-    connectParts(delegate);
-    delegate.applicationDidFinishLaunching();
-    steps.list.clear();
-    test::FakeFriends& service = friends(delegate);
-    auto& snowman = static_cast<test::FakeRequestSnowman&>(*delegate.requestSnowman);
-
-    // Each list as it was published, on a later turn; an empty one shows nothing.
-    service.publish({{7, u"Ana"_s}, {8, u"Tom"_s}});
-    service.publish({});
-    EXPECT_TRUE(steps.list.isEmpty());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(steps.list, QStringList{u"request 7 from Ana"_s});
-
-    snowman.answer(true);
-    service.failing = true;
-    snowman.answer(false);
-    EXPECT_EQ(steps.list.mid(1), (QStringList{u"answer 7 yes"_s, u"answer 7 no"_s}));
-    const auto errors = std::count_if(events().events.begin(), events().events.end(), [](const auto& event) {
-        return event.name == u"error"_s && event.properties.value(u"where"_s) == u"friend request answer"_s;
-    });
-    EXPECT_EQ(errors, 1);
-
-    // The player's chosen name becomes the friend name, by which the review snowman addresses the user.
-    static_cast<test::FakePlayer&>(*delegate.player).named(u"Ana"_s);
-    EXPECT_EQ(service.friendName, u"Ana"_s);
-    const auto& review = static_cast<test::FakeReviewSnowman&>(*delegate.reviewSnowman);
-    EXPECT_EQ(review.userName(), u"Ana"_s);
-    EXPECT_EQ(review.api, &delegate.api());
-}
-
 TEST_F(AppDelegateTest, ATreeForTheDecorationsBringsSnowAndWaitsForASurface)
 {
-    AppDelegate& delegate = make();
-    connectParts(delegate);
-    test::FakeSnowWorld& world = snowWorld(delegate);
+    AppDelegate& delegate = makeRecorded();
+    test::FakeSnowWorld& world = *this->world;
     delegate.settings().setWeather(ScreenWeather::rain);
 
     delegate.decorateTree();
@@ -302,15 +234,15 @@ TEST_F(AppDelegateTest, ATreeForTheDecorationsBringsSnowAndWaitsForASurface)
 
 TEST_F(AppDelegateTest, ATreeWaitsWhileTheGameHoldsTheFocus)
 {
-    AppDelegate& delegate = make();
-    connectParts(delegate);
-    snowWorld(delegate).ready = true;
+    AppDelegate& delegate = makeRecorded();
+    world->ready = true;
     m_attention.holdFocus();
+    delegate.growTree(0);
     delegate.growTree(0);
     EXPECT_TRUE(steps.list.isEmpty());
     m_attention.releaseFocus();
-    m_clock.advance(AttentionQueue::firstReleaseDelay);
-    EXPECT_EQ(steps.list, QStringList{u"queued tree"_s});
+    m_clock.advance(AttentionQueue::firstReleaseDelay + AttentionQueue::releaseInterval);
+    EXPECT_EQ(steps.list, QStringList{u"tree"_s}) << "asked twice, grown once";
 }
 
 TEST_F(AppDelegateTest, ClosingATitledWindowClosesTheMainWindowsPlace)

@@ -40,35 +40,14 @@ inline const MenuItem* findItem(const std::vector<MenuItem>& items, const QStrin
 // Menu actions that record what they were asked to do in `calls`.
 class RecordedActions final : public MenuActions {
 public:
-    void sendPlough() override { calls.append(QStringLiteral("plough")); }
-    void sendSanta(bool toDock) override
-    {
-        calls.append(toDock ? QStringLiteral("santa to the dock") : QStringLiteral("santa"));
-    }
     void sendSnowmen() override { calls.append(QStringLiteral("snowmen")); }
-    void sendYeti() override { calls.append(QStringLiteral("yeti")); }
-    void sendElves() override { calls.append(QStringLiteral("elves")); }
-    void sendTrain() override { calls.append(QStringLiteral("train")); }
-    Train::Summons summonTrain(const std::optional<Friend>& destination) override
-    {
-        calls.append(destination ? QStringLiteral("summon for a friend") : QStringLiteral("summon"));
-        return summons;
-    }
-    std::vector<Friend> destinations() const override { return places; }
-    void playComputer() override { calls.append(QStringLiteral("computer")); }
-    void playFriend(const Friend& destination) override { calls.append(QStringLiteral("play ") + destination.id); }
-    void playStranger() override { calls.append(QStringLiteral("stranger")); }
     bool decoratePickerOpen() const override { return pickerOpen; }
     void openDecoratePicker() override { pickerOpen = true; }
     void closeDecoratePicker() override { pickerOpen = false; }
     QImage decorateIcon() const override { return {}; }
-    void openMainWindow() override { calls.append(QStringLiteral("open main")); }
-    void openFriends() override { calls.append(QStringLiteral("open friends")); }
     void quit() override { calls.append(QStringLiteral("quit")); }
 
     QStringList calls;
-    std::vector<Friend> places; // the destinations
-    Train::Summons summons = Train::Summons::coming;
     bool pickerOpen = false;
 };
 

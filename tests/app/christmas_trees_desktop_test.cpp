@@ -57,7 +57,7 @@ protected:
         m_world = std::make_unique<DeskSnowWorld>(deskServices());
         m_weather = weatherFeeding(m_world->feed());
         ASSERT_TRUE(
-            test::waitUntil([&] { return m_world->trees()->running() && m_world->trees()->hasShelves(); }, settles));
+            test::waitUntil([&] { return m_world->trees().running() && m_world->trees().hasShelves(); }, settles));
     }
     // The program ends: the weather first, which reports to the world's feed.
     void quit()
@@ -115,7 +115,7 @@ bool greenAt(QPoint point)
 TEST_F(TreesDesktop, AGrownTreeStandsOnTheGroundAndAgainAfterARelaunch)
 {
     start();
-    m_world->growTree();
+    m_world->trees().grow();
     ASSERT_TRUE(test::waitUntil([&] { return grown() != nullptr; }, settles)) << "no tree grew";
     const LedgeKey ground{0, 0, LedgeKey::groundId};
     EXPECT_EQ(grown()->support, ground);
@@ -197,10 +197,10 @@ TEST_F(TreesDesktop, TheThirdRefusalAtTheLimitBringsTheLimitSnowmanAtTheBottomRi
     ASSERT_TRUE(test::waitUntil([&] { return trees().size() == 3; }, settles));
 
     TreeLimitSnowmanShow& snowmen = m_world->life().limitSnowman();
-    m_world->growTree();
-    m_world->growTree();
+    m_world->trees().grow();
+    m_world->trees().grow();
     EXPECT_EQ(snowmen.current(), nullptr) << "the first two refusals open a card";
-    m_world->growTree();
+    m_world->trees().grow();
     ASSERT_NE(snowmen.current(), nullptr);
     const TreeLimitPanel& panel = *snowmen.current();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

@@ -7,6 +7,7 @@
 #include "support/wait.h"
 
 #include <QWidget>
+#include <algorithm>
 
 namespace nivola {
 namespace {
@@ -15,13 +16,12 @@ using namespace Qt::StringLiterals;
 
 class NivolaAppTest : public test::DelegateTest {
 protected:
-    // The program, its later parts connected when `connected`.
-    NivolaApp& start(QStringList arguments, bool connected = false)
+    // The program, its desk controllers recording when `recorded`.
+    NivolaApp& start(QStringList arguments, bool recorded = false)
     {
         m_app.reset();
-        m_app = std::make_unique<NivolaApp>(services(std::move(arguments), m_clock));
-        if (connected)
-            connectParts(m_app->delegate());
+        m_app = std::make_unique<NivolaApp>(
+            services(std::move(arguments), m_clock), recorded ? deskParts() : AppDelegate::DeskParts{});
         m_app->mainWindow().mainWindowFactory = [this] {
             ++made;
             return new QWidget;
@@ -78,7 +78,7 @@ TEST_F(NivolaAppTest, OpeningTheMainWindowAgainBringsTheSameWindowBack)
     QWidget* first = shownMainWindow();
     ASSERT_NE(first, nullptr);
     first->close();
-    app.menuActions().openMainWindow(); // "Open Home"
+    app.openMainWindow();
     Q_EMIT AppNotifications::shared().openNivola();
     EXPECT_EQ(shownMainWindow(), first);
     EXPECT_EQ(made, 1);
@@ -93,64 +93,41 @@ TEST_F(NivolaAppTest, WithoutTheMainWindowsCodeNothingOpens)
     EXPECT_EQ(m_app->mainWindow().window(), nullptr);
 }
 
-TEST_F(NivolaAppTest, TheMenuActsOnlyOnThePartsThatAreThere)
+// The number of fights sent, as the fight reports them.
+qsizetype fightsSent(const test::RecordedEvents& events)
 {
-    MenuActions& menu = start({u"--quiet"_s}).menuActions();
-    menu.sendPlough();
-    menu.sendSanta(true);
-    menu.sendSnowmen();
-    menu.sendYeti();
-    menu.sendElves();
-    menu.sendTrain();
-    menu.playComputer();
-    menu.playFriend({u"2"_s, u"Tom"_s, true});
-    menu.playStranger();
-    EXPECT_EQ(menu.summonTrain(std::nullopt), Train::Summons::noSnow);
-    EXPECT_TRUE(menu.destinations().empty());
-    // The decorations are the program's own.
-    menu.openDecoratePicker();
-    EXPECT_TRUE(menu.decoratePickerOpen());
-    EXPECT_FALSE(menu.decorateIcon().isNull());
-    menu.closeDecoratePicker();
-    EXPECT_FALSE(menu.decoratePickerOpen());
-
-    MenuActions& connected = start({u"--quiet"_s}, true).menuActions();
-    friends(m_app->delegate()).places = {{u"2"_s, u"Tom"_s, true}};
-    steps.list.clear();
-    connected.sendPlough();
-    connected.sendSanta(true);
-    connected.sendSnowmen();
-    connected.sendYeti();
-    connected.sendElves();
-    connected.sendTrain();
-    EXPECT_EQ(connected.summonTrain(connected.destinations().front()), Train::Summons::busy);
-    connected.playComputer();
-    connected.playFriend(connected.destinations().front());
-    connected.playStranger();
-    EXPECT_EQ(steps.list,
-        (QStringList{u"plough"_s, u"santa to the dock"_s, u"fight"_s, u"yeti"_s, u"elves"_s, u"train visit"_s,
-            u"summon for 2"_s, u"computer"_s, u"play 2"_s, u"stranger"_s}));
-    connected.openDecoratePicker();
-    EXPECT_TRUE(connected.decoratePickerOpen());
-    connected.closeDecoratePicker();
-    EXPECT_FALSE(connected.decoratePickerOpen());
+    return std::ranges::count_if(events.events, [](const auto& event) {
+        return event.name == u"snowman fight"_s && event.properties.value(u"how"_s) == u"sent"_s;
+    });
 }
 
-TEST_F(NivolaAppTest, VisitorsSentWhileTheGameHoldsTheFocusComeLaterOncePerKind)
+TEST_F(NivolaAppTest, TheMenuReachesTheFightAndTheDecorationPicker)
 {
-    MenuActions& menu = start({u"--quiet"_s}, true).menuActions();
-    m_clock.advance(AppDelegate::wallpaperRepairDelay);
-    steps.list.clear();
+    for (bool recorded : {false, true}) {
+        SCOPED_TRACE(recorded);
+        MenuActions& menu = start({u"--quiet"_s}, recorded).menuActions();
+        events().events.clear();
+        menu.sendSnowmen();
+        EXPECT_EQ(fightsSent(events()), 1);
+        menu.openDecoratePicker();
+        EXPECT_TRUE(menu.decoratePickerOpen());
+        EXPECT_EQ(menu.decorateIcon().isNull(), recorded) << "the real picker draws its bauble";
+        menu.closeDecoratePicker();
+        EXPECT_FALSE(menu.decoratePickerOpen());
+    }
+}
+
+TEST_F(NivolaAppTest, SnowmenSentWhileTheGameHoldsTheFocusFightOnceItIsGivenBack)
+{
+    MenuActions& menu = start({u"--quiet"_s}).menuActions();
+    events().events.clear();
     m_attention.holdFocus();
     menu.sendSnowmen();
-    menu.sendElves();
     menu.sendSnowmen();
-    menu.sendTrain();
-    EXPECT_TRUE(steps.list.isEmpty());
+    EXPECT_EQ(fightsSent(events()), 0);
     m_attention.releaseFocus();
-    m_clock.advance(AttentionQueue::firstReleaseDelay + 2 * AttentionQueue::releaseInterval);
-    // Each in the snow world's own queued form, which asks the queue again.
-    EXPECT_EQ(steps.list, (QStringList{u"queued elves"_s, u"queued snowmen"_s, u"queued train"_s}));
+    m_clock.advance(AttentionQueue::firstReleaseDelay + AttentionQueue::releaseInterval);
+    EXPECT_EQ(fightsSent(events()), 1) << "the latest of the kind only";
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST_F(StatusItemTest, TheSymbolFollowsTheWeatherOnScreen)
 TEST_F(StatusItemTest, EveryIconTheMenuAndTheTrayNameIsThere)
 {
     for (const char* name : {"snow", "storm", "rain", "sakura", "leaves", "fireflies", "starfall", "outside", "random",
-             "minus-circle", "snowman", "plough", "yeti", "elf", "santa", "train", "game", "home", "logout"}) {
+             "minus-circle", "snowman", "logout"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(tintedIcon(QString::fromLatin1(name), Qt::white, 16).has_value());
     }
@@ -98,24 +98,28 @@ TEST_F(StatusItemTest, ATintedIconTakesTheColourAndKeepsItsBackgroundClear)
 
 TEST_F(StatusItemTest, TheMenuShowsTitlesUnchangedAndRefillsCleanly)
 {
-    actions.places = {{u"1"_s, u"Tom & Jerry"_s, true}};
     settings().setWeather(ScreenWeather::snow);
+    std::vector<MenuItem> items = build();
+    // A title with an ampersand and an icon, in a submenu of its own.
+    MenuItem friendRow;
+    friendRow.kind = MenuItem::Kind::action;
+    friendRow.title = u"Tom & Jerry"_s;
+    friendRow.icon = MenuIcon::named(u"snowman"_s, Qt::white);
+    MenuItem friends;
+    friends.kind = MenuItem::Kind::submenu;
+    friends.title = u"Friends"_s;
+    friends.children = {friendRow};
+    items.insert(items.begin() + 1, friends);
     QMenu menu;
-    fillMenu(menu, build());
+    fillMenu(menu, items);
     const QList<QAction*> top = menu.actions();
     ASSERT_FALSE(top.isEmpty());
     EXPECT_EQ(top.front()->text(), u"Snow  \u2713"_s);
 
-    QMenu* game = nullptr;
-    for (QAction* action : top) {
-        if (action->text() == u"Play a game"_s)
-            game = action->menu();
-    }
-    ASSERT_NE(game, nullptr);
-    QMenu* friends = game->actions().at(1)->menu();
-    ASSERT_NE(friends, nullptr);
-    EXPECT_EQ(friends->actions().front()->text(), u"Tom && Jerry"_s);
-    EXPECT_FALSE(friends->actions().front()->icon().isNull());
+    QMenu* submenu = top.at(1)->menu();
+    ASSERT_NE(submenu, nullptr);
+    EXPECT_EQ(submenu->actions().front()->text(), u"Tom && Jerry"_s);
+    EXPECT_FALSE(submenu->actions().front()->icon().isNull());
     EXPECT_EQ(top.back()->shortcut(), QKeySequence(QKeySequence::Quit));
 
     const auto submenus = [&] {
@@ -123,7 +127,7 @@ TEST_F(StatusItemTest, TheMenuShowsTitlesUnchangedAndRefillsCleanly)
         return menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size();
     };
     const qsizetype before = submenus();
-    fillMenu(menu, build());
+    fillMenu(menu, items);
     EXPECT_TRUE(test::waitUntil([&] { return submenus() == before; })) << "old submenus must go";
 }
 

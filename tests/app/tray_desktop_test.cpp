@@ -468,7 +468,7 @@ TEST(Tray, ItsMenuSpeaksTheLanguageOfTheSession)
         ASSERT_TRUE(test::waitUntil([&] { return !watcher.item().isEmpty(); }, 20000)) << "no tray item";
 
         const Strings::Menu& menu = strings(language).menu;
-        const QStringList expected{menu.otherWeather, menu.matchSeason, menu.openNivola, menu.quitNivola};
+        const QStringList expected{menu.otherWeather, menu.matchSeason, menu.off, menu.quitNivola};
         QStringList titles;
         EXPECT_TRUE(test::waitUntil(
             [&] {
@@ -506,8 +506,7 @@ TEST(Tray, ItsMenuDrawsChineseJapaneseAndKoreanLetters)
         SCOPED_TRACE(code.toStdString());
         const Strings::Menu& menu = strings(language).menu;
         const QStringList titles{menu.snow, menu.heavySnow, menu.otherWeather, menu.wind, menu.matchMyWeather,
-            menu.randomWeather, menu.matchSeason, menu.off, menu.sendSnowplough, menu.sendSanta, menu.openNivola,
-            menu.quitNivola};
+            menu.randomWeather, menu.matchSeason, menu.off, menu.sendSnowmen, menu.quitNivola};
         EXPECT_EQ(test::missingGlyphs(titles.join(u' '), font), QStringList());
         EXPECT_FALSE(test::showsBox(test::drawnText(titles, font), boxes)) << "a letter looks like the box";
 

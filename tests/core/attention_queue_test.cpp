@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace nivola {
 namespace {
@@ -101,6 +102,49 @@ TEST_F(AttentionQueueTest, TheLatestActionOfAKeyAlwaysWins)
     m_queue.releaseFocus();
     m_clock.advance(30);
     EXPECT_EQ(m_ran, QStringList{u"review@39"_s});
+}
+
+TEST_F(AttentionQueueTest, RunOrQueueActsNowOrOnceReleasedWhileItsContextLives)
+{
+    struct Case {
+        const char* name;
+        bool held;
+        bool contextGone; // before the release
+        bool ranAtOnce;
+        QStringList ran; // after the release
+    };
+    const Case cases[]{
+        {"focus free", false, false, true, {u"fight@0"_s}},
+        {"focus held", true, false, false, {u"fight@2"_s}},
+        {"focus held, its owner gone", true, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ran.clear();
+        const double begin = m_clock.now();
+        auto context = std::make_unique<QObject>();
+        if (c.held)
+            m_queue.holdFocus();
+        const bool ran = m_queue.runOrQueue(u"send snowmen"_s, context.get(),
+            [this, begin] { m_ran.append(u"fight@%1"_s.arg(m_clock.now() - begin)); });
+        EXPECT_EQ(ran, c.ranAtOnce);
+        if (c.contextGone)
+            context.reset();
+        m_queue.releaseFocus();
+        m_clock.advance(10);
+        EXPECT_EQ(m_ran, c.ran);
+    }
+
+    // Asked twice while held, it runs once: the latest of its key.
+    m_ran.clear();
+    QObject context;
+    m_queue.holdFocus();
+    (void)m_queue.runOrQueue(u"grow tree"_s, &context, action(u"first"_s));
+    (void)m_queue.runOrQueue(u"grow tree"_s, &context, action(u"second"_s));
+    m_queue.releaseFocus();
+    m_clock.advance(30);
+    ASSERT_EQ(m_ran.size(), 1);
+    EXPECT_TRUE(m_ran.front().startsWith(u"second@"_s));
 }
 
 } // namespace

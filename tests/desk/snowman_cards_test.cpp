@@ -155,6 +155,15 @@ TEST_F(SnowmanCardsTest, TheSendRowShowsWhyItCouldNotSend)
     click(row.button());
     EXPECT_EQ(row.why(), std::nullopt) << "it went";
     EXPECT_EQ(sends, 2) << "once per press";
+
+    // Without anywhere to send to at all, the card has no send row.
+    m_cards->close();
+    m_cards = std::make_unique<SnowmanCards>(
+        SnowmanCards::Services{.window = windowServices(), .events = events(), .screens = [] {
+                                   return std::vector<CardScreen>{{{0, 0, 1920, 1080}, {0, 25, 1920, 1055}}};
+                               }});
+    open(std::nullopt);
+    EXPECT_TRUE(card().sendRow()->isHidden());
 }
 
 } // namespace

@@ -4,8 +4,7 @@
 #include <functional>
 
 // What the program's shell calls on the placed decorations and their picker, filled by the
-// decorations' own layer (app/desk_decorations.h); a delegate without them skips the steps that
-// use them and the menu's "Decorate" item does nothing. GUI thread only.
+// decorations' own layer (app/desk_decorations.h). GUI thread only.
 
 namespace nivola {
 

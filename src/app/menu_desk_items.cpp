@@ -1,0 +1,77 @@
+// The tray menu's snowman fight, decoration and quit items.
+
+#include "app/menu_content.h"
+
+#include "app/menu_parts.h"
+#include "core/usage_events.h"
+
+#include <QPainter>
+
+namespace nivola {
+
+using namespace Qt::StringLiterals;
+using namespace menu_parts;
+
+namespace {
+
+constexpr int decorateIconSize = 16; // points
+
+// The decoration picker's icon fitted into the menu's square, centred, its aspect kept; made
+// once, as soon as the picker can draw it.
+QImage decorateIcon(const MenuActions& actions)
+{
+    static QImage icon;
+    if (!icon.isNull())
+        return icon;
+    const QImage source = actions.decorateIcon();
+    if (source.isNull())
+        return icon;
+    QImage fitted(decorateIconSize, decorateIconSize, QImage::Format_ARGB32_Premultiplied);
+    fitted.fill(Qt::transparent);
+    const QSizeF size = QSizeF(source.size()).scaled(decorateIconSize, decorateIconSize, Qt::KeepAspectRatio);
+    QPainter painter(&fitted);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(
+        QRectF(QPointF((decorateIconSize - size.width()) / 2, (decorateIconSize - size.height()) / 2), size), source);
+    painter.end();
+    icon = fitted;
+    return icon;
+}
+
+} // namespace
+
+MenuItem MenuContent::sendSnowmenItem() const
+{
+    UsageEvents& events = m_events;
+    MenuActions& actions = m_actions;
+    return action(texts().menu.sendSnowmen, MenuIcon::named(u"snowman"_s, rgb(0.1, 0.66, 0.76)), [&events, &actions] {
+        events.capture(menuClicked, {{u"item"_s, u"send snowmen"_s}});
+        actions.sendSnowmen();
+    });
+}
+
+MenuItem MenuContent::decorateItem() const
+{
+    UsageEvents& events = m_events;
+    MenuActions& actions = m_actions;
+    const QImage icon = decorateIcon(actions);
+    return action(texts().decor.button, icon.isNull() ? MenuIcon() : MenuIcon::picture(icon), [&events, &actions] {
+        events.capture(menuClicked, {{u"item"_s, u"decorate"_s}});
+        // The item opens the picker, or closes it when it is open.
+        if (actions.decoratePickerOpen())
+            actions.closeDecoratePicker();
+        else
+            actions.openDecoratePicker();
+    });
+}
+
+MenuItem MenuContent::quitItem() const
+{
+    MenuActions& actions = m_actions;
+    MenuItem item
+        = action(texts().menu.quitNivola, MenuIcon::named(u"logout"_s, systemGrey()), [&actions] { actions.quit(); });
+    item.quitShortcut = true;
+    return item;
+}
+
+} // namespace nivola

@@ -1,0 +1,47 @@
+#include "app_fixtures.h"
+#include "support/qt_printers.h"
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class MenuDeskItemsTest : public test::MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        settings().setWeather(ScreenWeather::snow);
+        events().events.clear();
+    }
+};
+
+TEST_F(MenuDeskItemsTest, SendSnowmenReportsItselfAndSendsTheFight)
+{
+    ASSERT_TRUE(click({u"Send snowmen"_s}));
+    EXPECT_EQ(calls, QStringList{u"snowmen"_s});
+    EXPECT_EQ(menuClicks(), QStringList{u"send snowmen"_s});
+}
+
+TEST_F(MenuDeskItemsTest, DecorateOpensThePickerOrClosesIt)
+{
+    ASSERT_TRUE(click({u"Decorate"_s}));
+    EXPECT_TRUE(actions.pickerOpen);
+    ASSERT_TRUE(click({u"Decorate"_s}));
+    EXPECT_FALSE(actions.pickerOpen);
+    EXPECT_EQ(menuClicks(), (QStringList{u"decorate"_s, u"decorate"_s}));
+}
+
+TEST_F(MenuDeskItemsTest, QuitIsLastAndReportsNothing)
+{
+    const std::vector<MenuItem> items = build();
+    const MenuItem& quit = items.back();
+    EXPECT_TRUE(quit.quitShortcut);
+    EXPECT_EQ(quit.icon.name, u"logout"_s);
+    quit.run();
+    EXPECT_EQ(calls, QStringList{u"quit"_s});
+    EXPECT_TRUE(menuClicks().isEmpty());
+}
+
+} // namespace
+} // namespace nivola
