@@ -61,6 +61,7 @@ protected:
         decorations = std::make_unique<Decorations>(Decorations::Services{
             .defaults = defaults,
             .clock = Clock::system(),
+            .frames = frames,
             .events = events,
             .input = desktop->input(),
             .windows = desktop->windows(),
@@ -120,6 +121,7 @@ protected:
     }
 
     std::unique_ptr<Desktop> desktop = Desktop::open(Clock::system());
+    DeskClock frames{Clock::system(), desktop->input()};
     QTemporaryDir folder;
     Defaults defaults{folder.filePath(u"defaults.json"_s)};
     test::RecordedEvents events{defaults, Clock::system()};

@@ -22,6 +22,7 @@ protected:
             .settings = settings(),
             .defaults = stored(),
             .clock = Clock::system(),
+            .frames = m_deskFrames,
             .events = events(),
             .attention = m_attention,
             .input = m_desktop->input(),
@@ -37,6 +38,7 @@ protected:
     }
 
     std::unique_ptr<Desktop> m_desktop = Desktop::open(Clock::system());
+    DeskClock m_deskFrames{Clock::system(), m_desktop->input()};
     AttentionQueue m_attention{Clock::system()};
 };
 
