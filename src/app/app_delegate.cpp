@@ -13,6 +13,7 @@
 #include "core/random_source.h"
 #include "core/usage_events.h"
 #include "core/usage_properties.h"
+#include "deskkit/desk_clock.h"
 #include "network/click_tracking.h"
 #include "network/crashes.h"
 #include "network/outside_weather.h"
@@ -75,6 +76,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // The desktop the snow world and then the weather stand on; the desk's controllers are made
     // here unless they were handed in.
     m_desktop = Desktop::open(m_services.clock);
+    m_deskClock = std::make_unique<DeskClock>(m_services.clock, m_desktop->input());
     if (!m_snowWorld)
         m_snowWorld = makeSnowWorld();
     if (!m_decorations)
@@ -109,6 +111,7 @@ std::unique_ptr<DeskWorld> AppDelegate::makeSnowWorld()
         .settings = m_settings,
         .defaults = m_services.defaults,
         .clock = m_services.clock,
+        .frames = *m_deskClock,
         .events = m_services.events,
         .attention = m_services.attention,
         .input = m_desktop->input(),
@@ -135,6 +138,7 @@ void AppDelegate::makeDecorations()
     auto placed = std::make_unique<PlacedDecorations>(Decorations::Services{
         .defaults = m_services.defaults,
         .clock = m_services.clock,
+        .frames = *m_deskClock,
         .events = m_services.events,
         .input = m_desktop->input(),
         .windows = m_desktop->windows(),

@@ -22,6 +22,7 @@ class ControllerWeatherView;
 class Crashes;
 class DesktopNotifications;
 class Defaults;
+class DeskClock;
 class Desktop;
 class GameWatch;
 class LoginItem;
@@ -135,6 +136,7 @@ private:
     LaunchAtLogin m_launchAtLogin;
     std::unique_ptr<ClickTracking> m_clickTracking;
     std::unique_ptr<Desktop> m_desktop; // what the weather and the game watch read
+    std::unique_ptr<DeskClock> m_deskClock; // the frames of everything on the desktop
     DesktopEntries m_entries;
     std::unique_ptr<ControllerWeatherView> m_weatherView;
 

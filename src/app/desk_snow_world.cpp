@@ -1,6 +1,11 @@
 #include "app/desk_snow_world.h"
 
 #include "core/random_source.h"
+#include "platform/global_pointer.h"
+#include "trees/tree_panel_window.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace nivola {
 
@@ -17,6 +22,12 @@ Snowballs::Services withCards(Snowballs::Services services, DressCards& cards)
     return services;
 }
 
+std::optional<QRect> primaryScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? std::optional(screen->geometry()) : std::nullopt;
+}
+
 } // namespace
 
 DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services)
@@ -25,13 +36,52 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services)
     , m_snowmanCards({
           .window = cardWindows(services, *m_snowmanClicks),
           .events = services.events,
-          .screens = [this] { return m_life.cardScreens(); },
+          .screens = [this] { return cardScreens(); },
       })
     , m_treeCards({.window = cardWindows(services, *m_treeClicks), .random = RandomSource::system()})
     , m_snowballs(withCards(services, m_snowmanCards))
-    , m_life(services, m_snowballs.feed(), m_treeCards)
+    , m_figures(services.figures)
+    , m_limitSnowman(m_figures, &primaryScreen)
+    , m_trees(m_snowballs.feed(),
+          ChristmasTrees::Services{
+              .defaults = services.defaults,
+              .clock = services.clock,
+              .events = services.events,
+              .random = RandomSource::system(),
+              .settings = services.settings,
+              .windows = services.windows,
+              .pointer = [this, &input = services.input] { return globalPointer(input, m_snowballs.space()); },
+              .screens =
+                  [this] {
+                      std::vector<ChristmasTrees::Screen> found;
+                      for (const CardScreen& screen : cardScreens())
+                          found.push_back({screen.frame, screen.visible});
+                      return found;
+                  },
+              .makeWindow = [this] { return std::make_unique<TreePanelWindow>(m_figures, m_snowballs.space()); },
+              .cards = &m_treeCards,
+              .limitSnowman = &m_limitSnowman,
+          })
 {
-    m_snowballs.setVisitors(&m_life);
+    m_snowballs.addInhabitant(m_trees);
+}
+
+DeskSnowWorld::~DeskSnowWorld() = default;
+
+std::vector<CardScreen> DeskSnowWorld::cardScreens() const
+{
+    const CoordinateSpace& space = m_snowballs.space();
+    std::vector<CardScreen> found;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const CardScreen area{
+            space.toGlobal(QRectF(screen->geometry())), space.toGlobal(QRectF(screen->availableGeometry()))};
+        if (screen == primary)
+            found.insert(found.begin(), area);
+        else
+            found.push_back(area);
+    }
+    return found;
 }
 
 } // namespace nivola

@@ -1,37 +1,50 @@
 #pragma once
 
-#include "app/desk_life.h"
 #include "app/ports/desk_world.h"
+#include "desk/card_place.h"
 #include "desk/snowballs.h"
 #include "desk/snowman_cards.h"
 #include "platform/outside_clicks.h"
+#include "trees/christmas_trees.h"
 #include "trees/tree_card_windows.h"
+#include "trees/tree_limit_snowman_show.h"
 
 #include <memory>
+#include <vector>
 
 namespace nivola {
 
-// The desk snow world (`Snowballs`), its snowman fight and what lives in it besides the snowballs
-// (`DeskLife`: the Christmas trees) as the shell calls them, with the snowman's and the tree's
-// dress-up cards. GUI thread only.
-class DeskSnowWorld final : public DeskWorld {
+// The desk snow world (`Snowballs`), its snowman fight and the Christmas trees that live in it,
+// as the shell calls them, with the snowman's and the tree's dress-up cards. GUI thread only.
+class DeskSnowWorld final : public DeskWorld, private TreeGrowing {
 public:
     explicit DeskSnowWorld(const Snowballs::Services& services);
+    ~DeskSnowWorld() override;
 
     SnowballFeed& feed() override { return m_snowballs.feed(); }
     SnowmanFight& fight() override { return m_snowballs.fight(); }
-    TreeGrowing& trees() override { return m_life; }
-    // What lives on the desk besides the snowballs.
-    DeskLife& life() { return m_life; }
+    TreeGrowing& trees() override { return *this; }
+    ChristmasTrees& christmasTrees() { return m_trees; }
+    TreeLimitSnowmanShow& limitSnowman() { return m_limitSnowman; }
 
 private:
+    // TreeGrowing.
+    bool running() const override { return m_trees.running(); }
+    bool hasShelves() const override { return !m_trees.shelves().empty(); }
+    void grow() override { m_trees.grow(); }
+
+    // The screens as the snow world's last reading found them, the main screen first.
+    std::vector<CardScreen> cardScreens() const;
+
     // Each card hears the presses elsewhere on its own: closing one never deafens the other.
     std::unique_ptr<OutsideClicks> m_snowmanClicks;
     std::unique_ptr<OutsideClicks> m_treeClicks;
     SnowmanCards m_snowmanCards;
     TreeCardWindows m_treeCards;
     Snowballs m_snowballs;
-    DeskLife m_life;
+    FigureWindow::Services m_figures; // the tree panels keep it
+    TreeLimitSnowmanShow m_limitSnowman;
+    ChristmasTrees m_trees;
 };
 
 } // namespace nivola

@@ -68,8 +68,7 @@ void Decorations::setOn(bool on)
     m_placed.clear();
     m_leaving.clear();
     m_hovered = nullptr;
-    if (m_ticker)
-        m_ticker->stop();
+    m_frames.reset();
     refreshCount();
 }
 
@@ -330,7 +329,11 @@ void Decorations::updateHover()
 {
     if (m_placed.empty() || anyBusy())
         return;
-    const std::optional<QPointF> at = pointer();
+    hoverAt(pointer());
+}
+
+void Decorations::hoverAt(std::optional<QPointF> at)
+{
     if (!at)
         return;
     Placed* candidate = nullptr;
@@ -397,7 +400,7 @@ void Decorations::refreshCount()
 
 void Decorations::watch()
 {
-    m_poll = m_services.clock.start(pollInterval, Clock::Repeat::repeating, [this] { pollPointer(); });
+    m_pollAt = m_services.clock.now() + pollInterval;
     const auto changed = [this] { settleSoon(); };
     auto* app = qGuiApp;
     if (!app)
@@ -417,7 +420,7 @@ void Decorations::watch()
 
 void Decorations::unwatch()
 {
-    m_poll.reset();
+    m_pollAt.reset();
     m_lastPointer.reset();
     for (const QMetaObject::Connection& connection : m_screenWatch)
         disconnect(connection);
@@ -425,15 +428,23 @@ void Decorations::unwatch()
     m_settling.reset();
 }
 
-void Decorations::pollPointer()
+// At its own pace, from the frame's shared reading: alone, the decorations look at the pointer
+// no more often than this.
+void Decorations::pollPointer(const DeskFrame& frame)
 {
+    if (!m_pollAt || frame.now + DeskClock::frameInterval / 2 < *m_pollAt)
+        return;
+    m_pollAt = *m_pollAt + pollInterval;
+    if (*m_pollAt <= frame.now)
+        m_pollAt = frame.now + pollInterval;
     if (m_placed.empty())
         return;
-    const std::optional<QPointF> at = pointer();
-    if (!at || at == m_lastPointer)
+    const std::optional<GlobalPointer> reading = frame.pointer(m_space);
+    if (!reading || reading->position == m_lastPointer)
         return;
-    m_lastPointer = at;
-    updateHover();
+    m_lastPointer = reading->position;
+    if (!anyBusy())
+        hoverAt(reading->position);
 }
 
 void Decorations::settleSoon()
@@ -466,13 +477,14 @@ void Decorations::readScreens()
 
 void Decorations::keepTicking()
 {
-    if (!m_ticker || !m_ticker->isActive())
-        m_ticker = m_services.clock.start(frameInterval, Clock::Repeat::repeating, [this] { tick(); });
+    if (!m_frames)
+        m_frames
+            = m_services.frames.listen(DeskClock::Order::decorations, [this](const DeskFrame& frame) { tick(frame); });
 }
 
-void Decorations::tick()
+void Decorations::tick(const DeskFrame& frame)
 {
-    const double now = m_services.clock.now();
+    const double now = frame.now;
     for (const std::unique_ptr<Placed>& entry : m_placed) {
         entry->view->tick(now);
         entry->panel->commit();
@@ -482,8 +494,9 @@ void Decorations::tick()
         entry->panel->commit();
     }
     std::erase_if(m_leaving, [](const std::unique_ptr<Placed>& entry) { return !entry->panel->window().isVisible(); });
+    pollPointer(frame);
     if (m_placed.empty() && m_leaving.empty())
-        m_ticker->stop();
+        m_frames.reset();
 }
 
 std::optional<QPointF> Decorations::pointer() const

@@ -4,6 +4,7 @@
 #include "decorations/decoration_screen.h"
 #include "decorations/decoration_spot.h"
 #include "decorations/saved_decoration.h"
+#include "deskkit/desk_clock.h"
 #include "kit/figure/figure_window.h"
 #include "platform/coordinate_space.h"
 
@@ -36,6 +37,7 @@ public:
     struct Services {
         Defaults& defaults;
         Clock& clock;
+        DeskClock& frames; // the desk's frames, while any decoration is up
         UsageEvents& events;
         InputState& input; // the pointer
         WindowList& windows; // the windows that cover decorations and that new ones avoid
@@ -56,7 +58,6 @@ public:
 
     static constexpr int limit = 30;
     static constexpr double pollInterval = 0.1; // seconds between looks at the pointer
-    static constexpr double frameInterval = 1.0 / 60;
     static constexpr double settleDelay = 1.5; // after the last change of the screens
     // A panel more than this from where its spot puts it is moved back.
     static constexpr double settleSlack = 0.5;
@@ -111,10 +112,11 @@ private:
     void refreshCount();
     void watch();
     void unwatch();
-    void pollPointer();
+    void pollPointer(const DeskFrame& frame);
+    void hoverAt(std::optional<QPointF> at);
     void settleSoon();
     void readScreens();
-    void tick();
+    void tick(const DeskFrame& frame);
     void keepTicking();
     std::optional<QPointF> pointer() const;
     double renderScale() const;
@@ -126,8 +128,8 @@ private:
     int m_count = 0;
     bool m_on = false;
     Placed* m_hovered = nullptr;
-    std::unique_ptr<ClockTimer> m_poll;
-    std::unique_ptr<ClockTimer> m_ticker;
+    std::unique_ptr<DeskClock::Listening> m_frames; // while any decoration is up or leaving
+    std::optional<double> m_pollAt; // while on: when the pointer is looked at next
     std::unique_ptr<ClockTimer> m_settling;
     std::optional<QPointF> m_lastPointer;
     std::vector<QMetaObject::Connection> m_screenWatch;

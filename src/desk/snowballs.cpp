@@ -6,6 +6,8 @@
 #include "desk/snowball_panel.h"
 #include "platform/clock.h"
 
+#include <algorithm>
+
 namespace nivola {
 
 namespace {
@@ -48,15 +50,11 @@ Snowballs::Snowballs(Services services, QObject* parent)
 
 Snowballs::~Snowballs() = default;
 
-void Snowballs::setVisitors(DeskVisitors* visitors)
+void Snowballs::addInhabitant(DeskInhabitant& inhabitant)
 {
-    m_visitors = visitors;
-    if (!m_visitors || !running())
-        return;
-    const double now = m_services.clock.now();
-    if (!focusHeld())
-        m_visitors->setRunning(true, now);
-    m_visitors->start(now);
+    m_inhabitants.push_back(&inhabitant);
+    if (running())
+        inhabitant.start(m_services.clock.now());
 }
 
 bool Snowballs::focusHeld() const
@@ -66,14 +64,15 @@ bool Snowballs::focusHeld() const
 
 void Snowballs::rebuild(bool isSnow)
 {
-    if (m_visitors)
-        m_visitors->stop();
+    for (DeskInhabitant* inhabitant : m_inhabitants)
+        inhabitant->stop();
     fight().stop();
-    m_timer.reset();
+    m_frames.reset();
     closeDressCard();
     closeAllPanels();
     m_world.balls.clear();
     m_world.ledges.clear();
+    m_shelves.clear();
     m_world.dragged.reset();
     m_stashed.clear();
     m_seed.reset();
@@ -90,10 +89,10 @@ void Snowballs::rebuild(bool isSnow)
     m_waitingSince = now;
     m_rememberedAt = now;
     if (!focusHeld())
-        setVisitorsRunning(true);
-    if (m_visitors)
-        m_visitors->start(now);
-    m_timer = m_services.clock.start(frameInterval, Clock::Repeat::repeating, [this] { tick(); });
+        setFightRunning(true);
+    for (DeskInhabitant* inhabitant : m_inhabitants)
+        inhabitant->start(now);
+    m_frames = m_services.frames.listen(DeskClock::Order::snowWorld, [this](const DeskFrame& frame) { tick(frame); });
 }
 
 // Every weather but snow forgets the standing snowmen, unless effects are only paused or an
@@ -134,11 +133,9 @@ void Snowballs::closeAllPanels()
     m_panels.clear();
 }
 
-void Snowballs::setVisitorsRunning(bool run)
+void Snowballs::setFightRunning(bool run)
 {
     const double now = m_services.clock.now();
-    if (m_visitors)
-        m_visitors->setRunning(run, now);
     if (run)
         fight().resume(now);
     else
@@ -164,7 +161,7 @@ SnowmanFight& Snowballs::fight()
 void Snowballs::followFocus()
 {
     if (running())
-        setVisitorsRunning(!focusHeld());
+        setFightRunning(!focusHeld());
     if (focusHeld())
         hideStashed();
     else
@@ -247,7 +244,9 @@ void Snowballs::capture(const QString& name, const QVariantMap& properties)
 
 bool Snowballs::hitVisitor(const Ball& ball)
 {
-    return m_visitors && m_visitors->hit(ball);
+    const FlyingBall flying{ball.center, ball.radius, ball.velocity};
+    return std::any_of(m_inhabitants.begin(), m_inhabitants.end(),
+        [&flying](DeskInhabitant* inhabitant) { return inhabitant->hit(flying); });
 }
 
 void Snowballs::dragLetGo()

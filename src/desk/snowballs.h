@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/random_source.h"
-#include "desk/desk_visitors.h"
 #include "desk/saved_stack.h"
 #include "desk/snow_world.h"
 #include "desk/snowman_fight.h"
 #include "desk/snowman_memory.h"
+#include "deskkit/desk_clock.h"
+#include "deskkit/desk_scene.h"
 #include "kit/figure/figure_window.h"
 #include "platform/coordinate_space.h"
 #include "platform/window_owners.h"
@@ -25,7 +26,6 @@ namespace nivola {
 
 class AppSettings;
 class AttentionQueue;
-class ClockTimer;
 class Defaults;
 class DressCards;
 class InputState;
@@ -36,15 +36,16 @@ class UsageEvents;
 // of its own, stepped sixty times a second over the model (`SnowWorld`) from what the weather
 // reports to the feed: the screens, the window tops and docks as ledges, the snow gathered. It is
 // rebuilt whenever the shown weather changes, keeps the standing snowmen across launches, lets
-// the user gather, drag, throw and stack balls, steps its snowman fight, and hands its visitors
-// their frames and calls through `DeskVisitors`. GUI thread only.
+// the user gather, drag, throw and stack balls, steps its snowman fight, and publishes each frame
+// one `DeskScene` to the inhabitants registered with it. GUI thread only.
 class Snowballs final : public QObject, private SnowWorld::Effects {
     Q_OBJECT
 public:
     struct Services {
         AppSettings& settings;
         Defaults& defaults; // keeps the standing snowmen
-        Clock& clock; // media time and the frame timer
+        Clock& clock; // media time
+        DeskClock& frames; // the desk's frames, while it snows
         UsageEvents& events;
         AttentionQueue& attention;
         InputState& input; // the pointer and the desktop's left button
@@ -55,7 +56,6 @@ public:
         RandomSource& random = RandomSource::system(); // the snowman fight's draws
     };
 
-    static constexpr double frameInterval = 1.0 / 60;
     // Snow within a ball's radius plus this is caught by the ball.
     static constexpr double catchMargin = 14;
     // Balls set aside while the attention is held fade over this time, and move again this long
@@ -67,18 +67,20 @@ public:
     // The standing snowmen are written at most this often.
     static constexpr double rememberInterval = 3;
 
-    // Builds the world for the shown weather at once; the owner then gives it its visitors.
+    // Builds the world for the shown weather at once; the owner then registers its inhabitants.
     explicit Snowballs(Services services, QObject* parent = nullptr);
     ~Snowballs() override;
 
     // The exchange with the weather, which the weather controller reports to.
     SnowballFeed& feed() { return m_feed; }
-    // What else lives on the desktop; none when nothing does. Set once, right after construction:
-    // when the world already runs, they start with it.
-    void setVisitors(DeskVisitors* visitors);
+    // Something else that lives on the desktop, stepped after those registered before it; it
+    // outlives the world. When the world already runs, it starts at once.
+    void addInhabitant(DeskInhabitant& inhabitant);
 
     // The world runs: the shown weather is snow.
-    bool running() const { return m_timer != nullptr; }
+    bool running() const { return m_frames != nullptr; }
+    // The screens' coordinates as the last reading of the screens found them.
+    const CoordinateSpace& space() const { return m_space; }
     // The model: the balls, the ledges and the screens.
     const SnowWorld& world() const { return m_world; }
     // Saved snowmen still waiting for their place to show up.
@@ -95,8 +97,6 @@ public:
     void press(int id);
     void release();
 
-    // The train called now, through the attention queue.
-    DeskVisitors::Summons summonTrain();
     // Two snowmen fight this story, or one of their choosing.
     void sendSnowmen(std::optional<SnowmanFight::Variant> variant = std::nullopt);
 
@@ -119,23 +119,23 @@ private:
     void decideSavedSnowmen(bool isSnow);
     void clearSnowballs();
     void closeAllPanels();
-    void setVisitorsRunning(bool run);
+    void setFightRunning(bool run);
     void followFocus();
     void hideStashed();
     void showStashed();
     bool focusHeld() const;
 
     // The frame.
-    void tick();
+    void tick(const DeskFrame& frame);
     void readScreens(const std::vector<SnowWatcher::Screen>& screens, double now);
     Ledges readLedges(const std::vector<SnowWatcher::Screen>& screens, double now, double interval);
     void readVisitScreens(const std::vector<SnowWatcher::Screen>& screens);
     void restoreWaiting(double now);
-    void trackPointer(double dt);
+    void trackPointer(const DeskFrame& frame, double dt);
     void startPressedDrag();
     void gatherSnow(const std::vector<SnowballFeed::Gathered>& gathered, double now);
     void stashBalls();
-    void stepVisitors(double now, double dt, bool held);
+    void stepInhabitants(const DeskFrame& frame, double dt, bool held, bool screensRead);
     void stepBalls(double dt);
     void checkDressCard();
     void exchange();
@@ -153,7 +153,7 @@ private:
     void grabbing(int id, bool grabbing);
     void raiseStack(const Ball& ball);
     void openCard(int baseId);
-    // The card's send: calls the train for the snowman; a text says why it cannot come.
+    // The card's send: a text says why the snowman cannot go.
     std::optional<QString> sendFromCard();
     void closeDressCard();
 
@@ -174,14 +174,15 @@ private:
     SnowWorld m_world{*this};
     SnowmanMemory m_memory;
     CoordinateSpace m_space;
-    DeskVisitors* m_visitors = nullptr;
+    std::vector<DeskInhabitant*> m_inhabitants; // in stepping order
     std::unique_ptr<SnowmanFight> m_fight; // none until first used
     std::map<int, std::unique_ptr<SnowballPanel>> m_panels; // by ball id
-    std::unique_ptr<ClockTimer> m_timer; // none while the world is stopped
+    std::unique_ptr<DeskClock::Listening> m_frames; // none while the world is stopped
     double m_tickedAt = 0;
     double m_lastRead = 0;
     std::map<ScreenOrigin, double> m_dockSeenAt;
     VisitScreens m_screens;
+    Ledges m_shelves; // the ledges the inhabitants may stand on
     std::optional<Seed> m_seed;
     std::set<int> m_stashed; // balls set aside while the attention is held
     double m_unstashAt = std::numeric_limits<double>::max();

@@ -179,17 +179,8 @@ void Snowballs::openCard(int baseId)
 std::optional<QString> Snowballs::sendFromCard()
 {
     capture(u"send to friend tapped"_s, {{u"object"_s, u"snowman"_s}});
-    const Strings::Friends& texts = strings(currentLanguage()).friends;
-    switch (summonTrain()) {
-    case DeskVisitors::Summons::coming:
-        closeDressCard();
-        return std::nullopt;
-    case DeskVisitors::Summons::busy:
-        return texts.trainBusy;
-    case DeskVisitors::Summons::noSnow:
-        break;
-    }
-    return texts.snowFirst;
+    // Nothing on the desktop carries a snowman away.
+    return strings(currentLanguage()).friends.snowFirst;
 }
 
 void Snowballs::closeDressCard()

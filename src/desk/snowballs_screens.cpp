@@ -51,13 +51,12 @@ void Snowballs::readScreens(const std::vector<SnowWatcher::Screen>& screens, dou
     m_space = m_services.coordinates();
     readVisitScreens(screens);
 
-    if (m_visitors) {
-        Ledges shelves;
+    m_shelves.clear();
+    if (!m_inhabitants.empty()) {
         for (const auto& [key, ledge] : m_world.ledges) {
             if (!(ledge.onWindow && m_world.thingsBehindWindows))
-                shelves.emplace(key, ledge);
+                m_shelves.emplace(key, ledge);
         }
-        m_visitors->readScreens(m_screens, shelves);
     }
 }
 

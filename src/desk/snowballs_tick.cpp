@@ -3,7 +3,6 @@
 #include "desk/snowball_panel.h"
 #include "desk/snowballs.h"
 #include "platform/clock.h"
-#include "platform/global_pointer.h"
 
 #include <algorithm>
 
@@ -21,9 +20,9 @@ constexpr double pointerSmoothing = 0.5;
 
 } // namespace
 
-void Snowballs::tick()
+void Snowballs::tick(const DeskFrame& frame)
 {
-    const double now = m_services.clock.now();
+    const double now = frame.now;
     const double dt = std::min(SnowWorld::largestFrameTime, now - m_tickedAt);
     m_tickedAt = now;
     if (dt <= 0)
@@ -33,10 +32,10 @@ void Snowballs::tick()
     if (updates.screens)
         readScreens(*updates.screens, now);
     restoreWaiting(now);
-    trackPointer(dt);
+    trackPointer(frame, dt);
     startPressedDrag();
     const bool held = focusHeld();
-    stepVisitors(now, dt, held);
+    stepInhabitants(frame, dt, held, updates.screens.has_value());
     if (!held)
         gatherSnow(updates.gathered, now);
     if (held)
@@ -50,24 +49,34 @@ void Snowballs::tick()
     rememberStacks(now);
 }
 
-// The other visitors keep clear of the fighters, and the fighters flee the snowplough where it
-// drives now. The fight stands still with the visitors while the attention is held, and none
-// starts while the elves put on their show.
-void Snowballs::stepVisitors(double now, double dt, bool held)
+// The inhabitants see the fighters to keep clear of; the fight stands still while the attention
+// is held.
+void Snowballs::stepInhabitants(const DeskFrame& frame, double dt, bool held, bool screensRead)
 {
     SnowmanFight& snowmen = fight();
-    if (m_visitors) {
-        m_visitors->step(now, dt, held, snowmen.bodies());
-        m_world.plough = m_visitors->ploughRun();
+    if (!m_inhabitants.empty()) {
+        const std::vector<Obstacle> fighters = snowmen.bodies();
+        const DeskScene scene{
+            .now = frame.now,
+            .dt = dt,
+            .focusHeld = held,
+            .pointer = frame.pointer(m_space),
+            .screens = m_screens,
+            .shelves = m_shelves,
+            .screensRead = screensRead,
+            .fighters = fighters,
+        };
+        for (DeskInhabitant* inhabitant : m_inhabitants)
+            inhabitant->step(scene);
     }
-    if (held || (!snowmen.bout() && m_visitors && m_visitors->elvesShow()))
+    if (held)
         return;
-    snowmen.step(currentAcrossScreens ? m_screens.shown : m_screens.visit, m_world.plough, now, dt);
+    snowmen.step(currentAcrossScreens ? m_screens.shown : m_screens.visit, m_world.plough, frame.now, dt);
 }
 
-void Snowballs::trackPointer(double dt)
+void Snowballs::trackPointer(const DeskFrame& frame, double dt)
 {
-    const std::optional<GlobalPointer> reading = globalPointer(m_services.input, m_space);
+    const std::optional<GlobalPointer> reading = frame.pointer(m_space);
     if (!reading)
         return;
     const Vec2d p{reading->position.x(), reading->position.y()};

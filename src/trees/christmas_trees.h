@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desk/ledge.h"
+#include "deskkit/desk_scene.h"
 #include "platform/global_pointer.h"
 #include "platform/vec2.h"
 #include "platform/window_owners.h"
@@ -31,10 +32,11 @@ class UsageEvents;
 class WindowList;
 
 // The Christmas trees standing on the desktop while it snows: on a screen's bottom, the dock or
-// another window's top, each in a window of its own. The snow world hands in the surfaces they
-// can stand on (its ledges) and steps them every frame; the user grows, dresses, drags, throws
-// and chops them, at most three at a time, and they stand again after a relaunch. GUI thread.
-class ChristmasTrees final : public QObject {
+// another window's top, each in a window of its own. They live in the snow world, which hands
+// them the surfaces they can stand on (its ledges) and steps them every frame; the user grows,
+// dresses, drags, throws and chops them, at most three at a time, and they stand again after a
+// relaunch. GUI thread.
+class ChristmasTrees final : public QObject, public DeskInhabitant {
     Q_OBJECT
 public:
     // One screen, in global points (y up): its frame and the part windows may use.
@@ -50,7 +52,7 @@ public:
         RandomSource& random;
         AppSettings& settings; // whether desk things stay behind windows
         WindowList& windows; // the owners of the windows trees stand on
-        std::function<std::optional<GlobalPointer>()> pointer;
+        std::function<std::optional<GlobalPointer>()> pointer; // read between frames
         std::function<std::vector<Screen>()> screens; // the main screen first
         std::function<std::unique_ptr<TreeWindow>()> makeWindow;
         TreeCards* cards = nullptr; // the tree's dress-up card; none: a click opens no card
@@ -107,12 +109,14 @@ public:
     // The surfaces trees stand on, as the snow world read them last.
     void setShelves(const Ledges& shelves);
     // Trees come out at media time `now`: the saved ones wait for their surfaces.
-    void start(double now);
+    void start(double now) override;
     // The standing trees are saved and taken away.
-    void stop();
-    // One frame: `dt` seconds since the last one, at most 0.05 s; while `focusHeld` the trees fade
-    // out and stand still.
-    void step(double now, double dt, bool focusHeld);
+    void stop() override;
+    // One frame, at most 0.05 s after the last: the shelves when read anew, the pointer; while
+    // the focus is held the trees fade out and stand still.
+    void step(const DeskScene& scene) override;
+    // Thrown balls fly past the trees.
+    bool hit(const FlyingBall& /*ball*/) override { return false; }
 
     // The user's "grow tree": a seedling on the ground under the pointer, or a refusal at three.
     void grow();

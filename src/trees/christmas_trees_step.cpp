@@ -69,10 +69,15 @@ bool wholly(const std::vector<QRectF>& covers, const QRectF& body)
 
 } // namespace
 
-void ChristmasTrees::step(double now, double dt, bool focusHeld)
+void ChristmasTrees::step(const DeskScene& scene)
 {
+    if (scene.screensRead)
+        setShelves(scene.shelves);
     if (!m_running)
         return;
+    const double now = scene.now;
+    const double dt = scene.dt;
+    const bool focusHeld = scene.focusHeld;
     if (focusHeld != m_away)
         setAway(focusHeld, now);
     if (m_away || now < m_backAt)
@@ -86,7 +91,7 @@ void ChristmasTrees::step(double now, double dt, bool focusHeld)
         m_blinkGroup = 1 - m_blinkGroup;
     }
     if (!m_trees.empty()) {
-        const std::optional<GlobalPointer> reading = m_services.pointer();
+        const std::optional<GlobalPointer>& reading = scene.pointer;
         const std::optional<Vec2d> pointer
             = reading ? std::optional(Vec2d{reading->position.x(), reading->position.y()}) : std::nullopt;
         if (m_pressed && now - m_pressed->at > pressTimeout && !(reading && reading->leftButtonDown))

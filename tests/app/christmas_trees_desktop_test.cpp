@@ -66,7 +66,7 @@ protected:
         m_world.reset();
     }
 
-    const std::vector<std::unique_ptr<Tree>>& trees() { return m_world->life().christmasTrees().trees(); }
+    const std::vector<std::unique_ptr<Tree>>& trees() { return m_world->christmasTrees().trees(); }
     // The only tree, once it stands fully grown.
     const Tree* grown()
     {
@@ -196,7 +196,7 @@ TEST_F(TreesDesktop, TheThirdRefusalAtTheLimitBringsTheLimitSnowmanAtTheBottomRi
     start();
     ASSERT_TRUE(test::waitUntil([&] { return trees().size() == 3; }, settles));
 
-    TreeLimitSnowmanShow& snowmen = m_world->life().limitSnowman();
+    TreeLimitSnowmanShow& snowmen = m_world->limitSnowman();
     m_world->trees().grow();
     m_world->trees().grow();
     EXPECT_EQ(snowmen.current(), nullptr) << "the first two refusals open a card";

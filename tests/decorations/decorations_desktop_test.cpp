@@ -59,6 +59,7 @@ protected:
         decorations = std::make_unique<Decorations>(Decorations::Services{
             .defaults = defaults,
             .clock = Clock::system(),
+            .frames = frames,
             .events = events,
             .input = m_desktop->input(),
             .windows = m_desktop->windows(),
@@ -117,6 +118,7 @@ protected:
             << "the decoration did not take the pointer";
     }
 
+    DeskClock frames{Clock::system(), m_desktop->input()};
     QTemporaryDir folder;
     Defaults defaults{folder.filePath(u"defaults.json"_s)};
     test::RecordedEvents events{defaults, Clock::system()};

@@ -30,6 +30,7 @@ protected:
         decorations = std::make_unique<Decorations>(Decorations::Services{
             .defaults = defaults,
             .clock = clock,
+            .frames = frames,
             .events = events,
             .input = pointer,
             .windows = windows,
@@ -81,6 +82,7 @@ protected:
     ManualClock clock;
     RecordedEvents events{defaults, clock};
     GivenPointer pointer;
+    DeskClock frames{clock, pointer};
     GivenWindows windows;
     SeededRandom random{11};
     DecorationScreens screens{{{0, 0, 1920, 1080}, {0, 60, 1920, 990}, QString("main"), 1}};

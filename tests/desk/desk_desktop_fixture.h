@@ -23,6 +23,7 @@ protected:
             .settings = settings(),
             .defaults = stored(),
             .clock = Clock::system(),
+            .frames = m_deskFrames,
             .events = events(),
             .attention = m_attention,
             .input = m_desktop->input(),
@@ -37,6 +38,7 @@ protected:
         return SnowController::onDesktop(settings(), &feed, *m_desktop, Clock::system(), m_power, events());
     }
 
+    DeskClock m_deskFrames{Clock::system(), m_desktop->input()};
     AttentionQueue m_attention{Clock::system()};
 };
 

@@ -41,7 +41,7 @@ public:
 // windows of the test; it snows unless a test says otherwise before `start`.
 class SnowballsTest : public SettingsTest {
 protected:
-    static constexpr double frame = Snowballs::frameInterval;
+    static constexpr double frame = DeskClock::frameInterval;
     inline static const QRectF screen{0, 0, 1920, 1080};
     inline static const LedgeKey ground{0, 0, LedgeKey::groundId};
 
@@ -58,6 +58,7 @@ protected:
             .settings = settings(),
             .defaults = stored(),
             .clock = m_clock,
+            .frames = deskFrames,
             .events = events(),
             .attention = attention,
             .input = pointer,
@@ -116,6 +117,7 @@ protected:
 
     AttentionQueue attention{m_clock};
     GivenPointer pointer;
+    DeskClock deskFrames{m_clock, pointer};
     GivenWindows windows;
     NullWindowLevels levels;
     ManualCompositor compositor;

@@ -181,7 +181,17 @@ protected:
     {
         for (int i = 0; i < count; ++i) {
             m_clock.advance(frame);
-            trees->step(m_clock.now(), frame, focusHeld);
+            const VisitScreens noScreens;
+            const std::vector<Obstacle> noFighters;
+            trees->step({
+                .now = m_clock.now(),
+                .dt = frame,
+                .focusHeld = focusHeld,
+                .pointer = pointer,
+                .screens = noScreens,
+                .shelves = trees->shelves(),
+                .fighters = noFighters,
+            });
         }
     }
     void seconds(double span) { frames(int(std::lround(span / frame))); }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "desk/ledge.h"
+#include "desk/obstacle.h"
+#include "desk/visit_screens.h"
+#include "platform/global_pointer.h"
+#include "platform/vec2.h"
+
+#include <optional>
+#include <vector>
+
+namespace nivola {
+
+// What the snow world publishes each frame for everything else that lives on the desktop while
+// it snows. It holds for the call it is handed to.
+struct DeskScene {
+    double now = 0; // media time
+    double dt = 0; // seconds since the last frame, at most the world's largest frame time
+    bool focusHeld = false; // the user's attention is held: everything stands still and fades out
+    std::optional<GlobalPointer> pointer; // the frame's one reading, in global points
+    // The screens and the surfaces things may stand on (those behind windows left out when desk
+    // things stay behind them); `screensRead` says they were read anew this frame.
+    const VisitScreens& screens;
+    const Ledges& shelves;
+    bool screensRead = false;
+    const std::vector<Obstacle>& fighters; // the snowmen fighting on stage
+};
+
+// A snowball flying fast, as those who live on the desktop see it: global points, y up.
+struct FlyingBall {
+    Vec2d center;
+    double radius = 0;
+    Vec2d velocity;
+};
+
+// One kind of thing that lives on the desktop while it snows, registered with the snow world,
+// which starts, steps and stops it with itself. GUI thread only.
+class DeskInhabitant {
+public:
+    virtual ~DeskInhabitant() = default;
+
+    // The world starts for snow at media time `now`.
+    virtual void start(double now) = 0;
+    // The world is rebuilt or goes: everything it shows is saved and taken away.
+    virtual void stop() = 0;
+    // One frame.
+    virtual void step(const DeskScene& scene) = 0;
+    // A thrown ball flies through its place: true when it hit, and the inhabitant reacts.
+    virtual bool hit(const FlyingBall& ball) = 0;
+};
+
+} // namespace nivola
