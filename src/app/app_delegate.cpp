@@ -25,6 +25,7 @@
 #include "platform/machine_info.h"
 #include "platform/outside_clicks.h"
 #include "platform/power_source.h"
+#include "trees/tree_art.h"
 #include "weather/game_watch.h"
 #include "weather/random_weather.h"
 #include "weather/screen_saver.h"
@@ -229,6 +230,7 @@ void AppDelegate::makeDecorations()
             .screens = &currentDecorationScreens,
             .coordinates = &CoordinateSpace::current,
             .outsideClicks = &OutsideClicks::make,
+            .treeIcon = TreeArt::tileIcon(),
         });
     decorations = std::move(placed);
 }

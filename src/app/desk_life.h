@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/ports/desk_world.h"
-#include "desk/card_place.h"
 #include "desk/desk_visitors.h"
 #include "desk/snowballs.h"
+#include "deskkit/card_place.h"
 #include "platform/coordinate_space.h"
 #include "trees/christmas_trees.h"
 #include "trees/tree_limit_snowman_show.h"

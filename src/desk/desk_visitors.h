@@ -1,10 +1,10 @@
 #pragma once
 
 #include "desk/ball.h"
-#include "desk/ledge.h"
-#include "desk/obstacle.h"
 #include "desk/snow_world.h"
-#include "desk/visit_screens.h"
+#include "deskkit/ledge.h"
+#include "deskkit/obstacle.h"
+#include "deskkit/visit_screens.h"
 
 #include <optional>
 #include <vector>
