@@ -3,9 +3,9 @@
 // its arms behind, buttons and a held item, and a head with its face, scarf and hat. Then the
 // shaded ball and its specks alone, which every ball pays for.
 
-#include "desk/snowball_images.h"
-#include "desk/snowball_painter.h"
 #include "kit/figure/canvas.h"
+#include "snowman/snowball_images.h"
+#include "snowman/snowball_painter.h"
 
 #include <benchmark/benchmark.h>
 

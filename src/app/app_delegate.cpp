@@ -26,6 +26,7 @@
 #include "platform/machine_info.h"
 #include "platform/outside_clicks.h"
 #include "platform/power_source.h"
+#include "trees/tree_art.h"
 #include "weather/game_watch.h"
 #include "weather/random_weather.h"
 #include "weather/screen_saver.h"
@@ -156,6 +157,7 @@ void AppDelegate::makeDecorations()
             .screens = &currentDecorationScreens,
             .coordinates = &CoordinateSpace::current,
             .outsideClicks = &OutsideClicks::make,
+            .treeIcon = TreeArt::tileIcon(),
         });
     m_decorations = std::move(placed);
 }

@@ -2,7 +2,7 @@
 
 #include "core/launch_info.h"
 #include "core/usage_events.h"
-#include "desk/review_snowman_panel.h"
+#include "review/review_snowman_panel.h"
 #include "weather/game_watch.h"
 
 #include <QGuiApplication>

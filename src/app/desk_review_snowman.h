@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ports/review_snowman.h"
-#include "desk/review_timing.h"
 #include "kit/figure/figure_window.h"
+#include "review/review_timing.h"
 
 #include <memory>
 #include <optional>

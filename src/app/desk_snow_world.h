@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/ports/desk_world.h"
-#include "desk/card_place.h"
 #include "desk/snowballs.h"
 #include "desk/snowman_cards.h"
+#include "deskkit/card_place.h"
 #include "platform/outside_clicks.h"
 #include "trees/christmas_trees.h"
 #include "trees/tree_card_windows.h"

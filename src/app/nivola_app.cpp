@@ -7,7 +7,7 @@
 #include "app/status_item.h"
 #include "core/analytics_events.h"
 #include "core/attention_queue.h"
-#include "desk/snowman_fight.h"
+#include "fight/snowman_fight.h"
 #include "network/crashes.h"
 #include "network/request_runner.h"
 #include "platform/clock.h"

@@ -3,6 +3,7 @@
 #include "decorations/decoration_screen.h"
 #include "platform/coordinate_space.h"
 
+#include <QImage>
 #include <QObject>
 #include <QRectF>
 #include <functional>
@@ -36,6 +37,7 @@ public:
         // Presses on other programs' windows and the desktop, heard only while the picker is
         // open; none where they cannot be heard.
         std::function<std::unique_ptr<OutsideClicks>()> outsideClicks;
+        QImage treeIcon; // the picture of the picker's Christmas-tree row
     };
 
     // Its left edge keeps this far right of the pointer, within this of the visible frame's

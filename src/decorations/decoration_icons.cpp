@@ -2,8 +2,6 @@
 
 #include "decorations/decoration_pictures.h"
 #include "kit/figure/canvas.h"
-#include "trees/tree_art.h"
-#include "trees/tree_look.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -54,28 +52,6 @@ const QImage& DecorationIcons::menuIcon()
         painter.drawImage(
             QRectF(QPointF((menuIconSide - fitted.width()) / 2, (menuIconSide - fitted.height()) / 2), fitted), bauble);
         return image;
-    }();
-    return picture;
-}
-
-const QImage& DecorationIcons::treeIcon()
-{
-    static const QImage picture = [] {
-        const TreeShape shape(1);
-        const QPointF foot = TreeArt::canvasFoot(shape.height, shape.half);
-        // Room above the tip for the star, as a tree's own canvas has.
-        const QSizeF size(2 * foot.x(), shape.height + foot.y() + ((double(shape.level) * 5 + 15) * 2.4 + 18));
-        Canvas canvas(size, iconScale);
-        canvas.save();
-        TreeArt::drawTree(canvas, shape.tiers, shape.height, shape.half, shape.trunkTop, shape.trunkHalf);
-        canvas.restore();
-        canvas.save();
-        TreeArt::drawTrims(canvas, TreeTopper::star, {TreeTrim::baubles, TreeTrim::lights}, shape.level, shape.tiers,
-            shape.height, shape.half);
-        canvas.restore();
-        TreeArt::drawGlow(canvas, 0, shape.level, shape.tiers, shape.height, shape.half);
-        QImage image = canvas.takeImage();
-        return image.isNull() ? transparent(size) : image;
     }();
     return picture;
 }

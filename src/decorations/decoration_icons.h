@@ -18,10 +18,6 @@ public:
     // The tray menu's 16 × 16 pt picture beside "Decorate": the red bauble's icon fitted into
     // it with its aspect kept and centred, at two pixels per point.
     static const QImage& menuIcon();
-
-    // The picker's Christmas-tree tile: the smallest tree with a star, baubles and its first
-    // group of lights lit, at two pixels per point; the same image on every call.
-    static const QImage& treeIcon();
 };
 
 } // namespace nivola

@@ -63,10 +63,12 @@ int lineHeight(const QString& text, const QFont& font, int width)
 
 } // namespace
 
-DecorationPicker::DecorationPicker(Decorations& decorations, std::function<void()> closePicker, QWidget* parent)
+DecorationPicker::DecorationPicker(
+    Decorations& decorations, std::function<void()> closePicker, QImage treeIcon, QWidget* parent)
     : QWidget(parent)
     , m_decorations(decorations)
     , m_closePicker(std::move(closePicker))
+    , m_treeIcon(std::move(treeIcon))
 {
     setMouseTracking(true);
     connect(&decorations, &Decorations::countChanged, this, [this] { update(); });
@@ -158,7 +160,7 @@ void DecorationPicker::paintTreeRow(QPainter& painter) const
     fillBackground(painter, row, m_treeHovered);
     const QRectF tree(row.left() + 12, row.center().y() - treePictureBox.height() / 2, treePictureBox.width(),
         treePictureBox.height());
-    const QImage& picture = DecorationIcons::treeIcon();
+    const QImage& picture = m_treeIcon;
     QSizeF fitted = picture.deviceIndependentSize().scaled(treePictureBox, Qt::KeepAspectRatio);
     fitted *= m_treeHovered ? hoveredTreeScale : 1.0;
     painter.save();

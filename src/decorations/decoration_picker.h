@@ -2,6 +2,7 @@
 
 #include "decorations/decoration_kind.h"
 
+#include <QImage>
 #include <QRectF>
 #include <QWidget>
 #include <functional>
@@ -26,8 +27,10 @@ public:
     static constexpr QSize treeRowSize{374, 76};
     static constexpr double disabledOpacity = 0.45;
 
-    // `decorations` outlives the picker; `closePicker` closes the panel it stands in.
-    DecorationPicker(Decorations& decorations, std::function<void()> closePicker, QWidget* parent = nullptr);
+    // `decorations` outlives the picker; `closePicker` closes the panel it stands in; `treeIcon` is
+    // the Christmas-tree row's picture, fitted into its box.
+    DecorationPicker(
+        Decorations& decorations, std::function<void()> closePicker, QImage treeIcon, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
 
@@ -57,6 +60,7 @@ private:
 
     Decorations& m_decorations;
     std::function<void()> m_closePicker;
+    QImage m_treeIcon;
     std::optional<Decoration> m_hovered;
     bool m_treeHovered = false;
 };

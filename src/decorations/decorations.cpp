@@ -42,7 +42,7 @@ Decorations::Placed::~Placed() = default;
 Decorations::Decorations(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
-    , m_store(m_services.defaults)
+    , m_store(m_services.defaults, std::size_t(limit))
 {
 }
 
@@ -108,9 +108,7 @@ int Decorations::savedCount() const
 
 void Decorations::restore()
 {
-    std::vector<SavedDecoration> records = m_store.read();
-    if (records.size() > std::size_t(limit))
-        records.resize(std::size_t(limit));
+    const std::vector<SavedDecoration> records = m_store.read();
     for (const SavedDecoration& record : records) {
         const std::optional<Decoration> kind = caseNamed<Decoration>(record.kind);
         if (!kind)

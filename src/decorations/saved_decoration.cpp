@@ -2,8 +2,6 @@
 
 #include "core/json_record.h"
 #include "decorations/decorations_log.h"
-#include "platform/bounded_json.h"
-#include "platform/defaults.h"
 
 #include <string>
 
@@ -11,16 +9,16 @@ namespace nivola {
 
 namespace {
 
-// Thrown for a record the list cannot hold.
-struct Unreadable {
-    const char* why;
-};
+[[noreturn]] void unreadable(const ParsedJson& record, const char* why)
+{
+    throw ParsedJson::type_error::create(302, why, &record);
+}
 
 double number(const ParsedJson& record, const char* key)
 {
     const auto found = record.find(key);
     if (found == record.end() || !found->is_number())
-        throw Unreadable{"a record lacks a number it needs"};
+        unreadable(record, "a record lacks a number it needs");
     return found->get<double>();
 }
 
@@ -30,7 +28,7 @@ std::optional<double> optionalNumber(const ParsedJson& record, const char* key)
     if (found == record.end() || found->is_null())
         return std::nullopt;
     if (!found->is_number())
-        throw Unreadable{"a record holds a value of the wrong type"};
+        unreadable(record, "a record holds a value of the wrong type");
     return found->get<double>();
 }
 
@@ -40,17 +38,17 @@ std::optional<QString> optionalText(const ParsedJson& record, const char* key)
     if (found == record.end() || found->is_null())
         return std::nullopt;
     if (!found->is_string())
-        throw Unreadable{"a record holds a value of the wrong type"};
+        unreadable(record, "a record holds a value of the wrong type");
     return QString::fromStdString(found->get<std::string>());
 }
 
 SavedDecoration readRecord(const ParsedJson& record)
 {
     if (!record.is_object())
-        throw Unreadable{"an entry is not a record"};
+        unreadable(record, "an entry is not a record");
     const std::optional<QString> kind = optionalText(record, "kind");
     if (!kind)
-        throw Unreadable{"a record has no kind"};
+        unreadable(record, "a record has no kind");
     return {*kind, number(record, "x"), number(record, "y"), optionalNumber(record, "length"),
         optionalNumber(record, "dip"), optionalNumber(record, "rise"), optionalNumber(record, "shift"),
         optionalNumber(record, "size"), optionalNumber(record, "angle"), optionalText(record, "screen"),
@@ -84,61 +82,26 @@ Json written(const SavedDecoration& saved)
 
 } // namespace
 
-std::optional<std::vector<SavedDecoration>> DecorationStore::decode(QByteArrayView data)
-{
-    const ParsedJson list = parseJsonOrDiscarded<ParsedJson>(data);
-    if (!list.is_array())
-        return std::nullopt;
-    std::vector<SavedDecoration> records;
-    try {
-        for (const ParsedJson& record : list)
-            records.push_back(readRecord(record));
-    } catch (const Unreadable& unreadable) {
-        qCWarning(lcDecorations) << "The saved decorations cannot be read:" << unreadable.why;
-        return std::nullopt;
-    }
-    return records;
-}
-
-QByteArray DecorationStore::encode(const std::vector<SavedDecoration>& list)
-{
-    Json json = Json::array();
-    for (const SavedDecoration& saved : list)
-        json.push_back(written(saved));
-    const std::string text = json.dump();
-    return {text.data(), qsizetype(text.size())};
-}
-
-DecorationStore::DecorationStore(Defaults& defaults)
-    : m_defaults(defaults)
+DecorationStore::DecorationStore(Defaults& defaults, std::size_t mostRestored)
+    : m_list(defaults, key, storedLimit, &lcDecorations)
+    , m_mostRestored(mostRestored)
 {
 }
 
-std::vector<SavedDecoration> DecorationStore::read() const
+std::vector<SavedDecoration> DecorationStore::read()
 {
-    return stored().value_or(std::vector<SavedDecoration>());
+    return m_list.read<SavedDecoration>(
+        m_mostRestored, readRecord, [](const SavedDecoration&) { return std::size_t(1); });
 }
 
 int DecorationStore::count() const
 {
-    return int(read().size());
+    return int(m_list.count(readRecord));
 }
 
 void DecorationStore::write(const std::vector<SavedDecoration>& list)
 {
-    m_defaults.setData(key, encode(list));
-}
-
-std::optional<std::vector<SavedDecoration>> DecorationStore::stored() const
-{
-    const std::optional<QByteArray> data = m_defaults.data(key);
-    if (!data)
-        return std::nullopt;
-    if (data->size() > storedLimit) {
-        qCWarning(lcDecorations) << "The saved decorations are left out:" << data->size() << "bytes are too many";
-        return std::nullopt;
-    }
-    return decode(*data);
+    m_list.write(list, written);
 }
 
 } // namespace nivola

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
+#include "deskkit/saved_list.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -30,32 +30,30 @@ struct SavedDecoration {
 };
 
 // The placed decorations under the defaults key "decorations": a JSON array of objects, back to
-// front, kept as data.
+// front, kept as data. A record needs "kind", "x" and "y"; every other key is optional and keys
+// it does not know are ignored; a record with a value of the wrong type is left out alone.
 class DecorationStore {
 public:
     static constexpr char key[] = "decorations";
     // More stored bytes than this are not read: thirty decorations take a few kilobytes.
     static constexpr qsizetype storedLimit = 1 << 20;
 
-    // The list, or none when it is not a JSON array of records: "kind", "x" and "y" required,
-    // every other key optional, keys it does not know ignored, any value of the wrong type
-    // spoiling the whole list.
-    static std::optional<std::vector<SavedDecoration>> decode(QByteArrayView data);
-    static QByteArray encode(const std::vector<SavedDecoration>& list);
+    // `mostRestored` records are read back at most; those after stay stored.
+    DecorationStore(Defaults& defaults, std::size_t mostRestored);
 
-    explicit DecorationStore(Defaults& defaults);
-
-    // The stored list; empty when there is none or it cannot be read, which is left as it is.
-    std::vector<SavedDecoration> read() const;
-    // How many records are stored, kinds the program does not know included; 0 when unreadable.
+    // The stored records, the first mostRestored readable ones; empty when there are none or the
+    // list cannot be read, which is then kept until the first write with a record.
+    std::vector<SavedDecoration> read();
+    // How many readable records are stored, kinds the program does not know and those not read
+    // back included; 0 when the list is unreadable.
     int count() const;
-    // Replaces the stored list; an empty list is stored as an empty array.
+    // Replaces the stored list, keeping after it the records the last read left stored; an empty
+    // list is stored as an empty array.
     void write(const std::vector<SavedDecoration>& list);
 
 private:
-    std::optional<std::vector<SavedDecoration>> stored() const;
-
-    Defaults& m_defaults;
+    SavedList m_list;
+    std::size_t m_mostRestored;
 };
 
 } // namespace nivola

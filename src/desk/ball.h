@@ -1,9 +1,9 @@
 #pragma once
 
-#include "desk/ledge.h"
-#include "desk/snowball_decor.h"
-#include "desk/snowman_look.h"
+#include "deskkit/ledge.h"
 #include "platform/vec2.h"
+#include "snowman/snowball_decor.h"
+#include "snowman/snowman_look.h"
 
 #include <QRectF>
 #include <cstdint>

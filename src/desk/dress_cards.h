@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desk/snowman_look.h"
+#include "snowman/snowman_look.h"
 
 #include <QRectF>
 #include <QString>

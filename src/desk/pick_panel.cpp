@@ -1,7 +1,7 @@
 #include "desk/pick_panel.h"
 
 #include "core/settings_mirrors.h"
-#include "desk/press_watch.h"
+#include "deskkit/press_watch.h"
 #include "platform/coordinate_space.h"
 #include "platform/figure_levels.h"
 

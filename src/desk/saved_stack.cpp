@@ -10,10 +10,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const char* const groundKey = "ground";
-const char* const dockKey = "dock";
-const char* const windowKey = "window";
-
 [[noreturn]] void mistyped(const ParsedJson& json, const std::string& what)
 {
     throw ParsedJson::type_error::create(302, what, &json);
@@ -41,21 +37,6 @@ std::uint64_t unsignedInteger(const ParsedJson& json)
     if (json.is_number_integer() && json.get<std::int64_t>() >= 0)
         return std::uint64_t(json.get<std::int64_t>());
     mistyped(json, "expected a non-negative integer");
-}
-
-std::uint32_t windowNumber(const ParsedJson& json)
-{
-    const std::uint64_t value = unsignedInteger(json);
-    if (value > std::numeric_limits<std::uint32_t>::max())
-        mistyped(json, "a window number has 32 bits");
-    return std::uint32_t(value);
-}
-
-QString text(const ParsedJson& json)
-{
-    if (!json.is_string())
-        mistyped(json, "expected a text");
-    return QString::fromStdString(json.get<std::string>());
 }
 
 template <typename Item>
@@ -126,47 +107,6 @@ std::optional<QString> unsoundness(const SavedStack& stack)
     if (stack.angles && stack.angles->size() != balls)
         return u"it has %1 angles for %2 balls"_s.arg(stack.angles->size()).arg(balls);
     return std::nullopt;
-}
-
-void to_json(Json& json, const SavedStack::Place& place)
-{
-    Json written = Json::object();
-    if (std::holds_alternative<SavedStack::Place::Ground>(place.value)) {
-        written[groundKey] = Json::object();
-    } else if (std::holds_alternative<SavedStack::Place::Dock>(place.value)) {
-        written[dockKey] = Json::object();
-    } else {
-        const auto& window = std::get<SavedStack::Place::Window>(place.value);
-        Json& data = written[windowKey];
-        data["id"] = window.id;
-        data["owner"] = window.owner.toStdString();
-        data["middle"] = finite(window.middle);
-        data["top"] = finite(window.top);
-    }
-    json = std::move(written);
-}
-
-void from_json(const ParsedJson& json, SavedStack::Place& place)
-{
-    object(json);
-    // Only the cases' members count; others are ignored.
-    if (json.contains(groundKey) + json.contains(dockKey) + json.contains(windowKey) != 1)
-        mistyped(json, "Invalid number of keys found, expected one.");
-    if (json.contains(groundKey)) {
-        object(json.at(groundKey));
-        place.value = SavedStack::Place::Ground();
-    } else if (json.contains(dockKey)) {
-        object(json.at(dockKey));
-        place.value = SavedStack::Place::Dock();
-    } else {
-        const ParsedJson& window = object(json.at(windowKey));
-        SavedStack::Place::Window read;
-        read.id = windowNumber(window.at("id"));
-        read.owner = text(window.at("owner"));
-        read.middle = number(window.at("middle"));
-        read.top = number(window.at("top"));
-        place.value = std::move(read);
-    }
 }
 
 void to_json(Json& json, const SavedStack& stack)

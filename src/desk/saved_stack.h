@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/json_record.h"
-#include "desk/snowman_look.h"
+#include "deskkit/saved_place.h"
+#include "snowman/snowman_look.h"
 
 #include <QString>
 #include <cstdint>
@@ -12,30 +13,10 @@
 namespace nivola {
 
 // Where one standing stack of snowballs stood, and what it was made of: what the snow world saves
-// of every stack resting on a ledge, so the snowmen stand again after a relaunch. Trees save their
-// place the same way.
+// of every stack resting on a ledge, so the snowmen stand again after a relaunch.
 struct SavedStack {
-    // The ledge the stack stood on. As JSON, an object with exactly one member named after the
-    // case: {"ground":{}}, {"dock":{}}, {"window":{"id":…,"owner":…,"middle":…,"top":…}}.
-    struct Place {
-        struct Ground {
-            bool operator==(const Ground&) const = default;
-        };
-        struct Dock {
-            bool operator==(const Dock&) const = default;
-        };
-        // The top edge of another application's window.
-        struct Window {
-            std::uint32_t id = 0; // the window's number
-            QString owner; // the name of the application that owned it
-            double middle = 0; // the x of the window ledge's middle when saved
-            double top = 0; // the y of the window ledge's top when saved
-            bool operator==(const Window&) const = default;
-        };
-
-        std::variant<Ground, Dock, Window> value;
-        bool operator==(const Place&) const = default;
-    };
+    // The ledge the stack stood on.
+    using Place = SavedPlace;
 
     Place place;
     // The origin (bottom-left corner) of the frame of the screen the stack stood on, in global
@@ -71,8 +52,6 @@ std::optional<QString> unsoundness(const SavedStack& stack);
 // throws nlohmann::json::exception for a number that is not finite, which JSON cannot hold.
 // Reading throws it for a missing or ill-typed member other than those three, which may be
 // absent or null, and for a place without exactly one case.
-void to_json(Json& json, const SavedStack::Place& place);
-void from_json(const ParsedJson& json, SavedStack::Place& place);
 void to_json(Json& json, const SavedStack& stack);
 void from_json(const ParsedJson& json, SavedStack& stack);
 

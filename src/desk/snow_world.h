@@ -2,9 +2,10 @@
 
 #include "desk/ball.h"
 #include "desk/balls_above.h"
-#include "desk/ledge.h"
 #include "desk/saved_stack.h"
 #include "desk/sent_snowman.h"
+#include "deskkit/ledge.h"
+#include "deskkit/plough_run.h"
 #include "platform/vec2.h"
 #include "weather/snow_burst.h"
 
@@ -55,14 +56,7 @@ public:
     };
 
     // The snowplough's run along one screen's ground or dock this frame.
-    struct PloughRun {
-        double screenX = 0; // the origin of the screen's frame
-        double screenY = 0;
-        bool onDock = false; // along the dock, else along the ground
-        double front = 0; // the x of its blade
-        double way = 1; // +1 driving right, −1 left
-        double scale = 1; // the plough's size
-    };
+    using PloughRun = nivola::PloughRun;
 
     // How a stack stands: its height from the bottom of the ball asked about to the top of the
     // topmost ball above it, and that bottom.

@@ -1,12 +1,12 @@
 #include "desk/snowball_panel.h"
 
 #include "core/settings_mirrors.h"
-#include "desk/cover_holes.h"
-#include "desk/press_watch.h"
-#include "desk/snowball_images.h"
+#include "deskkit/cover_holes.h"
+#include "deskkit/press_watch.h"
 #include "kit/figure/layer.h"
 #include "platform/coordinate_space.h"
 #include "platform/figure_levels.h"
+#include "snowman/snowball_images.h"
 
 #include <algorithm>
 #include <cmath>

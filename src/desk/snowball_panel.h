@@ -1,11 +1,11 @@
 #pragma once
 
 #include "desk/ball.h"
-#include "desk/ledge.h"
-#include "desk/snowball_decor.h"
+#include "deskkit/ledge.h"
 #include "kit/figure/figure_window.h"
 #include "kit/figure/layer_tree.h"
 #include "platform/vec2.h"
+#include "snowman/snowball_decor.h"
 
 #include <QPainterPath>
 #include <QRectF>

@@ -1,6 +1,6 @@
 #include "core/app_settings.h"
-#include "desk/ledge_search.h"
 #include "desk/snowballs.h"
+#include "deskkit/ledge_search.h"
 #include "platform/window_owners.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "desk/snowman_cards.h"
 
-#include "desk/send_destinations.h"
 #include "desk/snowman_card.h"
+#include "deskkit/send_destinations.h"
 
 namespace nivola {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "desk/card_place.h"
-#include "desk/card_window.h"
 #include "desk/dress_cards.h"
 #include "desk/snowman_card.h"
+#include "deskkit/card_place.h"
+#include "deskkit/card_window.h"
 
 #include <QPointer>
 #include <functional>

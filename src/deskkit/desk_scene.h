@@ -1,8 +1,8 @@
 #pragma once
 
-#include "desk/ledge.h"
-#include "desk/obstacle.h"
-#include "desk/visit_screens.h"
+#include "deskkit/ledge.h"
+#include "deskkit/obstacle.h"
+#include "deskkit/visit_screens.h"
 #include "platform/global_pointer.h"
 #include "platform/vec2.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desk/ledge.h"
 #include "deskkit/desk_scene.h"
+#include "deskkit/ledge.h"
 #include "platform/global_pointer.h"
 #include "platform/vec2.h"
 #include "platform/window_owners.h"

@@ -7,6 +7,9 @@
 
 namespace nivola {
 
+static_assert(
+    TreeMemory::mostRestored == std::size_t(ChristmasTrees::mostTrees), "every tree that may stand comes back");
+
 namespace {
 
 // A window of the same application whose top edge lies this close to the saved one's, in both
@@ -44,14 +47,14 @@ void ChristmasTrees::remember()
             .seed = tree->seed,
         };
         if (key.id == LedgeKey::dockId && !shelf.ground) {
-            entry.place.value = SavedStack::Place::Dock();
+            entry.place.value = SavedPlace::Dock();
         } else if (shelf.ground) {
-            entry.place.value = SavedStack::Place::Ground();
+            entry.place.value = SavedPlace::Ground();
         } else {
             const auto owner = owners.find(key.id);
             if (owner == owners.end())
                 return;
-            entry.place.value = SavedStack::Place::Window{key.id, owner->second, shelf.middle, shelf.top};
+            entry.place.value = SavedPlace::Window{key.id, owner->second, shelf.middle, shelf.top};
             entry.across = tree->foot.x - shelf.middle;
         }
         saved.push_back(std::move(entry));
@@ -66,7 +69,7 @@ void ChristmasTrees::bringWaiting(double now)
         return;
     const double elapsed = now - m_waitingSince;
     const bool onWindows = std::any_of(m_waiting.begin(), m_waiting.end(),
-        [](const SavedTree& saved) { return std::holds_alternative<SavedStack::Place::Window>(saved.place.value); });
+        [](const SavedTree& saved) { return std::holds_alternative<SavedPlace::Window>(saved.place.value); });
     const WindowOwners owners = onWindows ? windowOwners(m_services.windows) : WindowOwners();
     std::vector<SavedTree> waiting = std::move(m_waiting);
     m_waiting.clear();
@@ -81,8 +84,8 @@ void ChristmasTrees::bringWaiting(double now)
 const Ledges::value_type* ChristmasTrees::resolve(
     const SavedTree& saved, const WindowOwners& owners, double elapsed) const
 {
-    const auto* window = std::get_if<SavedStack::Place::Window>(&saved.place.value);
-    if (std::holds_alternative<SavedStack::Place::Dock>(saved.place.value)) {
+    const auto* window = std::get_if<SavedPlace::Window>(&saved.place.value);
+    if (std::holds_alternative<SavedPlace::Dock>(saved.place.value)) {
         const auto dock = m_shelves.find({saved.screenX, saved.screenY, LedgeKey::dockId});
         if (dock != m_shelves.end())
             return &*dock;
@@ -134,7 +137,7 @@ void ChristmasTrees::restore(const SavedTree& saved, const Ledges::value_type& e
 {
     const auto& [key, shelf] = entry;
     double x = saved.across;
-    if (const auto* window = std::get_if<SavedStack::Place::Window>(&saved.place.value))
+    if (const auto* window = std::get_if<SavedPlace::Window>(&saved.place.value))
         // A window tree that fell back to the ground stands below where its window was.
         x += shelf.ground ? window->middle : shelf.middle;
     x = std::min(shelf.maxX - restoreInset, std::max(shelf.minX + restoreInset, x));

@@ -1,5 +1,5 @@
 #include "core/random_source.h"
-#include "desk/ledge.h"
+#include "deskkit/ledge.h"
 #include "trees/christmas_trees.h"
 
 #include <algorithm>

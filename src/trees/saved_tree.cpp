@@ -58,7 +58,7 @@ void from_json(const ParsedJson& json, SavedTree& tree)
 {
     if (!json.is_object())
         mistyped(json, "expected an object");
-    tree.place = json.at("place").get<SavedStack::Place>();
+    tree.place = json.at("place").get<SavedPlace>();
     tree.screenX = number(json.at("screenX"));
     tree.screenY = number(json.at("screenY"));
     tree.across = number(json.at("across"));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json_record.h"
-#include "desk/saved_stack.h"
+#include "deskkit/saved_place.h"
 #include "trees/tree_look.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace nivola {
 // Where one standing tree stood and how it looked: what is kept of every placed tree, so it
 // stands again after a relaunch.
 struct SavedTree {
-    SavedStack::Place place; // the ground, the dock, or a window's top with its owner
+    SavedPlace place; // the ground, the dock, or a window's top with its owner
     // The origin (bottom-left corner) of the frame of the screen the tree stood on.
     double screenX = 0;
     double screenY = 0;

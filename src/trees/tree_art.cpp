@@ -11,6 +11,9 @@ namespace nivola::TreeArt {
 
 namespace {
 
+// The picker's tile is drawn at two pixels per point.
+constexpr double tileScale = 2;
+
 // Each tier's shadow falls on the tiers below it.
 constexpr QPointF tierShadowOffset(0, -2.5);
 constexpr double tierShadowBlur = 7;
@@ -264,6 +267,34 @@ void drawGlow(Canvas& canvas, int group, std::int64_t level, const std::vector<T
             {bulb.point, 0, bulb.point, 4 * x});
         disc(canvas, bulb.point, x, rgb(c.redF() + 0.3, c.greenF() + 0.3, c.blueF() + 0.3));
     }
+}
+
+const QImage& tileIcon()
+{
+    static const QImage picture = [] {
+        const TreeShape shape(1);
+        const QPointF foot = canvasFoot(shape.height, shape.half);
+        // Room above the tip for the star, as a tree's own canvas has.
+        const QSizeF size(2 * foot.x(), shape.height + foot.y() + ((double(shape.level) * 5 + 15) * 2.4 + 18));
+        Canvas canvas(size, tileScale);
+        canvas.save();
+        drawTree(canvas, shape.tiers, shape.height, shape.half, shape.trunkTop, shape.trunkHalf);
+        canvas.restore();
+        canvas.save();
+        drawTrims(canvas, TreeTopper::star, {TreeTrim::baubles, TreeTrim::lights}, shape.level, shape.tiers,
+            shape.height, shape.half);
+        canvas.restore();
+        drawGlow(canvas, 0, shape.level, shape.tiers, shape.height, shape.half);
+        QImage image = canvas.takeImage();
+        if (image.isNull()) {
+            image = QImage(int(std::ceil(size.width() * tileScale)), int(std::ceil(size.height() * tileScale)),
+                QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(tileScale);
+            image.fill(Qt::transparent);
+        }
+        return image;
+    }();
+    return picture;
 }
 
 } // namespace nivola::TreeArt

@@ -4,6 +4,7 @@
 #include "trees/tree_look.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <array>
 #include <cstdint>
@@ -76,6 +77,11 @@ void drawBell(Canvas& canvas, double top, double size);
 void drawStar(Canvas& canvas, double x, double y, double radius);
 // The garland icon of the tinsel trim, for a square of `size`.
 void drawTinselIcon(Canvas& canvas, double size);
+
+// The decoration picker's Christmas-tree tile: the smallest tree with a star, baubles and its
+// first group of lights lit, at two pixels per point (transparent where it cannot be drawn); the
+// same image on every call. GUI thread only.
+const QImage& tileIcon();
 
 } // namespace TreeArt
 

@@ -1,6 +1,6 @@
 #include "trees/tree_card_windows.h"
 
-#include "desk/send_destinations.h"
+#include "deskkit/send_destinations.h"
 #include "trees/tree_card.h"
 
 namespace nivola {

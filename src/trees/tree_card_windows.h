@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desk/card_window.h"
+#include "deskkit/card_window.h"
 #include "trees/tree_card.h"
 #include "trees/tree_cards.h"
 

@@ -1,12 +1,12 @@
 #include "trees/tree_limit_panel.h"
 
 #include "core/language_choice.h"
-#include "desk/snowman_walker.h"
-#include "desk/speech_bubble.h"
 #include "platform/clock.h"
 #include "platform/desk_window.h"
 #include "platform/figure_levels.h"
 #include "platform/figure_window_control.h"
+#include "snowman/snowman_walker.h"
+#include "snowman/speech_bubble.h"
 #include "texts/strings.h"
 
 #include <QPainter>

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "deskkit/saved_list.h"
 #include "trees/saved_tree.h"
 
-#include <QByteArray>
-#include <optional>
 #include <vector>
 
 namespace nivola {
@@ -19,19 +18,21 @@ public:
     // The most stored text read back or written: far beyond three trees and those waiting, and
     // bounds what a damaged or foreign value can make the program parse.
     static constexpr qsizetype storedLimit = qsizetype(256) * 1024;
+    // The most trees restored at once: as many as may stand. Those after stay stored.
+    static constexpr std::size_t mostRestored = 3;
 
     explicit TreeMemory(Defaults& defaults);
 
-    // Stores the list unless its JSON equals what this memory last stored; nothing when it has
-    // no JSON form or is larger than storedLimit.
+    // Stores the list, after the trees the last read left unrestored, unless that equals what
+    // this memory last stored; nothing when it has no JSON form or is larger than storedLimit,
+    // nor while an unreadable stored value is kept and there are no trees.
     void write(const std::vector<SavedTree>& trees);
-    // The stored list; empty when nothing is stored or any of it is damaged. Levels are brought
-    // into the six sizes.
-    std::vector<SavedTree> read() const;
+    // The stored trees, the first mostRestored of them; a tree that cannot be read is left out
+    // and the rest kept. Levels are brought into the six sizes.
+    std::vector<SavedTree> read();
 
 private:
-    Defaults& m_defaults;
-    std::optional<QByteArray> m_written; // the JSON last stored in this run
+    SavedList m_list;
 };
 
 } // namespace nivola

@@ -1,8 +1,8 @@
 #include "trees/tree_panel.h"
 
 #include "core/settings_mirrors.h"
-#include "desk/cover_holes.h"
-#include "desk/press_watch.h"
+#include "deskkit/cover_holes.h"
+#include "deskkit/press_watch.h"
 #include "platform/coordinate_space.h"
 #include "platform/figure_levels.h"
 #include "trees/tree_art.h"

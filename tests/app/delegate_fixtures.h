@@ -5,7 +5,7 @@
 #include "core/attention_queue.h"
 #include "core/core_fixtures.h"
 #include "core/random_source.h"
-#include "desk/snowman_fight.h"
+#include "fight/snowman_fight.h"
 #include "network/crashes.h"
 #include "network/request_runner.h"
 #include "platform/coordinate_space.h"

@@ -5,6 +5,7 @@
 #include "core/click_label.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QMouseEvent>
 
 namespace nivola {
@@ -37,7 +38,10 @@ protected:
     {
         launch().setOn(true);
         decorations->plantTree = [this] { ++trees; };
-        picker = std::make_unique<DecorationPicker>(*decorations, [this] { ++closed; });
+        QImage tree(20, 20, QImage::Format_ARGB32_Premultiplied);
+        tree.fill(Qt::green);
+        picker = std::make_unique<DecorationPicker>(
+            *decorations, [this] { ++closed; }, tree);
     }
     void clickAt(QPointF at)
     {
@@ -86,6 +90,15 @@ TEST_F(PickerTest, theTreeRowPlantsATreeAndClosesThePicker)
     clickAt(picker->treeRowRect().center());
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(decorations->count(), 0);
+}
+
+TEST_F(PickerTest, theTreeRowShowsThePictureItIsHanded)
+{
+    const QImage shown = picker->grab().toImage();
+    const QRectF row = picker->treeRowRect();
+    // The picture is fitted into the 56 × 62 pt box 12 pt inside the row's left edge.
+    EXPECT_EQ(shown.pixelColor(QPointF(row.left() + 12 + 28, row.center().y()).toPoint()), QColor(Qt::green));
+    EXPECT_NE(shown.pixelColor(QPointF(row.left() + 4, row.center().y()).toPoint()), QColor(Qt::green));
 }
 
 } // namespace

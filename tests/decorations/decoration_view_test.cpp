@@ -1,7 +1,7 @@
 #include "decorations/decoration_view.h"
 
 #include "kit/figure/layer.h"
-#include "seeded_random.h"
+#include "support/seeded_random.h"
 
 #include <gtest/gtest.h>
 #include <numbers>

@@ -6,8 +6,8 @@
 #include "decorations/decorations.h"
 #include "platform/desktop.h"
 #include "platform/outside_clicks.h"
-#include "seeded_random.h"
 #include "support/desktop_test.h"
+#include "support/seeded_random.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
@@ -76,6 +76,7 @@ protected:
             .screens = &currentDecorationScreens,
             .coordinates = &CoordinateSpace::current,
             .outsideClicks = &OutsideClicks::make,
+            .treeIcon = {},
         });
         decorations->pickerFrame = [this] { return picker->frame(); };
         decorations->setOn(true);
@@ -151,8 +152,8 @@ TEST_F(DecorationsDesktop, APickedDecorationStandsBehindTheWindowsWhereItIsDragg
     })) << "the gift stopped at "
         << centreOf(0).x() << ", " << centreOf(0).y();
     const QPointF dropped = centreOf(0);
-    ASSERT_EQ(DecorationStore(defaults).read().size(), 1U);
-    EXPECT_EQ(DecorationStore(defaults).read()[0].x, dropped.x());
+    ASSERT_EQ(DecorationStore(defaults, Decorations::limit).read().size(), 1U);
+    EXPECT_EQ(DecorationStore(defaults, Decorations::limit).read()[0].x, dropped.x());
 
     const QPoint shown = target - QPoint(20, 0);
     const QPoint covered = target + QPoint(20, 0);

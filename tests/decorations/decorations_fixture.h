@@ -5,10 +5,10 @@
 #include "decorations/decoration_view.h"
 #include "decorations/decorations.h"
 #include "platform/null_desktop.h"
-#include "seeded_random.h"
 #include "support/given_desktop.h"
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
+#include "support/seeded_random.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -61,11 +61,8 @@ protected:
         return windows.list.back();
     }
     // Stores these records as the saved decorations.
-    void store(const std::vector<SavedDecoration>& list)
-    {
-        defaults.setData(DecorationStore::key, DecorationStore::encode(list));
-    }
-    std::vector<SavedDecoration> stored() { return DecorationStore(defaults).read(); }
+    void store(const std::vector<SavedDecoration>& list) { DecorationStore(defaults, Decorations::limit).write(list); }
+    std::vector<SavedDecoration> stored() { return DecorationStore(defaults, Decorations::limit).read(); }
     static SavedDecoration record(const QString& kind, double x, double y)
     {
         SavedDecoration saved;

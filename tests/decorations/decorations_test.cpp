@@ -119,27 +119,46 @@ TEST_F(DecorationsTest, theSavedListComesBackAtLaunchThirtyAtMost)
 
     placed(5).view->moved();
     const std::vector<SavedDecoration> saved = stored();
-    ASSERT_EQ(saved.size(), 29U);
+    ASSERT_EQ(saved.size(), 30U) << "the twenty-nine up, then the one past thirty never restored";
+    EXPECT_EQ(saved[29].kind, "gift");
     EXPECT_EQ(saved[0].rise, std::nullopt);
     EXPECT_EQ(saved[0].shift, 220);
     EXPECT_EQ(saved[1].angle, 90);
     EXPECT_EQ(saved[2].screen, "gone");
 
-    // Off and on again: the same decorations, from the saved list.
+    // Off and on again: the same decorations from the saved list, and the one kept behind them.
     decorations->setOn(false);
     EXPECT_EQ(decorations->count(), 0);
     launch().setOn(true);
-    EXPECT_EQ(decorations->count(), 29);
+    EXPECT_EQ(decorations->count(), 30);
 }
 
-TEST_F(DecorationsTest, unreadableSavedDataShowsNothingAndIsKept)
+TEST_F(DecorationsTest, aMistypedRecordIsLeftOutAloneAndTheNextAddKeepsTheOthers)
 {
-    const QByteArray broken = R"([{"kind":"owl","x":"1","y":2}])";
+    defaults.setData(DecorationStore::key,
+        R"([{"kind":"owl","x":100,"y":500},{"kind":"owl","x":"1","y":2},{"kind":"star","x":300,"y":500}])");
+    EXPECT_EQ(decorations->savedCount(), 2);
+    decorations->setOn(true);
+    EXPECT_EQ(decorations->count(), 2);
+    decorations->add(Decoration::bells);
+    const std::vector<SavedDecoration> saved = stored();
+    ASSERT_EQ(saved.size(), 3U);
+    EXPECT_EQ(saved[0].kind, "owl");
+    EXPECT_EQ(saved[1].kind, "star");
+}
+
+TEST_F(DecorationsTest, anUnreadableListShowsNothingAndIsKeptUntilTheNextAdd)
+{
+    const QByteArray broken = R"({"kind":"owl","x":1,"y":2})";
     defaults.setData(DecorationStore::key, broken);
     EXPECT_EQ(decorations->savedCount(), 0);
     decorations->setOn(true);
     EXPECT_EQ(decorations->count(), 0);
+    decorations->setOn(false);
+    launch().setOn(true);
     EXPECT_EQ(defaults.data(DecorationStore::key), broken);
+    decorations->add(Decoration::bells);
+    EXPECT_EQ(stored().size(), 1U);
 }
 
 // Two gifts, the front one to the right of the back one, their canvases overlapping.

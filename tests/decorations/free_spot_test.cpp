@@ -1,6 +1,6 @@
 #include "decorations/free_spot.h"
 
-#include "seeded_random.h"
+#include "support/seeded_random.h"
 
 #include <gtest/gtest.h>
 

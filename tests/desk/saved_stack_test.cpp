@@ -1,6 +1,6 @@
 #include "desk/saved_stack.h"
 
-#include "desk_printers.h"
+#include "snowman/desk_printers.h"
 
 #include <gtest/gtest.h>
 

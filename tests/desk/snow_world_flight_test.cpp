@@ -1,5 +1,5 @@
-#include "desk_printers.h"
 #include "snow_world_fixture.h"
+#include "snowman/desk_printers.h"
 
 #include <cmath>
 #include <numbers>

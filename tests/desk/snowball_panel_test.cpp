@@ -1,6 +1,6 @@
-#include "desk/cover_holes.h"
 #include "desk/pick_panel.h"
 #include "desk/snowball_panel.h"
+#include "deskkit/cover_holes.h"
 #include "platform/coordinate_space.h"
 #include "platform/figure_levels.h"
 #include "platform/null_desktop.h"

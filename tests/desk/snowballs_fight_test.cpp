@@ -1,6 +1,6 @@
 #include "snowballs_fixture.h"
 
-#include "desk/snowman_fight.h"
+#include "fight/snowman_fight.h"
 
 namespace nivola::test {
 namespace {

@@ -1,10 +1,10 @@
-#include "desk/card_glyph.h"
-#include "desk/card_place.h"
-#include "desk/dress_card_fixture.h"
-#include "desk/item_tile.h"
-#include "desk/send_to_friend_row.h"
 #include "desk/snowman_card.h"
 #include "desk/snowman_cards.h"
+#include "deskkit/card_glyph.h"
+#include "deskkit/card_place.h"
+#include "deskkit/dress_card_fixture.h"
+#include "deskkit/item_tile.h"
+#include "deskkit/send_to_friend_row.h"
 
 #include <QAbstractButton>
 #include <gtest/gtest.h>

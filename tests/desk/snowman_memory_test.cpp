@@ -1,7 +1,8 @@
 #include "desk/snowman_memory.h"
 
-#include "desk_printers.h"
+#include "platform/bounded_json.h"
 #include "platform/defaults.h"
+#include "snowman/desk_printers.h"
 #include "support/log_capture.h"
 #include "support/qt_printers.h"
 
@@ -77,26 +78,74 @@ TEST_F(SnowmanMemoryTest, AListWithoutJsonFormIsNotStored)
     EXPECT_EQ(m_memory.read(), standing);
 }
 
-TEST_F(SnowmanMemoryTest, DamagedDataReadsAsNoSnowmen)
+TEST_F(SnowmanMemoryTest, AnUnreadableListReadsAsNoSnowmenAndIsKeptUntilOneStands)
 {
     const std::string deep = std::string(100, '[') + std::string(100, ']');
     const char* const stack = R"({"place":{"ground":{}},"screenX":0,"screenY":0,"across":5,"radii":[10]})";
-    const std::string damaged[] = {
+    const std::string unreadable[] = {
         "",
         "not json",
         "[" + std::string(stack),
         R"({"stacks":[]})",
-        "[" + std::string(stack) + R"(,{"place":{"ground":{}},"screenX":0,"screenY":0,"radii":[10]}])",
-        "[" + std::string(stack) + R"(,{"place":{},"screenX":0,"screenY":0,"across":5,"radii":[10]}])",
-        R"([{"place":{"ground":{}},"screenX":0,"screenY":0,"across":5,"radii":[10],"look":"classic"}])",
         "[" + std::string(stack) + "," + deep + "]",
     };
-    for (const std::string& data : damaged) {
+    for (const std::string& data : unreadable) {
         store(data.c_str());
-        EXPECT_TRUE(m_memory.read().empty()) << data;
+        SnowmanMemory memory(m_defaults);
+        EXPECT_TRUE(memory.read().empty()) << data;
+        memory.write({});
+        EXPECT_EQ(stored(), QByteArray::fromStdString(data)) << "written over with no snowman standing";
+        memory.write(standing);
+        EXPECT_EQ(SnowmanMemory(m_defaults).read(), standing) << "a snowman built takes its place";
     }
     m_defaults.setText(SnowmanMemory::key, QString::fromLatin1(R"([)") + QString::fromLatin1(stack) + u']');
-    EXPECT_TRUE(m_memory.read().empty()) << "a text, not data";
+    SnowmanMemory memory(m_defaults);
+    EXPECT_TRUE(memory.read().empty()) << "a text, not data";
+    memory.write({});
+    EXPECT_TRUE(m_defaults.text(SnowmanMemory::key));
+}
+
+TEST_F(SnowmanMemoryTest, AMistypedStackIsLeftOutAloneAndTheNextWriteKeepsTheOthers)
+{
+    const std::string good = Json(standing[1]).dump();
+    const std::string mistyped[] = {
+        R"({"place":{"ground":{}},"screenX":0,"screenY":0,"radii":[10]})", // no across
+        R"({"place":{},"screenX":0,"screenY":0,"across":5,"radii":[10]})",
+        R"({"place":{"ground":{}},"screenX":"0","screenY":0,"across":5,"radii":[10]})",
+        R"({"place":{"ground":{}},"screenX":0,"screenY":0,"across":5,"radii":[10],"look":"classic"})",
+        "7",
+    };
+    for (const std::string& bad : mistyped) {
+        store(("[" + good + "," + bad + "," + good + "]").c_str());
+        SnowmanMemory memory(m_defaults);
+        const test::LogCapture log("nivola.desk");
+        const std::vector<SavedStack> read = memory.read();
+        EXPECT_EQ(read, (std::vector<SavedStack>{standing[1], standing[1]})) << bad;
+        EXPECT_EQ(log.lines.size(), 1) << log.lines.join(u'\n').toStdString();
+        memory.write(read); // the snow world's next save
+        EXPECT_EQ(SnowmanMemory(m_defaults).read(), read) << bad;
+    }
+}
+
+TEST_F(SnowmanMemoryTest, RestoresAtMostSixtyBallsAndKeepsTheStacksAfterThemStored)
+{
+    // Twenty-five snowmen of three balls: twenty come back, five stay stored.
+    std::vector<SavedStack> saved(25, standing[0]);
+    for (std::size_t index = 0; index < saved.size(); ++index)
+        saved[index].across = double(index);
+    m_memory.write(saved);
+
+    SnowmanMemory relaunched(m_defaults);
+    std::vector<SavedStack> back = relaunched.read();
+    ASSERT_EQ(back.size(), 20U);
+    EXPECT_EQ(back, std::vector<SavedStack>(saved.begin(), saved.begin() + 20));
+
+    // One of them melts: the save after keeps the five never restored behind the nineteen.
+    back.erase(back.begin());
+    relaunched.write(back);
+    std::vector<SavedStack> kept = back;
+    kept.insert(kept.end(), saved.begin() + 20, saved.end());
+    EXPECT_EQ(parseJson<ParsedJson>(stored().value()).get<std::vector<SavedStack>>(), kept);
 }
 
 TEST_F(SnowmanMemoryTest, ReadsNothingLargerThanItsLimit)

@@ -15,6 +15,7 @@ namespace nivola {
 namespace {
 
 using namespace TreeArt;
+using test::alphaAt;
 using test::colourAt;
 using test::near;
 
@@ -284,6 +285,22 @@ TEST(TreeArt, KeepsEveryTopperOnTheCanvas)
             EXPECT_GT(inkTop(tree), tree.shape.height + 0.7 * TreeShape::topperSize(level));
         }
     }
+}
+
+TEST(TreeArt, thePickersTileIsTheSmallestTreeWithItsStarAndLights)
+{
+    const QImage& tree = TreeArt::tileIcon();
+    EXPECT_EQ(tree.deviceIndependentSize(), QSizeF(228, 224));
+    EXPECT_EQ(tree.size(), QSize(456, 448));
+    EXPECT_EQ(&TreeArt::tileIcon(), &tree);
+    // The foot stands at (114, 8), y up; the tree is 150 pt tall and 128 pt wide at its hem.
+    const QColor green = colourAt(tree, {114, 60});
+    EXPECT_GT(green.greenF(), green.redF()) << "the green of the tiers";
+    EXPECT_EQ(alphaAt(tree, {6, 60}), 0) << "beside the tree";
+    const QColor star = colourAt(tree, {114, 160});
+    EXPECT_GT(star.redF(), 0.8) << "the star over the tip";
+    EXPECT_GT(star.greenF(), 0.6) << "the star over the tip";
+    EXPECT_LT(star.blueF(), 0.5) << "the star over the tip";
 }
 
 } // namespace

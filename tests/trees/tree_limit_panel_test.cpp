@@ -1,8 +1,8 @@
 #include "trees/tree_limit_panel.h"
 
 #include "core/language_choice.h"
-#include "desk/snowman_walker.h"
 #include "platform/null_desktop.h"
+#include "snowman/snowman_walker.h"
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
 #include "support/qt_printers.h"

@@ -1,5 +1,7 @@
 #include "trees/trees_fixture.h"
 
+#include "platform/bounded_json.h"
+
 #include <gmock/gmock.h>
 
 namespace nivola::test {
@@ -14,7 +16,7 @@ const LedgeKey onTop{0, 0, 77};
 TEST_F(MemoryTest, ATreeIsWrittenWithItsDeadFieldsAndWithoutAnAbsentTopper)
 {
     SavedTree saved;
-    saved.place.value = SavedStack::Place::Window{77, u"xterm"_s, 600, 500};
+    saved.place.value = SavedPlace::Window{77, u"xterm"_s, 600, 500};
     saved.screenX = 0;
     saved.screenY = 0;
     saved.across = 50.5;
@@ -25,7 +27,7 @@ TEST_F(MemoryTest, ATreeIsWrittenWithItsDeadFieldsAndWithoutAnAbsentTopper)
         R"("across":50.5,"look":{"level":3,"trims":[]},"seed":18446744073709551615,"depths":[],"cap":0})");
 }
 
-TEST_F(MemoryTest, TheListIsReadLenientlyInItsLooksAndWholeOrNotAtAll)
+TEST_F(MemoryTest, TheListIsReadLenientlyInItsLooksAndEntryByEntry)
 {
     struct Case {
         const char* name = nullptr;
@@ -46,11 +48,11 @@ TEST_F(MemoryTest, TheListIsReadLenientlyInItsLooksAndWholeOrNotAtAll)
             R"([{"place":{"dock":{}},"screenX":0,"screenY":0,"across":5,)"
             R"("look":{"level":9,"topper":"bird"},"seed":1}])",
             {{5, TreeTopper::bird, {}}}, 1},
-        {"an entry without its seed loses the list",
+        {"an entry without its seed is left out alone",
             R"([{"place":{"ground":{}},"screenX":0,"screenY":0,"across":5,)"
             R"("look":{},"seed":1},{"place":{"ground":{}},"screenX":0,)"
             R"("screenY":0,"across":5,"look":{}}])",
-            {}},
+            {TreeLook()}, 1},
         {"a negative seed", R"([{"place":{"ground":{}},"screenX":0,"screenY":0,"across":5,"look":{},"seed":-1}])", {}},
         {"a look that is no object",
             R"([{"place":{"ground":{}},"screenX":0,"screenY":0,"across":5,"look":[],)"
@@ -62,7 +64,8 @@ TEST_F(MemoryTest, TheListIsReadLenientlyInItsLooksAndWholeOrNotAtAll)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         stored().setData(TreeMemory::key, c.json);
-        const std::vector<SavedTree> read = TreeMemory(stored()).read();
+        TreeMemory memory(stored());
+        const std::vector<SavedTree> read = memory.read();
         std::vector<TreeLook> looks;
         looks.reserve(read.size());
         for (const SavedTree& tree : read)
@@ -72,6 +75,77 @@ TEST_F(MemoryTest, TheListIsReadLenientlyInItsLooksAndWholeOrNotAtAll)
             EXPECT_EQ(read.front().seed, c.seed);
         }
     }
+}
+
+TEST_F(MemoryTest, AMistypedTreeIsLeftOutAndTheSaveAfterKeepsTheOthers)
+{
+    const QByteArray first = R"({"place":{"ground":{}},"screenX":0,"screenY":0,"across":500,"look":{},"seed":4})";
+    const QByteArray last = R"({"place":{"ground":{}},"screenX":0,"screenY":0,"across":1200,"look":{},"seed":6})";
+    const char* mistyped[] = {
+        R"({"place":{"ground":{}},"screenX":0,"screenY":0,"across":"700","look":{},"seed":5})",
+        R"({"place":{"ground":{}},"screenX":0,"screenY":0,"across":700,"look":{},"seed":-5})",
+        R"({"place":{"roof":{}},"screenX":0,"screenY":0,"across":700,"look":{},"seed":5})",
+        "null",
+    };
+    for (const char* bad : mistyped) {
+        SCOPED_TRACE(bad);
+        stored().setData(TreeMemory::key, "[" + first + "," + bad + "," + last + "]");
+        start();
+        trees->setShelves(withGround());
+        seconds(7);
+        ASSERT_EQ(trees->trees().size(), 2U);
+        const std::vector<SavedTree> kept = TreeMemory(stored()).read();
+        ASSERT_EQ(kept.size(), 2U) << "the save after the restore";
+        EXPECT_EQ(kept[0].seed, 4U);
+        EXPECT_EQ(kept[1].seed, 6U);
+        trees->stop();
+    }
+}
+
+TEST_F(MemoryTest, AnUnreadableListIsKeptUntilATreeIsPlanted)
+{
+    const QByteArray unreadable[] = {"[{", R"({"trees":[]})", "7"};
+    for (const QByteArray& data : unreadable) {
+        SCOPED_TRACE(data.toStdString());
+        stored().setData(TreeMemory::key, data);
+        start();
+        trees->setShelves(withGround());
+        seconds(13);
+        EXPECT_TRUE(trees->trees().empty());
+        EXPECT_EQ(stored().data(TreeMemory::key), data);
+        standing(ground, 800);
+        seconds(7);
+        EXPECT_EQ(TreeMemory(stored()).read().size(), 1U);
+        trees->stop();
+    }
+}
+
+TEST_F(MemoryTest, ThreeTreesComeBackAndTheOnesAfterStayStored)
+{
+    std::vector<SavedTree> saved(5);
+    for (std::size_t index = 0; index < saved.size(); ++index) {
+        saved[index].place.value = SavedPlace::Ground();
+        saved[index].across = 300.0 * double(index + 1);
+        saved[index].seed = index;
+    }
+    TreeMemory(stored()).write(saved);
+    start();
+    trees->setShelves(withGround());
+    seconds(7);
+    ASSERT_EQ(trees->trees().size(), 3U);
+
+    // One is dressed anew: the save after it keeps the two never restored behind the three.
+    trees->restyle(tree(0).id, TreeLook{4, TreeTopper::moon, {}});
+    seconds(7);
+    const QByteArray kept = stored().data(TreeMemory::key).value();
+    std::vector<std::uint64_t> seeds;
+    std::vector<std::int64_t> levels;
+    for (const SavedTree& entry : parseJson<ParsedJson>(kept).get<std::vector<SavedTree>>()) {
+        seeds.push_back(entry.seed);
+        levels.push_back(entry.look.level);
+    }
+    EXPECT_EQ(seeds, (std::vector<std::uint64_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(levels, (std::vector<std::int64_t>{4, 2, 2, 2, 2}));
 }
 
 TEST_F(MemoryTest, TheStandingTreesAreWrittenEverySixSecondsOnlyWhenTheyChangeAndNotWhileOneIsInTheAir)
@@ -188,7 +262,7 @@ TEST_F(MemoryTest, TreesStillWaitingForTheirPlaceAreWrittenBackWithThePlacedOnes
     const std::vector<SavedTree> kept = TreeMemory(stored()).read();
     ASSERT_EQ(kept.size(), 2U);
     EXPECT_EQ(kept[1].look.level, 3);
-    EXPECT_TRUE(std::holds_alternative<SavedStack::Place::Window>(kept[1].place.value));
+    EXPECT_TRUE(std::holds_alternative<SavedPlace::Window>(kept[1].place.value));
 }
 
 TEST_F(MemoryTest, AWriteIsSkippedWhileATreeStandsOnAWindowWithoutAKnownOwner)

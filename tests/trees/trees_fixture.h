@@ -2,7 +2,11 @@
 
 #include "core/core_fixtures.h"
 #include "core/random_source.h"
-#include "desk/snowballs_fixture.h"
+#include "platform/null_desktop.h"
+#include "platform/window_list.h"
+#include "support/given_desktop.h"
+#include "support/manual_compositor.h"
+#include "support/seeded_random.h"
 #include "trees/christmas_trees.h"
 #include "trees/tree_cards.h"
 #include "trees/tree_limit_snowman.h"
@@ -10,7 +14,6 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace nivola::test {
@@ -100,22 +103,6 @@ class CountedLimitSnowman final : public TreeLimitSnowman {
 public:
     void show() override { ++shown; }
     int shown = 0;
-};
-
-// Uniform numbers from a generator seeded by the test, so every run draws the same.
-class SeededRandom final : public RandomSource {
-public:
-    explicit SeededRandom(std::uint64_t seed)
-        : m_engine(seed)
-    {
-    }
-    double uniform(double low, double high) override
-    {
-        return low + (high - low) * std::generate_canonical<double, 53>(m_engine);
-    }
-
-private:
-    std::mt19937_64 m_engine;
 };
 
 // The trees on one 1920 × 1080 screen at the origin (and others where a test adds them), with

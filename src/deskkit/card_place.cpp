@@ -1,0 +1,38 @@
+#include "deskkit/card_place.h"
+
+#include <algorithm>
+
+namespace nivola {
+
+namespace {
+
+constexpr double gap = 10; // between the object and the card
+constexpr double inset = 8; // from the screen's edges
+constexpr double rise = 20; // of the card's bottom above the object's
+
+} // namespace
+
+QPointF place(const QRectF& object, const QRectF& visible, QSizeF card)
+{
+    // y up: top() is the lowest edge, bottom() the highest.
+    double x = object.right() + gap;
+    if (x + card.width() > visible.right() - inset)
+        x = std::max(visible.left() + inset, object.left() - gap - card.width());
+    double y = std::max(object.top() + rise, visible.top() + inset);
+    y = std::min(y, visible.bottom() - card.height() - inset);
+    return {x, y};
+}
+
+QRectF visibleAreaUnder(const QRectF& object, const std::vector<CardScreen>& screens)
+{
+    const QPointF foot(object.center().x(), object.top());
+    for (const CardScreen& screen : screens) {
+        // Half-open like a frame: a point on the top or right edge belongs to the next screen.
+        const QRectF& f = screen.frame;
+        if (foot.x() >= f.left() && foot.x() < f.right() && foot.y() >= f.top() && foot.y() < f.bottom())
+            return screen.visible;
+    }
+    return screens.empty() ? QRectF() : screens.front().visible;
+}
+
+} // namespace nivola

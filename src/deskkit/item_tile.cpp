@@ -1,0 +1,96 @@
+#include "deskkit/item_tile.h"
+
+#include "deskkit/card_style.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace nivola {
+
+namespace {
+
+constexpr double cornerRadius = 12;
+constexpr double borderWidth = 1.5;
+constexpr double titleSize = 10.5;
+constexpr double fillOn = 0.20;
+constexpr double fillHovered = 0.12;
+constexpr double fillIdle = 0.05;
+constexpr double titleOff = 0.80;
+const QColor borderOn = QColor::fromRgbF(0.4F, 0.7F, 1.0F);
+
+QFont titleFont()
+{
+    return cardFont(titleSize, QFont::Medium);
+}
+
+} // namespace
+
+ItemTile::ItemTile(const QImage& icon, const QString& title, bool on, const Look& look, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_icon(icon)
+    , m_on(on)
+    , m_look(look)
+{
+    setText(title);
+    setToolTip(title);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize ItemTile::sizeHint() const
+{
+    const QFontMetricsF metrics(titleFont());
+    const double height = 2 * m_look.paddingY + m_look.iconSide + m_look.spacing + metrics.height();
+    return {int(std::ceil(m_look.iconSide + 2 * m_look.paddingX)), int(std::ceil(height))};
+}
+
+QSize ItemTile::minimumSizeHint() const
+{
+    return {10, sizeHint().height()};
+}
+
+void ItemTile::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void ItemTile::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void ItemTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QColor ink = cardInk();
+    QColor fill = ink;
+    fill.setAlphaF(float(m_on ? fillOn : m_hovered ? fillHovered : fillIdle));
+    const QRectF tile = QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
+    painter.setPen(m_on ? QPen(borderOn, borderWidth) : QPen(Qt::NoPen));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(tile, cornerRadius, cornerRadius);
+
+    const double side = m_look.iconSide * (m_hovered ? m_look.hoverScale : 1);
+    const QPointF iconCentre(width() / 2.0, m_look.paddingY + m_look.iconSide / 2);
+    painter.drawImage(QRectF(iconCentre.x() - side / 2, iconCentre.y() - side / 2, side, side), m_icon);
+
+    QColor titleInk = ink;
+    titleInk.setAlphaF(float(m_on ? 1 : titleOff));
+    painter.setPen(titleInk);
+    const QFont font = titleFont();
+    painter.setFont(font);
+    const QRectF titleBox(m_look.paddingX, m_look.paddingY + m_look.iconSide + m_look.spacing,
+        width() - 2 * m_look.paddingX, QFontMetricsF(font).height());
+    const QString shown = QFontMetricsF(font).elidedText(text(), Qt::ElideRight, titleBox.width());
+    painter.drawText(titleBox, Qt::AlignCenter, shown);
+}
+
+} // namespace nivola

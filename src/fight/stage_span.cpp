@@ -1,0 +1,65 @@
+#include "fight/stage_span.h"
+
+#include "core/random_source.h"
+#include "platform/coordinate_space.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+namespace nivola {
+
+namespace {
+
+constexpr double halfSpan = 360; // a show spans at most 720 pt
+constexpr double dockGap = 10; // a work area starting this far above the bottom leaves room for a dock
+constexpr double keepAway = 20; // from the dock and from the screen's edge
+constexpr double shortestStretch = 280;
+
+} // namespace
+
+std::vector<StageScreen> stageScreens(const std::vector<QRectF>& frames, const CoordinateSpace& space)
+{
+    std::vector<StageScreen> screens;
+    const QList<QScreen*> shown = QGuiApplication::screens();
+    for (const QRectF& frame : frames) {
+        QRectF visible = frame;
+        for (const QScreen* screen : shown) {
+            if (space.toGlobal(QRectF(screen->geometry())) == frame)
+                visible = space.toGlobal(QRectF(screen->availableGeometry()));
+        }
+        screens.push_back({frame, visible});
+    }
+    return screens;
+}
+
+std::pair<double, double> stageSpan(
+    const VisitScreen& screen, const std::vector<StageScreen>& screens, RandomSource& random)
+{
+    const QRectF& frame = screen.frame;
+    const double middle = frame.center().x();
+    const std::pair<double, double> fallback{middle - halfSpan, middle + halfSpan};
+
+    const auto system
+        = std::find_if(screens.begin(), screens.end(), [&](const StageScreen& known) { return known.frame == frame; });
+    if (system == screens.end() || system->visible.y() - system->frame.y() < dockGap)
+        return fallback;
+
+    const double dockLeft = screen.dock ? screen.dock->minX : middle - frame.width() / 4;
+    const double dockRight = screen.dock ? screen.dock->maxX : middle + frame.width() / 4;
+    std::vector<std::pair<double, double>> candidates;
+    for (const auto& [left, right] : {std::pair{frame.left() + keepAway, dockLeft - keepAway},
+             std::pair{dockRight + keepAway, frame.right() - keepAway}}) {
+        if (right - left >= shortestStretch)
+            candidates.emplace_back(left, right);
+    }
+    if (candidates.empty())
+        return fallback;
+    const auto pick = std::min(candidates.size() - 1, std::size_t(random.uniform(0, double(candidates.size()))));
+    const auto [left, right] = candidates[pick];
+    const double centre = (left + right) / 2;
+    const double half = std::min(halfSpan, (right - left) / 2);
+    return {centre - half, centre + half};
+}
+
+} // namespace nivola

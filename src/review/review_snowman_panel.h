@@ -1,0 +1,64 @@
+#pragma once
+
+#include "kit/figure/figure_window.h"
+#include "review/review_model.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace nivola {
+
+class FigureWindowControl;
+class ReviewBubble;
+class SnowmanWalker;
+
+// The review snowman's panel at the bottom right of the main screen: the snowman walks in,
+// hops, and its bubble asks for a review; "not now", a sent review or 90 s without a star send
+// it away. The panel takes clicks only on the bubble, and the keyboard once clicked so that its
+// fields take typing. GUI thread.
+class ReviewSnowmanPanel final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize panelSize{400, 380};
+    static constexpr double standAt = 34; // pt from the right edge
+    static constexpr double bubbleDelay = 0.8; // s
+    static constexpr double patience = 90; // s without a star before it leaves
+    static constexpr double walkOut = 1.4; // s from leaving to closing
+
+    // `screen`: the main screen's frame in Qt's points (y down).
+    ReviewSnowmanPanel(ReviewModel::Services services, const FigureWindow::Services& figures, const QString& reason,
+        const std::optional<QString>& name, const QRect& screen);
+    ~ReviewSnowmanPanel() override;
+
+    // Walks in, shows the bubble and starts the wait for a star.
+    void start();
+    // Hides the bubble and walks out, then closes; nothing while the bubble is hidden.
+    void leave();
+    void hop();
+
+    ReviewModel& model() { return m_model; }
+    ReviewBubble& bubble() { return *m_bubble; }
+    SnowmanWalker& walker() { return *m_walker; }
+
+Q_SIGNALS:
+    // It walked out and is hidden; its owner lets it go.
+    void closed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void close();
+    void applyRegions();
+
+    Clock& m_clock;
+    UsageEvents& m_events;
+    ReviewModel m_model;
+    SnowmanWalker* m_walker;
+    ReviewBubble* m_bubble;
+    std::unique_ptr<FigureWindowControl> m_control;
+};
+
+} // namespace nivola

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/core_fixtures.h"
+#include "deskkit/card_window.h"
+#include "deskkit/send_destinations.h"
+#include "platform/null_desktop.h"
+#include "platform/outside_clicks.h"
+
+#include <QCoreApplication>
+#include <QWindow>
+
+namespace nivola::test {
+
+// Friends to send to, or none.
+class CountedDestinations final : public SendDestinations {
+public:
+    bool any() const override { return anyone; }
+    bool anyone = true;
+};
+
+// A card's window as the desk opens it, on one 1920 × 1080 screen without a compositor; presses
+// elsewhere are never heard off the desktop.
+class DressCardTest : public SettingsTest {
+protected:
+    static constexpr int screenHeight = 1080;
+
+    void SetUp() override { launch(); }
+
+    CardWindow::Services windowServices()
+    {
+        return {levels, compositor, *clicks, [] {
+                    return CoordinateSpace({ScreenArea{{0, 0, 1920, screenHeight}, 1, {0, 0, 1920, screenHeight}}});
+                }};
+    }
+
+    // Lets the card catch up with its last click.
+    static void settle() { QCoreApplication::processEvents(); }
+
+    // The window's area in global points (y up).
+    static QRectF globalArea(const QWidget& window)
+    {
+        const QRect g = window.geometry();
+        return {double(g.x()), double(screenHeight - g.y() - g.height()), double(g.width()), double(g.height())};
+    }
+
+    NullWindowLevels levels;
+    NullCompositor compositor;
+    std::unique_ptr<OutsideClicks> clicks = OutsideClicks::make();
+    CountedDestinations destinations;
+};
+
+} // namespace nivola::test

@@ -1,0 +1,217 @@
+#include "app/desk_snow_world.h"
+#include "core/attention_queue.h"
+#include "core/core_fixtures.h"
+#include "desk/desk_desktop_fixture.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/root_windows.h"
+#include "platform/window_owners.h"
+#include "support/canvas_probe.h"
+#include "support/wait.h"
+#include "support/x11_tools.h"
+#include "trees/tree_limit_panel.h"
+#include "trees/tree_memory.h"
+#include "weather/snow_controller.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace nivola {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Generous for a machine drawing in software and busy with other builds.
+constexpr int settles = 20000; // ms
+
+int xdotool(const QStringList& arguments)
+{
+    return test::runTool(u"xdotool"_s, arguments);
+}
+
+// The desk snow world with its trees and the weather on the session's desktop, as the program
+// makes them; the trees the test stores before `start` stand when the world starts.
+class TreesDesktop : public test::DeskDesktopTest {
+protected:
+    using Tree = ChristmasTrees::Tree;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DeskDesktopTest::SetUp());
+        launch();
+        settings().setWeather(ScreenWeather::snow);
+        moveTo({700, 500});
+    }
+
+    void TearDown() override
+    {
+        quit();
+        DeskDesktopTest::TearDown();
+    }
+
+    void start()
+    {
+        m_world = std::make_unique<DeskSnowWorld>(deskServices());
+        m_weather = weatherFeeding(m_world->feed());
+        ASSERT_TRUE(
+            test::waitUntil([&] { return m_world->trees().running() && m_world->trees().hasShelves(); }, settles));
+    }
+    // The program ends: the weather first, which reports to the world's feed.
+    void quit()
+    {
+        m_weather.reset();
+        m_world.reset();
+    }
+
+    const std::vector<std::unique_ptr<Tree>>& trees() { return m_world->christmasTrees().trees(); }
+    // The only tree, once it stands fully grown.
+    const Tree* grown()
+    {
+        return trees().size() == 1 && trees()[0]->support && trees()[0]->growth >= 1 ? trees()[0].get() : nullptr;
+    }
+
+    // Root pixels of a global point, and back.
+    static QPoint rootOf(Vec2d global)
+    {
+        const CoordinateSpace space = CoordinateSpace::current();
+        return space.toNative(space.fromGlobal(QPointF(global.x, global.y))).toPoint();
+    }
+    static Vec2d globalOf(QPoint root)
+    {
+        const CoordinateSpace space = CoordinateSpace::current();
+        const QPointF global = space.toGlobal(space.fromNative(QPointF(root)));
+        return {global.x(), global.y()};
+    }
+    static void moveTo(QPoint root) { xdotool({u"mousemove"_s, QString::number(root.x()), QString::number(root.y())}); }
+    // The pointer rests at a point for a few frames, as a user's does, and clicks there.
+    static void clickAt(QPoint root)
+    {
+        moveTo(root);
+        QTest::qWait(400);
+        xdotool({u"click"_s, u"1"_s});
+    }
+
+    std::unique_ptr<DeskSnowWorld> m_world;
+    std::unique_ptr<SnowController> m_weather;
+};
+
+// Mostly the tree's green in a patch of the screen around a point (root pixels).
+bool greenAt(QPoint point)
+{
+    const QImage screen = test::grabScreen();
+    int green = 0;
+    for (int dy = -6; dy <= 6; dy += 2) {
+        for (int dx = -6; dx <= 6; dx += 2) {
+            const QColor colour = screen.pixelColor(point + QPoint(dx, dy));
+            green += colour.green() > colour.red() + 40 && colour.green() > colour.blue() ? 1 : 0;
+        }
+    }
+    return green > 20;
+}
+
+TEST_F(TreesDesktop, AGrownTreeStandsOnTheGroundAndAgainAfterARelaunch)
+{
+    start();
+    m_world->trees().grow();
+    ASSERT_TRUE(test::waitUntil([&] { return grown() != nullptr; }, settles)) << "no tree grew";
+    const LedgeKey ground{0, 0, LedgeKey::groundId};
+    EXPECT_EQ(grown()->support, ground);
+    EXPECT_EQ(grown()->foot.y, 4) << "on the bottom of the screen";
+    const Vec2d foot = grown()->foot;
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            return greenAt(rootOf(foot + Vec2d{0, 115}));
+        },
+        settles))
+        << "the tree does not show";
+    EXPECT_TRUE(events().names().contains(u"tree card opened"_s));
+
+    ASSERT_TRUE(test::waitUntil([&] { return TreeMemory(stored()).read().size() == 1; }, settles))
+        << "the tree was not written";
+    quit();
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return grown() != nullptr; }, settles)) << "the tree did not come back";
+    EXPECT_EQ(grown()->support, ground);
+    EXPECT_NEAR(grown()->foot.x, foot.x, 0.01);
+}
+
+TEST_F(TreesDesktop, ATreeOnAWindowTakesClicksOnlyOnItselfAndRidesTheWindow)
+{
+    const double top = globalOf(m_oneFrame.topLeft()).y;
+    const double middle = globalOf(m_oneFrame.center()).x;
+    SavedTree saved;
+    saved.place.value = SavedPlace::Window{m_one, windowOwners(m_desktop->windows()).at(m_one), middle, top};
+    saved.look = TreeLook{1, TreeTopper::star, {}}; // low enough for the room above the xterm
+    saved.seed = 5;
+    TreeMemory(stored()).write({saved});
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return grown() != nullptr; }, settles)) << "the tree was not put up";
+    ASSERT_EQ(grown()->support->id, m_one);
+    EXPECT_NEAR(grown()->foot.y, top - 1, 3) << "on the top edge of the window's frame";
+    EXPECT_NEAR(grown()->foot.x, middle, 3);
+
+    // Beside the tree in its window's panel, over the xterm's top: the xterm takes the click.
+    const Vec2d foot = grown()->foot;
+    ASSERT_TRUE(test::activate(m_two));
+    clickAt(rootOf(foot + Vec2d{-100, -5}));
+    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == m_one; })) << "a click beside the tree stopped";
+    EXPECT_FALSE(events().names().contains(u"tree card opened"_s));
+
+    // On its trunk, over the desktop: the tree takes it.
+    ASSERT_TRUE(test::activate(m_two));
+    clickAt(rootOf(foot + Vec2d{0, 12}));
+    EXPECT_TRUE(test::waitUntil([&] { return events().names().contains(u"tree card opened"_s); }))
+        << "a click on the tree did not reach it";
+    EXPECT_EQ(test::activeWindow(), m_two) << "a click on the tree reached what lies under it";
+    moveTo({1700, 500});
+
+    // The window is dragged 200 pixels to the right, a few pixels a frame.
+    for (int step = 1; step <= 50; ++step) {
+        xdotool({u"windowmove"_s, QString::number(m_one), QString::number(m_oneFrame.x() + 4 * step),
+            QString::number(m_oneFrame.y())});
+        QTest::qWait(25);
+    }
+    test::waitUntil(
+        [&] { return grown() && grown()->support && std::abs(grown()->foot.x - foot.x - 200) <= 5; }, settles);
+    ASSERT_TRUE(grown() && grown()->support) << "fell off the window";
+    EXPECT_EQ(grown()->support->id, m_one);
+    EXPECT_NEAR(grown()->foot.x - foot.x, 200, 5) << "rode along with the window";
+}
+
+TEST_F(TreesDesktop, TheThirdRefusalAtTheLimitBringsTheLimitSnowmanAtTheBottomRight)
+{
+    std::vector<SavedTree> saved;
+    for (const double x : {400.0, 700.0, 1000.0}) {
+        SavedTree tree;
+        tree.place.value = SavedPlace::Ground{};
+        tree.across = x;
+        tree.look = TreeLook{1, TreeTopper::star, {}};
+        tree.seed = 3;
+        saved.push_back(tree);
+    }
+    TreeMemory(stored()).write(saved);
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return trees().size() == 3; }, settles));
+
+    TreeLimitSnowmanShow& snowmen = m_world->limitSnowman();
+    m_world->trees().grow();
+    m_world->trees().grow();
+    EXPECT_EQ(snowmen.current(), nullptr) << "the first two refusals open a card";
+    m_world->trees().grow();
+    ASSERT_NE(snowmen.current(), nullptr);
+    const TreeLimitPanel& panel = *snowmen.current();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(panel.geometry(), QRect(screen.right() + 1 - 322, screen.bottom() + 1 - 176, 322, 176));
+
+    const qreal ratio = panel.devicePixelRatio();
+    const QRect standing(QPoint(screen.right() - 70, screen.bottom() - 120) * ratio, QSize(70, 120) * ratio);
+    EXPECT_TRUE(test::waitUntil([&] { return test::redPixels(test::grabScreen(), standing) > 50; }, settles))
+        << "no snowman at the bottom right";
+    EXPECT_TRUE(test::waitUntil([&] { return snowmen.current() == nullptr; }, settles)) << "it never left";
+}
+
+} // namespace
+} // namespace nivola
