@@ -166,12 +166,12 @@ void AppDelegate::answerRequest(int id, bool accept)
 {
     // Runs on by itself; a failure is reported once and not retried: a request still open on
     // the server comes back with a later sync.
-    [](QPointer<AppDelegate> self, int id, bool accept) -> QCoro::Task<> {
+    [](QPointer<AppDelegate> self, int requestId, bool accepted) -> QCoro::Task<> {
         if (!self || !self->friends)
             co_return;
         std::optional<ReportedError> failure;
         try {
-            co_await self->friends->answer(id, accept);
+            co_await self->friends->answer(requestId, accepted);
         } catch (const ServerError& error) {
             failure = ReportedError{error.localizedDescription(), {}, std::nullopt};
         }
