@@ -1,8 +1,9 @@
 # Warnings every target of ours shares, the build's own tools among them. A switch over an
 # enumeration names every case (or has a default) in every build: stored enumerations name their
 # cases that way (platform/case_names.h).
+# No declaration hides a member or a name of an enclosing scope (-Wshadow).
 add_library(nivola_warnings INTERFACE)
-target_compile_options(nivola_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror=switch)
+target_compile_options(nivola_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Werror=switch)
 if(NIVOLA_WERROR)
   target_compile_options(nivola_warnings INTERFACE -Werror)
 endif()

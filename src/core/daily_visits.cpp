@@ -10,10 +10,10 @@
 namespace nivola {
 
 DailyVisits::DailyVisits(
-    QString key, Visitor visitor, Wait wait, Defaults& defaults, Clock& clock, RandomSource& random)
-    : key(std::move(key))
-    , visitor(visitor)
-    , wait(wait)
+    QString dateKey, Visitor who, Wait waitRange, Defaults& defaults, Clock& clock, RandomSource& random)
+    : key(std::move(dateKey))
+    , visitor(who)
+    , wait(waitRange)
     , m_defaults(defaults)
     , m_clock(clock)
     , m_random(random)

@@ -33,7 +33,7 @@ public:
         double low = 0, high = 0; // seconds, both ends included
     };
 
-    DailyVisits(QString key, Visitor visitor, Wait wait, Defaults& defaults, Clock& clock, RandomSource& random);
+    DailyVisits(QString dateKey, Visitor who, Wait waitRange, Defaults& defaults, Clock& clock, RandomSource& random);
 
     // The periodic check; the owner calls it on every step before it looks at `nextAt`.
     void tick(double now);

@@ -88,18 +88,18 @@ NLOHMANN_JSON_NAMESPACE_BEGIN
 template <nivola::JsonCoded Record>
 struct adl_serializer<Record, void> {
     template <typename Document>
-    static void to_json(Document& json, const Record& record)
+    static void to_json(Document& document, const Record& record)
     {
-        json = Document::object();
-        std::apply([&](const auto&... field) { (nivola::json_detail::write(json, record, field), ...); },
+        document = Document::object();
+        std::apply([&](const auto&... field) { (nivola::json_detail::write(document, record, field), ...); },
             nivola::JsonRecord<Record>::fields);
     }
     template <typename Document>
-    static void from_json(const Document& json, Record& record)
+    static void from_json(const Document& document, Record& record)
     {
-        if (!json.is_object())
-            throw Document::type_error::create(302, "a record must be a JSON object", &json);
-        std::apply([&](const auto&... field) { (nivola::json_detail::read(json, record, field), ...); },
+        if (!document.is_object())
+            throw Document::type_error::create(302, "a record must be a JSON object", &document);
+        std::apply([&](const auto&... field) { (nivola::json_detail::read(document, record, field), ...); },
             nivola::JsonRecord<Record>::fields);
     }
 };
@@ -107,34 +107,34 @@ struct adl_serializer<Record, void> {
 template <>
 struct adl_serializer<QString> {
     template <typename Document>
-    static void to_json(Document& json, const QString& text)
+    static void to_json(Document& document, const QString& text)
     {
-        json = text.toStdString();
+        document = text.toStdString();
     }
     template <typename Document>
-    static void from_json(const Document& json, QString& text)
+    static void from_json(const Document& document, QString& text)
     {
-        text = QString::fromStdString(json.template get<std::string>());
+        text = QString::fromStdString(document.template get<std::string>());
     }
 };
 
 template <typename T>
 struct adl_serializer<std::optional<T>> {
     template <typename Document>
-    static void to_json(Document& json, const std::optional<T>& value)
+    static void to_json(Document& document, const std::optional<T>& value)
     {
         if (value)
-            json = *value;
+            document = *value;
         else
-            json = nullptr;
+            document = nullptr;
     }
     template <typename Document>
-    static void from_json(const Document& json, std::optional<T>& value)
+    static void from_json(const Document& document, std::optional<T>& value)
     {
-        if (json.is_null())
+        if (document.is_null())
             value.reset();
         else
-            value = json.template get<T>();
+            value = document.template get<T>();
     }
 };
 

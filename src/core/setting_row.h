@@ -66,10 +66,10 @@ struct SettingRow {
     // A step after an assignment, given the value before it.
     using Step = void (*)(Owner&, const Value& old);
 
-    SettingRow(const char* key, Fallback<Value> fallback, Signal signal)
-        : key(key)
-        , fallback(std::move(fallback))
-        , signal(signal)
+    SettingRow(const char* storedKey, Fallback<Value> byDefault, Signal changed)
+        : key(storedKey)
+        , fallback(std::move(byDefault))
+        , signal(changed)
     {
         if constexpr (StoredByDefault<Value>) {
             read = &StoredForm<Value>::read;

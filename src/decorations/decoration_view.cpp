@@ -548,12 +548,12 @@ void DecorationView::mouseDragged(QPointF global)
         redraw();
         setFrame(frame);
     } else if (m_drag) {
-        const QPointF moved = global - m_drag->start;
-        if (!m_drag->moved && std::hypot(moved.x(), moved.y()) <= dragThreshold)
+        const QPointF offset = global - m_drag->start;
+        if (!m_drag->moved && std::hypot(offset.x(), offset.y()) <= dragThreshold)
             return;
         m_drag->moved = true;
         const QSizeF size = m_panel->frame().size();
-        setFrame(QRectF(m_drag->origin + moved, size));
+        setFrame(QRectF(m_drag->origin + offset, size));
     }
 }
 

@@ -28,15 +28,15 @@ std::vector<Ball*> SnowWorld::stack(const Ball& ball)
         bottom = below;
     }
     const BallsAbove above = ballsAbove();
-    std::vector<Ball*> balls{bottom};
-    while (balls.size() < std::size_t(longestWalk)) {
-        const std::optional<int> upper = above.above(balls.back()->id);
+    std::vector<Ball*> stacked{bottom};
+    while (stacked.size() < std::size_t(longestWalk)) {
+        const std::optional<int> upper = above.above(stacked.back()->id);
         Ball* next = upper ? find(*upper) : nullptr;
         if (!next)
             break;
-        balls.push_back(next);
+        stacked.push_back(next);
     }
-    return balls;
+    return stacked;
 }
 
 BallsAbove SnowWorld::ballsAbove() const

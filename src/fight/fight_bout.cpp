@@ -7,24 +7,24 @@
 
 namespace nivola {
 
-Fighter::Fighter(double x, double way, RandomSource& random)
-    : x(x)
+Fighter::Fighter(double startX, double way, RandomSource& random)
+    : x(startX)
     , size(random.uniform(0.9, 1.08))
     , pace(random.uniform(0.9, 1.12))
     , lastWay(way)
 {
 }
 
-Bout::Bout(const QRectF& screen, bool sent, Story story, RandomSource& random)
-    : screen(screen)
-    , floor(screen.y())
-    , scale(story.scale)
-    , sent(sent)
-    , story(std::move(story))
-    , men{Fighter(this->story.spawn[0], 1, random), Fighter(this->story.spawn[1], -1, random)}
+Bout::Bout(const QRectF& fightScreen, bool askedFor, Story fightStory, RandomSource& random)
+    : screen(fightScreen)
+    , floor(fightScreen.y())
+    , scale(fightStory.scale)
+    , sent(askedFor)
+    , story(std::move(fightStory))
+    , men{Fighter(story.spawn[0], 1, random), Fighter(story.spawn[1], -1, random)}
 {
     for (std::size_t i = 0; i < men.size(); ++i)
-        men[i].moves = this->story.acts.front()[i];
+        men[i].moves = story.acts.front()[i];
 }
 
 QPointF Flight::position() const

@@ -43,7 +43,7 @@ struct Effect {
 
 // One snowman of a bout.
 struct Fighter {
-    Fighter(double x, double way, RandomSource& random);
+    Fighter(double startX, double way, RandomSource& random);
 
     double x = 0; // global x of its bottom centre
     double size = 1; // its own size factor
@@ -77,7 +77,7 @@ struct Fighter {
 struct Bout {
     // The fight on `screen` at the start of `story`: each fighter rises at its spawn facing the
     // other, with its moves of the first act.
-    Bout(const QRectF& screen, bool sent, Story story, RandomSource& random);
+    Bout(const QRectF& fightScreen, bool askedFor, Story fightStory, RandomSource& random);
 
     QRectF screen; // global, y up
     double floor = 0; // y of that screen's bottom edge

@@ -132,10 +132,10 @@ void ReviewModel::send()
     ReviewBody body{
         m_stars, text, consent, consent ? std::optional(m_firstName.trimmed()) : std::nullopt, m_services.version};
     // The answer goes nowhere once the snowman has gone.
-    [](QPointer<ReviewModel> self, ServerAPI& api, ReviewBody body) -> QCoro::Task<> {
+    [](QPointer<ReviewModel> self, ServerAPI& api, ReviewBody review) -> QCoro::Task<> {
         std::optional<QString> failure;
         try {
-            co_await api.send<ParsedJson>(u"api/review"_s, body);
+            co_await api.send<ParsedJson>(u"api/review"_s, review);
         } catch (const ServerError& error) {
             failure = error.localizedDescription();
         }
@@ -144,7 +144,7 @@ void ReviewModel::send()
         if (failure)
             self->failed(*failure);
         else
-            self->sent(!body.text.isEmpty(), body.consent);
+            self->sent(!review.text.isEmpty(), review.consent);
     }(QPointer(this), m_services.api, std::move(body));
 }
 

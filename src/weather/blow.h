@@ -11,8 +11,8 @@ float windPush(Wind wind, double mediaSeconds);
 // The running wind push inside one particle field. Stepped once a frame on the field's render
 // thread, under its screen's loop lock, before the field moves its particles.
 struct Blow {
-    explicit Blow(float strength)
-        : strength(strength)
+    explicit Blow(float startStrength)
+        : strength(startStrength)
     {
     }
 

@@ -164,8 +164,8 @@ void ScreenSaver::watchSystem()
         close(u"screens changed"_s);
     });
     connect(application, &QGuiApplication::screenRemoved, this, [this] { close(u"screens changed"_s); });
-    for (QScreen* screen : QGuiApplication::screens())
-        watchScreen(screen);
+    for (QScreen* each : QGuiApplication::screens())
+        watchScreen(each);
 }
 
 void ScreenSaver::watchScreen(QScreen* screen)

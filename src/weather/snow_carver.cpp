@@ -133,8 +133,8 @@ void SnowCarver::carveDrift(SnowDrift& drift, Vec2 p, Vec2 v)
     }
     const float flying = rest - heap;
     if (flying > LooseSnow::leastLoose) {
-        const Vec2 base{carveCarry * v.x, carveUp + carveUpPerSpeed * std::min(length(v), carveFastest)};
-        m_loose.spawnGrains(0, flying, {p.x, p.y + carveLift}, base, carveSpread, carveJitter);
+        const Vec2 thrown{carveCarry * v.x, carveUp + carveUpPerSpeed * std::min(length(v), carveFastest)};
+        m_loose.spawnGrains(0, flying, {p.x, p.y + carveLift}, thrown, carveSpread, carveJitter);
     }
 }
 

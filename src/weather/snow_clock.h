@@ -8,9 +8,9 @@ namespace nivola {
 // The time and the wind of one snow field, which all its parts read: the field's own clock,
 // the wind push that has built up in it and the light breeze that always blows besides.
 struct SnowClock {
-    // `now` is a random start, so that screens do not move in step.
-    explicit SnowClock(double now)
-        : now(now)
+    // `start` is random, so that screens do not move in step.
+    explicit SnowClock(double start)
+        : now(start)
     {
     }
 

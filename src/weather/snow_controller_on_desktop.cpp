@@ -19,12 +19,12 @@ std::unique_ptr<SnowController> SnowController::onDesktop(AppSettings& settings,
         .watcher = watcher,
         .weatherScreens = [&settings] { return screenSpots(settings.weatherScreens(), CoordinateSpace::current()); },
         .makeScreen =
-            [&desktop, &clock](const ScreenSpot& spot, ScreenWeather weather, SnowWatcher* screenWatcher, bool behind,
-                bool above, const QImage& backdrop) {
+            [&desktop, &clock](const ScreenSpot& spot, ScreenWeather screenWeather, SnowWatcher* screenWatcher,
+                bool behind, bool above, const QImage& backdrop) {
                 // The desktop's "reduce animations", as it is when the weather is made.
                 const SnowScreen::Services services{
                     .levels = desktop.levels(), .clock = clock, .reduceMotion = desktop.accessibility().reduceMotion()};
-                return SnowScreen::make(spot, weather, screenWatcher, behind, above, services, backdrop);
+                return SnowScreen::make(spot, screenWeather, screenWatcher, behind, above, services, backdrop);
             },
         .clock = clock,
         .windows = desktop.windows(),

@@ -68,13 +68,13 @@ int SnowDrift::columnsFor(float width)
     return int(std::min(count, mostColumns));
 }
 
-SnowDrift::SnowDrift(Random& random, bool opensAtEnds, float x, float y, float width, float depth, float cornerRadius)
+SnowDrift::SnowDrift(Random& random, bool slidesOff, float x, float y, float width, float nominalDepth, float corner)
     : origin{x, y}
     , track{x, y}
     , spillAt{random.uniform(spillLeast, spillMost), random.uniform(spillLeast, spillMost)}
-    , cornerRadius(cornerRadius)
-    , depth(depth)
-    , opensAtEnds(opensAtEnds)
+    , cornerRadius(corner)
+    , depth(nominalDepth)
+    , opensAtEnds(slidesOff)
     , phases{random.uniform(0, 2 * std::numbers::pi_v<float>), random.uniform(0, 2 * std::numbers::pi_v<float>)}
 {
     const auto count = std::size_t(columnsFor(width));

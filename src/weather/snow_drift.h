@@ -52,7 +52,7 @@ struct SnowDrift {
     static constexpr float shakingAgitation = 3;
 
     // The spill thresholds and capacity phases are drawn from `random`.
-    SnowDrift(Random& random, bool opensAtEnds, float x, float y, float width, float depth, float cornerRadius);
+    SnowDrift(Random& random, bool slidesOff, float x, float y, float width, float nominalDepth, float corner);
 
     // How many columns a surface `width` points wide gets: 2 at the least.
     static int columnsFor(float width);

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CardPlace,
         PlaceCase{"screenTooShort", {100, 50, 60, 150}, {0, 0, 1920, 200}, {170, -100}},
         // On the screen to the right, near its right edge.
         PlaceCase{"secondScreen", {3000, 100, 60, 150}, rightScreen, {2650, 120}}),
-    [](const ::testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PlaceCase>& testCase) { return testCase.param.name; });
 
 TEST(CardScreenUnder, IsTheScreenUnderTheMiddleOfTheObjectsBottomElseTheMain)
 {

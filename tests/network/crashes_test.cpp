@@ -232,8 +232,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, CrashChildTest,
         Ending{"overflow", SIGSEGV, "signal 11"}, Ending{"thread-overflow", SIGSEGV, "signal 11"},
         Ending{"exception", SIGABRT, "exception std::runtime_error: snow ran out"}, Ending{"quit", std::nullopt, {}},
         Ending{"term", std::nullopt, {}}),
-    [](const ::testing::TestParamInfo<Ending>& info) {
-        std::string name = info.param.how;
+    [](const ::testing::TestParamInfo<Ending>& testCase) {
+        std::string name = testCase.param.how;
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });

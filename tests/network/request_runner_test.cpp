@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, UnreachableApiTest,
                 return api->base();
             },
             0, std::nullopt}),
-    [](const ::testing::TestParamInfo<Unreachable>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Unreachable>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RequestRunnerTest, AnErrorStatusIsAnAnswerAndNeverMovesToTheBackup)
 {

@@ -32,10 +32,10 @@ public:
         QByteArray header(const QByteArray& name) const; // empty when absent
     };
     struct Response {
-        Response(int status = 200, QByteArray body = {}, QList<QPair<QByteArray, QByteArray>> headers = {})
-            : status(status)
-            , body(std::move(body))
-            , headers(std::move(headers))
+        Response(int code = 200, QByteArray content = {}, QList<QPair<QByteArray, QByteArray>> extraHeaders = {})
+            : status(code)
+            , body(std::move(content))
+            , headers(std::move(extraHeaders))
         {
         }
         // In place of an answer: nothing at all, so the client waits until it gives up.

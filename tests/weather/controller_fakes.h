@@ -128,13 +128,14 @@ public:
 // A screen's panels that only record what the controller asks of them.
 class FakeScreen final : public WeatherScreen {
 public:
-    FakeScreen(const ScreenSpot& spot, bool behind, bool above, const QImage& backdrop, const Clock& clock)
-        : spot(spot)
-        , behind(behind)
-        , above(above)
-        , backdrop(backdrop)
-        , clock(clock)
-        , shownSince(clock.now())
+    FakeScreen(const ScreenSpot& givenSpot, bool givenBehind, bool givenAbove, const QImage& givenBackdrop,
+        const Clock& givenClock)
+        : spot(givenSpot)
+        , behind(givenBehind)
+        , above(givenAbove)
+        , backdrop(givenBackdrop)
+        , clock(givenClock)
+        , shownSince(givenClock.now())
     {
     }
 
