@@ -208,7 +208,7 @@ TEST_F(AppDelegateTest, FinishingOnboardingTurnsLaunchAtLoginOnOnce)
 TEST_F(AppDelegateTest, ATreeForTheDecorationsBringsSnowAndWaitsForASurface)
 {
     AppDelegate& delegate = makeRecorded();
-    test::FakeSnowWorld& world = *this->world;
+    test::FakeSnowWorld& snowWorld = *world;
     delegate.settings().setWeather(ScreenWeather::rain);
 
     delegate.decorateTree();
@@ -216,18 +216,18 @@ TEST_F(AppDelegateTest, ATreeForTheDecorationsBringsSnowAndWaitsForASurface)
     EXPECT_EQ(events().events.front().name, u"decorate tree"_s);
     EXPECT_EQ(events().events.front().properties.value(u"snowing"_s), false);
     m_clock.advance(1.0);
-    EXPECT_EQ(world.checks, 3); // at once, then every half second
-    world.ready = true;
+    EXPECT_EQ(snowWorld.checks, 3); // at once, then every half second
+    snowWorld.ready = true;
     m_clock.advance(AppDelegate::treeRetryDelay);
     EXPECT_EQ(steps.list, QStringList{u"tree"_s});
 
     // Never ready: the seventeenth check gives up.
     events().events.clear();
-    world.ready = false;
-    world.checks = 0;
+    snowWorld.ready = false;
+    snowWorld.checks = 0;
     delegate.decorateTree();
     m_clock.advance(20.0);
-    EXPECT_EQ(world.checks, AppDelegate::lastTreeAttempt + 1);
+    EXPECT_EQ(snowWorld.checks, AppDelegate::lastTreeAttempt + 1);
     EXPECT_EQ(events().names().last(), u"decorate tree failed"_s);
     EXPECT_EQ(events().events.back().properties.value(u"shown"_s), u"snow"_s);
 }
