@@ -1,5 +1,7 @@
 #include "desk/saved_stack.h"
 
+#include "deskkit/saved_json.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -9,35 +11,7 @@ namespace nivola {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-[[noreturn]] void mistyped(const ParsedJson& json, const std::string& what)
-{
-    throw ParsedJson::type_error::create(302, what, &json);
-}
-
-const ParsedJson& object(const ParsedJson& json)
-{
-    if (!json.is_object())
-        mistyped(json, "expected an object");
-    return json;
-}
-
-double number(const ParsedJson& json)
-{
-    if (!json.is_number())
-        mistyped(json, "expected a number");
-    return json.get<double>();
-}
-
-// A non-negative integer, exactly: never through a double.
-std::uint64_t unsignedInteger(const ParsedJson& json)
-{
-    if (json.is_number_unsigned())
-        return json.get<std::uint64_t>();
-    if (json.is_number_integer() && json.get<std::int64_t>() >= 0)
-        return std::uint64_t(json.get<std::int64_t>());
-    mistyped(json, "expected a non-negative integer");
-}
+using namespace saved;
 
 template <typename Item>
 std::vector<Item> list(const ParsedJson& json, Item (*item)(const ParsedJson&))
@@ -61,16 +35,8 @@ std::optional<std::vector<Item>> optionalList(const ParsedJson& json, const char
     return list(*it, item);
 }
 
-// JSON holds no infinity and no NaN: a write that needs one fails rather than storing null. The
-// writers build their object aside and hand it over whole: a JSON value whose conversion throws
+// The writers build their object aside and hand it over whole: a JSON value whose conversion throws
 // half way would leak what it already holds.
-double finite(double value)
-{
-    if (!std::isfinite(value))
-        throw Json::other_error::create(599, "a number that is not finite has no JSON form", nullptr);
-    return value;
-}
-
 Json finiteList(const std::vector<double>& values)
 {
     Json list = Json::array();

@@ -1,5 +1,7 @@
 #include "deskkit/saved_place.h"
 
+#include "deskkit/saved_json.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -8,39 +10,16 @@ namespace nivola {
 
 namespace {
 
+using namespace saved;
+
 const char* const groundKey = "ground";
 const char* const dockKey = "dock";
 const char* const windowKey = "window";
 
-[[noreturn]] void mistyped(const ParsedJson& json, const std::string& what)
-{
-    throw ParsedJson::type_error::create(302, what, &json);
-}
-
-const ParsedJson& object(const ParsedJson& json)
-{
-    if (!json.is_object())
-        mistyped(json, "expected an object");
-    return json;
-}
-
-double number(const ParsedJson& json)
-{
-    if (!json.is_number())
-        mistyped(json, "expected a number");
-    return json.get<double>();
-}
-
 // A window's number: a non-negative integer of 32 bits, exactly, never through a double.
 std::uint32_t windowNumber(const ParsedJson& json)
 {
-    std::uint64_t value = 0;
-    if (json.is_number_unsigned())
-        value = json.get<std::uint64_t>();
-    else if (json.is_number_integer() && json.get<std::int64_t>() >= 0)
-        value = std::uint64_t(json.get<std::int64_t>());
-    else
-        mistyped(json, "expected a non-negative integer");
+    const std::uint64_t value = unsignedInteger(json);
     if (value > std::numeric_limits<std::uint32_t>::max())
         mistyped(json, "a window number has 32 bits");
     return std::uint32_t(value);
@@ -51,14 +30,6 @@ QString text(const ParsedJson& json)
     if (!json.is_string())
         mistyped(json, "expected a text");
     return QString::fromStdString(json.get<std::string>());
-}
-
-// JSON holds no infinity and no NaN: a write that needs one fails rather than storing null.
-double finite(double value)
-{
-    if (!std::isfinite(value))
-        throw Json::other_error::create(599, "a number that is not finite has no JSON form", nullptr);
-    return value;
 }
 
 } // namespace
