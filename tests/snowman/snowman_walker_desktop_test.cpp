@@ -16,7 +16,7 @@ constexpr QSize panelSize{360, 120};
 constexpr double standAt = 34;
 constexpr int patience = 10000; // ms for the compositor on a busy machine
 
-// A plain grey panel, as a later issue's panels carry the walker, on the real desktop, with the
+// A plain grey panel carrying the walker, as the program's panels do, on the real desktop, with the
 // walker over its whole area.
 class SnowmanWalkerDesktop : public ::testing::Test {
 protected:
