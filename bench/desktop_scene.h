@@ -5,7 +5,7 @@
 
 #include "allocation_count.h"
 #include "platform/random.h"
-#include "weather/snow_surface.h"
+#include "weather/snow_ledge.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,17 +17,17 @@ namespace nivola::bench {
 
 constexpr float frameTime = 1.0F / 60;
 constexpr int framesPerHandOver = 12; // the idle weather tick: every 0.2 s
-// The Dock's surface id, and the first window's.
+// The Dock's ledge id, and the first window's.
 constexpr std::uint32_t dockId = 0;
 constexpr std::uint32_t firstWindowId = 100;
 
 // `windows` overlapping windows 300 to 1100 points wide with their tops between a quarter and
 // 92 % of the screen's height, then the Dock (1000 x 70 points) at the middle of the bottom.
-inline std::vector<SnowSurface> desktopSurfaces(float width, float height, int windows, Random& random)
+inline std::vector<SnowLedge> desktopLedges(float width, float height, int windows, Random& random)
 {
-    std::vector<SnowSurface> surfaces;
+    std::vector<SnowLedge> ledges;
     for (int i = 0; i < windows; ++i) {
-        SnowSurface window;
+        SnowLedge window;
         window.id = firstWindowId + std::uint32_t(i);
         const float wide = random.uniform(300, 1100);
         const float left = random.uniform(-100, width - wide + 100);
@@ -35,14 +35,14 @@ inline std::vector<SnowSurface> desktopSurfaces(float width, float height, int w
         window.frame = QRectF(left, top - 600, wide, 600);
         window.cornerRadius = 10;
         window.room = height - top;
-        surfaces.push_back(window);
+        ledges.push_back(window);
     }
-    SnowSurface dock;
+    SnowLedge dock;
     dock.id = dockId;
     dock.frame = QRectF(width / 2 - 500, 0, 1000, 70);
     dock.cornerRadius = 70 * 0.42;
-    surfaces.push_back(dock);
-    return surfaces;
+    ledges.push_back(dock);
+    return ledges;
 }
 
 // Runs `step` once per benchmark iteration (one frame) and reports the allocations per frame.

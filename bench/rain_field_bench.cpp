@@ -33,7 +33,7 @@ public:
         , m_random(7)
     {
         m_field.setRainbow(true);
-        m_surfaces = bench::desktopSurfaces(scene.width, scene.height, scene.windows, m_random);
+        m_ledges = bench::desktopLedges(scene.width, scene.height, scene.windows, m_random);
         for (int frame = 0; frame < 60 * 20; ++frame)
             step();
     }
@@ -42,7 +42,7 @@ public:
     {
         ++m_frame;
         if (m_frame % framesPerHandOver == 0)
-            m_field.setLedges(m_surfaces, false, frameTime * framesPerHandOver);
+            m_field.setLedges(m_ledges, false, frameTime * framesPerHandOver);
         if (m_frame % framesPerAimedStrike == 0)
             m_field.strike({m_field.width() / 2, 35}, 48);
         m_field.update(std::nullopt, frameTime);
@@ -55,7 +55,7 @@ public:
 private:
     RainField m_field;
     Random m_random;
-    std::vector<SnowSurface> m_surfaces;
+    std::vector<SnowLedge> m_ledges;
     std::vector<RainField::Stroke> m_strokes;
     long m_frame = 0;
 };

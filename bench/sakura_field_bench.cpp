@@ -1,6 +1,6 @@
 // The cost of one simulated frame of a whole petal field, as a screen's render thread pays it:
 // the field's step, the instance records for the renderer, and (every 0.2 s, as the weather
-// tick does) the hand-over of the surfaces. Reports allocations per frame to show that the
+// tick does) the hand-over of the ledges. Reports allocations per frame to show that the
 // steady state allocates nothing.
 
 #include "weather/sakura_field.h"
@@ -36,7 +36,7 @@ public:
     {
         Random random(7);
         m_field.setPetalShare(scene.share);
-        m_surfaces = bench::desktopSurfaces(scene.width, scene.height, scene.windows, random);
+        m_ledges = bench::desktopLedges(scene.width, scene.height, scene.windows, random);
         handOver();
         m_sprites.reserve(4096);
         for (int frame = 0; frame < 60 * 20; ++frame)
@@ -55,10 +55,10 @@ public:
     const SakuraField& field() const { return m_field; }
 
 private:
-    void handOver() { m_field.setLedges(m_surfaces, false, frameTime * framesPerHandOver); }
+    void handOver() { m_field.setLedges(m_ledges, false, frameTime * framesPerHandOver); }
 
     SakuraField m_field;
-    std::vector<SnowSurface> m_surfaces;
+    std::vector<SnowLedge> m_ledges;
     std::vector<SakuraSprite> m_sprites;
     long m_frame = 0;
 };

@@ -1,6 +1,6 @@
 // The cost of one simulated frame of a whole snow field, as a screen's render thread pays it:
 // the field's step, the sprite records for the renderer, and (every 0.2 s, as the weather
-// tick does) the hand-over of the surfaces. Reports allocations per frame to show that the
+// tick does) the hand-over of the ledges. Reports allocations per frame to show that the
 // steady state allocates nothing.
 
 #include "weather/snow_field.h"
@@ -39,9 +39,9 @@ public:
     {
         m_field.setFlakeShare(scene.share);
         m_field.setGroundShown(scene.ground);
-        m_surfaces = bench::desktopSurfaces(scene.width, scene.height, scene.windows, m_random);
+        m_ledges = bench::desktopLedges(scene.width, scene.height, scene.windows, m_random);
         if (!scene.dock)
-            m_surfaces.pop_back();
+            m_ledges.pop_back();
         m_field.setBursts([this] {
             std::vector<SnowBurst> bursts;
             if (++m_burstClock % 15 == 0)
@@ -73,9 +73,9 @@ private:
     void handOver()
     {
         m_seenAt += double(frameTime) * framesPerHandOver;
-        for (SnowSurface& surface : m_surfaces)
-            surface.seenAt = surface.id == SnowField::dockId ? 0 : m_seenAt;
-        m_field.setLedges(m_surfaces, false, frameTime * framesPerHandOver);
+        for (SnowLedge& ledge : m_ledges)
+            ledge.seenAt = ledge.id == SnowField::dockId ? 0 : m_seenAt;
+        m_field.setLedges(m_ledges, false, frameTime * framesPerHandOver);
     }
     // Snow lying at about two thirds of what each column holds.
     static void lay(SnowDrift& drift)
@@ -87,7 +87,7 @@ private:
 
     SnowField m_field;
     Random m_random;
-    std::vector<SnowSurface> m_surfaces;
+    std::vector<SnowLedge> m_ledges;
     std::vector<Sprite> m_sprites;
     double m_seenAt = 100;
     long m_frame = 0;

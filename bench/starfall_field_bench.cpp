@@ -1,6 +1,6 @@
 // The cost of one simulated frame of a whole starfall field, as a screen's render thread pays
 // it: the field's step, the glint and streak records for the renderer, and (every 0.2 s, as the
-// weather tick does) the hand-over of the surfaces. Reports allocations per frame to show that
+// weather tick does) the hand-over of the ledges. Reports allocations per frame to show that
 // the steady state allocates nothing.
 
 #include "desktop_scene.h"
@@ -33,16 +33,16 @@ public:
         , m_random(7)
     {
         m_field.setShare(scene.share);
-        m_surfaces = bench::desktopSurfaces(scene.width, scene.height, scene.windows, m_random);
+        m_ledges = bench::desktopLedges(scene.width, scene.height, scene.windows, m_random);
         // Each window partly covered by another in front of it.
-        for (SnowSurface& window : m_surfaces) {
+        for (SnowLedge& window : m_ledges) {
             if (window.id == bench::dockId)
                 continue;
             const auto top = float(window.frame.bottom());
             const float cover = float(window.frame.left()) + m_random.uniform(0, float(window.frame.width()));
             window.blockers = {{cover, top - 20, cover + 200, top + 20}};
         }
-        m_field.setLedges(m_surfaces);
+        m_field.setLedges(m_ledges);
         for (int frame = 0; frame < 60 * 20; ++frame)
             step();
     }
@@ -50,7 +50,7 @@ public:
     void step()
     {
         if (++m_frame % framesPerHandOver == 0)
-            m_field.setLedges(m_surfaces);
+            m_field.setLedges(m_ledges);
         const float sweep = float(m_frame % 240) / 240;
         m_field.update(Vec2{sweep * m_field.width(), 0.5F * m_field.height()}, frameTime);
         m_glints.resize(m_field.stars().size() + m_field.sparks().size());
@@ -64,7 +64,7 @@ public:
 private:
     StarfallField m_field;
     Random m_random;
-    std::vector<SnowSurface> m_surfaces;
+    std::vector<SnowLedge> m_ledges;
     std::vector<starfallGpu::Star> m_glints;
     std::vector<starfallGpu::Trail> m_trails;
     long m_frame = 0;

@@ -7,7 +7,7 @@ namespace nivola {
 
 class Canvas;
 
-// The decorations that stand on a surface, and the moving parts of the candle, the cocoa and the
+// The decorations that stand on a ledge, and the moving parts of the candle, the cocoa and the
 // campfire, each in its kind's natural coordinates.
 void drawCandle(Canvas& canvas);
 void drawCandleGlow(Canvas& canvas);

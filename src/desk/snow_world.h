@@ -20,7 +20,7 @@
 
 namespace nivola {
 
-// The desk snow world's model: the snowballs and the surfaces they rest on, and what they do in
+// The desk snow world's model: the snowballs and the ledges they rest on, and what they do in
 // one frame — rolling, riding, colliding, stacking into snowmen, flying, landing, melting and
 // growing. Only numbers: no windows, timers or settings. Whoever shows the world feeds it the
 // ledges, screens and pointer each frame and hears what happens outside the numbers through

@@ -75,15 +75,15 @@ Ledges Snowballs::readLedges(const std::vector<SnowWatcher::Screen>& screens, do
         ground.room = std::numeric_limits<double>::max();
         ledges[{origin.x(), origin.y(), LedgeKey::groundId}] = ground;
 
-        for (const SnowSurface& surface : screen.surfaces) {
-            const QRectF r = surface.frame.translated(origin);
-            const LedgeKey key{origin.x(), origin.y(), surface.id};
+        for (const SnowLedge& seen : screen.ledges) {
+            const QRectF r = seen.frame.translated(origin);
+            const LedgeKey key{origin.x(), origin.y(), seen.id};
             Ledge ledge{std::max(r.x(), f.x()), std::min(r.x() + r.width(), right), r.y() + r.height(), r.center().x()};
-            ledge.blockers = globalRects(surface.blockers, origin);
-            ledge.covers = globalRects(surface.covers, origin);
+            ledge.blockers = globalRects(seen.blockers, origin);
+            ledge.covers = globalRects(seen.covers, origin);
             ledge.shown = screen.shown;
-            ledge.room = double(surface.room);
-            ledge.onWindow = surface.id != LedgeKey::dockId;
+            ledge.room = double(seen.room);
+            ledge.onWindow = seen.id != LedgeKey::dockId;
             const auto before = old.find(key);
             if (before != old.end() && interval < longestMeasure) {
                 const Vec2d moved = Vec2d{ledge.middle, ledge.top} - Vec2d{before->second.middle, before->second.top};

@@ -19,7 +19,7 @@ inline bool holds(const QRectF& rect, Vec2d point)
         && point.y < rect.y() + rect.height();
 }
 
-// Which surface of which screen a ledge of the desk snow world is: the screen's bottom edge (the
+// Which ledge of the desk snow world, on which screen: the screen's bottom edge (the
 // ground), its dock, or another application's window top.
 struct LedgeKey {
     static constexpr std::uint32_t dockId = 0;
@@ -35,7 +35,7 @@ struct LedgeKey {
     auto operator<=>(const LedgeKey&) const = default; // NOLINT(modernize-use-nullptr)
 };
 
-// A surface snowballs rest on, in global screen coordinates (points, y up). Rectangles are y up
+// A ledge snowballs rest on, in global screen coordinates (points, y up). Rectangles are y up
 // too: a QRectF's y() is its lowest edge.
 struct Ledge {
     double minX = 0; // the horizontal extent, clipped to the ledge's screen

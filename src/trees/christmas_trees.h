@@ -33,7 +33,7 @@ class WindowList;
 
 // The Christmas trees standing on the desktop while it snows: on a screen's bottom, the dock or
 // another window's top, each in a window of its own. They live in the snow world, which hands
-// them the surfaces they can stand on (its ledges) and steps them every frame; the user grows,
+// them the ledges they can stand on and steps them every frame; the user grows,
 // dresses, drags, throws and chops them, at most three at a time, and they stand again after a
 // relaunch. GUI thread.
 class ChristmasTrees final : public QObject, public DeskInhabitant {
@@ -70,8 +70,8 @@ public:
         Vec2d velocity; // points per second, while falling or thrown
         std::optional<LedgeKey> support; // none while in the air or carried
         double across = 0; // foot.x less the support's middle
-        bool hidden = false; // wholly covered, or on a surface not shown: transparent
-        std::vector<QRectF> covers; // windows in front of its surface, cut out of the panel
+        bool hidden = false; // wholly covered, or on a ledge not shown: transparent
+        std::vector<QRectF> covers; // windows in front of its ledge, cut out of the panel
         double tilt = 0; // radians about the foot, counter-clockwise
         double tiltSpeed = 0;
         double growth = 1; // a seedling grows to 1; a felled tree shrinks to 0
@@ -106,9 +106,9 @@ public:
     ChristmasTrees(SnowballFeed& feed, Services services, QObject* parent = nullptr);
     ~ChristmasTrees() override;
 
-    // The surfaces trees stand on, as the snow world read them last.
+    // The ledges trees stand on, as the snow world read them last.
     void setShelves(const Ledges& shelves);
-    // Trees come out at media time `now`: the saved ones wait for their surfaces.
+    // Trees come out at media time `now`: the saved ones wait for their ledges.
     void start(double now) override;
     // The standing trees are saved and taken away.
     void stop() override;

@@ -21,7 +21,7 @@ constexpr double restoreInset = 8;
 } // namespace
 
 // The placed trees as they stand, then those still waiting for their place, so that a write
-// while they wait loses none. Nothing is written while a tree stands on a surface missing from
+// while they wait loses none. Nothing is written while a tree stands on a ledge missing from
 // this frame or on a window whose owner is not known.
 void ChristmasTrees::remember()
 {

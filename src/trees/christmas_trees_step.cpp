@@ -22,7 +22,7 @@ constexpr double dragStart = 4;
 constexpr double gravity = 2500;
 // A falling tree stays this far inside its screen's ends.
 constexpr double endInset = 8;
-// A tree crosses a surface's top when it was no lower than this above the line it stands on.
+// A tree crosses a ledge's top when it was no lower than this above the line it stands on.
 constexpr double crossReach = 0.5;
 // A landing wobbles the tree by up to this, and less for a slower fall (points per second).
 constexpr double landingWobble = 2;

@@ -13,9 +13,9 @@ public:
     using FieldFalling::FieldFalling;
 
     void setShare(float share) override { m_field->setPetalShare(share); }
-    void setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt) override
+    void setLedges(const std::vector<SnowLedge>& ledges, bool early, float dt) override
     {
-        m_field->setLedges(surfaces, early, dt);
+        m_field->setLedges(ledges, early, dt);
     }
 };
 

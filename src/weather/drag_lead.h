@@ -18,7 +18,7 @@ struct Line {
 // `oldestAge` (a negative number); none with fewer than two such samples or no spread of ages.
 std::optional<Line> leastSquaresLine(std::span<const SnowDrift::Move> moves, double newest, double oldestAge);
 
-// How far a dragged surface will have moved from the drift's origin by `target`, judged from
+// How far a dragged ledge will have moved from the drift's origin by `target`, judged from
 // its recent moves as read at `time`, so snow drawn on it does not trail behind.
 Vec2 estimateLead(const SnowDrift& drift, double time, double target);
 

@@ -2,7 +2,7 @@
 
 #include "platform/vec2.h"
 #include "weather/pixel_words.h"
-#include "weather/snow_surface.h"
+#include "weather/snow_ledge.h"
 
 #include <QRectF>
 #include <QRegion>
@@ -35,10 +35,10 @@ public:
     // Advances the field by `dt` seconds; `cursor` is the pointer in the panel's coordinates
     // (points, origin at its bottom left), none while it is over another screen. Render thread.
     virtual void update(std::optional<Vec2> cursor, float dt) = 0;
-    // The surfaces the weather can land on now (window tops and the Dock), `early` while the
+    // The ledges the weather can land on now (window tops and the Dock), `early` while the
     // window list is unreliable after a workspace change, `dt` the time since the last hand-over.
     // Main-thread tick.
-    virtual void setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt) = 0;
+    virtual void setLedges(const std::vector<SnowLedge>& ledges, bool early, float dt) = 0;
 
     // One frame of the main panel, in three steps so that the lock is never held while the GPU
     // is waited for:
@@ -93,7 +93,7 @@ public:
     virtual ~SplitFalling() = default;
     // The above panel takes what lies on window tops and the Dock. Main thread.
     virtual void setSplit(bool split) = 0;
-    // What lies on the ground and the surfaces is drawn above the Dock (on the above panel, when
+    // What lies on the ground and the ledges is drawn above the Dock (on the above panel, when
     // split). Main thread.
     virtual void setLifted(bool lifted) = 0;
     // The above panel has nothing to show: not lifted, and nothing lies on window tops or the

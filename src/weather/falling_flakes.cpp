@@ -120,7 +120,7 @@ struct Prospect {
 };
 
 // Bounds on where flakes can be, without trigonometry, against the places where snow lies.
-// Most flakes are far from every surface and from the bottom, and need no closer look.
+// Most flakes are far from every ledge and from the bottom, and need no closer look.
 struct Reach {
     const LandingGrid* grid;
     float groundHigh; // how high the ground's snow reaches; -infinity when it catches nothing

@@ -25,7 +25,7 @@ struct SnowClock;
 class FallingFlakes {
 public:
     // Where a flake will land, once the landing check has found it. Shares the drift, so a
-    // landing stays valid when its surface goes away meanwhile.
+    // landing stays valid when its ledge goes away meanwhile.
     struct Landing {
         std::shared_ptr<SnowDrift> drift;
         float x = 0;

@@ -18,7 +18,7 @@ public:
         m_field->setShare(share);
         m_field->fitFlies();
     }
-    void setLedges(const std::vector<SnowSurface>& /*surfaces*/, bool /*early*/, float /*dt*/) override { }
+    void setLedges(const std::vector<SnowLedge>& /*ledges*/, bool /*early*/, float /*dt*/) override { }
 };
 
 } // namespace nivola

@@ -50,7 +50,7 @@ private:
 };
 
 // A coarse map of one panel marking the places where lying snow may catch falling snow, so the
-// landing check can pass over the many flakes that are nowhere near a surface without working
+// landing check can pass over the many flakes that are nowhere near a ledge without working
 // out exactly where they are. Rows are 8 points high; a row's marks are one bit for each of
 // the 64 GridColumns. Anything beyond the panel counts as its nearest edge cell, so a mark or
 // a question that reaches outside is never lost.

@@ -75,7 +75,7 @@ public:
     void addPuff(const Puff& puff);
 
     // Moves the grains by `dt` seconds and lands those that reach snow: on `drifts` (the
-    // surfaces' drifts, searched in this order) or, when `groundShown`, on the ground.
+    // ledges' drifts, searched in this order) or, when `groundShown`, on the ground.
     void stepGrains(float dt, const std::vector<std::shared_ptr<SnowDrift>>& drifts, bool groundShown);
     void stepPuffs(float dt);
 

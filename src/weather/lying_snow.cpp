@@ -12,7 +12,7 @@ namespace nivola {
 
 namespace {
 
-// The ground's snow is this deep, a surface's this deep, before deeper snow.
+// The ground's snow is this deep, a ledge's this deep, before deeper snow.
 constexpr float groundDepth = 40;
 constexpr float baseLedgeDepth = 14;
 // At most this many windows in front count as a drift's occluders.
@@ -50,7 +50,7 @@ constexpr float swingScale = 2500;
 constexpr float stillAcceleration = 1;
 
 // The snow on a moving window: gravity, the acceleration of the window at which the snow
-// leaves the surface, friction (kinetic and static), and how far it flies before it is gone.
+// leaves the ledge, friction (kinetic and static), and how far it flies before it is gone.
 constexpr float gravity = 2500;
 constexpr float liftOff = 3500;
 constexpr float restingLoad = 6000;
@@ -87,7 +87,7 @@ float sign(float value)
     return value > 0 ? 1.0F : (value < 0 ? -1.0F : 0.0F);
 }
 
-Vec2 surfaceOrigin(const QRectF& frame)
+Vec2 ledgeOrigin(const QRectF& frame)
 {
     return {float(frame.x()), float(frame.y() + frame.height())};
 }
@@ -142,43 +142,43 @@ std::shared_ptr<SnowDrift> LyingSnow::findLedge(std::uint32_t id)
     return nullptr;
 }
 
-void LyingSnow::setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt, LooseSnow& loose)
+void LyingSnow::setLedges(const std::vector<SnowLedge>& ledges, bool early, float dt, LooseSnow& loose)
 {
     m_seen.clear();
-    for (const SnowSurface& surface : surfaces) {
-        m_seen.push_back(surface.id);
-        if (surface.id == dockId)
-            m_dockGrowth = surface.grows;
-        const Vec2 origin = surfaceOrigin(surface.frame);
-        const auto width = float(surface.frame.width());
-        std::shared_ptr<SnowDrift> drift = findLedge(surface.id);
+    for (const SnowLedge& ledge : ledges) {
+        m_seen.push_back(ledge.id);
+        if (ledge.id == dockId)
+            m_dockGrowth = ledge.grows;
+        const Vec2 origin = ledgeOrigin(ledge.frame);
+        const auto width = float(ledge.frame.width());
+        std::shared_ptr<SnowDrift> drift = findLedge(ledge.id);
         if (!drift) {
-            drift = makeDrift(true, origin.x, origin.y, width, ledgeDepth(), float(surface.cornerRadius));
-            m_sizes[surface.id] = surface.frame.size();
+            drift = makeDrift(true, origin.x, origin.y, width, ledgeDepth(), float(ledge.cornerRadius));
+            m_sizes[ledge.id] = ledge.frame.size();
         } else {
-            const auto tracked = m_trackedAt.find(surface.id);
-            const bool dragNewer = tracked != m_trackedAt.end() && surface.seenAt <= tracked->second;
+            const auto tracked = m_trackedAt.find(ledge.id);
+            const bool dragNewer = tracked != m_trackedAt.end() && ledge.seenAt <= tracked->second;
             if (!dragNewer) {
-                const double gap = surface.seenAt - (tracked != m_trackedAt.end() ? tracked->second : 0);
+                const double gap = ledge.seenAt - (tracked != m_trackedAt.end() ? tracked->second : 0);
                 if (gap > staleDrag) {
                     drift->lead = {};
                     drift->moves.clear();
                 }
-                const auto size = m_sizes.find(surface.id);
-                const bool resized = size != m_sizes.end() && size->second != surface.frame.size();
+                const auto size = m_sizes.find(ledge.id);
+                const bool resized = size != m_sizes.end() && size->second != ledge.frame.size();
                 moveLedge(*drift, resized, origin.x, origin.y, width, dt, loose);
-                m_sizes[surface.id] = surface.frame.size();
+                m_sizes[ledge.id] = ledge.frame.size();
             }
         }
-        m_ledges[surface.id] = drift;
-        const auto radius = float(surface.cornerRadius);
-        if (drift->cornerRadius != radius || drift->room != surface.room) {
+        m_ledges[ledge.id] = drift;
+        const auto radius = float(ledge.cornerRadius);
+        if (drift->cornerRadius != radius || drift->room != ledge.room) {
             drift->cornerRadius = radius;
-            drift->room = surface.room;
+            drift->room = ledge.room;
             drift->reshape();
         }
-        const std::size_t occluding = std::min(surface.blockers.size(), mostOccluders);
-        drift->occluders.assign(surface.blockers.begin(), surface.blockers.begin() + std::ptrdiff_t(occluding));
+        const std::size_t occluding = std::min(ledge.blockers.size(), mostOccluders);
+        drift->occluders.assign(ledge.blockers.begin(), ledge.blockers.begin() + std::ptrdiff_t(occluding));
         drift->updateVisible(drift->occluders, m_width);
     }
 
@@ -197,7 +197,7 @@ void LyingSnow::setLedges(const std::vector<SnowSurface>& surfaces, bool early, 
         else if (drift->top >= empty)
             loose.loosen(*drift, 0, 1, drift->velocity);
     }
-    // Keep at most the limit, however many surfaces vanished in one hand-over.
+    // Keep at most the limit, however many ledges vanished in one hand-over.
     while (m_away.size() > mostAway)
         m_away.erase(m_away.begin());
     rebuildLedgeList();
@@ -250,7 +250,7 @@ void LyingSnow::track(std::uint32_t id, const QRectF& frame, double time, double
     if (found == m_ledges.end())
         return;
     SnowDrift& drift = *found->second;
-    const Vec2 origin = surfaceOrigin(frame);
+    const Vec2 origin = ledgeOrigin(frame);
     const auto size = m_sizes.find(id);
     const bool sizeKnown = size != m_sizes.end();
     if (!(origin == drift.origin && sizeKnown && size->second == frame.size())) {
@@ -335,7 +335,7 @@ void LyingSnow::stepLedge(SnowDrift& drift, float dt, LooseSnow& loose)
     }
 }
 
-// Snow that has slid a whole column along its surface moves by a column; the column that
+// Snow that has slid a whole column along its ledge moves by a column; the column that
 // leaves the end falls as grains.
 void LyingSnow::slideByColumns(SnowDrift& drift, Vec2 snowVelocity, bool shaking, LooseSnow& loose)
 {

@@ -3,7 +3,7 @@
 #include "platform/random.h"
 #include "platform/vec2.h"
 #include "weather/snow_drift.h"
-#include "weather/snow_surface.h"
+#include "weather/snow_ledge.h"
 
 #include <QSizeF>
 #include <cstdint>
@@ -19,8 +19,8 @@ namespace nivola {
 class LooseSnow;
 struct SnowClock;
 
-// The snow lying on one screen: the ground along its bottom and a drift on every surface it is
-// handed (window tops, the Dock). It keeps the drifts as their surfaces come, move, are dragged
+// The snow lying on one screen: the ground along its bottom and a drift on every ledge it is
+// handed (window tops, the Dock). It keeps the drifts as their ledges come, move, are dragged
 // and go; lets their snow follow, slide off, fly off and be shaken off a moving window; settles
 // and melts it; and fades the Dock's snow under the pointer. Snow that leaves a drift goes to
 // the LooseSnow each call is given.
@@ -36,21 +36,21 @@ public:
     // With deeper snow every drift is this many times as deep.
     static constexpr float deeperFactor = 2;
 
-    // The bare ground of a panel `width` points wide and no surfaces. `random` and `clock` are
+    // The bare ground of a panel `width` points wide and no ledges. `random` and `clock` are
     // the field's.
     LyingSnow(Random& random, const SnowClock& clock, float width);
     LyingSnow(const LyingSnow&) = delete;
     LyingSnow& operator=(const LyingSnow&) = delete;
 
-    // Hands in the surfaces snow can lie on now (SnowField::setLedges).
-    void setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt, LooseSnow& loose);
+    // Hands in the ledges snow can lie on now (SnowField::setLedges).
+    void setLedges(const std::vector<SnowLedge>& ledges, bool early, float dt, LooseSnow& loose);
     // Follows the dragged window `id` (SnowField::track).
     void track(std::uint32_t id, const QRectF& frame, double time, double target, LooseSnow& loose);
 
     // One frame's parts, in the field's order:
     // Fades the Dock's snow while `cursor` is over the Dock, brings it back otherwise.
     void fadeDockSnow(std::optional<Vec2> cursor, float dt);
-    // Moves the snow of every surface's drift after its surface by `dt` seconds.
+    // Moves the snow of every ledge's drift after its ledge by `dt` seconds.
     void step(float dt, LooseSnow& loose);
     // Lets the snow sink, melt, slump and spill off the ends, at most every 0.05 s of the
     // clock; returns whether it did.
@@ -59,23 +59,23 @@ public:
     // Whether snow lies on the ground.
     bool groundShown() const { return m_groundShown; }
     void setGroundShown(bool shown) { m_groundShown = shown; }
-    // Keeps surfaces nearly clear.
+    // Keeps ledges nearly clear.
     bool keepClear() const { return m_keepClear; }
     void setKeepClear(bool clear) { m_keepClear = clear; }
     // Windows shaken hard lose their snow.
     bool shakeOff() const { return m_shakeOff; }
     void setShakeOff(bool shake) { m_shakeOff = shake; }
-    // Doubles the depth of the ground and of every surface's drift.
+    // Doubles the depth of the ground and of every ledge's drift.
     bool deeper() const { return m_deeper; }
     void setDeeper(bool deeper);
 
     // The snow along the bottom of the screen, there as long as the lying snow.
     const std::shared_ptr<SnowDrift>& ground() const { return m_ground; }
-    // The drift of every surface handed in, by surface id.
+    // The drift of every ledge handed in, by ledge id.
     const Drifts& ledges() const { return m_ledges; }
     // The same drifts in the order they are stepped and searched.
     const std::vector<std::shared_ptr<SnowDrift>>& ledgeList() const { return m_ledgeList; }
-    // Drifts of surfaces that vanished during an early hand-over, kept for their return.
+    // Drifts of ledges that vanished during an early hand-over, kept for their return.
     const Drifts& away() const { return m_away; }
     // How far the Dock grows under the pointer.
     float dockGrowth() const { return m_dockGrowth; }
@@ -100,8 +100,8 @@ private:
     std::shared_ptr<SnowDrift> m_ground;
     Drifts m_ledges;
     std::vector<std::shared_ptr<SnowDrift>> m_ledgeList;
-    std::map<std::uint32_t, QSizeF> m_sizes; // last size seen of each surface
-    std::map<std::uint32_t, double> m_trackedAt; // media time each dragged surface was last read
+    std::map<std::uint32_t, QSizeF> m_sizes; // last size seen of each ledge
+    std::map<std::uint32_t, double> m_trackedAt; // media time each dragged ledge was last read
     Drifts m_away;
     double m_settledAt = 0; // clock of the last settling
     float m_dockGrowth = 0;

@@ -199,7 +199,7 @@ std::optional<RainField::Hit> RainField::findHit(Vec2 from, Vec2 to, std::option
                 return Hit{{to.x, yh}, Hit::Kind::pointer};
         }
     }
-    // The lines are sorted highest first, ties in the surfaces' order: the first one crossed
+    // The lines are sorted highest first, ties in the ledges' order: the first one crossed
     // whose crossing lands is the highest.
     auto line = m_lines.end() - std::ptrdiff_t(m_linesBelow[rowOf(from.y) + 1]);
     while (line != m_lines.end() && line->top > from.y)
@@ -341,25 +341,25 @@ RainField::Ledge* RainField::ledge(std::uint32_t id)
     return found == m_ledges.end() ? nullptr : &*found;
 }
 
-void RainField::setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt)
+void RainField::setLedges(const std::vector<SnowLedge>& ledges, bool early, float dt)
 {
     const float step = std::max(dt, 1.0F / 120);
-    m_spareLedges.resize(surfaces.size());
-    for (std::size_t i = 0; i < surfaces.size(); ++i) {
-        const SnowSurface& surface = surfaces[i];
+    m_spareLedges.resize(ledges.size());
+    for (std::size_t i = 0; i < ledges.size(); ++i) {
+        const SnowLedge& given = ledges[i];
         Ledge& fresh = m_spareLedges[i];
-        const Ledge* old = ledge(surface.id);
-        fresh.id = surface.id;
-        fresh.frame = surface.frame;
-        fresh.cornerRadius = float(surface.cornerRadius);
-        fresh.blockers.assign(surface.blockers.begin(), surface.blockers.end());
+        const Ledge* old = ledge(given.id);
+        fresh.id = given.id;
+        fresh.frame = given.frame;
+        fresh.cornerRadius = float(given.cornerRadius);
+        fresh.blockers.assign(given.blockers.begin(), given.blockers.end());
         fresh.water = old ? old->water : 0;
         fresh.dripAt = old ? old->dripAt : m_random.uniform(3, 9);
-        if (!old || old->frame.size() != surface.frame.size())
+        if (!old || old->frame.size() != given.frame.size())
             continue;
         // Moved, not resized: a fast drag throws the water off.
-        const Vec2 d{float(surface.frame.center().x() - old->frame.center().x()),
-            float(surface.frame.bottom() - old->frame.bottom())};
+        const Vec2 d{float(given.frame.center().x() - old->frame.center().x()),
+            float(given.frame.bottom() - old->frame.bottom())};
         const float speed = length(d) / step;
         if (slowestFling < speed && speed < fastestFling && fresh.water > 0.5F) {
             const float f = (speed - slowestFling) / 1500 + 0.3F;
@@ -369,7 +369,7 @@ void RainField::setLedges(const std::vector<SnowSurface>& surfaces, bool early, 
     }
     for (const Ledge& old : m_ledges) {
         const bool kept = std::any_of(
-            surfaces.begin(), surfaces.end(), [&](const SnowSurface& surface) { return surface.id == old.id; });
+            ledges.begin(), ledges.end(), [&](const SnowLedge& given) { return given.id == old.id; });
         if (!kept && !early)
             spillLedge(old);
     }
@@ -386,7 +386,7 @@ void RainField::rebuildLines()
         m_lines.push_back(
             {float(ledge.frame.bottom()), float(ledge.frame.left()) + inset, float(ledge.frame.right()) - inset, i});
     }
-    // Ties keep the surfaces' order.
+    // Ties keep the ledges' order.
     std::sort(m_lines.begin(), m_lines.end(),
         [](const Line& a, const Line& b) { return a.top > b.top || (a.top == b.top && a.ledge < b.ledge); });
     std::fill(m_linesBelow.begin(), m_linesBelow.end(), 0);

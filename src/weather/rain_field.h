@@ -4,7 +4,7 @@
 #include "platform/vec2.h"
 #include "weather/blow.h"
 #include "weather/bounds.h"
-#include "weather/snow_surface.h"
+#include "weather/snow_ledge.h"
 
 #include <QRectF>
 #include <algorithm>
@@ -56,7 +56,7 @@ public:
     // A window top (or the Dock) that rain lands on and water collects on.
     struct Ledge {
         std::uint32_t id = 0;
-        QRectF frame; // the surface is its top edge (maximum y)
+        QRectF frame; // the ledge is its top edge (maximum y)
         float cornerRadius = 0;
         std::vector<Bounds> blockers; // parts of the top covered by windows in front
         float water = 0;
@@ -136,10 +136,10 @@ public:
     // One frame of `dt` seconds; a time that does not move forward does nothing. `pointer` in
     // panel coordinates, none while it is over another screen. Render thread.
     void update(std::optional<Vec2> pointer, float dt);
-    // The surfaces rain lands on now; `early` while the window list is unreliable after a
+    // The ledges rain lands on now; `early` while the window list is unreliable after a
     // workspace change (vanished windows spill nothing), `dt` the time since the last hand-over.
     // Main thread.
-    void setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt);
+    void setLedges(const std::vector<SnowLedge>& ledges, bool early, float dt);
     // Lightning aimed at `point`, whether or not natural lightning is on; `size` is how large the
     // struck thing is.
     void strike(Vec2 point, float size);
@@ -259,7 +259,7 @@ private:
     std::vector<Drop> m_drops;
     std::vector<Droplet> m_droplets;
     std::vector<Ripple> m_ripples;
-    std::vector<Ledge> m_ledges; // in the order the surfaces came
+    std::vector<Ledge> m_ledges; // in the order the ledges came
     std::vector<Ledge> m_spareLedges; // the next hand-over's list, kept for its capacity
     std::vector<Line> m_lines;
     // Per row of the screen (rowOf()), how many lines lie in the rows below it; one more entry

@@ -420,25 +420,25 @@ Vec2 SakuraField::flingVelocity(Vec2 velocity)
     return {velocity.x * k + draw(m_random, throwSpread), velocity.y * k + draw(m_random, throwToss)};
 }
 
-void SakuraField::setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt)
+void SakuraField::setLedges(const std::vector<SnowLedge>& ledges, bool early, float dt)
 {
     m_seen.assign(m_ledges.size(), 0);
-    for (const SnowSurface& surface : surfaces) {
+    for (const SnowLedge& given : ledges) {
         auto found
-            = std::find_if(m_ledges.begin(), m_ledges.end(), [&surface](const Ledge& l) { return l.id == surface.id; });
+            = std::find_if(m_ledges.begin(), m_ledges.end(), [&given](const Ledge& l) { return l.id == given.id; });
         if (found == m_ledges.end()) {
-            m_ledges.push_back({surface.id, surface.frame, 0, {}});
+            m_ledges.push_back({given.id, given.frame, 0, {}});
             m_seen.push_back(0);
             found = m_ledges.end() - 1;
         }
         m_seen[std::size_t(found - m_ledges.begin())] = 1;
         const QRectF before = found->frame;
-        const QRectF& after = surface.frame;
+        const QRectF& after = given.frame;
         found->frame = after;
-        found->cornerRadius = float(surface.cornerRadius);
-        found->blockers.assign(surface.blockers.begin(), surface.blockers.end());
+        found->cornerRadius = float(given.cornerRadius);
+        found->blockers.assign(given.blockers.begin(), given.blockers.end());
 
-        const auto lyingHere = [id = surface.id](const Petal& p) { return p.rest && p.rest->on == id; };
+        const auto lyingHere = [id = given.id](const Petal& p) { return p.rest && p.rest->on == id; };
         if (before.size() == after.size()) {
             const Vec2 moved{float(after.left() - before.left()), topOf(after) - topOf(before)};
             const Vec2 velocity = moved / std::max(dt, shortestHandOver);

@@ -5,7 +5,7 @@
 #include "weather/blow.h"
 #include "weather/bounds.h"
 #include "weather/sakura_sprite.h"
-#include "weather/snow_surface.h"
+#include "weather/snow_ledge.h"
 
 #include <QRectF>
 #include <cstdint>
@@ -27,14 +27,14 @@ class SakuraField {
 public:
     enum class Kind { petals, leaves };
 
-    // The bottom of the screen as a surface id: it is never one of the ledges.
+    // The id of the bottom of the screen, which is never one of the ledges.
     static constexpr std::uint32_t bottomId = std::numeric_limits<std::uint32_t>::max();
     // Petals lying on the bottom rest at this height.
     static constexpr float bottomY = 2;
 
     struct Rest {
-        std::uint32_t on = bottomId; // the surface it lies on
-        float along = 0; // from the surface's left edge to the centre, points
+        std::uint32_t on = bottomId; // the ledge it lies on
+        float along = 0; // from the ledge's left edge to the centre, points
         float flip = 0; // signed apparent width it lies with; negative shows the back
         double until = 0; // clock time its rest ends
     };
@@ -65,7 +65,7 @@ public:
         float flipOf = std::numeric_limits<float>::quiet_NaN();
     };
 
-    // A surface petals can land on: the top edge of `frame`.
+    // A ledge petals can land on: the top edge of `frame`.
     struct Ledge {
         std::uint32_t id = 0;
         QRectF frame;
@@ -81,7 +81,7 @@ public:
     void update(std::optional<Vec2> cursor, float dt);
     // The window tops and the Dock now; `early` while the window list is unreliable after a
     // workspace change; `dt` the time since the last hand-over. Main-thread tick.
-    void setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt);
+    void setLedges(const std::vector<SnowLedge>& ledges, bool early, float dt);
     // One record per petal, in list order, into room for petals().size() of them.
     void writeSprites(SakuraSprite* destination) const;
 
@@ -98,7 +98,7 @@ public:
     double clock() const { return m_clock; }
     const Blow& blow() const { return m_blow; }
     const std::vector<Petal>& petals() const { return m_petals; }
-    // The surfaces last handed in, in hand-over order.
+    // The ledges last handed in, in hand-over order.
     const std::vector<Ledge>& ledges() const { return m_ledges; }
     const Ledge* ledge(std::uint32_t id) const;
 
@@ -133,7 +133,7 @@ private:
     void land(Petal& petal, const Hit& hit);
     void launch(Petal& petal, Vec2 velocity);
     Vec2 flingVelocity(Vec2 velocity);
-    // The height a petal lying on a surface whose top is at `top` has its centre at.
+    // The height a petal lying on a ledge whose top is at `top` has its centre at.
     static float restingY(const Petal& petal, float top);
 
     const Kind m_kind;

@@ -30,7 +30,7 @@ public:
     void setGather(GatherHook gather) { m_gather = std::move(gather); }
 
     // The pointer at `pointer` moving at `velocity` cuts through the ground's snow (when it is
-    // shown) and that of every fully shown surface.
+    // shown) and that of every fully shown ledge.
     void carve(Vec2 pointer, Vec2 velocity);
     // The blade cuts the ground's snow, or the Dock's (none without a Dock), to a wavy bed,
     // pushes and sprays what it cut ahead and packs the snow ahead down.

@@ -5,7 +5,7 @@
 #include "platform/own_windows.h"
 #include "weather/leaving_windows.h"
 #include "weather/listed.h"
-#include "weather/snow_surfaces.h"
+#include "weather/snow_ledges.h"
 #include "weather/weather_screen.h"
 
 #include <QImage>

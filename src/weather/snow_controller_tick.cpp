@@ -6,7 +6,7 @@
 #include "platform/input_state.h"
 #include "platform/window_list.h"
 #include "weather/snow_controller.h"
-#include "weather/snow_surfaces.h"
+#include "weather/snow_ledges.h"
 #include "weather/snow_watcher.h"
 #include "weather/tick_interval.h"
 
@@ -97,12 +97,12 @@ void SnowController::tickScreens(double now, double dt, bool leftDown, const std
         feed.keepClear = m_settings.keepClear();
         feed.deeper = m_settings.deeperSnow();
         feed.shakeOff = m_settings.shakeSnowOff();
-        feed.surfaces = surfaces({frame, screen.spot.menuBar}, filtered, ground, seenAt, m_dockShelf);
+        feed.ledges = snowLedges({frame, screen.spot.menuBar}, filtered, ground, seenAt, m_dockShelf);
         feed.early = now - m_spaceChangedAt < earlyFor;
         feed.dt = float(std::min(longestHandOver, dt));
         screen.panels->setDraggedWindow(dragged);
         screen.panels->feed(feed);
-        summaries.push_back({frame, shown, ground, std::move(feed.surfaces)});
+        summaries.push_back({frame, shown, ground, std::move(feed.ledges)});
     }
     if (m_services.watcher)
         m_services.watcher->publishScreens(std::move(summaries));

@@ -16,7 +16,7 @@ namespace {
 // Drifts narrower than three columns still get two, never one or none.
 constexpr int fewestColumns = 2;
 constexpr int narrowColumns = 3;
-// Bounds the lists of a malformed, absurdly wide surface (a frame far wider than any screen).
+// Bounds the lists of a malformed, absurdly wide ledge (a frame far wider than any screen).
 constexpr float mostColumns = 65536;
 
 // Capacity: about 95 % of the depth, varying along the drift in waves of about 600 and 170

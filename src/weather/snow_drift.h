@@ -12,8 +12,8 @@ namespace nivola {
 
 class Random;
 
-// The snow lying on one surface of a screen (the ground, a window's top, the Dock): a row of
-// columns 2 points wide, each with a snow height above a bed that follows the surface's
+// The snow lying on one ledge of a screen (the ground, a window's top, the Dock): a row of
+// columns 2 points wide, each with a snow height above a bed that follows the ledge's
 // outline (flat, dipping into rounded corners). Panel coordinates; amounts are areas in square
 // points (a column of height h holds 2 h).
 //
@@ -37,7 +37,7 @@ struct SnowDrift {
     // What SnowDrift::shift drops off the end.
     struct Dropped {
         float area = 0;
-        Vec2 point; // the column's centre x on the surface's base line
+        Vec2 point; // the column's centre x on the ledge's base line
         float surfaceY = 0;
     };
 
@@ -48,17 +48,17 @@ struct SnowDrift {
     static constexpr float spillMost = 20;
     // Only a drift shown more than this catches falling snow and grains.
     static constexpr float catchShown = 0.5F;
-    // Agitation above this shakes snow off the surface.
+    // Agitation above this shakes snow off the ledge.
     static constexpr float shakingAgitation = 3;
 
     // The spill thresholds and capacity phases are drawn from `random`.
     SnowDrift(Random& random, bool slidesOff, float x, float y, float width, float nominalDepth, float corner);
 
-    // How many columns a surface `width` points wide gets: 2 at the least.
+    // How many columns a ledge `width` points wide gets: 2 at the least.
     static int columnsFor(float width);
 
     int columns() const { return int(heights.size()); }
-    // The drawn left edge and base line: the surface plus the snow's displacement and lead.
+    // The drawn left edge and base line: the ledge plus the snow's displacement and lead.
     float left() const { return origin.x + offset.x + lead.x; }
     float base() const { return origin.y + offset.y + lead.y; }
     float right() const { return left() + columnWidth * float(columns()); }
@@ -93,33 +93,33 @@ struct SnowDrift {
     void updateShape();
     // How high the snow reaches above the base line at its highest (bed included).
     float highestSurface() const;
-    // Moves the snow one column left (-1) or right (+1) along the surface.
+    // Moves the snow one column left (-1) or right (+1) along the ledge.
     Dropped shift(int direction);
     // Narrows or widens the drift to `width`, keeping the left end when `anchoredLeft`;
     // returns the area cut away.
     float resize(bool anchoredLeft, float width);
-    // Cuts every column to the room above the surface; the excess waits in `spill`.
+    // Cuts every column to the room above the ledge; the excess waits in `spill`.
     void fitRoom();
     // Lets slopes steeper than `maxSlope` slide; returns whether snow moved or was shed.
     bool slump(float maxSlope);
     // Passes a share of every kink in the surface on to the next column.
     void smoothKinks();
 
-    Vec2 origin; // the surface's top-left point: the drift's left end and base line
+    Vec2 origin; // the ledge's top-left point: the drift's left end and base line
     float shown = 1; // visibility factor 0-1 of the drawn snow
-    Vec2 offset; // displacement of the snow relative to its surface while it slides or flies
+    Vec2 offset; // displacement of the snow relative to its ledge while it slides or flies
     Vec2 offsetVelocity;
-    Vec2 lead; // how far a dragged surface will have moved by the time the frame is seen
-    std::vector<Move> moves; // recent positions of a dragged surface
+    Vec2 lead; // how far a dragged ledge will have moved by the time the frame is seen
+    std::vector<Move> moves; // recent positions of a dragged ledge
     Vec2 track; // a lagging copy of origin; the snow's inertia comes from it
     std::vector<float> heights; // snow height of each column
-    std::vector<float> bed; // height of the surface's outline at each column (0 or below)
+    std::vector<float> bed; // height of the ledge's outline at each column (0 or below)
     std::vector<bool> visible; // on the panel and not covered by a window in front
     std::vector<Bounds> occluders; // windows in front that cover part of the drift
     Ends spill; // snow area waiting to fall off each end
     Ends spillAt; // area at which a spill is thrown off
     Vec2 velocity; // of `track`; its changes are the accelerations the snow feels
-    float agitation = 0; // how hard the surface is being shaken
+    float agitation = 0; // how hard the ledge is being shaken
     float swingPeak = 0;
     float previousSwingPeak = 0;
     Vec2 swingDirection;

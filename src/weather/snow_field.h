@@ -11,7 +11,7 @@
 #include "weather/snow_clock.h"
 #include "weather/snow_drift.h"
 #include "weather/snow_flake.h"
-#include "weather/snow_surface.h"
+#include "weather/snow_ledge.h"
 #include "weather/sprite.h"
 
 #include <cstdint>
@@ -26,7 +26,7 @@ class QRectF;
 namespace nivola {
 
 // The snow simulation of one screen: the falling flakes, the snow lying on the ground and on
-// the surfaces it is handed (window tops, the Dock), and the loose snow in the air (grains,
+// the ledges it is handed (window tops, the Dock), and the loose snow in the air (grains,
 // lumps, puffs). It draws nothing; the renderer reads what it holds. Each of those is a part of
 // its own; the field owns them, runs them in one frame's order and is what the rest of the
 // program sees.
@@ -73,12 +73,12 @@ public:
     {
         m_lying.track(id, frame, time, target, m_loose);
     }
-    // Hands in the surfaces snow can lie on now (the Dock has id 0). `early` while the window
+    // Hands in the ledges snow can lie on now (the Dock has id 0). `early` while the window
     // list is unreliable after a workspace change; `dt` the time since the last hand-over (at
     // most 0.25 s). Main thread, from the weather tick.
-    void setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt)
+    void setLedges(const std::vector<SnowLedge>& ledges, bool early, float dt)
     {
-        m_lying.setLedges(surfaces, early, dt, m_loose);
+        m_lying.setLedges(ledges, early, dt, m_loose);
     }
 
     // Density factor: 380 flakes per million square points at 1.
@@ -88,13 +88,13 @@ public:
     // Whether snow lies on the bottom of the screen and is drawn.
     bool groundShown() const { return m_lying.groundShown(); }
     void setGroundShown(bool shown) { m_lying.setGroundShown(shown); }
-    // Keeps surfaces nearly clear.
+    // Keeps ledges nearly clear.
     bool keepClear() const { return m_lying.keepClear(); }
     void setKeepClear(bool clear) { m_lying.setKeepClear(clear); }
     // Windows shaken hard lose their snow.
     bool shakeOff() const { return m_lying.shakeOff(); }
     void setShakeOff(bool shake) { m_lying.setShakeOff(shake); }
-    // Deeper snow: doubles the depth of the ground and of every surface's drift.
+    // Deeper snow: doubles the depth of the ground and of every ledge's drift.
     bool deeper() const { return m_lying.deeper(); }
     void setDeeper(bool deeper) { m_lying.setDeeper(deeper); }
 
@@ -109,15 +109,15 @@ public:
     const std::vector<SnowFlake>& flakes() const { return m_falling.flakes(); }
     Weather weather() const { return m_falling.weather(); }
     const SnowDrift& ground() const { return *m_lying.ground(); }
-    // The drifts of the current surfaces, in the order they are stepped and searched.
+    // The drifts of the current ledges, in the order they are stepped and searched.
     const std::vector<std::shared_ptr<SnowDrift>>& ledgeList() const { return m_lying.ledgeList(); }
     // Grains (lumps included) and then puffs: as many Sprite records as this.
     std::size_t spriteCount() const { return m_loose.spriteCount(); }
     void writeSprites(Sprite* destination) const { m_loose.writeSprites(destination); }
 
-    // The drift of every surface handed in, by surface id.
+    // The drift of every ledge handed in, by ledge id.
     const Drifts& ledges() const { return m_lying.ledges(); }
-    // Drifts of surfaces that vanished during an early hand-over, kept for their return.
+    // Drifts of ledges that vanished during an early hand-over, kept for their return.
     const Drifts& away() const { return m_lying.away(); }
     // Parallel to flakes(): whether each may land, and where it will once that is known.
     const std::vector<bool>& settles() const { return m_falling.settles(); }

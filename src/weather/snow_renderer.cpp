@@ -127,12 +127,12 @@ void SnowRenderer::stageDrifts(const SnowField& field, int parts, SnowFrame& fra
     const auto kept = [&](const SnowDrift& drift, Part part) {
         return (parts & part) && drift.top >= leastDriftTop && drift.shown > 0;
     };
-    // The ground first, then the surfaces in their order.
+    // The ground first, then the ledges in their order.
     const auto each = [&](auto&& visit) {
         if (field.groundShown() && kept(field.ground(), groundDrift))
             visit(field.ground());
         for (const auto& drift : field.ledgeList()) {
-            if (kept(*drift, surfaceDrifts))
+            if (kept(*drift, ledgeDrifts))
                 visit(*drift);
         }
     };

@@ -16,7 +16,7 @@ namespace nivola {
 
 class SnowField;
 
-// Draws one screen's snow with OpenGL: the snow lying on the ground and on surfaces (drifts),
+// Draws one screen's snow with OpenGL: the snow lying on the ground and on ledges (drifts),
 // the falling flakes and the loose grains and puffs, in that order, with premultiplied alpha.
 // It only reads a SnowField. One renderer serves the whole process: its programs live in the
 // shared device that every render thread's context shares; its fields never change after it is
@@ -28,11 +28,11 @@ public:
     // The parts of a frame, as bits.
     enum Part : int {
         groundDrift = 1,
-        surfaceDrifts = 2, // window tops and the Dock
+        ledgeDrifts = 2, // window tops and the Dock
         fallingFlakes = 4,
         grainsAndPuffs = 8,
     };
-    static constexpr int everything = groundDrift | surfaceDrifts | fallingFlakes | grainsAndPuffs;
+    static constexpr int everything = groundDrift | ledgeDrifts | fallingFlakes | grainsAndPuffs;
     // Its programs, in the order of their sources.
     enum Program : std::size_t {
         flakesProgram,

@@ -309,7 +309,7 @@ void SnowScreen::feed(const ScreenFeed& feed)
             m_snow->setDeeper(feed.deeper);
             m_snow->setShakeOff(feed.shakeOff);
         }
-        fall.setLedges(feed.surfaces, feed.early, feed.dt);
+        fall.setLedges(feed.ledges, feed.early, feed.dt);
     });
 }
 

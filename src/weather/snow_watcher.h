@@ -4,7 +4,7 @@
 #include "weather/display_origin.h"
 #include "weather/snow_blade.h"
 #include "weather/snow_burst.h"
-#include "weather/snow_surface.h"
+#include "weather/snow_ledge.h"
 
 #include <QRectF>
 #include <optional>
@@ -23,7 +23,7 @@ public:
         QRectF frame; // global coordinates, y up
         bool shown = false; // weather drawn on this screen
         bool ground = false; // its bottom keeps lying snow
-        std::vector<SnowSurface> surfaces;
+        std::vector<SnowLedge> ledges;
     };
 
     virtual ~SnowWatcher() = default;

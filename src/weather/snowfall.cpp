@@ -15,9 +15,9 @@ Snowfall::Snowfall(std::unique_ptr<SnowField> field, const SnowRenderer& rendere
     m_above.kept.sliced = false;
 }
 
-void Snowfall::setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt)
+void Snowfall::setLedges(const std::vector<SnowLedge>& ledges, bool early, float dt)
 {
-    m_field->setLedges(surfaces, early, dt);
+    m_field->setLedges(ledges, early, dt);
 }
 
 bool Snowfall::aboveBare() const
@@ -45,8 +45,8 @@ int Snowfall::mainParts() const
 int Snowfall::aboveParts() const
 {
     if (m_lifted)
-        return SnowRenderer::groundDrift | SnowRenderer::surfaceDrifts | SnowRenderer::grainsAndPuffs;
-    return SnowRenderer::surfaceDrifts;
+        return SnowRenderer::groundDrift | SnowRenderer::ledgeDrifts | SnowRenderer::grainsAndPuffs;
+    return SnowRenderer::ledgeDrifts;
 }
 
 void Snowfall::stagePanel(Panel& panel, int parts, float scale) const

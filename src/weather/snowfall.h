@@ -27,7 +27,7 @@ public:
     QOpenGLContext* device() const override { return m_renderer.device(); }
     void setShare(float share) override { m_field->setFlakeShare(share * shareFactor); }
     void update(std::optional<Vec2> cursor, float dt) override { m_field->update(cursor, dt); }
-    void setLedges(const std::vector<SnowSurface>& surfaces, bool early, float dt) override;
+    void setLedges(const std::vector<SnowLedge>& ledges, bool early, float dt) override;
     bool nextFrame() override { return m_main.ring.acquire(); }
     void stage(float scale) override;
     void draw(QSize pixels) override { drawPanel(m_main, pixels); }
@@ -62,8 +62,8 @@ public:
     // The parts the main panel draws: everything unless split; split, the ground, the flakes and
     // the loose snow, or, lifted too, the falling flakes alone.
     int mainParts() const;
-    // The parts the above panel draws: the surface drifts, or while lifted the ground, the
-    // surface drifts and the loose snow as well.
+    // The parts the above panel draws: the ledge drifts, or while lifted the ground, the
+    // ledge drifts and the loose snow as well.
     int aboveParts() const;
 
 private:

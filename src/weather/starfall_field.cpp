@@ -33,7 +33,7 @@ constexpr float windFall = 40;
 constexpr float pushReach = 90;
 constexpr float pushSpeed = 20;
 constexpr float pushSpin = 3;
-// A star rests this far (times its size) above the surface it landed on...
+// A star rests this far (times its size) above the ledge it landed on...
 constexpr float restLift = 0.35F;
 // ...for this long, the last second fading.
 constexpr float restLow = 3 + 1;
@@ -197,25 +197,25 @@ void StarfallField::landStar(Star& star, Vec2 hit, float twinkle)
     star.twinkle = twinkle;
 }
 
-void StarfallField::setLedges(const std::vector<SnowSurface>& surfaces)
+void StarfallField::setLedges(const std::vector<SnowLedge>& ledges)
 {
     // The list keeps its entries (and their blockers' room) from one hand-over to the next.
     std::size_t count = 0;
-    for (const SnowSurface& surface : surfaces) {
+    for (const SnowLedge& given : ledges) {
         const auto end = m_ledges.begin() + std::ptrdiff_t(count);
-        auto slot = std::find_if(m_ledges.begin(), end, [&](const Ledge& ledge) { return ledge.id == surface.id; });
+        auto slot = std::find_if(m_ledges.begin(), end, [&](const Ledge& ledge) { return ledge.id == given.id; });
         if (slot == end) {
             if (count == m_ledges.size())
                 m_ledges.emplace_back();
             slot = m_ledges.begin() + std::ptrdiff_t(count++);
         }
-        const QRectF& frame = surface.frame;
-        slot->id = surface.id;
+        const QRectF& frame = given.frame;
+        slot->id = given.id;
         // y up: the rectangle's y() is its lowest edge.
         slot->frame
             = {float(frame.x()), float(frame.y()), float(frame.x() + frame.width()), float(frame.y() + frame.height())};
-        slot->cornerRadius = float(surface.cornerRadius);
-        slot->blockers.assign(surface.blockers.begin(), surface.blockers.end());
+        slot->cornerRadius = float(given.cornerRadius);
+        slot->blockers.assign(given.blockers.begin(), given.blockers.end());
     }
     m_ledges.resize(count);
     m_byTop.resize(count);
@@ -239,7 +239,7 @@ void StarfallField::writeStars(starfallGpu::Star* destination) const
             fade = std::clamp(star.position.y / fadeHeight, 0.0F, 1.0F);
         } else {
             fade = float(std::clamp(star.rest->until - m_clock, 0.0, 1.0));
-            // Hidden while a window in front of its surface covers it.
+            // Hidden while a window in front of its ledge covers it.
             if (const Ledge* under = ledge(star.rest->on)) {
                 for (const Bounds& blocker : under->blockers)
                     fade = blocker.contains(star.position.x, star.position.y) ? 0 : fade;

@@ -4,7 +4,7 @@
 #include "platform/vec2.h"
 #include "weather/blow.h"
 #include "weather/bounds.h"
-#include "weather/snow_surface.h"
+#include "weather/snow_ledge.h"
 #include "weather/starfall_records.h"
 
 #include <cstdint>
@@ -25,7 +25,7 @@ namespace nivola {
 // the lock of its screen's loop.
 class StarfallField {
 public:
-    // The bottom of the screen as a surface: not a ledge, but where stars rest and meteors strike
+    // The bottom of the screen: not a ledge, but where stars rest and meteors strike
     // when nothing higher is in the way.
     static constexpr std::uint32_t groundId = std::numeric_limits<std::uint32_t>::max();
     static constexpr float groundY = 3;
@@ -53,8 +53,8 @@ public:
     };
 
     struct Rest {
-        std::uint32_t on = groundId; // the surface it lies on
-        float along = 0; // distance from the surface's left edge
+        std::uint32_t on = groundId; // the ledge it lies on
+        float along = 0; // distance from the ledge's left edge
         double until = 0; // clock time at which the star is gone
     };
 
@@ -83,12 +83,12 @@ public:
         bool flash = false; // swells and fades in place rather than flying
     };
 
-    // A surface as the field keeps it: a window top or the Dock.
+    // A ledge as the field keeps it: a window top or the Dock.
     struct Ledge {
         std::uint32_t id = 0;
-        Bounds frame; // its top edge is the surface
+        Bounds frame; // its top edge is the ledge
         float cornerRadius = 0;
-        std::vector<Bounds> blockers; // parts of windows in front of the surface
+        std::vector<Bounds> blockers; // parts of windows in front of the ledge
     };
 
     // Fills the screen with stars for share 1. `random` is the field's own source of chance.
@@ -102,9 +102,9 @@ public:
     // Advances the field by `dt` seconds (nothing when dt is not positive). `cursor` is the pointer
     // in panel coordinates, none while it is over another screen. Render thread, every frame.
     void update(std::optional<Vec2> cursor, float dt);
-    // Hands in the surfaces stars and meteors can land on now. Stars resting on a surface that is
+    // Hands in the ledges stars and meteors can land on now. Stars resting on a ledge that is
     // gone fall on from where they lie. Main thread, from the weather tick.
-    void setLedges(const std::vector<SnowSurface>& surfaces);
+    void setLedges(const std::vector<SnowLedge>& ledges);
 
     // One record per star and then one per spark: room for stars().size() + sparks().size().
     void writeStars(starfallGpu::Star* destination) const;
@@ -116,9 +116,9 @@ public:
     const std::vector<Meteor>& meteors() const { return m_meteors; }
     const std::vector<Star>& stars() const { return m_stars; }
     const std::vector<Spark>& sparks() const { return m_sparks; }
-    // The surfaces last handed in, each id once, in the order they came.
+    // The ledges last handed in, each id once, in the order they came.
     const std::vector<Ledge>& ledges() const { return m_ledges; }
-    // The surface `id`; null when it is not among them.
+    // The ledge `id`; null when it is not among them.
     const Ledge* ledge(std::uint32_t id) const;
     double clock() const { return m_clock; }
     double nextMeteor() const { return m_nextMeteor; }

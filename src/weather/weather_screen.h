@@ -1,6 +1,6 @@
 #pragma once
 
-#include "weather/snow_surface.h"
+#include "weather/snow_ledge.h"
 
 #include <QRectF>
 #include <cstdint>
@@ -28,7 +28,7 @@ struct ScreenFeed {
     bool keepClear = false;
     bool deeper = false;
     bool shakeOff = true;
-    std::vector<SnowSurface> surfaces; // panel coordinates
+    std::vector<SnowLedge> ledges; // panel coordinates
     bool early = false; // the window list may still be settling after a desktop switch
     float dt = 0; // seconds since the last hand-over, at most 0.25
 };

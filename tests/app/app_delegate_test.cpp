@@ -205,7 +205,7 @@ TEST_F(AppDelegateTest, FinishingOnboardingTurnsLaunchAtLoginOnOnce)
     EXPECT_FALSE(QFile::exists(m_autostart.path()));
 }
 
-TEST_F(AppDelegateTest, ATreeForTheDecorationsBringsSnowAndWaitsForASurface)
+TEST_F(AppDelegateTest, ATreeForTheDecorationsBringsSnowAndWaitsForALedge)
 {
     AppDelegate& delegate = makeRecorded();
     test::FakeSnowWorld& snowWorld = *world;

@@ -74,18 +74,18 @@ protected:
     }
 
     // A window's top edge as the weather reports it: the window's frame on the screen (y up).
-    static SnowSurface windowTop(std::uint32_t id, const QRectF& frame, float room = 400)
+    static SnowLedge windowTop(std::uint32_t id, const QRectF& frame, float room = 400)
     {
-        SnowSurface surface;
-        surface.id = id;
-        surface.frame = frame;
-        surface.room = room;
-        return surface;
+        SnowLedge ledge;
+        ledge.id = id;
+        ledge.frame = frame;
+        ledge.room = room;
+        return ledge;
     }
-    // The screen with snow lying on its ground and these surfaces.
-    static SnowWatcher::Screen snowyScreen(std::vector<SnowSurface> surfaces = {}, const QRectF& frame = screen)
+    // The screen with snow lying on its ground and these ledges.
+    static SnowWatcher::Screen snowyScreen(std::vector<SnowLedge> ledges = {}, const QRectF& frame = screen)
     {
-        return {frame, true, true, std::move(surfaces)};
+        return {frame, true, true, std::move(ledges)};
     }
     // The weather reports the screens; the next frame reads them.
     void report(std::vector<SnowWatcher::Screen> screens) { world->feed().publishScreens(std::move(screens)); }

@@ -121,7 +121,7 @@ TEST_F(SnowballsTick, WindowTopsBecomeLedgesThatMoveAndJump)
 
 TEST_F(SnowballsTick, AMissingDockIsRememberedForAWhile)
 {
-    const SnowSurface dock = windowTop(LedgeKey::dockId, QRectF(600, 0, 700, 60));
+    const SnowLedge dock = windowTop(LedgeKey::dockId, QRectF(600, 0, 700, 60));
     const LedgeKey dockKey{0, 0, LedgeKey::dockId};
     report({snowyScreen({dock})});
     frames();
@@ -143,7 +143,7 @@ TEST_F(SnowballsTick, AMissingDockIsRememberedForAWhile)
     bare.ground = false;
     report({bare});
     frames();
-    bare.surfaces.clear();
+    bare.ledges.clear();
     m_clock.advance(10);
     report({bare});
     frames();

@@ -48,13 +48,13 @@ inline RainField::Drop fallingDrop(Vec2 position, float speed = 1000, float widt
     return drop;
 }
 
-inline SnowSurface windowTop(std::uint32_t id, QRectF frame, double cornerRadius = 0)
+inline SnowLedge windowTop(std::uint32_t id, QRectF frame, double cornerRadius = 0)
 {
-    SnowSurface surface;
-    surface.id = id;
-    surface.frame = frame;
-    surface.cornerRadius = cornerRadius;
-    return surface;
+    SnowLedge ledge;
+    ledge.id = id;
+    ledge.frame = frame;
+    ledge.cornerRadius = cornerRadius;
+    return ledge;
 }
 
 } // namespace nivola

@@ -120,7 +120,7 @@ TEST(RainField, AMovingPointerPushesNearbyDropsItsOwnWay)
 TEST(RainField, ADropLandsOnTheHighestTopItCrossesWhereDropsMayLand)
 {
     RainField field = dryField();
-    SnowSurface higher = windowTop(2, {200, 0, 400, 600}, 20); // lands between 208 and 592
+    SnowLedge higher = windowTop(2, {200, 0, 400, 600}, 20); // lands between 208 and 592
     higher.blockers.push_back({450, 590, 550, 620});
     field.setLedges({windowTop(1, {100, 0, 800, 500}), higher}, false, frameTime);
     struct Row {

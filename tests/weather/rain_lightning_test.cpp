@@ -88,12 +88,12 @@ TEST(RainLightning, ASheetFlashLightsOnlyTheSky)
 }
 
 // Where the bolts of many natural strikes end.
-std::vector<Vec2> boltEnds(const std::vector<SnowSurface>& surfaces, int count = 40)
+std::vector<Vec2> boltEnds(const std::vector<SnowLedge>& ledges, int count = 40)
 {
     std::vector<Vec2> ends;
     for (std::uint64_t seed = 1; ends.size() < std::size_t(count); ++seed) {
         RainField field = stormField(seed);
-        field.setLedges(surfaces, false, frameTime);
+        field.setLedges(ledges, false, frameTime);
         RainFieldProbe::setNextStrike(field, field.clock());
         field.update(std::nullopt, frameTime);
         const RainField::Strike& strike = field.strikes().front();
@@ -122,9 +122,9 @@ TEST(RainLightning, ANaturalBoltEndsOnTheHighestTopItCrossesOrTheGround)
     for (const Vec2 end : boltEnds({}))
         EXPECT_EQ(end.y, 3);
     // A high top under a blocker and a higher one too narrow between its corners are passed by.
-    SnowSurface blocked = windowTop(2, {-500, 0, 2000, 600});
+    SnowLedge blocked = windowTop(2, {-500, 0, 2000, 600});
     blocked.blockers.push_back({-500, 590, 2000, 610});
-    const SnowSurface cornered = windowTop(3, {0, 0, 1000, 700}, 1300);
+    const SnowLedge cornered = windowTop(3, {0, 0, 1000, 700}, 1300);
     for (const Vec2 end : boltEnds({windowTop(1, {-500, 0, 2000, 300}), blocked, cornered}))
         EXPECT_EQ(end.y, 300);
 }

@@ -27,12 +27,12 @@ using Petal = SakuraField::Petal;
 constexpr float frameTime = 1.0F / 60;
 constexpr float pi = std::numbers::pi_v<float>;
 
-SnowSurface windowTop(std::uint32_t id, QRectF frame)
+SnowLedge windowTop(std::uint32_t id, QRectF frame)
 {
-    SnowSurface surface;
-    surface.id = id;
-    surface.frame = frame;
-    return surface;
+    SnowLedge ledge;
+    ledge.id = id;
+    ledge.frame = frame;
+    return ledge;
 }
 
 // A petal that drifts nowhere and falls straight down at `fall` x 0.6, lying flat.
@@ -230,7 +230,7 @@ TEST_F(SakuraTest, APetalLandsOnTheBottomOfTheScreen)
 
 TEST_F(SakuraTest, ARestingPetalHiddenBehindAWindowInFrontIsDrawnClear)
 {
-    SnowSurface top = windowTop(5, QRectF(100, 0, 400, 300));
+    SnowLedge top = windowTop(5, QRectF(100, 0, 400, 300));
     top.blockers.push_back({200, 290, 260, 400});
     m_field.setLedges({top}, false, 0.2F);
     add(lying({0, 0}, 5, 200, m_field.clock() + 10));
@@ -247,8 +247,8 @@ TEST_F(SakuraTest, LandingFindsTheHighestTopNotBlockedAndAwayFromTheCorners)
         float x;
         std::uint32_t on;
     };
-    SnowSurface lower = windowTop(1, QRectF(0, 0, 1200, 200));
-    SnowSurface upper = windowTop(2, QRectF(300, 0, 400, 210));
+    SnowLedge lower = windowTop(1, QRectF(0, 0, 1200, 200));
+    SnowLedge upper = windowTop(2, QRectF(300, 0, 400, 210));
     upper.cornerRadius = 20;
     upper.blockers.push_back({500, 200, 560, 260});
     // Each falls through both tops in one frame.
@@ -264,7 +264,7 @@ TEST_F(SakuraTest, LandingFindsTheHighestTopNotBlockedAndAwayFromTheCorners)
     }
 }
 
-TEST(SakuraFieldRoom, ASurfaceHoldsAsManyAsItsWidthHasRoomFor)
+TEST(SakuraFieldRoom, ALedgeHoldsAsManyAsItsWidthHasRoomFor)
 {
     struct Row {
         Kind kind;
@@ -315,7 +315,7 @@ TEST(SakuraFieldRoom, ManyRestingBeforeItInTheWalkKeepAFlyingPetalFromLanding)
         std::vector<Petal>& list = SakuraFieldProbe::petals(field);
         field.setLedges({windowTop(7, QRectF(600, 0, 320, 300))}, false, 0.2F);
         list.push_back(still({row.overWindow ? 700.0F : 300.0F, row.overWindow ? 302.0F : 4.0F}));
-        // Lying on a surface that is gone, so they neither move nor take room where it lands.
+        // Lying on a ledge that is gone, so they neither move nor take room where it lands.
         for (int i = 0; i < row.resting; ++i)
             list.push_back(lying({0, 0}, 99, 1, field.clock() + 100));
         for (int frame = 0; frame < 10; ++frame)

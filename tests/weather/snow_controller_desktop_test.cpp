@@ -103,7 +103,7 @@ protected:
         return static_cast<SnowScreen&>(*m_weather->screens().at(index).panels);
     }
 
-    // The snow lying on surface `id` of the first screen (0: the Dock); none while it is no surface.
+    // The snow lying on ledge `id` of the first screen (0: the Dock); none while it is no ledge.
     std::optional<float> lyingOn(std::uint32_t id) const
     {
         return screen().loop().locked([&](SnowLoop::Shared&, Falling& fall) -> std::optional<float> {
@@ -150,7 +150,7 @@ TEST_F(WeatherDesktop, SnowComesToLieOnWindowsTheDockAndTheGround)
     weather();
     ASSERT_EQ(m_weather->screens().size(), 1U) << "no snow renderer in the desktop session";
     // Within a minute: flakes take the better part of it to reach the bottom, and the Dock's
-    // shelf is narrow. Surfaces are named by their window; the Dock's is 0.
+    // shelf is narrow. Ledges are named by their window; the Dock's is 0.
     const bool lying = test::waitUntil(
         [&] { return lyingOn(m_one).value_or(0) > 1500 && lyingOn(0).value_or(0) > 10 && onGround() > 500; },
         aMinuteOfSnow);
@@ -220,7 +220,7 @@ TEST_F(WeatherDesktop, MinimisingHidesAWindowsSnowAndClosingDropsIt)
     const QRect frame = frameOf(*client);
 
     tool({u"windowminimize"_s, QString::number(*client)});
-    EXPECT_TRUE(test::waitUntil([&] { return !lyingOn(*client); })) << "its surface stays";
+    EXPECT_TRUE(test::waitUntil([&] { return !lyingOn(*client); })) << "its ledge stays";
     test::waitUntil([] { return false; }, 1000);
     EXPECT_LT(snowAbove(test::grabScreen(), frame), 0.2) << "its snow still shows";
 
@@ -243,8 +243,8 @@ TEST_F(WeatherDesktop, TheProgramsOwnTitledWindowsCarrySnowItsFramelessOnesDoNot
     ASSERT_TRUE(test::waitUntil([&] { return test::clientNamed(u"nivola-own-window"_s).has_value(); }));
     weather();
     EXPECT_TRUE(test::waitUntil([&] { return lyingOn(std::uint32_t(titled.winId())).has_value(); }))
-        << "the titled window is no surface";
-    EXPECT_FALSE(lyingOn(std::uint32_t(frameless.winId()))) << "the frameless window is a surface";
+        << "the titled window is no ledge";
+    EXPECT_FALSE(lyingOn(std::uint32_t(frameless.winId()))) << "the frameless window is a ledge";
     titled.hide();
     EXPECT_TRUE(test::waitUntil([&] { return !lyingOn(std::uint32_t(titled.winId())); }));
 }

@@ -176,7 +176,7 @@ TEST_F(SnowControllerTest, TheDocksSnowGivesWayAsFarAsItsIconsGrow)
         plank.magnifiedSize = row.magnifiedSize;
         docks.set({plank});
         run(0.5);
-        const std::vector<SnowSurface>& found = screen().feeds.back().surfaces;
+        const std::vector<SnowLedge>& found = screen().feeds.back().ledges;
         ASSERT_EQ(found.size(), 1U);
         EXPECT_EQ(found[0].grows, row.growth) << row.magnifiedSize.value_or(0);
     }
@@ -195,24 +195,24 @@ TEST_F(SnowControllerTest, HandsEachScreenTheWindowTopsAndTheDock)
     controller(&watcher);
 
     const ScreenFeed& first = screen(0).feeds.back();
-    ASSERT_EQ(first.surfaces.size(), 2U);
-    EXPECT_EQ(first.surfaces[0].id, 1U);
-    EXPECT_EQ(first.surfaces[0].frame, QRectF(200, 580, 500, 300));
-    EXPECT_EQ(first.surfaces[0].blockers.size(), 1U); // the floating window over its top
-    EXPECT_EQ(first.surfaces[1].id, 0U); // the Dock's shelf
-    EXPECT_EQ(first.surfaces[1].frame, QRectF(898, 0, 124, 60));
+    ASSERT_EQ(first.ledges.size(), 2U);
+    EXPECT_EQ(first.ledges[0].id, 1U);
+    EXPECT_EQ(first.ledges[0].frame, QRectF(200, 580, 500, 300));
+    EXPECT_EQ(first.ledges[0].blockers.size(), 1U); // the floating window over its top
+    EXPECT_EQ(first.ledges[1].id, 0U); // the Dock's shelf
+    EXPECT_EQ(first.ledges[1].frame, QRectF(898, 0, 124, 60));
     EXPECT_TRUE(first.ground);
     EXPECT_TRUE(first.shakeOff);
     EXPECT_FALSE(first.keepClear || first.deeper || first.early);
 
     const ScreenFeed& second = screen(1).feeds.back();
-    ASSERT_EQ(second.surfaces.size(), 1U);
-    EXPECT_EQ(second.surfaces[0].frame, QRectF(80, 580, 400, 200));
+    ASSERT_EQ(second.ledges.size(), 1U);
+    EXPECT_EQ(second.ledges[0].frame, QRectF(80, 580, 400, 200));
 
     ASSERT_FALSE(watcher.published.empty());
     ASSERT_EQ(watcher.published.back().size(), 2U);
     EXPECT_EQ(watcher.published.back()[1].frame, QRectF(1920, 0, 1920, 1080));
-    EXPECT_EQ(watcher.published.back()[0].surfaces.size(), 2U);
+    EXPECT_EQ(watcher.published.back()[0].ledges.size(), 2U);
 
     // The settings reach the fields; a dock that hides keeps no snow.
     settings().setDeeperSnow(true);
@@ -222,7 +222,7 @@ TEST_F(SnowControllerTest, HandsEachScreenTheWindowTopsAndTheDock)
     run(0.5);
     EXPECT_TRUE(screen(0).feeds.back().deeper);
     EXPECT_FALSE(screen(0).feeds.back().shakeOff);
-    EXPECT_EQ(screen(0).feeds.back().surfaces.size(), 1U);
+    EXPECT_EQ(screen(0).feeds.back().ledges.size(), 1U);
 
     // A desktop switch makes the next hand-overs early for 1.5 s.
     Q_EMIT windows.desktopSwitched();
@@ -256,10 +256,10 @@ TEST_F(SnowControllerTest, LeavesOutFadingWindowsAndNamesTheDraggedOne)
     controller();
     windows.set({window(1, QRect(200, 200, 500, 300)), window(2, QRect(800, 200, 500, 300), windowLevel::normal, 0.9)});
     run(0.5);
-    ASSERT_EQ(screen().feeds.back().surfaces.size(), 1U); // the translucent one leaves for a second
-    EXPECT_EQ(screen().feeds.back().surfaces[0].id, 1U);
+    ASSERT_EQ(screen().feeds.back().ledges.size(), 1U); // the translucent one leaves for a second
+    EXPECT_EQ(screen().feeds.back().ledges[0].id, 1U);
     run(1.2);
-    EXPECT_EQ(screen().feeds.back().surfaces.size(), 2U); // it stays translucent: it is back
+    EXPECT_EQ(screen().feeds.back().ledges.size(), 2U); // it stays translucent: it is back
 
     input.reading = PointerReading{QPoint(300, 210), true};
     run(frame);

@@ -23,7 +23,7 @@ protected:
     Random m_random{7};
 };
 
-TEST_F(SnowDriftTest, NarrowSurfacesStillGetTwoColumns)
+TEST_F(SnowDriftTest, NarrowLedgesStillGetTwoColumns)
 {
     struct Row {
         float width;

@@ -15,14 +15,14 @@ namespace {
 
 constexpr float frameTime = 1.0F / 60;
 
-// A window's top surface: the snow stands on the top edge of `frame`.
-SnowSurface windowTop(std::uint32_t id, QRectF frame)
+// A window's top as a ledge: the snow stands on the top edge of `frame`.
+SnowLedge windowTop(std::uint32_t id, QRectF frame)
 {
-    SnowSurface surface;
-    surface.id = id;
-    surface.frame = frame;
-    surface.seenAt = 1000;
-    return surface;
+    SnowLedge ledge;
+    ledge.id = id;
+    ledge.frame = frame;
+    ledge.seenAt = 1000;
+    return ledge;
 }
 
 void run(SnowField& field, double seconds, float dt = frameTime, std::optional<Vec2> cursor = std::nullopt)
@@ -164,7 +164,7 @@ TEST_F(LandingTest, FlakesMissingTheLedgeFallOutBelowTheBottom)
     EXPECT_TRUE(m_field.flakes().empty());
 }
 
-TEST_F(LandingTest, BigNearFlakesFallThroughEverySurface)
+TEST_F(LandingTest, BigNearFlakesFallThroughEveryLedge)
 {
     m_field.setGroundShown(true);
     ledge().heights.assign(std::size_t(ledge().columns()), 1);
@@ -203,7 +203,7 @@ TEST_F(LandingTest, KeepClearMakesFlakesBoundForAWindowVanish)
     }
 }
 
-// The landing check first rules out flakes far from every surface with quick bounds; they must
+// The landing check first rules out flakes far from every ledge with quick bounds; they must
 // never change a decision of the plain rule, whatever the flakes' sway, drift and wind.
 TEST(SnowFieldFlakes, TheQuickBoundsNeverChangeWhereFlakesLand)
 {

@@ -130,7 +130,7 @@ TEST_F(LooseSnowTest, ALumpSplattersWithAnImpactThatFollowsItsFall)
 
 TEST_F(LooseSnowTest, GrainsLandOnTheHighestSurfaceTheyPassAndSkipTheirOwnDrift)
 {
-    SnowSurface top;
+    SnowLedge top;
     top.id = 3;
     top.frame = QRectF(400, 0, 200, 100);
     top.seenAt = 10;
@@ -263,7 +263,7 @@ TEST_F(LooseSnowTest, ThePloughsBladePacksTheSnowAhead)
         SnowField field(false, 1000, 600, Random(2));
         SnowFieldProbe::emptySky(field);
         field.setDeeper(row.deeper);
-        SnowSurface dock;
+        SnowLedge dock;
         dock.frame = QRectF(0, 0, 1000, 60);
         field.setLedges({dock}, false, 0);
         SnowDrift& snow = row.onDock ? *field.ledges().at(0) : const_cast<SnowDrift&>(field.ground());

@@ -60,9 +60,9 @@ inline float looseArea(const SnowField& field)
 // panel (some reaching past its sides), each with random snow up to `snow` points lying on it.
 inline void scatterWindows(SnowField& field, Random& random, std::uint32_t count, float widest, float snow)
 {
-    std::vector<SnowSurface> windows;
+    std::vector<SnowLedge> windows;
     for (std::uint32_t id = 1; id <= count; ++id) {
-        SnowSurface window;
+        SnowLedge window;
         window.id = id;
         window.seenAt = 10;
         window.cornerRadius = 10;

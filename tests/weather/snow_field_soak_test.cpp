@@ -131,11 +131,11 @@ private:
         m_field.writeSprites(m_sprites.data());
     }
 
-    // The weather tick: hands in the surfaces and flips the switches now and then.
+    // The weather tick: hands in the ledges and flips the switches now and then.
     void tick(double t)
     {
         if (chance() < 0.1F && m_windows.size() < mostWindows) {
-            SnowSurface window;
+            SnowLedge window;
             window.id = m_nextId++;
             const float width = m_random.uniform(1, m_field.width());
             window.frame = QRectF(m_random.uniform(-200, m_field.width()), m_random.uniform(-300, m_field.height()),
@@ -146,7 +146,7 @@ private:
         }
         if (chance() < 0.08F && !m_windows.empty())
             m_windows.erase(m_windows.begin() + m_random.below(int(m_windows.size())));
-        for (SnowSurface& window : m_windows) {
+        for (SnowLedge& window : m_windows) {
             const float roll = chance();
             if (roll < 0.05F)
                 window.frame.translate(m_random.uniform(-40, 40), m_random.uniform(-40, 40));
@@ -163,27 +163,27 @@ private:
             m_dragSpeed = {m_random.uniform(-800, 800), m_random.uniform(-800, 800)};
         }
         if (m_dragged) {
-            for (SnowSurface& window : m_windows) {
+            for (SnowLedge& window : m_windows) {
                 if (window.id == m_dragged->id)
                     window.frame = m_dragged->frame;
             }
         }
         if (chance() < 0.003F)
             m_earlyUntil = t + 1.5;
-        std::vector<SnowSurface> surfaces = m_windows;
-        if (t < m_earlyUntil && chance() < 0.5F && !surfaces.empty())
-            surfaces.erase(surfaces.begin() + m_random.below(int(surfaces.size())));
+        std::vector<SnowLedge> ledges = m_windows;
+        if (t < m_earlyUntil && chance() < 0.5F && !ledges.empty())
+            ledges.erase(ledges.begin() + m_random.below(int(ledges.size())));
         if (m_dock) {
-            SnowSurface dock;
+            SnowLedge dock;
             dock.id = SnowField::dockId;
             dock.frame = QRectF(m_field.width() * 0.2, 0, m_field.width() * 0.6, 60);
             dock.cornerRadius = 60 * 0.42;
             dock.grows = 12;
-            surfaces.push_back(dock);
+            ledges.push_back(dock);
         }
         if (chance() < 0.005F)
             m_dock = !m_dock;
-        m_field.setLedges(surfaces, t < m_earlyUntil, 0.2F);
+        m_field.setLedges(ledges, t < m_earlyUntil, 0.2F);
 
         const float roll = chance();
         if (roll < 0.004F)
@@ -198,7 +198,7 @@ private:
             m_field.setFlakeShare(std::array{0.0F, 0.5F, 1.25F, 3.125F}[std::size_t(m_random.below(4))]);
         else if (roll < 0.024F)
             currentWind = allCases<Wind>()[std::size_t(m_random.below(6))];
-        m_feed.publishScreens({{m_screen, true, m_field.groundShown(), surfaces}});
+        m_feed.publishScreens({{m_screen, true, m_field.groundShown(), ledges}});
     }
 
     // The desk objects' side of the feed.
@@ -244,8 +244,8 @@ private:
     SnowballFeed m_feed;
     Random m_random;
     QRectF m_screen;
-    std::vector<SnowSurface> m_windows;
-    std::optional<SnowSurface> m_dragged;
+    std::vector<SnowLedge> m_windows;
+    std::optional<SnowLedge> m_dragged;
     Vec2 m_dragSpeed;
     std::optional<Vec2> m_cursor;
     std::optional<float> m_bladeFront;

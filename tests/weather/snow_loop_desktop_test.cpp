@@ -48,7 +48,7 @@ public:
         m_record.cursor = cursor;
         m_record.steps.push_back(dt);
     }
-    void setLedges(const std::vector<SnowSurface>&, bool, float) override { }
+    void setLedges(const std::vector<SnowLedge>&, bool, float) override { }
     bool nextFrame() override { return m_record.free; }
     void stage(float) override { ++m_record.staged; }
     void draw(QSize) override

@@ -69,10 +69,10 @@ protected:
     }
     SnowDrift& windowTop(QPointF at = {250, 60})
     {
-        SnowSurface surface;
-        surface.id = 7;
-        surface.frame = QRectF(at, QSizeF(120, 140)); // its top edge at y 200
-        m_field.setLedges({surface}, false, 0);
+        SnowLedge ledge;
+        ledge.id = 7;
+        ledge.frame = QRectF(at, QSizeF(120, 140)); // its top edge at y 200
+        m_field.setLedges({ledge}, false, 0);
         SnowDrift& drift = *m_field.ledges().at(7);
         drift.shown = 1;
         return drift;
@@ -164,7 +164,7 @@ TEST_F(RendererTest, DrawsOnlyTheRequestedParts)
         Case{SnowRenderer::everything, true, true, true, true},
         Case{SnowRenderer::everything, false, false, true, true},
         Case{SnowRenderer::fallingFlakes, true, false, false, true},
-        Case{SnowRenderer::surfaceDrifts, true, false, true, false},
+        Case{SnowRenderer::ledgeDrifts, true, false, true, false},
         Case{SnowRenderer::groundDrift | SnowRenderer::fallingFlakes | SnowRenderer::grainsAndPuffs, true, true, false,
             true},
         Case{SnowRenderer::groundDrift, false, false, false, false},

@@ -136,7 +136,7 @@ TEST_F(SnowScreenDesktop, BehindWindowsTheSnowOnWindowTopsShowsInFrontOnlyWithAn
         const QImage before = test::settledScreen(titleBar);
         auto screen = make(true, above);
         ASSERT_TRUE(screen);
-        SnowSurface top;
+        SnowLedge top;
         top.id = m_two;
         top.frame = QRectF(terminal.left(), 1080 - terminal.bottom() - 1, terminal.width(), terminal.height());
         top.seenAt = mediaTime();

@@ -164,7 +164,7 @@ TEST(StarfallFieldMeteors, AMeteorAimedAtAWindowTopStrikesItAndBurstsUpward)
 
 TEST(StarfallFieldMeteors, NarrowAndCoveredWindowTopsAreNeverAimedAt)
 {
-    SnowSurface covered = starfallLedge(2, 500, 900, 600);
+    SnowLedge covered = starfallLedge(2, 500, 900, 600);
     covered.blockers = {{480, 550, 920, 700}};
     StarfallField field(false, 1000, 800, Random(8));
     StarfallFieldProbe::quiet(field);
@@ -177,7 +177,7 @@ TEST(StarfallFieldMeteors, NarrowAndCoveredWindowTopsAreNeverAimedAt)
 
 TEST(StarfallFieldMeteors, ALandingIsTheHighestOpenWindowTopCrossedElseTheGround)
 {
-    SnowSurface high = starfallLedge(1, 100, 500, 600, 20);
+    SnowLedge high = starfallLedge(1, 100, 500, 600, 20);
     high.blockers = {{300, 590, 400, 620}};
     StarfallField field(false, 1000, 800, Random(9));
     field.setLedges({starfallLedge(2, 0, 1000, 400), high});

@@ -38,13 +38,13 @@ struct StarfallFieldProbe {
 };
 
 // A window's top edge at `top`, from `left` to `right`.
-inline SnowSurface starfallLedge(std::uint32_t id, float left, float right, float top, double cornerRadius = 0)
+inline SnowLedge starfallLedge(std::uint32_t id, float left, float right, float top, double cornerRadius = 0)
 {
-    SnowSurface surface;
-    surface.id = id;
-    surface.frame = QRectF(left, top - 300, right - left, 300);
-    surface.cornerRadius = cornerRadius;
-    return surface;
+    SnowLedge ledge;
+    ledge.id = id;
+    ledge.frame = QRectF(left, top - 300, right - left, 300);
+    ledge.cornerRadius = cornerRadius;
+    return ledge;
 }
 
 // A falling star at `position`, still, falling at `fall`.

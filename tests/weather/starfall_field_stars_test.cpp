@@ -100,7 +100,7 @@ protected:
     }
 
     StarfallField m_field{false, 800, 600, Random(4)};
-    SnowSurface m_window = starfallLedge(9, 200, 600, 300);
+    SnowLedge m_window = starfallLedge(9, 200, 600, 300);
 };
 
 TEST_F(StarfallRestingStars, AStarRestsOnTheWindowTopTwinklingTwiceAsFastThenFadesAndGoes)

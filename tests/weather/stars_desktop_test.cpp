@@ -48,11 +48,11 @@ TEST_F(StarsDesktop, StarfallRunsOnAScreensRenderThreadAndTakesItsShareAndLedges
     EXPECT_EQ(read(*screen, [](const StarfallField& field) { return field.width(); }), 1920);
 
     screen->setShare(2);
-    SnowSurface window;
+    SnowLedge window;
     window.id = 42;
     window.frame = QRectF(100, 300, 600, 400);
     ScreenFeed feed;
-    feed.surfaces = {window};
+    feed.ledges = {window};
     screen->feed(feed);
     EXPECT_EQ(read(*screen, [](const StarfallField& field) { return field.share(); }), 2);
     EXPECT_NE(read(*screen, [](const StarfallField& field) { return field.ledge(42); }), nullptr);

@@ -78,7 +78,7 @@ TEST_F(WeathersDesktop, PetalsAndLeavesComeToRestOnAWindowsTopAndTheDock)
         SCOPED_TRACE(rawValue(weather).toStdString());
         start(weather);
         ASSERT_EQ(m_weather->screens().size(), 1U) << "no renderer of petals in the desktop session";
-        // Surfaces are named by their window; the Dock's is 0.
+        // Ledges are named by their window; the Dock's is 0.
         const auto restingOn = [&](std::uint32_t id) {
             return locked([&](Falling& fall) {
                 const auto& petals = static_cast<Blossom&>(fall).field().petals();

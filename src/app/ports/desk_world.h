@@ -14,7 +14,7 @@ public:
     virtual ~TreeGrowing() = default;
 
     virtual bool running() const = 0;
-    // At least one surface a tree can stand on is known.
+    // At least one ledge a tree can stand on is known.
     virtual bool hasShelves() const = 0;
     // Grows a tree on a free spot, or refuses at the limit of three.
     virtual void grow() = 0;

@@ -1,4 +1,4 @@
-#include "weather/snow_surfaces.h"
+#include "weather/snow_ledges.h"
 
 #include <algorithm>
 #include <limits>
@@ -7,7 +7,7 @@ namespace nivola {
 
 namespace {
 
-// A window whose top comes within this of the screen's top (a maximised window) is no surface.
+// A window whose top comes within this of the screen's top (a maximised window) is no ledge.
 constexpr double topMargin = 30;
 // Snow piles no higher than this below half the top bar.
 constexpr double roomBelowBar = 8;
@@ -47,7 +47,7 @@ std::vector<Bounds> crossing(const std::vector<Bounds>& front, const QRectF& are
 
 } // namespace
 
-std::vector<SnowSurface> surfaces(const SurfaceScreen& screen, const std::vector<Listed>& windows, bool ground,
+std::vector<SnowLedge> snowLedges(const LedgeScreen& screen, const std::vector<Listed>& windows, bool ground,
     double seenAt, const std::optional<DockShelf>& dock)
 {
     // Rectangles here are y up: top() is the minimum y, bottom() the maximum.
@@ -59,7 +59,7 @@ std::vector<SnowSurface> surfaces(const SurfaceScreen& screen, const std::vector
     const QRectF area(0, 0, width, height);
     const QPointF origin = screen.frame.topLeft();
 
-    std::vector<SnowSurface> found;
+    std::vector<SnowLedge> found;
     std::vector<Bounds> front;
     for (const Listed& window : windows) {
         const QRectF local = window.frame.translated(-origin);
@@ -69,17 +69,17 @@ std::vector<SnowSurface> surfaces(const SurfaceScreen& screen, const std::vector
             && local.height() >= leastHeight) {
             const double radius = std::min({local.width() / 2, mostCornerRadius, local.height() / 2});
             const double edge = local.bottom() - radius - 1;
-            SnowSurface surface;
-            surface.id = window.id;
-            surface.frame = local;
-            surface.blockers
+            SnowLedge ledge;
+            ledge.id = window.id;
+            ledge.frame = local;
+            ledge.blockers
                 = crossing(front, QRectF(local.left() - 1, edge, local.width() + 2, radius + blockingBand));
-            surface.cornerRadius = radius;
-            surface.covers = crossing(front, QRectF(local.left() - 1, edge, local.width() + 2, height));
-            surface.grows = 0;
-            surface.room = float(std::max(0.0, topLimit - local.bottom()));
-            surface.seenAt = seenAt;
-            found.push_back(std::move(surface));
+            ledge.cornerRadius = radius;
+            ledge.covers = crossing(front, QRectF(local.left() - 1, edge, local.width() + 2, height));
+            ledge.grows = 0;
+            ledge.room = float(std::max(0.0, topLimit - local.bottom()));
+            ledge.seenAt = seenAt;
+            found.push_back(std::move(ledge));
         }
         front.push_back(boundsOf(local));
     }
@@ -87,13 +87,13 @@ std::vector<SnowSurface> surfaces(const SurfaceScreen& screen, const std::vector
     if (ground && dock) {
         const QRectF shelf = dock->frame.translated(-origin);
         if (shelf.intersects(area)) {
-            SnowSurface surface;
-            surface.id = 0;
-            surface.frame = shelf;
-            surface.cornerRadius = shelf.height() * dockRadiusShare;
-            surface.grows = float(dock->growth);
-            surface.room = std::numeric_limits<float>::max();
-            found.push_back(std::move(surface));
+            SnowLedge ledge;
+            ledge.id = 0;
+            ledge.frame = shelf;
+            ledge.cornerRadius = shelf.height() * dockRadiusShare;
+            ledge.grows = float(dock->growth);
+            ledge.room = std::numeric_limits<float>::max();
+            found.push_back(std::move(ledge));
         }
     }
     return found;

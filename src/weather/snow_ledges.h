@@ -1,7 +1,7 @@
 #pragma once
 
 #include "weather/listed.h"
-#include "weather/snow_surface.h"
+#include "weather/snow_ledge.h"
 
 #include <QRectF>
 #include <optional>
@@ -9,23 +9,23 @@
 
 namespace nivola {
 
-// One screen as the surfaces rule sees it.
-struct SurfaceScreen {
+// One screen as the ledges rule sees it.
+struct LedgeScreen {
     QRectF frame; // global coordinates (points, y up)
     double menuBar = 0; // height of the bar the desktop keeps along the top; 0 without one
 };
 
-// The Dock as the surfaces rule sees it.
+// The Dock as the ledges rule sees it.
 struct DockShelf {
     QRectF frame; // global coordinates (points, y up)
     double growth = 0; // how far its icons grow under the pointer (points); 0 when they do not
 };
 
-// The surfaces snow can lie on in one screen, in its panel coordinates: the tops of `windows`
+// The ledges snow can lie on in one screen, in its panel coordinates: the tops of `windows`
 // (front to back) that are ordinary windows, below the top margin and big enough, each with the
 // windows in front that cross its top band (blockers) or stand over it (covers); then, when the
-// ground keeps snow, the Dock's shelf as surface 0, growing as its icons do.
-std::vector<SnowSurface> surfaces(const SurfaceScreen& screen, const std::vector<Listed>& windows, bool ground,
+// ground keeps snow, the Dock's shelf as ledge 0, growing as its icons do.
+std::vector<SnowLedge> snowLedges(const LedgeScreen& screen, const std::vector<Listed>& windows, bool ground,
     double seenAt, const std::optional<DockShelf>& dock);
 
 // Some ordinary window of `windows` fills the screen `frame` (global coordinates) within a point

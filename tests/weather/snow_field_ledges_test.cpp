@@ -13,25 +13,25 @@ namespace {
 constexpr float frameTime = 1.0F / 60;
 
 // A 1200 x 800 panel with no falling flakes, so only what a test does moves snow.
-class SurfacesTest : public ::testing::Test {
+class LedgesTest : public ::testing::Test {
 protected:
-    SurfacesTest() { SnowFieldProbe::emptySky(m_field); }
+    LedgesTest() { SnowFieldProbe::emptySky(m_field); }
 
-    SnowSurface window(std::uint32_t id, QRectF frame)
+    SnowLedge window(std::uint32_t id, QRectF frame)
     {
-        SnowSurface surface;
-        surface.id = id;
-        surface.frame = frame;
-        surface.seenAt = m_seenAt;
-        return surface;
+        SnowLedge ledge;
+        ledge.id = id;
+        ledge.frame = frame;
+        ledge.seenAt = m_seenAt;
+        return ledge;
     }
-    // Hands the surfaces in as the weather tick does, `dt` after the last time.
-    void handOver(std::vector<SnowSurface> surfaces, bool early = false, float dt = 0.2F)
+    // Hands the ledges in as the weather tick does, `dt` after the last time.
+    void handOver(std::vector<SnowLedge> ledges, bool early = false, float dt = 0.2F)
     {
         m_seenAt += dt;
-        for (SnowSurface& surface : surfaces)
-            surface.seenAt = m_seenAt;
-        m_field.setLedges(surfaces, early, dt);
+        for (SnowLedge& ledge : ledges)
+            ledge.seenAt = m_seenAt;
+        m_field.setLedges(ledges, early, dt);
     }
     // One frame of a window moved to `frame`: the tick's hand-over and the render thread's step.
     void frameAt(std::uint32_t id, QRectF frame)
@@ -51,7 +51,7 @@ protected:
     double m_seenAt = 2000;
 };
 
-TEST_F(SurfacesTest, AWindowGoneDuringAnEarlyHandOverKeepsItsSnowForItsReturn)
+TEST_F(LedgesTest, AWindowGoneDuringAnEarlyHandOverKeepsItsSnowForItsReturn)
 {
     handOver({window(5, QRectF(100, 0, 400, 300)), window(0, QRectF(300, 0, 600, 60))});
     snowOn(5, 6);
@@ -68,7 +68,7 @@ TEST_F(SurfacesTest, AWindowGoneDuringAnEarlyHandOverKeepsItsSnowForItsReturn)
     EXPECT_FLOAT_EQ(drift(5).heights[100], 6);
 }
 
-TEST_F(SurfacesTest, AWindowGoneAtAnyOtherTimeDropsItsSnowAsLooseSnow)
+TEST_F(LedgesTest, AWindowGoneAtAnyOtherTimeDropsItsSnowAsLooseSnow)
 {
     handOver({window(5, QRectF(100, 0, 400, 300))});
     snowOn(5, 6);
@@ -87,9 +87,9 @@ TEST_F(SurfacesTest, AWindowGoneAtAnyOtherTimeDropsItsSnowAsLooseSnow)
     EXPECT_EQ(drift(5).top, 0);
 }
 
-TEST_F(SurfacesTest, AtMostAHundredVanishedDriftsAreKept)
+TEST_F(LedgesTest, AtMostAHundredVanishedDriftsAreKept)
 {
-    std::vector<SnowSurface> many;
+    std::vector<SnowLedge> many;
     for (std::uint32_t id = 1; id <= 150; ++id)
         many.push_back(window(id, QRectF(id, 0, 50, 100)));
     handOver(many);
@@ -103,21 +103,21 @@ TEST_F(SurfacesTest, AtMostAHundredVanishedDriftsAreKept)
     EXPECT_TRUE(m_field.away().contains(500));
 }
 
-TEST_F(SurfacesTest, ANarrowedWindowThrowsItsSurplusOffTheEdgeThatMoved)
+TEST_F(LedgesTest, ANarrowedWindowThrowsItsSurplusOffTheEdgeThatMoved)
 {
     struct Row {
         QRectF narrowed;
         bool offTheRight = false;
     };
     for (const Row& row : {Row{QRectF(100, 0, 300, 300), true}, Row{QRectF(200, 0, 300, 300), false}}) {
-        SurfacesTest::SetUp();
+        LedgesTest::SetUp();
         SnowField field(false, 1200, 800, Random(3));
         SnowFieldProbe::emptySky(field);
         field.setLedges({window(5, QRectF(100, 0, 400, 300))}, false, 0.2F);
         SnowDrift& d = *field.ledges().at(5);
         d.heights.assign(d.heights.size(), 10);
         d.updateShape();
-        SnowSurface narrowed = window(5, row.narrowed);
+        SnowLedge narrowed = window(5, row.narrowed);
         narrowed.seenAt += 1;
         field.setLedges({narrowed}, false, 0.2F);
         EXPECT_EQ(d.columns(), 150);
@@ -132,7 +132,7 @@ TEST_F(SurfacesTest, ANarrowedWindowThrowsItsSurplusOffTheEdgeThatMoved)
     }
 }
 
-TEST_F(SurfacesTest, AWindowThatJumpsLosesItsSnowAndOneThatStoodStillCatchesUp)
+TEST_F(LedgesTest, AWindowThatJumpsLosesItsSnowAndOneThatStoodStillCatchesUp)
 {
     struct Row {
         float moveBy; // in a hand-over 0.2 s after the last
@@ -142,14 +142,14 @@ TEST_F(SurfacesTest, AWindowThatJumpsLosesItsSnowAndOneThatStoodStillCatchesUp)
     for (const Row& row : {Row{1300, false, 0}, Row{50, true, 250}, Row{1100, true, 5500}}) {
         SnowField field(false, 2000, 800, Random(3));
         SnowFieldProbe::emptySky(field);
-        SnowSurface surface = window(5, QRectF(100, 0, 400, 300));
-        field.setLedges({surface}, false, 0.2F);
+        SnowLedge ledge = window(5, QRectF(100, 0, 400, 300));
+        field.setLedges({ledge}, false, 0.2F);
         SnowDrift& d = *field.ledges().at(5);
         d.heights.assign(d.heights.size(), 5);
         d.updateShape();
-        surface.frame.translate(row.moveBy, 0);
-        surface.seenAt += 0.2;
-        field.setLedges({surface}, false, 0.2F);
+        ledge.frame.translate(row.moveBy, 0);
+        ledge.seenAt += 0.2;
+        field.setLedges({ledge}, false, 0.2F);
         EXPECT_EQ(d.origin, (Vec2{100 + row.moveBy, 300}));
         if (row.keepsSnow) {
             EXPECT_FLOAT_EQ(area(d), 2000) << row.moveBy;
@@ -165,7 +165,7 @@ TEST_F(SurfacesTest, AWindowThatJumpsLosesItsSnowAndOneThatStoodStillCatchesUp)
     }
 }
 
-TEST_F(SurfacesTest, SnowOnAWindowDraggedSidewaysHoldsUntilTheAccelerationOvercomesFriction)
+TEST_F(LedgesTest, SnowOnAWindowDraggedSidewaysHoldsUntilTheAccelerationOvercomesFriction)
 {
     struct Row {
         float acceleration; // points per second squared, to the right
@@ -175,17 +175,17 @@ TEST_F(SurfacesTest, SnowOnAWindowDraggedSidewaysHoldsUntilTheAccelerationOverco
         SnowField field(false, 2000, 800, Random(3));
         SnowFieldProbe::emptySky(field);
         field.setGroundShown(false);
-        SnowSurface surface = window(5, QRectF(200, 0, 400, 300));
-        field.setLedges({surface}, false, frameTime);
+        SnowLedge ledge = window(5, QRectF(200, 0, 400, 300));
+        field.setLedges({ledge}, false, frameTime);
         SnowDrift& d = *field.ledges().at(5);
         d.heights.assign(d.heights.size(), 1); // low enough not to slump off its ends
         d.updateShape();
         field.update(std::nullopt, frameTime);
         for (int frame = 1; frame <= 6; ++frame) {
             const float t = float(frame) * frameTime;
-            surface.frame.moveLeft(200 + 0.5 * row.acceleration * t * t);
-            surface.seenAt += frameTime;
-            field.setLedges({surface}, false, frameTime);
+            ledge.frame.moveLeft(200 + 0.5 * row.acceleration * t * t);
+            ledge.seenAt += frameTime;
+            field.setLedges({ledge}, false, frameTime);
             field.update(std::nullopt, frameTime);
         }
         // Sliding towards the trailing (left) edge moves the snow along column by column and
@@ -199,15 +199,15 @@ TEST_F(SurfacesTest, SnowOnAWindowDraggedSidewaysHoldsUntilTheAccelerationOverco
     }
 }
 
-TEST_F(SurfacesTest, SnowJumpsOffAWindowPulledDownFasterThanItFalls)
+TEST_F(LedgesTest, SnowJumpsOffAWindowPulledDownFasterThanItFalls)
 {
     for (const bool shakeOff : {true, false}) {
         SnowField field(false, 1000, 2000, Random(3));
         SnowFieldProbe::emptySky(field);
         field.setShakeOff(shakeOff);
         field.setGroundShown(false);
-        SnowSurface surface = window(5, QRectF(200, 1000, 400, 800));
-        field.setLedges({surface}, false, frameTime);
+        SnowLedge ledge = window(5, QRectF(200, 1000, 400, 800));
+        field.setLedges({ledge}, false, frameTime);
         SnowDrift& d = *field.ledges().at(5);
         d.heights.assign(d.heights.size(), 1);
         d.updateShape();
@@ -215,9 +215,9 @@ TEST_F(SurfacesTest, SnowJumpsOffAWindowPulledDownFasterThanItFalls)
         bool lifted = false;
         for (int frame = 1; frame <= 9; ++frame) {
             const float t = float(frame) * frameTime;
-            surface.frame.moveTop(1000 - 0.5 * 40000 * t * t); // moved down, not resized
-            surface.seenAt += frameTime;
-            field.setLedges({surface}, false, frameTime);
+            ledge.frame.moveTop(1000 - 0.5 * 40000 * t * t); // moved down, not resized
+            ledge.seenAt += frameTime;
+            field.setLedges({ledge}, false, frameTime);
             field.update(std::nullopt, frameTime);
             lifted = lifted || d.offset.y > 0;
         }
@@ -229,15 +229,15 @@ TEST_F(SurfacesTest, SnowJumpsOffAWindowPulledDownFasterThanItFalls)
     }
 }
 
-TEST_F(SurfacesTest, AShakenWindowLosesItsSnowOnlyWithShakeOffOn)
+TEST_F(LedgesTest, AShakenWindowLosesItsSnowOnlyWithShakeOffOn)
 {
     for (const bool shakeOff : {true, false}) {
         SnowField field(false, 2000, 800, Random(3));
         SnowFieldProbe::emptySky(field);
         field.setShakeOff(shakeOff);
         field.setGroundShown(false);
-        SnowSurface surface = window(5, QRectF(600, 0, 400, 300));
-        field.setLedges({surface}, false, frameTime);
+        SnowLedge ledge = window(5, QRectF(600, 0, 400, 300));
+        field.setLedges({ledge}, false, frameTime);
         SnowDrift& d = *field.ledges().at(5);
         d.heights.assign(d.heights.size(), 1);
         d.updateShape();
@@ -245,9 +245,9 @@ TEST_F(SurfacesTest, AShakenWindowLosesItsSnowOnlyWithShakeOffOn)
         float agitation = 0;
         for (int frame = 1; frame <= 180; ++frame) {
             const double t = frame * double(frameTime);
-            surface.frame.moveLeft(600 + 150 * std::sin(2 * std::numbers::pi * 2 * t));
-            surface.seenAt += frameTime;
-            field.setLedges({surface}, false, frameTime);
+            ledge.frame.moveLeft(600 + 150 * std::sin(2 * std::numbers::pi * 2 * t));
+            ledge.seenAt += frameTime;
+            field.setLedges({ledge}, false, frameTime);
             field.update(std::nullopt, frameTime);
             agitation = std::max(agitation, d.agitation);
         }
@@ -260,7 +260,7 @@ TEST_F(SurfacesTest, AShakenWindowLosesItsSnowOnlyWithShakeOffOn)
     }
 }
 
-TEST_F(SurfacesTest, SettledSnowSinksTowardsItsFloor)
+TEST_F(LedgesTest, SettledSnowSinksTowardsItsFloor)
 {
     struct Row {
         bool keepClear;
@@ -288,7 +288,7 @@ TEST_F(SurfacesTest, SettledSnowSinksTowardsItsFloor)
     }
 }
 
-TEST_F(SurfacesTest, DeeperSnowDoublesEveryDriftsDepth)
+TEST_F(LedgesTest, DeeperSnowDoublesEveryDriftsDepth)
 {
     handOver({window(5, QRectF(100, 0, 400, 300)), window(6, QRectF(600, 0, 400, 300))});
     handOver({window(5, QRectF(100, 0, 400, 300))}, true);
@@ -305,7 +305,7 @@ TEST_F(SurfacesTest, DeeperSnowDoublesEveryDriftsDepth)
     EXPECT_EQ(drift(7).depth, 14);
 }
 
-TEST_F(SurfacesTest, TheDocksSnowFadesUnderThePointer)
+TEST_F(LedgesTest, TheDocksSnowFadesUnderThePointer)
 {
     struct Row {
         float grows = 0;
@@ -317,7 +317,7 @@ TEST_F(SurfacesTest, TheDocksSnowFadesUnderThePointer)
     const std::optional<Vec2> elsewhere = Vec2{500, 300};
     for (const Row& row : {Row{10, overDock, 9, 0}, Row{10, overDock, 4, 1 - 4.0F / 9}, Row{0, overDock, 60, 1},
              Row{10, elsewhere, 60, 1}, Row{10, std::nullopt, 60, 1}}) {
-        SnowSurface dock = window(0, QRectF(300, 0, 400, 60));
+        SnowLedge dock = window(0, QRectF(300, 0, 400, 60));
         dock.grows = row.grows;
         handOver({dock});
         for (int frame = 0; frame < row.frames; ++frame)
@@ -330,7 +330,7 @@ TEST_F(SurfacesTest, TheDocksSnowFadesUnderThePointer)
     }
 }
 
-TEST_F(SurfacesTest, ADraggedWindowsSnowLeadsAheadOfTheLastReading)
+TEST_F(LedgesTest, ADraggedWindowsSnowLeadsAheadOfTheLastReading)
 {
     handOver({window(5, QRectF(100, 0, 400, 300))});
     snowOn(5, 3);
@@ -346,13 +346,13 @@ TEST_F(SurfacesTest, ADraggedWindowsSnowLeadsAheadOfTheLastReading)
 
     // A reading older than the drag samples changes nothing.
     const Vec2 origin = drift(5).origin;
-    SnowSurface stale = window(5, QRectF(100, 0, 400, 300));
+    SnowLedge stale = window(5, QRectF(100, 0, 400, 300));
     stale.seenAt = time - 0.01;
     m_field.setLedges({stale}, false, frameTime);
     EXPECT_EQ(drift(5).origin, origin);
 
     // A fresh reading after the drag ends drops the lead.
-    SnowSurface fresh = window(5, QRectF(origin.x, 0, 400, 300));
+    SnowLedge fresh = window(5, QRectF(origin.x, 0, 400, 300));
     fresh.seenAt = time + 0.2;
     m_field.setLedges({fresh}, false, frameTime);
     EXPECT_EQ(drift(5).lead, Vec2{});
@@ -364,7 +364,7 @@ TEST_F(SurfacesTest, ADraggedWindowsSnowLeadsAheadOfTheLastReading)
     EXPECT_LT(area(drift(5)), 50);
 }
 
-TEST_F(SurfacesTest, LandingsOnAVanishedWindowStayValid)
+TEST_F(LedgesTest, LandingsOnAVanishedWindowStayValid)
 {
     handOver({window(5, QRectF(100, 0, 400, 300)), window(6, QRectF(600, 0, 400, 300))});
     m_field.update(std::nullopt, frameTime);

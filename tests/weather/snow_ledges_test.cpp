@@ -2,7 +2,7 @@
 #include "platform/window_level.h"
 #include "platform/window_list.h"
 #include "weather/listed.h"
-#include "weather/snow_surfaces.h"
+#include "weather/snow_ledges.h"
 
 #include <gtest/gtest.h>
 
@@ -103,17 +103,17 @@ TEST(ListWindows, ConvertsNativePixelsOnAScaledScreen)
     EXPECT_EQ(listed[0].frame, QRectF(100, 540 - 200, 200, 100));
 }
 
-class Surfaces : public ::testing::Test {
+class SnowLedges : public ::testing::Test {
 protected:
     // A second screen to the right of the first, with a 28-point bar along its top.
-    SurfaceScreen screen{QRectF(1920, 0, 1920, 1080), 28};
+    LedgeScreen screen{QRectF(1920, 0, 1920, 1080), 28};
 };
 
-TEST_F(Surfaces, AWindowTopIsASurfaceInPanelCoordinates)
+TEST_F(SnowLedges, AWindowTopIsALedgeInPanelCoordinates)
 {
-    const auto found = surfaces(screen, {global(7, QRectF(2120, 380, 500, 300))}, true, 12.5, std::nullopt);
+    const auto found = snowLedges(screen, {global(7, QRectF(2120, 380, 500, 300))}, true, 12.5, std::nullopt);
     ASSERT_EQ(found.size(), 1U);
-    const SnowSurface& top = found[0];
+    const SnowLedge& top = found[0];
     EXPECT_EQ(top.id, 7U);
     EXPECT_EQ(top.frame, QRectF(200, 380, 500, 300));
     EXPECT_EQ(top.cornerRadius, 18);
@@ -124,11 +124,11 @@ TEST_F(Surfaces, AWindowTopIsASurfaceInPanelCoordinates)
     EXPECT_EQ(top.seenAt, 12.5);
 }
 
-TEST_F(Surfaces, SizeLimitsAndTheTopMargin)
+TEST_F(SnowLedges, SizeLimitsAndTheTopMargin)
 {
     struct Case {
         QRectF frame;
-        bool surface = false;
+        bool ledge = false;
         const char* why = nullptr;
     };
     const Case cases[] = {
@@ -140,32 +140,32 @@ TEST_F(Surfaces, SizeLimitsAndTheTopMargin)
         {QRectF(-1000, 100, 400, 300), false, "on another screen"},
     };
     for (const Case& c : cases) {
-        const auto found = surfaces(screen, {global(1, c.frame.translated(1920, 0))}, true, 0, std::nullopt);
-        EXPECT_EQ(found.size() == 1, c.surface) << c.why;
+        const auto found = snowLedges(screen, {global(1, c.frame.translated(1920, 0))}, true, 0, std::nullopt);
+        EXPECT_EQ(found.size() == 1, c.ledge) << c.why;
     }
     // Without a bar the margin is 30 points, and snow may pile up to the top.
-    const SurfaceScreen bare{QRectF(0, 0, 1920, 1080), 0};
-    EXPECT_EQ(surfaces(bare, {global(1, QRectF(0, 600, 400, 1080 - 30 - 600))}, true, 0, std::nullopt).size(), 1U);
-    const auto under = surfaces(bare, {global(1, QRectF(0, 600, 400, 1080 - 29 - 600))}, true, 0, std::nullopt);
+    const LedgeScreen bare{QRectF(0, 0, 1920, 1080), 0};
+    EXPECT_EQ(snowLedges(bare, {global(1, QRectF(0, 600, 400, 1080 - 30 - 600))}, true, 0, std::nullopt).size(), 1U);
+    const auto under = snowLedges(bare, {global(1, QRectF(0, 600, 400, 1080 - 29 - 600))}, true, 0, std::nullopt);
     EXPECT_TRUE(under.empty());
-    EXPECT_FLOAT_EQ(surfaces(bare, {global(1, QRectF(0, 0, 400, 1000))}, true, 0, std::nullopt)[0].room, 80);
+    EXPECT_FLOAT_EQ(snowLedges(bare, {global(1, QRectF(0, 0, 400, 1000))}, true, 0, std::nullopt)[0].room, 80);
     // A small window rounds its snow by half its height at most.
-    EXPECT_EQ(surfaces(bare, {global(1, QRectF(0, 0, 100, 40))}, true, 0, std::nullopt)[0].cornerRadius, 18);
-    EXPECT_EQ(surfaces(bare, {global(1, QRectF(0, 0, 30, 40))}, true, 0, std::nullopt).size(), 0U);
+    EXPECT_EQ(snowLedges(bare, {global(1, QRectF(0, 0, 100, 40))}, true, 0, std::nullopt)[0].cornerRadius, 18);
+    EXPECT_EQ(snowLedges(bare, {global(1, QRectF(0, 0, 30, 40))}, true, 0, std::nullopt).size(), 0U);
 }
 
-TEST_F(Surfaces, WindowsInFrontBlockOrCoverTheOnesBehind)
+TEST_F(SnowLedges, WindowsInFrontBlockOrCoverTheOnesBehind)
 {
-    const SurfaceScreen bare{QRectF(0, 0, 1920, 1080), 0};
+    const LedgeScreen bare{QRectF(0, 0, 1920, 1080), 0};
     const QRectF back(100, 300, 600, 400); // top edge at 700
     const QRectF overTop(500, 650, 400, 300); // crosses the back window's top band
     const QRectF high(200, 760, 100, 100); // in front, entirely above the top band
     const QRectF below(150, 350, 200, 200); // in front, but below the top band
-    const QRectF maximised(0, 0, 1920, 1080); // reaches the top margin: no surface, still in front
-    const auto found = surfaces(
+    const QRectF maximised(0, 0, 1920, 1080); // reaches the top margin: no ledge, still in front
+    const auto found = snowLedges(
         bare, {global(1, overTop), global(2, high), global(4, below), global(3, back)}, true, 0, std::nullopt);
     ASSERT_EQ(found.size(), 4U);
-    const SnowSurface& behind = found[3];
+    const SnowLedge& behind = found[3];
     EXPECT_EQ(behind.id, 3U);
     ASSERT_EQ(behind.blockers.size(), 1U);
     EXPECT_EQ(behind.blockers[0].minX, 500);
@@ -174,17 +174,17 @@ TEST_F(Surfaces, WindowsInFrontBlockOrCoverTheOnesBehind)
     EXPECT_EQ(behind.covers[0].minX, 500);
     EXPECT_EQ(behind.covers[1].minX, 200);
 
-    const auto hidden = surfaces(bare, {global(9, maximised), global(3, back)}, true, 0, std::nullopt);
+    const auto hidden = snowLedges(bare, {global(9, maximised), global(3, back)}, true, 0, std::nullopt);
     ASSERT_EQ(hidden.size(), 1U);
     EXPECT_EQ(hidden[0].id, 3U);
     EXPECT_EQ(hidden[0].blockers.size(), 1U);
     EXPECT_EQ(hidden[0].covers.size(), 1U);
 }
 
-TEST_F(Surfaces, TheDockShelfIsSurfaceZeroWhileTheGroundKeepsSnow)
+TEST_F(SnowLedges, TheDockShelfIsLedgeZeroWhileTheGroundKeepsSnow)
 {
     const DockShelf dock{QRectF(1920 + 898, 0, 124, 60), 24};
-    const auto found = surfaces(screen, {}, true, 5, dock);
+    const auto found = snowLedges(screen, {}, true, 5, dock);
     ASSERT_EQ(found.size(), 1U);
     EXPECT_EQ(found[0].id, 0U);
     EXPECT_EQ(found[0].frame, QRectF(898, 0, 124, 60));
@@ -192,8 +192,8 @@ TEST_F(Surfaces, TheDockShelfIsSurfaceZeroWhileTheGroundKeepsSnow)
     EXPECT_EQ(found[0].grows, 24);
     EXPECT_EQ(found[0].room, std::numeric_limits<float>::max());
     EXPECT_EQ(found[0].seenAt, 0);
-    EXPECT_TRUE(surfaces(screen, {}, false, 5, dock).empty());
-    EXPECT_TRUE(surfaces(screen, {}, true, 5, DockShelf{QRectF(898, 0, 124, 60)}).empty()); // on the other screen
+    EXPECT_TRUE(snowLedges(screen, {}, false, 5, dock).empty());
+    EXPECT_TRUE(snowLedges(screen, {}, true, 5, DockShelf{QRectF(898, 0, 124, 60)}).empty()); // on the other screen
 }
 
 TEST(CoversScreen, AWindowThatFillsTheScreenUpToTheTopBar)
