@@ -262,7 +262,7 @@ void AppDelegate::decorateTree()
 void AppDelegate::growTree(int attempt)
 {
     TreeGrowing& trees = m_snowWorld->trees();
-    if (trees.running() && trees.hasShelves()) {
+    if (trees.running() && trees.hasLedges()) {
         m_services.attention.runOrQueue(u"grow tree"_s, this, [this] { m_snowWorld->trees().grow(); });
         return;
     }

@@ -30,7 +30,7 @@ public:
 private:
     // TreeGrowing.
     bool running() const override { return m_trees.running(); }
-    bool hasShelves() const override { return !m_trees.shelves().empty(); }
+    bool hasLedges() const override { return !m_trees.ledges().empty(); }
     void grow() override { m_trees.grow(); }
 
     // The screens as the snow world's last reading found them, the main screen first.

@@ -51,11 +51,11 @@ void Snowballs::readScreens(const std::vector<SnowWatcher::Screen>& screens, dou
     m_space = m_services.coordinates();
     readVisitScreens(screens);
 
-    m_shelves.clear();
+    m_ledges.clear();
     if (!m_inhabitants.empty()) {
         for (const auto& [key, ledge] : m_world.ledges) {
             if (!(ledge.onWindow && m_world.thingsBehindWindows))
-                m_shelves.emplace(key, ledge);
+                m_ledges.emplace(key, ledge);
         }
     }
 }

@@ -62,7 +62,7 @@ void Snowballs::stepInhabitants(const DeskFrame& frame, double dt, bool held, bo
             .focusHeld = held,
             .pointer = frame.pointer(m_space),
             .screens = m_screens,
-            .shelves = m_shelves,
+            .ledges = m_ledges,
             .screensRead = screensRead,
             .fighters = fighters,
         };
@@ -171,12 +171,12 @@ void Snowballs::exchange()
     }
     const bool open = m_services.settings.snowballs() && !m_world.dragged && m_world.balls.size() < SnowWorld::mostBalls
         && !focusHeld();
-    std::vector<SnowballFeed::Shelf> shelves;
+    std::vector<SnowballFeed::FeedLedge> ledges;
     for (const auto& [key, ledge] : m_world.ledges) {
         if (ledge.shown)
-            shelves.push_back({ledge.minX, ledge.maxX, ledge.top, ledge.blockers});
+            ledges.push_back({ledge.minX, ledge.maxX, ledge.top, ledge.blockers});
     }
-    m_feed.setCatchers(targets, open, shelves);
+    m_feed.setCatchers(targets, open, ledges);
 }
 
 } // namespace nivola

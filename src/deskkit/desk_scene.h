@@ -21,7 +21,7 @@ struct DeskScene {
     // The screens and the ledges things may stand on (those behind windows left out when desk
     // things stay behind them); `screensRead` says they were read anew this frame.
     const VisitScreens& screens;
-    const Ledges& shelves;
+    const Ledges& ledges;
     bool screensRead = false;
     const std::vector<Obstacle>& fighters; // the snowmen fighting on stage
 };

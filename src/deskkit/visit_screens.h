@@ -10,7 +10,7 @@ namespace nivola {
 struct VisitScreen {
     QRectF frame; // global, y up
     bool shown = false; // snow shows on it and its ground counts
-    // The dock's shelf on it, when it has one.
+    // The dock's ledge on it, when it has one.
     struct Dock {
         double minX = 0;
         double maxX = 0;

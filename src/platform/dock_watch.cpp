@@ -11,7 +11,7 @@ QUrl standardizedFileUrl(const QUrl& url)
     return QUrl::fromLocalFile(QDir::cleanPath(url.toLocalFile()));
 }
 
-const DockReading* shelfDock(const std::vector<DockReading>& docks)
+const DockReading* ledgeDock(const std::vector<DockReading>& docks)
 {
     const DockReading* first = nullptr;
     for (const DockReading& dock : docks) {

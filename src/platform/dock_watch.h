@@ -21,7 +21,7 @@ struct DockReading {
     // The dock's whole window, which can be much larger than the dock (room for zooming icons).
     QRect frame;
     // What the dock shows: where it takes the pointer, cut to the band it reserves at its edge.
-    QRect shelf;
+    QRect ledge;
     DockEdge edge = DockEdge::bottom;
     // The dock gets out of the way: it reserves no band at its edge, or it is hidden now.
     bool autohide = false;
@@ -40,7 +40,7 @@ QUrl standardizedFileUrl(const QUrl& url);
 
 // The dock the program treats as the Dock: among the docks at the bottom edge, one that lists
 // its items, else the first; null when no dock stands at the bottom.
-const DockReading* shelfDock(const std::vector<DockReading>& docks);
+const DockReading* ledgeDock(const std::vector<DockReading>& docks);
 
 // The docks and panels of the desktop, front to back, kept current from the window system's and
 // the docks' own events, so reading them costs no round trip. Lives on the GUI thread.

@@ -65,9 +65,9 @@ ChristmasTrees::ChristmasTrees(SnowballFeed& feed, Services services, QObject* p
 
 ChristmasTrees::~ChristmasTrees() = default;
 
-void ChristmasTrees::setShelves(const Ledges& shelves)
+void ChristmasTrees::setLedges(const Ledges& ledges)
 {
-    m_shelves = shelves;
+    m_ledges = ledges;
 }
 
 void ChristmasTrees::start(double now)
@@ -91,7 +91,7 @@ void ChristmasTrees::stop()
     m_pressed.reset();
     m_trees.clear();
     m_waiting.clear();
-    m_shelves.clear();
+    m_ledges.clear();
 }
 
 ChristmasTrees::Tree* ChristmasTrees::find(int id)
@@ -111,20 +111,20 @@ int ChristmasTrees::standingCount() const
 void ChristmasTrees::grow()
 {
     m_services.events.capture(u"tree grown"_s, {{u"standing"_s, int(m_trees.size())}});
-    if (!m_running || m_shelves.empty())
+    if (!m_running || m_ledges.empty())
         return;
     if (standingCount() < mostTrees) {
         m_refused = 0;
         const std::optional<Spot> spot = findSpot();
         if (!spot)
             return;
-        const Ledge& shelf = m_shelves.at(spot->shelf);
+        const Ledge& ledge = m_ledges.at(spot->ledge);
         const double drawn = std::floor(m_services.random.uniform(0, largestSeed));
         const auto seed = std::uint64_t(std::clamp(drawn, 0.0, largestSeed - 1)) + 1;
         Tree& tree = addTree(
-            seedlingLevel, TreeTopper::star, {TreeTrim::baubles, TreeTrim::lights}, seed, {spot->x, shelf.top - 1});
-        tree.support = spot->shelf;
-        tree.across = spot->x - shelf.middle;
+            seedlingLevel, TreeTopper::star, {TreeTrim::baubles, TreeTrim::lights}, seed, {spot->x, ledge.top - 1});
+        tree.support = spot->ledge;
+        tree.across = spot->x - ledge.middle;
         tree.growth = seedlingGrowth;
         showSeedling(tree);
         openCard(tree, std::nullopt);
@@ -242,10 +242,10 @@ std::optional<QRectF> ChristmasTrees::screenArea(Vec2d point) const
 {
     std::optional<QRectF> nearest;
     double nearestDistance = std::numeric_limits<double>::max();
-    for (const auto& [key, shelf] : m_shelves) {
-        if (!shelf.ground)
+    for (const auto& [key, ledge] : m_ledges) {
+        if (!ledge.ground)
             continue;
-        const QRectF column(shelf.minX, shelf.top - columnDrop, shelf.maxX - shelf.minX, columnHeight);
+        const QRectF column(ledge.minX, ledge.top - columnDrop, ledge.maxX - ledge.minX, columnHeight);
         if (holds(column, point))
             return column;
         const double distance = std::abs(column.center().x() - point.x);

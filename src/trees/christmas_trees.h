@@ -85,7 +85,7 @@ public:
 
     // Where a new tree may stand.
     struct Spot {
-        LedgeKey shelf;
+        LedgeKey ledge;
         double x = 0;
     };
 
@@ -107,12 +107,12 @@ public:
     ~ChristmasTrees() override;
 
     // The ledges trees stand on, as the snow world read them last.
-    void setShelves(const Ledges& shelves);
+    void setLedges(const Ledges& ledges);
     // Trees come out at media time `now`: the saved ones wait for their ledges.
     void start(double now) override;
     // The standing trees are saved and taken away.
     void stop() override;
-    // One frame, at most 0.05 s after the last: the shelves when read anew, the pointer; while
+    // One frame, at most 0.05 s after the last: the ledges when read anew, the pointer; while
     // the focus is held the trees fade out and stand still.
     void step(const DeskScene& scene) override;
     // Thrown balls fly past the trees.
@@ -144,11 +144,11 @@ public:
     // The card's send-to-a-friend: a text to show, or none when the tree went.
     std::optional<QString> sendFromCard(int id);
 
-    // Where a new tree would stand now; none without a ground shelf or room on it.
+    // Where a new tree would stand now; none without a ground ledge or room on it.
     std::optional<Spot> findSpot();
 
     bool running() const { return m_running; }
-    const Ledges& shelves() const { return m_shelves; }
+    const Ledges& ledges() const { return m_ledges; }
     const std::vector<std::unique_ptr<Tree>>& trees() const { return m_trees; }
     const std::vector<SavedTree>& waiting() const { return m_waiting; }
     // The tree whose card is open.
@@ -175,7 +175,7 @@ private:
     void showSeedling(Tree& tree);
     void openCard(Tree& tree, const std::optional<QString>& line);
     QRectF cardArea(Vec2d foot) const;
-    // The column above the ground shelf that holds `point`, else the nearest; none without ground.
+    // The column above the ground ledge that holds `point`, else the nearest; none without ground.
     std::optional<QRectF> screenArea(Vec2d point) const;
 
     // The frame.
@@ -192,7 +192,7 @@ private:
     void bringWaiting(double now);
     const Ledges::value_type* resolve(const SavedTree& saved, const WindowOwners& owners, double elapsed) const;
     void restore(const SavedTree& saved, const Ledges::value_type& entry);
-    const Ledges::value_type* groundShelf(double screenX, double screenY) const;
+    const Ledges::value_type* groundLedge(double screenX, double screenY) const;
 
     SnowballFeed& m_feed;
     Services m_services;
@@ -200,7 +200,7 @@ private:
     std::vector<std::unique_ptr<Tree>> m_trees; // oldest first
     std::vector<SavedTree> m_waiting;
     double m_waitingSince = 0;
-    Ledges m_shelves;
+    Ledges m_ledges;
     bool m_running = false;
     int m_refused = 0; // refusals at the limit since the last tree grown or the limit snowman
     double m_rememberedAt = 0; // 0: write at the next check

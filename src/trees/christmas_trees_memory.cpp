@@ -15,7 +15,7 @@ namespace {
 // A window of the same application whose top edge lies this close to the saved one's, in both
 // directions, is taken for it.
 constexpr double windowNear = 60;
-// A restored tree keeps this far inside its shelf's ends.
+// A restored tree keeps this far inside its ledge's ends.
 constexpr double restoreInset = 8;
 
 } // namespace
@@ -25,7 +25,7 @@ constexpr double restoreInset = 8;
 // this frame or on a window whose owner is not known.
 void ChristmasTrees::remember()
 {
-    if (m_shelves.empty())
+    if (m_ledges.empty())
         return;
     const WindowOwners owners = windowOwners(m_services.windows);
     std::vector<SavedTree> saved;
@@ -34,10 +34,10 @@ void ChristmasTrees::remember()
             continue;
         if (!tree->support)
             return;
-        const auto found = m_shelves.find(*tree->support);
-        if (found == m_shelves.end())
+        const auto found = m_ledges.find(*tree->support);
+        if (found == m_ledges.end())
             return;
-        const auto& [key, shelf] = *found;
+        const auto& [key, ledge] = *found;
         SavedTree entry{
             .place = {},
             .screenX = key.screenX,
@@ -46,16 +46,16 @@ void ChristmasTrees::remember()
             .look = tree->look,
             .seed = tree->seed,
         };
-        if (key.id == LedgeKey::dockId && !shelf.ground) {
+        if (key.id == LedgeKey::dockId && !ledge.ground) {
             entry.place.value = SavedPlace::Dock();
-        } else if (shelf.ground) {
+        } else if (ledge.ground) {
             entry.place.value = SavedPlace::Ground();
         } else {
             const auto owner = owners.find(key.id);
             if (owner == owners.end())
                 return;
-            entry.place.value = SavedPlace::Window{key.id, owner->second, shelf.middle, shelf.top};
-            entry.across = tree->foot.x - shelf.middle;
+            entry.place.value = SavedPlace::Window{key.id, owner->second, ledge.middle, ledge.top};
+            entry.across = tree->foot.x - ledge.middle;
         }
         saved.push_back(std::move(entry));
     }
@@ -65,7 +65,7 @@ void ChristmasTrees::remember()
 
 void ChristmasTrees::bringWaiting(double now)
 {
-    if (m_shelves.empty())
+    if (m_ledges.empty())
         return;
     const double elapsed = now - m_waitingSince;
     const bool onWindows = std::any_of(m_waiting.begin(), m_waiting.end(),
@@ -74,8 +74,8 @@ void ChristmasTrees::bringWaiting(double now)
     std::vector<SavedTree> waiting = std::move(m_waiting);
     m_waiting.clear();
     for (SavedTree& saved : waiting) {
-        if (const Ledges::value_type* shelf = resolve(saved, owners, elapsed))
-            restore(saved, *shelf);
+        if (const Ledges::value_type* ledge = resolve(saved, owners, elapsed))
+            restore(saved, *ledge);
         else
             m_waiting.push_back(std::move(saved));
     }
@@ -86,30 +86,30 @@ const Ledges::value_type* ChristmasTrees::resolve(
 {
     const auto* window = std::get_if<SavedPlace::Window>(&saved.place.value);
     if (std::holds_alternative<SavedPlace::Dock>(saved.place.value)) {
-        const auto dock = m_shelves.find({saved.screenX, saved.screenY, LedgeKey::dockId});
-        if (dock != m_shelves.end())
+        const auto dock = m_ledges.find({saved.screenX, saved.screenY, LedgeKey::dockId});
+        if (dock != m_ledges.end())
             return &*dock;
-        return elapsed > dockWait ? groundShelf(saved.screenX, saved.screenY) : nullptr;
+        return elapsed > dockWait ? groundLedge(saved.screenX, saved.screenY) : nullptr;
     }
     if (!window || m_services.settings.thingsBehindWindows())
-        return groundShelf(saved.screenX, saved.screenY);
+        return groundLedge(saved.screenX, saved.screenY);
 
     const auto owned = owners.find(window->id);
     if (owned != owners.end() && owned->second == window->owner) {
-        for (const auto& entry : m_shelves) {
+        for (const auto& entry : m_ledges) {
             if (entry.first.id == window->id)
                 return &entry;
         }
     }
     const Ledges::value_type* nearest = nullptr;
     double nearestSum = std::numeric_limits<double>::max();
-    for (const auto& entry : m_shelves) {
-        const auto& [key, shelf] = entry;
-        if (shelf.ground || key.id == LedgeKey::dockId)
+    for (const auto& entry : m_ledges) {
+        const auto& [key, ledge] = entry;
+        if (ledge.ground || key.id == LedgeKey::dockId)
             continue;
         const auto owner = owners.find(key.id);
-        const double dx = std::abs(shelf.middle - window->middle);
-        const double dy = std::abs(shelf.top - window->top);
+        const double dx = std::abs(ledge.middle - window->middle);
+        const double dy = std::abs(ledge.top - window->top);
         if (owner == owners.end() || owner->second != window->owner || dx >= windowNear || dy >= windowNear)
             continue;
         if (dx + dy < nearestSum) {
@@ -119,31 +119,31 @@ const Ledges::value_type* ChristmasTrees::resolve(
     }
     if (nearest)
         return nearest;
-    return elapsed > windowWait ? groundShelf(saved.screenX, saved.screenY) : nullptr;
+    return elapsed > windowWait ? groundLedge(saved.screenX, saved.screenY) : nullptr;
 }
 
-const Ledges::value_type* ChristmasTrees::groundShelf(double screenX, double screenY) const
+const Ledges::value_type* ChristmasTrees::groundLedge(double screenX, double screenY) const
 {
-    const auto own = m_shelves.find({screenX, screenY, LedgeKey::groundId});
-    if (own != m_shelves.end())
+    const auto own = m_ledges.find({screenX, screenY, LedgeKey::groundId});
+    if (own != m_ledges.end())
         return &*own;
     const auto any = std::find_if(
-        m_shelves.begin(), m_shelves.end(), [](const Ledges::value_type& entry) { return entry.second.ground; });
-    return any == m_shelves.end() ? nullptr : &*any;
+        m_ledges.begin(), m_ledges.end(), [](const Ledges::value_type& entry) { return entry.second.ground; });
+    return any == m_ledges.end() ? nullptr : &*any;
 }
 
 // Fully grown and upright at once.
 void ChristmasTrees::restore(const SavedTree& saved, const Ledges::value_type& entry)
 {
-    const auto& [key, shelf] = entry;
+    const auto& [key, ledge] = entry;
     double x = saved.across;
     if (const auto* window = std::get_if<SavedPlace::Window>(&saved.place.value))
         // A window tree that fell back to the ground stands below where its window was.
-        x += shelf.ground ? window->middle : shelf.middle;
-    x = std::min(shelf.maxX - restoreInset, std::max(shelf.minX + restoreInset, x));
-    Tree& tree = addTree(saved.look.level, saved.look.topper, saved.look.trims, saved.seed, {x, shelf.top - 1});
+        x += ledge.ground ? window->middle : ledge.middle;
+    x = std::min(ledge.maxX - restoreInset, std::max(ledge.minX + restoreInset, x));
+    Tree& tree = addTree(saved.look.level, saved.look.topper, saved.look.trims, saved.seed, {x, ledge.top - 1});
     tree.support = key;
-    tree.across = x - shelf.middle;
+    tree.across = x - ledge.middle;
 }
 
 } // namespace nivola

@@ -27,9 +27,9 @@ constexpr int blowsToFell = 3;
 // A blow jolts the tree away from it.
 constexpr double blowJolt = 1.8;
 
-// A range of feet on one shelf.
+// A range of feet on one ledge.
 struct Stretch {
-    const Ledges::value_type* shelf = nullptr;
+    const Ledges::value_type* ledge = nullptr;
     double lo = 0;
     double hi = 0;
 };
@@ -49,16 +49,16 @@ std::optional<ChristmasTrees::Spot> ChristmasTrees::findSpot()
     const Ledges::value_type* home = nullptr;
     const Ledges::value_type* firstShown = nullptr;
     const Ledges::value_type* firstGround = nullptr;
-    for (const auto& entry : m_shelves) {
-        const Ledge& shelf = entry.second;
-        if (!shelf.ground)
+    for (const auto& entry : m_ledges) {
+        const Ledge& ledge = entry.second;
+        if (!ledge.ground)
             continue;
         if (!firstGround)
             firstGround = &entry;
-        if (shelf.shown && !firstShown)
+        if (ledge.shown && !firstShown)
             firstShown = &entry;
-        if (shelf.shown && !home && pointer && shelf.minX <= pointer->position.x()
-            && pointer->position.x() <= shelf.maxX)
+        if (ledge.shown && !home && pointer && ledge.minX <= pointer->position.x()
+            && pointer->position.x() <= ledge.maxX)
             home = &entry;
     }
     home = home ? home : (firstShown ? firstShown : firstGround);
@@ -68,15 +68,15 @@ std::optional<ChristmasTrees::Spot> ChristmasTrees::findSpot()
     const double margin = TreeShape(2).half + spotMargin;
     const Ledge& ground = home->second;
     std::vector<Stretch> stretches;
-    const auto dock = m_shelves.find({home->first.screenX, home->first.screenY, LedgeKey::dockId});
-    if (dock != m_shelves.end()) {
-        const Ledge& dockShelf = dock->second;
-        if ((dockShelf.minX - margin) - (ground.minX + margin) > 0)
-            stretches.push_back({home, ground.minX + margin, dockShelf.minX - margin});
-        if ((ground.maxX - margin) - (dockShelf.maxX + margin) > 0)
-            stretches.push_back({home, dockShelf.maxX + margin, ground.maxX - margin});
-        if (stretches.empty() && dockShelf.maxX - dockShelf.minX > 2 * margin)
-            stretches.push_back({&*dock, dockShelf.minX + margin, dockShelf.maxX - margin});
+    const auto dock = m_ledges.find({home->first.screenX, home->first.screenY, LedgeKey::dockId});
+    if (dock != m_ledges.end()) {
+        const Ledge& dockLedge = dock->second;
+        if ((dockLedge.minX - margin) - (ground.minX + margin) > 0)
+            stretches.push_back({home, ground.minX + margin, dockLedge.minX - margin});
+        if ((ground.maxX - margin) - (dockLedge.maxX + margin) > 0)
+            stretches.push_back({home, dockLedge.maxX + margin, ground.maxX - margin});
+        if (stretches.empty() && dockLedge.maxX - dockLedge.minX > 2 * margin)
+            stretches.push_back({&*dock, dockLedge.minX + margin, dockLedge.maxX - margin});
     }
     // A ground narrower than its two margins has no room for a tree.
     if (stretches.empty() && ground.maxX - margin >= ground.minX + margin)
@@ -93,7 +93,7 @@ std::optional<ChristmasTrees::Spot> ChristmasTrees::findSpot()
         for (const auto& tree : m_trees)
             score = std::min(score, std::abs(tree->foot.x - x));
         if (!best || score > bestScore) {
-            best = Spot{stretch.shelf->first, x};
+            best = Spot{stretch.ledge->first, x};
             bestScore = score;
         }
     }
@@ -105,16 +105,16 @@ bool ChristmasTrees::arrive(std::int64_t level, std::optional<TreeTopper> topper
 {
     if (!m_running)
         return false;
-    const auto found = m_shelves.find({screenFrame.x(), screenFrame.y(), LedgeKey::groundId});
-    if (found == m_shelves.end())
+    const auto found = m_ledges.find({screenFrame.x(), screenFrame.y(), LedgeKey::groundId});
+    if (found == m_ledges.end())
         return false;
-    const auto& [key, shelf] = *found;
+    const auto& [key, ledge] = *found;
     // A level from a friend's machine is brought within the six sizes before anything measures
     // by it.
     const std::int64_t size = TreeShape::clampLevel(level);
     const double half = TreeShape(size).half;
-    const double lo = shelf.minX + half + deliveryInset;
-    const double hi = shelf.maxX - half - deliveryInset;
+    const double lo = ledge.minX + half + deliveryInset;
+    const double hi = ledge.maxX - half - deliveryInset;
     x = std::min(hi, std::max(lo, x));
     for (int round = 0; round < deliveryRounds; ++round) {
         const auto near = std::find_if(m_trees.begin(), m_trees.end(),
@@ -126,9 +126,9 @@ bool ChristmasTrees::arrive(std::int64_t level, std::optional<TreeTopper> topper
         x = other.foot.x <= x ? other.foot.x + apart : other.foot.x - apart;
         x = std::min(hi, std::max(lo, x));
     }
-    Tree& tree = addTree(size, topper, trims, seed, {x, shelf.top - 1});
+    Tree& tree = addTree(size, topper, trims, seed, {x, ledge.top - 1});
     tree.support = key;
-    tree.across = x - shelf.middle;
+    tree.across = x - ledge.middle;
     tree.growth = deliveryGrowth;
     tree.panel->setRig(0, deliveryGrowth);
     m_rememberedAt = 0;
@@ -147,8 +147,8 @@ void ChristmasTrees::chop(int id)
     // Off a window top it falls past the others to the dock or the ground.
     if (!tree->support)
         return;
-    const auto shelf = m_shelves.find(*tree->support);
-    if (shelf != m_shelves.end() && shelf->first.id != LedgeKey::dockId && !shelf->second.ground)
+    const auto ledge = m_ledges.find(*tree->support);
+    if (ledge != m_ledges.end() && ledge->first.id != LedgeKey::dockId && !ledge->second.ground)
         tree->support.reset();
 }
 

@@ -72,7 +72,7 @@ bool wholly(const std::vector<QRectF>& covers, const QRectF& body)
 void ChristmasTrees::step(const DeskScene& scene)
 {
     if (scene.screensRead)
-        setShelves(scene.shelves);
+        setLedges(scene.ledges);
     if (!m_running)
         return;
     const double now = scene.now;
@@ -166,23 +166,23 @@ void ChristmasTrees::move(Tree& tree, const std::optional<Vec2d>& pointer, doubl
         fall(tree, dt);
         return;
     }
-    const auto found = m_shelves.find(*tree.support);
-    if (found == m_shelves.end()) {
+    const auto found = m_ledges.find(*tree.support);
+    if (found == m_ledges.end()) {
         tree.support.reset();
         return;
     }
-    const Ledge& shelf = found->second;
-    if (shelf.jumped || shelf.room + 1 < tree.shape.height) {
+    const Ledge& ledge = found->second;
+    if (ledge.jumped || ledge.room + 1 < tree.shape.height) {
         tree.support.reset();
         return;
     }
-    tree.foot = {shelf.middle + tree.across, shelf.top - 1};
+    tree.foot = {ledge.middle + tree.across, ledge.top - 1};
     if (dt > 0)
-        tree.velocity = shelf.velocity;
-    tree.covers = shelf.covers;
+        tree.velocity = ledge.velocity;
+    tree.covers = ledge.covers;
     const QRectF body(tree.foot.x - tree.shape.half, tree.foot.y, 2 * tree.shape.half, tree.shape.height);
-    tree.hidden = !shelf.shown || wholly(shelf.covers, body);
-    if (tree.foot.x < shelf.minX || tree.foot.x > shelf.maxX)
+    tree.hidden = !ledge.shown || wholly(ledge.covers, body);
+    if (tree.foot.x < ledge.minX || tree.foot.x > ledge.maxX)
         tree.support.reset();
 }
 
@@ -197,14 +197,14 @@ void ChristmasTrees::fall(Tree& tree, double dt)
     // Over the nearest screen's ground.
     const Ledge* nearest = nullptr;
     double nearestDistance = std::numeric_limits<double>::max();
-    for (const auto& [key, shelf] : m_shelves) {
-        if (!shelf.ground)
+    for (const auto& [key, ledge] : m_ledges) {
+        if (!ledge.ground)
             continue;
         const double x = tree.foot.x;
-        const double distance = x < shelf.minX ? shelf.minX - x : (x > shelf.maxX ? x - shelf.maxX : 0);
+        const double distance = x < ledge.minX ? ledge.minX - x : (x > ledge.maxX ? x - ledge.maxX : 0);
         if (distance < nearestDistance) {
             nearestDistance = distance;
-            nearest = &shelf;
+            nearest = &ledge;
         }
     }
     if (nearest) {
@@ -213,20 +213,20 @@ void ChristmasTrees::fall(Tree& tree, double dt)
     }
 
     const Ledges::value_type* landing = nullptr;
-    for (const auto& entry : m_shelves) {
-        const auto& [key, shelf] = entry;
-        const bool raised = shelf.shown && !shelf.ground && (!tree.doomed || key.id == LedgeKey::dockId);
-        const bool crossed = fromY >= shelf.top - 1 - crossReach && tree.foot.y <= shelf.top - 1;
-        if (raised && crossed && shelf.minX <= tree.foot.x && tree.foot.x <= shelf.maxX
-            && shelf.room + 1 >= tree.shape.height && !shelf.blockedAt(tree.foot.x)
-            && (!landing || shelf.top > landing->second.top))
+    for (const auto& entry : m_ledges) {
+        const auto& [key, ledge] = entry;
+        const bool raised = ledge.shown && !ledge.ground && (!tree.doomed || key.id == LedgeKey::dockId);
+        const bool crossed = fromY >= ledge.top - 1 - crossReach && tree.foot.y <= ledge.top - 1;
+        if (raised && crossed && ledge.minX <= tree.foot.x && tree.foot.x <= ledge.maxX
+            && ledge.room + 1 >= tree.shape.height && !ledge.blockedAt(tree.foot.x)
+            && (!landing || ledge.top > landing->second.top))
             landing = &entry;
     }
     if (!landing) {
-        for (const auto& entry : m_shelves) {
-            const Ledge& shelf = entry.second;
-            if (shelf.ground && shelf.minX <= tree.foot.x && tree.foot.x <= shelf.maxX
-                && shelf.top - 1 >= tree.foot.y) {
+        for (const auto& entry : m_ledges) {
+            const Ledge& ledge = entry.second;
+            if (ledge.ground && ledge.minX <= tree.foot.x && tree.foot.x <= ledge.maxX
+                && ledge.top - 1 >= tree.foot.y) {
                 landing = &entry;
                 break;
             }
@@ -234,12 +234,12 @@ void ChristmasTrees::fall(Tree& tree, double dt)
     }
     if (!landing)
         return;
-    const auto& [key, shelf] = *landing;
+    const auto& [key, ledge] = *landing;
     const double speed = -tree.velocity.y;
-    tree.foot.y = shelf.top - 1;
+    tree.foot.y = ledge.top - 1;
     tree.velocity = {};
     tree.support = key;
-    tree.across = tree.foot.x - shelf.middle;
+    tree.across = tree.foot.x - ledge.middle;
     tree.tiltSpeed += std::min(landingWobble, speed / landingSpeed) * m_services.random.uniform(-1, 1);
     m_rememberedAt = 0;
 }
@@ -286,7 +286,7 @@ void ChristmasTrees::checkWrite(double now)
 {
     const bool allStand = std::all_of(
         m_trees.begin(), m_trees.end(), [](const auto& tree) { return tree->felling || tree->support.has_value(); });
-    if (now - m_rememberedAt < rememberInterval || m_pressed || !allStand || m_shelves.empty())
+    if (now - m_rememberedAt < rememberInterval || m_pressed || !allStand || m_ledges.empty())
         return;
     m_rememberedAt = now;
     remember();

@@ -197,19 +197,19 @@ bool SnowController::sameFrames(const std::vector<ScreenSpot>& spots) const
 
 void SnowController::readDock()
 {
-    m_dockShelf.reset();
-    const DockReading* dock = shelfDock(m_services.docks.docks());
+    m_dockLedge.reset();
+    const DockReading* dock = ledgeDock(m_services.docks.docks());
     // A dock that gets out of the way keeps no snow.
-    if (!dock || dock->autohide || dock->shelf.isEmpty())
+    if (!dock || dock->autohide || dock->ledge.isEmpty())
         return;
-    const QRectF shelf = globalRect(m_services.coordinates(), dock->shelf);
+    const QRectF ledge = globalRect(m_services.coordinates(), dock->ledge);
     double growth = 0;
     if (dock->magnifiedSize) {
-        // The magnified icons' size, in points as the shelf is.
-        const double large = shelf.height() * *dock->magnifiedSize / dock->shelf.height();
-        growth = std::max(leastDockGrowth, large - shelf.height());
+        // The magnified icons' size, in points as the ledge is.
+        const double large = ledge.height() * *dock->magnifiedSize / dock->ledge.height();
+        growth = std::max(leastDockGrowth, large - ledge.height());
     }
-    m_dockShelf = DockShelf{shelf, growth};
+    m_dockLedge = DockLedge{ledge, growth};
 }
 
 void SnowController::setLightning(bool on)

@@ -184,7 +184,7 @@ private:
     bool m_windowsChanged = false; // the window list changed since the last full tick
     double m_movedAt = -10;
     double m_spaceChangedAt = -10;
-    std::optional<DockShelf> m_dockShelf;
+    std::optional<DockLedge> m_dockLedge;
     std::map<std::uint32_t, QRectF> m_lastFrames; // ordinary windows at the last full tick
     bool m_asleep = false;
     double m_wakeCheckedAt = 0;

@@ -97,7 +97,7 @@ void SnowController::tickScreens(double now, double dt, bool leftDown, const std
         feed.keepClear = m_settings.keepClear();
         feed.deeper = m_settings.deeperSnow();
         feed.shakeOff = m_settings.shakeSnowOff();
-        feed.ledges = snowLedges({frame, screen.spot.menuBar}, filtered, ground, seenAt, m_dockShelf);
+        feed.ledges = snowLedges({frame, screen.spot.menuBar}, filtered, ground, seenAt, m_dockLedge);
         feed.early = now - m_spaceChangedAt < earlyFor;
         feed.dt = float(std::min(longestHandOver, dt));
         screen.panels->setDraggedWindow(dragged);

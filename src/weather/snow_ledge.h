@@ -10,7 +10,7 @@
 namespace nivola {
 
 // One ledge snow can lie on, as the weather tick hands it to a screen's field: the top of
-// another application's window or the Dock's shelf. Rectangles are in the screen's panel
+// another application's window or the Dock's ledge. Rectangles are in the screen's panel
 // coordinates (points, origin at its bottom left, y up; a QRectF's y() is its minimum y).
 struct SnowLedge {
     std::uint32_t id = 0; // window number; 0 for the Dock

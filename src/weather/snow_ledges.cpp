@@ -17,7 +17,7 @@ constexpr double leastHeight = 40;
 constexpr double mostCornerRadius = 18;
 // How far above a window's top edge a window in front still blocks its snow.
 constexpr double blockingBand = 30;
-// The Dock's snow is rounded off this share of its shelf's height.
+// The Dock's snow is rounded off this share of its ledge's height.
 constexpr double dockRadiusShare = 0.42;
 // A window covers a screen when it reaches within this of each side, and to this far below the
 // top at most.
@@ -48,7 +48,7 @@ std::vector<Bounds> crossing(const std::vector<Bounds>& front, const QRectF& are
 } // namespace
 
 std::vector<SnowLedge> snowLedges(const LedgeScreen& screen, const std::vector<Listed>& windows, bool ground,
-    double seenAt, const std::optional<DockShelf>& dock)
+    double seenAt, const std::optional<DockLedge>& dock)
 {
     // Rectangles here are y up: top() is the minimum y, bottom() the maximum.
     const double width = screen.frame.width();
@@ -85,12 +85,12 @@ std::vector<SnowLedge> snowLedges(const LedgeScreen& screen, const std::vector<L
     }
 
     if (ground && dock) {
-        const QRectF shelf = dock->frame.translated(-origin);
-        if (shelf.intersects(area)) {
+        const QRectF dockFrame = dock->frame.translated(-origin);
+        if (dockFrame.intersects(area)) {
             SnowLedge ledge;
             ledge.id = 0;
-            ledge.frame = shelf;
-            ledge.cornerRadius = shelf.height() * dockRadiusShare;
+            ledge.frame = dockFrame;
+            ledge.cornerRadius = dockFrame.height() * dockRadiusShare;
             ledge.grows = float(dock->growth);
             ledge.room = std::numeric_limits<float>::max();
             found.push_back(std::move(ledge));

@@ -16,7 +16,7 @@ struct LedgeScreen {
 };
 
 // The Dock as the ledges rule sees it.
-struct DockShelf {
+struct DockLedge {
     QRectF frame; // global coordinates (points, y up)
     double growth = 0; // how far its icons grow under the pointer (points); 0 when they do not
 };
@@ -24,9 +24,9 @@ struct DockShelf {
 // The ledges snow can lie on in one screen, in its panel coordinates: the tops of `windows`
 // (front to back) that are ordinary windows, below the top margin and big enough, each with the
 // windows in front that cross its top band (blockers) or stand over it (covers); then, when the
-// ground keeps snow, the Dock's shelf as ledge 0, growing as its icons do.
+// ground keeps snow, the Dock as ledge 0, growing as its icons do.
 std::vector<SnowLedge> snowLedges(const LedgeScreen& screen, const std::vector<Listed>& windows, bool ground,
-    double seenAt, const std::optional<DockShelf>& dock);
+    double seenAt, const std::optional<DockLedge>& dock);
 
 // Some ordinary window of `windows` fills the screen `frame` (global coordinates) within a point
 // on each side, up to `notch` below its top, but at least the top bar's 30 points.

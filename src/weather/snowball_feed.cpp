@@ -8,12 +8,12 @@ namespace {
 
 // Snow moving this fast or faster is never caught.
 constexpr float catchableSpeed = 350;
-// Shares of the offered snow a snowball and a shelf take.
+// Shares of the offered snow a snowball and a ledge take.
 constexpr float ballTakes = 0.75F;
-constexpr float shelfTakes = 0.4F;
-// A shelf takes snow from this far above its top down to this far below it.
-constexpr double shelfBelow = 30;
-constexpr double shelfAbove = 20;
+constexpr float ledgeTakes = 0.4F;
+// A ledge takes snow from this far above its top down to this far below it.
+constexpr double ledgeBelow = 30;
+constexpr double ledgeAbove = 20;
 
 // Minimum edges inside, maximum edges outside, y up.
 bool contains(const QRectF& rect, double x, double y)
@@ -53,14 +53,14 @@ float SnowballFeed::gather(float area, Vec2 point, Vec2 velocity, const QRectF& 
     }
     if (!m_open)
         return 0;
-    for (const Shelf& shelf : m_shelves) {
-        const bool over = shelf.minX <= at.x() && at.x() <= shelf.maxX;
-        const bool near = at.y() - shelfBelow <= shelf.top && shelf.top <= at.y() + shelfAbove;
-        const bool blocked = std::any_of(shelf.blockers.begin(), shelf.blockers.end(),
-            [&](const QRectF& blocker) { return contains(blocker, at.x(), shelf.top + 1); });
+    for (const FeedLedge& ledge : m_ledges) {
+        const bool over = ledge.minX <= at.x() && at.x() <= ledge.maxX;
+        const bool near = at.y() - ledgeBelow <= ledge.top && ledge.top <= at.y() + ledgeAbove;
+        const bool blocked = std::any_of(ledge.blockers.begin(), ledge.blockers.end(),
+            [&](const QRectF& blocker) { return contains(blocker, at.x(), ledge.top + 1); });
         if (over && near && !blocked) {
-            m_gathered.push_back({std::nullopt, area * shelfTakes, at});
-            return area * shelfTakes;
+            m_gathered.push_back({std::nullopt, area * ledgeTakes, at});
+            return area * ledgeTakes;
         }
     }
     return 0;
@@ -98,12 +98,12 @@ std::optional<double> SnowballFeed::bladeSeen(DisplayOrigin screen) const
     return seen != m_bladeSeen.end() ? std::optional(seen->second) : std::nullopt;
 }
 
-void SnowballFeed::setCatchers(const std::vector<Target>& targets, bool open, const std::vector<Shelf>& shelves)
+void SnowballFeed::setCatchers(const std::vector<Target>& targets, bool open, const std::vector<FeedLedge>& ledges)
 {
     const std::scoped_lock lock(m_lock);
     m_targets = targets;
     m_open = open;
-    m_shelves = shelves;
+    m_ledges = ledges;
 }
 
 void SnowballFeed::setBlade(const Blade& blade, double seenAt)

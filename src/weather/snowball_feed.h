@@ -23,7 +23,7 @@ namespace nivola {
 // coordinates of their screen.
 class SnowballFeed final : public SnowWatcher {
 public:
-    // Snow a desk object caught, or snow that piled onto a shelf (ball: none).
+    // Snow a desk object caught, or snow that piled onto a ledge (ball: none).
     struct Gathered {
         std::optional<int> ball;
         float area = 0;
@@ -36,7 +36,7 @@ public:
         double reach = 0;
     };
     // A flat top of a desk object that collects snow while `open`.
-    struct Shelf {
+    struct FeedLedge {
         double minX = 0;
         double maxX = 0;
         double top = 0;
@@ -73,8 +73,8 @@ public:
     // already has mostBursts waiting.
     void addBurst(const SnowBurst& burst, const QRectF& screen);
     // Replaces what catches snow, in one step so the weather never sees half of it: the
-    // snowballs, whether snow may gather into new snowballs, and the shelves.
-    void setCatchers(const std::vector<Target>& targets, bool open, const std::vector<Shelf>& shelves);
+    // snowballs, whether snow may gather into new snowballs, and the ledges.
+    void setCatchers(const std::vector<Target>& targets, bool open, const std::vector<FeedLedge>& ledges);
     // The snowplough's blade at work, seen there at media time `seenAt`; every frame it drives.
     void setBlade(const Blade& blade, double seenAt);
     // The snowplough's run has ended.
@@ -88,7 +88,7 @@ private:
     std::vector<Gathered> m_gathered;
     std::vector<Target> m_targets;
     bool m_open = false;
-    std::vector<Shelf> m_shelves;
+    std::vector<FeedLedge> m_ledges;
     std::map<DisplayOrigin, float> m_depths;
     std::optional<Blade> m_blade;
     std::map<DisplayOrigin, double> m_bladeSeen;

@@ -79,10 +79,10 @@ public:
         ++checks;
         return ready;
     }
-    bool hasShelves() const override { return ready; }
+    bool hasLedges() const override { return ready; }
     void grow() override { m_steps.note(QStringLiteral("tree")); }
 
-    bool ready = false; // the trees run and know a shelf
+    bool ready = false; // the trees run and know a ledge
     mutable int checks = 0; // of the trees
 
 private:

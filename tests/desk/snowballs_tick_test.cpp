@@ -29,7 +29,7 @@ protected:
 
 TEST_F(SnowballsTick, GatheredSnowPoolsIntoANewBallOrFeedsANearOne)
 {
-    // The ground's shelf takes 0.4 of the snow offered: 100 gathers 40, 137.5 gathers 55.
+    // The ground's ledge takes 0.4 of the snow offered: 100 gathers 40, 137.5 gathers 55.
     struct Row {
         const char* name;
         Vec2d second; // where the second heap falls

@@ -12,7 +12,7 @@ using Span = std::pair<double, double>;
 
 const QRectF wide{0, 0, 2880, 900};
 
-// The screen as the weather reads it, with the dock's shelf when it has one.
+// The screen as the weather reads it, with the dock's ledge when it has one.
 VisitScreen screen(const QRectF& frame, std::optional<VisitScreen::Dock> dock)
 {
     return {frame, true, dock};
@@ -42,8 +42,8 @@ TEST(StageSpanTest, StandsBesideTheDockOrAroundTheMiddle)
         {"a stretch of exactly 280 pt", wide, VisitScreen::Dock{320, 2580, 70}, 40, 0.2, {20, 300}},
         {"only 279.9 pt beside it", wide, VisitScreen::Dock{319.9, 2580.1, 70}, 40, 0.2, {1080, 1800}},
         {"a 300 pt stretch keeps its length", wide, VisitScreen::Dock{340, 2580, 70}, 40, 0.2, {20, 320}},
-        {"no shelf read: the middle half", small, std::nullopt, 40, 0.2, {20, 340}},
-        {"no shelf read, right side", small, std::nullopt, 40, 0.7, {1100, 1420}},
+        {"no ledge read: the middle half", small, std::nullopt, 40, 0.2, {20, 340}},
+        {"no ledge read, right side", small, std::nullopt, 40, 0.7, {1100, 1420}},
     };
     for (const Row& row : rows) {
         test::FixedRandom random;

@@ -88,13 +88,13 @@ protected:
     {
         const DockReading* plank = dockOf(*m_docks, u"Plank"_s);
         if (!plank || !m_items->settled() || plank->icons.size() != count
-            || plank->shelf != plankInputRegion(plank->window))
+            || plank->ledge != plankInputRegion(plank->window))
             return false;
         const x11::ClientState* client = m_watch->client(plank->window);
-        if (!client || !client->strut || plank->shelf.height() != int(client->strut->bottom))
+        if (!client || !client->strut || plank->ledge.height() != int(client->strut->bottom))
             return false;
         return std::all_of(plank->icons.begin(), plank->icons.end(),
-            [&](const auto& icon) { return plank->shelf.contains(icon.second); });
+            [&](const auto& icon) { return plank->ledge.contains(icon.second); });
     }
 
     std::unique_ptr<x11::DesktopWatch> m_watch = x11::DesktopWatch::open();
@@ -103,45 +103,45 @@ protected:
     std::unique_ptr<x11::X11DockWatch> m_docks;
 };
 
-TEST_F(DockWatchDesktop, FindsPlankAtTheBottomWithTheShelfOneSees)
+TEST_F(DockWatchDesktop, FindsPlankAtTheBottomWithTheLedgeOneSees)
 {
     const DockReading* plank = dockOf(*m_docks, u"Plank"_s);
     ASSERT_TRUE(plank);
     EXPECT_EQ(plank->edge, DockEdge::bottom);
     EXPECT_FALSE(plank->autohide);
     EXPECT_EQ(plank->frame, QRect(0, 940, 1920, 140)); // its window, room for zooming icons
-    // The shelf: where it takes the pointer, 60 pixels high at the bottom, in the middle.
-    EXPECT_EQ(plank->shelf, plankInputRegion(plank->window));
-    EXPECT_EQ(plank->shelf.height(), 60);
-    EXPECT_EQ(plank->shelf.bottom(), 1079);
-    EXPECT_LE(std::abs(plank->shelf.center().x() - 960), 1);
-    EXPECT_LT(plank->shelf.width(), 200);
-    // Its one item, the terminals' launcher, fills its slice of the shelf.
+    // The ledge: where it takes the pointer, 60 pixels high at the bottom, in the middle.
+    EXPECT_EQ(plank->ledge, plankInputRegion(plank->window));
+    EXPECT_EQ(plank->ledge.height(), 60);
+    EXPECT_EQ(plank->ledge.bottom(), 1079);
+    EXPECT_LE(std::abs(plank->ledge.center().x() - 960), 1);
+    EXPECT_LT(plank->ledge.width(), 200);
+    // Its one item, the terminals' launcher, fills its slice of the ledge.
     ASSERT_TRUE(plank->icons.contains(terminalEntry));
-    EXPECT_EQ(plank->icons.at(terminalEntry).center().x(), plank->shelf.center().x());
+    EXPECT_EQ(plank->icons.at(terminalEntry).center().x(), plank->ledge.center().x());
     EXPECT_EQ(plank->pid, m_items->pid());
-    EXPECT_EQ(shelfDock(m_docks->docks()), plank);
+    EXPECT_EQ(ledgeDock(m_docks->docks()), plank);
 
     const DockReading* panel = dockOf(*m_docks, u"Tint2"_s);
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->edge, DockEdge::top);
-    EXPECT_EQ(panel->shelf, QRect(1720, 0, 200, 28));
+    EXPECT_EQ(panel->ledge, QRect(1720, 0, 200, 28));
     EXPECT_TRUE(panel->icons.empty());
 }
 
 TEST_F(DockWatchDesktop, FollowsItemsComingAndGoing)
 {
-    const QRect oneItem = dockOf(*m_docks, u"Plank"_s)->shelf;
+    const QRect oneItem = dockOf(*m_docks, u"Plank"_s)->ledge;
     ASSERT_TRUE(plankItems(u"Add"_s, editorEntry));
     const bool grew = test::waitUntil([&] { return settled(2); });
     const DockReading two = *dockOf(*m_docks, u"Plank"_s);
     ASSERT_TRUE(plankItems(u"Remove"_s, editorEntry));
     ASSERT_TRUE(grew);
-    EXPECT_GT(two.shelf.width(), oneItem.width());
+    EXPECT_GT(two.ledge.width(), oneItem.width());
     EXPECT_FALSE(two.icons.at(terminalEntry).intersects(two.icons.at(editorEntry)));
     EXPECT_LT(two.icons.at(terminalEntry).x(), two.icons.at(editorEntry).x()); // added at the end
 
-    EXPECT_TRUE(test::waitUntil([&] { return settled(1) && dockOf(*m_docks, u"Plank"_s)->shelf == oneItem; }));
+    EXPECT_TRUE(test::waitUntil([&] { return settled(1) && dockOf(*m_docks, u"Plank"_s)->ledge == oneItem; }));
 }
 
 TEST_F(DockWatchDesktop, TellsHowFarPlankMagnifiesItsIcons)

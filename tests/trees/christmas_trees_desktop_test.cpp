@@ -57,7 +57,7 @@ protected:
         m_world = std::make_unique<DeskSnowWorld>(deskServices());
         m_weather = weatherFeeding(m_world->feed());
         ASSERT_TRUE(
-            test::waitUntil([&] { return m_world->trees().running() && m_world->trees().hasShelves(); }, settles));
+            test::waitUntil([&] { return m_world->trees().running() && m_world->trees().hasLedges(); }, settles));
     }
     // The program ends: the weather first, which reports to the world's feed.
     void quit()

@@ -30,7 +30,7 @@ TEST_F(GrowTest, TheLimitOfThreeCountsWaitingAndDoomedTreesButNotFellingOnes)
         stored().setData(
             TreeMemory::key, R"([{"place":{"dock":{}},"screenX":0,"screenY":0,"across":400,"look":{},"seed":3}])");
         start();
-        trees->setShelves(withGround());
+        trees->setLedges(withGround());
         standing(ground, 600);
         standing(ground, 900);
         if (c.felling > 0)
@@ -45,7 +45,7 @@ TEST_F(GrowTest, TheLimitOfThreeCountsWaitingAndDoomedTreesButNotFellingOnes)
 TEST_F(GrowTest, RefusalsSayThreesPlentyThenStillThreeThenTheSnowmanComesAndTheCountStartsAgain)
 {
     start();
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     standing(ground, 300);
     standing(ground, 900);
     const int newest = standing(ground, 1500).id;
@@ -72,7 +72,7 @@ TEST_F(GrowTest, ASeedlingGrowsOnTheGroundWithStarBaublesAndLightsAndItsCardOpen
 {
     start();
     pointAt({700, 500});
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     trees->grow();
 
     ASSERT_EQ(trees->trees().size(), 1U);
@@ -88,12 +88,12 @@ TEST_F(GrowTest, ASeedlingGrowsOnTheGroundWithStarBaublesAndLightsAndItsCardOpen
     EXPECT_EQ(window(grown).scale, 0.01);
 }
 
-TEST_F(GrowTest, NothingGrowsBeforeTheShelvesOrWhileStopped)
+TEST_F(GrowTest, NothingGrowsBeforeTheLedgesOrWhileStopped)
 {
     start();
     trees->grow();
     trees->stop();
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     trees->grow();
     EXPECT_TRUE(trees->trees().empty());
     EXPECT_EQ(events().names().count(u"tree grown"_s), 2);
@@ -104,9 +104,9 @@ TEST_F(GrowTest, ASpotIsDrawnOnTheGroundUnderThePointerBesideTheDock)
     const LedgeKey second{1920, 0, LedgeKey::groundId};
     struct Case {
         const char* name = nullptr;
-        Ledges shelves{};
+        Ledges ledges{};
         Vec2d pointer{};
-        std::optional<LedgeKey> shelf{}; // none: no spot
+        std::optional<LedgeKey> ledge{}; // none: no spot
         double lo = 0;
         double hi = 0;
     };
@@ -123,18 +123,18 @@ TEST_F(GrowTest, ASpotIsDrawnOnTheGroundUnderThePointerBesideTheDock)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start();
-        trees->setShelves(c.shelves);
+        trees->setLedges(c.ledges);
         pointAt(c.pointer);
         for (int run = 0; run < 20; ++run) {
             const std::optional<ChristmasTrees::Spot> spot = trees->findSpot();
-            ASSERT_EQ(spot.has_value(), c.shelf.has_value());
+            ASSERT_EQ(spot.has_value(), c.ledge.has_value());
             if (!spot)
                 break;
-            EXPECT_EQ(spot->shelf, *c.shelf);
+            EXPECT_EQ(spot->ledge, *c.ledge);
             EXPECT_GE(spot->x, c.lo);
             EXPECT_LE(spot->x, c.hi);
             // Beside the dock, never under it.
-            if (c.shelves.contains(dock) && spot->shelf == ground) {
+            if (c.ledges.contains(dock) && spot->ledge == ground) {
                 EXPECT_TRUE(spot->x <= 300 - margin || spot->x >= 1620 + margin) << spot->x;
             }
         }
@@ -144,7 +144,7 @@ TEST_F(GrowTest, ASpotIsDrawnOnTheGroundUnderThePointerBesideTheDock)
 TEST_F(GrowTest, ANewTreeStandsAsFarFromTheOthersAsSixteenTriesFind)
 {
     start();
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     standing(ground, 400);
     standing(ground, 1500);
     std::vector<double> drawn;
@@ -177,7 +177,7 @@ TEST_F(GrowTest, ADeliveryStandsInsideItsScreenAndClearOfTheTreesThere)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start();
-        trees->setShelves(withGround());
+        trees->setLedges(withGround());
         if (c.standingAt)
             standing(ground, *c.standingAt);
         ASSERT_TRUE(trees->arrive(2, TreeTopper::bell, {TreeTrim::bows}, 99, c.x, QRectF(0, 0, 1920, 1080)));
@@ -192,7 +192,7 @@ TEST_F(GrowTest, ADeliveryStandsInsideItsScreenAndClearOfTheTreesThere)
 TEST_F(GrowTest, ADeliveryIsRefusedWhileStoppedOrWithoutItsScreensGroundAndItsLevelIsOneOfTheSixSizes)
 {
     start();
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     EXPECT_FALSE(trees->arrive(2, std::nullopt, {}, 1, 500, QRectF(1920, 0, 1280, 1024)));
     ASSERT_TRUE(trees->arrive(9, std::nullopt, {}, 1, 500, QRectF(0, 0, 1920, 1080)));
     EXPECT_EQ(tree(0).look.level, 5);

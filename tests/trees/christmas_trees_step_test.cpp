@@ -14,7 +14,7 @@ const LedgeKey onTop{0, 0, 77};
 TEST_F(StepTest, AFallingTreeGainsSpeedUnderGravityAndLandsOnTheGround)
 {
     start();
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     ChristmasTrees::Tree& dropped = trees->addTree(2, std::nullopt, {}, 1, {500, 600});
     frames(6);
     // Six frames of 2500 pt/s² stepped as the controller steps them.
@@ -50,7 +50,7 @@ TEST_F(StepTest, AFallingTreeLandsOnTheHighestWindowWithRoomUnlessItIsDoomed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start();
-        trees->setShelves(withGround({{onTop, topOf(300, 900, 500, c.room)}, {dock, topOf(200, 1700, 60)}}));
+        trees->setLedges(withGround({{onTop, topOf(300, 900, 500, c.room)}, {dock, topOf(200, 1700, 60)}}));
         ChristmasTrees::Tree& dropped = trees->addTree(2, std::nullopt, {}, 1, {600, 900});
         dropped.doomed = c.doomed;
         seconds(2);
@@ -61,19 +61,19 @@ TEST_F(StepTest, AFallingTreeLandsOnTheHighestWindowWithRoomUnlessItIsDoomed)
 TEST_F(StepTest, ATreeRidesItsMovingWindowAndFallsWithItsSpeedWhenItCloses)
 {
     start();
-    trees->setShelves(withGround({{onTop, topOf(300, 900, 500)}}));
+    trees->setLedges(withGround({{onTop, topOf(300, 900, 500)}}));
     ChristmasTrees::Tree& riding = standing(onTop, 650);
     frames();
     EXPECT_EQ(riding.foot, (Vec2d{650, 499}));
 
     Ledge moved = topOf(400, 1000, 520);
     moved.velocity = {600, 1200};
-    trees->setShelves(withGround({{onTop, moved}}));
+    trees->setLedges(withGround({{onTop, moved}}));
     frames();
     EXPECT_EQ(riding.foot, (Vec2d{750, 519}));
     EXPECT_EQ(window(riding).foot, riding.foot);
 
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     frames(2);
     EXPECT_FALSE(riding.support);
     EXPECT_GT(riding.foot.x, 750); // it kept the window's sideways speed
@@ -85,7 +85,7 @@ TEST_F(StepTest, ATreeLosesItsWindowWhenItNarrowsJumpsOrLeavesTooLittleRoom)
 {
     struct Case {
         const char* name = nullptr;
-        Ledge shelf{};
+        Ledge ledge{};
     };
     Ledge jumped = topOf(300, 900, 500);
     jumped.jumped = true;
@@ -97,9 +97,9 @@ TEST_F(StepTest, ATreeLosesItsWindowWhenItNarrowsJumpsOrLeavesTooLittleRoom)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start();
-        trees->setShelves(withGround({{onTop, topOf(300, 900, 500)}}));
+        trees->setLedges(withGround({{onTop, topOf(300, 900, 500)}}));
         ChristmasTrees::Tree& riding = standing(onTop, 800);
-        trees->setShelves(withGround({{onTop, c.shelf}}));
+        trees->setLedges(withGround({{onTop, c.ledge}}));
         frames();
         EXPECT_FALSE(riding.support);
     }
@@ -108,15 +108,15 @@ TEST_F(StepTest, ATreeLosesItsWindowWhenItNarrowsJumpsOrLeavesTooLittleRoom)
 TEST_F(StepTest, ACoveredTreeIsTransparentAndTakesThePointerOnlyOverItsUncoveredOutline)
 {
     start();
-    Ledge shelf = topOf(300, 900, 500);
-    shelf.covers = {QRectF(560, 400, 80, 600)}; // over the trunk and the middle of the tiers
-    trees->setShelves(withGround({{onTop, shelf}}));
+    Ledge ledge = topOf(300, 900, 500);
+    ledge.covers = {QRectF(560, 400, 80, 600)}; // over the trunk and the middle of the tiers
+    trees->setLedges(withGround({{onTop, ledge}}));
     ChristmasTrees::Tree& partly = standing(onTop, 600);
     pointAt({600, 520});
     frames();
     EXPECT_FALSE(partly.hidden);
     EXPECT_FALSE(window(partly).takesMouse);
-    EXPECT_EQ(window(partly).covers, shelf.covers);
+    EXPECT_EQ(window(partly).covers, ledge.covers);
     pointAt({540, 520});
     frames();
     EXPECT_TRUE(window(partly).takesMouse);
@@ -124,8 +124,8 @@ TEST_F(StepTest, ACoveredTreeIsTransparentAndTakesThePointerOnlyOverItsUncovered
     frames();
     EXPECT_FALSE(window(partly).takesMouse);
 
-    shelf.covers = {QRectF(0, 0, 1920, 1080)};
-    trees->setShelves(withGround({{onTop, shelf}}));
+    ledge.covers = {QRectF(0, 0, 1920, 1080)};
+    trees->setLedges(withGround({{onTop, ledge}}));
     pointAt({600, 520});
     frames();
     EXPECT_TRUE(partly.hidden);
@@ -136,7 +136,7 @@ TEST_F(StepTest, ACoveredTreeIsTransparentAndTakesThePointerOnlyOverItsUncovered
 TEST_F(StepTest, AClickTogglesTheCardOrIsTakenAsAPickAndADragThrowsTheTree)
 {
     start();
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     ChristmasTrees::Tree& clicked = standing(ground, 600);
     const int id = clicked.id;
     pointAt({600, 60}, true);
@@ -180,7 +180,7 @@ TEST_F(StepTest, AClickTogglesTheCardOrIsTakenAsAPickAndADragThrowsTheTree)
 TEST_F(StepTest, APressWhoseReleaseWentElsewhereEndsOnceTheButtonIsUp)
 {
     start();
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     ChristmasTrees::Tree& pressed = standing(ground, 600);
     pointAt({600, 60}, true);
     window(pressed).pressed();
@@ -194,7 +194,7 @@ TEST_F(StepTest, APressWhoseReleaseWentElsewhereEndsOnceTheButtonIsUp)
 TEST_F(StepTest, AChoppedTreeFallsFromItsWindowAndTheThirdBlowFellsItWithAPuffOfSnow)
 {
     start();
-    trees->setShelves(withGround({{onTop, topOf(300, 900, 500)}}));
+    trees->setLedges(withGround({{onTop, topOf(300, 900, 500)}}));
     ChristmasTrees::Tree& chopped = standing(onTop, 600);
     const int id = chopped.id;
     trees->strike(0); // nothing waits for a blow yet
@@ -229,7 +229,7 @@ TEST_F(StepTest, AChoppedTreeFallsFromItsWindowAndTheThirdBlowFellsItWithAPuffOf
 TEST_F(StepTest, WhileTheAttentionIsHeldTheTreesFadeOutAndStandStillAndComeBackLater)
 {
     start();
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     ChristmasTrees::Tree& held = trees->addTree(2, std::nullopt, {}, 1, {500, 600});
     standing(ground, 1200);
     trees->grow(); // a seedling with its card open
@@ -252,7 +252,7 @@ TEST_F(StepTest, WhileTheAttentionIsHeldTheTreesFadeOutAndStandStillAndComeBackL
 TEST_F(StepTest, ASeedlingGrowsPastFullSizeAndSettlesAndASettledTreeIsLeftAlone)
 {
     start();
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     pointAt({500, 500});
     trees->grow();
     const ChristmasTrees::Tree& seedling = tree(0);
@@ -272,7 +272,7 @@ TEST_F(StepTest, ASeedlingGrowsPastFullSizeAndSettlesAndASettledTreeIsLeftAlone)
 TEST_F(StepTest, TheLightsSwitchGroupsEveryEightTenthsOfASecondOpposedByTheSeed)
 {
     start();
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     const ChristmasTrees::Tree& even = standing(ground, 500, 2);
     const ChristmasTrees::Tree& odd = standing(ground, 1200, 3);
     frames();
@@ -288,7 +288,7 @@ TEST_F(StepTest, TheLightsSwitchGroupsEveryEightTenthsOfASecondOpposedByTheSeed)
 TEST_F(StepTest, ARestyledTreeKeepsItsFootAndWobblesOnlyWhenItsSizeChanges)
 {
     start();
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     ChristmasTrees::Tree& dressed = standing(ground, 600);
     trees->restyle(dressed.id, TreeLook{2, TreeTopper::angel, {TreeTrim::candy}});
     EXPECT_EQ(dressed.tiltSpeed, 0);
@@ -310,7 +310,7 @@ TEST_F(StepTest, TheCardOpensBesideItsTreeInsideTheFreeAreaOfItsScreen)
     screens.push_back({QRectF(1920, 0, 400, 1080), QRectF(1920, 0, 400, 1080)});
     struct Case {
         const char* name = nullptr;
-        LedgeKey shelf{};
+        LedgeKey ledge{};
         double x = 0;
         QPointF card{};
     };
@@ -323,8 +323,8 @@ TEST_F(StepTest, TheCardOpensBesideItsTreeInsideTheFreeAreaOfItsScreen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start();
-        trees->setShelves(withGround({{narrowGround, groundOf(1920, 400)}, {onTop, topOf(300, 900, 900)}}));
-        const ChristmasTrees::Tree& clicked = standing(c.shelf, c.x);
+        trees->setLedges(withGround({{narrowGround, groundOf(1920, 400)}, {onTop, topOf(300, 900, 900)}}));
+        const ChristmasTrees::Tree& clicked = standing(c.ledge, c.x);
         pointAt(clicked.foot + Vec2d{0, 60});
         window(clicked).pressed();
         window(clicked).released();
@@ -336,7 +336,7 @@ TEST_F(StepTest, TheCardOpensBesideItsTreeInsideTheFreeAreaOfItsScreen)
 TEST_F(StepTest, ACarriedTreeFollowsTheCarryPointAndClosesTheCard)
 {
     start();
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     ChristmasTrees::Tree& carried = standing(ground, 600);
     const ChristmasTrees::Tree& other = standing(ground, 1200);
     pointAt(other.foot + Vec2d{0, 60});

@@ -91,7 +91,7 @@ TEST_F(MemoryTest, AMistypedTreeIsLeftOutAndTheSaveAfterKeepsTheOthers)
         SCOPED_TRACE(bad);
         stored().setData(TreeMemory::key, "[" + first + "," + bad + "," + last + "]");
         start();
-        trees->setShelves(withGround());
+        trees->setLedges(withGround());
         seconds(7);
         ASSERT_EQ(trees->trees().size(), 2U);
         const std::vector<SavedTree> kept = TreeMemory(stored()).read();
@@ -109,7 +109,7 @@ TEST_F(MemoryTest, AnUnreadableListIsKeptUntilATreeIsPlanted)
         SCOPED_TRACE(data.toStdString());
         stored().setData(TreeMemory::key, data);
         start();
-        trees->setShelves(withGround());
+        trees->setLedges(withGround());
         seconds(13);
         EXPECT_TRUE(trees->trees().empty());
         EXPECT_EQ(stored().data(TreeMemory::key), data);
@@ -130,7 +130,7 @@ TEST_F(MemoryTest, ThreeTreesComeBackAndTheOnesAfterStayStored)
     }
     TreeMemory(stored()).write(saved);
     start();
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     seconds(7);
     ASSERT_EQ(trees->trees().size(), 3U);
 
@@ -151,7 +151,7 @@ TEST_F(MemoryTest, ThreeTreesComeBackAndTheOnesAfterStayStored)
 TEST_F(MemoryTest, TheStandingTreesAreWrittenEverySixSecondsOnlyWhenTheyChangeAndNotWhileOneIsInTheAir)
 {
     start();
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     standing(ground, 500);
     seconds(5.9);
     EXPECT_FALSE(stored().data(TreeMemory::key));
@@ -176,7 +176,7 @@ TEST_F(MemoryTest, TreesStandAgainAfterARelaunchWhereTheyStood)
 {
     windows.add(77, u"XTerm"_s);
     start();
-    trees->setShelves(withGround({{onTop, topOf(300, 900, 500)}, {dock, topOf(1200, 1700, 60)}}));
+    trees->setLedges(withGround({{onTop, topOf(300, 900, 500)}, {dock, topOf(1200, 1700, 60)}}));
     standing(ground, 200, 11);
     standing(onTop, 650, 12);
     const int lastId = standing(dock, 1400, 13).id;
@@ -186,7 +186,7 @@ TEST_F(MemoryTest, TreesStandAgainAfterARelaunchWhereTheyStood)
 
     // The window is back a little to the right.
     start();
-    trees->setShelves(withGround({{onTop, topOf(340, 940, 510)}, {dock, topOf(1200, 1700, 60)}}));
+    trees->setLedges(withGround({{onTop, topOf(340, 940, 510)}, {dock, topOf(1200, 1700, 60)}}));
     frames();
     ASSERT_EQ(trees->trees().size(), 3U);
     EXPECT_EQ(tree(0).foot, (Vec2d{200, 4}));
@@ -210,7 +210,7 @@ TEST_F(MemoryTest, SavedTreesWaitForTheirPlaceAndFallBackToTheirScreensGround)
     struct Case {
         const char* name = nullptr;
         const char* saved = nullptr;
-        Ledges shelves{};
+        Ledges ledges{};
         bool behindWindows = false;
         double waitBefore = 0; // seconds the tree is still waiting
         std::optional<LedgeKey> standsOn{}; // after the wait
@@ -236,7 +236,7 @@ TEST_F(MemoryTest, SavedTreesWaitForTheirPlaceAndFallBackToTheirScreensGround)
         settings().setThingsBehindWindows(c.behindWindows);
         stored().setData(TreeMemory::key, c.saved);
         start();
-        trees->setShelves(c.shelves);
+        trees->setLedges(c.ledges);
         seconds(c.waitBefore);
         if (c.waitBefore > 0) {
             EXPECT_EQ(trees->waiting().size(), 1U);
@@ -254,7 +254,7 @@ TEST_F(MemoryTest, TreesStillWaitingForTheirPlaceAreWrittenBackWithThePlacedOnes
                              R"("screenX":0,"screenY":0,"across":30,"look":{"level":3},"seed":5}])";
     stored().setData(TreeMemory::key, saved);
     start();
-    trees->setShelves(withGround());
+    trees->setLedges(withGround());
     standing(ground, 1500);
     seconds(7); // a write while the window tree waits
     EXPECT_EQ(TreeMemory(stored()).read().size(), 2U);
@@ -268,7 +268,7 @@ TEST_F(MemoryTest, TreesStillWaitingForTheirPlaceAreWrittenBackWithThePlacedOnes
 TEST_F(MemoryTest, AWriteIsSkippedWhileATreeStandsOnAWindowWithoutAKnownOwner)
 {
     start();
-    trees->setShelves(withGround({{onTop, topOf(300, 900, 500)}}));
+    trees->setLedges(withGround({{onTop, topOf(300, 900, 500)}}));
     standing(onTop, 600);
     seconds(7);
     EXPECT_FALSE(stored().data(TreeMemory::key));

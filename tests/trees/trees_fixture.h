@@ -141,26 +141,26 @@ protected:
     // The bottom of a screen whose frame starts at (x, y) and is `width` wide.
     static Ledge groundOf(double x, double width, double y = 0)
     {
-        Ledge shelf{x, x + width, y + 5, x + width / 2};
-        shelf.shown = true;
-        shelf.ground = true;
-        shelf.room = std::numeric_limits<double>::max();
-        return shelf;
+        Ledge ledge{x, x + width, y + 5, x + width / 2};
+        ledge.shown = true;
+        ledge.ground = true;
+        ledge.room = std::numeric_limits<double>::max();
+        return ledge;
     }
     // A window's or the dock's top edge from minX to maxX at `top`.
     static Ledge topOf(double minX, double maxX, double top, double room = 800)
     {
-        Ledge shelf{minX, maxX, top, (minX + maxX) / 2};
-        shelf.shown = true;
-        shelf.room = room;
-        shelf.onWindow = true;
-        return shelf;
+        Ledge ledge{minX, maxX, top, (minX + maxX) / 2};
+        ledge.shown = true;
+        ledge.room = room;
+        ledge.onWindow = true;
+        return ledge;
     }
     // The ground of the test's screen, and these.
-    static Ledges withGround(Ledges shelves = {})
+    static Ledges withGround(Ledges ledges = {})
     {
-        shelves.emplace(ground, groundOf(0, 1920));
-        return shelves;
+        ledges.emplace(ground, groundOf(0, 1920));
+        return ledges;
     }
 
     void pointAt(Vec2d at, bool down = false) { pointer = GlobalPointer{QPointF(at.x, at.y), down}; }
@@ -176,20 +176,20 @@ protected:
                 .focusHeld = focusHeld,
                 .pointer = pointer,
                 .screens = noScreens,
-                .shelves = trees->shelves(),
+                .ledges = trees->ledges(),
                 .fighters = noFighters,
             });
         }
     }
     void seconds(double span) { frames(int(std::lround(span / frame))); }
 
-    // A grown tree standing on `shelf` at x.
+    // A grown tree standing on `ledge` at x.
     ChristmasTrees::Tree& standing(const LedgeKey& key, double x, std::uint64_t seed = 7)
     {
-        const Ledge& shelf = trees->shelves().at(key);
-        ChristmasTrees::Tree& tree = trees->addTree(2, TreeTopper::star, {TreeTrim::lights}, seed, {x, shelf.top - 1});
+        const Ledge& ledge = trees->ledges().at(key);
+        ChristmasTrees::Tree& tree = trees->addTree(2, TreeTopper::star, {TreeTrim::lights}, seed, {x, ledge.top - 1});
         tree.support = key;
-        tree.across = x - shelf.middle;
+        tree.across = x - ledge.middle;
         return tree;
     }
     ChristmasTrees::Tree& tree(std::size_t index) const { return *trees->trees().at(index); }

@@ -150,7 +150,7 @@ TEST_F(WeatherDesktop, SnowComesToLieOnWindowsTheDockAndTheGround)
     weather();
     ASSERT_EQ(m_weather->screens().size(), 1U) << "no snow renderer in the desktop session";
     // Within a minute: flakes take the better part of it to reach the bottom, and the Dock's
-    // shelf is narrow. Ledges are named by their window; the Dock's is 0.
+    // ledge is narrow. Ledges are named by their window; the Dock's is 0.
     const bool lying = test::waitUntil(
         [&] { return lyingOn(m_one).value_or(0) > 1500 && lyingOn(0).value_or(0) > 10 && onGround() > 500; },
         aMinuteOfSnow);

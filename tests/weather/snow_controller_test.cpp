@@ -161,7 +161,7 @@ TEST_F(SnowControllerTest, ThinsItsFullTicksWhileTheUserIsIdle)
         EXPECT_LE(feed.dt, 0.25F);
 }
 
-// Around a dock that magnifies its icons, its snow gives way as far as they grow past the shelf,
+// Around a dock that magnifies its icons, its snow gives way as far as they grow past the ledge,
 // and at least 16 points.
 TEST_F(SnowControllerTest, TheDocksSnowGivesWayAsFarAsItsIconsGrow)
 {
@@ -170,7 +170,7 @@ TEST_F(SnowControllerTest, TheDocksSnowGivesWayAsFarAsItsIconsGrow)
         float growth;
     };
     DockReading plank;
-    plank.shelf = QRect(898, 1020, 124, 60);
+    plank.ledge = QRect(898, 1020, 124, 60);
     controller();
     for (const Row row : {Row{std::nullopt, 0}, Row{72, 16}, Row{96, 36}, Row{120, 60}}) {
         plank.magnifiedSize = row.magnifiedSize;
@@ -187,7 +187,7 @@ TEST_F(SnowControllerTest, HandsEachScreenTheWindowTopsAndTheDock)
     spots.push_back({nullptr, QRectF(1920, 0, 1920, 1080), 0, 60});
     DockReading plank;
     plank.frame = QRect(0, 940, 1920, 140);
-    plank.shelf = QRect(898, 1020, 124, 60);
+    plank.ledge = QRect(898, 1020, 124, 60);
     docks.set({plank});
     windows.set({window(3, QRect(300, 150, 300, 100), windowLevel::floating), window(1, QRect(200, 200, 500, 300)),
         window(2, QRect(2000, 300, 400, 200))});
@@ -199,7 +199,7 @@ TEST_F(SnowControllerTest, HandsEachScreenTheWindowTopsAndTheDock)
     EXPECT_EQ(first.ledges[0].id, 1U);
     EXPECT_EQ(first.ledges[0].frame, QRectF(200, 580, 500, 300));
     EXPECT_EQ(first.ledges[0].blockers.size(), 1U); // the floating window over its top
-    EXPECT_EQ(first.ledges[1].id, 0U); // the Dock's shelf
+    EXPECT_EQ(first.ledges[1].id, 0U); // the Dock's ledge
     EXPECT_EQ(first.ledges[1].frame, QRectF(898, 0, 124, 60));
     EXPECT_TRUE(first.ground);
     EXPECT_TRUE(first.shakeOff);

@@ -181,9 +181,9 @@ TEST_F(SnowLedges, WindowsInFrontBlockOrCoverTheOnesBehind)
     EXPECT_EQ(hidden[0].covers.size(), 1U);
 }
 
-TEST_F(SnowLedges, TheDockShelfIsLedgeZeroWhileTheGroundKeepsSnow)
+TEST_F(SnowLedges, TheDockIsLedgeZeroWhileTheGroundKeepsSnow)
 {
-    const DockShelf dock{QRectF(1920 + 898, 0, 124, 60), 24};
+    const DockLedge dock{QRectF(1920 + 898, 0, 124, 60), 24};
     const auto found = snowLedges(screen, {}, true, 5, dock);
     ASSERT_EQ(found.size(), 1U);
     EXPECT_EQ(found[0].id, 0U);
@@ -193,7 +193,7 @@ TEST_F(SnowLedges, TheDockShelfIsLedgeZeroWhileTheGroundKeepsSnow)
     EXPECT_EQ(found[0].room, std::numeric_limits<float>::max());
     EXPECT_EQ(found[0].seenAt, 0);
     EXPECT_TRUE(snowLedges(screen, {}, false, 5, dock).empty());
-    EXPECT_TRUE(snowLedges(screen, {}, true, 5, DockShelf{QRectF(898, 0, 124, 60)}).empty()); // on the other screen
+    EXPECT_TRUE(snowLedges(screen, {}, true, 5, DockLedge{QRectF(898, 0, 124, 60)}).empty()); // on the other screen
 }
 
 TEST(CoversScreen, AWindowThatFillsTheScreenUpToTheTopBar)

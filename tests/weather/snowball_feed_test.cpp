@@ -10,7 +10,7 @@ namespace {
 // A second screen to the right of the first, 1920 x 1080 points.
 const QRectF screenFrame(1920, 0, 1920, 1080);
 
-TEST(SnowballFeed, CatchesNothingWithoutTargetsOrOpenShelves)
+TEST(SnowballFeed, CatchesNothingWithoutTargetsOrOpenLedges)
 {
     SnowballFeed feed;
     feed.setCatchers({}, false, {{0, 5000, 100, {}}});
@@ -49,10 +49,10 @@ TEST(SnowballFeed, FastSnowIsNeverCaught)
     }
 }
 
-TEST(SnowballFeed, OpenShelvesTakeSnowFallingNearTheirTop)
+TEST(SnowballFeed, OpenLedgesTakeSnowFallingNearTheirTop)
 {
     struct Row {
-        Vec2 point; // on the screen; the shelves' top is at y 300
+        Vec2 point; // on the screen; the ledges' top is at y 300
         bool taken = false;
     };
     for (const Row& row : {Row{{100, 300}, true}, Row{{100, 330}, true}, Row{{100, 331}, false}, Row{{100, 280}, true},
@@ -62,8 +62,8 @@ TEST(SnowballFeed, OpenShelvesTakeSnowFallingNearTheirTop)
         EXPECT_EQ(feed.gather(10, row.point, {}, screenFrame), row.taken ? 4 : 0) << row.point.x << "," << row.point.y;
     }
 
-    // A window over the point just above a shelf's top keeps it from taking snow; the next
-    // shelf may.
+    // A window over the point just above a ledge's top keeps it from taking snow; the next
+    // ledge may.
     SnowballFeed feed;
     feed.setCatchers(
         {}, true, {{2000, 2100, 300, {QRectF(2010, 301, 50, 50)}}, {2000, 2100, 310, {QRectF(0, 0, 10, 10)}}});

@@ -15,7 +15,7 @@ public:
 
     virtual bool running() const = 0;
     // At least one ledge a tree can stand on is known.
-    virtual bool hasShelves() const = 0;
+    virtual bool hasLedges() const = 0;
     // Grows a tree on a free spot, or refuses at the limit of three.
     virtual void grow() = 0;
 };

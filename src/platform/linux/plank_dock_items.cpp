@@ -173,7 +173,7 @@ void PlankDockItems::finish(std::optional<int32_t> pid, std::map<QUrl, QPoint> i
         Q_EMIT changed();
 }
 
-std::map<QUrl, QRect> itemRects(const QRect& shelf, DockEdge edge, const std::map<QUrl, QPoint>& points)
+std::map<QUrl, QRect> itemRects(const QRect& ledge, DockEdge edge, const std::map<QUrl, QPoint>& points)
 {
     const bool across = edge == DockEdge::bottom || edge == DockEdge::top;
     std::vector<int> along;
@@ -181,15 +181,15 @@ std::map<QUrl, QRect> itemRects(const QRect& shelf, DockEdge edge, const std::ma
     for (const auto& [url, point] : points)
         along.push_back(across ? point.x() : point.y());
     std::sort(along.begin(), along.end());
-    int side = across ? shelf.height() : shelf.width();
+    int side = across ? ledge.height() : ledge.width();
     for (size_t i = 1; i < along.size(); ++i) {
         if (along[i] > along[i - 1])
             side = std::min(side, along[i] - along[i - 1]);
     }
     std::map<QUrl, QRect> rects;
     for (const auto& [url, point] : points) {
-        rects[url] = across ? QRect(point.x() - side / 2, shelf.y(), side, shelf.height())
-                            : QRect(shelf.x(), point.y() - side / 2, shelf.width(), side);
+        rects[url] = across ? QRect(point.x() - side / 2, ledge.y(), side, ledge.height())
+                            : QRect(ledge.x(), point.y() - side / 2, ledge.width(), side);
     }
     return rects;
 }

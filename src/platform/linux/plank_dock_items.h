@@ -59,8 +59,8 @@ private:
     std::map<QUrl, QPoint> m_items;
 };
 
-// Each item's tile: its slice of the shelf, centred on the item's point, as wide along the dock
-// as the items lie apart (at most as the shelf is thick).
-std::map<QUrl, QRect> itemRects(const QRect& shelf, DockEdge edge, const std::map<QUrl, QPoint>& points);
+// Each item's tile: its slice of the ledge, centred on the item's point, as wide along the dock
+// as the items lie apart (at most as the ledge is thick).
+std::map<QUrl, QRect> itemRects(const QRect& ledge, DockEdge edge, const std::map<QUrl, QPoint>& points);
 
 } // namespace nivola

@@ -4,7 +4,7 @@
 #include "platform/linux/plank_dock_items.h"
 #include "platform/linux/plank_dock_zoom.h"
 #include "platform/x11/desktop_watch.h"
-#include "platform/x11/dock_shelf.h"
+#include "platform/x11/dock_ledge.h"
 
 #include <limits>
 
@@ -23,13 +23,13 @@ QRect screenOf(const QRect& rect, const QRect& desktop)
     return desktop;
 }
 
-// The dock (of those `pid` runs) whose shelf lies nearest to `point`.
+// The dock (of those `pid` runs) whose ledge lies nearest to `point`.
 DockReading* nearestDock(std::vector<DockReading>& docks, int32_t pid, QPoint point)
 {
     DockReading* nearest = nullptr;
     int distance = std::numeric_limits<int>::max();
     for (DockReading& dock : docks) {
-        const int d = (dock.shelf.center() - point).manhattanLength();
+        const int d = (dock.ledge.center() - point).manhattanLength();
         if (dock.pid == pid && d < distance) {
             distance = d;
             nearest = &dock;
@@ -67,9 +67,9 @@ void X11DockWatch::update()
         if (!listed.onCurrentDesktop)
             continue;
         const QRect desktop = m_watch.rootArea();
-        const ShelfReading shelf = readShelf(listed.frame, client->inputRegion, client->strut, desktop,
+        const DockLedgeReading reading = readDockLedge(listed.frame, client->inputRegion, client->strut, desktop,
             screenOf(listed.frame, desktop), listed.states.hidden);
-        docks.push_back({client->window, listed.pid, listed.frame, shelf.shelf, shelf.edge, shelf.autohide, {}, {}});
+        docks.push_back({client->window, listed.pid, listed.frame, reading.ledge, reading.edge, reading.autohide, {}, {}});
     }
     if (m_items && m_items->pid()) {
         // Every dock of plank's takes its first dock's zoom.
@@ -85,16 +85,16 @@ void X11DockWatch::update()
                 points[dock][url] = point;
         }
         for (auto& [dock, itsPoints] : points)
-            dock->icons = itemRects(dock->shelf, dock->edge, itsPoints);
+            dock->icons = itemRects(dock->ledge, dock->edge, itsPoints);
     }
     if (docks == m_docks)
         return;
-    const bool shelvesMoved = docks.size() != m_docks.size()
+    const bool ledgesMoved = docks.size() != m_docks.size()
         || !std::equal(docks.begin(), docks.end(), m_docks.begin(),
-            [](const DockReading& a, const DockReading& b) { return a.window == b.window && a.shelf == b.shelf; });
+            [](const DockReading& a, const DockReading& b) { return a.window == b.window && a.ledge == b.ledge; });
     m_docks = std::move(docks);
-    // Items shift along a shelf that grew or moved: ask where they stand now.
-    if (shelvesMoved && m_items)
+    // Items shift along a ledge that grew or moved: ask where they stand now.
+    if (ledgesMoved && m_items)
         m_items->refresh();
     Q_EMIT changed();
 }

@@ -1,4 +1,4 @@
-#include "platform/x11/dock_shelf.h"
+#include "platform/x11/dock_ledge.h"
 
 #include <algorithm>
 
@@ -55,7 +55,7 @@ int thickness(const QRect& rect, DockEdge edge)
 
 } // namespace
 
-ShelfReading readShelf(const QRect& window, const std::optional<std::vector<QRect>>& inputRegion,
+DockLedgeReading readDockLedge(const QRect& window, const std::optional<std::vector<QRect>>& inputRegion,
     const std::optional<Strut>& strut, const QRect& desktop, const QRect& screen, bool hidden)
 {
     QRect shown = window;
@@ -66,15 +66,15 @@ ShelfReading readShelf(const QRect& window, const std::optional<std::vector<QRec
         shown = bounds.intersected(window);
     }
     const std::optional<Band> band = strut ? reservedBand(*strut, desktop) : std::nullopt;
-    ShelfReading reading;
+    DockLedgeReading reading;
     reading.edge = band ? band->edge : sideOf(window, screen);
-    reading.shelf = shown;
+    reading.ledge = shown;
     if (band) {
         const QRect cut = shown.intersected(band->rect);
         if (!cut.isEmpty())
-            reading.shelf = cut;
+            reading.ledge = cut;
     }
-    reading.autohide = !band || hidden || thickness(reading.shelf, reading.edge) < thinnestShown;
+    reading.autohide = !band || hidden || thickness(reading.ledge, reading.edge) < thinnestShown;
     return reading;
 }
 
