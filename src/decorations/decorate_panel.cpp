@@ -102,7 +102,7 @@ void DecoratePanel::open()
     panel->winId();
     m_services.levels.setLevel(*panel->windowHandle(), windowLevel::popUpMenu);
     panel->show();
-    m_services.levels.bringToFront(*panel->windowHandle());
+    m_services.levels.raise(*panel->windowHandle());
     panel->activateWindow();
     picker->setFocus();
     m_panel = std::move(panel);

@@ -63,11 +63,11 @@ void DecorationPanel::setIgnoresMouse(bool ignores)
     applyCursor();
 }
 
-void DecorationPanel::orderFront()
+void DecorationPanel::showInFront()
 {
     if (!m_window->isVisible())
         m_window->show();
-    m_window->bringToFront();
+    m_window->raise();
 }
 
 void DecorationPanel::commit()

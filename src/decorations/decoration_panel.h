@@ -39,7 +39,7 @@ public:
     void setIgnoresMouse(bool ignores);
     bool ignoresMouse() const { return m_ignoresMouse; }
     // Shows the panel in front of the others at its level, without activating the program.
-    void orderFront();
+    void showInFront();
     // Repaints what the view's layers changed.
     void commit();
     // Takes the window off the screen.

@@ -210,7 +210,7 @@ Decorations::Placed& Decorations::place(
     Placed& placed = *entry;
     m_placed.push_back(std::move(entry));
     refreshCount();
-    placed.panel->orderFront();
+    placed.panel->showInFront();
     keepTicking();
     return placed;
 }
@@ -242,7 +242,7 @@ void Decorations::connectView(Placed& entry)
     };
     view.pressed = [self, live] {
         if (Placed* placed = live())
-            self->bringToFront(placed);
+            self->raise(placed);
     };
     view.remove = [self, live](const QString& how) {
         if (Placed* placed = live())
@@ -272,9 +272,9 @@ void Decorations::remove(Placed* entry, const QString& how)
         u"decoration removed"_s, {{u"kind"_s, rawValue(kind)}, {u"how"_s, how}, {u"count"_s, m_count}});
 }
 
-void Decorations::bringToFront(Placed* entry)
+void Decorations::raise(Placed* entry)
 {
-    entry->panel->orderFront();
+    entry->panel->showInFront();
     const auto found = std::find_if(m_placed.begin(), m_placed.end(),
         [entry](const std::unique_ptr<Placed>& placed) { return placed.get() == entry; });
     std::unique_ptr<Placed> taken = std::move(*found);

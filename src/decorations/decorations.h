@@ -102,7 +102,7 @@ private:
     Placed& place(Decoration kind, std::optional<Stretch> stretch, QPointF centre, double zoom, double turn);
     void connectView(Placed& entry);
     void remove(Placed* entry, const QString& how);
-    void bringToFront(Placed* entry);
+    void raise(Placed* entry);
     void placedMoved(Placed* entry);
     void placedStretched(Placed* entry);
     void placedTurned(Placed* entry);

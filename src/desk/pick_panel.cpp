@@ -45,7 +45,7 @@ bool PickPanel::isShown() const
 void PickPanel::show()
 {
     m_window->show();
-    m_window->bringToFront();
+    m_window->raise();
 }
 
 void PickPanel::applyLevel(bool thingsBehindWindows)

@@ -104,7 +104,7 @@ void SnowballPanel::layOut(const Ball& ball, const PanelLayOut& context)
 
 void SnowballPanel::raise()
 {
-    m_window->bringToFront();
+    m_window->raise();
 }
 
 void SnowballPanel::setGrabbing(bool grabbing)

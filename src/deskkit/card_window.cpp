@@ -52,7 +52,7 @@ void CardWindow::showAt(QPointF origin)
         m_services.levels.setLevel(*window, figureLevel::card);
     show();
     if (QWindow* window = windowHandle())
-        m_services.levels.bringToFront(*window);
+        m_services.levels.raise(*window);
     m_services.clicks.watch();
 }
 

@@ -74,7 +74,7 @@ SnowmanFightPanel& SnowmanFight::panel()
 void SnowmanFight::hidePanel()
 {
     if (m_panel)
-        m_panel->orderOut();
+        m_panel->hide();
 }
 
 // A rebuilt world starts its schedule afresh at the next `resume`: it is left unpaused, so that
@@ -221,7 +221,7 @@ void SnowmanFight::startBout(
     stage.setFrame(QRectF(minX - stageOverhang, m_bout->floor, maxX - minX + 2 * stageOverhang, stageHeight),
         m_services.coordinates());
     stage.hidePuffs();
-    stage.orderFront();
+    stage.showInFront();
 }
 
 SnowmanFight::Variant SnowmanFight::chooseVariant(std::optional<Variant> asked)

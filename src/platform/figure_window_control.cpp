@@ -45,9 +45,9 @@ void FigureWindowControl::setLevel(int level)
     m_levels.setLevel(m_window, level);
 }
 
-void FigureWindowControl::bringToFront()
+void FigureWindowControl::raise()
 {
-    m_levels.bringToFront(m_window);
+    m_levels.raise(m_window);
 }
 
 void FigureWindowControl::setInputRegion(const QRegion& region)

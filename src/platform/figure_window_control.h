@@ -32,7 +32,7 @@ public:
     // Stands the window at `level` (see `figureLevel`).
     void setLevel(int level);
     // In front of the other windows at its level.
-    void bringToFront();
+    void raise();
 
     // The part of the window that takes the pointer, in its own coordinates (points). It reaches
     // the window system only when it differs from what the window has, so a figure may give it

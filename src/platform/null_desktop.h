@@ -59,7 +59,7 @@ class NullWindowLevels final : public WindowLevels {
 public:
     using WindowLevels::WindowLevels;
     void setLevel(QWindow& window, int level) override;
-    void bringToFront(QWindow& /*window*/) override { }
+    void raise(QWindow& /*window*/) override { }
     std::optional<int> level(const QWindow& window) const override;
 
 private:

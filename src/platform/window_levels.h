@@ -24,7 +24,7 @@ public:
     virtual void setLevel(QWindow& window, int level) = 0;
 
     // Brings `window` in front of the others at its level; nothing for a window never given one.
-    virtual void bringToFront(QWindow& window) = 0;
+    virtual void raise(QWindow& window) = 0;
 
     // The level `window` was given, nothing for a window never given one.
     virtual std::optional<int> level(const QWindow& window) const = 0;

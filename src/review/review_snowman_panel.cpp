@@ -57,7 +57,7 @@ ReviewSnowmanPanel::~ReviewSnowmanPanel() = default;
 void ReviewSnowmanPanel::start()
 {
     show();
-    m_control->bringToFront();
+    m_control->raise();
     m_walker->setGoal(standAt);
     m_clock.after(bubbleDelay, this, [this] {
         m_model.setShown(true);

@@ -184,16 +184,16 @@ void SnowmanFightPanel::setFrame(const QRectF& frame, const CoordinateSpace& spa
     }
 }
 
-void SnowmanFightPanel::orderFront()
+void SnowmanFightPanel::showInFront()
 {
     if (!m_window)
         return;
     m_window->commit();
     m_window->show();
-    m_window->bringToFront();
+    m_window->raise();
 }
 
-void SnowmanFightPanel::orderOut()
+void SnowmanFightPanel::hide()
 {
     if (m_window)
         m_window->hide();

@@ -104,8 +104,8 @@ public:
     void setFrame(const QRectF& frame, const CoordinateSpace& space);
     QRectF frame() const { return m_frame; }
     // Shows the window in front of the others at its level, without activating the program.
-    void orderFront();
-    void orderOut();
+    void showInFront();
+    void hide();
     bool isShown() const;
 
     // One frame of a bout: fully transparent unless `shown` (the bout's screen shows), both

@@ -168,7 +168,7 @@ ChristmasTrees::Tree& ChristmasTrees::addTree(
     m_trees.push_back(std::move(made));
     tree.panel->layOut(tree.foot, tree.shape, {}, false, false);
     redraw(tree);
-    tree.panel->orderFront();
+    tree.panel->raise();
     return tree;
 }
 
@@ -337,16 +337,16 @@ void ChristmasTrees::setCarried(std::optional<int> id, std::optional<Vec2d> poin
         const bool carried = id && tree->id == *id;
         if (carried && !tree->carried) {
             closeCard();
-            tree->panel->orderFront();
+            tree->panel->raise();
         }
         tree->carried = carried;
     }
 }
 
-void ChristmasTrees::bringToFront(int id)
+void ChristmasTrees::raise(int id)
 {
     if (Tree* tree = find(id))
-        tree->panel->orderFront();
+        tree->panel->raise();
 }
 
 } // namespace nivola

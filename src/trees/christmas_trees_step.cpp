@@ -148,7 +148,7 @@ void ChristmasTrees::move(Tree& tree, const std::optional<Vec2d>& pointer, doubl
             m_pressed->lifted = true;
             tree.support.reset();
             closeCard();
-            tree.panel->orderFront();
+            tree.panel->raise();
             tree.panel->setGrabbing(true);
         }
         if (m_pressed->lifted) {

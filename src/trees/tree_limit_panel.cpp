@@ -79,7 +79,7 @@ QRectF TreeLimitPanel::bubble() const
 void TreeLimitPanel::start()
 {
     show();
-    m_control->bringToFront();
+    m_control->raise();
     m_walker->setGoal(standAt);
     m_clock.after(talkAt, this, [this] {
         setTalking(true);

@@ -84,9 +84,9 @@ void TreePanel::fadeTo(double opacity, double seconds)
     m_window->fadeTo(opacity, seconds);
 }
 
-void TreePanel::orderFront()
+void TreePanel::raise()
 {
-    m_window->bringToFront();
+    m_window->raise();
 }
 
 void TreePanel::setGrabbing(bool grabbing)

@@ -117,7 +117,7 @@ public:
     // `seconds`.
     void fadeTo(double opacity, double seconds);
     // To the front of its level, without activating the program.
-    void orderFront();
+    void raise();
     // The closed hand over the tree while the user drags it, the desktop's own cursor otherwise.
     void setGrabbing(bool grabbing);
 

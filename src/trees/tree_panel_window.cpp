@@ -44,9 +44,9 @@ void TreePanelWindow::fadeTo(double opacity, double seconds)
     m_panel.fadeTo(opacity, seconds);
 }
 
-void TreePanelWindow::orderFront()
+void TreePanelWindow::raise()
 {
-    m_panel.orderFront();
+    m_panel.raise();
 }
 
 void TreePanelWindow::setGrabbing(bool grabbing)

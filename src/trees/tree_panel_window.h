@@ -18,7 +18,7 @@ public:
     void layOut(
         Vec2d foot, const TreeShape& shape, const std::vector<QRectF>& covers, bool hidden, bool takesMouse) override;
     void fadeTo(double opacity, double seconds) override;
-    void orderFront() override;
+    void raise() override;
     void setGrabbing(bool grabbing) override;
 
     const TreePanel& panel() const { return m_panel; }

@@ -35,7 +35,7 @@ public:
     // Takes no pointer until the next layout and fades to `opacity` (0 to 1) over `seconds`.
     virtual void fadeTo(double opacity, double seconds) = 0;
     // In front of the other windows at its level, without activating the program.
-    virtual void orderFront() = 0;
+    virtual void raise() = 0;
     // The closed hand over the tree while it is dragged, the desktop's own cursor otherwise.
     virtual void setGrabbing(bool grabbing) = 0;
 

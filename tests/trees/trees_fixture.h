@@ -54,7 +54,7 @@ public:
         opacity = to;
         takesMouse = false;
     }
-    void orderFront() override { ++raised; }
+    void raise() override { ++raised; }
     void setGrabbing(bool grab) override { grabbing = grab; }
 
     std::int64_t shownLevel = -1;

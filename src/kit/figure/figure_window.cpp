@@ -21,9 +21,9 @@ void FigureWindow::setLevel(int level)
     m_control.setLevel(level);
 }
 
-void FigureWindow::bringToFront()
+void FigureWindow::raise()
 {
-    m_control.bringToFront();
+    m_control.raise();
 }
 
 void FigureWindow::commit()

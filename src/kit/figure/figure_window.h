@@ -33,7 +33,7 @@ public:
 
     void setLevel(int level);
     // In front of the other windows at its level, without activating the program.
-    void bringToFront();
+    void raise();
     // Ends the owner's frame: sizes the window to the canvas and repaints what changed in the
     // tree since the last commit.
     void commit();

@@ -31,7 +31,7 @@ void X11WindowLevels::setLevel(QWindow& window, int level)
             [this] { std::erase_if(m_windows, [](const Placed& p) { return p.window.isNull(); }); });
         connect(&window, &QWindow::visibleChanged, this, [this, w = &window](bool visible) {
             if (visible)
-                bringToFront(*w);
+                raise(*w);
         });
     }
     // The window is made on the application's connection: once the server has it, this
@@ -51,7 +51,7 @@ std::optional<int> X11WindowLevels::level(const QWindow& window) const
     return it == m_windows.end() ? std::nullopt : std::optional(it->level);
 }
 
-void X11WindowLevels::bringToFront(QWindow& window)
+void X11WindowLevels::raise(QWindow& window)
 {
     const auto it
         = std::find_if(m_windows.begin(), m_windows.end(), [&](const Placed& p) { return p.window == &window; });

@@ -19,7 +19,7 @@ public:
     explicit X11WindowLevels(DesktopWatch& watch, QObject* parent = nullptr);
 
     void setLevel(QWindow& window, int level) override;
-    void bringToFront(QWindow& window) override;
+    void raise(QWindow& window) override;
     std::optional<int> level(const QWindow& window) const override;
 
 private:
