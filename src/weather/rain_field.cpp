@@ -368,8 +368,8 @@ void RainField::setLedges(const std::vector<SnowLedge>& ledges, bool early, floa
         }
     }
     for (const Ledge& old : m_ledges) {
-        const bool kept = std::any_of(
-            ledges.begin(), ledges.end(), [&](const SnowLedge& given) { return given.id == old.id; });
+        const bool kept
+            = std::any_of(ledges.begin(), ledges.end(), [&](const SnowLedge& given) { return given.id == old.id; });
         if (!kept && !early)
             spillLedge(old);
     }

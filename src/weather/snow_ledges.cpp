@@ -72,8 +72,7 @@ std::vector<SnowLedge> snowLedges(const LedgeScreen& screen, const std::vector<L
             SnowLedge ledge;
             ledge.id = window.id;
             ledge.frame = local;
-            ledge.blockers
-                = crossing(front, QRectF(local.left() - 1, edge, local.width() + 2, radius + blockingBand));
+            ledge.blockers = crossing(front, QRectF(local.left() - 1, edge, local.width() + 2, radius + blockingBand));
             ledge.cornerRadius = radius;
             ledge.covers = crossing(front, QRectF(local.left() - 1, edge, local.width() + 2, height));
             ledge.grows = 0;
