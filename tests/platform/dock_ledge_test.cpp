@@ -30,8 +30,8 @@ TEST(DockLedgeReading, IsWhatTheDockShowsNotItsWindow)
 
     // An input region reaching above the reserved band (icons zoomed under the pointer) is cut to it.
     const std::vector<QRect> zoomed{QRect(900, 0, 120, 140)};
-    EXPECT_EQ(
-        readDockLedge(window, zoomed, bottomStrut(60, 0, 1919), desktop, desktop, false).ledge, QRect(900, 1020, 120, 60));
+    EXPECT_EQ(readDockLedge(window, zoomed, bottomStrut(60, 0, 1919), desktop, desktop, false).ledge,
+        QRect(900, 1020, 120, 60));
 
     // Nothing known of the input: the band the strut reserves.
     EXPECT_EQ(readDockLedge(window, std::nullopt, bottomStrut(60, 0, 1919), desktop, desktop, false).ledge,
@@ -51,7 +51,8 @@ TEST(DockLedgeReading, ADockThatReservesNothingOrHidesGetsOutOfTheWay)
     EXPECT_TRUE(readDockLedge(window, std::nullopt, std::nullopt, desktop, desktop, false).autohide);
     const std::vector<QRect> shown{QRect(928, 80, 64, 60)};
     EXPECT_TRUE(readDockLedge(window, shown, bottomStrut(60, 0, 1919), desktop, desktop, true).autohide);
-    EXPECT_TRUE(readDockLedge(window, std::vector<QRect>{}, bottomStrut(60, 0, 1919), desktop, desktop, false).autohide);
+    EXPECT_TRUE(
+        readDockLedge(window, std::vector<QRect>{}, bottomStrut(60, 0, 1919), desktop, desktop, false).autohide);
 }
 
 TEST(DockLedgeReading, TheEdgeComesFromTheStrutElseFromWhereTheWindowStands)
@@ -71,13 +72,13 @@ TEST(DockLedgeReading, TheEdgeComesFromTheStrutElseFromWhereTheWindowStands)
     EXPECT_EQ(readDockLedge(QRect(0, 100, 48, 800), std::nullopt, left, desktop, desktop, false).edge, DockEdge::left);
 
     const QRect secondScreen(1920, 0, 1280, 1024);
-    EXPECT_EQ(
-        readDockLedge(QRect(3100, 200, 100, 600), std::nullopt, std::nullopt, QRect(0, 0, 3200, 1080), secondScreen, false)
-            .edge,
+    EXPECT_EQ(readDockLedge(
+                  QRect(3100, 200, 100, 600), std::nullopt, std::nullopt, QRect(0, 0, 3200, 1080), secondScreen, false)
+                  .edge,
         DockEdge::right);
-    EXPECT_EQ(
-        readDockLedge(QRect(2000, 10, 600, 40), std::nullopt, std::nullopt, QRect(0, 0, 3200, 1080), secondScreen, false)
-            .edge,
+    EXPECT_EQ(readDockLedge(
+                  QRect(2000, 10, 600, 40), std::nullopt, std::nullopt, QRect(0, 0, 3200, 1080), secondScreen, false)
+                  .edge,
         DockEdge::top);
 }
 

@@ -69,7 +69,8 @@ void X11DockWatch::update()
         const QRect desktop = m_watch.rootArea();
         const DockLedgeReading reading = readDockLedge(listed.frame, client->inputRegion, client->strut, desktop,
             screenOf(listed.frame, desktop), listed.states.hidden);
-        docks.push_back({client->window, listed.pid, listed.frame, reading.ledge, reading.edge, reading.autohide, {}, {}});
+        docks.push_back(
+            {client->window, listed.pid, listed.frame, reading.ledge, reading.edge, reading.autohide, {}, {}});
     }
     if (m_items && m_items->pid()) {
         // Every dock of plank's takes its first dock's zoom.
