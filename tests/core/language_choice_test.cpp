@@ -84,9 +84,9 @@ TEST(LanguageChoice, EveryLanguageHasItsNameAndFlag)
     for (Language language : allCases<Language>()) {
         SCOPED_TRACE(rawValue(language).toStdString());
         EXPECT_FALSE(nativeName(language).isEmpty());
-        const QList<char32_t> symbols = flag(language).toUcs4();
+        const QList<uint> symbols = flag(language).toUcs4();
         ASSERT_EQ(symbols.size(), 2);
-        for (char32_t symbol : symbols)
+        for (uint symbol : symbols)
             EXPECT_TRUE(symbol >= 0x1F1E6 && symbol <= 0x1F1FF) << "a regional-indicator symbol";
         names.insert(nativeName(language));
         flags.insert(flag(language));
