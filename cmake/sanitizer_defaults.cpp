@@ -1,8 +1,17 @@
-// Linked into every executable of a sanitizer build: the leak checker's suppressions for
-// allocations that system libraries keep for the life of the process.
+// Linked into every executable of a sanitizer build: the sanitizers' options and the leak
+// checker's suppressions for allocations that system libraries keep for the life of the process.
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
+
+// The runtime of GCC up to 13 (and LLVM up to 16) takes some thread-local blocks of libraries
+// loaded at run time, as Mesa's driver is, for a glibc layout older than 2.25 and reads a wrong
+// address and length from before them: the leak checker's tracer then dies at exit now and then
+// ("Tracer caught signal 11") after a test that passed. Those blocks are left unread instead.
+extern "C" const char* __asan_default_options() // NOLINT(bugprone-reserved-identifier)
+{
+    return "intercept_tls_get_addr=0";
+}
 
 // The leak checker looks this reserved name up.
 extern "C" const char* __lsan_default_suppressions() // NOLINT(bugprone-reserved-identifier)

@@ -20,23 +20,21 @@ DeskReviewSnowman::DeskReviewSnowman(Services services)
           .attention = m_services.attention,
           .version = appVersion(),
           .gamePaused = [] { return gameInFront.load(); },
-          .otherBubbleUp = [] { return false; }, // nothing else speaks on the desktop
-          .show = [this](const QString& reason, int asks,
-                      const std::optional<QString>& name) { return show(reason, asks, name); },
+          .show = [this](const QString& reason, int asks) { return show(reason, asks); },
       })
 {
 }
 
 DeskReviewSnowman::~DeskReviewSnowman() = default;
 
-bool DeskReviewSnowman::show(const QString& reason, int asks, const std::optional<QString>& name)
+bool DeskReviewSnowman::show(const QString& reason, int asks)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (m_current || !screen)
         return false;
     m_current = std::make_unique<ReviewSnowmanPanel>(
         ReviewModel::Services{m_services.api, m_services.defaults, m_services.events, m_services.clock, appVersion()},
-        m_services.figures, reason, name, screen->geometry());
+        m_services.figures, reason, std::nullopt, screen->geometry());
     // It closes from inside its own timer: it goes a moment later.
     QObject::connect(m_current.get(), &ReviewSnowmanPanel::closed, [this] { m_current.release()->deleteLater(); });
     m_current->start();

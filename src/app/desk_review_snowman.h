@@ -5,7 +5,6 @@
 #include "review/review_timing.h"
 
 #include <memory>
-#include <optional>
 
 namespace nivola {
 
@@ -38,7 +37,7 @@ public:
     ReviewSnowmanPanel* current() const { return m_current.get(); }
 
 private:
-    bool show(const QString& reason, int asks, const std::optional<QString>& name);
+    bool show(const QString& reason, int asks);
 
     Services m_services;
     ReviewTiming m_timing;

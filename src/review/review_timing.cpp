@@ -72,20 +72,16 @@ void ReviewTiming::deferredStep(const QString& reason, bool strict)
 {
     m_scheduled = false;
     // A moment that passed is not remembered: a later one asks again.
-    if (!isDue(strict) || m_services.otherBubbleUp())
+    if (!isDue(strict))
         return;
     present(reason);
 }
 
 void ReviewTiming::present(const QString& reason)
 {
-    // The screen is looked at again when the queue releases the snowman: another bubble may have
-    // been released just before it.
     m_services.attention.runOrQueue(QString::fromLatin1(attentionKey), this, [this, reason] {
-        if (m_services.otherBubbleUp())
-            return;
         const int asks = int(m_services.defaults.integer(asksKey).value_or(0)) + 1;
-        if (!m_services.show(reason, asks, m_nameSource()))
+        if (!m_services.show(reason, asks))
             return;
         m_services.defaults.setInteger(asksKey, asks);
         const double gap = asks == 1 ? firstGap : asks == 2 ? secondGap : laterGap;

@@ -4,7 +4,6 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace nivola {
 
@@ -27,9 +26,9 @@ public:
     static constexpr double secondGap = 1209600;
     static constexpr double laterGap = 2592000; // after the third ask and every later one
 
-    // Shows the snowman for `reason`, the `asks`-th ask, addressing `name`; false when none came
-    // (one is up, or there is no screen).
-    using Show = std::function<bool(const QString& reason, int asks, const std::optional<QString>& name)>;
+    // Shows the snowman for `reason`, the `asks`-th ask; false when none came (one is up, or there
+    // is no screen).
+    using Show = std::function<bool(const QString& reason, int asks)>;
 
     struct Services {
         Defaults& defaults;
@@ -37,22 +36,18 @@ public:
         AttentionQueue& attention;
         QString version; // of the program now running
         std::function<bool()> gamePaused; // the weather pauses for a game in front
-        std::function<bool()> otherBubbleUp; // the news or a friend's question is on screen
         Show show;
     };
 
     explicit ReviewTiming(Services services, QObject* parent = nullptr);
     ~ReviewTiming() override;
 
-    // Who the snowman addresses: the friend name, none without one.
-    void setNameSource(std::function<std::optional<QString>()> source) { m_nameSource = std::move(source); }
-
     // Records the first launch and the first launch of this version.
     void noteLaunch();
     // Whether the snowman may ask now; `strict` waits a week after the first launch.
     bool isDue(bool strict) const;
-    // A good moment: when due, the snowman is brought `delay` seconds later if it is due then
-    // and no other bubble is up. Nothing while such a step is pending.
+    // A good moment: when due, the snowman is brought `delay` seconds later if it is due then.
+    // Nothing while such a step is pending.
     void ask(const QString& reason, bool strict, double delay);
     // A deferred step is pending.
     bool scheduled() const { return m_scheduled; }
@@ -63,7 +58,6 @@ private:
     double wallNow() const;
 
     Services m_services;
-    std::function<std::optional<QString>()> m_nameSource = [] { return std::nullopt; };
     bool m_scheduled = false;
     std::unique_ptr<ClockTimer> m_deferred;
 };

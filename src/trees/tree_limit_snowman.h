@@ -2,8 +2,8 @@
 
 namespace nivola {
 
-// The friendly snowman who walks in to explain the limit of three trees; its own code fills it.
-// GUI thread only.
+// The friendly snowman who walks in to explain the limit of three trees: a panel on the desk,
+// counted calls in the tests. GUI thread only.
 class TreeLimitSnowman {
 public:
     virtual ~TreeLimitSnowman() = default;

@@ -522,14 +522,18 @@ TEST(Tray, ItsMenuDrawsChineseJapaneseAndKoreanLetters)
         useMenu({});
         const auto window = menuWindow();
         ASSERT_TRUE(window);
-        QThread::msleep(300); // the menu's first frame
-        const QImage shot = test::grabScreen().copy(test::rootGeometry(*window));
+        QImage shot;
         int ink = 0; // the titles' dark letters on the menu's light ground
-        for (int y = 0; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x)
-                ink += qGray(shot.pixel(x, y)) < 128 ? 1 : 0;
-        }
-        EXPECT_GT(ink, 500) << "the menu shows no text";
+        const bool inked = test::waitUntil([&] {
+            shot = test::grabScreen().copy(test::rootGeometry(*window));
+            ink = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x)
+                    ink += qGray(shot.pixel(x, y)) < 128 ? 1 : 0;
+            }
+            return ink > 500;
+        });
+        EXPECT_TRUE(inked) << "the menu shows no text: " << ink << " dark pixels";
         EXPECT_FALSE(test::showsBox(shot, boxes)) << "the menu shows a missing glyph's box";
         test::runTool(u"xdotool"_s, {u"key"_s, u"Escape"_s});
         EXPECT_TRUE(endProgram(nivola));

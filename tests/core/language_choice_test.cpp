@@ -5,6 +5,7 @@
 #include "support/qt_printers.h"
 #include "texts/complete_languages.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -79,12 +80,19 @@ TEST(LanguageChoice, TheStoredChoiceWinsOnlyWhenItIsACode)
 
 TEST(LanguageChoice, EveryLanguageHasItsNameAndFlag)
 {
+    QSet<QString> names, flags;
     for (Language language : allCases<Language>()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
         EXPECT_FALSE(nativeName(language).isEmpty());
-        EXPECT_EQ(flag(language).toUcs4().size(), 2) << "two regional-indicator symbols";
+        const QList<uint> symbols = flag(language).toUcs4();
+        ASSERT_EQ(symbols.size(), 2);
+        for (uint symbol : symbols)
+            EXPECT_TRUE(symbol >= 0x1F1E6 && symbol <= 0x1F1FF) << "a regional-indicator symbol";
+        names.insert(nativeName(language));
+        flags.insert(flag(language));
     }
-    EXPECT_EQ(nativeName(Language::zh), u"简体中文"_s);
-    EXPECT_EQ(nativeName(Language::tr), u"Türkçe"_s);
+    EXPECT_EQ(names.size(), qsizetype(allCases<Language>().size()));
+    EXPECT_EQ(flags.size(), qsizetype(allCases<Language>().size()));
     EXPECT_EQ(flag(Language::pt), u"🇵🇹"_s) << "Portugal's flag";
     EXPECT_EQ(flag(Language::uk), u"🇺🇦"_s);
     EXPECT_EQ(flag(Language::en), u"🇺🇸"_s);

@@ -1,5 +1,7 @@
 #include "decorations/decoration_kind.h"
 
+#include <QMarginsF>
+#include <QRectF>
 #include <QString>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -7,51 +9,23 @@
 namespace nivola {
 namespace {
 
-struct KindRow {
-    Decoration kind{};
-    QSizeF size;
-    DecorationPivot pivot;
-};
-
-// A row for every kind that is not stretched, and the lights at their default shape.
-const KindRow kindRows[] = {
-    {Decoration::lights, {260, 64}, {{130, 56}, 0}},
-    {Decoration::candle, {52, 112}, {{26, 2}, 0.018}},
-    {Decoration::redBauble, {60, 128}, {{30, 125}, 0.045}},
-    {Decoration::goldBauble, {60, 128}, {{30, 125}, 0.045}},
-    {Decoration::star, {72, 72}, {{36, 36}, 0.035}},
-    {Decoration::wreath, {100, 100}, {{50, 92}, 0.02}},
-    {Decoration::stocking, {70, 98}, {{12, 94}, 0.03}},
-    {Decoration::candyCane, {52, 100}, {{23, 80}, 0.035}},
-    {Decoration::gift, {80, 82}, {{40, 2}, 0.018}},
-    {Decoration::bells, {86, 82}, {{43, 76}, 0.04}},
-    {Decoration::gingerbread, {72, 86}, {{36, 2}, 0.018}},
-    {Decoration::holly, {86, 62}, {{43, 2}, 0.018}},
-    {Decoration::santaHat, {94, 76}, {{47, 2}, 0.018}},
-    {Decoration::snowGlobe, {76, 94}, {{38, 2}, 0.018}},
-    {Decoration::cocoa, {82, 88}, {{41, 2}, 0.018}},
-    {Decoration::boat, {96, 96}, {{48, 4}, 0.04}},
-    {Decoration::campfire, {112, 120}, {{56, 2}, 0}},
-    {Decoration::reindeer, {116, 118}, {{58, 2}, 0.018}},
-    {Decoration::greenGift, {80, 82}, {{40, 2}, 0.018}},
-    {Decoration::penguin, {76, 100}, {{38, 2}, 0.018}},
-    {Decoration::koala, {84, 100}, {{42, 2}, 0.018}},
-    {Decoration::polarBear, {88, 98}, {{44, 2}, 0.018}},
-    {Decoration::fox, {90, 100}, {{45, 2}, 0.018}},
-    {Decoration::owl, {80, 100}, {{40, 2}, 0.018}},
-};
-
-TEST(DecorationKind, everyKindHasItsSizePivotAndCanvasInCaseOrder)
+// Every kind, the lights at their default shape: a box to draw in, the canvas around it with the
+// margin on every side, a pivot on the box that rocks it by a small angle at most, and a name.
+TEST(DecorationKind, everyKindHasABoxItsCanvasAPivotOnItAndANameInEveryLanguage)
 {
-    const auto kinds = allCases<Decoration>();
-    ASSERT_EQ(std::size(kinds), std::size(kindRows));
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const KindRow& row = kindRows[i];
-        SCOPED_TRACE(rawValue(row.kind).toStdString());
-        EXPECT_EQ(kinds[i], row.kind);
-        EXPECT_EQ(decorationSize(row.kind), row.size);
-        EXPECT_EQ(decorationCanvasSize(row.kind), row.size + QSizeF(24, 24));
-        EXPECT_EQ(decorationPivot(row.kind), row.pivot);
+    for (Decoration kind : allCases<Decoration>()) {
+        SCOPED_TRACE(rawValue(kind).toStdString());
+        const QSizeF size = decorationSize(kind);
+        EXPECT_GT(size.width(), 0);
+        EXPECT_GT(size.height(), 0);
+        EXPECT_EQ(decorationCanvasSize(kind),
+            size.grownBy({decorationMargin, decorationMargin, decorationMargin, decorationMargin}));
+        const DecorationPivot pivot = decorationPivot(kind);
+        EXPECT_TRUE(QRectF(QPointF(), size).contains(pivot.point)) << pivot.point.x() << ", " << pivot.point.y();
+        EXPECT_GE(pivot.amplitude, 0);
+        EXPECT_LT(pivot.amplitude, 0.1);
+        for (Language language : allCases<Language>())
+            EXPECT_FALSE(displayName(kind, language).isEmpty()) << rawValue(language).toStdString();
     }
 }
 

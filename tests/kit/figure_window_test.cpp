@@ -4,6 +4,7 @@
 #include "platform/null_desktop.h"
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
+#include "support/wait.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -46,7 +47,7 @@ protected:
         settle();
     }
 
-    // Lets the window's pending repaints happen.
+    // Lets the window's pending repaints happen, to see that no more come.
     static void settle() { QTest::qWait(50); }
 
     QColor pixel(QPoint point) const
@@ -92,6 +93,7 @@ TEST_F(FigureWindowTest, RepaintsOnlyWhenTheFigureChanged)
     EXPECT_EQ(pixel({20, 60}), QColor(Qt::red)) << "the ball";
     ball->setPosition(ball->position() + QPointF(60, 0));
     window.commit();
+    ASSERT_TRUE(test::waitUntil([&] { return updates.count > 0; })) << "the moved ball was not repainted";
     settle();
     EXPECT_EQ(updates.count, 1);
     EXPECT_EQ(pixel({80, 60}), QColor(Qt::red)) << "where the ball is now";
@@ -106,14 +108,14 @@ TEST_F(FigureWindowTest, ShowsNothingWhereItIsCutOutUntilTheCutGoes)
     UpdateCounter updates(window);
     window.setCutOut(hole);
     window.setCutOut(hole);
+    ASSERT_TRUE(test::waitUntil([&] { return updates.count > 0; })) << "the cut was not painted";
     settle();
     EXPECT_EQ(updates.count, 1) << "the same cut again repaints nothing";
     EXPECT_EQ(pixel({15, 60}), QColor(Qt::red)) << "the ball beside the hole";
     EXPECT_EQ(pixel({25, 60}), QColor(Qt::black)) << "the ball under the hole";
 
     window.setCutOut({});
-    settle();
-    EXPECT_EQ(pixel({25, 60}), QColor(Qt::red)) << "the ball where the hole was";
+    EXPECT_TRUE(test::waitUntil([&] { return pixel({25, 60}) == QColor(Qt::red); })) << "the ball where the hole was";
 }
 
 } // namespace

@@ -59,6 +59,13 @@ protected:
     // Thumbnails are made on the pool; the test's pictures must outlive them.
     ~PictureTileTest() override { QThreadPool::globalInstance()->waitForDone(); }
 
+    // Every load started has run and handed its picture over.
+    static void loadsDone()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+
     QColor middle() { return tile.grab().toImage().pixelColor(tile.pictureArea().center().toPoint()); }
 
     ColourPictures pictures;
@@ -70,7 +77,7 @@ TEST_F(PictureTileTest, WithoutAPictureItShowsTheFaintPlaceholderAndLoadsNothing
 {
     tile.setPicture({std::nullopt, u"Lake"_s, 0, 16.0 / 9.0, 256});
     tile.show();
-    QTest::qWait(20);
+    loadsDone();
     EXPECT_EQ(pictures.reads, 0);
     EXPECT_FALSE(tile.image());
     const QColor placeholder = middle();
@@ -89,7 +96,7 @@ TEST_F(PictureTileTest, LoadsItsThumbnailOnceForEachChangeOfItsFiles)
     EXPECT_EQ(pictures.reads, 1);
 
     Q_EMIT pictures.changed(); // something else landed: same key, no new load
-    QTest::qWait(20);
+    loadsDone();
     EXPECT_EQ(pictures.reads, 1);
 
     pictures.land();

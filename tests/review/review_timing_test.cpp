@@ -23,14 +23,9 @@ protected:
     struct Shown {
         QString reason;
         int asks = 0;
-        std::optional<QString> name;
     };
 
-    ReviewTimingTest()
-    {
-        defaults.setBoolean("seenWelcome", true);
-        timing.setNameSource([] { return std::optional(u"Anna Maria"_s); });
-    }
+    ReviewTimingTest() { defaults.setBoolean("seenWelcome", true); }
 
     double wallNow() const { return double(clock.wallNow().toMSecsSinceEpoch()) / 1000.0; }
     // A fresh install, `days` ago.
@@ -52,7 +47,6 @@ protected:
     test::ManualClock clock;
     AttentionQueue attention{clock};
     bool gamePaused = false;
-    bool otherBubble = false;
     bool refuse = false; // the snowman cannot come (one is up, no screen)
     std::vector<Shown> shown;
     ReviewTiming timing{ReviewTiming::Services{
@@ -61,12 +55,11 @@ protected:
         .attention = attention,
         .version = u"2.2.0"_s,
         .gamePaused = [this] { return gamePaused; },
-        .otherBubbleUp = [this] { return otherBubble; },
         .show =
-            [this](const QString& reason, int asks, const std::optional<QString>& name) {
+            [this](const QString& reason, int asks) {
                 if (refuse)
                     return false;
-                shown.push_back({reason, asks, name});
+                shown.push_back({reason, asks});
                 return true;
             },
     }};
@@ -142,7 +135,7 @@ TEST_F(ReviewTimingTest, NeverDueAfterAReviewBeforeOnboardingOrWhileAGameIsInFro
     }
 }
 
-TEST_F(ReviewTimingTest, AGoodMomentBringsTheSnowmanAfterItsDelayWithTheFirstName)
+TEST_F(ReviewTimingTest, AGoodMomentBringsTheSnowmanAfterItsDelay)
 {
     installedDaysAgo(4);
     timing.ask(u"train"_s, false, 15);
@@ -155,25 +148,22 @@ TEST_F(ReviewTimingTest, AGoodMomentBringsTheSnowmanAfterItsDelayWithTheFirstNam
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].reason, u"train"_s);
     EXPECT_EQ(shown[0].asks, 1);
-    EXPECT_EQ(shown[0].name, u"Anna Maria"_s) << "the model takes the first word";
     EXPECT_FALSE(timing.scheduled());
     clock.advance(10);
     EXPECT_EQ(shown.size(), 1u) << "the second moment was dropped";
 }
 
-TEST_F(ReviewTimingTest, AMomentNoLongerDueOrUnderAnotherBubbleIsDroppedWithoutATrace)
+TEST_F(ReviewTimingTest, AMomentNoLongerDueIsDroppedWithoutATrace)
 {
     installedDaysAgo(4);
-    for (bool* blocker : {&gamePaused, &otherBubble}) {
-        timing.ask(u"gift"_s, false, 20);
-        *blocker = true;
-        clock.advance(20);
-        *blocker = false;
-        EXPECT_TRUE(shown.empty());
-        EXPECT_FALSE(timing.scheduled());
-        EXPECT_FALSE(defaults.integer("reviewAsks"));
-        EXPECT_FALSE(defaults.real("reviewNextAt"));
-    }
+    timing.ask(u"gift"_s, false, 20);
+    gamePaused = true;
+    clock.advance(20);
+    gamePaused = false;
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(timing.scheduled());
+    EXPECT_FALSE(defaults.integer("reviewAsks"));
+    EXPECT_FALSE(defaults.real("reviewNextAt"));
     goodMoment();
     EXPECT_EQ(shown.size(), 1u) << "a later moment asks again";
 }
@@ -219,18 +209,6 @@ TEST_F(ReviewTimingTest, WhileTheFocusIsHeldTheLatestReviewWaitsAndComesWithoutA
     clock.advance(AttentionQueue::firstReleaseDelay + AttentionQueue::releaseInterval);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].reason, u"wallpaper"_s);
-}
-
-TEST_F(ReviewTimingTest, AQueuedReviewLooksAtTheScreenAgainWhenItsTurnComes)
-{
-    installedDaysAgo(4);
-    attention.holdFocus();
-    goodMoment();
-    attention.releaseFocus();
-    otherBubble = true; // the news released just before it
-    clock.advance(AttentionQueue::firstReleaseDelay);
-    EXPECT_TRUE(shown.empty());
-    EXPECT_FALSE(defaults.integer("reviewAsks"));
 }
 
 } // namespace

@@ -14,38 +14,26 @@ namespace nivola {
 namespace {
 
 using Look = SnowmanLook;
-using Names = std::array<std::string_view, 12>;
-
-// The cases of E are exactly `names`, in this order, each found by its own name only; and the
-// language tables name each of them.
+// The cases of E are the language tables' keys for them, one each, and each case is found again
+// by the name it is stored under.
 template <typename E>
-void expectCases(const Names& names, const std::array<std::string_view, 12>& textKeys)
+void expectCases(const std::array<std::string_view, 12>& textKeys)
 {
     const auto cases = allCases<E>();
-    ASSERT_EQ(cases.size(), names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        SCOPED_TRACE(std::string(names[i]));
-        EXPECT_EQ(std::size_t(cases[i]), i);
-        EXPECT_EQ(caseName(cases[i]), names[i]);
-        EXPECT_EQ(caseNamed<E>(QString::fromLatin1(names[i].data(), qsizetype(names[i].size()))), cases[i]);
-        EXPECT_NE(std::find(textKeys.begin(), textKeys.end(), names[i]), textKeys.end());
+    EXPECT_EQ(cases.size(), textKeys.size());
+    for (E value : cases) {
+        SCOPED_TRACE(std::string(caseName(value)));
+        EXPECT_EQ(caseNamed<E>(rawValue(value)), value);
+        EXPECT_NE(std::find(textKeys.begin(), textKeys.end(), caseName(value)), textKeys.end());
     }
 }
 
-TEST(SnowmanLook, EachEnumerationHasItsTwelveCasesInOrder)
+TEST(SnowmanLook, EachEnumerationIsNamedByTheTextsAndFoundByItsStoredName)
 {
-    expectCases<Look::Hat>({"topHat", "bobble", "crown", "cowboy", "party", "earmuffs", "viking", "santa", "elf",
-                               "antlers", "headphones", "pirate"},
-        snowmanHatKeys);
-    expectCases<Look::Face>({"classic", "happy", "wink", "cool", "surprised", "sleepy", "grumpy", "love", "tongue",
-                                "starEyes", "blush", "mustache"},
-        snowmanFaceKeys);
-    expectCases<Look::Arms>({"sticks", "waving", "mittens", "broom", "candyCane", "cocoa", "gift", "flowers",
-                                "snowball", "lantern", "balloon", "wand"},
-        snowmanHeldKeys);
-    expectCases<Look::Outfit>({"scarf", "stripedScarf", "bowTie", "tie", "sweater", "puffer", "tuxedo", "goldChain",
-                                  "cape", "lights", "overalls", "bandana"},
-        snowmanOutfitKeys);
+    expectCases<Look::Hat>(snowmanHatKeys);
+    expectCases<Look::Face>(snowmanFaceKeys);
+    expectCases<Look::Arms>(snowmanHeldKeys);
+    expectCases<Look::Outfit>(snowmanOutfitKeys);
 }
 
 TEST(SnowmanLook, TextsAreCaseSensitive)

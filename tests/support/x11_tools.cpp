@@ -67,6 +67,14 @@ std::optional<SessionTerminals> sessionTerminals()
     return SessionTerminals{*one, *two};
 }
 
+xcb_window_t topWindowUnderPointer()
+{
+    xcb_connection_t* c = x11::connection();
+    x11::Reply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, x11::rootWindow()), nullptr));
+    return pointer ? pointer->child : xcb_window_t(XCB_WINDOW_NONE);
+}
+
 QRect rootGeometry(xcb_window_t window)
 {
     xcb_connection_t* c = x11::connection();

@@ -37,6 +37,8 @@ bool activate(xcb_window_t window);
 // Runs a program of the session (xdotool, wmctrl) and returns its exit code.
 int runTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
 
+// The root's child that a click at the pointer would reach (input shapes count); 0 when none.
+xcb_window_t topWindowUnderPointer();
 // Clicks the left button at `point` (root pixels), as a user would; false when xdotool failed.
 bool click(QPoint point);
 // The white of the session's xterms.

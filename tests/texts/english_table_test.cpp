@@ -109,9 +109,9 @@ TEST(EnglishTable, DictionaryKeysAreDistinct)
         const QStringList texts = keysOf(keys);
         EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), texts.size()) << texts.join(u' ').toStdString();
     }
-    EXPECT_EQ(snowmanItemKeys.size(), 48u);
-    EXPECT_EQ(snowmanItemKeys[12], "classic");
-    EXPECT_EQ(snowmanItemKeys[47], "bandana");
+    EXPECT_EQ(keysOf(snowmanItemKeys),
+        keysOf(snowmanHatKeys) + keysOf(snowmanFaceKeys) + keysOf(snowmanHeldKeys) + keysOf(snowmanOutfitKeys))
+        << "the items are the hats, faces, held things and outfits in that order";
 }
 
 TEST(EnglishTable, TextsKeepTheirExactCharacters)

@@ -16,6 +16,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -86,12 +88,28 @@ protected:
         return {global.x(), global.y()};
     }
     static void moveTo(QPoint root) { xdotool({u"mousemove"_s, QString::number(root.x()), QString::number(root.y())}); }
-    // The pointer rests at a point for a few frames, as a user's does, and clicks there.
+    // The pointer rests at a point for a few frames, as a user's does, and clicks there: time
+    // for a tree to take a click that is not its own, were it to.
     static void clickAt(QPoint root)
     {
         moveTo(root);
         QTest::qWait(400);
         xdotool({u"click"_s, u"1"_s});
+    }
+    // Clicks on a tree once it takes the pointer, which it does only while the pointer is over it.
+    static void clickOnTree(QPoint root)
+    {
+        moveTo(root);
+        EXPECT_TRUE(test::waitUntil([] { return overOwnWindow(); }, settles)) << "the tree does not take the pointer";
+        xdotool({u"click"_s, u"1"_s});
+    }
+    // A click at the pointer would reach one of this program's windows.
+    static bool overOwnWindow()
+    {
+        const xcb_window_t under = test::topWindowUnderPointer();
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        return std::any_of(windows.begin(), windows.end(),
+            [under](const QWindow* window) { return window->handle() && xcb_window_t(window->winId()) == under; });
     }
 
     std::unique_ptr<DeskSnowWorld> m_world;
@@ -162,7 +180,7 @@ TEST_F(TreesDesktop, ATreeOnAWindowTakesClicksOnlyOnItselfAndRidesTheWindow)
 
     // On its trunk, over the desktop: the tree takes it.
     ASSERT_TRUE(test::activate(m_two));
-    clickAt(rootOf(foot + Vec2d{0, 12}));
+    clickOnTree(rootOf(foot + Vec2d{0, 12}));
     EXPECT_TRUE(test::waitUntil([&] { return events().names().contains(u"tree card opened"_s); }))
         << "a click on the tree did not reach it";
     EXPECT_EQ(test::activeWindow(), m_two) << "a click on the tree reached what lies under it";

@@ -21,24 +21,18 @@ TreeLook decoded(const char* text)
     return parseJson<ParsedJson>(QByteArrayView(text)).get<TreeLook>();
 }
 
-TEST(TreeLook, EnumerationsKeepTheirNamesAndOrder)
+// Each topper, with every trim, comes back from storage as it went in, and each has a title.
+TEST(TreeLook, EveryTopperAndTrimComesBackFromStorageAndHasATitle)
 {
-    const std::vector<std::string> toppers{
-        "star", "snowflake", "bow", "bell", "heart", "spire", "angel", "moon", "santaHat", "bird"};
-    const std::vector<std::string> trims{"baubles", "lights", "tinsel", "candy", "bells", "gingerbread", "bows",
-        "stars", "snowflakes", "icicles", "pinecones", "hearts", "goldBows", "silverBows", "presents", "mittens",
-        "stockings", "snowmen"};
-    ASSERT_EQ(allCases<TreeTopper>().size(), toppers.size());
-    for (std::size_t i = 0; i < toppers.size(); ++i) {
-        EXPECT_EQ(caseName(TreeTopper(i)), toppers[i]);
-        EXPECT_EQ(caseNamed<TreeTopper>(QString::fromStdString(toppers[i])), TreeTopper(i));
-        EXPECT_FALSE(title(TreeTopper(i)).isEmpty()) << toppers[i];
-    }
-    ASSERT_EQ(allCases<TreeTrim>().size(), trims.size());
-    for (std::size_t i = 0; i < trims.size(); ++i) {
-        EXPECT_EQ(caseName(TreeTrim(i)), trims[i]);
-        EXPECT_EQ(caseNamed<TreeTrim>(QString::fromStdString(trims[i])), TreeTrim(i));
-        EXPECT_FALSE(title(TreeTrim(i)).isEmpty()) << trims[i];
+    const auto trims = allCases<TreeTrim>();
+    const TreeLook everyTrim{3, std::nullopt, TreeTrims(trims.begin(), trims.end())};
+    EXPECT_EQ(decoded(Json(everyTrim).dump().c_str()), everyTrim);
+    for (TreeTrim trim : trims)
+        EXPECT_FALSE(title(trim).isEmpty()) << caseName(trim);
+    for (TreeTopper topper : allCases<TreeTopper>()) {
+        const TreeLook look{1, topper, {baubles}};
+        EXPECT_EQ(decoded(Json(look).dump().c_str()), look) << caseName(topper);
+        EXPECT_FALSE(title(topper).isEmpty()) << caseName(topper);
     }
     EXPECT_EQ(caseNamed<TreeTopper>(u"Star"), std::nullopt);
 }

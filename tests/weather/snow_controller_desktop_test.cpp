@@ -181,9 +181,10 @@ TEST_F(WeatherDesktop, AMovedWindowCarriesItsSnowAndAHardShakeThrowsItOff)
     const QRect moved = frameOf(m_two);
     ASSERT_EQ(moved.topLeft(), start.topLeft() + QPoint(0, 80));
     const float carried = lyingOn(m_two).value_or(0);
-    test::waitUntil([] { return false; }, 1000);
+    test::waitUntil([] { return false; }, 1000); // time to lose it, were it to go
     EXPECT_GT(lyingOn(m_two).value_or(0), 1000);
-    EXPECT_GT(snowAbove(test::grabScreen(), moved), 0.5);
+    EXPECT_TRUE(test::waitUntil([&] { return snowAbove(test::grabScreen(), moved) > 0.5; }))
+        << "the carried snow does not show on the moved window";
 
     // Hard to and fro: it flies off. A machine drawing slowly in software sees fewer of the
     // jolts, so the shaking goes on in bursts until the snow is off, for a few seconds at most;
@@ -196,8 +197,7 @@ TEST_F(WeatherDesktop, AMovedWindowCarriesItsSnowAndAHardShakeThrowsItOff)
             QCoreApplication::processEvents();
         }
         moveFrame(m_two, moved.topLeft());
-        test::waitUntil([] { return false; }, 1000);
-        return lyingOn(m_two).value_or(0) < carried * 0.4F;
+        return test::waitUntil([&] { return lyingOn(m_two).value_or(0) < carried * 0.4F; }, 1000);
     };
     bool off = false;
     for (int burst = 0; burst < 8 && !off; ++burst)
@@ -221,8 +221,7 @@ TEST_F(WeatherDesktop, MinimisingHidesAWindowsSnowAndClosingDropsIt)
 
     tool({u"windowminimize"_s, QString::number(*client)});
     EXPECT_TRUE(test::waitUntil([&] { return !lyingOn(*client); })) << "its ledge stays";
-    test::waitUntil([] { return false; }, 1000);
-    EXPECT_LT(snowAbove(test::grabScreen(), frame), 0.2) << "its snow still shows";
+    EXPECT_TRUE(test::waitUntil([&] { return snowAbove(test::grabScreen(), frame) < 0.2; })) << "its snow still shows";
 
     ASSERT_TRUE(test::activate(*client));
     EXPECT_TRUE(test::waitUntil([&] { return lyingOn(*client).has_value(); }));

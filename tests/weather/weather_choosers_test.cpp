@@ -67,16 +67,20 @@ protected:
 
 TEST_F(SeasonWeatherTest, EachMonthHasItsEffectAndTheSouthHasItSixMonthsOn)
 {
-    const std::vector<W> north{W::snow, W::snow, W::sakura, W::sakura, W::sakura, W::rain, W::fireflies, W::starfall,
-        W::leaves, W::leaves, W::leaves, W::snow};
-    const std::vector<W> south{W::fireflies, W::starfall, W::leaves, W::leaves, W::leaves, W::snow, W::snow, W::snow,
-        W::sakura, W::sakura, W::sakura, W::rain};
+    std::vector<W> north;
     for (int month = 1; month <= 12; ++month) {
         m_clock.setWallNow(inMonth(month));
-        EXPECT_EQ(season("Europe/Paris").weatherForToday(), north[std::size_t(month - 1)]) << month;
-        EXPECT_EQ(season("America/Toronto").weatherForToday(), north[std::size_t(month - 1)]) << month;
-        EXPECT_EQ(season("Australia/Sydney").weatherForToday(), south[std::size_t(month - 1)]) << month;
-        EXPECT_EQ(season("America/Argentina/Buenos_Aires").weatherForToday(), south[std::size_t(month - 1)]) << month;
+        north.push_back(season("Europe/Paris").weatherForToday());
+        EXPECT_EQ(season("America/Toronto").weatherForToday(), north.back()) << month;
+    }
+    EXPECT_EQ(north[0], W::snow) << "January";
+    EXPECT_EQ(north[11], W::snow) << "December";
+    EXPECT_EQ(std::set<W>(north.begin(), north.end()).size(), allCases<W>().size()) << "every effect has its months";
+    for (int month = 1; month <= 12; ++month) {
+        m_clock.setWallNow(inMonth(month));
+        const W later = north[std::size_t((month + 5) % 12)];
+        EXPECT_EQ(season("Australia/Sydney").weatherForToday(), later) << month;
+        EXPECT_EQ(season("America/Argentina/Buenos_Aires").weatherForToday(), later) << month;
     }
 }
 

@@ -211,7 +211,9 @@ TEST_F(ScreenSaverTabTest, WithoutADesktopPictureTheDesktopTileKeepsItsPlacehold
 {
     open();
     EXPECT_FALSE(page->tiles()[0]->picture().file);
-    QTest::qWait(50);
+    // Every load the page started has run and handed its picture over.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(page->tiles()[0]->image());
 }
 
