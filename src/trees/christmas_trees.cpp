@@ -343,10 +343,4 @@ void ChristmasTrees::setCarried(std::optional<int> id, std::optional<Vec2d> poin
     }
 }
 
-void ChristmasTrees::raise(int id)
-{
-    if (Tree* tree = find(id))
-        tree->panel->raise();
-}
-
 } // namespace nivola

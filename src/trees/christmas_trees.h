@@ -130,7 +130,6 @@ public:
     void strike(double x);
     // The snow world carries the tree `id` (none: no tree) at `point`.
     void setCarried(std::optional<int> id, std::optional<Vec2d> point);
-    void raise(int id);
     void closeCard();
     // Makes and shows a grown tree standing nowhere yet, its foot at `foot`.
     Tree& addTree(
