@@ -25,7 +25,7 @@ struct DeskScene {
     const Ledges& shelves;
     bool screensRead = false;
     const std::vector<Obstacle>& obstacles; // where the inhabitants stand, as they said before this frame
-    std::optional<PloughRun> plough; // none while the snowplough is not driving
+    std::optional<PloughRun> plough = std::nullopt; // none while the snowplough is not driving
 };
 
 // A snowball flying fast, as those who live on the desktop see it: global points, y up.

@@ -54,6 +54,7 @@ protected:
             .now = now(),
             .dt = frame,
             .focusHeld = m_attention.focusHeld(),
+            .pointer = std::nullopt,
             .screens = visitScreens,
             .shelves = ledges,
             .obstacles = obstacles,
