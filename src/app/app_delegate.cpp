@@ -10,6 +10,7 @@
 #include "app/launch_event.h"
 #include "core/attention_queue.h"
 #include "core/machine_identity.h"
+#include "core/random_source.h"
 #include "core/usage_events.h"
 #include "core/usage_properties.h"
 #include "deskkit/desk_clock.h"
@@ -142,6 +143,7 @@ void AppDelegate::makeDecorations()
         .events = m_services.events,
         .input = m_desktop->input(),
         .windows = m_desktop->windows(),
+        .random = RandomSource::system(),
         .screens = &currentDecorationScreens,
         .coordinates = &CoordinateSpace::current,
         .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
