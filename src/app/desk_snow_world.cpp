@@ -62,8 +62,20 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services)
               .cards = &m_treeCards,
               .limitSnowman = &m_limitSnowman,
           })
+    , m_fight({
+          .feed = m_snowballs.feed(),
+          .defaults = services.defaults,
+          .clock = services.clock,
+          .events = services.events,
+          .attention = services.attention,
+          .random = RandomSource::system(),
+          .figures = services.figures,
+          .coordinates = services.coordinates,
+      })
 {
+    // The fight steps after the trees and sees them where they stood.
     m_snowballs.addInhabitant(m_trees);
+    m_snowballs.addInhabitant(m_fight);
 }
 
 DeskSnowWorld::~DeskSnowWorld() = default;

@@ -4,6 +4,7 @@
 #include "desk/snowballs.h"
 #include "desk/snowman_cards.h"
 #include "deskkit/card_place.h"
+#include "fight/snowman_fight.h"
 #include "platform/outside_clicks.h"
 #include "trees/christmas_trees.h"
 #include "trees/tree_card_windows.h"
@@ -14,15 +15,16 @@
 
 namespace nivola {
 
-// The desk snow world (`Snowballs`), its snowman fight and the Christmas trees that live in it,
-// as the shell calls them, with the snowman's and the tree's dress-up cards. GUI thread only.
+// The desk snow world (`Snowballs`) and what lives in it, the Christmas trees and the snowman
+// fight, as the shell calls them, with the snowman's and the tree's dress-up cards. GUI thread
+// only.
 class DeskSnowWorld final : public DeskWorld, private TreeGrowing {
 public:
     explicit DeskSnowWorld(const Snowballs::Services& services);
     ~DeskSnowWorld() override;
 
     SnowballFeed& feed() override { return m_snowballs.feed(); }
-    SnowmanFight& fight() override { return m_snowballs.fight(); }
+    SnowmanFight& fight() override { return m_fight; }
     TreeGrowing& trees() override { return *this; }
     ChristmasTrees& christmasTrees() { return m_trees; }
     TreeLimitSnowmanShow& limitSnowman() { return m_limitSnowman; }
@@ -45,6 +47,7 @@ private:
     FigureWindow::Services m_figures; // the tree panels keep it
     TreeLimitSnowmanShow m_limitSnowman;
     ChristmasTrees m_trees;
+    SnowmanFight m_fight;
 };
 
 } // namespace nivola

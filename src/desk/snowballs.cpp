@@ -66,7 +66,6 @@ void Snowballs::rebuild(bool isSnow)
 {
     for (DeskInhabitant* inhabitant : m_inhabitants)
         inhabitant->stop();
-    fight().stop();
     m_frames.reset();
     closeDressCard();
     closeAllPanels();
@@ -88,8 +87,6 @@ void Snowballs::rebuild(bool isSnow)
     m_tickedAt = now;
     m_waitingSince = now;
     m_rememberedAt = now;
-    if (!focusHeld())
-        setFightRunning(true);
     for (DeskInhabitant* inhabitant : m_inhabitants)
         inhabitant->start(now);
     m_frames = m_services.frames.listen(DeskClock::Order::snowWorld, [this](const DeskFrame& frame) { tick(frame); });
@@ -133,35 +130,8 @@ void Snowballs::closeAllPanels()
     m_panels.clear();
 }
 
-void Snowballs::setFightRunning(bool run)
-{
-    const double now = m_services.clock.now();
-    if (run)
-        fight().resume(now);
-    else
-        fight().pause(now);
-}
-
-SnowmanFight& Snowballs::fight()
-{
-    if (!m_fight) {
-        m_fight = std::make_unique<SnowmanFight>(SnowmanFight::Services{
-            .feed = m_feed,
-            .defaults = m_services.defaults,
-            .clock = m_services.clock,
-            .events = m_services.events,
-            .random = m_services.random,
-            .figures = m_services.figures,
-            .coordinates = m_services.coordinates,
-        });
-    }
-    return *m_fight;
-}
-
 void Snowballs::followFocus()
 {
-    if (running())
-        setFightRunning(!focusHeld());
     if (focusHeld())
         hideStashed();
     else

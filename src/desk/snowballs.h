@@ -1,12 +1,10 @@
 #pragma once
 
-#include "core/random_source.h"
 #include "desk/saved_stack.h"
 #include "desk/snow_world.h"
 #include "desk/snowman_memory.h"
 #include "deskkit/desk_clock.h"
 #include "deskkit/desk_scene.h"
-#include "fight/snowman_fight.h"
 #include "kit/figure/figure_window.h"
 #include "platform/coordinate_space.h"
 #include "platform/window_owners.h"
@@ -36,8 +34,8 @@ class UsageEvents;
 // of its own, stepped sixty times a second over the model (`SnowWorld`) from what the weather
 // reports to the feed: the screens, the window tops and docks as ledges, the snow gathered. It is
 // rebuilt whenever the shown weather changes, keeps the standing snowmen across launches, lets
-// the user gather, drag, throw and stack balls, steps its snowman fight, and publishes each frame
-// one `DeskScene` to the inhabitants registered with it. GUI thread only.
+// the user gather, drag, throw and stack balls, and publishes each frame one `DeskScene` to the
+// inhabitants registered with it. GUI thread only.
 class Snowballs final : public QObject, private SnowWorld::Effects {
     Q_OBJECT
 public:
@@ -53,7 +51,6 @@ public:
         std::function<CoordinateSpace()> coordinates; // the screens as they are now
         FigureWindow::Services figures; // every ball's panel stands on them
         DressCards* cards = nullptr; // the snowman's dress-up card; none: a click opens no card
-        RandomSource& random = RandomSource::system(); // the snowman fight's draws
     };
 
     // Snow within a ball's radius plus this is caught by the ball.
@@ -89,16 +86,11 @@ public:
     const VisitScreens& visitScreens() const { return m_screens; }
     // The panel of the ball with this id; none for a ball that is gone.
     const SnowballPanel* panelOf(int id) const;
-    // The snowman fight, made on first use.
-    SnowmanFight& fight();
 
     // The left button went down over the ball with this id, and up again: grabbing, clicking a
     // snowman, dragging, throwing and dropping.
     void press(int id);
     void release();
-
-    // Two snowmen fight this story, or one of their choosing.
-    void sendSnowmen(std::optional<SnowmanFight::Variant> variant = std::nullopt);
 
 private:
     // A heap of gathered snow that is not a ball's yet.
@@ -119,7 +111,6 @@ private:
     void decideSavedSnowmen(bool isSnow);
     void clearSnowballs();
     void closeAllPanels();
-    void setFightRunning(bool run);
     void followFocus();
     void hideStashed();
     void showStashed();
@@ -175,7 +166,6 @@ private:
     SnowmanMemory m_memory;
     CoordinateSpace m_space;
     std::vector<DeskInhabitant*> m_inhabitants; // in stepping order
-    std::unique_ptr<SnowmanFight> m_fight; // none until first used
     std::map<int, std::unique_ptr<SnowballPanel>> m_panels; // by ball id
     std::unique_ptr<DeskClock::Listening> m_frames; // none while the world is stopped
     double m_tickedAt = 0;

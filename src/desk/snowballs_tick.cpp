@@ -1,5 +1,4 @@
 #include "core/app_settings.h"
-#include "core/settings_mirrors.h"
 #include "desk/snowball_panel.h"
 #include "desk/snowballs.h"
 #include "platform/clock.h"
@@ -49,29 +48,29 @@ void Snowballs::tick(const DeskFrame& frame)
     rememberStacks(now);
 }
 
-// The inhabitants see the fighters to keep clear of; the fight stands still while the attention
-// is held.
+// Every inhabitant sees where all of them stood before the frame, to keep clear of one another.
 void Snowballs::stepInhabitants(const DeskFrame& frame, double dt, bool held, bool screensRead)
 {
-    SnowmanFight& snowmen = fight();
-    if (!m_inhabitants.empty()) {
-        const std::vector<Obstacle> fighters = snowmen.bodies();
-        const DeskScene scene{
-            .now = frame.now,
-            .dt = dt,
-            .focusHeld = held,
-            .pointer = frame.pointer(m_space),
-            .screens = m_screens,
-            .ledges = m_ledges,
-            .screensRead = screensRead,
-            .fighters = fighters,
-        };
-        for (DeskInhabitant* inhabitant : m_inhabitants)
-            inhabitant->step(scene);
-    }
-    if (held)
+    if (m_inhabitants.empty())
         return;
-    snowmen.step(currentAcrossScreens ? m_screens.shown : m_screens.visit, m_world.plough, frame.now, dt);
+    std::vector<Obstacle> obstacles;
+    for (const DeskInhabitant* inhabitant : m_inhabitants) {
+        const std::vector<Obstacle> own = inhabitant->obstacles();
+        obstacles.insert(obstacles.end(), own.begin(), own.end());
+    }
+    const DeskScene scene{
+        .now = frame.now,
+        .dt = dt,
+        .focusHeld = held,
+        .pointer = frame.pointer(m_space),
+        .screens = m_screens,
+        .ledges = m_ledges,
+        .screensRead = screensRead,
+        .obstacles = obstacles,
+        .plough = m_world.plough,
+    };
+    for (DeskInhabitant* inhabitant : m_inhabitants)
+        inhabitant->step(scene);
 }
 
 void Snowballs::trackPointer(const DeskFrame& frame, double dt)

@@ -2,6 +2,7 @@
 
 #include "deskkit/ledge.h"
 #include "deskkit/obstacle.h"
+#include "deskkit/plough_run.h"
 #include "deskkit/visit_screens.h"
 #include "platform/global_pointer.h"
 #include "platform/vec2.h"
@@ -23,7 +24,8 @@ struct DeskScene {
     const VisitScreens& screens;
     const Ledges& ledges;
     bool screensRead = false;
-    const std::vector<Obstacle>& fighters; // the snowmen fighting on stage
+    const std::vector<Obstacle>& obstacles; // where the inhabitants stand, as they said before this frame
+    std::optional<PloughRun> plough = std::nullopt; // none while the snowplough is not driving
 };
 
 // A snowball flying fast, as those who live on the desktop see it: global points, y up.
@@ -47,6 +49,8 @@ public:
     virtual void step(const DeskScene& scene) = 0;
     // A thrown ball flies through its place: true when it hit, and the inhabitant reacts.
     virtual bool hit(const FlyingBall& ball) = 0;
+    // Before each frame: the areas it occupies, which the others keep clear of. Most occupy none.
+    virtual std::vector<Obstacle> obstacles() const { return {}; }
 };
 
 } // namespace nivola

@@ -1,5 +1,6 @@
 #include "fight/snowman_fight.h"
 
+#include "core/attention_queue.h"
 #include "core/random_source.h"
 #include "core/settings_mirrors.h"
 #include "core/usage_events.h"
@@ -60,9 +61,13 @@ SnowmanFight::SnowmanFight(Services services)
     : m_services(std::move(services))
     , m_visits(u"lastSnowmanFight"_s, Visitor::snowmen, wait, m_services.defaults, m_services.clock, m_services.random)
 {
+    m_focus = QObject::connect(&m_services.attention, &AttentionQueue::focusChanged, [this] { followFocus(); });
 }
 
-SnowmanFight::~SnowmanFight() = default;
+SnowmanFight::~SnowmanFight()
+{
+    QObject::disconnect(m_focus);
+}
 
 SnowmanFightPanel& SnowmanFight::panel()
 {
@@ -77,16 +82,35 @@ void SnowmanFight::hidePanel()
         m_panel->hide();
 }
 
+void SnowmanFight::start(double now)
+{
+    m_started = true;
+    if (!m_services.attention.focusHeld())
+        resume(now);
+}
+
 // A rebuilt world starts its schedule afresh at the next `resume`: it is left unpaused, so that
 // resume draws a new wait rather than shifting a schedule that never runs.
 void SnowmanFight::stop()
 {
+    m_started = false;
     m_bout.reset();
     m_sent = false;
     m_sentVariant.reset();
     m_visits.nextAt = DailyVisits::notScheduled;
     m_visits.pausedAt.reset();
     hidePanel();
+}
+
+void SnowmanFight::followFocus()
+{
+    if (!m_started)
+        return;
+    const double now = m_services.clock.now();
+    if (m_services.attention.focusHeld())
+        pause(now);
+    else
+        resume(now);
 }
 
 void SnowmanFight::resume(double now)
@@ -113,9 +137,13 @@ void SnowmanFight::send(std::optional<Variant> variant)
     m_sentVariant = variant;
 }
 
-void SnowmanFight::step(
-    const std::vector<VisitScreen>& screens, const std::optional<PloughRun>& plough, double now, double dt)
+void SnowmanFight::step(const DeskScene& scene)
 {
+    if (scene.focusHeld)
+        return;
+    const std::vector<VisitScreen>& screens = currentAcrossScreens ? scene.screens.shown : scene.screens.visit;
+    const std::optional<PloughRun>& plough = scene.plough;
+    const double now = scene.now;
     m_visits.tick(now);
     if (!m_bout)
         startBout(screens, plough, now);
@@ -138,11 +166,11 @@ void SnowmanFight::step(
         }
     }
 
-    advance(*m_bout, dt, m_services.random);
+    advance(*m_bout, scene.dt, m_services.random);
     flushEffects();
     const bool playing = !m_bout->endedAt || m_bout->age <= *m_bout->endedAt + afterEnd;
     if (playing && !missing) {
-        draw(shown, dt);
+        draw(shown, scene.dt);
         return;
     }
     endBout(now);
@@ -156,7 +184,12 @@ void SnowmanFight::endBout(double now)
     hidePanel();
 }
 
-std::vector<Obstacle> SnowmanFight::bodies() const
+bool SnowmanFight::hit(const FlyingBall& /*ball*/)
+{
+    return false;
+}
+
+std::vector<Obstacle> SnowmanFight::obstacles() const
 {
     std::vector<Obstacle> boxes;
     if (!m_bout)

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "core/daily_visits.h"
-#include "deskkit/obstacle.h"
-#include "deskkit/plough_run.h"
-#include "deskkit/visit_screens.h"
+#include "deskkit/desk_scene.h"
 #include "fight/fight_bout.h"
 #include "kit/figure/figure_window.h"
 #include "platform/case_names.h"
 #include "platform/coordinate_space.h"
 
+#include <QMetaObject>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +15,7 @@
 
 namespace nivola {
 
+class AttentionQueue;
 class Clock;
 class Defaults;
 class RandomSource;
@@ -27,9 +27,9 @@ class UsageEvents;
 // scripted snowball fight on a stage of their own. This is the show's controller: a schedule of
 // a few hours between natural fights (a fight is due at least once a day), the fight the user
 // sends, the choice of screen, stage and story, the bout run frame by frame, the fighters' flight
-// from the snowplough. The snow world owns it and steps it from its tick; it has no timer of its
-// own. GUI thread only.
-class SnowmanFight {
+// from the snowplough. It lives in the snow world, which starts, steps and stops it; it has no
+// timer of its own, and stands still while the game holds the user's attention. GUI thread only.
+class SnowmanFight final : public DeskInhabitant {
 public:
     // The four stories.
     enum class Variant { quick, longStory, both, backstab };
@@ -39,6 +39,7 @@ public:
         Defaults& defaults; // the date of the last natural fight
         Clock& clock;
         UsageEvents& events;
+        AttentionQueue& attention; // while it holds the focus, no fight and no schedule run
         RandomSource& random;
         FigureWindow::Services figures; // the stage's window stands on them
         std::function<CoordinateSpace()> coordinates; // the screens as they are now
@@ -53,23 +54,23 @@ public:
     static constexpr double afterEnd = 1.3 + 0.6;
 
     explicit SnowmanFight(Services services);
-    ~SnowmanFight();
+    ~SnowmanFight() override;
     SnowmanFight(const SnowmanFight&) = delete;
     SnowmanFight& operator=(const SnowmanFight&) = delete;
 
-    // The snow world is rebuilt: no bout, nothing sent, no fight scheduled until `resume`.
-    void stop();
-    // Visitors come again: the schedule starts, or goes on moved by the paused span.
-    void resume(double now);
-    // Visitors stay away: the bout ends, a natural one putting the next fight a wait away.
-    void pause(double now);
+    // The schedule starts, unless the focus is held: then once it is given back.
+    void start(double now) override;
+    // The snow world is rebuilt: no bout, nothing sent, no fight scheduled until `start`.
+    void stop() override;
+    // One frame: the schedule, a bout started when due or sent, the bout itself, on the screens
+    // the fight may use and away from the snowplough. Nothing while the focus is held.
+    void step(const DeskScene& scene) override;
+    // Thrown balls fly past the stage.
+    bool hit(const FlyingBall& ball) override;
+    // Where the fighters on stage stand, for the other visitors to keep clear of.
+    std::vector<Obstacle> obstacles() const override;
     // The user asks for a fight, of this story or any; the next step starts it.
     void send(std::optional<Variant> variant = std::nullopt);
-    // One frame at media time `now`: the schedule, a bout started when due or sent, the bout
-    // itself. `screens` are the screens the fight may use; `plough` where the snowplough drives.
-    void step(const std::vector<VisitScreen>& screens, const std::optional<PloughRun>& plough, double now, double dt);
-    // Where the fighters on stage stand, for the other visitors to keep clear of.
-    std::vector<Obstacle> bodies() const;
 
     const std::optional<Bout>& bout() const { return m_bout; }
     const DailyVisits& visits() const { return m_visits; }
@@ -77,6 +78,12 @@ public:
     SnowmanFightPanel& panel();
 
 private:
+    // The focus was taken or given back while the fight runs.
+    void followFocus();
+    // Visitors come again: the schedule starts, or goes on moved by the paused span.
+    void resume(double now);
+    // Visitors stay away: the bout ends, a natural one putting the next fight a wait away.
+    void pause(double now);
     void startBout(const std::vector<VisitScreen>& screens, const std::optional<PloughRun>& plough, double now);
     std::vector<VisitScreen> candidates(const std::vector<VisitScreen>& screens) const;
     Variant chooseVariant(std::optional<Variant> asked);
@@ -88,6 +95,8 @@ private:
     void hidePanel();
 
     Services m_services;
+    QMetaObject::Connection m_focus;
+    bool m_started = false; // between `start` and `stop`
     std::optional<Bout> m_bout;
     DailyVisits m_visits;
     bool m_sent = false;

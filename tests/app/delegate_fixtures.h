@@ -57,13 +57,14 @@ private:
 // The desk snow world with its real snowman fight, whose trees record what they are asked.
 class FakeSnowWorld final : public DeskWorld, public TreeGrowing {
 public:
-    FakeSnowWorld(Steps& steps, Defaults& defaults, Clock& clock, UsageEvents& events)
+    FakeSnowWorld(Steps& steps, Defaults& defaults, Clock& clock, UsageEvents& events, AttentionQueue& attention)
         : m_steps(steps)
         , m_fight({
               .feed = m_feed,
               .defaults = defaults,
               .clock = clock,
               .events = events,
+              .attention = attention,
               .random = RandomSource::system(),
               .figures = {m_levels, m_compositor, clock},
               .coordinates = [] { return CoordinateSpace::current(); },
@@ -166,7 +167,7 @@ protected:
     // The desk's controllers, each recording in `steps`; the snow world's stays in `world`.
     AppDelegate::DeskParts deskParts()
     {
-        auto made = std::make_unique<FakeSnowWorld>(steps, stored(), m_clock, events());
+        auto made = std::make_unique<FakeSnowWorld>(steps, stored(), m_clock, events(), m_attention);
         world = made.get();
         return {
             .snowWorld = std::move(made),

@@ -1,3 +1,4 @@
+#include "core/attention_queue.h"
 #include "core/core_fixtures.h"
 #include "core/settings_mirrors.h"
 #include "fight/snowman_fight.h"
@@ -40,12 +41,30 @@ protected:
     }
 
     double now() const { return m_clock.now(); }
-    // One frame later, on `screens`, with the snowplough where it is given.
-    void step(const std::vector<VisitScreen>& screens = {{screen, true, std::nullopt}},
+    // One frame later of `stepped`, on `screens` (the visitors' screens and the shown ones alike),
+    // with the snowplough where it is given.
+    void stepOn(SnowmanFight& stepped, const std::vector<VisitScreen>& screens,
         const std::optional<PloughRun>& plough = std::nullopt)
     {
         m_clock.advance(frame);
-        fight.step(screens, plough, now(), frame);
+        const VisitScreens visitScreens{screens, screens, {}};
+        const Ledges ledges;
+        const std::vector<Obstacle> obstacles;
+        stepped.step(DeskScene{
+            .now = now(),
+            .dt = frame,
+            .focusHeld = m_attention.focusHeld(),
+            .pointer = std::nullopt,
+            .screens = visitScreens,
+            .ledges = ledges,
+            .obstacles = obstacles,
+            .plough = plough,
+        });
+    }
+    void step(const std::vector<VisitScreen>& screens = {{screen, true, std::nullopt}},
+        const std::optional<PloughRun>& plough = std::nullopt)
+    {
+        stepOn(fight, screens, plough);
     }
     // Frames until the bout has ended; false when it runs on past any story's length.
     bool playOut()
@@ -60,7 +79,7 @@ protected:
     // The schedule started and the day's fight brought forward, as the first frames find it.
     void startSchedule()
     {
-        fight.resume(now());
+        fight.start(now());
         step();
     }
     // Frames until the natural fight is due, and one more.
@@ -86,23 +105,26 @@ protected:
     test::FixedRandom m_random;
     NullWindowLevels m_levels;
     test::ManualCompositor m_compositor;
-    SnowmanFight fight{{
+    AttentionQueue m_attention{m_clock};
+    const SnowmanFight::Services m_services{
         .feed = m_feed,
         .defaults = m_defaults,
         .clock = m_clock,
         .events = m_events,
+        .attention = m_attention,
         .random = m_random,
         .figures = {m_levels, m_compositor, m_clock},
         .coordinates =
             [] {
                 return CoordinateSpace({{QRect(0, 0, 1920, 1080), 1.0, QRect(0, 0, 1920, 1080)}});
             },
-    }};
+    };
+    SnowmanFight fight{m_services};
 };
 
 TEST_F(SnowmanFightTest, NaturalFightsWaitHoursAndASixthWhileVisitorsComeOften)
 {
-    EXPECT_EQ(fight.visits().nextAt, DailyVisits::notScheduled) << "nothing before the first resume";
+    EXPECT_EQ(fight.visits().nextAt, DailyVisits::notScheduled) << "nothing before the first start";
     struct Row {
         bool often;
         double fraction;
@@ -112,7 +134,7 @@ TEST_F(SnowmanFightTest, NaturalFightsWaitHoursAndASixthWhileVisitorsComeOften)
         currentOftenVisits = row.often;
         m_random.fraction = row.fraction;
         fight.stop();
-        fight.resume(now());
+        fight.start(now());
         EXPECT_EQ(fight.visits().nextAt - now(), row.wait);
     }
 }
@@ -174,6 +196,7 @@ TEST_F(SnowmanFightTest, SendingReportsTheFightAndStartsItOnTheNextFrame)
     EXPECT_FALSE(m_defaults.date(u"lastSnowmanFight"_s)) << "sent fights are no day's visit";
 }
 
+// While the game holds the focus, the fight pauses with the other visitors.
 TEST_F(SnowmanFightTest, PausingEndsTheBoutAndMovesOnlyANaturalFightsSchedule)
 {
     for (const bool sent : {false, true}) {
@@ -187,34 +210,43 @@ TEST_F(SnowmanFightTest, PausingEndsTheBoutAndMovesOnlyANaturalFightsSchedule)
         step();
         ASSERT_TRUE(fight.bout());
         const double due = fight.visits().nextAt;
-        fight.pause(now());
+        m_attention.holdFocus();
         EXPECT_FALSE(fight.bout());
         EXPECT_FALSE(fight.panel().isShown());
         EXPECT_EQ(fight.visits().pausedAt, now());
         EXPECT_EQ(fight.visits().nextAt, sent ? due : now() + middleWait);
 
         const double paused = fight.visits().nextAt;
+        fight.send();
+        step();
+        EXPECT_FALSE(fight.bout()) << "no frame plays while the focus is held";
         m_clock.advance(100);
-        fight.resume(now());
-        EXPECT_EQ(fight.visits().nextAt, paused + 100) << "moved on by the paused span";
+        m_attention.releaseFocus();
+        EXPECT_NEAR(fight.visits().nextAt, paused + 100 + frame, 1e-6) << "moved on by the paused span";
         EXPECT_FALSE(fight.visits().pausedAt);
     }
 }
 
-// A stop leaves the schedule unpaused, so that the resume after a rebuild starts it afresh
-// rather than shifting a schedule that would never come.
-TEST_F(SnowmanFightTest, AStoppedFightStartsAfreshAtTheNextResume)
+// A stop leaves the schedule unpaused, so that the start after a rebuild begins it afresh
+// rather than shifting a schedule that would never come; a stopped fight ignores the focus, and
+// one started while the focus is held begins once it is given back.
+TEST_F(SnowmanFightTest, AStoppedFightStartsAfreshAtTheNextStart)
 {
     startSchedule();
     fight.send();
-    fight.pause(now());
+    m_attention.holdFocus();
     fight.stop();
     EXPECT_EQ(fight.visits().nextAt, DailyVisits::notScheduled);
     EXPECT_FALSE(fight.visits().pausedAt);
+    m_attention.releaseFocus();
+    EXPECT_EQ(fight.visits().nextAt, DailyVisits::notScheduled);
     step();
     EXPECT_FALSE(fight.bout()) << "the sent fight was dropped";
 
-    fight.resume(now());
+    m_attention.holdFocus();
+    fight.start(now());
+    EXPECT_EQ(fight.visits().nextAt, DailyVisits::notScheduled) << "not while the focus is held";
+    m_attention.releaseFocus();
     EXPECT_EQ(fight.visits().nextAt, now() + middleWait);
     waitForFight();
     EXPECT_TRUE(fight.bout());
@@ -266,7 +298,7 @@ TEST_F(SnowmanFightTest, FightersFleeTheSnowplough)
     fight.send(SnowmanFight::Variant::quick);
     step();
     ASSERT_TRUE(fight.bout());
-    EXPECT_EQ(fight.bodies().size(), 1u) << "the late fighter is not on stage yet";
+    EXPECT_EQ(fight.obstacles().size(), 1u) << "the late fighter is not on stage yet";
     const double x = fight.bout()->men[0].x;
 
     step({{screen, true, std::nullopt}}, ploughAt(x - 421, 1));
@@ -285,7 +317,7 @@ TEST_F(SnowmanFightTest, FightersFleeTheSnowplough)
     EXPECT_EQ(bout.men[0].moves[1].gait, Gait::run);
 
     ASSERT_TRUE(playOut());
-    EXPECT_TRUE(fight.bodies().empty());
+    EXPECT_TRUE(fight.obstacles().empty());
 }
 
 TEST_F(SnowmanFightTest, TheStageTakesTheScreensInTurn)
@@ -311,13 +343,10 @@ TEST_F(SnowmanFightTest, TheStageTakesTheScreensInTurn)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         currentAcrossScreens = row.acrossScreens;
-        SnowmanFight fresh{{m_feed, m_defaults, m_clock, m_events, m_random, {m_levels, m_compositor, m_clock}, [] {
-                                return CoordinateSpace({{QRect(0, 0, 1920, 1080), 1.0, QRect(0, 0, 1920, 1080)}});
-                            }}};
+        SnowmanFight fresh{m_services};
         for (const QRectF& taken : row.taken) {
             fresh.send();
-            m_clock.advance(frame);
-            fresh.step(row.screens, std::nullopt, now(), frame);
+            stepOn(fresh, row.screens);
             ASSERT_TRUE(fresh.bout());
             EXPECT_EQ(fresh.bout()->screen, taken);
             EXPECT_EQ(fresh.bout()->floor, taken.y());

@@ -169,7 +169,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             m_clock.advance(frame);
             const VisitScreens noScreens;
-            const std::vector<Obstacle> noFighters;
+            const std::vector<Obstacle> noObstacles;
             trees->step({
                 .now = m_clock.now(),
                 .dt = frame,
@@ -177,7 +177,7 @@ protected:
                 .pointer = pointer,
                 .screens = noScreens,
                 .ledges = trees->ledges(),
-                .fighters = noFighters,
+                .obstacles = noObstacles,
             });
         }
     }

@@ -1,7 +1,9 @@
 #include "core/attention_queue.h"
 #include "core/core_fixtures.h"
+#include "core/random_source.h"
 #include "desk/desk_desktop_fixture.h"
 #include "desk/snowballs.h"
+#include "fight/snowman_fight.h"
 #include "kit/figure/figure_window.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -48,7 +50,8 @@ bool viewable(WId window)
     return info.contains("IsViewable");
 }
 
-// The snow world and the weather on the session's desktop, as the program makes them.
+// The snow world with the fight living in it and the weather on the session's desktop, as the
+// program makes them.
 class SnowmanFightDesktop : public test::DeskDesktopTest {
 protected:
     void SetUp() override
@@ -56,7 +59,19 @@ protected:
         ASSERT_NO_FATAL_FAILURE(DeskDesktopTest::SetUp());
         launch();
         settings().setWeather(ScreenWeather::snow);
-        m_world = std::make_unique<Snowballs>(deskServices());
+        const Snowballs::Services services = deskServices();
+        m_world = std::make_unique<Snowballs>(services);
+        m_fight = std::make_unique<SnowmanFight>(SnowmanFight::Services{
+            .feed = m_world->feed(),
+            .defaults = services.defaults,
+            .clock = services.clock,
+            .events = services.events,
+            .attention = services.attention,
+            .random = RandomSource::system(),
+            .figures = services.figures,
+            .coordinates = services.coordinates,
+        });
+        m_world->addInhabitant(*m_fight);
         m_weather = weatherFeeding(m_world->feed());
         ASSERT_TRUE(test::waitUntil([&] { return !m_world->visitScreens().shown.empty(); }, settles));
     }
@@ -65,12 +80,14 @@ protected:
     {
         m_weather.reset();
         m_world.reset();
+        m_fight.reset();
         DeskDesktopTest::TearDown();
     }
 
-    const std::optional<Bout>& bout() const { return m_world->fight().bout(); }
+    const std::optional<Bout>& bout() const { return m_fight->bout(); }
 
     std::unique_ptr<Snowballs> m_world;
+    std::unique_ptr<SnowmanFight> m_fight;
     std::unique_ptr<SnowController> m_weather;
 };
 
@@ -78,7 +95,7 @@ protected:
 // shows and changes from frame to frame, balls fly, and when the story is over the stage goes.
 TEST_F(SnowmanFightDesktop, ASentFightPlaysBesideTheDockAndGoes)
 {
-    m_world->sendSnowmen();
+    m_fight->send();
     EXPECT_TRUE(events().names().contains(u"snowman fight"_s));
     ASSERT_TRUE(test::waitUntil([&] { return bout().has_value(); }, settles)) << "no fight started";
 
@@ -89,7 +106,7 @@ TEST_F(SnowmanFightDesktop, ASentFightPlaysBesideTheDockAndGoes)
     EXPECT_TRUE(started.story.maxX <= screen.dock->minX || started.story.minX >= screen.dock->maxX)
         << "beside the dock, not on it";
 
-    const SnowmanFightPanel& stage = m_world->fight().panel();
+    const SnowmanFightPanel& stage = m_fight->panel();
     ASSERT_NE(stage.window(), nullptr);
     const WId window = stage.window()->winId();
     ASSERT_TRUE(test::waitUntil([&] { return viewable(window); }, settles)) << "the stage did not show";
