@@ -1,5 +1,6 @@
 #pragma once
 
+#include "texts/help_strings.h"
 #include "texts/strings.h"
 #include "texts/table_shape.h"
 
@@ -712,6 +713,34 @@ void forEachField(Table& table, Visit&& visit)
 #undef NIVOLA_FIELD
 #undef NIVOLA_LIST
 #undef NIVOLA_DICTIONARY
+}
+
+// The help texts' fields, as above, each under "help.field"; `table` is a HelpStrings or a const
+// HelpStrings, and every field is a plain text.
+template <typename Table, typename Visit>
+void forEachHelpField(Table& table, Visit&& visit)
+{
+#define NIVOLA_HELP_FIELD(field) visit(QLatin1StringView("help." #field), table.field)
+
+    NIVOLA_HELP_FIELD(lead);
+    NIVOLA_HELP_FIELD(covering);
+    NIVOLA_HELP_FIELD(coveringAnswer);
+    NIVOLA_HELP_FIELD(nothing);
+    NIVOLA_HELP_FIELD(nothingAnswer);
+    NIVOLA_HELP_FIELD(dock);
+    NIVOLA_HELP_FIELD(dockAnswer);
+    NIVOLA_HELP_FIELD(allow);
+    NIVOLA_HELP_FIELD(dockAllowed);
+    NIVOLA_HELP_FIELD(wallpaper);
+    NIVOLA_HELP_FIELD(wallpaperAnswer);
+    NIVOLA_HELP_FIELD(sizes);
+    NIVOLA_HELP_FIELD(sizesAnswer);
+    NIVOLA_HELP_FIELD(update);
+    NIVOLA_HELP_FIELD(updateAnswer);
+    NIVOLA_HELP_FIELD(downloadNewest);
+    NIVOLA_HELP_FIELD(other);
+
+#undef NIVOLA_HELP_FIELD
 }
 
 } // namespace nivola

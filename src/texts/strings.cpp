@@ -18,22 +18,11 @@
 #include "texts/turkish_rules.h"
 #include "texts/ukrainian_rules.h"
 
-#include <QLoggingCategory>
-
 namespace nivola {
-
-Q_LOGGING_CATEGORY(lcTexts, "nivola.texts")
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A damaged data file never stops the program: what it lacks is logged and keeps its fallback.
-void report(Language language, const QStringList& problems)
-{
-    for (const QString& problem : problems)
-        qCWarning(lcTexts).noquote() << "texts of" << rawValue(language) << "-" << problem;
-}
 
 // The rules of each language, which form its texts from numbers and names.
 void setRules(Language language, Strings& table)
@@ -91,9 +80,9 @@ Strings build(Language language)
     Strings table = language == Language::en ? Strings{} : strings(Language::en);
     const QByteArray file = textsFile(language);
     if (!file.isEmpty())
-        report(language, loadTexts(table, file));
+        reportProblems(language, loadTexts(table, file));
     else if (language == Language::en)
-        report(language, {u"no data file"_s});
+        reportProblems(language, {u"no data file"_s});
     setRules(language, table);
     return table;
 }
@@ -102,7 +91,7 @@ Strings build(Language language)
 
 const Strings& strings(Language language)
 {
-    static LanguageTables tables(build);
+    static LanguageTables<Strings> tables(build);
     return tables.table(language);
 }
 

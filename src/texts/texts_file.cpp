@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QSet>
 
 // Resources of a static library are registered by hand, from the global namespace.
@@ -16,9 +17,14 @@ static void registerTextsResources()
 
 namespace nivola {
 
+Q_LOGGING_CATEGORY(lcTexts, "nivola.texts")
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The group of the help texts, which HelpStrings reads and Strings leaves to it.
+constexpr QLatin1StringView helpGroup("help");
 
 QString keyText(std::string_view key)
 {
@@ -85,10 +91,13 @@ public:
     {
     }
 
-    // Whatever no field took: misspelt or retired fields, or groups that are not objects.
-    QStringList finish()
+    // Whatever no field took in the groups that `ownGroup` says are this table's: misspelt or
+    // retired fields, or groups that are not objects.
+    QStringList finish(bool (*ownGroup)(const QString& group))
     {
         for (auto group = m_root.begin(); group != m_root.end(); ++group) {
+            if (!ownGroup(group.key()))
+                continue;
             if (!group.value().isObject()) {
                 m_problems.append(group.key() + u": not a group of texts"_s);
                 continue;
@@ -120,6 +129,22 @@ private:
     QStringList m_problems;
 };
 
+// Parses a data file and walks one table's field list over it with `walk`.
+template <typename Walk>
+QStringList read(QByteArrayView json, Walk walk, bool (*ownGroup)(const QString& group))
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return {u"not readable: %1 at byte %2"_s.arg(error.errorString(), QString::number(error.offset))};
+    if (!document.isObject())
+        return {u"not a JSON object"_s};
+    const QJsonObject root = document.object();
+    Reader reader(root);
+    walk(reader);
+    return reader.finish(ownGroup);
+}
+
 } // namespace
 
 QByteArray textsFile(Language language)
@@ -133,16 +158,22 @@ QByteArray textsFile(Language language)
 
 QStringList loadTexts(Strings& table, QByteArrayView json)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray(), &error);
-    if (error.error != QJsonParseError::NoError)
-        return {u"not readable: %1 at byte %2"_s.arg(error.errorString(), QString::number(error.offset))};
-    if (!document.isObject())
-        return {u"not a JSON object"_s};
-    const QJsonObject root = document.object();
-    Reader reader(root);
-    forEachField(table, reader);
-    return reader.finish();
+    return read(
+        json, [&](Reader& reader) { forEachField(table, reader); },
+        [](const QString& group) { return group != helpGroup; });
+}
+
+QStringList loadTexts(HelpStrings& table, QByteArrayView json)
+{
+    return read(
+        json, [&](Reader& reader) { forEachHelpField(table, reader); },
+        [](const QString& group) { return group == helpGroup; });
+}
+
+void reportProblems(Language language, const QStringList& problems)
+{
+    for (const QString& problem : problems)
+        qCWarning(lcTexts).noquote() << "texts of" << rawValue(language) << "-" << problem;
 }
 
 } // namespace nivola

@@ -8,6 +8,7 @@
 
 namespace nivola {
 
+struct HelpStrings;
 struct Strings;
 
 // The data file of `language`'s plain texts, compiled into the program; empty when the language
@@ -21,5 +22,13 @@ QByteArray textsFile(Language language);
 // dictionary is taken key by key. Returns one line for each such field and for everything in the
 // file that no field reads; empty when the file is complete. Rules are code and stay as they are.
 QStringList loadTexts(Strings& table, QByteArrayView json);
+
+// Reads the "help" group of a data file into `table`, as above; the other groups are left to the
+// loader of Strings.
+QStringList loadTexts(HelpStrings& table, QByteArrayView json);
+
+// Logs what loadTexts found wrong in `language`'s data file. A damaged file never stops the
+// program: what it lacks keeps its fallback.
+void reportProblems(Language language, const QStringList& problems);
 
 } // namespace nivola

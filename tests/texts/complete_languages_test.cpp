@@ -1,10 +1,12 @@
 #include "texts/complete_languages.h"
+#include "texts/help_strings.h"
 #include "texts/string_fields.h"
 #include "texts/strings.h"
 #include "texts/texts_file.h"
 #include "texts_test_support.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -54,9 +56,9 @@ const std::map<Language, QStringList> sameAsEnglish{
     {Language::zh, {u"news.languages"_s, u"friends.ownEmail"_s}},
 };
 
-// Every text a table shows, each under a key of its own: the plain texts, list entries and
-// dictionary entries as test::plainTexts names them, and what each rule makes of a few
-// arguments ("review.stars(2)").
+// Every text a language shows, each under a key of its own: the plain texts, list entries and
+// dictionary entries as test::plainTexts names them, the help texts ("help.dock"), and what each
+// rule makes of a few arguments ("review.stars(2)").
 struct ShownTexts : test::PlainTextCollector {
     using PlainTextCollector::operator();
 
@@ -85,10 +87,11 @@ struct ShownTexts : test::PlainTextCollector {
     }
 };
 
-QMap<QString, QString> shownTexts(const Strings& table)
+QMap<QString, QString> shownTexts(const Strings& table, const HelpStrings& help)
 {
     QMap<QString, QString> texts;
     forEachField(table, ShownTexts{{texts}});
+    forEachHelpField(help, ShownTexts{{texts}});
     return texts;
 }
 
@@ -115,10 +118,11 @@ QStringList marks(const QString& text)
     return found;
 }
 
-// Everything wrong with `table`, a table of the language `code`, one line per field, each naming
-// the language: texts missing or empty, texts still English unless `allowed`, texts whose
-// placeholders, emoji or line breaks differ from the English ones, and three dots for an ellipsis.
-QStringList faultsOf(const QString& code, const Strings& table, const QStringList& allowed)
+// Everything wrong with `table` and `help`, the tables of the language `code`, one line per
+// field, each naming the language: texts missing or empty, texts still English unless `allowed`,
+// texts whose placeholders, emoji or line breaks differ from the English ones, and three dots for
+// an ellipsis.
+QStringList faultsOf(const QString& code, const Strings& table, const HelpStrings& help, const QStringList& allowed)
 {
     QStringList faults;
     const auto fault = [&](const QString& field, const QString& what) {
@@ -126,8 +130,8 @@ QStringList faultsOf(const QString& code, const Strings& table, const QStringLis
         if (!faults.contains(line))
             faults.append(line);
     };
-    const QMap<QString, QString> english = shownTexts(strings(Language::en));
-    const QMap<QString, QString> texts = shownTexts(table);
+    const QMap<QString, QString> english = shownTexts(strings(Language::en), helpStrings(Language::en));
+    const QMap<QString, QString> texts = shownTexts(table, help);
     QMap<QString, bool> ownText; // by field: some text differs from English
     for (auto entry = english.begin(); entry != english.end(); ++entry) {
         const QString field = fieldOf(entry.key());
@@ -154,10 +158,28 @@ TEST(CompleteLanguages, EveryFieldIsWrittenInTheLanguageItself)
             continue;
         const QString code = rawValue(language);
         const auto allowed = sameAsEnglish.find(language);
-        EXPECT_EQ(faultsOf(code, strings(language), allowed == sameAsEnglish.end() ? QStringList() : allowed->second),
+        EXPECT_EQ(faultsOf(code, strings(language), helpStrings(language),
+                      allowed == sameAsEnglish.end() ? QStringList() : allowed->second),
             QStringList());
         Strings table = strings(Language::en);
         EXPECT_EQ(loadTexts(table, textsFile(language)), QStringList()) << "the data file of " << code.toStdString();
+        HelpStrings help = helpStrings(Language::en);
+        EXPECT_EQ(loadTexts(help, textsFile(language)), QStringList()) << "the help texts of " << code.toStdString();
+    }
+}
+
+// No text leans on a character that only one system's font draws, and the weather attribution
+// leads into the data-sources link that follows it on its line.
+TEST(CompleteLanguages, TextsDrawWithAnyFontAndTheAttributionLeadsIntoItsLink)
+{
+    const auto privateUse = [](QChar character) { return character.category() == QChar::Other_PrivateUse; };
+    for (Language language : completeLanguages) {
+        const QString code = rawValue(language);
+        const QMap<QString, QString> texts = shownTexts(strings(language), helpStrings(language));
+        for (auto text = texts.begin(); text != texts.end(); ++text)
+            EXPECT_FALSE(std::ranges::any_of(text.value(), privateUse))
+                << code.toStdString() << ": " << text.key().toStdString();
+        EXPECT_TRUE(strings(language).settings.weatherAttribution.endsWith(u" ·"_s)) << code.toStdString();
     }
 }
 
@@ -173,15 +195,19 @@ TEST(CompleteLanguages, TheCheckNamesTheLanguageAndTheField)
     table.folders.done = [](int count) -> QString { return QString::number(count) + u" mappen"_s; };
     table.review.stars = strings(Language::en).review.stars;
     table.menu.otherWeatherChecked = [](const QString& name) -> QString { return u"%1 "_s + name; };
+    HelpStrings help = helpStrings(Language::nl);
+    help.dockAnswer = helpStrings(Language::en).dockAnswer;
+    help.lead = u"Kies je vraag..."_s;
 
-    EXPECT_EQ(faultsOf(u"nl"_s, table, sameAsEnglish.at(Language::nl)),
+    EXPECT_EQ(faultsOf(u"nl"_s, table, help, sameAsEnglish.at(Language::nl)),
         QStringList({u"nl: folders.done: placeholders, emoji or line breaks differ from English"_s,
+            u"nl: help.lead: three dots for an ellipsis"_s,
             u"nl: menu.otherWeatherChecked: placeholders, emoji or line breaks differ from English"_s,
             u"nl: news.yes: missing or empty"_s,
             u"nl: onboarding.doneNote: placeholders, emoji or line breaks differ from English"_s,
             u"nl: settings.sending: three dots for an ellipsis"_s, u"nl: snowman.names/cool: missing or empty"_s,
-            u"nl: game.turrets#1: still English"_s, u"nl: menu.snow: still English"_s,
-            u"nl: review.stars: still English"_s}));
+            u"nl: game.turrets#1: still English"_s, u"nl: help.dockAnswer: still English"_s,
+            u"nl: menu.snow: still English"_s, u"nl: review.stars: still English"_s}));
 }
 
 } // namespace

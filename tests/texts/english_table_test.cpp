@@ -1,3 +1,4 @@
+#include "texts/help_strings.h"
 #include "texts/language.h"
 #include "texts/string_fields.h"
 #include "texts/strings.h"
@@ -70,6 +71,7 @@ TEST(EnglishTable, EveryFieldIsFilled)
 {
     QStringList faults;
     forEachField(strings(Language::en), Inspect{faults});
+    forEachHelpField(helpStrings(Language::en), Inspect{faults});
     EXPECT_EQ(faults, QStringList());
 }
 
@@ -82,23 +84,29 @@ TEST(EnglishTable, DataFilesHaveEveryFieldAndNothingElse)
             continue;
         Strings table;
         EXPECT_EQ(loadTexts(table, file), QStringList()) << rawValue(language).toStdString();
+        HelpStrings help;
+        EXPECT_EQ(loadTexts(help, file), QStringList()) << rawValue(language).toStdString();
     }
 }
 
-// A member added to Strings but not to the field list would be missed by the loader and by the
+// A member added to a table but not to its field list would be missed by the loader and by the
 // walk above; all members are 8-byte aligned, so the sizes add up exactly.
-TEST(EnglishTable, FieldListCoversEveryMemberOnce)
+TEST(EnglishTable, FieldListsCoverEveryMemberOnce)
 {
-    std::size_t size = 0;
-    QSet<QString> keys;
-    int fields = 0;
-    forEachField(strings(Language::en), [&](QLatin1StringView key, const auto& field, auto...) {
-        size += sizeof(field);
-        keys.insert(key);
-        ++fields;
-    });
-    EXPECT_EQ(size, sizeof(Strings));
-    EXPECT_EQ(keys.size(), fields);
+    const auto covered = [](std::size_t tableSize, const auto& forEach) {
+        std::size_t size = 0;
+        QSet<QString> keys;
+        int fields = 0;
+        forEach([&](QLatin1StringView key, const auto& field, auto...) {
+            size += sizeof(field);
+            keys.insert(key);
+            ++fields;
+        });
+        EXPECT_EQ(size, tableSize);
+        EXPECT_EQ(keys.size(), fields);
+    };
+    covered(sizeof(Strings), [](auto&& visit) { forEachField(strings(Language::en), visit); });
+    covered(sizeof(HelpStrings), [](auto&& visit) { forEachHelpField(helpStrings(Language::en), visit); });
 }
 
 TEST(EnglishTable, DictionaryKeysAreDistinct)
@@ -124,7 +132,7 @@ TEST(EnglishTable, TextsKeepTheirExactCharacters)
         {en.menu.snow, u"Snow"_s},
         {en.news.menuMatchChecked, u"Match my weather  ✓"_s},
         {en.settings.sending, u"Sending…"_s},
-        {en.settings.weatherAttribution, u"Weather from Apple Weather ·"_s},
+        {en.settings.weatherAttribution, u"Weather from third-party providers ·"_s},
         {en.onboarding.welcomeLine,
             u"Your computer has weather now. Grab a hot drink,\nwe'll show you all six, live on your screen."_s},
         {en.howTo.menuBarFull,

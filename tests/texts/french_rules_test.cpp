@@ -1,3 +1,4 @@
+#include "texts/help_strings.h"
 #include "texts/language.h"
 #include "texts/strings.h"
 #include "texts_test_support.h"
@@ -106,16 +107,18 @@ TEST(FrenchRules, WithWeatherLowersAccentedCapitalsToo)
 }
 
 // Bubbles, buttons and the train's lines keep their punctuation on the word's line with a
-// no-break space; every other text has an ordinary space there, and none has a semicolon.
+// no-break space; every other text, the help texts too, has an ordinary space there, and none has
+// a semicolon.
 TEST(FrenchTexts, SpaceBeforeHighPunctuation)
 {
-    const QStringList noBreak{u"home.dockLine"_s, u"howTo.chooseYourScreensLine"_s, u"settings.wishSent"_s,
+    const QStringList noBreak{u"howTo.chooseYourScreensLine"_s, u"settings.wishSent"_s,
         u"settings.matchMyWeatherDetail"_s, u"settings.helpLabel"_s, u"news.bewareTheYetiLine"_s, u"news.ask"_s,
         u"news.yes"_s, u"news.merryChristmasDone"_s, u"news.teaser"_s, u"news.okay"_s, u"news.thanksElf"_s,
         u"gift.hoHoHo"_s, u"gift.thanksSanta"_s, u"gift.jingleOn"_s, u"gift.sleighOn"_s, u"friends.notePlaceholder"_s,
         u"friends.yes"_s, u"friends.askName"_s, u"friends.askNote"_s, u"friends.askWho"_s};
     static const QRegularExpression highPunctuation(u"(.?)[:!?]"_s);
-    const QMap<QString, QString> texts = test::plainTexts(fr());
+    QMap<QString, QString> texts = test::plainTexts(fr());
+    forEachHelpField(helpStrings(Language::fr), test::PlainTextCollector{texts});
     for (auto text = texts.begin(); text != texts.end(); ++text) {
         EXPECT_FALSE(text.value().contains(u';')) << text.key().toStdString();
         if (text.key() == u"onboarding.clock"_s)

@@ -1,4 +1,5 @@
 #include "texts/language_tables.h"
+#include "texts/strings.h"
 #include "texts/texts_file.h"
 #include "texts_test_support.h"
 
@@ -17,7 +18,7 @@ TEST(LanguageTables, TwoFirstAsksAtOnceBuildTheTableOnce)
     std::atomic<int> builds = 0;
     // The build waits until both threads are on their way in, so the second one asks while the
     // first is still building.
-    LanguageTables tables([&](Language) {
+    LanguageTables<Strings> tables([&](Language) {
         ++builds;
         while (asking.load() < 2)
             std::this_thread::yield();
@@ -44,7 +45,7 @@ TEST(LanguageTables, TwoFirstAsksAtOnceBuildTheTableOnce)
 TEST(LanguageTables, EachLanguageIsBuiltOnceWhenFirstAskedFor)
 {
     QList<Language> built;
-    LanguageTables tables([&](Language language) {
+    LanguageTables<Strings> tables([&](Language language) {
         built.append(language);
         return Strings();
     });

@@ -1,9 +1,11 @@
 #include "texts/complete_languages.h"
+#include "texts/help_strings.h"
 #include "texts/language.h"
 #include "texts/strings.h"
 #include "texts/texts_file.h"
 #include "texts_test_support.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace nivola {
@@ -79,6 +81,35 @@ TEST_F(TextsFileTest, RulesAreLeftAlone)
 
     EXPECT_EQ(m_table.review.stars, m_english.review.stars);
     EXPECT_EQ(m_table.game.youReached, m_english.game.youReached);
+}
+
+// The help texts share the data file with the interface texts: each loader reads its own groups
+// and leaves the other's alone, so neither names the other's fields as unknown.
+TEST_F(TextsFileTest, TheHelpGroupIsReadApart)
+{
+    const QByteArrayView json = R"({
+        "menu": {"snow": "Neige"},
+        "help": {"dock": "La neige ne tient pas", "allow": "", "dockAnswerr": "Autorise-le"}
+    })";
+    const HelpStrings& english = helpStrings(Language::en);
+    HelpStrings help = english;
+
+    const QStringList problems = load(json);
+    const QStringList helpProblems = loadTexts(help, json);
+
+    EXPECT_EQ(m_table.menu.snow, u"Neige"_s);
+    EXPECT_FALSE(std::ranges::any_of(problems, [](const QString& line) { return line.startsWith(u"help."_s); }));
+    EXPECT_EQ(help.dock, u"La neige ne tient pas"_s);
+    EXPECT_EQ(help.allow, english.allow);
+    EXPECT_EQ(help.dockAnswer, english.dockAnswer);
+    for (const QString& expected :
+        {u"help.allow: not a text, or empty"_s, u"help.dockAnswerr: no such field"_s, u"help.dockAnswer: missing"_s})
+        EXPECT_TRUE(helpProblems.contains(expected)) << expected.toStdString();
+    EXPECT_FALSE(std::ranges::any_of(helpProblems, [](const QString& line) { return line.startsWith(u"menu."_s); }));
+
+    HelpStrings notAGroup = english;
+    EXPECT_TRUE(loadTexts(notAGroup, R"({"help": "Aide"})").contains(u"help: not a group of texts"_s));
+    EXPECT_EQ(notAGroup.lead, english.lead);
 }
 
 TEST(TextsFile, EveryCompleteLanguageHasItsOwnFile)
