@@ -36,7 +36,7 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services)
     , m_snowmanCards({
           .window = cardWindows(services, *m_snowmanClicks),
           .events = services.events,
-          .screens = [this] { return cardScreens(); },
+          .screens = [this] { return deskScreens(m_snowballs.space()); },
       })
     , m_treeCards({.window = cardWindows(services, *m_treeClicks), .random = RandomSource::system()})
     , m_snowballs(withCards(services, m_snowmanCards))
@@ -51,13 +51,7 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services)
               .settings = services.settings,
               .windows = services.windows,
               .pointer = [this, &input = services.input] { return globalPointer(input, m_snowballs.space()); },
-              .screens =
-                  [this] {
-                      std::vector<ChristmasTrees::Screen> found;
-                      for (const CardScreen& screen : cardScreens())
-                          found.push_back({screen.frame, screen.visible});
-                      return found;
-                  },
+              .screens = [this] { return deskScreens(m_snowballs.space()); },
               .makeWindow = [this] { return std::make_unique<TreePanelWindow>(m_figures, m_snowballs.space()); },
               .cards = &m_treeCards,
               .limitSnowman = &m_limitSnowman,
@@ -79,21 +73,5 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services)
 }
 
 DeskSnowWorld::~DeskSnowWorld() = default;
-
-std::vector<CardScreen> DeskSnowWorld::cardScreens() const
-{
-    const CoordinateSpace& space = m_snowballs.space();
-    std::vector<CardScreen> found;
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const CardScreen area{
-            space.toGlobal(QRectF(screen->geometry())), space.toGlobal(QRectF(screen->availableGeometry()))};
-        if (screen == primary)
-            found.insert(found.begin(), area);
-        else
-            found.push_back(area);
-    }
-    return found;
-}
 
 } // namespace nivola

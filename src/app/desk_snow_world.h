@@ -3,7 +3,7 @@
 #include "app/ports/desk_world.h"
 #include "desk/snowballs.h"
 #include "desk/snowman_cards.h"
-#include "deskkit/card_place.h"
+#include "deskkit/desk_screen.h"
 #include "fight/snowman_fight.h"
 #include "platform/outside_clicks.h"
 #include "trees/christmas_trees.h"
@@ -34,9 +34,6 @@ private:
     bool running() const override { return m_trees.running(); }
     bool hasLedges() const override { return !m_trees.ledges().empty(); }
     void grow() override { m_trees.grow(); }
-
-    // The screens as the snow world's last reading found them, the main screen first.
-    std::vector<CardScreen> cardScreens() const;
 
     // Each card hears the presses elsewhere on its own: closing one never deafens the other.
     std::unique_ptr<OutsideClicks> m_snowmanClicks;

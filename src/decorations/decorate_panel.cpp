@@ -91,7 +91,7 @@ void DecoratePanel::open()
     if (!screens.empty()) {
         const auto under = std::find_if(screens.begin(), screens.end(),
             [&](const DecorationScreen& screen) { return at && frameHolds(screen.frame, *at); });
-        visible = (under == screens.end() ? screens.front() : *under).visibleFrame;
+        visible = (under == screens.end() ? screens.front() : *under).visible;
     }
     m_frame = frameFor(size, at.value_or(QPointF()), visible);
     const CoordinateSpace space = m_services.coordinates();

@@ -11,7 +11,7 @@ std::vector<QRectF> dockAreas(const DecorationScreens& screens)
     std::vector<QRectF> areas;
     for (const DecorationScreen& screen : screens) {
         const QRectF& f = screen.frame;
-        const QRectF& v = screen.visibleFrame;
+        const QRectF& v = screen.visible;
         // y up: a rectangle's y is its bottom edge.
         const QRectF strips[] = {
             {f.x(), f.y(), f.width(), v.y() - f.y()}, // bottom
@@ -26,14 +26,14 @@ std::vector<QRectF> dockAreas(const DecorationScreens& screens)
     return areas;
 }
 
-int levelFor(const QRectF& frame, const std::vector<QRectF>& dockAreas)
+FigurePlace placeFor(const QRectF& frame, const std::vector<QRectF>& dockAreas)
 {
     const double mx = std::min(decorationMargin, frame.width() / 4);
     const double my = std::min(decorationMargin, frame.height() / 4);
     const QRectF drawn = frame.adjusted(mx, my, -mx, -my);
     const bool overDockArea
         = std::any_of(dockAreas.begin(), dockAreas.end(), [&](const QRectF& area) { return area.intersects(drawn); });
-    return overDockArea ? overDock : onDesktop;
+    return overDockArea ? FigurePlace::overDock : FigurePlace::desktop;
 }
 
 } // namespace nivola::decorationLevel

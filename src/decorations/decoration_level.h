@@ -1,7 +1,7 @@
 #pragma once
 
 #include "decorations/decoration_screen.h"
-#include "platform/figure_levels.h"
+#include "deskkit/desk_figure_panel.h"
 
 #include <QRectF>
 #include <vector>
@@ -12,16 +12,14 @@ namespace nivola {
 // except where its drawing overlaps a dock's band, where it rises just above the dock.
 namespace decorationLevel {
 
-constexpr int onDesktop = figureLevel::deskLevel;
-constexpr int overDock = windowLevel::dock + 1;
-
 // The bands docks and panels reserve at the bottom, left and right edges of each screen (never
 // the top), screen by screen in order; global points, y up.
 std::vector<QRectF> dockAreas(const DecorationScreens& screens);
 
-// The level of a panel with `frame` (global points, y up): over the dock when its frame, less
-// the canvas's margin (at most a quarter of each side), overlaps one of `dockAreas`.
-int levelFor(const QRectF& frame, const std::vector<QRectF>& dockAreas);
+// The place of a panel with `frame` (global points, y up): over the dock when its frame, less
+// the canvas's margin (at most a quarter of each side), overlaps one of `dockAreas`, else on the
+// desktop.
+FigurePlace placeFor(const QRectF& frame, const std::vector<QRectF>& dockAreas);
 
 } // namespace decorationLevel
 

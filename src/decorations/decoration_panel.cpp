@@ -22,10 +22,9 @@ DecorationPanel::DecorationPanel(DecorationView& view, const FigureWindow::Servi
     : m_view(view)
     , m_space(space)
     , m_dockAreas(dockAreas)
-    , m_window(std::make_unique<FigureWindow>(view.tree(), services, decorationLevel::onDesktop))
-    , m_level(decorationLevel::onDesktop)
+    , m_figure(view.tree(), services, space, FigurePlace::desktop, false)
 {
-    m_window->installEventFilter(this);
+    m_figure.window().installEventFilter(this);
     m_view.setPanel(this);
 }
 
@@ -37,8 +36,8 @@ DecorationPanel::~DecorationPanel()
 void DecorationPanel::setFrame(const QRectF& frame)
 {
     m_frame = QRectF(frame.topLeft(), m_view.outerSize());
-    m_window->commit();
-    m_window->moveTo(m_frame.topLeft(), m_space);
+    m_figure.commit();
+    m_figure.moveTo(m_frame.topLeft());
     if (!m_ignoresMouse)
         setIgnoresMouse(false);
     updateLevel();
@@ -46,11 +45,7 @@ void DecorationPanel::setFrame(const QRectF& frame)
 
 void DecorationPanel::updateLevel()
 {
-    const int level = decorationLevel::levelFor(m_frame, m_dockAreas);
-    if (level == m_level)
-        return;
-    m_level = level;
-    m_window->setLevel(level);
+    m_figure.setPlace(decorationLevel::placeFor(m_frame, m_dockAreas), false);
 }
 
 void DecorationPanel::setIgnoresMouse(bool ignores)
@@ -59,36 +54,36 @@ void DecorationPanel::setIgnoresMouse(bool ignores)
     QPainterPath shape;
     if (!ignores)
         shape.addRect(QRectF(QPointF(0, 0), m_view.outerSize()));
-    m_window->setInputShape(shape);
+    m_figure.setInputShape(shape);
     applyCursor();
 }
 
 void DecorationPanel::showInFront()
 {
-    if (!m_window->isVisible())
-        m_window->show();
-    m_window->raise();
+    m_figure.show();
+    m_figure.raise();
 }
 
 void DecorationPanel::commit()
 {
-    m_window->commit();
+    m_figure.commit();
 }
 
 void DecorationPanel::close()
 {
-    m_window->hide();
+    m_figure.window().hide();
 }
 
 void DecorationPanel::applyCursor()
 {
     const std::optional<Qt::CursorShape> shape = m_view.cursor();
+    FigureWindow& window = m_figure.window();
     if (!shape || m_ignoresMouse)
-        m_window->unsetCursor();
+        window.unsetCursor();
     else if (*shape == DecorationView::rotateCursor)
-        m_window->setCursor(turningCursor());
+        window.setCursor(turningCursor());
     else
-        m_window->setCursor(*shape);
+        window.setCursor(*shape);
 }
 
 QPointF DecorationPanel::viewPoint(QPointF local) const

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "deskkit/desk_figure_panel.h"
 #include "kit/figure/figure_window.h"
 
 #include <QObject>
 #include <QRectF>
-#include <memory>
 #include <vector>
 
 class QCursor;
@@ -31,9 +31,10 @@ public:
     QRectF frame() const { return m_frame; }
     // Moves the window and takes the frame's size from the view, then applies the level rule.
     void setFrame(const QRectF& frame);
-    // The level the rule wants for the frame now, set only when it changes.
+    // Stands the panel at the place the rule gives its frame now; its level reaches the window
+    // system only when it changes.
     void updateLevel();
-    int level() const { return m_level; }
+    FigurePlace place() const { return m_figure.place(); }
 
     // Whether the whole panel takes the pointer (only the hovered decoration's does).
     void setIgnoresMouse(bool ignores);
@@ -45,7 +46,7 @@ public:
     // Takes the window off the screen.
     void close();
 
-    const FigureWindow& window() const { return *m_window; }
+    const FigureWindow& window() const { return m_figure.window(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,9 +59,8 @@ private:
     DecorationView& m_view;
     const CoordinateSpace& m_space;
     const std::vector<QRectF>& m_dockAreas;
-    std::unique_ptr<FigureWindow> m_window;
+    DeskFigurePanel m_figure;
     QRectF m_frame;
-    int m_level = 0;
     bool m_ignoresMouse = true;
 };
 

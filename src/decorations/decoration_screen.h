@@ -1,5 +1,7 @@
 #pragma once
 
+#include "deskkit/desk_screen.h"
+
 #include <QRectF>
 #include <QString>
 #include <optional>
@@ -7,20 +9,15 @@
 
 namespace nivola {
 
-// One screen as the decorations see it, in global points (origin at the bottom left of the
-// first screen, y up).
-struct DecorationScreen {
-    QRectF frame; // the whole screen
-    QRectF visibleFrame; // without the panels and docks that reserve a band at its edges
+// One screen as the decorations see it: the desk's screen (global points, origin at the bottom
+// left of the first screen, y up) with its identity and scale.
+struct DecorationScreen : DeskScreen {
     std::optional<QString> uuid; // the display's identity; none when it has none
     double scale = 1; // device pixels a point
 };
 
 // The screens in the platform's order, the first screen first.
 using DecorationScreens = std::vector<DecorationScreen>;
-
-// A frame holds its left and bottom edges but not its right and top ones.
-bool frameHolds(const QRectF& frame, QPointF point);
 
 // The screens of the running application, each with its identity.
 DecorationScreens currentDecorationScreens();

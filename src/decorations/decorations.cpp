@@ -166,7 +166,7 @@ QPointF Decorations::freeSpotFor(Decoration kind)
         const std::optional<QPointF> at = pointer();
         const auto under = std::find_if(m_screens.begin(), m_screens.end(),
             [&](const DecorationScreen& screen) { return at && frameHolds(screen.frame, *at); });
-        area = (under == m_screens.end() ? m_screens.front() : *under).visibleFrame;
+        area = (under == m_screens.end() ? m_screens.front() : *under).visible;
     }
     FreeSpotAsk ask{area, decorationCanvasSize(kind), kind == Decoration::lights, {}};
     if (pickerFrame) {
@@ -371,7 +371,7 @@ bool Decorations::covered(const Placed& entry, QPointF pointer) const
 {
     // Every application window stands in front of a decoration on the desktop and behind one
     // over the dock; the docks never cover them, and windows kept below stand behind.
-    if (entry.panel->level() == decorationLevel::overDock)
+    if (entry.panel->place() == FigurePlace::overDock)
         return false;
     const QPointF native = m_space.toNative(m_space.fromGlobal(pointer));
     const std::vector<ListedWindow>& windows = m_services.windows.windows();

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "deskkit/desk_figure_panel.h"
 #include "kit/figure/figure_window.h"
 #include "kit/figure/layer_tree.h"
 
 #include <QRectF>
 #include <functional>
-#include <memory>
 
 namespace nivola {
 
 class CoordinateSpace;
-class PressWatch;
 
 // A clickable rectangle over a snowman that can be picked as cargo, one level above the balls.
 // It draws nothing and takes the pointer everywhere inside. GUI thread.
@@ -35,17 +34,13 @@ public:
     std::function<void()> pressed;
     std::function<void()> released;
 
-    static int levelFor(bool thingsBehindWindows);
-    int level() const { return m_level; }
+    int level() const { return m_figure.level(); }
     QRectF frame() const { return m_frame; }
-    const FigureWindow& window() const { return *m_window; }
+    const FigureWindow& window() const { return m_figure.window(); }
 
 private:
-    const CoordinateSpace& m_space;
     LayerTree m_tree;
-    std::unique_ptr<FigureWindow> m_window;
-    std::unique_ptr<PressWatch> m_presses;
-    int m_level = 0;
+    DeskFigurePanel m_figure;
     QRectF m_frame;
 };
 

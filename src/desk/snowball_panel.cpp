@@ -1,11 +1,8 @@
 #include "desk/snowball_panel.h"
 
 #include "core/settings_mirrors.h"
-#include "deskkit/cover_holes.h"
-#include "deskkit/press_watch.h"
 #include "kit/figure/layer.h"
 #include "platform/coordinate_space.h"
-#include "platform/figure_levels.h"
 #include "snowman/snowball_images.h"
 
 #include <algorithm>
@@ -42,24 +39,17 @@ bool PaintedFor::serves(double otherRadius, const SnowballDecor& otherDecor, dou
 
 SnowballPanel::SnowballPanel(std::uint64_t seed, const FigureWindow::Services& services, const CoordinateSpace& space)
     : m_seed(seed)
-    , m_space(space)
-    , m_level(levelFor(false, currentThingsBehindWindows))
+    , m_figure(m_tree, services, space, FigurePlace::ground, currentThingsBehindWindows)
 {
     Layer& root = m_tree.root();
     m_back = &root.addSublayer(std::make_unique<Layer>());
     m_body = &root.addSublayer(std::make_unique<Layer>());
     m_specks = &m_body->addSublayer(std::make_unique<Layer>());
     m_front = &root.addSublayer(std::make_unique<Layer>());
-    m_window = std::make_unique<FigureWindow>(m_tree, services, m_level);
-    m_presses = std::make_unique<PressWatch>(*m_window, grabbed, released);
+    m_figure.watchPresses(grabbed, released);
 }
 
 SnowballPanel::~SnowballPanel() = default;
-
-int SnowballPanel::levelFor(bool raised, bool thingsBehindWindows)
-{
-    return raised && thingsBehindWindows ? figureLevel::front : figureLevel::deskThing(thingsBehindWindows);
-}
 
 bool SnowballPanel::raisedFor(const Ball& ball, const PanelLayOut& context, bool raisedNow)
 {
@@ -87,32 +77,28 @@ void SnowballPanel::layOut(const Ball& ball, const PanelLayOut& context)
 
     const bool moved = place(ball);
     paint(ball);
-    m_window->commit();
+    m_figure.commit();
     if (moved) {
         const QPointF middle(m_tree.size().width() / 2, m_tree.size().height() / 2);
-        m_window->moveTo(m_frame.center() - middle, m_space);
+        m_figure.moveTo(m_frame.center() - middle);
     }
     if (m_hidden != ball.hidden) {
         m_hidden = ball.hidden;
-        m_window->fadeTo(ball.hidden ? 0 : 1, 0);
+        m_figure.window().fadeTo(ball.hidden ? 0 : 1, 0);
     }
-    if (!m_window->isVisible())
-        m_window->show();
-    cutOut(ball);
+    m_figure.show();
+    m_figure.cutOut(ball.covers);
     takePointer(ball, context);
 }
 
 void SnowballPanel::raise()
 {
-    m_window->raise();
+    m_figure.raise();
 }
 
 void SnowballPanel::setGrabbing(bool grabbing)
 {
-    if (grabbing)
-        m_window->setCursor(Qt::ClosedHandCursor);
-    else
-        m_window->unsetCursor();
+    m_figure.setGrabbing(grabbing);
 }
 
 void SnowballPanel::applyLevel(bool thingsBehindWindows)
@@ -122,22 +108,17 @@ void SnowballPanel::applyLevel(bool thingsBehindWindows)
 
 void SnowballPanel::fadeTo(double opacity, double seconds)
 {
-    setInputShape({});
-    m_window->fadeTo(opacity, seconds);
+    m_figure.fadeTo(opacity, seconds);
 }
 
 double SnowballPanel::opacity() const
 {
-    return m_window->opacity();
+    return m_figure.window().opacity();
 }
 
 void SnowballPanel::updateLevel(bool thingsBehindWindows)
 {
-    const int level = levelFor(m_raised, thingsBehindWindows);
-    if (level == m_level)
-        return;
-    m_level = level;
-    m_window->setLevel(level);
+    m_figure.setPlace(m_raised ? FigurePlace::windowTop : FigurePlace::ground, thingsBehindWindows);
 }
 
 bool SnowballPanel::place(const Ball& ball)
@@ -164,32 +145,19 @@ bool SnowballPanel::place(const Ball& ball)
     return moved;
 }
 
-void SnowballPanel::cutOut(const Ball& ball)
-{
-    // Cut where the window really stands, whole points from where it was asked to.
-    const QRectF canvas = m_space.toGlobal(QRectF(m_window->position(), m_tree.size()));
-    QPainterPath holes = coverHoles(ball.covers, canvas);
-    if (holes == m_cutOut)
-        return;
-    m_cutOut = std::move(holes);
-    m_window->setCutOut(m_cutOut);
-}
-
 void SnowballPanel::takePointer(const Ball& ball, const PanelLayOut& context)
 {
     QPainterPath shape;
     if (!ball.hidden && (context.dragged || pointerOver(ball, context.pointer))) {
         const double reach = ball.radius + pointerReach;
         shape.addEllipse(QPointF(m_tree.size().width() / 2, m_tree.size().height() / 2), reach, reach);
-        if (!m_cutOut.isEmpty())
-            shape = shape.subtracted(m_cutOut);
     }
-    setInputShape(shape);
+    m_figure.setInputShape(shape);
 }
 
 void SnowballPanel::paint(const Ball& ball)
 {
-    const double scale = m_window->devicePixelRatio();
+    const double scale = m_figure.window().devicePixelRatio();
     if (m_painted && m_painted->serves(ball.radius, ball.decor, scale))
         return;
     m_painted = PaintedFor{ball.radius, ball.decor, scale};
@@ -198,14 +166,6 @@ void SnowballPanel::paint(const Ball& ball)
     m_body->setContents(images.body);
     m_specks->setContents(images.specks);
     m_front->setContents(images.front);
-}
-
-void SnowballPanel::setInputShape(const QPainterPath& shape)
-{
-    if (shape == m_inputShape)
-        return;
-    m_inputShape = shape;
-    m_window->setInputShape(m_inputShape);
 }
 
 } // namespace nivola

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desk/ball.h"
+#include "deskkit/desk_figure_panel.h"
 #include "deskkit/ledge.h"
 #include "kit/figure/figure_window.h"
 #include "kit/figure/layer_tree.h"
@@ -18,7 +19,6 @@ namespace nivola {
 
 class CoordinateSpace;
 class Layer;
-class PressWatch;
 
 // What a ball's panel needs of the world to lay itself out, besides the ball.
 struct PanelLayOut {
@@ -73,10 +73,6 @@ public:
     std::function<void()> grabbed;
     std::function<void()> released;
 
-    // The level the panel stands at (see `figureLevel`): the front level of desk things, just
-    // above the desktop while they go behind windows, and the front level again while `raised`
-    // lifts it there.
-    static int levelFor(bool raised, bool thingsBehindWindows);
     // Whether a panel, raised now or not, should stand raised for this layout: while desk things
     // go behind windows, a ball whose stack stands on a window top is lifted in front of the
     // windows, and keeps its level while it flies or is dragged.
@@ -85,44 +81,38 @@ public:
     // draws in, centred on the ball.
     static QRectF frameFor(const Ball& ball);
 
-    int level() const { return m_level; }
+    int level() const { return m_figure.level(); }
     bool raised() const { return m_raised; }
     // The square last laid out (global points, y up); empty before the first layout.
     QRectF frame() const { return m_frame; }
     // The part that takes the pointer (canvas points, y up); empty while it passes every click.
-    const QPainterPath& inputShape() const { return m_inputShape; }
+    const QPainterPath& inputShape() const { return m_figure.inputShape(); }
     // The part cut away under the covers (canvas points, y up).
-    const QPainterPath& cutOut() const { return m_cutOut; }
+    const QPainterPath& cutOut() const { return m_figure.cutOut(); }
     double opacity() const;
-    const FigureWindow& window() const { return *m_window; }
+    const FigureWindow& window() const { return m_figure.window(); }
 
 private:
+    // Stands a raised panel where a window top puts it, any other on the ground's level.
     void updateLevel(bool thingsBehindWindows);
     // Lays the layers out for the ball; true when the frame moved.
     bool place(const Ball& ball);
     // Paints the pictures again when those it has do not serve the ball.
     void paint(const Ball& ball);
-    void cutOut(const Ball& ball);
     // The ball and a little around it while it may be pressed, else nothing.
     void takePointer(const Ball& ball, const PanelLayOut& context);
-    void setInputShape(const QPainterPath& shape);
 
     std::uint64_t m_seed;
-    const CoordinateSpace& m_space;
     LayerTree m_tree;
     Layer* m_back = nullptr;
     Layer* m_body = nullptr;
     Layer* m_specks = nullptr;
     Layer* m_front = nullptr;
-    std::unique_ptr<FigureWindow> m_window;
-    std::unique_ptr<PressWatch> m_presses;
+    DeskFigurePanel m_figure;
 
     bool m_raised = false;
-    int m_level = 0;
     QRectF m_frame;
     std::optional<PaintedFor> m_painted;
-    QPainterPath m_inputShape;
-    QPainterPath m_cutOut;
     std::optional<bool> m_hidden; // as the opacity last shows it
 };
 

@@ -119,9 +119,14 @@ Ledges Snowballs::readLedges(const std::vector<SnowWatcher::Screen>& screens, do
 
 void Snowballs::readVisitScreens(const std::vector<SnowWatcher::Screen>& screens)
 {
+    const std::vector<DeskScreen> desk = deskScreens(m_space);
     std::vector<VisitScreen> shown;
     for (const SnowWatcher::Screen& screen : screens) {
-        VisitScreen visit{screen.frame, screen.shown && screen.ground, std::nullopt};
+        // A screen the desktop does not list has no band it keeps for itself.
+        const auto known = std::find_if(
+            desk.begin(), desk.end(), [&](const DeskScreen& listed) { return listed.frame == screen.frame; });
+        const DeskScreen area = known == desk.end() ? DeskScreen{screen.frame, screen.frame} : *known;
+        VisitScreen visit{area, screen.shown && screen.ground, std::nullopt};
         const auto dock = m_world.ledges.find({screen.frame.x(), screen.frame.y(), LedgeKey::dockId});
         if (dock != m_world.ledges.end())
             visit.dock = VisitScreen::Dock{dock->second.minX, dock->second.maxX, dock->second.top};

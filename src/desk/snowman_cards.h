@@ -22,7 +22,7 @@ public:
     struct Services {
         CardWindow::Services window;
         UsageEvents& events;
-        std::function<std::vector<CardScreen>()> screens; // the main screen first
+        std::function<std::vector<DeskScreen>()> screens; // the main screen first
         const SendDestinations* destinations = nullptr; // none: the card has no send row
     };
 

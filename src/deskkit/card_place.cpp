@@ -23,13 +23,11 @@ QPointF place(const QRectF& object, const QRectF& visible, QSizeF card)
     return {x, y};
 }
 
-QRectF visibleAreaUnder(const QRectF& object, const std::vector<CardScreen>& screens)
+QRectF visibleAreaUnder(const QRectF& object, const std::vector<DeskScreen>& screens)
 {
     const QPointF foot(object.center().x(), object.top());
-    for (const CardScreen& screen : screens) {
-        // Half-open like a frame: a point on the top or right edge belongs to the next screen.
-        const QRectF& f = screen.frame;
-        if (foot.x() >= f.left() && foot.x() < f.right() && foot.y() >= f.top() && foot.y() < f.bottom())
+    for (const DeskScreen& screen : screens) {
+        if (frameHolds(screen.frame, foot))
             return screen.visible;
     }
     return screens.empty() ? QRectF() : screens.front().visible;

@@ -1,17 +1,13 @@
 #pragma once
 
+#include "deskkit/desk_screen.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <vector>
 
 namespace nivola {
-
-// One screen as a card sees it, in global points (y up): its frame and the part windows may use.
-struct CardScreen {
-    QRectF frame;
-    QRectF visible;
-};
 
 // Where a card of `card` size opens beside `object` (global points, y up) on a screen whose
 // usable part is `visible`: on the object's right when it fits, else on its left, or 8 points
@@ -22,6 +18,6 @@ QPointF place(const QRectF& object, const QRectF& visible, QSizeF card);
 
 // The usable part of the screen whose frame holds the middle of `object`'s bottom edge, else of
 // the first (main) screen; an empty rectangle without screens.
-QRectF visibleAreaUnder(const QRectF& object, const std::vector<CardScreen>& screens);
+QRectF visibleAreaUnder(const QRectF& object, const std::vector<DeskScreen>& screens);
 
 } // namespace nivola

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "deskkit/desk_screen.h"
+
 #include <QRectF>
 #include <optional>
 #include <vector>
 
 namespace nivola {
 
-// One screen as the visitors see it.
-struct VisitScreen {
-    QRectF frame; // global, y up
+// One screen as the visitors see it: the desk's screen, as the snow world last read it.
+struct VisitScreen : DeskScreen {
     bool shown = false; // snow shows on it and its ground counts
     // The dock's ledge on it, when it has one.
     struct Dock {

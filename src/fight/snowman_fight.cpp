@@ -227,11 +227,7 @@ void SnowmanFight::startBout(
     if (choices.empty())
         return;
     const VisitScreen& screen = choices[std::size_t(m_turn) % choices.size()];
-    std::vector<QRectF> frames;
-    frames.reserve(screens.size());
-    for (const VisitScreen& listed : screens)
-        frames.push_back(listed.frame);
-    const auto [minX, maxX] = stageSpan(screen, stageScreens(frames, m_services.coordinates()), m_services.random);
+    const auto [minX, maxX] = stageSpan(screen, m_services.random);
     if (plough && !plough->onDock && onScreen(*plough, screen.frame) && plough->front > minX - panicDistance
         && plough->front < maxX + panicDistance)
         return;

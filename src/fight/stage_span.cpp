@@ -1,10 +1,7 @@
 #include "fight/stage_span.h"
 
 #include "core/random_source.h"
-#include "platform/coordinate_space.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 
 namespace nivola {
@@ -18,31 +15,13 @@ constexpr double shortestStretch = 280;
 
 } // namespace
 
-std::vector<StageScreen> stageScreens(const std::vector<QRectF>& frames, const CoordinateSpace& space)
-{
-    std::vector<StageScreen> screens;
-    const QList<QScreen*> shown = QGuiApplication::screens();
-    for (const QRectF& frame : frames) {
-        QRectF visible = frame;
-        for (const QScreen* screen : shown) {
-            if (space.toGlobal(QRectF(screen->geometry())) == frame)
-                visible = space.toGlobal(QRectF(screen->availableGeometry()));
-        }
-        screens.push_back({frame, visible});
-    }
-    return screens;
-}
-
-std::pair<double, double> stageSpan(
-    const VisitScreen& screen, const std::vector<StageScreen>& screens, RandomSource& random)
+std::pair<double, double> stageSpan(const VisitScreen& screen, RandomSource& random)
 {
     const QRectF& frame = screen.frame;
     const double middle = frame.center().x();
     const std::pair<double, double> fallback{middle - halfSpan, middle + halfSpan};
 
-    const auto system
-        = std::find_if(screens.begin(), screens.end(), [&](const StageScreen& known) { return known.frame == frame; });
-    if (system == screens.end() || system->visible.y() - system->frame.y() < dockGap)
+    if (screen.visible.y() - frame.y() < dockGap)
         return fallback;
 
     const double dockLeft = screen.dock ? screen.dock->minX : middle - frame.width() / 4;

@@ -2,8 +2,6 @@
 
 #include "core/usage_events.h"
 #include "platform/clock.h"
-#include "platform/desk_window.h"
-#include "platform/figure_levels.h"
 #include "platform/figure_window_control.h"
 #include "review/review_bubble.h"
 #include "snowman/snowman_walker.h"
@@ -15,30 +13,15 @@ namespace nivola {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The snowman's strip at the right edge, where it walks; without a compositor it shows there.
-constexpr int walkerStrip = 90;
-
-} // namespace
-
 ReviewSnowmanPanel::ReviewSnowmanPanel(ReviewModel::Services services, const FigureWindow::Services& figures,
     const QString& reason, const std::optional<QString>& name, const QRect& screen)
-    : m_clock(services.clock)
+    : WalkerPanel(figures, screen, panelSize)
+    , m_clock(services.clock)
     , m_events(services.events)
     , m_model(std::move(services), reason, name)
-    , m_walker(new SnowmanWalker(figures.clock, this))
     , m_bubble(new ReviewBubble(m_model, this))
 {
-    makeDeskWindow(*this);
-    setGeometry(
-        QRect(QPoint(screen.right() + 1 - panelSize.width(), screen.bottom() + 1 - panelSize.height()), panelSize));
-    m_walker->setGeometry(rect());
     m_bubble->setGeometry(rect());
-    winId();
-    m_control
-        = std::make_unique<FigureWindowControl>(*windowHandle(), figures.levels, figures.compositor, figures.clock);
-    m_control->setLevel(figureLevel::card);
     windowHandle()->installEventFilter(this);
     connect(m_bubble, &ReviewBubble::areaChanged, this, &ReviewSnowmanPanel::applyRegions);
     m_model.leave = [self = QPointer(this)] {
@@ -56,9 +39,7 @@ ReviewSnowmanPanel::~ReviewSnowmanPanel() = default;
 
 void ReviewSnowmanPanel::start()
 {
-    show();
-    m_control->raise();
-    m_walker->setGoal(standAt);
+    walkIn(standAt);
     m_clock.after(bubbleDelay, this, [this] {
         m_model.setShown(true);
         hop();
@@ -77,13 +58,13 @@ void ReviewSnowmanPanel::leave()
     if (!m_model.shown())
         return;
     m_model.setShown(false);
-    m_walker->leave();
+    walker().leave();
     m_clock.after(walkOut, this, [this] { close(); });
 }
 
 void ReviewSnowmanPanel::hop()
 {
-    m_walker->hop();
+    walker().hop();
 }
 
 void ReviewSnowmanPanel::close()
@@ -95,8 +76,8 @@ void ReviewSnowmanPanel::close()
 void ReviewSnowmanPanel::applyRegions()
 {
     // Clicks reach the bubble alone, and only while it is shown.
-    m_control->setInputRegion(m_model.shown() ? QRegion(m_bubble->body()) : QRegion());
-    m_control->setDrawnRegion(QRegion(m_bubble->covered()) + QRegion(width() - walkerStrip, 0, walkerStrip, height()));
+    control().setInputRegion(m_model.shown() ? QRegion(m_bubble->body()) : QRegion());
+    control().setDrawnRegion(QRegion(m_bubble->covered()) + walkerStrip());
 }
 
 bool ReviewSnowmanPanel::eventFilter(QObject* watched, QEvent* event)

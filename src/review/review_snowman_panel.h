@@ -2,23 +2,20 @@
 
 #include "kit/figure/figure_window.h"
 #include "review/review_model.h"
+#include "snowman/walker_panel.h"
 
 #include <QPointer>
-#include <QWidget>
 #include <functional>
-#include <memory>
 
 namespace nivola {
 
-class FigureWindowControl;
 class ReviewBubble;
-class SnowmanWalker;
 
 // The review snowman's panel at the bottom right of the main screen: the snowman walks in,
 // hops, and its bubble asks for a review; "not now", a sent review or 90 s without a star send
 // it away. The panel takes clicks only on the bubble, and the keyboard once clicked so that its
 // fields take typing. GUI thread.
-class ReviewSnowmanPanel final : public QWidget {
+class ReviewSnowmanPanel final : public WalkerPanel {
     Q_OBJECT
 public:
     static constexpr QSize panelSize{400, 380};
@@ -40,7 +37,6 @@ public:
 
     ReviewModel& model() { return m_model; }
     ReviewBubble& bubble() { return *m_bubble; }
-    SnowmanWalker& walker() { return *m_walker; }
 
 Q_SIGNALS:
     // It walked out and is hidden; its owner lets it go.
@@ -56,9 +52,7 @@ private:
     Clock& m_clock;
     UsageEvents& m_events;
     ReviewModel m_model;
-    SnowmanWalker* m_walker;
     ReviewBubble* m_bubble;
-    std::unique_ptr<FigureWindowControl> m_control;
 };
 
 } // namespace nivola

@@ -228,9 +228,9 @@ void ChristmasTrees::openCard(Tree& tree, const std::optional<QString>& line)
 // The free area of the screen the tree stands on, else of the main screen.
 QRectF ChristmasTrees::cardArea(Vec2d foot) const
 {
-    const std::vector<Screen> screens = m_services.screens();
+    const std::vector<DeskScreen> screens = m_services.screens();
     if (const std::optional<QRectF> column = screenArea(foot)) {
-        for (const Screen& screen : screens) {
+        for (const DeskScreen& screen : screens) {
             if (std::abs(screen.frame.x() - column->x()) <= screenMatch)
                 return screen.visible;
         }

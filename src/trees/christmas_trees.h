@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deskkit/desk_scene.h"
+#include "deskkit/desk_screen.h"
 #include "deskkit/ledge.h"
 #include "platform/global_pointer.h"
 #include "platform/vec2.h"
@@ -39,12 +40,6 @@ class WindowList;
 class ChristmasTrees final : public QObject, public DeskInhabitant {
     Q_OBJECT
 public:
-    // One screen, in global points (y up): its frame and the part windows may use.
-    struct Screen {
-        QRectF frame;
-        QRectF visible;
-    };
-
     struct Services {
         Defaults& defaults; // keeps the standing trees
         Clock& clock; // media time of a press
@@ -53,7 +48,7 @@ public:
         AppSettings& settings; // whether desk things stay behind windows
         WindowList& windows; // the owners of the windows trees stand on
         std::function<std::optional<GlobalPointer>()> pointer; // read between frames
-        std::function<std::vector<Screen>()> screens; // the main screen first
+        std::function<std::vector<DeskScreen>()> screens; // the main screen first
         std::function<std::unique_ptr<TreeWindow>()> makeWindow;
         TreeCards* cards = nullptr; // the tree's dress-up card; none: a click opens no card
         TreeLimitSnowman* limitSnowman = nullptr; // none: the limit is kept without a word

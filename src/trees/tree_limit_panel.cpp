@@ -2,8 +2,6 @@
 
 #include "core/language_choice.h"
 #include "platform/clock.h"
-#include "platform/desk_window.h"
-#include "platform/figure_levels.h"
 #include "platform/figure_window_control.h"
 #include "snowman/snowman_walker.h"
 #include "snowman/speech_bubble.h"
@@ -20,7 +18,6 @@ const QColor titleTop{232, 51, 64}; // (0.91, 0.2, 0.25)
 const QColor titleBottom{194, 26, 43}; // (0.76, 0.1, 0.17)
 constexpr int lineSize = 14;
 constexpr double lineMargin = 14;
-constexpr int walkerStrip = 90; // where the snowman walks, shown without a compositor
 
 QFont lineFont()
 {
@@ -37,20 +34,11 @@ QRectF lineBox()
 
 } // namespace
 
+// It never takes the pointer: nothing the user does can hurry it.
 TreeLimitPanel::TreeLimitPanel(const FigureWindow::Services& figures, const QRect& screen)
-    : m_clock(figures.clock)
-    , m_walker(new SnowmanWalker(figures.clock, this))
+    : WalkerPanel(figures, screen, panelSize)
+    , m_clock(figures.clock)
 {
-    makeDeskWindow(*this);
-    setGeometry(
-        QRect(QPoint(screen.right() + 1 - panelSize.width(), screen.bottom() + 1 - panelSize.height()), panelSize));
-    m_walker->setGeometry(rect());
-    winId();
-    m_control
-        = std::make_unique<FigureWindowControl>(*windowHandle(), figures.levels, figures.compositor, figures.clock);
-    m_control->setLevel(figureLevel::card);
-    m_control->setInputRegion({}); // nothing the user does can hurry it
-    m_control->setDrawnRegion(QRect(width() - walkerStrip, 0, walkerStrip, height()));
 }
 
 TreeLimitPanel::~TreeLimitPanel() = default;
@@ -78,16 +66,14 @@ QRectF TreeLimitPanel::bubble() const
 
 void TreeLimitPanel::start()
 {
-    show();
-    m_control->raise();
-    m_walker->setGoal(standAt);
+    walkIn(standAt);
     m_clock.after(talkAt, this, [this] {
         setTalking(true);
-        m_walker->hop();
+        walker().hop();
     });
     m_clock.after(leaveAt, this, [this] {
         setTalking(false);
-        m_walker->leave();
+        walker().leave();
     });
     m_clock.after(endAt, this, [this] {
         hide();
@@ -98,10 +84,10 @@ void TreeLimitPanel::start()
 void TreeLimitPanel::setTalking(bool talking)
 {
     m_talking = talking;
-    QRegion drawn(width() - walkerStrip, 0, walkerStrip, height());
+    QRegion drawn = walkerStrip();
     if (talking)
         drawn += speechBubble::covered(bubble()).toAlignedRect();
-    m_control->setDrawnRegion(drawn);
+    control().setDrawnRegion(drawn);
     update();
 }
 

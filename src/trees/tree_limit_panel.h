@@ -1,19 +1,14 @@
 #pragma once
 
 #include "kit/figure/figure_window.h"
-
-#include <QWidget>
-#include <memory>
+#include "snowman/walker_panel.h"
 
 namespace nivola {
-
-class FigureWindowControl;
-class SnowmanWalker;
 
 // The snowman who walks in at the bottom right of the main screen, says in a bubble that three
 // trees are the limit and walks out again, about 6.6 s in all. Clicks pass through it. GUI
 // thread.
-class TreeLimitPanel final : public QWidget {
+class TreeLimitPanel final : public WalkerPanel {
     Q_OBJECT
 public:
     static constexpr QSize panelSize{322, 176};
@@ -31,7 +26,6 @@ public:
     void start();
 
     bool talking() const { return m_talking; }
-    SnowmanWalker& walker() { return *m_walker; }
     // The bubble's body in the panel, and its two lines as they are laid out.
     QRectF bubble() const;
     QString title() const;
@@ -49,8 +43,6 @@ private:
     double lineHeight() const;
 
     Clock& m_clock;
-    SnowmanWalker* m_walker;
-    std::unique_ptr<FigureWindowControl> m_control;
     bool m_talking = false;
 };
 

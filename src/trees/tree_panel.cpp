@@ -1,10 +1,6 @@
 #include "trees/tree_panel.h"
 
 #include "core/settings_mirrors.h"
-#include "deskkit/cover_holes.h"
-#include "deskkit/press_watch.h"
-#include "platform/coordinate_space.h"
-#include "platform/figure_levels.h"
 #include "trees/tree_art.h"
 
 #include <cmath>
@@ -28,11 +24,9 @@ bool movedApart(const QRectF& from, const QRectF& to)
 } // namespace
 
 TreePanel::TreePanel(const FigureWindow::Services& services, const CoordinateSpace& space)
-    : m_space(space)
-    , m_level(figureLevel::deskThing(currentThingsBehindWindows))
+    : m_figure(m_view.layers(), services, space, FigurePlace::ground, currentThingsBehindWindows)
 {
-    m_window = std::make_unique<FigureWindow>(m_view.layers(), services, m_level);
-    m_presses = std::make_unique<PressWatch>(*m_window, m_view.pressed, m_view.released);
+    m_figure.watchPresses(m_view.pressed, m_view.released);
 }
 
 TreePanel::~TreePanel() = default;
@@ -54,76 +48,46 @@ void TreePanel::layOut(const QRectF& frame, const std::vector<QRectF>& covers, b
     if (movedApart(m_frame, frame))
         m_frame = frame;
     commit();
-    m_window->moveTo(m_frame.topLeft(), m_space);
+    m_figure.moveTo(m_frame.topLeft());
     const double alpha = hidden ? 0 : 1;
     if (m_alpha != alpha) {
         m_alpha = alpha;
-        m_window->fadeTo(alpha, 0);
+        m_figure.window().fadeTo(alpha, 0);
     }
-    if (!m_window->isVisible())
-        m_window->show();
-    cutOut(covers);
-    QPainterPath shape;
-    if (takesMouse && !hidden) {
-        shape = m_view.outline();
-        if (!m_cutOut.isEmpty())
-            shape = shape.subtracted(m_cutOut);
-    }
-    setInputShape(shape);
+    m_figure.show();
+    m_figure.cutOut(covers);
+    m_figure.setInputShape(takesMouse && !hidden ? m_view.outline() : QPainterPath());
 }
 
 void TreePanel::commit()
 {
-    m_window->commit();
+    m_figure.commit();
 }
 
 void TreePanel::fadeTo(double opacity, double seconds)
 {
-    setInputShape({});
     m_alpha = opacity;
-    m_window->fadeTo(opacity, seconds);
+    m_figure.fadeTo(opacity, seconds);
 }
 
 void TreePanel::raise()
 {
-    m_window->raise();
+    m_figure.raise();
 }
 
 void TreePanel::setGrabbing(bool grabbing)
 {
-    if (grabbing)
-        m_window->setCursor(Qt::ClosedHandCursor);
-    else
-        m_window->unsetCursor();
+    m_figure.setGrabbing(grabbing);
 }
 
 double TreePanel::backingScale() const
 {
-    return m_window->devicePixelRatio();
+    return m_figure.window().devicePixelRatio();
 }
 
 double TreePanel::opacity() const
 {
-    return m_window->opacity();
-}
-
-void TreePanel::cutOut(const std::vector<QRectF>& covers)
-{
-    // Cut where the window really stands, whole points from where it was asked to.
-    const QRectF canvas = m_space.toGlobal(QRectF(m_window->position(), m_view.layers().size()));
-    QPainterPath holes = coverHoles(covers, canvas);
-    if (holes == m_cutOut)
-        return;
-    m_cutOut = std::move(holes);
-    m_window->setCutOut(m_cutOut);
-}
-
-void TreePanel::setInputShape(const QPainterPath& shape)
-{
-    if (shape == m_inputShape)
-        return;
-    m_inputShape = shape;
-    m_window->setInputShape(m_inputShape);
+    return m_figure.window().opacity();
 }
 
 } // namespace nivola

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deskkit/desk_figure_panel.h"
 #include "kit/figure/figure_window.h"
 #include "kit/figure/layer_tree.h"
 #include "trees/tree_look.h"
@@ -12,7 +13,6 @@
 #include <QTransform>
 #include <array>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,7 +20,6 @@ namespace nivola {
 
 class CoordinateSpace;
 class Layer;
-class PressWatch;
 
 // A tree's pictures in a small tree of layers: the owner tilts and grows the tree by turning and
 // scaling one layer, the rig, about the foot, and blinks its lights by showing one of two glow
@@ -123,29 +122,21 @@ public:
 
     // The pixels a point of the screen the panel stands on: the scale the pictures are drawn at.
     double backingScale() const;
-    int level() const { return m_level; }
+    int level() const { return m_figure.level(); }
     // The frame last laid out (global points, y up); empty before the first layout.
     QRectF frame() const { return m_frame; }
     // The part that takes the pointer (canvas points, y up); empty while it passes every click.
-    const QPainterPath& inputShape() const { return m_inputShape; }
+    const QPainterPath& inputShape() const { return m_figure.inputShape(); }
     // The part cut away under the covers (canvas points, y up).
-    const QPainterPath& cutOut() const { return m_cutOut; }
+    const QPainterPath& cutOut() const { return m_figure.cutOut(); }
     double opacity() const;
-    const FigureWindow& window() const { return *m_window; }
+    const FigureWindow& window() const { return m_figure.window(); }
 
 private:
-    void cutOut(const std::vector<QRectF>& covers);
-    void setInputShape(const QPainterPath& shape);
-
-    const CoordinateSpace& m_space;
     TreeView m_view;
-    int m_level = 0;
-    std::unique_ptr<FigureWindow> m_window;
-    std::unique_ptr<PressWatch> m_presses;
+    DeskFigurePanel m_figure;
 
     QRectF m_frame;
-    QPainterPath m_inputShape;
-    QPainterPath m_cutOut;
     std::optional<double> m_alpha; // as last set
 };
 

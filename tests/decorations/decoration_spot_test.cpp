@@ -7,9 +7,9 @@ namespace {
 
 // Two screens side by side, the second taller and lower, and one without an identity above.
 const DecorationScreens screens{
-    {{0, 0, 1440, 900}, {0, 0, 1440, 875}, QString("A"), 2},
-    {{1440, -200, 1920, 1200}, {1440, -200, 1920, 1200}, QString("B"), 1},
-    {{0, 900, 800, 600}, {0, 900, 800, 600}, std::nullopt, 1},
+    {{{0, 0, 1440, 900}, {0, 0, 1440, 875}}, QString("A"), 2},
+    {{{1440, -200, 1920, 1200}, {1440, -200, 1920, 1200}}, QString("B"), 1},
+    {{{0, 900, 800, 600}, {0, 900, 800, 600}}, std::nullopt, 1},
 };
 
 TEST(DecorationSpot, aPointBelongsToTheFirstScreenWhoseFrameHoldsIt)
@@ -35,10 +35,10 @@ TEST(DecorationSpot, aSpotFollowsItsScreensTopLeftCornerAndStaysOnIt)
 {
     const DecorationSpot spot = spotAt({2000, 700}, screens); // 560 right of B's left, 300 below its top
     // B moves to the left of A and shrinks.
-    const DecorationScreens moved{screens[0], {{-1280, 0, 1280, 720}, {}, QString("B"), 1}};
+    const DecorationScreens moved{screens[0], {{{-1280, 0, 1280, 720}, {}}, QString("B"), 1}};
     EXPECT_EQ(pointOf(spot, moved), QPointF(-1280 + 560, 720 - 300));
     // Offsets past a smaller screen are clamped to its frame.
-    const DecorationScreens small{{{0, 0, 400, 200}, {}, QString("B"), 1}};
+    const DecorationScreens small{{{{0, 0, 400, 200}, {}}, QString("B"), 1}};
     EXPECT_EQ(pointOf(spot, small), QPointF(400, 0));
     // A spot whose screen is gone, or one without a screen, is its own point.
     EXPECT_EQ(pointOf(spot, {screens[0]}), QPointF(2000, 700));

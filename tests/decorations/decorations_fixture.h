@@ -82,7 +82,7 @@ protected:
     DeskClock frames{clock, pointer};
     GivenWindows windows;
     SeededRandom random{11};
-    DecorationScreens screens{{{0, 0, 1920, 1080}, {0, 60, 1920, 990}, QString("main"), 1}};
+    DecorationScreens screens{{{{0, 0, 1920, 1080}, {0, 60, 1920, 990}}, QString("main"), 1}};
     NullWindowLevels levels;
     ManualCompositor compositor;
     std::unique_ptr<Decorations> decorations;

@@ -48,7 +48,7 @@ TEST_F(DecorationsTest, aNewDecorationLandsOnTheVisibleFrameOfThePointersScreenA
     const QRectF frame = candle.panel->frame();
     EXPECT_EQ(frame.size(), QSizeF(76, 136));
     EXPECT_TRUE(QRectF(16, 60 + 16, 1920 - 32, 990 - 32).contains(frame));
-    EXPECT_EQ(candle.panel->level(), decorationLevel::onDesktop);
+    EXPECT_EQ(candle.panel->place(), FigurePlace::desktop);
     EXPECT_EQ(candle.spot, spotAt(frame.center(), screens));
     EXPECT_TRUE(candle.panel->ignoresMouse());
 
@@ -242,7 +242,7 @@ TEST_F(DecorationsTest, aDecorationOverTheDockStandsInFrontOfTheWindows)
 {
     store({record("gift", 400, 40)});
     decorations->setOn(true);
-    ASSERT_EQ(placed(0).panel->level(), decorationLevel::overDock);
+    ASSERT_EQ(placed(0).panel->place(), FigurePlace::overDock);
     windowOver({300, 0, 300, 300});
     pointAt({400, 40});
     decorations->updateHover();
@@ -275,7 +275,7 @@ TEST_F(DecorationsTest, aDropOffEveryScreenComesBack30PointsInsideAndTurnsAreRep
 TEST_F(DecorationsTest, afterTheScreensChangeDecorationsSettleWhereTheirSpotsSay)
 {
     DecorationScreens two = screens;
-    two.push_back({{1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}, QString("side"), 1});
+    two.push_back({{{1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}}, QString("side"), 1});
     screens = two;
     SavedDecoration onSide = record("gift", 2400, 500);
     onSide.screen = "side";
@@ -292,7 +292,7 @@ TEST_F(DecorationsTest, afterTheScreensChangeDecorationsSettleWhereTheirSpotsSay
     EXPECT_EQ(gift.spot.screen, "side");
 
     // The side screen comes back to the left of the main one.
-    screens.push_back({{-1280, 100, 1280, 1024}, {}, QString("side"), 1});
+    screens.push_back({{{-1280, 100, 1280, 1024}, {}}, QString("side"), 1});
     decorations->settle();
     EXPECT_EQ(gift.panel->frame().center(), QPointF(-1280 + 480, 1124 - 524));
 }

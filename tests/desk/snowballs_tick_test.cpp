@@ -159,6 +159,7 @@ TEST_F(SnowballsTick, TheVisitorsSeeEveryScreenWithItsDock)
     const VisitScreens& screens = world->visitScreens();
     ASSERT_EQ(screens.shown.size(), 2U);
     EXPECT_EQ(screens.shown[1].frame, right);
+    EXPECT_EQ(screens.shown[1].visible, right) << "a screen the desktop does not list keeps no band";
     EXPECT_EQ(screens.shown[1].dock, (VisitScreen::Dock{2020, 2420, 50}));
     EXPECT_FALSE(screens.shown[0].dock);
     EXPECT_EQ(screens.visit, screens.shown);

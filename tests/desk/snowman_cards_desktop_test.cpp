@@ -1,7 +1,7 @@
 #include "core/core_fixtures.h"
 #include "desk/snowman_card.h"
 #include "desk/snowman_cards.h"
-#include "deskkit/card_place.h"
+#include "deskkit/desk_screen.h"
 #include "deskkit/item_tile.h"
 #include "deskkit/send_destinations.h"
 #include "platform/clock.h"
@@ -11,8 +11,6 @@
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -20,22 +18,6 @@ namespace nivola::test {
 namespace {
 
 constexpr int patience = 10000; // ms for the window manager and the compositor on a busy machine
-
-// The screens as the desk sees them, the main one first.
-std::vector<CardScreen> sessionScreens()
-{
-    const CoordinateSpace space = CoordinateSpace::current();
-    std::vector<CardScreen> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const CardScreen area{
-            space.toGlobal(QRectF(screen->geometry())), space.toGlobal(QRectF(screen->availableGeometry()))};
-        if (screen == QGuiApplication::primaryScreen())
-            screens.insert(screens.begin(), area);
-        else
-            screens.push_back(area);
-    }
-    return screens;
-}
 
 class Anyone final : public SendDestinations {
 public:
@@ -55,7 +37,7 @@ protected:
         m_cards = std::make_unique<SnowmanCards>(SnowmanCards::Services{
             .window = {m_desktop->levels(), m_desktop->compositor(), *m_clicks, &CoordinateSpace::current},
             .events = events(),
-            .screens = sessionScreens,
+            .screens = [] { return deskScreens(CoordinateSpace::current()); },
             .destinations = &m_anyone,
         });
     }

@@ -27,7 +27,7 @@ protected:
             .events = events(),
             .screens =
                 [] {
-                    return std::vector<CardScreen>{{{0, 0, 1920, 1080}, {0, 25, 1920, 1055}}};
+                    return std::vector<DeskScreen>{{{0, 0, 1920, 1080}, {0, 25, 1920, 1055}}};
                 },
             .destinations = &destinations});
     }
@@ -160,7 +160,7 @@ TEST_F(SnowmanCardsTest, TheSendRowShowsWhyItCouldNotSend)
     m_cards->close();
     m_cards = std::make_unique<SnowmanCards>(
         SnowmanCards::Services{.window = windowServices(), .events = events(), .screens = [] {
-                                   return std::vector<CardScreen>{{{0, 0, 1920, 1080}, {0, 25, 1920, 1055}}};
+                                   return std::vector<DeskScreen>{{{0, 0, 1920, 1080}, {0, 25, 1920, 1055}}};
                                }});
     open(std::nullopt);
     EXPECT_TRUE(card().sendRow()->isHidden());

@@ -42,9 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CardPlace,
         PlaceCase{"secondScreen", {3000, 100, 60, 150}, rightScreen, {2650, 120}}),
     [](const ::testing::TestParamInfo<PlaceCase>& testCase) { return testCase.param.name; });
 
-TEST(CardScreenUnder, IsTheScreenUnderTheMiddleOfTheObjectsBottomElseTheMain)
+TEST(VisibleAreaUnder, IsTheScreenUnderTheMiddleOfTheObjectsBottomElseTheMain)
 {
-    const std::vector<CardScreen> screens{
+    const std::vector<DeskScreen> screens{
         {{0, 0, 1920, 1080}, mainScreen},
         {{1920, 0, 1280, 1024}, rightScreen},
     };

@@ -7,9 +7,9 @@ namespace {
 
 TEST(VisitScreens, AMainScreenThatShowsSnowTakesTheVisitsAndThePloughFirst)
 {
-    const VisitScreen left{{-1280, 0, 1280, 1024}, true, std::nullopt};
-    const VisitScreen middle{{0, 0, 1920, 1080}, true, VisitScreen::Dock{600, 1300, 60}};
-    const VisitScreen right{{1920, 0, 1920, 1080}, true, std::nullopt};
+    const VisitScreen left{{{-1280, 0, 1280, 1024}, {-1280, 0, 1280, 1024}}, true, std::nullopt};
+    const VisitScreen middle{{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}, true, VisitScreen::Dock{600, 1300, 60}};
+    const VisitScreen right{{{1920, 0, 1920, 1080}, {1920, 0, 1920, 1080}}, true, std::nullopt};
     VisitScreen bare = middle;
     bare.shown = false;
     struct Row {

@@ -9,7 +9,7 @@ using Rows = std::vector<std::vector<QRectF>>;
 
 VisitScreen shown(const QRectF& frame)
 {
-    return {frame, true, std::nullopt};
+    return {{frame, frame}, true, std::nullopt};
 }
 
 Rows framesOf(const std::vector<std::vector<VisitScreen>>& rows)

@@ -61,7 +61,7 @@ protected:
             .plough = plough,
         });
     }
-    void step(const std::vector<VisitScreen>& screens = {{screen, true, std::nullopt}},
+    void step(const std::vector<VisitScreen>& screens = {{{screen, screen}, true, std::nullopt}},
         const std::optional<PloughRun>& plough = std::nullopt)
     {
         stepOn(fight, screens, plough);
@@ -286,7 +286,7 @@ TEST_F(SnowmanFightTest, ASentFightWaitsForASnowploughNearTheStage)
         SCOPED_TRACE(row.name);
         fight.stop();
         fight.send();
-        step({{screen, true, std::nullopt}}, row.plough);
+        step({{{screen, screen}, true, std::nullopt}}, row.plough);
         EXPECT_EQ(fight.bout().has_value(), row.starts);
     }
 }
@@ -301,9 +301,9 @@ TEST_F(SnowmanFightTest, FightersFleeTheSnowplough)
     EXPECT_EQ(fight.obstacles().size(), 1u) << "the late fighter is not on stage yet";
     const double x = fight.bout()->men[0].x;
 
-    step({{screen, true, std::nullopt}}, ploughAt(x - 421, 1));
+    step({{{screen, screen}, true, std::nullopt}}, ploughAt(x - 421, 1));
     EXPECT_FALSE(fight.bout()->panicked);
-    step({{screen, true, std::nullopt}}, ploughAt(x - 419, 1));
+    step({{{screen, screen}, true, std::nullopt}}, ploughAt(x - 419, 1));
     const Bout& bout = *fight.bout();
     ASSERT_TRUE(bout.panicked);
     EXPECT_EQ(bout.act, bout.story.acts.size()) << "no further act starts";
@@ -322,9 +322,9 @@ TEST_F(SnowmanFightTest, FightersFleeTheSnowplough)
 
 TEST_F(SnowmanFightTest, TheStageTakesTheScreensInTurn)
 {
-    const VisitScreen left{{0, 0, 1920, 1080}, true, std::nullopt};
-    const VisitScreen right{{1920, 0, 1920, 1080}, true, std::nullopt};
-    const VisitScreen above{{0, 1080, 1920, 1080}, true, std::nullopt};
+    const VisitScreen left{{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}, true, std::nullopt};
+    const VisitScreen right{{{1920, 0, 1920, 1080}, {1920, 0, 1920, 1080}}, true, std::nullopt};
+    const VisitScreen above{{{0, 1080, 1920, 1080}, {0, 1080, 1920, 1080}}, true, std::nullopt};
     VisitScreen hidden = right;
     hidden.frame.moveLeft(3840);
     hidden.shown = false;
@@ -363,7 +363,7 @@ TEST_F(SnowmanFightTest, ACrumbledFightersSnowFallsIntoTheWeather)
     std::optional<double> pileX;
     double k = 0;
     for (double played = 0; played < longestBout && !pileX; played += frame) {
-        step({{raised, true, std::nullopt}});
+        step({{{raised, raised}, true, std::nullopt}});
         ASSERT_TRUE(fight.bout());
         for (std::size_t i = 0; i < 2; ++i) {
             if (fight.bout()->men[i].pileAt) {
@@ -385,9 +385,9 @@ TEST_F(SnowmanFightTest, ABoutWhoseScreenIsGoneEndsAtOnce)
     fight.send();
     step();
     ASSERT_TRUE(fight.bout());
-    step({{screen, false, std::nullopt}});
+    step({{{screen, screen}, false, std::nullopt}});
     EXPECT_TRUE(fight.bout()) << "a screen not shown still plays, unseen";
-    step({{{1920, 0, 1920, 1080}, true, std::nullopt}});
+    step({{{{1920, 0, 1920, 1080}, {1920, 0, 1920, 1080}}, true, std::nullopt}});
     EXPECT_FALSE(fight.bout());
     EXPECT_FALSE(fight.panel().isShown());
 }

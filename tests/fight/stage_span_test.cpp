@@ -12,16 +12,11 @@ using Span = std::pair<double, double>;
 
 const QRectF wide{0, 0, 2880, 900};
 
-// The screen as the weather reads it, with the dock's ledge when it has one.
-VisitScreen screen(const QRectF& frame, std::optional<VisitScreen::Dock> dock)
+// The screen as the snow world reads it, its usable part starting `inset` points up, with the
+// dock's ledge when it has one.
+VisitScreen screen(const QRectF& frame, std::optional<VisitScreen::Dock> dock, double inset)
 {
-    return {frame, true, dock};
-}
-
-// The desktop's own list: the screen with its work area starting `inset` points up.
-std::vector<StageScreen> desktop(const QRectF& frame, double inset)
-{
-    return {{frame, frame.adjusted(0, inset, 0, 0)}};
+    return {{frame, frame.adjusted(0, inset, 0, 0)}, true, dock};
 }
 
 TEST(StageSpanTest, StandsBesideTheDockOrAroundTheMiddle)
@@ -48,18 +43,10 @@ TEST(StageSpanTest, StandsBesideTheDockOrAroundTheMiddle)
     for (const Row& row : rows) {
         test::FixedRandom random;
         random.fraction = row.pick;
-        const Span span = stageSpan(screen(row.frame, row.dock), desktop(row.frame, row.inset), random);
+        const Span span = stageSpan(screen(row.frame, row.dock, row.inset), random);
         EXPECT_NEAR(span.first, row.span.first, 1e-9) << row.what;
         EXPECT_NEAR(span.second, row.span.second, 1e-9) << row.what;
     }
-}
-
-TEST(StageSpanTest, ScreenTheDesktopDoesNotKnowGetsTheMiddle)
-{
-    test::FixedRandom random;
-    const std::vector<StageScreen> others = desktop(QRectF(2880, 0, 1920, 1080), 40);
-    const Span span = stageSpan(screen(wide, VisitScreen::Dock{1000, 1880, 70}), others, random);
-    EXPECT_EQ(span, Span(1080, 1800));
 }
 
 } // namespace

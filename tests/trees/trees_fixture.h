@@ -202,7 +202,7 @@ protected:
     SeededRandom random{20};
     GivenWindows windows;
     std::optional<GlobalPointer> pointer;
-    std::vector<ChristmasTrees::Screen> screens{{QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1050)}};
+    std::vector<DeskScreen> screens{{QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1050)}};
     RecordedTreeCards cards;
     CountedLimitSnowman limitSnowman;
     int closedWindows = 0;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "kit/figure/figure_window.h"
+
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+#include <QWidget>
+#include <memory>
+
+namespace nivola {
+
+class FigureWindowControl;
+class SnowmanWalker;
+
+// A desk panel at the bottom right of a screen, over the desk things at the cards' level, in
+// which a `SnowmanWalker` walks in along the bottom from the right edge. It takes no pointer
+// until its owner gives it a region, and without a compositor it shows only the walker's strip
+// and what its owner adds. GUI thread.
+class WalkerPanel : public QWidget {
+    Q_OBJECT
+public:
+    ~WalkerPanel() override;
+
+    SnowmanWalker& walker() { return *m_walker; }
+
+protected:
+    // `screen`: the screen's frame in Qt's points (y down).
+    WalkerPanel(const FigureWindow::Services& figures, const QRect& screen, QSize size);
+
+    // Shows the panel in front of the others at its level and sends the snowman to stand
+    // `standAt` points from the right edge.
+    void walkIn(double standAt);
+    // The strip at the right edge where the snowman walks.
+    QRegion walkerStrip() const;
+    FigureWindowControl& control() { return *m_control; }
+
+private:
+    SnowmanWalker* m_walker;
+    std::unique_ptr<FigureWindowControl> m_control;
+};
+
+} // namespace nivola
