@@ -3,6 +3,8 @@
 // Counts the allocations of a benchmark program, so that it can show that a steady state
 // allocates nothing. It replaces the global operator new: include it in one source of a program.
 
+#include "layer.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>

@@ -8,6 +8,7 @@
 
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
+#include "layer.h"
 
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
@@ -15,7 +16,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::bench {
 namespace {
 
 constexpr double scale = 2;
@@ -200,6 +201,6 @@ void radialGradientOverBall(benchmark::State& state)
 BENCHMARK(radialGradientOverBall)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::bench
 
 BENCHMARK_MAIN();

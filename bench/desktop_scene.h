@@ -4,6 +4,7 @@
 // on, the pace of a render thread and of the weather tick, and the measuring loop.
 
 #include "allocation_count.h"
+#include "layer.h"
 #include "platform/random.h"
 #include "weather/snow_ledge.h"
 

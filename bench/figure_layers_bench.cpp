@@ -4,6 +4,7 @@
 // in which nothing changed (goal: next to nothing).
 
 #include "kit/figure/layer_tree.h"
+#include "layer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,7 @@
 #include <cmath>
 #include <vector>
 
-namespace nivola {
+namespace nivola::bench {
 namespace {
 
 constexpr double scale = 2;
@@ -112,6 +113,6 @@ void stillFigure(benchmark::State& state)
 BENCHMARK(stillFigure);
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::bench
 
 BENCHMARK_MAIN();

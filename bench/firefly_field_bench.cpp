@@ -1,12 +1,13 @@
 // The cost of one simulated frame of a screen's fireflies, as its render thread pays it.
 
+#include "layer.h"
 #include "weather/firefly_field.h"
 
 #include <benchmark/benchmark.h>
 
 #include <optional>
 
-namespace nivola {
+namespace nivola::bench {
 namespace {
 
 constexpr float frameTime = 1.0F / 60;
@@ -42,6 +43,6 @@ BENCHMARK(fullHd)->Unit(benchmark::kMicrosecond)->MinTime(3);
 BENCHMARK(ultraHdHeavy)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::bench
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 // panel does with a software driver: a 1920x1080 sky at the default density, its flakes spread
 // over the whole screen, painted over the lying snow and taken away again (restored) each frame.
 
+#include "layer.h"
 #include "weather/flake_painter.h"
 #include "weather/snow_frame.h"
 #include "weather/snowfall.h"
@@ -14,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace nivola {
+namespace nivola::bench {
 namespace {
 
 constexpr int width = 1920;
@@ -56,6 +57,6 @@ void paintFrames(benchmark::State& state)
 BENCHMARK(paintFrames)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::bench
 
 BENCHMARK_MAIN();

@@ -3,13 +3,14 @@
 // build, growing no faster than n log n; a reply of 100,000 levels is refused as fast as it is
 // scanned.
 
+#include "layer.h"
 #include "platform/bounded_json.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 
-namespace nivola {
+namespace nivola::bench {
 namespace {
 
 QByteArray manyMembers(int count)
@@ -40,6 +41,6 @@ void deepReply(benchmark::State& state)
 BENCHMARK(deepReply)->Unit(benchmark::kMillisecond);
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::bench
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 // strike every 3 s leaves a scorch. Reports allocations per frame.
 
 #include "desktop_scene.h"
+#include "layer.h"
 #include "weather/rain_field.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +12,7 @@
 #include <QRectF>
 #include <vector>
 
-namespace nivola {
+namespace nivola::bench {
 namespace {
 
 using bench::framesPerHandOver;
@@ -89,6 +90,6 @@ BENCHMARK(fullHd)->Unit(benchmark::kMicrosecond)->MinTime(5);
 BENCHMARK(ultraHdHeavy)->Unit(benchmark::kMicrosecond)->MinTime(5);
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::bench
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 // tick does) the hand-over of the ledges. Reports allocations per frame to show that the
 // steady state allocates nothing.
 
+#include "layer.h"
 #include "weather/sakura_field.h"
 
 #include "desktop_scene.h"
@@ -13,7 +14,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace nivola {
+namespace nivola::bench {
 namespace {
 
 using bench::framesPerHandOver;
@@ -94,6 +95,6 @@ BENCHMARK(ultraHdHeavy)->Unit(benchmark::kMicrosecond)->MinTime(3);
 BENCHMARK(ultraHdHeavyLeaves)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::bench
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 // tick does) the hand-over of the ledges. Reports allocations per frame to show that the
 // steady state allocates nothing.
 
+#include "layer.h"
 #include "weather/snow_field.h"
 
 #include "desktop_scene.h"
@@ -12,7 +13,7 @@
 #include <QRectF>
 #include <vector>
 
-namespace nivola {
+namespace nivola::bench {
 namespace {
 
 using bench::framesPerHandOver;
@@ -133,6 +134,6 @@ BENCHMARK(ultraHdHeavy)->Unit(benchmark::kMicrosecond)->MinTime(5);
 BENCHMARK(ultraHdHeavyFullAir)->Unit(benchmark::kMicrosecond)->MinTime(5);
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::bench
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 // the air one after another, roll, collide, stack and land; melted or lost balls are made again.
 
 #include "desk/snow_world.h"
+#include "layer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +14,7 @@
 #include <limits>
 #include <random>
 
-namespace nivola {
+namespace nivola::bench {
 namespace {
 
 constexpr double frameTime = 1.0 / 60;
@@ -137,6 +138,6 @@ void thirtyBalls(benchmark::State& state)
 BENCHMARK(thirtyBalls)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::bench
 
 BENCHMARK_MAIN();

@@ -4,12 +4,13 @@
 // shaded ball and its specks alone, which every ball pays for.
 
 #include "kit/figure/canvas.h"
+#include "layer.h"
 #include "snowman/snowball_images.h"
 #include "snowman/snowball_painter.h"
 
 #include <benchmark/benchmark.h>
 
-namespace nivola {
+namespace nivola::bench {
 namespace {
 
 constexpr double scale = 2;
@@ -53,6 +54,6 @@ void specks(benchmark::State& state)
 BENCHMARK(specks)->Arg(16)->Arg(24)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::bench
 
 BENCHMARK_MAIN();

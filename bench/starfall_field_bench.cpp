@@ -4,6 +4,7 @@
 // the steady state allocates nothing.
 
 #include "desktop_scene.h"
+#include "layer.h"
 #include "weather/starfall_field.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +12,7 @@
 #include <QRectF>
 #include <vector>
 
-namespace nivola {
+namespace nivola::bench {
 namespace {
 
 using bench::framesPerHandOver;
@@ -99,6 +100,6 @@ BENCHMARK(fullHd)->Unit(benchmark::kMicrosecond)->MinTime(5);
 BENCHMARK(ultraHdHeavy)->Unit(benchmark::kMicrosecond)->MinTime(5);
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::bench
 
 BENCHMARK_MAIN();

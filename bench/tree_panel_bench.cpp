@@ -5,6 +5,7 @@
 // only the lights; a still tree repaints nothing. The counter "repainted" is the share of the
 // canvas painted again per frame.
 
+#include "layer.h"
 #include "trees/tree_panel.h"
 
 #include <QGuiApplication>
@@ -12,7 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::bench {
 namespace {
 
 constexpr double scale = 1;
@@ -99,7 +100,7 @@ void stillTree(benchmark::State& state)
 BENCHMARK(stillTree);
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::bench
 
 int main(int argc, char* argv[])
 {

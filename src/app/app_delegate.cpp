@@ -8,6 +8,7 @@
 #include "app/desk_review_snowman.h"
 #include "app/desk_snow_world.h"
 #include "app/launch_event.h"
+#include "app/layer.h"
 #include "core/attention_queue.h"
 #include "core/machine_identity.h"
 #include "core/random_source.h"
@@ -41,7 +42,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace nivola {
+namespace nivola::app {
 
 using namespace Qt::StringLiterals;
 
@@ -274,4 +275,4 @@ void AppDelegate::growTree(int attempt)
     m_services.clock.after(treeRetryDelay, this, [this, attempt] { growTree(attempt + 1); });
 }
 
-} // namespace nivola
+} // namespace nivola::app

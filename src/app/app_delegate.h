@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/launch_at_login.h"
+#include "app/layer.h"
 #include "app/ports/decorations.h"
 #include "app/ports/desk_world.h"
 #include "app/ports/review_snowman.h"
@@ -12,29 +13,44 @@
 #include <QStringList>
 #include <memory>
 
-namespace nivola {
-
+namespace nivola::core {
 class AttentionQueue;
+class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::deskkit {
+class DeskClock;
+} // namespace nivola::deskkit
+
+namespace nivola::network {
 class ClickTracking;
+class Crashes;
+class OutsideWeather;
+class RequestRunner;
+class WeatherWatch;
+} // namespace nivola::network
+
+namespace nivola::platform {
 class Clock;
 class ClockTimer;
-class ControllerWeatherView;
-class Crashes;
 class DesktopNotifications;
 class Defaults;
-class DeskClock;
 class Desktop;
-class GameWatch;
 class LoginItem;
-class OutsideWeather;
 class PowerSource;
+} // namespace nivola::platform
+
+namespace nivola::weather {
+class GameWatch;
 class RandomWeather;
-class RequestRunner;
 class ScreenSaver;
 class SeasonWeather;
 class SnowController;
-class UsageEvents;
-class WeatherWatch;
+} // namespace nivola::weather
+
+namespace nivola::app {
+
+class ControllerWeatherView;
 
 // The owner of the program's long-lived controllers. Its constructor makes what windows need
 // from the first moment and decides whether this run starts quietly; the launch then starts
@@ -156,4 +172,4 @@ private:
     std::unique_ptr<ClockTimer> m_reviewTimer;
 };
 
-} // namespace nivola
+} // namespace nivola::app

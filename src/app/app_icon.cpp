@@ -1,13 +1,14 @@
 #include "app/app_icon.h"
 
 #include "app/app_resources.h"
+#include "app/layer.h"
 
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <array>
 
-namespace nivola {
+namespace nivola::app {
 
 QIcon appIcon()
 {
@@ -25,4 +26,4 @@ QIcon appIcon()
     return icon;
 }
 
-} // namespace nivola
+} // namespace nivola::app

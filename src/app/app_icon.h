@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/layer.h"
+
 #include <QIcon>
 
-namespace nivola {
+namespace nivola::app {
 
 // The program's own snowflake, drawn from its vector source at the usual window sizes.
 QIcon appIcon();
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,7 +1,9 @@
 #include "app/app_log.h"
 
-namespace nivola {
+#include "app/layer.h"
+
+namespace nivola::app {
 
 Q_LOGGING_CATEGORY(lcApp, "nivola.app")
 
-} // namespace nivola
+} // namespace nivola::app

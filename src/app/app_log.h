@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/layer.h"
+
 #include <QLoggingCategory>
 
-namespace nivola {
+namespace nivola::app {
 
 Q_DECLARE_LOGGING_CATEGORY(lcApp)
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,6 +1,8 @@
 #include "app/app_notifications.h"
 
-namespace nivola {
+#include "app/layer.h"
+
+namespace nivola::app {
 
 AppNotifications& AppNotifications::shared()
 {
@@ -8,4 +10,4 @@ AppNotifications& AppNotifications::shared()
     return *notifications;
 }
 
-} // namespace nivola
+} // namespace nivola::app

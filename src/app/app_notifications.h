@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/layer.h"
+
 #include <QObject>
 
-namespace nivola {
+namespace nivola::app {
 
 // The program's notifications about its windows, for parts that hold no reference to them.
 // GUI thread only.
@@ -19,4 +21,4 @@ private:
     AppNotifications() = default;
 };
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,5 +1,7 @@
 #include "app/app_resources.h"
 
+#include "app/layer.h"
+
 #include <QDir>
 #include <mutex>
 
@@ -9,7 +11,7 @@ static void initResources()
     Q_INIT_RESOURCE(nivola);
 }
 
-namespace nivola {
+namespace nivola::app {
 
 void loadAppResources()
 {
@@ -17,4 +19,4 @@ void loadAppResources()
     std::call_once(once, initResources);
 }
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,6 +1,8 @@
 #include "app/app_state.h"
 
-namespace nivola {
+#include "app/layer.h"
+
+namespace nivola::app {
 
 bool& quietStart()
 {
@@ -19,4 +21,4 @@ bool decideQuietStart(bool onboarded, double uptime, const QStringList& argument
     return onboarded && (uptime < loginUptime || arguments.contains(QLatin1StringView(quietArgument)));
 }
 
-} // namespace nivola
+} // namespace nivola::app

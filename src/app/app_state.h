@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/layer.h"
+
 #include <QDateTime>
 #include <QStringList>
 #include <optional>
 
-namespace nivola {
+namespace nivola::app {
 
 // Process-wide facts of this run, GUI thread only.
 
@@ -26,4 +28,4 @@ inline constexpr char quietArgument[] = "--quiet";
 // "--quiet" (the updater's relaunch, the autostart entry). A first run never does.
 bool decideQuietStart(bool onboarded, double uptime, const QStringList& arguments);
 
-} // namespace nivola
+} // namespace nivola::app

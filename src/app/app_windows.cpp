@@ -1,5 +1,6 @@
 #include "app/app_windows.h"
 
+#include "app/layer.h"
 #include "platform/own_windows.h"
 #include "platform/window_hints.h"
 
@@ -9,7 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace nivola {
+namespace nivola::app {
 
 bool hasTitleBar(const QWidget& window)
 {
@@ -49,4 +50,4 @@ void activateMainWindow()
     });
 }
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/layer.h"
+
 #include <QList>
 
 class QWidget;
 
-namespace nivola {
+namespace nivola::app {
 
 // The name the main window's top-level widget carries (the window "main").
 inline constexpr char mainWindowName[] = "main";
@@ -22,4 +24,4 @@ bool titledWindowVisible();
 // another application is in front. Nothing when no titled window is on screen.
 void activateMainWindow();
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,8 +1,9 @@
 #include "app/controller_weather_view.h"
 
+#include "app/layer.h"
 #include "weather/snow_controller.h"
 
-namespace nivola {
+namespace nivola::app {
 
 ControllerWeatherView::ControllerWeatherView(const SnowController& weather)
     : m_weather(weather)
@@ -22,4 +23,4 @@ std::optional<std::vector<WeatherView::ScreenWindow>> ControllerWeatherView::scr
     return windows;
 }
 
-} // namespace nivola
+} // namespace nivola::app

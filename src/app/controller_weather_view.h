@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/layer.h"
 #include "network/weather_view.h"
 
-namespace nivola {
-
+namespace nivola::weather {
 class SnowController;
+} // namespace nivola::weather
+
+namespace nivola::app {
 
 // The weather on screen as the visibility watch reads it: the weather controller's panels and
 // the windows it reads.
@@ -19,4 +22,4 @@ private:
     const SnowController& m_weather;
 };
 
-} // namespace nivola
+} // namespace nivola::app

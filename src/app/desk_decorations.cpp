@@ -1,8 +1,9 @@
 #include "app/desk_decorations.h"
 
+#include "app/layer.h"
 #include "decorations/decoration_icons.h"
 
-namespace nivola {
+namespace nivola::app {
 
 PlacedDecorations::PlacedDecorations(Decorations::Services services)
     : m_decorations(std::move(services))
@@ -26,4 +27,4 @@ QImage DecoratePickerPanel::icon() const
     return DecorationIcons::icon(Decoration::redBauble);
 }
 
-} // namespace nivola
+} // namespace nivola::app

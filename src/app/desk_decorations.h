@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/layer.h"
 #include "app/ports/decorations.h"
 #include "decorations/decorate_panel.h"
 #include "decorations/decorations.h"
 
-namespace nivola {
+namespace nivola::app {
 
 // The placed decorations (`Decorations`) as the shell calls them. GUI thread only.
 class PlacedDecorations final : public DeskDecorations {
@@ -38,4 +39,4 @@ private:
     DecoratePanel m_panel;
 };
 
-} // namespace nivola
+} // namespace nivola::app

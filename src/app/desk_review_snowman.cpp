@@ -1,5 +1,6 @@
 #include "app/desk_review_snowman.h"
 
+#include "app/layer.h"
 #include "core/launch_info.h"
 #include "core/usage_events.h"
 #include "review/review_snowman_panel.h"
@@ -8,7 +9,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace nivola {
+namespace nivola::app {
 
 using namespace Qt::StringLiterals;
 
@@ -42,4 +43,4 @@ bool DeskReviewSnowman::show(const QString& reason, int asks)
     return true;
 }
 
-} // namespace nivola
+} // namespace nivola::app

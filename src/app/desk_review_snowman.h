@@ -1,18 +1,30 @@
 #pragma once
 
+#include "app/layer.h"
 #include "app/ports/review_snowman.h"
 #include "kit/figure/figure_window.h"
 #include "review/review_timing.h"
 
 #include <memory>
 
-namespace nivola {
-
+namespace nivola::core {
 class AttentionQueue;
-class Defaults;
-class ReviewSnowmanPanel;
-class ServerAPI;
 class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::network {
+class ServerAPI;
+} // namespace nivola::network
+
+namespace nivola::platform {
+class Defaults;
+} // namespace nivola::platform
+
+namespace nivola::review {
+class ReviewSnowmanPanel;
+} // namespace nivola::review
+
+namespace nivola::app {
 
 // The review snowman as the shell calls it: its timing, and its panel on the main screen, one at
 // a time. GUI thread only.
@@ -44,4 +56,4 @@ private:
     std::unique_ptr<ReviewSnowmanPanel> m_current;
 };
 
-} // namespace nivola
+} // namespace nivola::app

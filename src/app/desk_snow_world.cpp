@@ -1,5 +1,6 @@
 #include "app/desk_snow_world.h"
 
+#include "app/layer.h"
 #include "core/random_source.h"
 #include "platform/global_pointer.h"
 #include "trees/tree_panel_window.h"
@@ -7,7 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace nivola {
+namespace nivola::app {
 
 namespace {
 
@@ -74,4 +75,4 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services)
 
 DeskSnowWorld::~DeskSnowWorld() = default;
 
-} // namespace nivola
+} // namespace nivola::app

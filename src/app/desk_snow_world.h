@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/layer.h"
 #include "app/ports/desk_world.h"
 #include "desk/snowballs.h"
 #include "desk/snowman_cards.h"
@@ -13,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace nivola {
+namespace nivola::app {
 
 // The desk snow world (`Snowballs`) and what lives in it, the Christmas trees and the snowman
 // fight, as the shell calls them, with the snowman's and the tree's dress-up cards. GUI thread
@@ -47,4 +48,4 @@ private:
     SnowmanFight m_fight;
 };
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,10 +1,11 @@
 #include "app/launch_at_login.h"
 
 #include "app/app_log.h"
+#include "app/layer.h"
 #include "core/usage_events.h"
 #include "platform/defaults.h"
 
-namespace nivola {
+namespace nivola::app {
 
 using namespace Qt::StringLiterals;
 
@@ -76,4 +77,4 @@ bool LaunchAtLogin::loginItemEnabled() const
     return m_item.status() == LoginItemStatus::enabled;
 }
 
-} // namespace nivola
+} // namespace nivola::app

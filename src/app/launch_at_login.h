@@ -1,13 +1,19 @@
 #pragma once
 
+#include "app/layer.h"
 #include "platform/login_item.h"
 
 #include <QString>
 
-namespace nivola {
-
-class Defaults;
+namespace nivola::core {
 class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::platform {
+class Defaults;
+} // namespace nivola::platform
+
+namespace nivola::app {
 
 // Launch at login: the program starts quietly with the user's session. The settings window's
 // switch turns it on and off; finishing onboarding turns it on once per installation. Only an
@@ -43,4 +49,4 @@ private:
     bool m_toldNotInstalled = false;
 };
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,10 +1,11 @@
 #include "app/launch_event.h"
 
+#include "app/layer.h"
 #include "core/app_settings.h"
 
 #include <QStringList>
 
-namespace nivola {
+namespace nivola::app {
 
 using namespace Qt::StringLiterals;
 
@@ -52,4 +53,4 @@ QVariantMap launchEventProperties(const AppSettings& settings, const LaunchFacts
     return properties;
 }
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "app/layer.h"
+
 #include <QVariantMap>
 #include <optional>
 
-namespace nivola {
-
+namespace nivola::core {
 class AppSettings;
+} // namespace nivola::core
+
+namespace nivola::app {
 
 // What the launch tells about itself, sent as "app opened".
 struct LaunchFacts {
@@ -18,4 +22,4 @@ struct LaunchFacts {
 // The properties of "app opened": the facts and the user's choices.
 QVariantMap launchEventProperties(const AppSettings& settings, const LaunchFacts& facts);
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,8 +1,9 @@
 #include "app/main_window_scene.h"
 
 #include "app/app_windows.h"
+#include "app/layer.h"
 
-namespace nivola {
+namespace nivola::app {
 
 using namespace Qt::StringLiterals;
 
@@ -30,4 +31,4 @@ QWidget* MainWindowScene::open()
     return m_window;
 }
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/layer.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
-namespace nivola {
+namespace nivola::app {
 
 // The program's one main window, titled "Nivola": made on first opening and brought back,
 // never made twice, by every later one. What it shows comes from `mainWindowFactory`; without
@@ -30,4 +32,4 @@ private:
     QPointer<QWidget> m_window;
 };
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/layer.h"
+
 #include <QImage>
 
-namespace nivola {
+namespace nivola::app {
 
 // What the tray menu's items call on the rest of the program: the snowman fight, the decoration
 // picker and quitting. The program answers each from the controller that owns it. GUI thread
@@ -24,4 +26,4 @@ public:
     virtual void quit() = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::app

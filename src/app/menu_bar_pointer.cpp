@@ -1,5 +1,6 @@
 #include "app/menu_bar_pointer.h"
 
+#include "app/layer.h"
 #include "app/pointer_view.h"
 #include "app/status_item.h"
 #include "core/analytics_events.h"
@@ -10,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::app {
 
 using namespace Qt::StringLiterals;
 
@@ -143,4 +144,4 @@ bool pointAtMenuBarIcon()
     return MenuBarPointer::shared().point();
 }
 
-} // namespace nivola
+} // namespace nivola::app

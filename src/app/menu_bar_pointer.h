@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/layer.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -9,12 +11,18 @@
 #include <memory>
 #include <optional>
 
-namespace nivola {
+namespace nivola::core {
+class UsageEvents;
+} // namespace nivola::core
 
+namespace nivola::platform {
 class Clock;
 class ClockTimer;
+} // namespace nivola::platform
+
+namespace nivola::app {
+
 class PointerView;
-class UsageEvents;
 
 // Where the pointer panel stands for a tray icon at `item` on a screen of `screen` (both
 // global, y down): 240 by 170, hanging from the icon's top, centred on it but kept on the
@@ -67,4 +75,4 @@ private:
 // Shows the program's pointer; see MenuBarPointer::point.
 bool pointAtMenuBarIcon();
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,12 +1,13 @@
 #include "app/menu_content.h"
 
+#include "app/layer.h"
 #include "app/menu_parts.h"
 
 #include "core/app_settings.h"
 #include "core/titles.h"
 #include "core/usage_events.h"
 
-namespace nivola {
+namespace nivola::app {
 
 using namespace Qt::StringLiterals;
 using namespace menu_parts;
@@ -269,4 +270,4 @@ std::vector<MenuItem> MenuContent::behindWindowsItems() const
     };
 }
 
-} // namespace nivola
+} // namespace nivola::app

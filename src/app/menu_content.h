@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/layer.h"
 #include "app/menu_actions.h"
 #include "app/menu_item.h"
 #include "core/screen_weather.h"
@@ -7,10 +8,12 @@
 #include <QColor>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::core {
 class AppSettings;
 class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::app {
 
 // The tray menu, described anew from the settings each time it is built: the weather effect
 // and its automatic modes, the snowman fight, the decorations and quitting. It keeps no
@@ -47,4 +50,4 @@ private:
     MenuActions& m_actions;
 };
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,5 +1,6 @@
 // The tray menu's snowman fight, decoration and quit items.
 
+#include "app/layer.h"
 #include "app/menu_content.h"
 
 #include "app/menu_parts.h"
@@ -7,7 +8,7 @@
 
 #include <QPainter>
 
-namespace nivola {
+namespace nivola::app {
 
 using namespace Qt::StringLiterals;
 using namespace menu_parts;
@@ -74,4 +75,4 @@ MenuItem MenuContent::quitItem() const
     return item;
 }
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,13 +1,14 @@
 #include "app/menu_icons.h"
 
 #include "app/app_resources.h"
+#include "app/layer.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <array>
 
-namespace nivola {
+namespace nivola::app {
 
 using namespace Qt::StringLiterals;
 
@@ -57,4 +58,4 @@ QString menuText(const QString& text)
     return shown.replace(u'&', u"&&"_s);
 }
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "app/layer.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QString>
 #include <optional>
 
-namespace nivola {
+namespace nivola::app {
 
 // The program's own vector icon `name` (a resource "name.svg"), `size` points square, its
 // shape filled with `colour` and the rest left transparent, drawn for a display of
@@ -20,4 +22,4 @@ QIcon menuIcon(const QString& name, const QColor& colour);
 // `text` as a menu shows it unchanged: an ampersand would otherwise mark a shortcut letter.
 QString menuText(const QString& text);
 
-} // namespace nivola
+} // namespace nivola::app

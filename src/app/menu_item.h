@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/layer.h"
 #include "core/wind.h"
 
 #include <QColor>
@@ -8,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::app {
 
 // The picture beside a menu item's title.
 struct MenuIcon {
@@ -70,4 +71,4 @@ struct MenuItem {
     std::vector<MenuItem> children;
 };
 
-} // namespace nivola
+} // namespace nivola::app

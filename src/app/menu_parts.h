@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/layer.h"
 #include "app/menu_item.h"
 #include "core/language_choice.h"
 #include "texts/strings.h"
@@ -9,7 +10,7 @@
 #include <vector>
 
 // The small pieces the tray menu's items are made of; for the menu model's own sources.
-namespace nivola::menu_parts {
+namespace nivola::app::menu_parts {
 
 inline const QString menuClicked = QStringLiteral("menu clicked");
 
@@ -69,4 +70,4 @@ inline void append(std::vector<MenuItem>& items, std::vector<MenuItem> more)
         items.push_back(std::move(item));
 }
 
-} // namespace nivola::menu_parts
+} // namespace nivola::app::menu_parts

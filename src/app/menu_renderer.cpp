@@ -1,5 +1,6 @@
 #include "app/menu_renderer.h"
 
+#include "app/layer.h"
 #include "app/menu_icons.h"
 #include "kit/wind_glyph.h"
 
@@ -7,7 +8,7 @@
 #include <QPainter>
 #include <array>
 
-namespace nivola {
+namespace nivola::app {
 
 namespace {
 
@@ -100,4 +101,4 @@ void fillMenu(QMenu& menu, const std::vector<MenuItem>& items)
         addItem(menu, item);
 }
 
-} // namespace nivola
+} // namespace nivola::app

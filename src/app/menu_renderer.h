@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/layer.h"
 #include "app/menu_item.h"
 
 #include <QIcon>
@@ -7,7 +8,7 @@
 
 class QMenu;
 
-namespace nivola {
+namespace nivola::app {
 
 // Replaces what `menu` shows with `items`. Submenus of an earlier filling are deleted on the
 // next turn of the event loop, so the menu may be refilled from one of its own actions.
@@ -16,4 +17,4 @@ void fillMenu(QMenu& menu, const std::vector<MenuItem>& items);
 // The picture an item's icon describes; an empty icon for none or a missing resource.
 QIcon renderMenuIcon(const MenuIcon& icon);
 
-} // namespace nivola
+} // namespace nivola::app

@@ -3,6 +3,7 @@
 #include "app/app_notifications.h"
 #include "app/app_state.h"
 #include "app/app_windows.h"
+#include "app/layer.h"
 #include "app/no_tray_notice.h"
 #include "app/status_item.h"
 #include "core/analytics_events.h"
@@ -20,7 +21,7 @@
 #include <QCoreApplication>
 #include <QSystemTrayIcon>
 
-namespace nivola {
+namespace nivola::app {
 
 using namespace Qt::StringLiterals;
 
@@ -116,4 +117,4 @@ void NivolaApp::quit()
     QCoreApplication::quit();
 }
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_delegate.h"
+#include "app/layer.h"
 #include "app/main_window_scene.h"
 #include "app/menu_actions.h"
 #include "app/taskbar_policy.h"
@@ -8,7 +9,7 @@
 #include <QObject>
 #include <memory>
 
-namespace nivola {
+namespace nivola::app {
 
 class NoTrayNotice;
 class StatusItem;
@@ -60,4 +61,4 @@ private:
     std::unique_ptr<NoTrayNotice> m_noTray;
 };
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,10 +1,11 @@
 #include "app/no_tray_notice.h"
 
 #include "app/app_log.h"
+#include "app/layer.h"
 #include "platform/clock.h"
 #include "platform/desktop_notifications.h"
 
-namespace nivola {
+namespace nivola::app {
 
 using namespace Qt::StringLiterals;
 
@@ -35,4 +36,4 @@ void NoTrayNotice::checkAgain()
         u"To quit Nivola, run “pkill nivola” in a terminal, or log out."_s);
 }
 
-} // namespace nivola
+} // namespace nivola::app

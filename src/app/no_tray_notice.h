@@ -1,12 +1,16 @@
 #pragma once
 
+#include "app/layer.h"
+
 #include <QObject>
 #include <functional>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
 class DesktopNotifications;
+} // namespace nivola::platform
+
+namespace nivola::app {
 
 // The tray icon is the program's only way in. Where the desktop has no system tray (neither a
 // StatusNotifierItem watcher nor an XEmbed tray), the program says so once, in the log and in a
@@ -32,4 +36,4 @@ private:
     Clock& m_clock;
 };
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,5 +1,6 @@
 #include "app/pointer_view.h"
 
+#include "app/layer.h"
 #include "core/language_choice.h"
 #include "kit/kit_colours.h"
 #include "platform/clock.h"
@@ -11,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::app {
 
 namespace {
 
@@ -157,4 +158,4 @@ void PointerView::paintEvent(QPaintEvent*)
     painter.drawText(caption, Qt::AlignCenter, strings(currentLanguage()).helpers.pointer);
 }
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "app/layer.h"
 #include "kit/animation_ticker.h"
 
 #include <QPointF>
 #include <QWidget>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
+} // namespace nivola::platform
+
+namespace nivola::app {
 
 // The pointer under the tray icon: two rings pulsing out of a steady ring around the icon, an
 // arrow bobbing below them and the caption saying that the program lives there. A desk window
@@ -48,4 +51,4 @@ private:
     AnimationTicker m_ticker;
 };
 
-} // namespace nivola
+} // namespace nivola::app

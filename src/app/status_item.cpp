@@ -1,5 +1,6 @@
 #include "app/status_item.h"
 
+#include "app/layer.h"
 #include "app/menu_content.h"
 #include "app/menu_icons.h"
 #include "app/menu_renderer.h"
@@ -10,7 +11,7 @@
 #include <QTimer>
 #include <array>
 
-namespace nivola {
+namespace nivola::app {
 
 using namespace Qt::StringLiterals;
 
@@ -128,4 +129,4 @@ std::optional<QRect> statusItemFrame()
     return item ? item->frame() : std::nullopt;
 }
 
-} // namespace nivola
+} // namespace nivola::app

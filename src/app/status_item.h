@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/layer.h"
 #include "app/menu_actions.h"
 
 #include <QMenu>
@@ -8,10 +9,12 @@
 #include <QSystemTrayIcon>
 #include <optional>
 
-namespace nivola {
-
+namespace nivola::core {
 class AppSettings;
 class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::app {
 
 // Which of the program's icons the tray shows: the symbol of the weather on screen, or of the
 // chosen one while it is paused; the snowflake when there is neither.
@@ -55,4 +58,4 @@ private:
 // status item, or when the tray host does not tell where its icons are.
 std::optional<QRect> statusItemFrame();
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,6 +1,7 @@
 #include "app/taskbar_policy.h"
 
 #include "app/app_windows.h"
+#include "app/layer.h"
 #include "platform/desk_window.h"
 #include "platform/window_hints.h"
 
@@ -8,7 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace nivola {
+namespace nivola::app {
 
 TaskbarPolicy::TaskbarPolicy(QObject* parent)
     : QObject(parent)
@@ -32,4 +33,4 @@ bool TaskbarPolicy::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/layer.h"
+
 #include <QObject>
 
-namespace nivola {
+namespace nivola::app {
 
 // The taskbar shows the program only while its main window is open: every other window of the
 // program that the window manager lists (dialogs, floating windows) is kept out of the
@@ -16,4 +18,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-} // namespace nivola
+} // namespace nivola::app

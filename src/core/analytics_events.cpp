@@ -4,6 +4,7 @@
 #include "core/event_json.h"
 #include "core/language_choice.h"
 #include "core/launch_info.h"
+#include "core/layer.h"
 #include "core/usage_properties.h"
 #include "platform/accessibility_options.h"
 #include "platform/clock.h"
@@ -18,7 +19,7 @@
 #include <QScreen>
 #include <QThread>
 
-namespace nivola {
+namespace nivola::core {
 
 using namespace Qt::StringLiterals;
 
@@ -196,4 +197,4 @@ void enterPlace(const QString& place, const std::optional<QString>& event, const
     AnalyticsEvents::shared().enterPlace(place, event, properties);
 }
 
-} // namespace nivola
+} // namespace nivola::core

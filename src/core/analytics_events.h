@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/layer.h"
 #include "core/service_addresses.h"
 #include "core/usage_events.h"
 
@@ -7,11 +8,13 @@
 #include <QObject>
 #include <QStringList>
 
-namespace nivola {
-
+namespace nivola::platform {
 class AccessibilityOptions;
 class PowerSource;
 class PowerState;
+} // namespace nivola::platform
+
+namespace nivola::core {
 
 // The usage events that leave the computer: only "app opened", "onboarding left",
 // "onboarding finished" and "play game"; every other name is dropped before anything is
@@ -72,4 +75,4 @@ void trackToggle(const QString& name, bool on, const QVariantMap& properties = {
 void enterPlace(
     const QString& place, const std::optional<QString>& event = std::nullopt, const QVariantMap& properties = {});
 
-} // namespace nivola
+} // namespace nivola::core

@@ -1,10 +1,11 @@
 #include "core/app_settings.h"
 
+#include "core/layer.h"
 #include "core/stored_form.h"
 #include "core/usage_events.h"
 #include "platform/power_source.h"
 
-namespace nivola {
+namespace nivola::core {
 
 using namespace Qt::StringLiterals;
 
@@ -161,4 +162,4 @@ void AppSettings::setOnBattery(bool onBattery)
     updateShownWeather();
 }
 
-} // namespace nivola
+} // namespace nivola::core

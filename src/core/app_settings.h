@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/game_found.h"
+#include "core/layer.h"
 #include "core/screen_weather.h"
 #include "core/visitor_set.h"
 #include "core/wind.h"
@@ -15,10 +16,13 @@
 
 class QScreen;
 
-namespace nivola {
-
+namespace nivola::platform {
 class Defaults;
 class PowerSource;
+} // namespace nivola::platform
+
+namespace nivola::core {
+
 class UsageEvents;
 
 using Weather = std::optional<ScreenWeather>; // no value: no effect
@@ -154,13 +158,13 @@ public:
     std::optional<QRectF> mainScreenFrame() const;
 
 Q_SIGNALS:
-    void weatherChanged(nivola::Weather weather);
+    void weatherChanged(nivola::core::Weather weather);
     void seenWelcomeChanged(bool seen);
-    void languageChanged(nivola::Language language);
+    void languageChanged(nivola::texts::Language language);
     void heavySnowChanged(bool on);
     void lightningChanged(bool on);
     void rainbowChanged(bool on);
-    void windChanged(nivola::Wind wind);
+    void windChanged(nivola::core::Wind wind);
     void behindWindowsChanged(bool on);
     void thingsBehindWindowsChanged(bool on);
     void keepClearChanged(bool on);
@@ -169,7 +173,7 @@ Q_SIGNALS:
     void ploughDockChanged(bool on);
     void ploughEveryChanged(qint64 every);
     void ploughSnowmenChanged(bool on);
-    void visitorsAwayChanged(nivola::VisitorSet away);
+    void visitorsAwayChanged(nivola::core::VisitorSet away);
     void oftenVisitsChanged(bool on);
     void wallpaperFollowsWeatherChanged(bool on);
     void snowballsChanged(bool on);
@@ -182,14 +186,14 @@ Q_SIGNALS:
     void screensOffChanged(const std::set<QString>& off);
     void mainScreenChanged(const std::optional<QString>& screen);
     void acrossScreensChanged(bool on);
-    void gameChanged(std::optional<nivola::GameFound> game);
-    void randomPickChanged(nivola::Weather pick);
-    void seasonPickChanged(nivola::Weather pick);
-    void outsideChanged(nivola::Weather outside);
+    void gameChanged(std::optional<nivola::core::GameFound> game);
+    void randomPickChanged(nivola::core::Weather pick);
+    void seasonPickChanged(nivola::core::Weather pick);
+    void outsideChanged(nivola::core::Weather outside);
     void outsideHeavyChanged(bool heavy);
     void outsideLightningChanged(bool lightning);
     void onBatteryChanged(bool onBattery);
-    void shownWeatherChanged(nivola::Weather weather);
+    void shownWeatherChanged(nivola::core::Weather weather);
     // Any published value changed (after its own signal).
     void changed();
 
@@ -266,4 +270,4 @@ private:
     Weather m_shownWeather;
 };
 
-} // namespace nivola
+} // namespace nivola::core

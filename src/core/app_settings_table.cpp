@@ -1,6 +1,7 @@
 // The stored settings as one table, and the two things every row drives: loading and assigning.
 
 #include "core/app_settings.h"
+#include "core/layer.h"
 
 #include "core/language_choice.h"
 #include "core/setting_row.h"
@@ -14,7 +15,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace nivola {
+namespace nivola::core {
 
 namespace {
 
@@ -312,4 +313,4 @@ void AppSettings::setMatchSeason(bool on)
     Table::assign<&AppSettings::m_matchSeason>(*this, on);
 }
 
-} // namespace nivola
+} // namespace nivola::core

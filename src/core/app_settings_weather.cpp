@@ -2,13 +2,14 @@
 // source and the screens that show weather.
 
 #include "core/app_settings.h"
+#include "core/layer.h"
 #include "core/screen_choices.h"
 #include "platform/coordinate_space.h"
 #include "platform/power_source.h"
 
 #include <QScreen>
 
-namespace nivola {
+namespace nivola::core {
 
 void AppSettings::updateShownWeather()
 {
@@ -76,4 +77,4 @@ std::optional<QRectF> AppSettings::mainScreenFrame() const
     return CoordinateSpace::current().toGlobal(QRectF(display->screen->geometry()));
 }
 
-} // namespace nivola
+} // namespace nivola::core

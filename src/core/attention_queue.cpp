@@ -1,10 +1,11 @@
 #include "core/attention_queue.h"
 
+#include "core/layer.h"
 #include "platform/clock.h"
 
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::core {
 
 AttentionQueue::AttentionQueue(Clock& clock, QObject* parent)
     : QObject(parent)
@@ -85,4 +86,4 @@ void AttentionQueue::runReleased(Entry entry)
     entry.action();
 }
 
-} // namespace nivola
+} // namespace nivola::core

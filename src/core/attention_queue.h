@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/layer.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -7,9 +9,11 @@
 #include <map>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
+} // namespace nivola::platform
+
+namespace nivola::core {
 
 // Keeps the desktop quiet while the game strip holds the user's attention. Whatever wants to
 // appear on the desktop (news, a friend request, a visitor that was sent) first asks
@@ -64,4 +68,4 @@ private:
     quint64 m_nextSerial = 1;
 };
 
-} // namespace nivola
+} // namespace nivola::core

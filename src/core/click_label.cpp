@@ -1,6 +1,8 @@
 #include "core/click_label.h"
 
-namespace nivola {
+#include "core/layer.h"
+
+namespace nivola::core {
 
 std::optional<QString>& lastClickLabel()
 {
@@ -8,4 +10,4 @@ std::optional<QString>& lastClickLabel()
     return label;
 }
 
-} // namespace nivola
+} // namespace nivola::core

@@ -1,7 +1,9 @@
 #include "core/core_log.h"
 
-namespace nivola {
+#include "core/layer.h"
+
+namespace nivola::core {
 
 Q_LOGGING_CATEGORY(lcCore, "nivola.core")
 
-} // namespace nivola
+} // namespace nivola::core

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/layer.h"
+
 #include <QLoggingCategory>
 
-namespace nivola {
+namespace nivola::core {
 
 Q_DECLARE_LOGGING_CATEGORY(lcCore)
 
-} // namespace nivola
+} // namespace nivola::core

@@ -1,5 +1,6 @@
 #include "core/daily_visits.h"
 
+#include "core/layer.h"
 #include "core/random_source.h"
 #include "core/settings_mirrors.h"
 #include "platform/clock.h"
@@ -7,7 +8,7 @@
 
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::core {
 
 DailyVisits::DailyVisits(
     QString dateKey, Visitor who, Wait waitRange, Defaults& defaults, Clock& clock, RandomSource& random)
@@ -68,4 +69,4 @@ void DailyVisits::pause(double now)
         pausedAt = now;
 }
 
-} // namespace nivola
+} // namespace nivola::core

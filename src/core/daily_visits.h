@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/layer.h"
 #include "core/visitor.h"
 
 #include <QDate>
@@ -7,10 +8,13 @@
 #include <limits>
 #include <optional>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
 class Defaults;
+} // namespace nivola::platform
+
+namespace nivola::core {
+
 class RandomSource;
 
 // When a visitor that comes on its own (Santa, the train, the snowman fight) is due next. It
@@ -62,4 +66,4 @@ private:
     RandomSource& m_random;
 };
 
-} // namespace nivola
+} // namespace nivola::core

@@ -1,11 +1,13 @@
 #include "core/event_json.h"
 
+#include "core/layer.h"
+
 #include <QVariantList>
 #include <QVariantMap>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-namespace nivola {
+namespace nivola::core {
 
 namespace {
 
@@ -70,4 +72,4 @@ std::optional<QByteArray> eventJson(const QVariant& value)
     return QByteArray::fromStdString(converted->dump());
 }
 
-} // namespace nivola
+} // namespace nivola::core

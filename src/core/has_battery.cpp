@@ -1,8 +1,9 @@
 #include "core/has_battery.h"
 
+#include "core/layer.h"
 #include "platform/power_source.h"
 
-namespace nivola {
+namespace nivola::core {
 
 bool hasBattery()
 {
@@ -10,4 +11,4 @@ bool hasBattery()
     return answer;
 }
 
-} // namespace nivola
+} // namespace nivola::core

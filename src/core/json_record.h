@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/layer.h"
+
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -18,7 +20,7 @@
 // null optional field as no value; a missing required field or a value of the wrong type throws
 // nlohmann::json::exception. QString travels as UTF-8 text.
 
-namespace nivola {
+namespace nivola::core {
 
 // Objects keep their members in the order written: what the program writes.
 using Json = nlohmann::ordered_json;
@@ -81,26 +83,26 @@ void read(const Document& json, Record& record, const JsonField<Record, Value>& 
 
 } // namespace json_detail
 
-} // namespace nivola
+} // namespace nivola::core
 
 NLOHMANN_JSON_NAMESPACE_BEGIN
 
-template <nivola::JsonCoded Record>
+template <nivola::core::JsonCoded Record>
 struct adl_serializer<Record, void> {
     template <typename Document>
     static void to_json(Document& document, const Record& record)
     {
         document = Document::object();
-        std::apply([&](const auto&... field) { (nivola::json_detail::write(document, record, field), ...); },
-            nivola::JsonRecord<Record>::fields);
+        std::apply([&](const auto&... field) { (nivola::core::json_detail::write(document, record, field), ...); },
+            nivola::core::JsonRecord<Record>::fields);
     }
     template <typename Document>
     static void from_json(const Document& document, Record& record)
     {
         if (!document.is_object())
             throw Document::type_error::create(302, "a record must be a JSON object", &document);
-        std::apply([&](const auto&... field) { (nivola::json_detail::read(document, record, field), ...); },
-            nivola::JsonRecord<Record>::fields);
+        std::apply([&](const auto&... field) { (nivola::core::json_detail::read(document, record, field), ...); },
+            nivola::core::JsonRecord<Record>::fields);
     }
 };
 

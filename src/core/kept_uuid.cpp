@@ -1,11 +1,12 @@
 #include "core/kept_uuid.h"
 
+#include "core/layer.h"
 #include "platform/defaults.h"
 
 #include <QUuid>
 #include <mutex>
 
-namespace nivola {
+namespace nivola::core {
 
 QString keptUUID(Defaults& defaults, QAnyStringView key)
 {
@@ -19,4 +20,4 @@ QString keptUUID(Defaults& defaults, QAnyStringView key)
     return id;
 }
 
-} // namespace nivola
+} // namespace nivola::core

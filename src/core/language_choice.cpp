@@ -1,5 +1,6 @@
 #include "core/language_choice.h"
 
+#include "core/layer.h"
 #include "platform/defaults.h"
 #include "platform/preferred_languages.h"
 #include "texts/complete_languages.h"
@@ -7,7 +8,7 @@
 #include <atomic>
 #include <mutex>
 
-namespace nivola {
+namespace nivola::core {
 
 using namespace Qt::StringLiterals;
 
@@ -96,4 +97,4 @@ void setCurrentLanguage(Language language)
     g_currentLanguage = language;
 }
 
-} // namespace nivola
+} // namespace nivola::core

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "core/layer.h"
 #include "texts/language.h"
 
 #include <QString>
 #include <QStringList>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Defaults;
+} // namespace nivola::platform
+
+namespace nivola::core {
 
 // A language's name in its own language ("Deutsch"), as the language pickers show it.
 QString nativeName(Language language);
@@ -32,4 +35,4 @@ Language currentLanguage();
 // Written by the settings store alone, on the GUI thread.
 void setCurrentLanguage(Language language);
 
-} // namespace nivola
+} // namespace nivola::core

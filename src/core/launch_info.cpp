@@ -1,9 +1,11 @@
 #include "core/launch_info.h"
 
+#include "core/layer.h"
+
 #include <QCoreApplication>
 #include <QUuid>
 
-namespace nivola {
+namespace nivola::core {
 
 using namespace Qt::StringLiterals;
 
@@ -37,4 +39,4 @@ QString appBuild()
     return build;
 }
 
-} // namespace nivola
+} // namespace nivola::core

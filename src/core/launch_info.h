@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/layer.h"
+
 #include <QDateTime>
 #include <QString>
 
-namespace nivola {
+namespace nivola::core {
 
 // Facts of this launch, each made once on first use and safe to read from any thread.
 
@@ -16,4 +18,4 @@ QString appVersion();
 // The build number the build was given, "?" when none.
 QString appBuild();
 
-} // namespace nivola
+} // namespace nivola::core

@@ -1,12 +1,13 @@
 #include "core/machine_identity.h"
 
 #include "core/kept_uuid.h"
+#include "core/layer.h"
 #include "platform/defaults.h"
 #include "platform/machine_info.h"
 
 #include <QCryptographicHash>
 
-namespace nivola {
+namespace nivola::core {
 
 using namespace Qt::StringLiterals;
 
@@ -73,4 +74,4 @@ const QMap<QString, QString>& computerDescription()
     return description;
 }
 
-} // namespace nivola
+} // namespace nivola::core

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "core/layer.h"
+
 #include <QMap>
 #include <QString>
 #include <optional>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Defaults;
 class MachineInfo;
+} // namespace nivola::platform
+
+namespace nivola::core {
 
 // The stable, anonymous identifier of this computer: 64 lower-case hexadecimal digits, the
 // SHA-256 of "nivola:" and the machine's identifier, so it survives a reinstall and lost
@@ -29,4 +33,4 @@ std::optional<QString> macModelName(const MachineInfo& machine);
 const QMap<QString, QString>& computerDescription();
 QMap<QString, QString> describeComputer(const MachineInfo& machine);
 
-} // namespace nivola
+} // namespace nivola::core

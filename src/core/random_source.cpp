@@ -1,8 +1,10 @@
 #include "core/random_source.h"
 
+#include "core/layer.h"
+
 #include <cmath>
 
-namespace nivola {
+namespace nivola::core {
 
 double SeededRandom::uniform(double low, double high)
 {
@@ -16,4 +18,4 @@ RandomSource& RandomSource::system()
     return source;
 }
 
-} // namespace nivola
+} // namespace nivola::core

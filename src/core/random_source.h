@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/layer.h"
+
 #include <cstdint>
 #include <random>
 
-namespace nivola {
+namespace nivola::core {
 
 // Random numbers. The program's source is seeded from the system; tests hand in their own.
 class RandomSource {
@@ -31,4 +33,4 @@ private:
     std::mt19937_64 m_engine;
 };
 
-} // namespace nivola
+} // namespace nivola::core

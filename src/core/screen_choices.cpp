@@ -1,8 +1,10 @@
 #include "core/screen_choices.h"
 
+#include "core/layer.h"
+
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::core {
 
 std::vector<ScreenChoice> screenChoices()
 {
@@ -44,4 +46,4 @@ std::optional<Display> mainDisplay(const std::vector<Display>& displays, const s
     return *found;
 }
 
-} // namespace nivola
+} // namespace nivola::core

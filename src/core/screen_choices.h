@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/layer.h"
 #include "platform/display.h"
 
 #include <QString>
@@ -7,7 +8,7 @@
 #include <set>
 #include <vector>
 
-namespace nivola {
+namespace nivola::core {
 
 // A screen as the screen pickers offer it.
 struct ScreenChoice {
@@ -27,4 +28,4 @@ std::vector<Display> weatherDisplays(const std::vector<Display>& displays, const
 // while `mainScreen` is absent.
 std::optional<Display> mainDisplay(const std::vector<Display>& displays, const std::optional<QString>& mainScreen);
 
-} // namespace nivola
+} // namespace nivola::core

@@ -1,32 +1,37 @@
 #pragma once
 
+#include "core/layer.h"
 #include "platform/case_names.h"
 
-namespace nivola {
+namespace nivola::core {
 
 // The weather effects, stored and sent by their names; an absent value means no effect.
 enum class ScreenWeather { snow, rain, sakura, leaves, fireflies, starfall };
 
+} // namespace nivola::core
+
+namespace nivola::platform {
+
 template <>
-struct CaseNames<ScreenWeather> {
-    static constexpr const char* name(ScreenWeather weather)
+struct CaseNames<core::ScreenWeather> {
+    static constexpr const char* name(core::ScreenWeather weather)
     {
         switch (weather) {
-        case ScreenWeather::snow:
+        case core::ScreenWeather::snow:
             return "snow";
-        case ScreenWeather::rain:
+        case core::ScreenWeather::rain:
             return "rain";
-        case ScreenWeather::sakura:
+        case core::ScreenWeather::sakura:
             return "sakura";
-        case ScreenWeather::leaves:
+        case core::ScreenWeather::leaves:
             return "leaves";
-        case ScreenWeather::fireflies:
+        case core::ScreenWeather::fireflies:
             return "fireflies";
-        case ScreenWeather::starfall:
+        case core::ScreenWeather::starfall:
             return "starfall";
         }
         return nullptr;
     }
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,10 +1,11 @@
 #include "core/service_addresses.h"
 
 #include "core/core_log.h"
+#include "core/layer.h"
 
 #include <QHostAddress>
 
-namespace nivola {
+namespace nivola::core {
 
 using namespace Qt::StringLiterals;
 
@@ -69,4 +70,4 @@ QString apiProductionHost(const QProcessEnvironment& environment)
     return QUrl(QString::fromUtf8(NIVOLA_API_BASE)).host();
 }
 
-} // namespace nivola
+} // namespace nivola::core

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/layer.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QUrl>
 
-namespace nivola {
+namespace nivola::core {
 
 // The addresses of the program's services. Each is a setting of the build (a CMake cache
 // variable, empty unless the build sets it) that an environment variable of the same name
@@ -26,4 +28,4 @@ QUrl apiBackup(const QProcessEnvironment& environment = QProcessEnvironment::sys
 // A build pointed at another API host (a test server) so has no backup.
 QString apiProductionHost(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
-} // namespace nivola
+} // namespace nivola::core

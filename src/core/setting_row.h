@@ -1,14 +1,17 @@
 #pragma once
 
+#include "core/layer.h"
 #include "core/stored_form.h"
 
 #include <QAnyStringView>
 #include <type_traits>
 #include <utility>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Defaults;
+} // namespace nivola::platform
+
+namespace nivola::core {
 
 // A type with a StoredForm of its own.
 template <typename T>
@@ -128,4 +131,4 @@ struct SettingRow {
     void (*write)(Defaults&, QAnyStringView key, const Value& value) = nullptr;
 };
 
-} // namespace nivola
+} // namespace nivola::core

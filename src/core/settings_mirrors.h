@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/layer.h"
 #include "core/visitor_set.h"
 
 #include <atomic>
 
-namespace nivola {
+namespace nivola::core {
 
 // Process-wide copies of four settings, for code that holds no reference to the settings
 // store. The store writes them when it loads and whenever the setting is assigned; they are
@@ -15,4 +16,4 @@ inline std::atomic<VisitorSet> currentVisitorsAway{VisitorSet{}};
 inline std::atomic<bool> currentOftenVisits{false};
 inline std::atomic<bool> currentAcrossScreens{true};
 
-} // namespace nivola
+} // namespace nivola::core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/layer.h"
 #include "platform/case_names.h"
 #include "platform/defaults.h"
 
@@ -10,7 +11,7 @@
 #include <string>
 #include <type_traits>
 
-namespace nivola {
+namespace nivola::core {
 
 // An enumeration stored by its case names.
 template <typename E>
@@ -113,4 +114,4 @@ struct StoredForm<std::optional<QString>> {
     }
 };
 
-} // namespace nivola
+} // namespace nivola::core

@@ -1,9 +1,10 @@
 #include "core/titles.h"
 
 #include "core/language_choice.h"
+#include "core/layer.h"
 #include "texts/strings.h"
 
-namespace nivola {
+namespace nivola::core {
 
 namespace {
 
@@ -94,4 +95,4 @@ QString title(Wind wind)
     return {};
 }
 
-} // namespace nivola
+} // namespace nivola::core

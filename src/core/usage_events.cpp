@@ -1,11 +1,12 @@
 #include "core/usage_events.h"
 
+#include "core/layer.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 
 #include <cmath>
 
-namespace nivola {
+namespace nivola::core {
 
 using namespace Qt::StringLiterals;
 
@@ -103,4 +104,4 @@ QString UsageEvents::currentPlace() const
     return m_currentPlace;
 }
 
-} // namespace nivola
+} // namespace nivola::core

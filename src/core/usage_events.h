@@ -1,14 +1,18 @@
 #pragma once
 
+#include "core/layer.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <mutex>
 #include <optional>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
 class Defaults;
+} // namespace nivola::platform
+
+namespace nivola::core {
 
 // An error as the error report describes it.
 struct ReportedError {
@@ -68,4 +72,4 @@ private:
     std::optional<double> m_placeEnteredAt; // media seconds
 };
 
-} // namespace nivola
+} // namespace nivola::core

@@ -2,6 +2,7 @@
 
 #include "core/kept_uuid.h"
 #include "core/launch_info.h"
+#include "core/layer.h"
 #include "platform/defaults.h"
 #include "platform/machine_info.h"
 #include "platform/preferred_languages.h"
@@ -12,7 +13,7 @@
 #include <QTimeZone>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::core {
 
 using namespace Qt::StringLiterals;
 
@@ -75,4 +76,4 @@ QString screenSizeText(const QScreen& screen)
     return u"%1x%2@%3"_s.arg(size.width()).arg(size.height()).arg(qint64(screen.devicePixelRatio()));
 }
 
-} // namespace nivola
+} // namespace nivola::core

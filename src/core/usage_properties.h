@@ -1,14 +1,18 @@
 #pragma once
 
+#include "core/layer.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <optional>
 
 class QScreen;
 
-namespace nivola {
-
+namespace nivola::platform {
 class Defaults;
+} // namespace nivola::platform
+
+namespace nivola::core {
 
 // The install identifier of the usage events: a random UUID text kept under "analyticsID" in
 // `defaults`, made on the first call. Safe from any thread.
@@ -23,4 +27,4 @@ QVariantMap superProperties(Defaults& defaults, const std::optional<QString>& mo
 // A screen's size in points and its scale: "1920x1080@1".
 QString screenSizeText(const QScreen& screen);
 
-} // namespace nivola
+} // namespace nivola::core

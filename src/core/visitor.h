@@ -1,32 +1,37 @@
 #pragma once
 
+#include "core/layer.h"
 #include "platform/case_names.h"
 
-namespace nivola {
+namespace nivola::core {
 
 // The kinds of visitors, stored by their names. The order is the order of their reports.
 enum class Visitor { santa, snowmen, elves, yeti, plough, train };
 
+} // namespace nivola::core
+
+namespace nivola::platform {
+
 template <>
-struct CaseNames<Visitor> {
-    static constexpr const char* name(Visitor visitor)
+struct CaseNames<core::Visitor> {
+    static constexpr const char* name(core::Visitor visitor)
     {
         switch (visitor) {
-        case Visitor::santa:
+        case core::Visitor::santa:
             return "santa";
-        case Visitor::snowmen:
+        case core::Visitor::snowmen:
             return "snowmen";
-        case Visitor::elves:
+        case core::Visitor::elves:
             return "elves";
-        case Visitor::yeti:
+        case core::Visitor::yeti:
             return "yeti";
-        case Visitor::plough:
+        case core::Visitor::plough:
             return "plough";
-        case Visitor::train:
+        case core::Visitor::train:
             return "train";
         }
         return nullptr;
     }
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/layer.h"
 #include "core/visitor.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
 
-namespace nivola {
+namespace nivola::core {
 
 // A set of visitor kinds. Small and trivially copyable, so it can be mirrored in an atomic.
 class VisitorSet {
@@ -42,4 +43,4 @@ private:
     std::uint8_t m_bits = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::core

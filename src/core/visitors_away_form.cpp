@@ -1,11 +1,12 @@
 #include "core/visitors_away_form.h"
 
+#include "core/layer.h"
 #include "platform/defaults.h"
 
 #include <QStringList>
 #include <string>
 
-namespace nivola {
+namespace nivola::core {
 
 namespace {
 
@@ -69,4 +70,4 @@ void VisitorsAwayForm::sendElvesAwayOnce(Defaults& defaults, QAnyStringView key)
     }
 }
 
-} // namespace nivola
+} // namespace nivola::core

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/layer.h"
 #include "core/visitor_set.h"
 
 #include <QAnyStringView>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Defaults;
+} // namespace nivola::platform
+
+namespace nivola::core {
 
 // How the set of visitors sent away is kept in the user's defaults: the key holds the names of
 // every visitor in it but the train, sorted; the train has the Boolean "trainVisits" of its own,
@@ -21,4 +24,4 @@ struct VisitorsAwayForm {
     static void sendElvesAwayOnce(Defaults& defaults, QAnyStringView key);
 };
 
-} // namespace nivola
+} // namespace nivola::core

@@ -1,38 +1,47 @@
 #pragma once
 
+#include "core/layer.h"
 #include "platform/case_names.h"
 
 #include <atomic>
 
-namespace nivola {
+namespace nivola::core {
 
 // The chosen wind, stored by its name.
 enum class Wind { none, gentleLeft, strongLeft, gentleRight, strongRight, changing };
 
+} // namespace nivola::core
+
+namespace nivola::platform {
+
 template <>
-struct CaseNames<Wind> {
-    static constexpr const char* name(Wind wind)
+struct CaseNames<core::Wind> {
+    static constexpr const char* name(core::Wind wind)
     {
         switch (wind) {
-        case Wind::none:
+        case core::Wind::none:
             return "none";
-        case Wind::gentleLeft:
+        case core::Wind::gentleLeft:
             return "gentleLeft";
-        case Wind::strongLeft:
+        case core::Wind::strongLeft:
             return "strongLeft";
-        case Wind::gentleRight:
+        case core::Wind::gentleRight:
             return "gentleRight";
-        case Wind::strongRight:
+        case core::Wind::strongRight:
             return "strongRight";
-        case Wind::changing:
+        case core::Wind::changing:
             return "changing";
         }
         return nullptr;
     }
 };
 
+} // namespace nivola::platform
+
+namespace nivola::core {
+
 // The process-wide mirror of the wind setting. Written on the GUI thread by the settings store,
 // read every frame by the particle fields on the render threads.
 inline std::atomic<Wind> currentWind{Wind::none};
 
-} // namespace nivola
+} // namespace nivola::core

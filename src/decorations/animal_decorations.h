@@ -1,8 +1,12 @@
 #pragma once
 
-namespace nivola {
+#include "decorations/layer.h"
 
+namespace nivola::kit {
 class Canvas;
+} // namespace nivola::kit
+
+namespace nivola::decorations {
 
 // The animal decorations, each in its kind's natural coordinates, and the reindeer's glowing
 // nose, a moving part of its own: its body has none.
@@ -14,4 +18,4 @@ void drawPolarBear(Canvas& canvas);
 void drawFox(Canvas& canvas);
 void drawOwl(Canvas& canvas);
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -2,9 +2,10 @@
 
 #include "decorations/decoration_palette.h"
 #include "decorations/drawing_kit.h"
+#include "decorations/layer.h"
 #include "kit/figure/rgb.h"
 
-namespace nivola {
+namespace nivola::decorations {
 
 void fillFur(Canvas& canvas, const FigurePath& shape, const Fur& fur, double left, double right)
 {
@@ -31,4 +32,4 @@ void drawScarf(Canvas& canvas, const QRectF& band, QPointF tail, const QColor& c
         canvas.fill(FigurePath::rect({tail.x(), tail.y() + stripe, 9, 2}), Palette::snow());
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

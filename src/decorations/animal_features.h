@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decorations/layer.h"
 #include "kit/figure/canvas.h"
 
 #include <QColor>
@@ -7,7 +8,7 @@
 #include <array>
 #include <initializer_list>
 
-namespace nivola {
+namespace nivola::decorations {
 
 // What several animals share.
 
@@ -23,4 +24,4 @@ void drawCheeks(Canvas& canvas, std::initializer_list<double> xs, double y);
 // A scarf: the band round the neck and a striped tail hanging from (tailX, tailY).
 void drawScarf(Canvas& canvas, const QRectF& band, QPointF tail, const QColor& colour);
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -4,6 +4,7 @@
 #include "decorations/decoration_panel.h"
 #include "decorations/decoration_picker.h"
 #include "decorations/decorations.h"
+#include "decorations/layer.h"
 #include "platform/desk_window.h"
 #include "platform/global_pointer.h"
 #include "platform/outside_clicks.h"
@@ -16,7 +17,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace nivola {
+namespace nivola::decorations {
 
 namespace {
 
@@ -165,4 +166,4 @@ std::optional<QPointF> DecoratePanel::pointer() const
     return reading->position;
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decorations/decoration_screen.h"
+#include "decorations/layer.h"
 #include "platform/coordinate_space.h"
 
 #include <QImage>
@@ -12,13 +13,19 @@
 
 class QWidget;
 
-namespace nivola {
+namespace nivola::core {
+class UsageEvents;
+} // namespace nivola::core
 
-class Decorations;
+namespace nivola::platform {
 class InputState;
 class OutsideClicks;
-class UsageEvents;
 class WindowLevels;
+} // namespace nivola::platform
+
+namespace nivola::decorations {
+
+class Decorations;
 
 // The decoration picker: a panel above everything, under the top of the screen the pointer is
 // on, from which the user hangs decorations. It takes the keyboard while open, closes on Escape,
@@ -75,4 +82,4 @@ private:
     QRectF m_frame;
 };
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -3,12 +3,13 @@
 #include "decorations/animal_decorations.h"
 #include "decorations/decoration_palette.h"
 #include "decorations/hanging_ornaments.h"
+#include "decorations/layer.h"
 #include "decorations/lights_drawing.h"
 #include "decorations/standing_decorations.h"
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
 
-namespace nivola {
+namespace nivola::decorations {
 
 void drawDecorationBody(Decoration kind, Canvas& canvas, std::optional<Stretch> stretch)
 {
@@ -90,4 +91,4 @@ void drawDecorationBody(Decoration kind, Canvas& canvas, std::optional<Stretch> 
     }
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

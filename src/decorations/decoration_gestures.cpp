@@ -1,10 +1,12 @@
 #include "decorations/decoration_gestures.h"
 
+#include "decorations/layer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace nivola::decorationGestures {
+namespace nivola::decorations::decorationGestures {
 
 namespace {
 
@@ -106,4 +108,4 @@ QRectF pulledFrame(GripSide side, const QRectF& frame, const Stretch& from, cons
     return {x, y, outer.width(), outer.height()};
 }
 
-} // namespace nivola::decorationGestures
+} // namespace nivola::decorations::decorationGestures

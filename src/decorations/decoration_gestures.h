@@ -1,13 +1,14 @@
 #pragma once
 
 #include "decorations/decoration_kind.h"
+#include "decorations/layer.h"
 
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
 
-namespace nivola {
+namespace nivola::decorations {
 
 // The grips of a placed decoration: the lights' two ends and middle, every other kind's corner
 // (resize) and turn grip. Their order is the order of the view's grip layers.
@@ -48,4 +49,4 @@ QRectF pulledFrame(GripSide side, const QRectF& frame, const Stretch& from, cons
 
 } // namespace decorationGestures
 
-} // namespace nivola
+} // namespace nivola::decorations

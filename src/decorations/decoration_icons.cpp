@@ -1,6 +1,7 @@
 #include "decorations/decoration_icons.h"
 
 #include "decorations/decoration_pictures.h"
+#include "decorations/layer.h"
 #include "kit/figure/canvas.h"
 
 #include <QPainter>
@@ -8,7 +9,7 @@
 #include <cmath>
 #include <map>
 
-namespace nivola {
+namespace nivola::decorations {
 
 namespace {
 
@@ -56,4 +57,4 @@ const QImage& DecorationIcons::menuIcon()
     return picture;
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

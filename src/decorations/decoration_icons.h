@@ -1,10 +1,11 @@
 #pragma once
 
 #include "decorations/decoration_kind.h"
+#include "decorations/layer.h"
 
 #include <QImage>
 
-namespace nivola {
+namespace nivola::decorations {
 
 // The still pictures the picker, the tray menu and other screens show, each made on its first
 // request and kept for the life of the process. GUI thread only.
@@ -20,4 +21,4 @@ public:
     static const QImage& menuIcon();
 };
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,12 +1,13 @@
 #include "decorations/decoration_kind.h"
 
+#include "decorations/layer.h"
 #include "texts/strings.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::decorations {
 
 namespace {
 
@@ -132,4 +133,4 @@ DecorationPivot decorationPivot(Decoration kind, std::optional<Stretch> stretch)
     return {{geometry.pivotX, geometry.pivotY}, geometry.amplitude};
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

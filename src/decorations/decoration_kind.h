@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_record.h"
+#include "decorations/layer.h"
 #include "platform/case_names.h"
 #include "texts/language.h"
 
@@ -9,7 +10,7 @@
 #include <QString>
 #include <optional>
 
-namespace nivola {
+namespace nivola::decorations {
 
 // The kinds of decoration a user can hang on the desktop. Stored by their case names; the order
 // of the cases is the picker's grid order, so it never changes.
@@ -40,63 +41,71 @@ enum class Decoration {
     owl
 };
 
+} // namespace nivola::decorations
+
+namespace nivola::platform {
+
 template <>
-struct CaseNames<Decoration> {
-    static constexpr const char* name(Decoration kind)
+struct CaseNames<decorations::Decoration> {
+    static constexpr const char* name(decorations::Decoration kind)
     {
         switch (kind) {
-        case Decoration::lights:
+        case decorations::Decoration::lights:
             return "lights";
-        case Decoration::candle:
+        case decorations::Decoration::candle:
             return "candle";
-        case Decoration::redBauble:
+        case decorations::Decoration::redBauble:
             return "redBauble";
-        case Decoration::goldBauble:
+        case decorations::Decoration::goldBauble:
             return "goldBauble";
-        case Decoration::star:
+        case decorations::Decoration::star:
             return "star";
-        case Decoration::wreath:
+        case decorations::Decoration::wreath:
             return "wreath";
-        case Decoration::stocking:
+        case decorations::Decoration::stocking:
             return "stocking";
-        case Decoration::candyCane:
+        case decorations::Decoration::candyCane:
             return "candyCane";
-        case Decoration::gift:
+        case decorations::Decoration::gift:
             return "gift";
-        case Decoration::bells:
+        case decorations::Decoration::bells:
             return "bells";
-        case Decoration::gingerbread:
+        case decorations::Decoration::gingerbread:
             return "gingerbread";
-        case Decoration::holly:
+        case decorations::Decoration::holly:
             return "holly";
-        case Decoration::santaHat:
+        case decorations::Decoration::santaHat:
             return "santaHat";
-        case Decoration::snowGlobe:
+        case decorations::Decoration::snowGlobe:
             return "snowGlobe";
-        case Decoration::cocoa:
+        case decorations::Decoration::cocoa:
             return "cocoa";
-        case Decoration::boat:
+        case decorations::Decoration::boat:
             return "boat";
-        case Decoration::campfire:
+        case decorations::Decoration::campfire:
             return "campfire";
-        case Decoration::reindeer:
+        case decorations::Decoration::reindeer:
             return "reindeer";
-        case Decoration::greenGift:
+        case decorations::Decoration::greenGift:
             return "greenGift";
-        case Decoration::penguin:
+        case decorations::Decoration::penguin:
             return "penguin";
-        case Decoration::koala:
+        case decorations::Decoration::koala:
             return "koala";
-        case Decoration::polarBear:
+        case decorations::Decoration::polarBear:
             return "polarBear";
-        case Decoration::fox:
+        case decorations::Decoration::fox:
             return "fox";
-        case Decoration::owl:
+        case decorations::Decoration::owl:
             return "owl";
         }
         return nullptr;
     }
 };
+
+} // namespace nivola::platform
+
+namespace nivola::decorations {
 
 // Every kind in case order: allCases<Decoration>(). Its stored name: rawValue(kind); the kind of
 // a stored name: caseNamed<Decoration>(text) (platform/case_names.h).
@@ -137,11 +146,20 @@ struct Stretch {
     bool operator==(const Stretch&) const = default;
 };
 
+} // namespace nivola::decorations
+
+namespace nivola::core {
+
 template <>
-struct JsonRecord<Stretch> {
-    static constexpr auto fields = std::tuple{jsonField("length", &Stretch::length), jsonField("dip", &Stretch::dip),
-        jsonField("rise", &Stretch::rise), jsonField("shift", &Stretch::shift)};
+struct JsonRecord<decorations::Stretch> {
+    static constexpr auto fields
+        = std::tuple{jsonField("length", &decorations::Stretch::length), jsonField("dip", &decorations::Stretch::dip),
+            jsonField("rise", &decorations::Stretch::rise), jsonField("shift", &decorations::Stretch::shift)};
 };
+
+} // namespace nivola::core
+
+namespace nivola::decorations {
 
 // The lowest and highest height of a hanging string relative to its left end (the left end at 0,
 // the right end at `rise`): low ≤ 0 ≤ high, and high ≥ rise.
@@ -177,4 +195,4 @@ QSizeF decorationSize(Decoration kind, std::optional<Stretch> stretch = std::nul
 QSizeF decorationCanvasSize(Decoration kind, std::optional<Stretch> stretch = std::nullopt);
 DecorationPivot decorationPivot(Decoration kind, std::optional<Stretch> stretch = std::nullopt);
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,10 +1,11 @@
 #include "decorations/decoration_level.h"
 
 #include "decorations/decoration_kind.h"
+#include "decorations/layer.h"
 
 #include <algorithm>
 
-namespace nivola::decorationLevel {
+namespace nivola::decorations::decorationLevel {
 
 std::vector<QRectF> dockAreas(const DecorationScreens& screens)
 {
@@ -36,4 +37,4 @@ FigurePlace placeFor(const QRectF& frame, const std::vector<QRectF>& dockAreas)
     return overDockArea ? FigurePlace::overDock : FigurePlace::desktop;
 }
 
-} // namespace nivola::decorationLevel
+} // namespace nivola::decorations::decorationLevel

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "decorations/decoration_screen.h"
+#include "decorations/layer.h"
 #include "deskkit/desk_figure_panel.h"
 
 #include <QRectF>
 #include <vector>
 
-namespace nivola {
+namespace nivola::decorations {
 
 // Where a decoration's panel stands: just above the desktop, behind every application window,
 // except where its drawing overlaps a dock's band, where it rises just above the dock.
@@ -23,4 +24,4 @@ FigurePlace placeFor(const QRectF& frame, const std::vector<QRectF>& dockAreas);
 
 } // namespace decorationLevel
 
-} // namespace nivola
+} // namespace nivola::decorations

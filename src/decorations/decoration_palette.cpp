@@ -1,8 +1,9 @@
 #include "decorations/decoration_palette.h"
 
+#include "decorations/layer.h"
 #include "kit/figure/rgb.h"
 
-namespace nivola {
+namespace nivola::decorations {
 
 namespace {
 
@@ -76,4 +77,4 @@ ColourStops Palette::atSheenStops(const Sheen& sheen)
     return stops;
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

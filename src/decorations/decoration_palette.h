@@ -1,11 +1,12 @@
 #pragma once
 
+#include "decorations/layer.h"
 #include "kit/figure/gradient.h"
 
 #include <QColor>
 #include <array>
 
-namespace nivola {
+namespace nivola::decorations {
 
 // The colours the decorations share, and the two sheens that give metal and lacquer their shine.
 struct Palette {
@@ -29,4 +30,4 @@ struct Palette {
     static ColourStops atSheenStops(const Sheen& sheen);
 };
 
-} // namespace nivola
+} // namespace nivola::decorations

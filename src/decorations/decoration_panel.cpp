@@ -3,6 +3,7 @@
 #include "core/language_choice.h"
 #include "decorations/decoration_level.h"
 #include "decorations/decoration_view.h"
+#include "decorations/layer.h"
 #include "platform/coordinate_space.h"
 #include "texts/language.h"
 #include "texts/strings.h"
@@ -15,7 +16,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace nivola {
+namespace nivola::decorations {
 
 DecorationPanel::DecorationPanel(DecorationView& view, const FigureWindow::Services& services,
     const CoordinateSpace& space, const std::vector<QRectF>& dockAreas)
@@ -171,4 +172,4 @@ const QCursor& DecorationPanel::turningCursor()
     return cursor;
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decorations/layer.h"
 #include "deskkit/desk_figure_panel.h"
 #include "kit/figure/figure_window.h"
 
@@ -9,9 +10,12 @@
 
 class QCursor;
 
-namespace nivola {
-
+namespace nivola::platform {
 class CoordinateSpace;
+} // namespace nivola::platform
+
+namespace nivola::decorations {
+
 class DecorationView;
 
 // The desk window of one placed decoration, showing its view's layers: just above the desktop,
@@ -64,4 +68,4 @@ private:
     bool m_ignoresMouse = true;
 };
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -2,10 +2,11 @@
 
 #include "decorations/animal_decorations.h"
 #include "decorations/hanging_ornaments.h"
+#include "decorations/layer.h"
 #include "decorations/lights_drawing.h"
 #include "decorations/standing_decorations.h"
 
-namespace nivola {
+namespace nivola::decorations {
 
 namespace {
 
@@ -72,4 +73,4 @@ std::vector<DecorationPart> decorationParts(Decoration kind, std::optional<Stret
     }
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "decorations/decoration_kind.h"
+#include "decorations/layer.h"
 
 #include <QPointF>
 #include <functional>
 #include <optional>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::kit {
 class Canvas;
+} // namespace nivola::kit
+
+namespace nivola::decorations {
 
 // One moving part of a decoration (a blinking half of the bulbs, a flame, a glow, steam, a
 // spark), drawn on a layer of its own so the view can animate it over the still body.
@@ -41,4 +44,4 @@ struct DecorationPart {
 // only to the lights (the default Stretch when none).
 std::vector<DecorationPart> decorationParts(Decoration kind, std::optional<Stretch> stretch = std::nullopt);
 
-} // namespace nivola
+} // namespace nivola::decorations

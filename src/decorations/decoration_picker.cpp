@@ -4,6 +4,7 @@
 #include "core/language_choice.h"
 #include "decorations/decoration_icons.h"
 #include "decorations/decorations.h"
+#include "decorations/layer.h"
 #include "texts/language.h"
 #include "texts/strings.h"
 
@@ -12,7 +13,7 @@
 #include <QPainterPath>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::decorations {
 
 namespace {
 
@@ -273,4 +274,4 @@ void DecorationPicker::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decorations/decoration_kind.h"
+#include "decorations/layer.h"
 
 #include <QImage>
 #include <QRectF>
@@ -8,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-namespace nivola {
+namespace nivola::decorations {
 
 class Decorations;
 
@@ -65,4 +66,4 @@ private:
     bool m_treeHovered = false;
 };
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -2,12 +2,13 @@
 
 #include "decorations/decoration_drawing.h"
 #include "decorations/decoration_part.h"
+#include "decorations/layer.h"
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
 
 #include <cmath>
 
-namespace nivola {
+namespace nivola::decorations {
 
 namespace {
 
@@ -118,4 +119,4 @@ DecorationMask decorationMask(Decoration kind, std::optional<Stretch> stretch)
     return mask;
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "decorations/decoration_kind.h"
+#include "decorations/layer.h"
 
 #include <QImage>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::decorations {
 
 struct DecorationPart;
 
@@ -40,4 +41,4 @@ struct DecorationMask {
 
 DecorationMask decorationMask(Decoration kind, std::optional<Stretch> stretch = std::nullopt);
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,11 +1,12 @@
 #include "decorations/decoration_screen.h"
 
+#include "decorations/layer.h"
 #include "platform/coordinate_space.h"
 #include "platform/display.h"
 
 #include <QScreen>
 
-namespace nivola {
+namespace nivola::decorations {
 
 DecorationScreens currentDecorationScreens()
 {
@@ -16,4 +17,4 @@ DecorationScreens currentDecorationScreens()
     return screens;
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decorations/layer.h"
 #include "deskkit/desk_screen.h"
 
 #include <QRectF>
@@ -7,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::decorations {
 
 // One screen as the decorations see it: the desk's screen (global points, origin at the bottom
 // left of the first screen, y up) with its identity and scale.
@@ -22,4 +23,4 @@ using DecorationScreens = std::vector<DecorationScreen>;
 // The screens of the running application, each with its identity.
 DecorationScreens currentDecorationScreens();
 
-} // namespace nivola
+} // namespace nivola::decorations

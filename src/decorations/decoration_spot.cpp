@@ -1,9 +1,11 @@
 #include "decorations/decoration_spot.h"
 
+#include "decorations/layer.h"
+
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::decorations {
 
 namespace {
 
@@ -72,4 +74,4 @@ bool spotOnScreen(const DecorationSpot& spot, const DecorationScreens& screens)
     return screenHolding({spot.x, spot.y}, screens) != nullptr;
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -2,12 +2,13 @@
 
 #include "core/json_record.h"
 #include "decorations/decoration_screen.h"
+#include "decorations/layer.h"
 
 #include <QPointF>
 #include <QString>
 #include <optional>
 
-namespace nivola {
+namespace nivola::decorations {
 
 // Where a decoration belongs: its centre in global points, and the screen it belongs to with
 // the centre's offset from that screen's top-left corner, so it keeps its place on its screen
@@ -33,4 +34,4 @@ QPointF keepOnScreen(QPointF point, const DecorationScreens& screens);
 // point.
 bool spotOnScreen(const DecorationSpot& spot, const DecorationScreens& screens);
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -3,6 +3,7 @@
 #include "core/random_source.h"
 #include "decorations/decoration_panel.h"
 #include "decorations/decoration_part.h"
+#include "decorations/layer.h"
 #include "kit/figure/layer.h"
 
 #include <QPainter>
@@ -11,7 +12,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::decorations {
 
 namespace {
 
@@ -634,4 +635,4 @@ void DecorationView::takeDown()
         remove(QStringLiteral("menu"));
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

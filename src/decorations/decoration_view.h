@@ -3,6 +3,7 @@
 #include "decorations/decoration_gestures.h"
 #include "decorations/decoration_kind.h"
 #include "decorations/decoration_pictures.h"
+#include "decorations/layer.h"
 #include "kit/figure/keyframe_track.h"
 #include "kit/figure/layer_tree.h"
 #include "kit/figure/spring_animation.h"
@@ -19,11 +20,17 @@
 class QColor;
 class QPainter;
 
-namespace nivola {
+namespace nivola::core {
+class RandomSource;
+} // namespace nivola::core
+
+namespace nivola::kit {
+class Layer;
+} // namespace nivola::kit
+
+namespace nivola::decorations {
 
 class DecorationPanel;
-class Layer;
-class RandomSource;
 
 // The clockwise arrow of the turn grip and the turning cursor, filling `box` (y down).
 void drawTurnArrow(QPainter& painter, const QRectF& box, const QColor& colour);
@@ -215,4 +222,4 @@ private:
     std::optional<Tween> m_hoverScale;
 };
 
-} // namespace nivola
+} // namespace nivola::decorations

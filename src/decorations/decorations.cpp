@@ -6,6 +6,7 @@
 #include "decorations/decoration_panel.h"
 #include "decorations/decoration_view.h"
 #include "decorations/free_spot.h"
+#include "decorations/layer.h"
 #include "platform/clock.h"
 #include "platform/global_pointer.h"
 #include "platform/window_list.h"
@@ -16,7 +17,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::decorations {
 
 using namespace Qt::StringLiterals;
 
@@ -515,4 +516,4 @@ double Decorations::renderScale() const
     return scale;
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -3,6 +3,7 @@
 #include "decorations/decoration_kind.h"
 #include "decorations/decoration_screen.h"
 #include "decorations/decoration_spot.h"
+#include "decorations/layer.h"
 #include "decorations/saved_decoration.h"
 #include "deskkit/desk_clock.h"
 #include "kit/figure/figure_window.h"
@@ -15,17 +16,23 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::core {
+class RandomSource;
+class UsageEvents;
+} // namespace nivola::core
 
+namespace nivola::platform {
 class ClockTimer;
 class Clock;
 class Defaults;
+class InputState;
+class WindowList;
+} // namespace nivola::platform
+
+namespace nivola::decorations {
+
 class DecorationPanel;
 class DecorationView;
-class InputState;
-class RandomSource;
-class UsageEvents;
-class WindowList;
 
 // The decorations hung on the desktop, at most 30: each a view in a panel of its own, placed
 // from the picker, saved under "decorations" after every change the user makes and placed again
@@ -138,4 +145,4 @@ private:
     std::vector<QRectF> m_dockAreas;
 };
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,7 +1,9 @@
 #include "decorations/decorations_log.h"
 
-namespace nivola {
+#include "decorations/layer.h"
+
+namespace nivola::decorations {
 
 Q_LOGGING_CATEGORY(lcDecorations, "nivola.decorations")
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "decorations/layer.h"
+
 #include <QLoggingCategory>
 
-namespace nivola {
+namespace nivola::decorations {
 
 Q_DECLARE_LOGGING_CATEGORY(lcDecorations)
 
-} // namespace nivola
+} // namespace nivola::decorations

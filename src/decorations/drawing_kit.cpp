@@ -1,12 +1,13 @@
 #include "decorations/drawing_kit.h"
 
 #include "decorations/decoration_palette.h"
+#include "decorations/layer.h"
 #include "kit/figure/rgb.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::decorations {
 
 ColourStops evenStops(std::initializer_list<QColor> colours)
 {
@@ -156,4 +157,4 @@ void drawPuffBall(Canvas& canvas, QPointF centre, double ringRadius, double puff
     canvas.fill(FigurePath::circle(centre, coreRadius), colour);
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

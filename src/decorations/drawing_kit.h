@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decorations/layer.h"
 #include "kit/figure/canvas.h"
 #include "kit/figure/figure_path.h"
 #include "kit/figure/gradient.h"
@@ -8,7 +9,7 @@
 #include <QPointF>
 #include <initializer_list>
 
-namespace nivola {
+namespace nivola::decorations {
 
 // The helpers every decoration drawing shares. Points are natural coordinates, y up; a shape
 // filled with a gradient is clipped to the shape, linear gradients run on past both ends and
@@ -63,4 +64,4 @@ void drawHollySprig(Canvas& canvas);
 void drawPuffBall(Canvas& canvas, QPointF centre, double ringRadius, double puffRadius, int count, double coreRadius,
     const QColor& colour);
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,9 +1,10 @@
 #include "decorations/decoration_palette.h"
 #include "decorations/drawing_kit.h"
+#include "decorations/layer.h"
 #include "decorations/standing_decorations.h"
 #include "kit/figure/rgb.h"
 
-namespace nivola {
+namespace nivola::decorations {
 
 namespace {
 
@@ -140,4 +141,4 @@ void drawSpark(Canvas& canvas, double x)
     canvas.fill(FigurePath::ellipse({x - 1.3, sparkHeight - 1.3, 2.6, 2.6}), rgb(1, 0.92, 0.6));
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

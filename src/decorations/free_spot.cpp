@@ -1,11 +1,12 @@
 #include "decorations/free_spot.h"
 
 #include "core/random_source.h"
+#include "decorations/layer.h"
 
 #include <algorithm>
 #include <optional>
 
-namespace nivola {
+namespace nivola::decorations {
 
 namespace {
 
@@ -72,4 +73,4 @@ QPointF freeSpot(const FreeSpotAsk& ask, RandomSource& random)
     return *best;
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "decorations/layer.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::core {
 class RandomSource;
+} // namespace nivola::core
+
+namespace nivola::decorations {
 
 // A rectangle a new decoration keeps clear of, with how much covering it counts.
 struct KeepClear {
@@ -31,4 +35,4 @@ constexpr double placedDecorationWeight = 1;
 // the weighted area of the rectangles it would cover; the first try that covers none is taken.
 QPointF freeSpot(const FreeSpotAsk& ask, RandomSource& random);
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -2,13 +2,14 @@
 
 #include "decorations/decoration_palette.h"
 #include "decorations/drawing_kit.h"
+#include "decorations/layer.h"
 #include "kit/figure/rgb.h"
 
 #include <array>
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::decorations {
 
 namespace {
 
@@ -202,4 +203,4 @@ void drawBells(Canvas& canvas)
     scaledAt(canvas, {43, 68}, 0.75, [&] { drawBow(canvas, ribbonRed, Palette::darkRed()); });
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

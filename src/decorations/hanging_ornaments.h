@@ -1,10 +1,14 @@
 #pragma once
 
+#include "decorations/layer.h"
+
 #include <QColor>
 
-namespace nivola {
-
+namespace nivola::kit {
 class Canvas;
+} // namespace nivola::kit
+
+namespace nivola::decorations {
 
 // The ornaments that hang, each in its kind's natural coordinates.
 void drawBauble(Canvas& canvas, const QColor& trim, const QColor& ball);
@@ -15,4 +19,4 @@ void drawStocking(Canvas& canvas);
 void drawCandyCane(Canvas& canvas);
 void drawBells(Canvas& canvas);
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,12 +1,13 @@
 #include "decorations/lights_drawing.h"
 
 #include "decorations/drawing_kit.h"
+#include "decorations/layer.h"
 #include "kit/figure/rgb.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::decorations {
 
 namespace {
 
@@ -121,4 +122,4 @@ void drawLitBulbs(Canvas& canvas, int parity, const Stretch& stretch)
         });
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "decorations/decoration_kind.h"
+#include "decorations/layer.h"
 
 #include <QColor>
 #include <QPointF>
 #include <array>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::kit {
 class Canvas;
+} // namespace nivola::kit
+
+namespace nivola::decorations {
 
 // The wire of a string of lights: a quadratic Bézier curve in the natural coordinates of its
 // Stretch, lifted so that its lowest point lies at Stretch::roomBelow.
@@ -46,4 +49,4 @@ void drawLights(Canvas& canvas, const Stretch& stretch);
 // The lit look of the bulbs whose index has `parity` (0: even, 1: odd), over the body.
 void drawLitBulbs(Canvas& canvas, int parity, const Stretch& stretch);
 
-} // namespace nivola
+} // namespace nivola::decorations

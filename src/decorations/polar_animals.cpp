@@ -2,6 +2,7 @@
 #include "decorations/animal_features.h"
 #include "decorations/decoration_palette.h"
 #include "decorations/drawing_kit.h"
+#include "decorations/layer.h"
 #include "kit/figure/rgb.h"
 
 #include <cmath>
@@ -9,7 +10,7 @@
 
 // The penguin, the koala and the polar bear.
 
-namespace nivola {
+namespace nivola::decorations {
 
 void drawPenguin(Canvas& canvas)
 {
@@ -126,4 +127,4 @@ void drawPolarBear(Canvas& canvas)
     }
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -2,10 +2,11 @@
 
 #include "core/json_record.h"
 #include "decorations/decorations_log.h"
+#include "decorations/layer.h"
 
 #include <string>
 
-namespace nivola {
+namespace nivola::decorations {
 
 namespace {
 
@@ -104,4 +105,4 @@ void DecorationStore::write(const std::vector<SavedDecoration>& list)
     m_list.write(list, written);
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "decorations/layer.h"
 #include "deskkit/saved_list.h"
 
 #include <QString>
 #include <optional>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Defaults;
+} // namespace nivola::platform
+
+namespace nivola::decorations {
 
 // One placed decoration as it is stored: its kind, where it belongs, the shape of a string of
 // lights, its size factor and its angle in degrees. Values that say nothing (a rise or shift of
@@ -56,4 +59,4 @@ private:
     std::size_t m_mostRestored;
 };
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -2,6 +2,7 @@
 
 #include "decorations/decoration_palette.h"
 #include "decorations/drawing_kit.h"
+#include "decorations/layer.h"
 #include "kit/figure/rgb.h"
 
 #include <array>
@@ -9,7 +10,7 @@
 #include <cstdint>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::decorations {
 
 namespace {
 
@@ -276,4 +277,4 @@ void drawBoat(Canvas& canvas)
     canvas.fill(FigurePath::roundedRect({4, 44, 88, 1.5}, 0.7), rgb(0.8, 0.56, 0.32));
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "decorations/layer.h"
+
 #include <QPointF>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::kit {
 class Canvas;
+} // namespace nivola::kit
+
+namespace nivola::decorations {
 
 // The decorations that stand on a ledge, and the moving parts of the candle, the cocoa and the
 // campfire, each in its kind's natural coordinates.
@@ -38,4 +42,4 @@ struct GlobeFlake {
 // The globe's flakes: always the same 26, from a generator started afresh at a fixed seed.
 std::vector<GlobeFlake> snowGlobeFlakes();
 
-} // namespace nivola
+} // namespace nivola::decorations

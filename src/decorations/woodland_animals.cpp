@@ -2,11 +2,12 @@
 #include "decorations/animal_features.h"
 #include "decorations/decoration_palette.h"
 #include "decorations/drawing_kit.h"
+#include "decorations/layer.h"
 #include "kit/figure/rgb.h"
 
 // The reindeer, the fox and the owl.
 
-namespace nivola {
+namespace nivola::decorations {
 
 namespace {
 
@@ -175,4 +176,4 @@ void drawOwl(Canvas& canvas)
     scaledAt(canvas, {70, 8}, 0.42, [&] { drawHollySprig(canvas); });
 }
 
-} // namespace nivola
+} // namespace nivola::decorations

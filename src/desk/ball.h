@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/layer.h"
 #include "deskkit/ledge.h"
 #include "platform/vec2.h"
 #include "snowman/snowball_decor.h"
@@ -10,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::desk {
 
 // What a ball rests on: a ledge, or the ball with an id.
 struct Support {
@@ -56,4 +57,4 @@ struct Ball {
     double aloft = 0; // seconds spent above the top of a screen in this flight
 };
 
-} // namespace nivola
+} // namespace nivola::desk

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "desk/layer.h"
+
 #include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
 
-namespace nivola {
+namespace nivola::desk {
 
 // Which ball rests on which, built once a frame: the id of a ball to the id of the ball resting
 // on it. Kept as a sorted list, so a frame's map costs no allocation once it has grown.
@@ -40,4 +42,4 @@ private:
     std::vector<std::pair<int, int>> m_pairs; // (lower, upper), sorted by lower after seal
 };
 
-} // namespace nivola
+} // namespace nivola::desk

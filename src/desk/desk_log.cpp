@@ -1,7 +1,9 @@
 #include "desk/desk_log.h"
 
-namespace nivola {
+#include "desk/layer.h"
+
+namespace nivola::desk {
 
 Q_LOGGING_CATEGORY(lcDesk, "nivola.desk")
 
-} // namespace nivola
+} // namespace nivola::desk

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "desk/layer.h"
+
 #include <QLoggingCategory>
 
-namespace nivola {
+namespace nivola::desk {
 
 Q_DECLARE_LOGGING_CATEGORY(lcDesk)
 
-} // namespace nivola
+} // namespace nivola::desk

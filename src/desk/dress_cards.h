@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/layer.h"
 #include "snowman/snowman_look.h"
 
 #include <QRectF>
@@ -7,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-namespace nivola {
+namespace nivola::desk {
 
 // The dress-up card of a standing snowman, shown when the user clicks the snowman; the card's
 // own code fills it. At most one card is open. GUI thread only.
@@ -29,4 +30,4 @@ public:
     virtual void close() = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::desk

@@ -1,10 +1,11 @@
 #include "desk/pick_panel.h"
 
 #include "core/settings_mirrors.h"
+#include "desk/layer.h"
 
 #include <QPainterPath>
 
-namespace nivola {
+namespace nivola::desk {
 
 PickPanel::PickPanel(const FigureWindow::Services& services, const CoordinateSpace& space)
     : m_figure(m_tree, services, space, FigurePlace::overFigures, currentThingsBehindWindows)
@@ -43,4 +44,4 @@ void PickPanel::applyLevel(bool thingsBehindWindows)
     m_figure.setPlace(FigurePlace::overFigures, thingsBehindWindows);
 }
 
-} // namespace nivola
+} // namespace nivola::desk

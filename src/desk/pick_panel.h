@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/layer.h"
 #include "deskkit/desk_figure_panel.h"
 #include "kit/figure/figure_window.h"
 #include "kit/figure/layer_tree.h"
@@ -7,9 +8,11 @@
 #include <QRectF>
 #include <functional>
 
-namespace nivola {
-
+namespace nivola::platform {
 class CoordinateSpace;
+} // namespace nivola::platform
+
+namespace nivola::desk {
 
 // A clickable rectangle over a snowman that can be picked as cargo, one level above the balls.
 // It draws nothing and takes the pointer everywhere inside. GUI thread.
@@ -44,4 +47,4 @@ private:
     QRectF m_frame;
 };
 
-} // namespace nivola
+} // namespace nivola::desk

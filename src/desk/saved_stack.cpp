@@ -1,12 +1,13 @@
 #include "desk/saved_stack.h"
 
+#include "desk/layer.h"
 #include "deskkit/saved_json.h"
 
 #include <cmath>
 #include <limits>
 #include <string>
 
-namespace nivola {
+namespace nivola::desk {
 
 namespace {
 
@@ -109,4 +110,4 @@ void from_json(const ParsedJson& json, SavedStack& stack)
         stack.look = look->get<SnowmanLook>();
 }
 
-} // namespace nivola
+} // namespace nivola::desk

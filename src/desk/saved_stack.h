@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_record.h"
+#include "desk/layer.h"
 #include "deskkit/saved_place.h"
 #include "snowman/snowman_look.h"
 
@@ -10,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-namespace nivola {
+namespace nivola::desk {
 
 // Where one standing stack of snowballs stood, and what it was made of: what the snow world saves
 // of every stack resting on a ledge, so the snowmen stand again after a relaunch.
@@ -55,4 +56,4 @@ std::optional<QString> unsoundness(const SavedStack& stack);
 void to_json(Json& json, const SavedStack& stack);
 void from_json(const ParsedJson& json, SavedStack& stack);
 
-} // namespace nivola
+} // namespace nivola::desk

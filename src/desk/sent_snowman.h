@@ -1,12 +1,13 @@
 #pragma once
 
+#include "desk/layer.h"
 #include "snowman/snowman_look.h"
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::desk {
 
 // A snowman as it travels to another computer, or is handed over by the elves: its balls bottom
 // first and the bottom ball's look.
@@ -29,4 +30,4 @@ struct OutboxSnowman {
     bool operator==(const OutboxSnowman&) const = default;
 };
 
-} // namespace nivola
+} // namespace nivola::desk

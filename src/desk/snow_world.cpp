@@ -1,9 +1,11 @@
 #include "desk/snow_world.h"
 
+#include "desk/layer.h"
+
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::desk {
 
 SnowWorld::SnowWorld(Effects& effects)
     : m_effects(effects)
@@ -65,4 +67,4 @@ bool SnowWorld::meltsLanding(double verticalSpeed)
     return verticalSpeed * verticalSpeed / (2 * gravity) >= meltingFall;
 }
 
-} // namespace nivola
+} // namespace nivola::desk

@@ -2,6 +2,7 @@
 
 #include "desk/ball.h"
 #include "desk/balls_above.h"
+#include "desk/layer.h"
 #include "desk/saved_stack.h"
 #include "desk/sent_snowman.h"
 #include "deskkit/ledge.h"
@@ -18,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace nivola {
+namespace nivola::desk {
 
 // The desk snow world's model: the snowballs and the ledges they rest on, and what they do in
 // one frame — rolling, riding, colliding, stacking into snowmen, flying, landing, melting and
@@ -56,7 +57,7 @@ public:
     };
 
     // The snowplough's run along one screen's ground or dock this frame.
-    using PloughRun = nivola::PloughRun;
+    using PloughRun = nivola::deskkit::PloughRun;
 
     // How a stack stands: its height from the bottom of the ball asked about to the top of the
     // topmost ball above it, and that bottom.
@@ -196,4 +197,4 @@ private:
     std::vector<std::pair<int, Ball*>> m_order; // step's order by depth, kept for its capacity
 };
 
-} // namespace nivola
+} // namespace nivola::desk

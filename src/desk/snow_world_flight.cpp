@@ -1,3 +1,4 @@
+#include "desk/layer.h"
 #include "desk/snow_world.h"
 
 #include <algorithm>
@@ -5,7 +6,7 @@
 #include <limits>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::desk {
 
 namespace {
 
@@ -238,4 +239,4 @@ void SnowWorld::startBall(Vec2d point, double area)
     m_effects.ballMade(ball);
 }
 
-} // namespace nivola
+} // namespace nivola::desk

@@ -1,9 +1,10 @@
+#include "desk/layer.h"
 #include "desk/snow_world.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::desk {
 
 namespace {
 
@@ -302,4 +303,4 @@ void SnowWorld::dressStacks(const BallsAbove& above)
     }
 }
 
-} // namespace nivola
+} // namespace nivola::desk

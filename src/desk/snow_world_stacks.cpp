@@ -1,10 +1,11 @@
 #include "desk/desk_log.h"
+#include "desk/layer.h"
 #include "desk/snow_world.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::desk {
 
 namespace {
 
@@ -172,4 +173,4 @@ std::vector<OutboxSnowman> SnowWorld::sendableSnowmen()
     return snowmen;
 }
 
-} // namespace nivola
+} // namespace nivola::desk

@@ -1,6 +1,7 @@
 #include "desk/snowball_panel.h"
 
 #include "core/settings_mirrors.h"
+#include "desk/layer.h"
 #include "kit/figure/layer.h"
 #include "platform/coordinate_space.h"
 #include "snowman/snowball_images.h"
@@ -8,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::desk {
 
 namespace {
 
@@ -168,4 +169,4 @@ void SnowballPanel::paint(const Ball& ball)
     m_front->setContents(images.front);
 }
 
-} // namespace nivola
+} // namespace nivola::desk

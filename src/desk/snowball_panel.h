@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desk/ball.h"
+#include "desk/layer.h"
 #include "deskkit/desk_figure_panel.h"
 #include "deskkit/ledge.h"
 #include "kit/figure/figure_window.h"
@@ -15,10 +16,15 @@
 #include <memory>
 #include <optional>
 
-namespace nivola {
-
-class CoordinateSpace;
+namespace nivola::kit {
 class Layer;
+} // namespace nivola::kit
+
+namespace nivola::platform {
+class CoordinateSpace;
+} // namespace nivola::platform
+
+namespace nivola::desk {
 
 // What a ball's panel needs of the world to lay itself out, besides the ball.
 struct PanelLayOut {
@@ -116,4 +122,4 @@ private:
     std::optional<bool> m_hidden; // as the opacity last shows it
 };
 
-} // namespace nivola
+} // namespace nivola::desk

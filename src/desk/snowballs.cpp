@@ -3,12 +3,13 @@
 #include "core/app_settings.h"
 #include "core/attention_queue.h"
 #include "core/usage_events.h"
+#include "desk/layer.h"
 #include "desk/snowball_panel.h"
 #include "platform/clock.h"
 
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::desk {
 
 namespace {
 
@@ -225,4 +226,4 @@ void Snowballs::dragLetGo()
     // end of the frame.
 }
 
-} // namespace nivola
+} // namespace nivola::desk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/layer.h"
 #include "desk/saved_stack.h"
 #include "desk/snow_world.h"
 #include "desk/snowman_memory.h"
@@ -20,15 +21,21 @@
 #include <utility>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::core {
 class AppSettings;
 class AttentionQueue;
-class Defaults;
-class DressCards;
-class InputState;
-class SnowballPanel;
 class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::platform {
+class Defaults;
+class InputState;
+} // namespace nivola::platform
+
+namespace nivola::desk {
+
+class DressCards;
+class SnowballPanel;
 
 // The desk snow world while it snows: the snowballs and snowmen on the desktop, each in a panel
 // of its own, stepped sixty times a second over the model (`SnowWorld`) from what the weather
@@ -185,4 +192,4 @@ private:
     std::optional<int> m_dressedID; // the base of the snowman whose card is open
 };
 
-} // namespace nivola
+} // namespace nivola::desk

@@ -1,5 +1,6 @@
 #include "core/language_choice.h"
 #include "desk/dress_cards.h"
+#include "desk/layer.h"
 #include "desk/snowball_panel.h"
 #include "desk/snowballs.h"
 #include "texts/language.h"
@@ -8,7 +9,7 @@
 #include <QPointer>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::desk {
 
 using namespace Qt::StringLiterals;
 
@@ -190,4 +191,4 @@ void Snowballs::closeDressCard()
     m_dressedID.reset();
 }
 
-} // namespace nivola
+} // namespace nivola::desk

@@ -1,11 +1,12 @@
 #include "core/app_settings.h"
+#include "desk/layer.h"
 #include "desk/snowballs.h"
 #include "deskkit/ledge_search.h"
 #include "platform/window_owners.h"
 
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::desk {
 
 namespace {
 
@@ -80,4 +81,4 @@ std::optional<Ledges::value_type> Snowballs::ledgeForPlace(
     return groundLedge(ledges, saved.screenX, saved.screenY);
 }
 
-} // namespace nivola
+} // namespace nivola::desk

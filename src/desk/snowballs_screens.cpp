@@ -1,11 +1,12 @@
 #include "core/app_settings.h"
+#include "desk/layer.h"
 #include "desk/snowballs.h"
 #include "deskkit/ledge_search.h"
 #include "platform/window_owners.h"
 
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::desk {
 
 namespace {
 
@@ -151,4 +152,4 @@ void Snowballs::restoreWaiting(double now)
     });
 }
 
-} // namespace nivola
+} // namespace nivola::desk

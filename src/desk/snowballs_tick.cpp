@@ -1,11 +1,12 @@
 #include "core/app_settings.h"
+#include "desk/layer.h"
 #include "desk/snowball_panel.h"
 #include "desk/snowballs.h"
 #include "platform/clock.h"
 
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::desk {
 
 namespace {
 
@@ -178,4 +179,4 @@ void Snowballs::exchange()
     m_feed.setCatchers(targets, open, ledges);
 }
 
-} // namespace nivola
+} // namespace nivola::desk

@@ -2,6 +2,7 @@
 
 #include "core/language_choice.h"
 #include "core/usage_events.h"
+#include "desk/layer.h"
 #include "deskkit/card_glyph.h"
 #include "deskkit/card_style.h"
 #include "deskkit/item_icons.h"
@@ -22,7 +23,7 @@
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 
-namespace nivola {
+namespace nivola::desk {
 
 using namespace Qt::StringLiterals;
 
@@ -338,4 +339,4 @@ void SnowmanCard::showLook()
     fillGrid();
 }
 
-} // namespace nivola
+} // namespace nivola::desk

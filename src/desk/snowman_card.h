@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/layer.h"
 #include "snowman/snowman_look.h"
 
 #include <QString>
@@ -12,12 +13,17 @@
 class QAbstractButton;
 class QGridLayout;
 
-namespace nivola {
+namespace nivola::core {
+class UsageEvents;
+} // namespace nivola::core
 
+namespace nivola::deskkit {
 class CardGlyph;
 class ItemTile;
 class SendToFriendRow;
-class UsageEvents;
+} // namespace nivola::deskkit
+
+namespace nivola::desk {
 
 // What a snowman's dress-up card shows: a heading with start over and close, four tabs (hat,
 // face, arms, outfit) of twelve item tiles each, and the send-to-friend row. It dresses a working
@@ -71,4 +77,4 @@ private:
     SendToFriendRow* m_sendRow;
 };
 
-} // namespace nivola
+} // namespace nivola::desk

@@ -1,9 +1,10 @@
 #include "desk/snowman_cards.h"
 
+#include "desk/layer.h"
 #include "desk/snowman_card.h"
 #include "deskkit/send_destinations.h"
 
-namespace nivola {
+namespace nivola::desk {
 
 SnowmanCards::SnowmanCards(const Services& services)
     : m_services(services)
@@ -41,4 +42,4 @@ void SnowmanCards::close()
     m_window = nullptr;
 }
 
-} // namespace nivola
+} // namespace nivola::desk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desk/dress_cards.h"
+#include "desk/layer.h"
 #include "desk/snowman_card.h"
 #include "deskkit/card_place.h"
 #include "deskkit/card_window.h"
@@ -9,11 +10,19 @@
 #include <functional>
 #include <vector>
 
-namespace nivola {
-
-class OutsideClicks;
-class SendDestinations;
+namespace nivola::core {
 class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::deskkit {
+class SendDestinations;
+} // namespace nivola::deskkit
+
+namespace nivola::platform {
+class OutsideClicks;
+} // namespace nivola::platform
+
+namespace nivola::desk {
 
 // The snowman's dress-up card on the desktop (`SnowmanCard` in a `CardWindow`), as the snow world
 // opens and closes it: at most one, placed beside its snowman. GUI thread only.
@@ -42,4 +51,4 @@ private:
     QPointer<SnowmanCard> m_card;
 };
 
-} // namespace nivola
+} // namespace nivola::desk

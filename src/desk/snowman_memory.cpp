@@ -1,8 +1,9 @@
 #include "desk/snowman_memory.h"
 
 #include "desk/desk_log.h"
+#include "desk/layer.h"
 
-namespace nivola {
+namespace nivola::desk {
 
 namespace {
 
@@ -37,4 +38,4 @@ void SnowmanMemory::forget()
     m_list.forget();
 }
 
-} // namespace nivola
+} // namespace nivola::desk

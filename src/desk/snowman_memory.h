@@ -1,14 +1,17 @@
 #pragma once
 
+#include "desk/layer.h"
 #include "desk/saved_stack.h"
 #include "desk/snow_world.h"
 #include "deskkit/saved_list.h"
 
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Defaults;
+} // namespace nivola::platform
+
+namespace nivola::desk {
 
 // The standing snowmen kept across launches: the list of saved stacks as JSON text, stored as
 // data in the user's defaults. The snow world writes it every few seconds, so a write that
@@ -41,4 +44,4 @@ private:
     SavedList m_list;
 };
 
-} // namespace nivola
+} // namespace nivola::desk

@@ -1,12 +1,13 @@
 #include "deskkit/card_glyph.h"
 
 #include "deskkit/card_style.h"
+#include "deskkit/layer.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 namespace {
 
@@ -98,4 +99,4 @@ void CardGlyph::paintEvent(QPaintEvent*)
     painter.drawPath(glyphPath(m_glyph, box.center()));
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

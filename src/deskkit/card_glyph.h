@@ -1,8 +1,10 @@
 #pragma once
 
+#include "deskkit/layer.h"
+
 #include <QAbstractButton>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 // The small round or capsule buttons of a dress-up card: a glyph drawn by code in the card's
 // light ink on a faint disc; dimmed while it cannot act.
@@ -28,4 +30,4 @@ private:
     Glyph m_glyph;
 };
 
-} // namespace nivola
+} // namespace nivola::deskkit

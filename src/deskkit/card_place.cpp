@@ -1,8 +1,10 @@
 #include "deskkit/card_place.h"
 
+#include "deskkit/layer.h"
+
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 namespace {
 
@@ -33,4 +35,4 @@ QRectF visibleAreaUnder(const QRectF& object, const std::vector<DeskScreen>& scr
     return screens.empty() ? QRectF() : screens.front().visible;
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

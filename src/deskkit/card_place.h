@@ -1,13 +1,14 @@
 #pragma once
 
 #include "deskkit/desk_screen.h"
+#include "deskkit/layer.h"
 
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <vector>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 // Where a card of `card` size opens beside `object` (global points, y up) on a screen whose
 // usable part is `visible`: on the object's right when it fits, else on its left, or 8 points
@@ -20,4 +21,4 @@ QPointF place(const QRectF& object, const QRectF& visible, QSizeF card);
 // the first (main) screen; an empty rectangle without screens.
 QRectF visibleAreaUnder(const QRectF& object, const std::vector<DeskScreen>& screens);
 
-} // namespace nivola
+} // namespace nivola::deskkit

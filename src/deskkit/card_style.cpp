@@ -1,8 +1,10 @@
 #include "deskkit/card_style.h"
 
+#include "deskkit/layer.h"
+
 #include <cmath>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 QFont cardFont(double size, QFont::Weight weight)
 {
@@ -19,4 +21,4 @@ QColor cardInk(double opacity)
     return ink;
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "deskkit/layer.h"
+
 #include <QColor>
 #include <QFont>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 // The dress-up cards' text: the system font at `size` points and `weight`.
 QFont cardFont(double size, QFont::Weight weight);
@@ -14,4 +16,4 @@ inline constexpr double secondaryInk = 0.55;
 // The cards' primary ink at `opacity`: light, as on any dark panel.
 QColor cardInk(double opacity = 1);
 
-} // namespace nivola
+} // namespace nivola::deskkit

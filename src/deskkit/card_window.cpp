@@ -1,5 +1,6 @@
 #include "deskkit/card_window.h"
 
+#include "deskkit/layer.h"
 #include "kit/dark_glass.h"
 #include "platform/desk_window.h"
 #include "platform/figure_levels.h"
@@ -11,7 +12,7 @@
 #include <QWindow>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 CardWindow::CardWindow(const Services& services, QWidget* content, int minimumHeight, std::function<void()> closing)
     : m_services(services)
@@ -56,4 +57,4 @@ void CardWindow::showAt(QPointF origin)
     m_services.clicks.watch();
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "deskkit/layer.h"
 #include "platform/coordinate_space.h"
 
 #include <QWidget>
 #include <functional>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Compositor;
 class OutsideClicks;
 class WindowLevels;
+} // namespace nivola::platform
+
+namespace nivola::deskkit {
 
 // The floating window a dress-up card lives in: a dark, rounded glass 340 points wide above
 // every other window, which never takes the keyboard yet acts on the first click; as tall as
@@ -44,4 +47,4 @@ private:
     std::function<void()> m_closing;
 };
 
-} // namespace nivola
+} // namespace nivola::deskkit

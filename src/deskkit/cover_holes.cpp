@@ -1,8 +1,10 @@
 #include "deskkit/cover_holes.h"
 
+#include "deskkit/layer.h"
+
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 namespace {
 
@@ -29,4 +31,4 @@ double holeCornerRadius(const QSizeF& hole)
     return std::min({largestHoleCorner, hole.width() / 2, hole.height() / 2});
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

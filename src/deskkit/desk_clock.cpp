@@ -1,11 +1,12 @@
 #include "deskkit/desk_clock.h"
 
+#include "deskkit/layer.h"
 #include "platform/clock.h"
 #include "platform/coordinate_space.h"
 
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 DeskFrame::DeskFrame(double at, InputState& input)
     : now(at)
@@ -107,4 +108,4 @@ void DeskClock::tick()
         m_timer->stop();
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deskkit/layer.h"
 #include "platform/global_pointer.h"
 #include "platform/input_state.h"
 
@@ -8,11 +9,13 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
 class ClockTimer;
 class CoordinateSpace;
+} // namespace nivola::platform
+
+namespace nivola::deskkit {
 
 // One desk frame: its media time and the pointer, read from the window system at most once for
 // all the frame's listeners. GUI thread only.
@@ -73,4 +76,4 @@ private:
     bool m_inFrame = false;
 };
 
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,12 +1,13 @@
 #include "deskkit/desk_figure_panel.h"
 
 #include "deskkit/cover_holes.h"
+#include "deskkit/layer.h"
 #include "deskkit/press_watch.h"
 #include "kit/figure/layer_tree.h"
 #include "platform/coordinate_space.h"
 #include "platform/figure_levels.h"
 
-namespace nivola {
+namespace nivola::deskkit {
 
 int deskFigureLevel(FigurePlace place, bool thingsBehindWindows)
 {
@@ -106,4 +107,4 @@ void DeskFigurePanel::fadeTo(double opacity, double seconds)
     m_window.fadeTo(opacity, seconds);
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deskkit/layer.h"
 #include "kit/figure/figure_window.h"
 
 #include <QPainterPath>
@@ -9,10 +10,16 @@
 #include <memory>
 #include <vector>
 
-namespace nivola {
-
-class CoordinateSpace;
+namespace nivola::kit {
 class LayerTree;
+} // namespace nivola::kit
+
+namespace nivola::platform {
+class CoordinateSpace;
+} // namespace nivola::platform
+
+namespace nivola::deskkit {
+
 class PressWatch;
 
 // Where a desk figure stands, which picks the level of its window.
@@ -92,4 +99,4 @@ private:
     QPainterPath m_inputShape;
 };
 
-} // namespace nivola
+} // namespace nivola::deskkit

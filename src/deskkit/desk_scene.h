@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deskkit/layer.h"
 #include "deskkit/ledge.h"
 #include "deskkit/obstacle.h"
 #include "deskkit/plough_run.h"
@@ -10,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 // What the snow world publishes each frame for everything else that lives on the desktop while
 // it snows. It holds for the call it is handed to.
@@ -53,4 +54,4 @@ public:
     virtual std::vector<Obstacle> obstacles() const { return {}; }
 };
 
-} // namespace nivola
+} // namespace nivola::deskkit

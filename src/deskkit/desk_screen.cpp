@@ -1,11 +1,12 @@
 #include "deskkit/desk_screen.h"
 
+#include "deskkit/layer.h"
 #include "platform/coordinate_space.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 DeskScreen deskScreen(const QScreen& screen, const CoordinateSpace& space)
 {
@@ -32,4 +33,4 @@ bool frameHolds(const QRectF& frame, QPointF point)
         && point.y() < frame.y() + frame.height();
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "deskkit/layer.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <vector>
 
 class QScreen;
 
-namespace nivola {
-
+namespace nivola::platform {
 class CoordinateSpace;
+} // namespace nivola::platform
+
+namespace nivola::deskkit {
 
 // One screen as the desk sees it, in global points (y up): its frame and the part windows may
 // use, the frame less the bands docks and panels reserve at its edges.
@@ -27,4 +31,4 @@ std::vector<DeskScreen> deskScreens(const CoordinateSpace& space);
 // top ones do not, so a point on the line between two screens lies on one of them only.
 bool frameHolds(const QRectF& frame, QPointF point);
 
-} // namespace nivola
+} // namespace nivola::deskkit

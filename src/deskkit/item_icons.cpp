@@ -1,10 +1,11 @@
 #include "deskkit/item_icons.h"
 
+#include "deskkit/layer.h"
 #include "kit/figure/canvas.h"
 
 #include <QHash>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 namespace {
 
@@ -23,4 +24,4 @@ QImage itemIcon(const QString& key, double side, const std::function<void(Canvas
     return *cache.insert(key, canvas.takeImage());
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,13 +1,14 @@
 #include "deskkit/item_tile.h"
 
 #include "deskkit/card_style.h"
+#include "deskkit/layer.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 namespace {
 
@@ -93,4 +94,4 @@ void ItemTile::paintEvent(QPaintEvent*)
     painter.drawText(titleBox, Qt::AlignCenter, shown);
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

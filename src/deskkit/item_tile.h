@@ -1,9 +1,11 @@
 #pragma once
 
+#include "deskkit/layer.h"
+
 #include <QAbstractButton>
 #include <QImage>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 // One pickable item on a dress-up card: its picture over its title on a rounded tile, lit while
 // the look wears it and brighter under the pointer; the picture grows a little under it.
@@ -36,4 +38,4 @@ private:
     bool m_hovered = false;
 };
 
-} // namespace nivola
+} // namespace nivola::deskkit

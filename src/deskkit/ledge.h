@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deskkit/layer.h"
 #include "platform/vec2.h"
 
 #include <QRectF>
@@ -9,7 +10,7 @@
 #include <map>
 #include <vector>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 // Whether a rectangle holds a point: its lower and left edges belong to it, its upper and right
 // edges do not, so a point on the line between two screens lies on one of them only.
@@ -65,4 +66,4 @@ struct Ledge {
 // Ordered by key, so walking the ledges meets them in the same order every time.
 using Ledges = std::map<LedgeKey, Ledge>;
 
-} // namespace nivola
+} // namespace nivola::deskkit

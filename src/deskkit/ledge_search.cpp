@@ -1,8 +1,10 @@
 #include "deskkit/ledge_search.h"
 
+#include "deskkit/layer.h"
+
 #include <cmath>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 std::optional<Ledges::value_type> groundLedge(const Ledges& ledges, double screenX, double screenY)
 {
@@ -44,4 +46,4 @@ std::optional<Ledges::value_type> windowLedge(
     return nearest;
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deskkit/layer.h"
 #include "deskkit/ledge.h"
 #include "deskkit/saved_place.h"
 #include "platform/window_owners.h"
@@ -8,7 +9,7 @@
 
 // How a saved stack finds the ledge to stand on again.
 
-namespace nivola {
+namespace nivola::deskkit {
 
 // The ground of the screen whose frame has this origin; when no screen has it (the screens were
 // rearranged), the first ground met walking the ledges; none without any ground.
@@ -24,4 +25,4 @@ std::optional<Ledges::value_type> windowLedge(
 // How far from its saved middle and top a window ledge may lie and still be taken for the window.
 inline constexpr double windowReach = 60.0;
 
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "deskkit/layer.h"
+
 #include <QRectF>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 // An area a visitor on the desktop occupies, which the others keep clear of. Global points, y up.
 struct Obstacle {
@@ -14,4 +16,4 @@ struct Obstacle {
     bool operator==(const Obstacle&) const = default;
 };
 
-} // namespace nivola
+} // namespace nivola::deskkit

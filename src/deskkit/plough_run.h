@@ -1,6 +1,8 @@
 #pragma once
 
-namespace nivola {
+#include "deskkit/layer.h"
+
+namespace nivola::deskkit {
 
 // Where the snowplough drives in one frame, for those on the desk that keep clear of it.
 struct PloughRun {
@@ -12,4 +14,4 @@ struct PloughRun {
     double scale = 1; // the plough's size
 };
 
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,9 +1,11 @@
 #include "deskkit/press_watch.h"
 
+#include "deskkit/layer.h"
+
 #include <QMouseEvent>
 #include <QWindow>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 PressWatch::PressWatch(QWindow& window, const std::function<void()>& pressed, const std::function<void()>& released)
     : m_pressed(pressed)
@@ -25,4 +27,4 @@ bool PressWatch::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

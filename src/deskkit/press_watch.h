@@ -1,11 +1,13 @@
 #pragma once
 
+#include "deskkit/layer.h"
+
 #include <QObject>
 #include <functional>
 
 class QWindow;
 
-namespace nivola {
+namespace nivola::deskkit {
 
 // Hears the left button go down and up on one window and calls the owner's callbacks, read when
 // the button moves, so the owner may set them at any time; a callback must not destroy the
@@ -23,4 +25,4 @@ private:
     const std::function<void()>& m_released;
 };
 
-} // namespace nivola
+} // namespace nivola::deskkit

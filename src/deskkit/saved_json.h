@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/json_record.h"
+#include "deskkit/layer.h"
 
 #include <cmath>
 #include <cstdint>
 
-namespace nivola::saved {
+namespace nivola::deskkit::saved {
 
 // Strict readers and a strict writer for the records the desk keeps across launches: a value of
 // the wrong type throws, as a mistyped entry is left out of its list rather than read as zero.
@@ -47,4 +48,4 @@ inline double finite(double value)
     return value;
 }
 
-} // namespace nivola::saved
+} // namespace nivola::deskkit::saved

@@ -1,9 +1,10 @@
 #include "deskkit/saved_list.h"
 
+#include "deskkit/layer.h"
 #include "platform/bounded_json.h"
 #include "platform/defaults.h"
 
-namespace nivola {
+namespace nivola::deskkit {
 
 SavedList::SavedList(Defaults& defaults, const char* key, qsizetype storedLimit, Log log)
     : m_defaults(defaults)
@@ -84,4 +85,4 @@ void SavedList::store(const std::vector<std::string>& encoded)
     m_keptAside = false;
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

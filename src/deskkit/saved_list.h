@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_record.h"
+#include "deskkit/layer.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>
@@ -9,9 +10,11 @@
 #include <string>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Defaults;
+} // namespace nivola::platform
+
+namespace nivola::deskkit {
 
 // One list the desk keeps across launches (the standing snowmen, trees, decorations): a JSON
 // array stored as data under one key of the user's defaults. It loses nothing it need not: an
@@ -123,4 +126,4 @@ private:
     bool m_keptAside = false; // an unreadable stored value waits for the user's first records
 };
 
-} // namespace nivola
+} // namespace nivola::deskkit

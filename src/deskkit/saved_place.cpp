@@ -1,12 +1,13 @@
 #include "deskkit/saved_place.h"
 
+#include "deskkit/layer.h"
 #include "deskkit/saved_json.h"
 
 #include <cmath>
 #include <limits>
 #include <string>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 namespace {
 
@@ -75,4 +76,4 @@ void from_json(const ParsedJson& json, SavedPlace& place)
     }
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/json_record.h"
+#include "deskkit/layer.h"
 
 #include <QString>
 #include <cstdint>
 #include <variant>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 // The ledge a figure on the desk stood on, as it is saved so the figure stands there again after a
 // relaunch. As JSON, an object with exactly one member named after the case: {"ground":{}},
@@ -36,4 +37,4 @@ struct SavedPlace {
 void to_json(Json& json, const SavedPlace& place);
 void from_json(const ParsedJson& json, SavedPlace& place);
 
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,10 +1,11 @@
 #include "deskkit/send_destinations.h"
 
 #include "core/language_choice.h"
+#include "deskkit/layer.h"
 #include "texts/language.h"
 #include "texts/strings.h"
 
-namespace nivola {
+namespace nivola::deskkit {
 
 std::function<std::optional<QString>()> sendIfAnyone(
     const SendDestinations* destinations, std::function<std::optional<QString>()> send)
@@ -18,4 +19,4 @@ std::function<std::optional<QString>()> sendIfAnyone(
     };
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "deskkit/layer.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 // Whom a dress-up card can send its snowman or tree to: the friends and the user's other
 // computers. GUI thread only.
@@ -21,4 +23,4 @@ public:
 std::function<std::optional<QString>()> sendIfAnyone(
     const SendDestinations* destinations, std::function<std::optional<QString>()> send);
 
-} // namespace nivola
+} // namespace nivola::deskkit

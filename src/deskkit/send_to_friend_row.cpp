@@ -2,6 +2,7 @@
 
 #include "core/language_choice.h"
 #include "deskkit/card_style.h"
+#include "deskkit/layer.h"
 #include "kit/text_label.h"
 #include "texts/language.h"
 #include "texts/strings.h"
@@ -14,7 +15,7 @@
 #include <QPainterPath>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 namespace {
 
@@ -120,4 +121,4 @@ void SendToFriendRow::press()
     m_why->setVisible(answer.has_value());
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "deskkit/layer.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -8,7 +10,7 @@
 class QAbstractButton;
 class QLabel;
 
-namespace nivola {
+namespace nivola::deskkit {
 
 // The row at the bottom of a dress-up card that sends its snowman or tree to a friend: a green
 // button, and beside it the reason the last press could not send, if it could not.
@@ -30,4 +32,4 @@ private:
     QAbstractButton* m_button;
 };
 
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,8 +1,10 @@
 #include "deskkit/visit_screens.h"
 
+#include "deskkit/layer.h"
+
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 VisitScreens arrangeVisits(std::vector<VisitScreen> shown, const std::optional<QRectF>& mainScreen)
 {
@@ -22,4 +24,4 @@ VisitScreens arrangeVisits(std::vector<VisitScreen> shown, const std::optional<Q
     return screens;
 }
 
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "deskkit/desk_screen.h"
+#include "deskkit/layer.h"
 
 #include <QRectF>
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::deskkit {
 
 // One screen as the visitors see it: the desk's screen, as the snow world last read it.
 struct VisitScreen : DeskScreen {
@@ -33,4 +34,4 @@ struct VisitScreens {
 // snowplough, the others after it in their order; without one, every screen in its order for both.
 VisitScreens arrangeVisits(std::vector<VisitScreen> shown, const std::optional<QRectF>& mainScreen);
 
-} // namespace nivola
+} // namespace nivola::deskkit

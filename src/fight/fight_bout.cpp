@@ -1,11 +1,12 @@
 #include "fight/fight_bout.h"
 
 #include "core/random_source.h"
+#include "fight/layer.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace nivola {
+namespace nivola::fight {
 
 Fighter::Fighter(double startX, double way, RandomSource& random)
     : x(startX)
@@ -41,4 +42,4 @@ QPointF Flight::position() const
     return {x, y};
 }
 
-} // namespace nivola
+} // namespace nivola::fight

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fight/fight_story.h"
+#include "fight/layer.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -8,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::fight {
 
 // A snowball in the air, along the parabola through `from`, `through` and `to`, at an even pace
 // in x. Global x; y up from the bout's floor.
@@ -105,4 +106,4 @@ struct Bout {
     double k(std::size_t i) const { return men[i].size * scale; }
 };
 
-} // namespace nivola
+} // namespace nivola::fight

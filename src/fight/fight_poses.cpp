@@ -1,12 +1,13 @@
 #include "fight/fight_poses.h"
 
 #include "fight/fight_stepping.h"
+#include "fight/layer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::fight {
 
 namespace {
 
@@ -452,4 +453,4 @@ void bracePose(Reaction reaction, Pose& pose, std::size_t i, double k, double t,
     }
 }
 
-} // namespace nivola
+} // namespace nivola::fight

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "fight/fight_bout.h"
+#include "fight/layer.h"
 #include "snowman/fight_pose.h"
 
 #include <cstddef>
 
-namespace nivola {
+namespace nivola::fight {
 
 // Fighter i's pose for this frame: standing, breathing and blinking, changed by its current move
 // once that has begun. Computed afresh each frame; only remembers which way the fighter faced.
@@ -17,4 +18,4 @@ void movePose(const Move& move, Pose& pose, std::size_t i, double t, const Bout&
 // The changes of a brace, timed to the ball thrown at fighter i; `k` is the fighter's size.
 void bracePose(Reaction reaction, Pose& pose, std::size_t i, double k, double t, const Bout& bout);
 
-} // namespace nivola
+} // namespace nivola::fight

@@ -1,11 +1,12 @@
 #include "fight/fight_stepping.h"
 
 #include "core/random_source.h"
+#include "fight/layer.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::fight {
 
 namespace {
 
@@ -369,4 +370,4 @@ void throwBall(Bout& bout, std::size_t i, Aim aim, RandomSource& random)
     bout.flights.push_back(flight);
 }
 
-} // namespace nivola
+} // namespace nivola::fight

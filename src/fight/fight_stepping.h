@@ -1,12 +1,15 @@
 #pragma once
 
 #include "fight/fight_bout.h"
+#include "fight/layer.h"
 
 #include <cstddef>
 
-namespace nivola {
-
+namespace nivola::core {
 class RandomSource;
+} // namespace nivola::core
+
+namespace nivola::fight {
 
 // How each throwing style lets the ball go: its height in the hand (times the fighter's size),
 // how high it arcs for its distance, and its speed in points per second.
@@ -30,4 +33,4 @@ double facing(Bout& bout, std::size_t i);
 // Fighter i throws at the other with `aim`, with the style of its wind-up.
 void throwBall(Bout& bout, std::size_t i, Aim aim, RandomSource& random);
 
-} // namespace nivola
+} // namespace nivola::fight

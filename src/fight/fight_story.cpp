@@ -1,11 +1,12 @@
 #include "fight/fight_story.h"
 
 #include "core/random_source.h"
+#include "fight/layer.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace nivola {
+namespace nivola::fight {
 
 namespace {
 
@@ -399,4 +400,4 @@ void buildBackstab(Story& story, int k, RandomSource& random)
         {Move::plain(Kind::crumble)});
 }
 
-} // namespace nivola
+} // namespace nivola::fight

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "fight/layer.h"
 #include "snowman/fight_pose.h"
 
 #include <array>
 #include <optional>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::core {
 class RandomSource;
+} // namespace nivola::core
+
+namespace nivola::fight {
 
 // How a fighter walks, throws, aims and meets a throw, and how a story ends.
 enum class Gait { waddle, trot, run, tiptoe, backward };
@@ -112,4 +115,4 @@ void buildBackstab(Story& story, int k, RandomSource& random);
 // A uniform draw of 0 ... count − 1; a coin is `pick(random, 2)`.
 int pick(RandomSource& random, int count);
 
-} // namespace nivola
+} // namespace nivola::fight

@@ -1,10 +1,12 @@
 #include "fight/santa_route.h"
 
+#include "fight/layer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-namespace nivola {
+namespace nivola::fight {
 
 namespace {
 
@@ -102,4 +104,4 @@ std::vector<Row> SantaRoute::rows(const std::vector<VisitScreen>& screens)
     return rows;
 }
 
-} // namespace nivola
+} // namespace nivola::fight

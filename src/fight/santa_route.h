@@ -1,10 +1,11 @@
 #pragma once
 
 #include "deskkit/visit_screens.h"
+#include "fight/layer.h"
 
 #include <vector>
 
-namespace nivola {
+namespace nivola::fight {
 
 // The geometry of visits that cross the bottoms of the screens. So far the grouping of screens
 // into rows of side-by-side screens, which the snowman fight takes its stages from.
@@ -19,4 +20,4 @@ struct SantaRoute {
     static std::vector<std::vector<VisitScreen>> rows(const std::vector<VisitScreen>& screens);
 };
 
-} // namespace nivola
+} // namespace nivola::fight

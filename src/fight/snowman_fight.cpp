@@ -6,6 +6,7 @@
 #include "core/usage_events.h"
 #include "fight/fight_poses.h"
 #include "fight/fight_stepping.h"
+#include "fight/layer.h"
 #include "fight/santa_route.h"
 #include "fight/stage_span.h"
 #include "platform/clock.h"
@@ -17,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::fight {
 
 using namespace Qt::StringLiterals;
 
@@ -393,4 +394,4 @@ void SnowmanFight::draw(bool shown, double dt)
     panel().show(frame, shown, dt);
 }
 
-} // namespace nivola
+} // namespace nivola::fight

@@ -3,6 +3,7 @@
 #include "core/daily_visits.h"
 #include "deskkit/desk_scene.h"
 #include "fight/fight_bout.h"
+#include "fight/layer.h"
 #include "kit/figure/figure_window.h"
 #include "platform/case_names.h"
 #include "platform/coordinate_space.h"
@@ -13,15 +14,26 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::core {
 class AttentionQueue;
+class RandomSource;
+class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::platform {
 class Clock;
 class Defaults;
-class RandomSource;
-class SnowballFeed;
+} // namespace nivola::platform
+
+namespace nivola::snowman {
 class SnowmanFightPanel;
-class UsageEvents;
+} // namespace nivola::snowman
+
+namespace nivola::weather {
+class SnowballFeed;
+} // namespace nivola::weather
+
+namespace nivola::fight {
 
 // Now and then two snowmen rise out of the snow at the bottom of a screen and fight a short
 // scripted snowball fight on a stage of their own. This is the show's controller: a schedule of
@@ -107,22 +119,26 @@ private:
     std::unique_ptr<SnowmanFightPanel> m_panel;
 };
 
+} // namespace nivola::fight
+
+namespace nivola::platform {
+
 template <>
-struct CaseNames<SnowmanFight::Variant> {
-    static constexpr const char* name(SnowmanFight::Variant variant)
+struct CaseNames<fight::SnowmanFight::Variant> {
+    static constexpr const char* name(fight::SnowmanFight::Variant variant)
     {
         switch (variant) {
-        case SnowmanFight::Variant::quick:
+        case fight::SnowmanFight::Variant::quick:
             return "quick";
-        case SnowmanFight::Variant::longStory:
+        case fight::SnowmanFight::Variant::longStory:
             return "long";
-        case SnowmanFight::Variant::both:
+        case fight::SnowmanFight::Variant::both:
             return "both";
-        case SnowmanFight::Variant::backstab:
+        case fight::SnowmanFight::Variant::backstab:
             return "backstab";
         }
         return nullptr;
     }
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,10 +1,11 @@
 #include "fight/stage_span.h"
 
 #include "core/random_source.h"
+#include "fight/layer.h"
 
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::fight {
 
 namespace {
 
@@ -41,4 +42,4 @@ std::pair<double, double> stageSpan(const VisitScreen& screen, RandomSource& ran
     return {centre - half, centre + half};
 }
 
-} // namespace nivola
+} // namespace nivola::fight

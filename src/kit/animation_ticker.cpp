@@ -1,10 +1,11 @@
 #include "kit/animation_ticker.h"
 
+#include "kit/layer.h"
 #include "platform/clock.h"
 
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::kit {
 
 AnimationTicker::AnimationTicker(Clock& clock, std::function<bool(double)> tick)
     : m_clock(clock)
@@ -43,4 +44,4 @@ void AnimationTicker::fire()
         m_timer->stop();
 }
 
-} // namespace nivola
+} // namespace nivola::kit

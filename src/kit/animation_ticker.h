@@ -1,12 +1,16 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <functional>
 #include <memory>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
 class ClockTimer;
+} // namespace nivola::platform
+
+namespace nivola::kit {
 
 // Calls its owner sixty times a second while something moves. `tick` gets the seconds since
 // the last tick and answers whether anything still moves; the ticker stops when nothing does
@@ -32,4 +36,4 @@ private:
     double m_last = 0.0;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

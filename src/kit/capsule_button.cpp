@@ -1,12 +1,13 @@
 #include "kit/capsule_button.h"
 
 #include "kit/kit_colours.h"
+#include "kit/layer.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -84,4 +85,4 @@ QuietButton::QuietButton(const QString& text, bool wide, QWidget* parent)
 {
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
 
-namespace nivola {
+namespace nivola::kit {
 
 // The program's buttons: a label on a capsule 36 points high that darkens at once while
 // pressed; a click anywhere on the capsule presses it. A wide button stretches to the width it
@@ -62,4 +64,4 @@ public:
     explicit QuietButton(const QString& text, bool wide = false, QWidget* parent = nullptr);
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -3,11 +3,12 @@
 #include "core/click_label.h"
 #include "kit/flow_row.h"
 #include "kit/kit_colours.h"
+#include "kit/layer.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-namespace nivola {
+namespace nivola::kit {
 
 using namespace Qt::StringLiterals;
 
@@ -99,4 +100,4 @@ void Chips::setSelection(int index)
         m_chips[i]->setSelected(int(i) == index);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

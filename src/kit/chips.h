@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/animation_ticker.h"
+#include "kit/layer.h"
 #include "kit/spring.h"
 
 #include <QAbstractButton>
@@ -8,9 +9,11 @@
 #include <QWidget>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
+} // namespace nivola::platform
+
+namespace nivola::kit {
 
 // One option of a `Chips` row: its text on a capsule 26 points high, the accent blue while
 // selected.
@@ -60,4 +63,4 @@ private:
     int m_selection = -1;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,11 +1,12 @@
 #include "kit/dark_glass.h"
 
+#include "kit/layer.h"
 #include "platform/compositor.h"
 
 #include <QEvent>
 #include <QPainter>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -53,4 +54,4 @@ void DarkGlass::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), fill());
 }
 
-} // namespace nivola
+} // namespace nivola::kit

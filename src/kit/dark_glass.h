@@ -1,10 +1,14 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QWidget>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Compositor;
+} // namespace nivola::platform
+
+namespace nivola::kit {
 
 // The dark, see-through backing of the program's floating windows: a translucent dark fill
 // while a compositor blends windows with what lies below, an opaque one while none runs. It
@@ -31,4 +35,4 @@ private:
     const Compositor& m_compositor;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,6 +1,7 @@
 #include "kit/dock_snow_preview.h"
 
 #include "core/language_choice.h"
+#include "kit/layer.h"
 #include "kit/window_visibility.h"
 #include "platform/clock.h"
 #include "texts/strings.h"
@@ -11,7 +12,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace dock_snow {
 
@@ -196,4 +197,4 @@ void DockSnowPreview::paintEvent(QPaintEvent*)
     painter.drawPath(capPath(dock, capGrowth(phase), size.height()));
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/animation_ticker.h"
+#include "kit/layer.h"
 
 #include <QColor>
 #include <QList>
@@ -9,9 +10,12 @@
 #include <QWidget>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
+} // namespace nivola::platform
+
+namespace nivola::kit {
+
 class WindowVisibility;
 
 // The picture of one moment of the Dock illustration, computed from the time alone.
@@ -75,4 +79,4 @@ private:
     WindowVisibility* m_visibility;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -2,13 +2,14 @@
 
 #include "kit/figure/alpha_blur.h"
 #include "kit/figure/rgb.h"
+#include "kit/layer.h"
 #include "kit/window_visibility.h"
 #include "platform/clock.h"
 
 #include <QPainter>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -132,4 +133,4 @@ void FallingSnow::paintEvent(QPaintEvent*)
     painter.drawImage(QPointF(0, 0), picture(size(), devicePixelRatioF(), wallSeconds()));
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QImage>
 #include <QWidget>
 #include <memory>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
 class ClockTimer;
+} // namespace nivola::platform
+
+namespace nivola::kit {
+
 class WindowVisibility;
 
 // A light snowfall behind a window's content: `count` white flakes with a faint blue glow, each
@@ -49,4 +54,4 @@ private:
     QImage m_picture;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

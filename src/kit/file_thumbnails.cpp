@@ -1,9 +1,11 @@
 #include "kit/file_thumbnails.h"
 
+#include "kit/layer.h"
+
 #include <QImageReader>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::kit {
 
 QString FileThumbnails::thumbnailKey(const std::optional<QString>& picture) const
 {
@@ -32,4 +34,4 @@ std::optional<QImage> FileThumbnails::thumbnail(const QString& picture, int inde
     return image;
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "kit/layer.h"
 #include "kit/thumbnail_source.h"
 
-namespace nivola {
+namespace nivola::kit {
 
 // Thumbnails of pictures that are local files or the program's own resources, decoded scaled
 // down as they are read. Files that never change: a picture's key is its file.
@@ -15,4 +16,4 @@ public:
     std::optional<QImage> thumbnail(const QString& picture, int index, int side) const override;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,10 +1,12 @@
 #include "kit/flow_row.h"
 
+#include "kit/layer.h"
+
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::kit {
 
 QSizeF flowRowSize(std::span<const QSizeF> sizes, double spacing, std::optional<double> offeredWidth)
 {
@@ -107,4 +109,4 @@ void FlowRow::setGeometry(const QRect& rect)
         m_items.at(i)->setGeometry(QRectF(positions[std::size_t(i)], sizes[std::size_t(i)]).toRect());
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QLayout>
 #include <QList>
 #include <QPointF>
@@ -9,7 +11,7 @@
 #include <span>
 #include <vector>
 
-namespace nivola {
+namespace nivola::kit {
 
 // The width a flow row takes when it is offered none.
 constexpr double flowRowDefaultWidth = 300.0;
@@ -52,4 +54,4 @@ private:
     QList<QLayoutItem*> m_items;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

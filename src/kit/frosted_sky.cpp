@@ -3,9 +3,10 @@
 #include "kit/dark_glass.h"
 #include "kit/falling_snow.h"
 #include "kit/figure/rgb.h"
+#include "kit/layer.h"
 #include "kit/sky_tint.h"
 
-namespace nivola {
+namespace nivola::kit {
 
 FrostedSky::FrostedSky(const Compositor& compositor, Clock& clock, QWidget* parent)
     : QWidget(parent)
@@ -17,4 +18,4 @@ FrostedSky::FrostedSky(const Compositor& compositor, Clock& clock, QWidget* pare
     fillWithChildren(*this);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

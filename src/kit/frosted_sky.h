@@ -1,11 +1,15 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QWidget>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
 class Compositor;
+} // namespace nivola::platform
+
+namespace nivola::kit {
 
 // A translucent night-blue sky with falling snow, to stand behind a window's content: the kit's
 // see-through glass, a blue tint darkening downwards and forty flakes. Made as a child of a
@@ -19,4 +23,4 @@ public:
     FrostedSky(const Compositor& compositor, Clock& clock, QWidget* parent = nullptr);
 };
 
-} // namespace nivola
+} // namespace nivola::kit

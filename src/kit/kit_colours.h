@@ -1,8 +1,10 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QColor>
 
-namespace nivola {
+namespace nivola::kit {
 
 // The colours every window of the program shares.
 inline QColor accentBlue()
@@ -33,4 +35,4 @@ inline QColor mix(const QColor& from, const QColor& to, double amount)
         blend(from.blueF(), to.blueF()), blend(from.alphaF(), to.alphaF()));
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -2,6 +2,7 @@
 
 #include "core/click_label.h"
 #include "kit/kit_colours.h"
+#include "kit/layer.h"
 #include "kit/thumbnail_source.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -257,4 +258,4 @@ void PictureTile::paintEvent(QPaintEvent*)
     }
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/animation_ticker.h"
+#include "kit/layer.h"
 #include "kit/spring.h"
 
 #include <QImage>
@@ -9,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace nivola {
+namespace nivola::kit {
 
 class ThumbnailSource;
 
@@ -90,4 +91,4 @@ private:
     AnimationTicker m_ticker;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

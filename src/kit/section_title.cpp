@@ -2,8 +2,9 @@
 
 #include "core/language_choice.h"
 #include "kit/kit_colours.h"
+#include "kit/layer.h"
 
-namespace nivola {
+namespace nivola::kit {
 
 QLocale titleLocale(Language language)
 {
@@ -26,4 +27,4 @@ SectionTitle::SectionTitle(const QString& text, QWidget* parent)
     setPalette(colours);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

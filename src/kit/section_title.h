@@ -1,11 +1,12 @@
 #pragma once
 
+#include "kit/layer.h"
 #include "texts/language.h"
 
 #include <QLabel>
 #include <QLocale>
 
-namespace nivola {
+namespace nivola::kit {
 
 // The locale whose rules turn a title of `language` to upper case: Simplified Chinese for
 // Chinese, else the language's own.
@@ -22,4 +23,4 @@ public:
     explicit SectionTitle(const QString& text, QWidget* parent = nullptr);
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,10 +1,12 @@
 #include "kit/sky_tint.h"
 
+#include "kit/layer.h"
+
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -61,4 +63,4 @@ void fillWithChildren(QWidget& stack)
     new StackLayOut(stack);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

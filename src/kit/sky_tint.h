@@ -1,9 +1,11 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QColor>
 #include <QWidget>
 
-namespace nivola {
+namespace nivola::kit {
 
 // A translucent vertical gradient from `top` to `bottom` over the whole widget: the night tint of
 // the snowy backdrops. Takes no clicks.
@@ -23,4 +25,4 @@ private:
 // Lays every child of `stack` over its whole area, the later ones in front; follows its size.
 void fillWithChildren(QWidget& stack);
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,6 +1,8 @@
 #include "kit/snow_bank.h"
 
-namespace nivola {
+#include "kit/layer.h"
+
+namespace nivola::kit {
 
 QPainterPath SnowBank::path(const QRectF& area)
 {
@@ -18,4 +20,4 @@ QPainterPath SnowBank::path(const QRectF& area)
     return bank;
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QPainterPath>
 #include <QRectF>
 
-namespace nivola {
+namespace nivola::kit {
 
 // The shape of drifted snow along the bottom of an area: three soft humps on top, filled down to
 // the bottom edge. Its users fill and stroke it in their own colours. Qt's y-down coordinates.
@@ -12,4 +14,4 @@ public:
     static QPainterPath path(const QRectF& area);
 };
 
-} // namespace nivola
+} // namespace nivola::kit

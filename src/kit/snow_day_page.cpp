@@ -3,11 +3,12 @@
 #include "kit/dark_glass.h"
 #include "kit/falling_snow.h"
 #include "kit/figure/rgb.h"
+#include "kit/layer.h"
 #include "kit/sky_tint.h"
 
 #include <QPainter>
 
-namespace nivola {
+namespace nivola::kit {
 
 class SnowDayPage::Picture final : public QWidget {
 public:
@@ -55,4 +56,4 @@ QRectF SnowDayPage::snowmanFrame() const
     return {m_leading, height() - snowmanBottom - snowmanHeight, width, snowmanHeight};
 }
 
-} // namespace nivola
+} // namespace nivola::kit

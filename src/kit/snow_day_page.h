@@ -1,13 +1,17 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QImage>
 #include <QWidget>
 #include <optional>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
 class Compositor;
+} // namespace nivola::platform
+
+namespace nivola::kit {
 
 // A whole page with a snowy night behind its content: the kit's see-through glass, a night-blue
 // tint, sixty falling flakes and, when given, a snowman picture 150 pt high standing at the
@@ -34,4 +38,4 @@ private:
     double m_leading;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

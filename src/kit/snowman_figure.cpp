@@ -2,6 +2,7 @@
 
 #include "kit/figure/alpha_blur.h"
 #include "kit/figure/rgb.h"
+#include "kit/layer.h"
 
 #include <QLinearGradient>
 #include <QPaintEvent>
@@ -11,7 +12,7 @@
 #include <cmath>
 #include <vector>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -220,4 +221,4 @@ void Snowman::paintEvent(QPaintEvent*)
     painter.drawImage(origin, m_painted);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

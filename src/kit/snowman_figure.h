@@ -1,10 +1,12 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QColor>
 #include <QImage>
 #include <QWidget>
 
-namespace nivola {
+namespace nivola::kit {
 
 // A small snowman built from plain shapes for the program's windows: three shaded balls, a face
 // with a carrot nose, a cap and a scarf in one colour, stick arms (the right one raised while
@@ -32,4 +34,4 @@ private:
     QImage m_painted; // the last picture, kept while the size and scale stay
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,10 +1,12 @@
 #include "kit/spring.h"
 
+#include "kit/layer.h"
+
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -135,4 +137,4 @@ double Spring::settlingTime(double initialVelocity) const
     return late;
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,6 +1,8 @@
 #pragma once
 
-namespace nivola {
+#include "kit/layer.h"
+
+namespace nivola::kit {
 
 // A number that follows its target like a weight on a damped spring. Made either the interface
 // kit's way, by `response` (the period of the undamped spring in seconds) and `dampingFraction`
@@ -41,4 +43,4 @@ private:
     double m_velocity = 0.0;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,6 +1,7 @@
 #include "kit/switch_row.h"
 
 #include "kit/kit_colours.h"
+#include "kit/layer.h"
 #include "kit/text_label.h"
 #include "kit/toggle_switch.h"
 
@@ -8,7 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -75,4 +76,4 @@ void SwitchRow::setOn(bool on)
     m_switch->setChecked(on);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

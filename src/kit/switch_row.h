@@ -1,12 +1,17 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QWidget>
 
 class QPainter;
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
+} // namespace nivola::platform
+
+namespace nivola::kit {
+
 class ToggleSwitch;
 
 // One setting that is on or off: a symbol in the accent blue, the setting's title over a line
@@ -38,4 +43,4 @@ private:
     ToggleSwitch* m_switch;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

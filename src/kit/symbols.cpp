@@ -1,12 +1,14 @@
 #include "kit/symbols.h"
 
+#include "kit/layer.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -120,4 +122,4 @@ void drawPlay(QPainter& painter, const QRectF& box, const QColor& colour)
     painter.restore();
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QColor>
 #include <QRectF>
 
 class QPainter;
 
-namespace nivola {
+namespace nivola::kit {
 
 // Small symbols drawn by code, each filling the square `box` (y downward) in `colour`; they
 // read at 11 to 24 points.
@@ -14,4 +16,4 @@ void drawSnowflake(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawShuffle(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawPlay(QPainter& painter, const QRectF& box, const QColor& colour);
 
-} // namespace nivola
+} // namespace nivola::kit

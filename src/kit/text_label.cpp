@@ -1,8 +1,10 @@
 #include "kit/text_label.h"
 
+#include "kit/layer.h"
+
 #include <QLabel>
 
-namespace nivola {
+namespace nivola::kit {
 
 QLabel* textLabel(const QString& text, int size, QFont::Weight weight, const QColor& colour, QWidget* parent)
 {
@@ -18,4 +20,4 @@ QLabel* textLabel(const QString& text, int size, QFont::Weight weight, const QCo
     return label;
 }
 
-} // namespace nivola
+} // namespace nivola::kit

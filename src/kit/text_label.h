@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QFont>
 
 class QColor;
@@ -7,9 +9,9 @@ class QLabel;
 class QString;
 class QWidget;
 
-namespace nivola {
+namespace nivola::kit {
 
 // A label of plain text at `size` points and `weight` in `colour`, on one line until told to wrap.
 QLabel* textLabel(const QString& text, int size, QFont::Weight weight, const QColor& colour, QWidget* parent);
 
-} // namespace nivola
+} // namespace nivola::kit

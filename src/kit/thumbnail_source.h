@@ -1,11 +1,13 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <optional>
 
-namespace nivola {
+namespace nivola::kit {
 
 // Where picture tiles get their thumbnails: the wallpapers' files and their smaller previews.
 // It lives as long as the program.
@@ -26,4 +28,4 @@ Q_SIGNALS:
     void changed();
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,8 +1,9 @@
 #include "kit/toast.h"
 
+#include "kit/layer.h"
 #include "platform/clock.h"
 
-namespace nivola {
+namespace nivola::kit {
 
 Toast::Toast(Clock& clock, QObject* parent)
     : QObject(parent)
@@ -25,4 +26,4 @@ void Toast::setText(std::optional<QString> text)
     Q_EMIT textChanged(m_text);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
 #include <optional>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
 class ClockTimer;
+} // namespace nivola::platform
+
+namespace nivola::kit {
 
 // A short message that a window shows at its bottom and that goes away by itself 2 s after it
 // was last shown. One per window, handed to the window's tabs. GUI thread only.
@@ -36,4 +40,4 @@ private:
     std::unique_ptr<ClockTimer> m_hiding;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,5 +1,6 @@
 #include "kit/toast_view.h"
 
+#include "kit/layer.h"
 #include "kit/toast.h"
 
 #include <QEvent>
@@ -7,7 +8,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -92,4 +93,4 @@ void ToastView::paintEvent(QPaintEvent*)
     painter.drawText(area, Qt::AlignCenter, m_shown);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "kit/animation_ticker.h"
+#include "kit/layer.h"
 #include "kit/spring.h"
 
 #include <QWidget>
 
-namespace nivola {
+namespace nivola::kit {
 
 class Toast;
 
@@ -39,4 +40,4 @@ private:
     AnimationTicker m_ticker;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,12 +1,13 @@
 #include "kit/toggle_switch.h"
 
 #include "kit/kit_colours.h"
+#include "kit/layer.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -75,4 +76,4 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     painter.drawEllipse(knob);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "kit/animation_ticker.h"
+#include "kit/layer.h"
 #include "kit/spring.h"
 
 #include <QAbstractButton>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
+} // namespace nivola::platform
+
+namespace nivola::kit {
 
 // An on/off switch: a white knob that slides along a capsule track, the accent blue while on.
 // A click anywhere on the track flips it.
@@ -33,4 +36,4 @@ private:
     AnimationTicker m_ticker;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

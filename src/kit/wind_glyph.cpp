@@ -1,9 +1,11 @@
 #include "kit/wind_glyph.h"
 
+#include "kit/layer.h"
+
 #include <QPainter>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -80,4 +82,4 @@ void drawWindArrow(QPainter& painter, Wind wind, const QRectF& rect, const QColo
     painter.restore();
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/wind.h"
+#include "kit/layer.h"
 
 #include <QLineF>
 #include <QRectF>
@@ -9,7 +10,7 @@
 class QColor;
 class QPainter;
 
-namespace nivola {
+namespace nivola::kit {
 
 // The picture of a wind: five short streaks, like flakes blown sideways, slanted and sized by
 // the wind's strength and direction, laid out in `box` (y downward). A streak leaning right
@@ -23,4 +24,4 @@ bool strongWind(Wind wind);
 // box 2 points larger on every side, 1.6 wide, with round caps.
 void drawWindArrow(QPainter& painter, Wind wind, const QRectF& rect, const QColor& colour);
 
-} // namespace nivola
+} // namespace nivola::kit

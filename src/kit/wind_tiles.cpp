@@ -3,6 +3,7 @@
 #include "core/click_label.h"
 #include "core/titles.h"
 #include "kit/kit_colours.h"
+#include "kit/layer.h"
 #include "kit/wind_glyph.h"
 
 #include <QEnterEvent>
@@ -14,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::kit {
 
 using namespace Qt::StringLiterals;
 
@@ -316,4 +317,4 @@ void WindTiles::paintEvent(QPaintEvent*)
     painter.fillPath(roundedTile(backing, radius), QColor::fromRgbF(0, 0, 0, float(backingOpacity)));
 }
 
-} // namespace nivola
+} // namespace nivola::kit

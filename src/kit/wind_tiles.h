@@ -2,6 +2,7 @@
 
 #include "core/wind.h"
 #include "kit/animation_ticker.h"
+#include "kit/layer.h"
 #include "kit/spring.h"
 
 #include <QAbstractButton>
@@ -11,9 +12,11 @@
 
 class QLabel;
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
+} // namespace nivola::platform
+
+namespace nivola::kit {
 
 // One square tile of the wind picker, showing the wind's glyph. The widget keeps a little room
 // around the tile's square, its face, for the face to grow into while hovered.
@@ -103,4 +106,4 @@ private:
     Tooltip* m_tooltip = nullptr;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

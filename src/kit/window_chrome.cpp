@@ -1,11 +1,13 @@
 #include "kit/window_chrome.h"
 
+#include "kit/layer.h"
+
 #include <QEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
-namespace nivola {
+namespace nivola::kit {
 
 WindowChrome::WindowChrome(QWidget& view, bool center)
     : QObject(&view)
@@ -55,4 +57,4 @@ bool WindowChrome::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-} // namespace nivola
+} // namespace nivola::kit

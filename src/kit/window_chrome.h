@@ -1,11 +1,13 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QObject>
 #include <QPointer>
 
 class QWidget;
 
-namespace nivola {
+namespace nivola::kit {
 
 // Trims the title bar of the window that shows `view`: close and minimise stay, maximise goes.
 // With `center`, the window is also centred on its screen, on the next turn of the event loop
@@ -27,4 +29,4 @@ private:
     bool m_centred = false;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

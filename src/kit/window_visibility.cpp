@@ -1,10 +1,12 @@
 #include "kit/window_visibility.h"
 
+#include "kit/layer.h"
+
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
 
-namespace nivola {
+namespace nivola::kit {
 
 WindowVisibility::WindowVisibility(QWidget& view)
     : QObject(&view)
@@ -73,4 +75,4 @@ void WindowVisibility::deliver(bool visible)
         Qt::QueuedConnection);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QObject>
 #include <QPointer>
 
 class QWidget;
 class QWindow;
 
-namespace nivola {
+namespace nivola::kit {
 
 // Tells a view whether its window can be seen now, so that animations pause while nobody
 // looks: the window is shown, exposed (X11 unmaps a window that is minimised or on another
@@ -40,4 +42,4 @@ private:
     bool m_visible = false;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -3,6 +3,7 @@
 #include "core/click_label.h"
 #include "core/usage_events.h"
 #include "network/first_characters.h"
+#include "network/layer.h"
 #include "platform/clock.h"
 #include "platform/desk_window.h"
 
@@ -13,7 +14,7 @@
 #include <QWindow>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::network {
 
 using namespace Qt::StringLiterals;
 
@@ -242,4 +243,4 @@ QString ClickTracking::cleanLabel(const QString& text, const std::optional<QStri
     return firstCharacters(cleaned, longestLabel);
 }
 
-} // namespace nivola
+} // namespace nivola::network

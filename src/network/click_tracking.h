@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/layer.h"
+
 #include <QAccessible>
 #include <QObject>
 #include <QPointer>
@@ -13,10 +15,15 @@ class QCoreApplication;
 class QMouseEvent;
 class QWindow;
 
-namespace nivola {
-
-class Clock;
+namespace nivola::core {
 class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::platform {
+class Clock;
+} // namespace nivola::platform
+
+namespace nivola::network {
 
 // Turns every left or right mouse press in one of the program's own windows into the usage
 // event "click": where in the window, which button, modifiers and click count, and what was hit,
@@ -68,4 +75,4 @@ private:
     quint64 m_lastPressTime = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::network

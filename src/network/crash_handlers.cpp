@@ -1,4 +1,5 @@
 #include "network/crashes.h"
+#include "network/layer.h"
 
 #include "platform/signal_stack.h"
 
@@ -23,7 +24,7 @@
 // stack (startThread). In the handler only async-signal-safe calls are made: open, write,
 // backtrace on a buffer of its own, close, sigaction, raise.
 
-namespace nivola {
+namespace nivola::network {
 
 namespace {
 
@@ -166,4 +167,4 @@ void Crashes::installHandlers(const QString& crashFile)
         ::sigaction(number, &action, nullptr);
 }
 
-} // namespace nivola
+} // namespace nivola::network

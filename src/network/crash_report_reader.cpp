@@ -1,4 +1,5 @@
 #include "network/crashes.h"
+#include "network/layer.h"
 
 #include "network/first_characters.h"
 #include "network/json_variant.h"
@@ -11,7 +12,7 @@
 #include <QProcessEnvironment>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::network {
 
 using namespace Qt::StringLiterals;
 
@@ -236,4 +237,4 @@ QString Crashes::frameLine(const Json& frame, const Json& images)
     return line;
 }
 
-} // namespace nivola
+} // namespace nivola::network

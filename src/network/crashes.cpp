@@ -3,6 +3,7 @@
 #include "core/analytics_events.h"
 #include "core/launch_info.h"
 #include "network/first_characters.h"
+#include "network/layer.h"
 #include "platform/bounded_json.h"
 #include "platform/clock.h"
 
@@ -13,7 +14,7 @@
 #include <QThreadPool>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::network {
 
 using namespace Qt::StringLiterals;
 
@@ -174,4 +175,4 @@ Crashes::Event Crashes::report(const Run& previous, const std::optional<QString>
     return {u"crashed"_s, properties};
 }
 
-} // namespace nivola
+} // namespace nivola::network

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_record.h"
+#include "network/layer.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -8,10 +9,15 @@
 #include <QVariantMap>
 #include <optional>
 
-namespace nivola {
-
-class Clock;
+namespace nivola::core {
 class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::platform {
+class Clock;
+} // namespace nivola::platform
+
+namespace nivola::network {
 
 // The crash and unclean-exit bookkeeping. Each launch leaves "running.json" in the program's
 // folder and a clean quit deletes it, so the next launch that finds one knows the run before it
@@ -91,15 +97,23 @@ private:
     UsageEvents& m_events;
 };
 
+} // namespace nivola::network
+
+namespace nivola::core {
+
 template <>
-struct JsonRecord<Crashes::Run> {
-    static constexpr auto fields
-        = std::tuple{jsonField("session", &Crashes::Run::session), jsonField("launched", &Crashes::Run::launched),
-            jsonField("version", &Crashes::Run::version), jsonField("build", &Crashes::Run::build)};
+struct JsonRecord<network::Crashes::Run> {
+    static constexpr auto fields = std::tuple{jsonField("session", &network::Crashes::Run::session),
+        jsonField("launched", &network::Crashes::Run::launched), jsonField("version", &network::Crashes::Run::version),
+        jsonField("build", &network::Crashes::Run::build)};
 };
+
+} // namespace nivola::core
+
+namespace nivola::network {
 
 // The folder of the system's crash reports that the environment names (NIVOLA_CRASH_REPORTS);
 // none by default, as Linux keeps no such reports of its own.
 std::optional<QString> crashReportsFolder();
 
-} // namespace nivola
+} // namespace nivola::network

@@ -1,6 +1,8 @@
 #include "network/first_characters.h"
 
-namespace nivola {
+#include "network/layer.h"
+
+namespace nivola::network {
 
 QString firstCharacters(const QString& text, qsizetype count)
 {
@@ -11,4 +13,4 @@ QString firstCharacters(const QString& text, qsizetype count)
     return text.left(count);
 }
 
-} // namespace nivola
+} // namespace nivola::network

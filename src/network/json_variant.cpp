@@ -1,10 +1,12 @@
 #include "network/json_variant.h"
 
+#include "network/layer.h"
+
 #include <QVariantList>
 #include <QVariantMap>
 #include <limits>
 
-namespace nivola {
+namespace nivola::network {
 
 QVariant toVariant(const Json& value)
 {
@@ -40,4 +42,4 @@ QVariant toVariant(const Json& value)
     }
 }
 
-} // namespace nivola
+} // namespace nivola::network

@@ -2,12 +2,13 @@
 
 #include "core/app_settings.h"
 #include "core/usage_events.h"
+#include "network/layer.h"
 #include "platform/clock.h"
 #include "platform/screen_state.h"
 
 #include <QPointer>
 
-namespace nivola {
+namespace nivola::network {
 
 using namespace Qt::StringLiterals;
 
@@ -77,4 +78,4 @@ QString OutsideWeather::previous() const
     return outside ? rawValue(*outside) : u"none"_s;
 }
 
-} // namespace nivola
+} // namespace nivola::network

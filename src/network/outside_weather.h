@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/layer.h"
 #include "network/server_api.h"
 
 #include <QObject>
@@ -7,13 +8,18 @@
 #include <memory>
 #include <optional>
 
-namespace nivola {
-
+namespace nivola::core {
 class AppSettings;
+class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::platform {
 class Clock;
 class ClockTimer;
 class ScreenState;
-class UsageEvents;
+} // namespace nivola::platform
+
+namespace nivola::network {
 
 // Lets the weather follow the weather outside: while the settings store's `matchWeather` is on,
 // asks the web API what the weather is at once, every hour and after every wake, writes the
@@ -49,4 +55,4 @@ private:
     std::uint64_t m_applied = 0; // the newest request whose answer was written; 0 for none
 };
 
-} // namespace nivola
+} // namespace nivola::network

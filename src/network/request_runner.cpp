@@ -2,6 +2,7 @@
 
 #include "core/analytics_events.h"
 #include "core/service_addresses.h"
+#include "network/layer.h"
 #include "platform/clock.h"
 
 #include <QCoroNetworkReply>
@@ -9,7 +10,7 @@
 #include <QPointer>
 #include <memory>
 
-namespace nivola {
+namespace nivola::network {
 
 using namespace Qt::StringLiterals;
 
@@ -192,4 +193,4 @@ QCoro::Task<WebAnswer> RequestRunner::send(WebRequest request)
     co_return WebAnswer{status.isValid() ? status.toInt() : 0, reply->readAll()};
 }
 
-} // namespace nivola
+} // namespace nivola::network

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/layer.h"
 #include "network/transfer_error.h"
 #include "network/web_request.h"
 
@@ -12,10 +13,15 @@
 #include <mutex>
 #include <optional>
 
-namespace nivola {
-
-class Clock;
+namespace nivola::core {
 class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::platform {
+class Clock;
+} // namespace nivola::platform
+
+namespace nivola::network {
 
 // The one runner of every request to the program's own servers. A request to the API host that
 // finds the host unreachable or its certificate refused is sent once more to the backup host;
@@ -74,4 +80,4 @@ private:
     double m_backupUntil = 0; // wall seconds since 1970; the distant past at first
 };
 
-} // namespace nivola
+} // namespace nivola::network

@@ -4,6 +4,7 @@
 #include "core/machine_identity.h"
 #include "core/usage_events.h"
 #include "network/first_characters.h"
+#include "network/layer.h"
 #include "network/request_runner.h"
 #include "network/transfer_error.h"
 #include "platform/case_names.h"
@@ -11,7 +12,7 @@
 
 #include <map>
 
-namespace nivola {
+namespace nivola::network {
 
 using namespace Qt::StringLiterals;
 
@@ -152,4 +153,4 @@ void ServerAPI::reportUndecodable(const QString& path, int status, const Json::e
         {{u"path"_s, path}, {u"status"_s, status}});
 }
 
-} // namespace nivola
+} // namespace nivola::network

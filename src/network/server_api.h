@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_record.h"
+#include "network/layer.h"
 #include "network/web_request.h"
 #include "platform/bounded_json.h"
 
@@ -11,10 +12,13 @@
 #include <optional>
 #include <string>
 
-namespace nivola {
+namespace nivola::core {
+class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::network {
 
 class RequestRunner;
-class UsageEvents;
 
 // An error of a server call that the user may be shown: `localizedDescription` is the text to
 // show, in the interface language of the moment the error was made.
@@ -129,11 +133,19 @@ private:
     UsageEvents& m_events;
 };
 
+} // namespace nivola::network
+
+namespace nivola::core {
+
 template <>
-struct JsonRecord<ServerAPI::WeatherReply> {
-    static constexpr auto fields = std::tuple{jsonField("weather", &ServerAPI::WeatherReply::weather),
-        jsonField("lightning", &ServerAPI::WeatherReply::lightning)};
+struct JsonRecord<network::ServerAPI::WeatherReply> {
+    static constexpr auto fields = std::tuple{jsonField("weather", &network::ServerAPI::WeatherReply::weather),
+        jsonField("lightning", &network::ServerAPI::WeatherReply::lightning)};
 };
+
+} // namespace nivola::core
+
+namespace nivola::network {
 
 template <typename Body>
 QByteArray ServerAPI::envelope(const Body& body)
@@ -173,4 +185,4 @@ QCoro::Task<Reply> ServerAPI::postJSON(QString path, QByteArray body, double tim
     }
 }
 
-} // namespace nivola
+} // namespace nivola::network

@@ -1,6 +1,8 @@
 #include "network/transfer_error.h"
 
-namespace nivola {
+#include "network/layer.h"
+
+namespace nivola::network {
 
 using namespace Qt::StringLiterals;
 
@@ -67,4 +69,4 @@ ReportedError TransferError::reported() const
     return {m_message, u"URLError"_s, int(m_code)};
 }
 
-} // namespace nivola
+} // namespace nivola::network

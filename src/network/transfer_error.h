@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/usage_events.h"
+#include "network/layer.h"
 
 #include <QList>
 #include <QNetworkReply>
@@ -9,7 +10,7 @@
 #include <exception>
 #include <string>
 
-namespace nivola {
+namespace nivola::network {
 
 // Why a transfer failed, numbered as URL-loading errors commonly are: the backup rule and the
 // error reports read these numbers.
@@ -54,4 +55,4 @@ private:
     std::string m_what;
 };
 
-} // namespace nivola
+} // namespace nivola::network

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "network/layer.h"
+
 #include <QSizeF>
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::network {
 
 // What the weather visibility watch reads of the weather on screen. The weather controller
 // implements it. Asked on the GUI thread, once a second.
@@ -28,4 +30,4 @@ public:
     virtual std::optional<std::vector<ScreenWindow>> screenWindows() const = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::network

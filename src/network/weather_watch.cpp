@@ -2,13 +2,14 @@
 
 #include "core/app_settings.h"
 #include "core/usage_events.h"
+#include "network/layer.h"
 #include "platform/clock.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::network {
 
 using namespace Qt::StringLiterals;
 
@@ -80,4 +81,4 @@ bool WeatherWatch::coversScreen(const WeatherView::ScreenWindow& window, const Q
     });
 }
 
-} // namespace nivola
+} // namespace nivola::network

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/layer.h"
 #include "network/weather_view.h"
 
 #include <QList>
@@ -8,12 +9,17 @@
 #include <memory>
 #include <optional>
 
-namespace nivola {
-
+namespace nivola::core {
 class AppSettings;
+class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::platform {
 class Clock;
 class ClockTimer;
-class UsageEvents;
+} // namespace nivola::platform
+
+namespace nivola::network {
 
 // Checks once a second that a chosen weather really has its panels on screen. When an effect is
 // chosen and not one of its panels exists for more than 2 s, it reports the error
@@ -55,4 +61,4 @@ private:
     bool m_missingTold = false;
 };
 
-} // namespace nivola
+} // namespace nivola::network

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "network/layer.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QUrl>
 
-namespace nivola {
+namespace nivola::network {
 
 // One HTTP request to the program's servers, complete.
 struct WebRequest {
@@ -24,4 +26,4 @@ struct WebAnswer {
     QByteArray data; // the body, as it came
 };
 
-} // namespace nivola
+} // namespace nivola::network

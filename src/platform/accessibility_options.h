@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QObject>
 
-namespace nivola {
+namespace nivola::platform {
 
 // The desktop's accessibility display options the program follows. Lives on the GUI thread and
 // is read there.
@@ -20,4 +22,4 @@ public:
     static AccessibilityOptions& system();
 };
 
-} // namespace nivola
+} // namespace nivola::platform

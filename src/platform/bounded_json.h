@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QByteArrayView>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,7 +12,7 @@
 // converting a value recurse once per level: a value nested a hundred thousand deep would
 // overflow the stack long after it was read.
 
-namespace nivola {
+namespace nivola::platform {
 
 // Levels of arrays and objects one value may nest, the outermost counting as one.
 inline constexpr int jsonDepthLimit = 64;
@@ -91,4 +93,4 @@ Document parseJsonObject(QByteArrayView text, std::vector<std::string>& leftOut)
     return document;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QObject>
 #include <memory>
 
-namespace nivola {
+namespace nivola::platform {
 
 // Every press of a pointer button anywhere on the desktop, in this program's windows and in
 // other applications' alike, while it lives. Made only while someone needs to hear them, since
@@ -23,4 +25,4 @@ Q_SIGNALS:
     void pressed(int button, quint32 time);
 };
 
-} // namespace nivola
+} // namespace nivola::platform

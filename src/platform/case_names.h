@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QString>
 #include <QStringView>
 #include <array>
@@ -7,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-namespace nivola {
+namespace nivola::platform {
 
 // Enumerations that are stored or sent travel as their lowerCamelCase case names. Each such
 // enumeration names every case in a switch without a default, so a case added to it and not
@@ -78,4 +80,4 @@ std::optional<E> caseNamed(QStringView text)
     return std::nullopt;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,11 +1,13 @@
 #include "platform/clock.h"
 
+#include "platform/layer.h"
+
 #include <QTimer>
 #include <chrono>
 #include <cmath>
 #include <time.h>
 
-namespace nivola {
+namespace nivola::platform {
 
 double mediaTime()
 {
@@ -64,4 +66,4 @@ Clock& Clock::system()
     return clock;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QDateTime>
 #include <functional>
 #include <memory>
 
 class QObject;
 
-namespace nivola {
+namespace nivola::platform {
 
 // Seconds on the monotonic media clock: counts from boot and stands still while the machine
 // sleeps, like every media-clock time the program keeps.
@@ -45,4 +47,4 @@ public:
     static Clock& system();
 };
 
-} // namespace nivola
+} // namespace nivola::platform

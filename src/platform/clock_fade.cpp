@@ -1,10 +1,11 @@
 #include "platform/clock_fade.h"
 
 #include "platform/clock.h"
+#include "platform/layer.h"
 
 #include <utility>
 
-namespace nivola {
+namespace nivola::platform {
 
 namespace {
 
@@ -56,4 +57,4 @@ void ClockFade::finish()
         done();
 }
 
-} // namespace nivola
+} // namespace nivola::platform

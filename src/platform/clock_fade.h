@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <functional>
 #include <memory>
 
-namespace nivola {
+namespace nivola::platform {
 
 class Clock;
 class ClockTimer;
@@ -37,4 +39,4 @@ private:
     std::unique_ptr<ClockTimer> m_timer;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QObject>
 
-namespace nivola {
+namespace nivola::platform {
 
 // Whether a compositing manager blends the program's windows with what lies below them, followed
 // live. Only under one can a translucent window let the desktop show through; without one, its
@@ -19,4 +21,4 @@ Q_SIGNALS:
     void activeChanged(bool active);
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,11 +1,13 @@
 #include "platform/coordinate_space.h"
 
+#include "platform/layer.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
 #include <limits>
 
-namespace nivola {
+namespace nivola::platform {
 
 CoordinateSpace::CoordinateSpace(std::vector<ScreenArea> screens)
     : m_screens(std::move(screens))
@@ -110,4 +112,4 @@ QRectF CoordinateSpace::toNative(const QRectF& logical) const
     return {toNative(logical.topLeft()), logical.size() * ratio};
 }
 
-} // namespace nivola
+} // namespace nivola::platform

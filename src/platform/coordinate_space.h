@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
 #include <vector>
 
-namespace nivola {
+namespace nivola::platform {
 
 // One screen as Qt and X11 see it.
 struct ScreenArea {
@@ -53,4 +55,4 @@ private:
     qreal m_top = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

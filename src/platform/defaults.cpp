@@ -1,6 +1,7 @@
 #include "platform/defaults.h"
 
 #include "platform/bounded_json.h"
+#include "platform/layer.h"
 #include "platform/log.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@
 #include <exception>
 #include <utility>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 using nlohmann::json;
@@ -528,4 +529,4 @@ void Defaults::takeIn(const QByteArray& content, json parsed)
         Q_EMIT changedOutside(changed);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

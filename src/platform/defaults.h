@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QAnyStringView>
 #include <QByteArray>
 #include <QDateTime>
@@ -13,7 +15,7 @@
 #include <optional>
 #include <set>
 
-namespace nivola {
+namespace nivola::platform {
 
 // The user's defaults: a typed key-value store kept in one JSON file whose members are the
 // keys. Values keep their type: each getter answers only for a value of its own type (a
@@ -111,4 +113,4 @@ private:
     QFileSystemWatcher m_watcher;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

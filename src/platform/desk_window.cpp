@@ -1,5 +1,6 @@
 #include "platform/desk_window.h"
 
+#include "platform/layer.h"
 #include "platform/x11/connection.h"
 
 #include <QRegion>
@@ -10,7 +11,7 @@
 #include <vector>
 #include <xcb/shape.h>
 
-namespace nivola {
+namespace nivola::platform {
 
 void makeDeskWindow(QWidget& widget)
 {
@@ -105,4 +106,4 @@ void setVisiblePixels(std::uint32_t window, const std::optional<QRegion>& pixels
     setShape(window, XCB_SHAPE_SK_BOUNDING, rectangles);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

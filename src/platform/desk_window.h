@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QRegion>
 #include <cstdint>
 #include <optional>
@@ -8,7 +10,7 @@
 class QWidget;
 class QWindow;
 
-namespace nivola {
+namespace nivola::platform {
 
 // Every borderless panel the program puts on the desktop (weather, figures, bubbles) is a desk
 // window: translucent, taking no focus, and bypassing the window manager (override-redirect),
@@ -36,4 +38,4 @@ void setVisibleRegion(QWindow& window, const std::optional<QRegion>& region);
 // The same for the native window `window`, with `pixels` in its own pixels; any thread.
 void setVisiblePixels(std::uint32_t window, const std::optional<QRegion>& pixels);
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,6 +1,7 @@
 #include "platform/desktop.h"
 
 #include "platform/accessibility_options.h"
+#include "platform/layer.h"
 #include "platform/linux/plank_dock_items.h"
 #include "platform/linux/plank_dock_zoom.h"
 #include "platform/linux/session_idle_system.h"
@@ -22,7 +23,7 @@
 #include <QDBusConnection>
 #include <QProcessEnvironment>
 
-namespace nivola {
+namespace nivola::platform {
 
 Desktop::Desktop() = default;
 Desktop::~Desktop() = default;
@@ -85,4 +86,4 @@ AccessibilityOptions& Desktop::accessibility() const
     return AccessibilityOptions::system();
 }
 
-} // namespace nivola
+} // namespace nivola::platform

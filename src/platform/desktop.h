@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <memory>
 
-namespace nivola {
+namespace nivola::platform {
 
 class AccessibilityOptions;
 class Clock;
@@ -63,4 +65,4 @@ private:
     std::unique_ptr<DesktopBackground> m_background;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QImage>
 #include <QObject>
 #include <QRect>
 
-namespace nivola {
+namespace nivola::platform {
 
 // The picture the desktop shows under every window, as far as it can be read. Where no
 // compositor blends the program's windows, the weather draws it again under its own flakes.
@@ -27,4 +29,4 @@ Q_SIGNALS:
     void changed();
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,6 +1,7 @@
 #include "platform/desktop_entries.h"
 
 #include "platform/dock_watch.h"
+#include "platform/layer.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -8,7 +9,7 @@
 #include <QSet>
 #include <QStandardPaths>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -191,4 +192,4 @@ void DesktopEntries::refreshIfChanged()
     }
 }
 
-} // namespace nivola
+} // namespace nivola::platform

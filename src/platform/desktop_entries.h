@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -7,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::platform {
 
 // One application's desktop entry (its .desktop file).
 struct DesktopEntry {
@@ -56,4 +58,4 @@ private:
 // variable settings, unquoted. Empty when the line names none.
 QString execProgram(const QString& exec);
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QString>
 
-namespace nivola {
+namespace nivola::platform {
 
 // Messages to the user in the desktop's notification bubbles. GUI thread only.
 class DesktopNotifications {
@@ -17,4 +19,4 @@ public:
     static DesktopNotifications& session();
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,12 +1,13 @@
 #include "platform/display.h"
 
+#include "platform/layer.h"
 #include "platform/x11/connection.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUuid>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -88,4 +89,4 @@ std::optional<QString> displayUUID(const QScreen* screen)
     return find(currentIdentities(), screen);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

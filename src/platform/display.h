@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/layer.h"
 #include "platform/x11/randr_monitors.h"
 
 #include <QHash>
@@ -9,7 +10,7 @@
 
 class QScreen;
 
-namespace nivola {
+namespace nivola::platform {
 
 // A screen of the program as the settings know it.
 struct Display {
@@ -33,4 +34,4 @@ std::optional<QString> displayUUID(const QScreen* screen);
 // serial number) are told apart by their monitor names.
 QHash<QString, QString> displayIdentities(const std::vector<x11::Monitor>& monitors);
 
-} // namespace nivola
+} // namespace nivola::platform

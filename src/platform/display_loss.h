@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/layer.h"
+
 class QGuiApplication;
 
-namespace nivola::DisplayLoss {
+namespace nivola::platform::DisplayLoss {
 
 // The end of the program when its X display goes away under it: a logout that closes the
 // display before it asks the program to quit, an X server that crashes or is killed.
@@ -21,4 +23,4 @@ namespace nivola::DisplayLoss {
 // before any thread draws. Without X11 it does nothing.
 void watch(QGuiApplication& app);
 
-} // namespace nivola::DisplayLoss
+} // namespace nivola::platform::DisplayLoss

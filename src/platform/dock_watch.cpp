@@ -1,8 +1,10 @@
 #include "platform/dock_watch.h"
 
+#include "platform/layer.h"
+
 #include <QDir>
 
-namespace nivola {
+namespace nivola::platform {
 
 QUrl standardizedFileUrl(const QUrl& url)
 {
@@ -25,4 +27,4 @@ const DockReading* ledgeDock(const std::vector<DockReading>& docks)
     return first;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

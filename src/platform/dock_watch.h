@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QObject>
 #include <QRect>
 #include <QUrl>
@@ -8,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::platform {
 
 // The screen edge a dock or panel stands on.
 enum class DockEdge { bottom, left, right, top };
@@ -56,4 +58,4 @@ Q_SIGNALS:
     void changed();
 };
 
-} // namespace nivola
+} // namespace nivola::platform

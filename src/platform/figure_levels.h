@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/layer.h"
 #include "platform/window_level.h"
 
-namespace nivola::figureLevel {
+namespace nivola::platform::figureLevel {
 
 // The levels of the program's figure windows (see `WindowLevels`).
 
@@ -21,4 +22,4 @@ constexpr int deskThing(bool thingsBehindWindows)
     return thingsBehindWindows ? deskLevel : front;
 }
 
-} // namespace nivola::figureLevel
+} // namespace nivola::platform::figureLevel

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/compositor.h"
 #include "platform/desk_window.h"
+#include "platform/layer.h"
 #include "platform/log.h"
 #include "platform/window_levels.h"
 
@@ -11,7 +12,7 @@
 #include <algorithm>
 #include <atomic>
 
-namespace nivola {
+namespace nivola::platform {
 
 namespace {
 
@@ -101,7 +102,7 @@ void FigureWindowControl::applyRegions()
 
     const QRegion input = m_fade.target() > 0 ? m_input : QRegion();
     if (rescaled || m_appliedInput != input) {
-        nivola::setInputRegion(m_window, input);
+        nivola::platform::setInputRegion(m_window, input);
         m_appliedInput = input;
     }
     // Without a compositor the window's opacity does nothing: a faded-out figure is cut away.
@@ -116,4 +117,4 @@ void FigureWindowControl::applyRegions()
     }
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock_fade.h"
+#include "platform/layer.h"
 
 #include <QObject>
 #include <QRegion>
@@ -9,7 +10,7 @@
 
 class QWindow;
 
-namespace nivola {
+namespace nivola::platform {
 
 class Clock;
 class Compositor;
@@ -73,4 +74,4 @@ private:
     ClockFade m_fade;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <optional>
 
-namespace nivola {
+namespace nivola::platform {
 
 // The application whose window is active.
 struct ActiveApplication {
@@ -36,4 +38,4 @@ Q_SIGNALS:
     void changed();
 };
 
-} // namespace nivola
+} // namespace nivola::platform

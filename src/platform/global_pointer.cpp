@@ -2,8 +2,9 @@
 
 #include "platform/coordinate_space.h"
 #include "platform/input_state.h"
+#include "platform/layer.h"
 
-namespace nivola {
+namespace nivola::platform {
 
 std::optional<GlobalPointer> globalPointer(InputState& input, const CoordinateSpace& space)
 {
@@ -13,4 +14,4 @@ std::optional<GlobalPointer> globalPointer(InputState& input, const CoordinateSp
     return GlobalPointer{space.toGlobal(space.fromNative(QPointF(reading->position))), reading->leftButtonDown};
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QPointF>
 #include <optional>
 
-namespace nivola {
+namespace nivola::platform {
 
 class CoordinateSpace;
 class InputState;
@@ -18,4 +20,4 @@ struct GlobalPointer {
 // `InputState::pointer`), in the global coordinates of `space`; nothing when it cannot be asked.
 std::optional<GlobalPointer> globalPointer(InputState& input, const CoordinateSpace& space);
 
-} // namespace nivola
+} // namespace nivola::platform

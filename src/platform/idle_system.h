@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QObject>
 #include <QStringList>
 #include <optional>
 
-namespace nivola {
+namespace nivola::platform {
 
 // What the program's screen saver reads of the desktop's own idle handling. It only reads: it
 // never changes the idle time, the blanking or the display power, and never keeps the display
@@ -43,4 +45,4 @@ public:
     virtual std::optional<QStringList> settingsCommand() const = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QPoint>
 #include <optional>
 
-namespace nivola {
+namespace nivola::platform {
 
 // Where the pointer is and whether the left button is held.
 struct PointerReading {
@@ -29,4 +31,4 @@ public:
     virtual std::optional<double> idleSeconds() = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

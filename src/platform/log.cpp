@@ -1,10 +1,12 @@
 #include "platform/log.h"
 
+#include "platform/layer.h"
+
 #include <QByteArray>
 #include <cstdio>
 #include <syslog.h>
 
-namespace nivola {
+namespace nivola::platform {
 
 Q_LOGGING_CATEGORY(lcPlatform, "nivola.platform")
 
@@ -46,4 +48,4 @@ void installLogHandler()
     qInstallMessageHandler(writeMessage);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

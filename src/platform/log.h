@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QLoggingCategory>
 
-namespace nivola {
+namespace nivola::platform {
 
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
 
@@ -10,4 +12,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
 // tagged with its category. Called once at start-up, before the first message.
 void installLogHandler();
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/layer.h"
 #include "platform/program_location.h"
 
 #include <QString>
 #include <optional>
 
-namespace nivola {
+namespace nivola::platform {
 
 // Whether the program starts with the user's session.
 enum class LoginItemStatus { notRegistered, enabled };
@@ -27,4 +28,4 @@ public:
     virtual std::optional<QString> unregisterItem() = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

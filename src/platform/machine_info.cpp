@@ -1,12 +1,13 @@
 #include "platform/machine_info.h"
 
+#include "platform/layer.h"
 #include "platform/linux/dbus_property.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSysInfo>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -84,4 +85,4 @@ std::optional<QString> MachineInfo::computerName() const
     return host;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

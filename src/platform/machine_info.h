@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QString>
 #include <optional>
 
-namespace nivola {
+namespace nivola::platform {
 
 // What the system tells about this computer: its identifier, its model and its name.
 class MachineInfo {
@@ -34,4 +36,4 @@ private:
     QDBusConnection m_bus;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,9 +1,11 @@
 #include "platform/null_desktop.h"
 
+#include "platform/layer.h"
+
 #include <QWindow>
 #include <limits>
 
-namespace nivola {
+namespace nivola::platform {
 
 double NullInputState::secondsSinceLeftRelease() const
 {
@@ -23,4 +25,4 @@ std::optional<int> NullWindowLevels::level(const QWindow& window) const
     return it == m_levels.end() ? std::nullopt : std::optional(*it);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -6,12 +6,13 @@
 #include "platform/frontmost_application.h"
 #include "platform/idle_system.h"
 #include "platform/input_state.h"
+#include "platform/layer.h"
 #include "platform/window_levels.h"
 #include "platform/window_list.h"
 
 #include <QHash>
 
-namespace nivola {
+namespace nivola::platform {
 
 // The desktop readings where there is no X display (offscreen tests, Wayland): no windows, no
 // docks, no application in front, no pointer; levels are remembered but stack nothing. No
@@ -93,4 +94,4 @@ public:
     std::optional<QStringList> settingsCommand() const override { return std::nullopt; }
 };
 
-} // namespace nivola
+} // namespace nivola::platform

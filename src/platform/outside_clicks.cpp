@@ -1,6 +1,7 @@
 #include "platform/outside_clicks.h"
 
 #include "platform/button_presses.h"
+#include "platform/layer.h"
 #include "platform/x11/pointer_owner.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::platform {
 
 namespace {
 
@@ -78,4 +79,4 @@ void OutsideClicks::pressed(int button, quint32 time)
     });
 }
 
-} // namespace nivola
+} // namespace nivola::platform

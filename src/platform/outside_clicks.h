@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QObject>
 #include <array>
 #include <memory>
 
-namespace nivola {
+namespace nivola::platform {
 
 class ButtonPresses;
 
@@ -42,4 +44,4 @@ private:
     std::size_t m_nextOwn = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,11 +1,12 @@
 #include "platform/own_windows.h"
 
 #include "platform/desk_window.h"
+#include "platform/layer.h"
 
 #include <QGuiApplication>
 #include <QWindow>
 
-namespace nivola {
+namespace nivola::platform {
 
 bool hasTitleBar(Qt::WindowFlags flags)
 {
@@ -25,4 +26,4 @@ std::set<std::uint32_t> titledWindowIds()
     return ids;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

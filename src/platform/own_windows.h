@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <qnamespace.h>
 
 #include <cstdint>
 #include <set>
 
-namespace nivola {
+namespace nivola::platform {
 
 // A window with `flags` is one the window manager frames with a title bar: an ordinary window or
 // a dialog, neither frameless nor a desk window.
@@ -15,4 +17,4 @@ bool hasTitleBar(Qt::WindowFlags flags);
 // other applications' windows, they carry snow.
 std::set<std::uint32_t> titledWindowIds();
 
-} // namespace nivola
+} // namespace nivola::platform

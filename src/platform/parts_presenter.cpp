@@ -1,5 +1,6 @@
 #include "platform/parts_presenter.h"
 
+#include "platform/layer.h"
 #include "platform/log.h"
 #include "platform/x11/connection.h"
 
@@ -9,7 +10,7 @@
 #include <vector>
 #include <xcb/shm.h>
 
-namespace nivola {
+namespace nivola::platform {
 
 namespace {
 
@@ -200,4 +201,4 @@ void PartsPresenter::detach()
     m_pixels = QSize();
 }
 
-} // namespace nivola
+} // namespace nivola::platform

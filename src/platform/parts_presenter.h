@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QRegion>
 #include <QSize>
 #include <cstdint>
 #include <memory>
 
-namespace nivola {
+namespace nivola::platform {
 
 // Shows the parts of a window's frame that changed, however many there are: the frame is
 // written into memory the X server shares (MIT-SHM), and one copy into the window, clipped to
@@ -54,4 +56,4 @@ private:
     unsigned m_pendingSequence = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

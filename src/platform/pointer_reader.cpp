@@ -1,9 +1,10 @@
 #include "platform/pointer_reader.h"
 
+#include "platform/layer.h"
 #include "platform/x11/x11_pointer_reader.h"
 #include "platform/x11_or_null.h"
 
-namespace nivola {
+namespace nivola::platform {
 
 namespace {
 
@@ -20,4 +21,4 @@ std::unique_ptr<PointerReader> PointerReader::open()
     return x11OrNull<PointerReader>(&x11::X11PointerReader::open, [] { return std::make_unique<NullPointerReader>(); });
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "platform/input_state.h"
+#include "platform/layer.h"
 
 #include <QRect>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
-namespace nivola {
+namespace nivola::platform {
 
 // The pointer and other windows' frames, read from the window system for a render thread over a
 // connection of its own, so reading them never waits on the GUI thread. Made on the GUI thread,
@@ -28,4 +29,4 @@ public:
     virtual std::optional<QRect> windowFrame(std::uint32_t window) = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QObject>
 
-namespace nivola {
+namespace nivola::platform {
 
 // Where the computer draws its power from. It lives on the GUI thread, where it signals; its
 // readings may be taken on any thread.
@@ -26,4 +28,4 @@ Q_SIGNALS:
     void changed();
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "platform/case_names.h"
+#include "platform/layer.h"
 
 #include <QObject>
 
-namespace nivola {
+namespace nivola::platform {
 
 // How hot the machine runs, from cool to about to shut down.
 enum class ThermalState { nominal, fair, serious, critical };
@@ -45,4 +46,4 @@ Q_SIGNALS:
     void lowPowerModeChanged(bool lowPowerMode);
 };
 
-} // namespace nivola
+} // namespace nivola::platform

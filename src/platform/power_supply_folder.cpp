@@ -1,10 +1,12 @@
 #include "platform/power_supply_folder.h"
 
+#include "platform/layer.h"
+
 #include <QDir>
 #include <QFile>
 #include <vector>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -65,4 +67,4 @@ bool PowerSupplyFolder::hasBattery() const
     return std::any_of(all.begin(), all.end(), powersComputer);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

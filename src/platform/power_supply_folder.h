@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QString>
 
-namespace nivola {
+namespace nivola::platform {
 
 // The kernel's view of the power supplies: one folder per supply under
 // /sys/class/power_supply, with its "type", "scope", "online" and "status".
@@ -20,4 +22,4 @@ private:
     QString m_folder;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,8 +1,10 @@
 #include "platform/preferred_languages.h"
 
+#include "platform/layer.h"
+
 #include <QLocale>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -59,4 +61,4 @@ QStringList preferredLanguages()
     return result;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QProcessEnvironment>
 #include <QStringList>
 
-namespace nivola {
+namespace nivola::platform {
 
 // The user's preferred interface languages, most preferred first, as language tags such as
 // "pt-BR" or "zh-TW": gettext's LANGUAGE list, else the locale of messages (LC_ALL,
@@ -13,4 +15,4 @@ QStringList preferredLanguages();
 // The same, read from `environment` only; empty when it names no language.
 QStringList preferredLanguages(const QProcessEnvironment& environment);
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,10 +1,12 @@
 #include "platform/program_location.h"
 
+#include "platform/layer.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -71,4 +73,4 @@ ProgramLocation runningProgram()
     return locateProgram(QCoreApplication::applicationFilePath());
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QString>
 #include <QStringList>
 
-namespace nivola {
+namespace nivola::platform {
 
 // The program's desktop entry: the file name it is installed under in share/applications, and the
 // name of its entry in the user's autostart folder.
@@ -34,4 +36,4 @@ ProgramLocation locateProgram(const QString& program, const QStringList& tempora
 // Where the running program lives. Needs the application object.
 ProgramLocation runningProgram();
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <cstdint>
 #include <random>
 
-namespace nivola {
+namespace nivola::platform {
 
 // A small, fast source of uniform random numbers (PCG-XSH-RR 32) for the particle
 // simulations. Each simulation owns one, handed in when it is made: the program seeds it from
@@ -50,4 +52,4 @@ private:
     std::uint64_t m_state;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,13 +1,14 @@
 #include "platform/render_surface.h"
 
 #include "platform/desk_window.h"
+#include "platform/layer.h"
 
 #include <QExposeEvent>
 #include <QRegion>
 #include <QResizeEvent>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::platform {
 
 namespace {
 
@@ -82,4 +83,4 @@ void RenderSurface::notePixels()
     m_height.store(int(std::lround(height() * ratio)), std::memory_order_relaxed);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

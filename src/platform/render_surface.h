@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QRegion>
 #include <QSize>
 #include <QWindow>
@@ -9,7 +11,7 @@
 
 class QScreen;
 
-namespace nivola {
+namespace nivola::platform {
 
 // A window that a render thread draws into with OpenGL: the GUI thread owns, shows, hides and
 // moves it, and the render thread asks only whether it can be drawn into now and how many
@@ -59,4 +61,4 @@ private:
     std::atomic<std::uint32_t> m_native = 0; // the native window, once made
 };
 
-} // namespace nivola
+} // namespace nivola::platform

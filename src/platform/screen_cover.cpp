@@ -1,10 +1,12 @@
 #include "platform/screen_cover.h"
 
+#include "platform/layer.h"
+
 #include <QCursor>
 #include <QScreen>
 #include <QWindow>
 
-namespace nivola {
+namespace nivola::platform {
 
 void makeScreenCover(QWindow& window, QScreen& screen)
 {
@@ -33,4 +35,4 @@ void releaseInput(QWindow& window)
     window.setMouseGrabEnabled(false);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
+
 class QScreen;
 class QWindow;
 
-namespace nivola {
+namespace nivola::platform {
 
 // A screen cover: a window over a whole screen, in front of everything, that takes every key and
 // click while it shows (the screen saver's). It bypasses the window manager (override-redirect),
@@ -20,4 +22,4 @@ bool grabInput(QWindow& window);
 // Gives the keyboard and the pointer back.
 void releaseInput(QWindow& window);
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QObject>
 #include <QString>
 
-namespace nivola {
+namespace nivola::platform {
 
 // Whether anyone can see the screen: the session is unlocked and in front, and the displays are
 // on. Lives on the GUI thread.
@@ -40,4 +42,4 @@ Q_SIGNALS:
     void displaysAsleepChanged(bool asleep);
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,8 +1,10 @@
 #include "platform/signal_stack.h"
 
+#include "platform/layer.h"
+
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::platform {
 
 SignalStack::SignalStack()
 {
@@ -24,4 +26,4 @@ SignalStack::~SignalStack()
     ::sigaltstack(&m_previous, nullptr);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <csignal>
 #include <cstddef>
 #include <memory>
 
-namespace nivola {
+namespace nivola::platform {
 
 // An alternate stack for the signal handlers of the thread that makes it, for as long as it
 // lives, so that the crash handlers still run when that thread's own stack has overflowed. The
@@ -26,4 +28,4 @@ private:
     bool m_installed = false;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,5 +1,6 @@
 #include "platform/single_instance.h"
 
+#include "platform/layer.h"
 #include "platform/log.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -165,4 +166,4 @@ void SingleInstance::readLaunch()
     }
 }
 
-} // namespace nivola
+} // namespace nivola::platform

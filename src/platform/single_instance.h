@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QLocalServer>
 #include <QObject>
 #include <QStringList>
 
-namespace nivola {
+namespace nivola::platform {
 
 // One running program per user. The first launch holds a lock on a file in the user's runtime
 // folder and listens on a local socket beside it; a later launch hands its arguments to it and
@@ -44,4 +46,4 @@ private:
     QLocalServer m_server;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

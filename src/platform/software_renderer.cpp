@@ -1,12 +1,13 @@
 #include "platform/software_renderer.h"
 
+#include "platform/layer.h"
 #include "platform/x11/connection.h"
 
 #include <QDir>
 #include <QtGlobal>
 #include <cstring>
 
-namespace nivola {
+namespace nivola::platform {
 
 namespace {
 
@@ -50,4 +51,4 @@ void limitSoftwareRendererThreads()
         qputenv(threadsVariable, fewThreads);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,6 +1,8 @@
 #pragma once
 
-namespace nivola {
+#include "platform/layer.h"
+
+namespace nivola::platform {
 
 // Mesa's software renderer (llvmpipe) rasterises with one thread per core by default; for the
 // weather's few translucent layers two threads cost less CPU in all than that pool does. When
@@ -9,4 +11,4 @@ namespace nivola {
 // at the very start, before the application object is made.
 void limitSoftwareRendererThreads();
 
-} // namespace nivola
+} // namespace nivola::platform

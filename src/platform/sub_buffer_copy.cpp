@@ -1,11 +1,13 @@
 #include "platform/sub_buffer_copy.h"
 
+#include "platform/layer.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 
 #include <GL/glx.h>
 
-namespace nivola {
+namespace nivola::platform {
 
 namespace {
 
@@ -41,4 +43,4 @@ void SubBufferCopy::show(const QRect& rect) const
         static_cast<Display*>(m_display), m_drawable, rect.x(), rect.y(), rect.width(), rect.height());
 }
 
-} // namespace nivola
+} // namespace nivola::platform

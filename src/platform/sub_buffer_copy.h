@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QRect>
 #include <optional>
 
-namespace nivola {
+namespace nivola::platform {
 
 // Shows parts of the back buffer of the window the calling thread's OpenGL context is current
 // on, leaving the back buffer as it is (GLX_MESA_copy_sub_buffer): a frame that changes a
@@ -29,4 +31,4 @@ private:
     Function m_copy;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,5 +1,7 @@
 #include "platform/system_info.h"
 
+#include "platform/layer.h"
+
 #include <QFile>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -9,7 +11,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -97,4 +99,4 @@ QString buildArchitecture()
     return QSysInfo::buildCpuArchitecture();
 }
 
-} // namespace nivola
+} // namespace nivola::platform

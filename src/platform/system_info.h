@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QString>
 #include <optional>
 
-namespace nivola {
+namespace nivola::platform {
 
 // The operating system's version: the kernel's release as three numbers.
 struct KernelVersion {
@@ -29,4 +31,4 @@ std::optional<QString> graphicsDeviceName();
 // The processor architecture the program was built for ("x86_64").
 QString buildArchitecture();
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,5 +1,6 @@
 #include "platform/termination.h"
 
+#include "platform/layer.h"
 #include "platform/log.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace nivola {
+namespace nivola::platform {
 
 namespace {
 
@@ -48,4 +49,4 @@ void quitOnTerminationSignals(QCoreApplication& app)
         sigaction(number, &action, nullptr);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

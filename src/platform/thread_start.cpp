@@ -1,10 +1,11 @@
 #include "platform/thread_start.h"
 
+#include "platform/layer.h"
 #include "platform/signal_stack.h"
 
 #include <pthread.h>
 
-namespace nivola {
+namespace nivola::platform {
 
 std::thread startThread(const char* name, std::function<void()> body)
 {
@@ -16,4 +17,4 @@ std::thread startThread(const char* name, std::function<void()> body)
     return thread;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <functional>
 #include <thread>
 
-namespace nivola {
+namespace nivola::platform {
 
 // Runs `body` on a new thread named `name` (as /proc/self/task/*/comm, debuggers and top show
 // it: at most 15 characters) that has an alternate signal stack of its own while it runs, so a
@@ -11,4 +13,4 @@ namespace nivola {
 // when this returns.
 std::thread startThread(const char* name, std::function<void()> body);
 
-} // namespace nivola
+} // namespace nivola::platform

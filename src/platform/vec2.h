@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <cmath>
 
-namespace nivola {
+namespace nivola::platform {
 
 // Two numbers: a point or a velocity. The particle simulations use single precision (`Vec2`); the
 // desk snow world keeps global positions in double precision (`Vec2d`), as far from the origin as
@@ -54,4 +56,4 @@ Number length(Vector2<Number> v)
     return std::sqrt(dot(v, v));
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <cstdint>
 
 class QWindow;
 
-namespace nivola {
+namespace nivola::platform {
 
 // What the program tells the window manager about its ordinary (managed) windows. Without X11
 // (offscreen tests) each falls back to what Qt alone can do.
@@ -21,4 +23,4 @@ void activateWindow(std::uint32_t window);
 // the window is shown.
 void setSkipTaskbar(QWindow& window, bool skip);
 
-} // namespace nivola
+} // namespace nivola::platform

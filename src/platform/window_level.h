@@ -1,6 +1,8 @@
 #pragma once
 
-namespace nivola::windowLevel {
+#include "platform/layer.h"
+
+namespace nivola::platform::windowLevel {
 
 // Window levels: where a window stands among all windows, higher in front. The program's own desk
 // windows are stacked by these levels (`WindowLevels`), and every other application's window in the
@@ -17,4 +19,4 @@ constexpr int status = 25; // notifications
 constexpr int popUpMenu = 101; // menus, tooltips
 constexpr int screenSaver = 1000;
 
-} // namespace nivola::windowLevel
+} // namespace nivola::platform::windowLevel

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QObject>
 #include <optional>
 
 class QWindow;
 
-namespace nivola {
+namespace nivola::platform {
 
 // Keeps the program's own desk windows (see `makeDeskWindow`) where their levels (`windowLevel`)
 // put them among all windows, whatever other windows do:
@@ -30,4 +32,4 @@ public:
     virtual std::optional<int> level(const QWindow& window) const = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

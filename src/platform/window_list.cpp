@@ -1,10 +1,12 @@
 #include "platform/window_list.h"
 
-namespace nivola {
+#include "platform/layer.h"
+
+namespace nivola::platform {
 
 bool shownOnScreen(const ListedWindow& window)
 {
     return !window.states.hidden && window.onCurrentDesktop;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

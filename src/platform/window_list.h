@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/layer.h"
 #include "platform/window_level.h"
 
 #include <QObject>
@@ -9,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::platform {
 
 // What a window is for, as its application declares it.
 enum class WindowType {
@@ -86,4 +87,4 @@ Q_SIGNALS:
     void desktopSwitched();
 };
 
-} // namespace nivola
+} // namespace nivola::platform

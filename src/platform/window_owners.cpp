@@ -1,9 +1,10 @@
 #include "platform/window_owners.h"
 
+#include "platform/layer.h"
 #include "platform/linux/process_name.h"
 #include "platform/window_list.h"
 
-namespace nivola {
+namespace nivola::platform {
 
 namespace {
 
@@ -35,4 +36,4 @@ WindowOwners windowOwners(const WindowList& list)
     return owners;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QString>
 #include <cstdint>
 #include <unordered_map>
 
-namespace nivola {
+namespace nivola::platform {
 
 struct ListedWindow;
 class WindowList;
@@ -22,4 +24,4 @@ WindowOwners windowOwners(const WindowList& list);
 // below every window. The desktop window itself is never listed.
 bool isDesktopElement(const ListedWindow& window);
 
-} // namespace nivola
+} // namespace nivola::platform

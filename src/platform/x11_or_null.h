@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
 #include "platform/x11/connection.h"
 
 #include <memory>
 
-namespace nivola {
+namespace nivola::platform {
 
 // How every platform service with an X11 implementation is chosen, once: that implementation
 // where the application shows on an X display and `openX11` can make it (it returns null when the
@@ -20,4 +21,4 @@ std::unique_ptr<Service> x11OrNull(OpenX11&& openX11, MakeNull&& makeNull)
     return makeNull();
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,5 +1,6 @@
 #include "platform/xdg_autostart.h"
 
+#include "platform/layer.h"
 #include "platform/log.h"
 
 #include <QDir>
@@ -8,7 +9,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -162,4 +163,4 @@ std::optional<QString> XdgAutostart::unregisterItem()
     return std::nullopt;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
 #include "platform/login_item.h"
 
 #include <QStringList>
 
-namespace nivola {
+namespace nivola::platform {
 
 // Launch at login through the freedesktop.org autostart folder: the program's entry is the
 // desktop file "nivola.desktop" there, and the session starts every entry it finds that is
@@ -34,4 +35,4 @@ private:
     QStringList m_arguments;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

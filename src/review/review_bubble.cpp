@@ -2,6 +2,7 @@
 
 #include "core/language_choice.h"
 #include "kit/capsule_button.h"
+#include "review/layer.h"
 #include "review/review_model.h"
 #include "snowman/speech_bubble.h"
 #include "texts/strings.h"
@@ -19,7 +20,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::review {
 
 namespace {
 
@@ -381,4 +382,4 @@ void ReviewBubble::resizeEvent(QResizeEvent* /*event*/)
     place();
 }
 
-} // namespace nivola
+} // namespace nivola::review

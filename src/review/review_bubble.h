@@ -1,5 +1,7 @@
 #pragma once
 
+#include "review/layer.h"
+
 #include <QWidget>
 #include <array>
 
@@ -8,7 +10,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QAbstractButton;
 
-namespace nivola {
+namespace nivola::review {
 
 class ReviewModel;
 
@@ -71,4 +73,4 @@ private:
     int m_hovered = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::review

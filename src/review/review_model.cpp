@@ -5,12 +5,13 @@
 #include "network/server_api.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
+#include "review/layer.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QTextBoundaryFinder>
 
-namespace nivola {
+namespace nivola::review {
 
 namespace {
 
@@ -28,12 +29,20 @@ constexpr int manyStars = 4; // from here on the words may be shown with the fir
 
 } // namespace
 
+} // namespace nivola::review
+
+namespace nivola::core {
+
 template <>
-struct JsonRecord<ReviewBody> {
-    static constexpr auto fields = std::tuple{jsonField("stars", &ReviewBody::stars),
-        jsonField("text", &ReviewBody::text), jsonField("consent", &ReviewBody::consent),
-        jsonField("firstName", &ReviewBody::firstName), jsonField("version", &ReviewBody::version)};
+struct JsonRecord<review::ReviewBody> {
+    static constexpr auto fields = std::tuple{jsonField("stars", &review::ReviewBody::stars),
+        jsonField("text", &review::ReviewBody::text), jsonField("consent", &review::ReviewBody::consent),
+        jsonField("firstName", &review::ReviewBody::firstName), jsonField("version", &review::ReviewBody::version)};
 };
+
+} // namespace nivola::core
+
+namespace nivola::review {
 
 using namespace Qt::StringLiterals;
 
@@ -168,4 +177,4 @@ void ReviewModel::failed(const QString& message)
     setStep({Step::Kind::failed, message});
 }
 
-} // namespace nivola
+} // namespace nivola::review

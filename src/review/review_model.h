@@ -1,16 +1,26 @@
 #pragma once
 
+#include "review/layer.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
 
-namespace nivola {
+namespace nivola::core {
+class UsageEvents;
+} // namespace nivola::core
 
+namespace nivola::network {
+class ServerAPI;
+} // namespace nivola::network
+
+namespace nivola::platform {
 class Clock;
 class Defaults;
-class ServerAPI;
-class UsageEvents;
+} // namespace nivola::platform
+
+namespace nivola::review {
 
 // What the review snowman's bubble shows and does: the stars picked, the user's words, the
 // consent to show them with a first name, and the send to the web API ("api/review") with its
@@ -85,4 +95,4 @@ private:
     QString m_reason;
 };
 
-} // namespace nivola
+} // namespace nivola::review

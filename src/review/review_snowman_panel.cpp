@@ -3,13 +3,14 @@
 #include "core/usage_events.h"
 #include "platform/clock.h"
 #include "platform/figure_window_control.h"
+#include "review/layer.h"
 #include "review/review_bubble.h"
 #include "snowman/snowman_walker.h"
 
 #include <QEvent>
 #include <QWindow>
 
-namespace nivola {
+namespace nivola::review {
 
 using namespace Qt::StringLiterals;
 
@@ -91,4 +92,4 @@ bool ReviewSnowmanPanel::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace nivola
+} // namespace nivola::review

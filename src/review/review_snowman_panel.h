@@ -1,13 +1,14 @@
 #pragma once
 
 #include "kit/figure/figure_window.h"
+#include "review/layer.h"
 #include "review/review_model.h"
 #include "snowman/walker_panel.h"
 
 #include <QPointer>
 #include <functional>
 
-namespace nivola {
+namespace nivola::review {
 
 class ReviewBubble;
 
@@ -55,4 +56,4 @@ private:
     ReviewBubble* m_bubble;
 };
 
-} // namespace nivola
+} // namespace nivola::review

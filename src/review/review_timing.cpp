@@ -3,8 +3,9 @@
 #include "core/attention_queue.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
+#include "review/layer.h"
 
-namespace nivola {
+namespace nivola::review {
 
 namespace {
 
@@ -89,4 +90,4 @@ void ReviewTiming::present(const QString& reason)
     });
 }
 
-} // namespace nivola
+} // namespace nivola::review

@@ -1,16 +1,23 @@
 #pragma once
 
+#include "review/layer.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
-namespace nivola {
-
+namespace nivola::core {
 class AttentionQueue;
+} // namespace nivola::core
+
+namespace nivola::platform {
 class Clock;
 class ClockTimer;
 class Defaults;
+} // namespace nivola::platform
+
+namespace nivola::review {
 
 // When the review snowman may come: some days after the first launch, not within two days of a
 // new version, less often with every ask, never once a review was sent, and only at a good
@@ -62,4 +69,4 @@ private:
     std::unique_ptr<ClockTimer> m_deferred;
 };
 
-} // namespace nivola
+} // namespace nivola::review

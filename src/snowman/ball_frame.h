@@ -1,13 +1,14 @@
 #pragma once
 
 #include "kit/figure/figure_path.h"
+#include "snowman/layer.h"
 
 #include <QPointF>
 #include <QRectF>
 #include <algorithm>
 #include <initializer_list>
 
-namespace nivola {
+namespace nivola::snowman {
 
 // The frame the snowman painter measures in: a point (a, b) is (x + a·r, y + b·r) from the
 // centre of the ball being dressed, sizes are multiples of r, and a line width keeps a floor in
@@ -57,4 +58,4 @@ struct BallFrame {
     }
 };
 
-} // namespace nivola
+} // namespace nivola::snowman

@@ -1,5 +1,6 @@
 #include "snowman/fight_lettering.h"
 
+#include "snowman/layer.h"
 #include "snowman/snowman_log.h"
 
 #include <QFontDatabase>
@@ -7,7 +8,7 @@
 #include <QRawFont>
 #include <QTransform>
 
-namespace nivola {
+namespace nivola::snowman {
 
 namespace {
 
@@ -54,4 +55,4 @@ FigurePath letteringPath(const QString& text, double size, double slant, QPointF
         QTransform(1, 0, 0, -1, 0, 0).map(outline) * toCanvas * QTransform::fromTranslate(position.x(), position.y()));
 }
 
-} // namespace nivola
+} // namespace nivola::snowman

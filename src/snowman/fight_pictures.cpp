@@ -4,12 +4,13 @@
 #include "kit/figure/layer.h"
 #include "kit/figure/rgb.h"
 #include "snowman/fight_lettering.h"
+#include "snowman/layer.h"
 
 #include <array>
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::snowman {
 
 namespace {
 
@@ -311,4 +312,4 @@ QImage drawSnowWall()
     return canvas.takeImage();
 }
 
-} // namespace nivola
+} // namespace nivola::snowman

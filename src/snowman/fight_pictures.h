@@ -1,15 +1,18 @@
 #pragma once
 
 #include "snowman/fight_pose.h"
+#include "snowman/layer.h"
 
 #include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <memory>
 
-namespace nivola {
-
+namespace nivola::kit {
 class Layer;
+} // namespace nivola::kit
+
+namespace nivola::snowman {
 
 // The snowman fight's pictures, drawn once when its stage is made and then only moved, turned
 // and scaled: four pixels per point so they stay sharp under the rig's scaling. Each is a
@@ -47,4 +50,4 @@ QImage drawMound();
 // Three rows of snow bricks, 28 × 30 pt.
 QImage drawSnowWall();
 
-} // namespace nivola
+} // namespace nivola::snowman

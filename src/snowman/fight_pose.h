@@ -1,8 +1,10 @@
 #pragma once
 
+#include "snowman/layer.h"
+
 #include <optional>
 
-namespace nivola {
+namespace nivola::snowman {
 
 // One frame of one fighter of a snowman fight, as the fight's story computes it and the fight's
 // panel shows it. Stage points, y up from the floor; angles in radians, anticlockwise.
@@ -30,4 +32,4 @@ struct Pose {
     bool visible = true;
 };
 
-} // namespace nivola
+} // namespace nivola::snowman

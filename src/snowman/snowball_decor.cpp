@@ -1,8 +1,10 @@
 #include "snowman/snowball_decor.h"
 
+#include "snowman/layer.h"
+
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::snowman {
 
 namespace {
 
@@ -31,4 +33,4 @@ double snowballMargin(SnowballDecor::Kind kind, double r)
     return std::max(plainMargin, plainReach * r);
 }
 
-} // namespace nivola
+} // namespace nivola::snowman

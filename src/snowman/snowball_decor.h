@@ -1,8 +1,9 @@
 #pragma once
 
+#include "snowman/layer.h"
 #include "snowman/snowman_look.h"
 
-namespace nivola {
+namespace nivola::snowman {
 
 // What a ball shows besides itself: nothing (a plain snowball), or a snowman's look worn as
 // its head or its body.
@@ -27,4 +28,4 @@ struct SnowballDecor {
 // square, 2 × (r + margin) points wide, centred on the ball.
 double snowballMargin(SnowballDecor::Kind kind, double r);
 
-} // namespace nivola
+} // namespace nivola::snowman

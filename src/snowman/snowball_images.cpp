@@ -1,12 +1,13 @@
 #include "snowman/snowball_images.h"
 
 #include "kit/figure/canvas.h"
+#include "snowman/layer.h"
 #include "snowman/snowball_painter.h"
 #include "snowman/snowman_painter.h"
 
 #include <cmath>
 
-namespace nivola {
+namespace nivola::snowman {
 
 namespace {
 
@@ -62,4 +63,4 @@ SnowballImages SnowballImages::paint(const SnowballDecor& decor, double r, doubl
     return images;
 }
 
-} // namespace nivola
+} // namespace nivola::snowman

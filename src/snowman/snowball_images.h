@@ -1,11 +1,12 @@
 #pragma once
 
+#include "snowman/layer.h"
 #include "snowman/snowball_decor.h"
 
 #include <QImage>
 #include <cstdint>
 
-namespace nivola {
+namespace nivola::snowman {
 
 // The pictures of one ball, stacked back to front: `back` (a body's stick arms and cape),
 // `body` (the shaded ball), `specks` (over the ball, turned with it) and `front` (a head's face,
@@ -25,4 +26,4 @@ struct SnowballImages {
     static SnowballImages paint(const SnowballDecor& decor, double r, double scale, std::uint64_t seed);
 };
 
-} // namespace nivola
+} // namespace nivola::snowman

@@ -2,11 +2,12 @@
 
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
+#include "snowman/layer.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::snowman {
 
 namespace {
 
@@ -73,4 +74,4 @@ void drawSpecks(Canvas& canvas, std::uint64_t seed, double r)
     canvas.restore();
 }
 
-} // namespace nivola
+} // namespace nivola::snowman

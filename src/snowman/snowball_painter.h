@@ -1,10 +1,14 @@
 #pragma once
 
+#include "snowman/layer.h"
+
 #include <cstdint>
 
-namespace nivola {
-
+namespace nivola::kit {
 class Canvas;
+} // namespace nivola::kit
+
+namespace nivola::snowman {
 
 // One shaded snowball of radius r filling the square (0, 0, 2r, 2r) of the canvas's current
 // user space, y up: a caller translates the canvas to place it. The snowman painter draws over
@@ -15,4 +19,4 @@ void drawSnowball(Canvas& canvas, double r);
 // render and every launch.
 void drawSpecks(Canvas& canvas, std::uint64_t seed, double r);
 
-} // namespace nivola
+} // namespace nivola::snowman

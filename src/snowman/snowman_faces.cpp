@@ -4,6 +4,7 @@
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
 #include "snowman/ball_frame.h"
+#include "snowman/layer.h"
 #include "snowman/snowman_painter.h"
 
 #include <array>
@@ -11,7 +12,7 @@
 #include <numbers>
 #include <span>
 
-namespace nivola {
+namespace nivola::snowman {
 
 namespace {
 
@@ -282,4 +283,4 @@ void drawFace(Canvas& canvas, SnowmanLook::Face face, double x, double y, double
     drawCarrotNose(canvas, x, y, r);
 }
 
-} // namespace nivola
+} // namespace nivola::snowman

@@ -6,12 +6,13 @@
 #include "kit/figure/rgb.h"
 #include "platform/figure_levels.h"
 #include "snowman/fight_pictures.h"
+#include "snowman/layer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::snowman {
 
 namespace {
 
@@ -390,4 +391,4 @@ void SnowmanFightPanel::hidePuffs()
     }
 }
 
-} // namespace nivola
+} // namespace nivola::snowman

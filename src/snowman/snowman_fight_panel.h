@@ -3,6 +3,7 @@
 #include "kit/figure/figure_window.h"
 #include "kit/figure/layer_tree.h"
 #include "snowman/fight_pose.h"
+#include "snowman/layer.h"
 
 #include <QImage>
 #include <QRectF>
@@ -11,11 +12,19 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
-
-class CoordinateSpace;
-class Layer;
+namespace nivola::core {
 class RandomSource;
+} // namespace nivola::core
+
+namespace nivola::kit {
+class Layer;
+} // namespace nivola::kit
+
+namespace nivola::platform {
+class CoordinateSpace;
+} // namespace nivola::platform
+
+namespace nivola::snowman {
 
 // What the fight's panel shows of a running bout in one frame: the fight fills it from its bout
 // and hands it over with `SnowmanFightPanel::show`. Global points, y up from the bout's floor.
@@ -166,4 +175,4 @@ private:
     std::optional<bool> m_shown; // the transparency last set
 };
 
-} // namespace nivola
+} // namespace nivola::snowman

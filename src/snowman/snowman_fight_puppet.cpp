@@ -1,8 +1,9 @@
 #include "snowman/snowman_fight_puppet.h"
 
 #include "kit/figure/layer.h"
+#include "snowman/layer.h"
 
-namespace nivola {
+namespace nivola::snowman {
 
 SnowmanFightPuppet::SnowmanFightPuppet(RandomSource& random)
     : m_rig(random)
@@ -22,4 +23,4 @@ void SnowmanFightPuppet::pose(const Pose& pose)
     m_rig.applyPose(pose, m_layers, scale, 0);
 }
 
-} // namespace nivola
+} // namespace nivola::snowman

@@ -1,14 +1,20 @@
 #pragma once
 
 #include "snowman/fight_pose.h"
+#include "snowman/layer.h"
 #include "snowman/snowman_fight_panel.h"
 
 #include <memory>
 
-namespace nivola {
-
-class Layer;
+namespace nivola::core {
 class RandomSource;
+} // namespace nivola::core
+
+namespace nivola::kit {
+class Layer;
+} // namespace nivola::kit
+
+namespace nivola::snowman {
 
 // One snowman of the fight's rig for other views: a rig of its own, never shown, whose second
 // (red) fighter a host adopts into its own layers and poses every frame. GUI thread.
@@ -32,4 +38,4 @@ private:
     std::unique_ptr<Layer> m_root; // until a host adopts it
 };
 
-} // namespace nivola
+} // namespace nivola::snowman

@@ -1,4 +1,5 @@
 #include "snowman/ball_frame.h"
+#include "snowman/layer.h"
 #include "snowman/snowman_painter.h"
 
 #include "kit/figure/canvas.h"
@@ -6,7 +7,7 @@
 
 #include <numbers>
 
-namespace nivola {
+namespace nivola::snowman {
 
 namespace {
 
@@ -312,4 +313,4 @@ void drawHat(Canvas& canvas, SnowmanLook::Hat hat, double x, double y, double r)
     }
 }
 
-} // namespace nivola
+} // namespace nivola::snowman

@@ -3,12 +3,13 @@
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
 #include "snowman/ball_frame.h"
+#include "snowman/layer.h"
 #include "snowman/snowman_painter.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::snowman {
 
 namespace {
 
@@ -205,4 +206,4 @@ void drawArms(Canvas& canvas, SnowmanLook::Arms arms, double x, double y, double
     }
 }
 
-} // namespace nivola
+} // namespace nivola::snowman

@@ -1,7 +1,9 @@
 #include "snowman/snowman_log.h"
 
-namespace nivola {
+#include "snowman/layer.h"
+
+namespace nivola::snowman {
 
 Q_LOGGING_CATEGORY(lcSnowman, "nivola.snowman")
 
-} // namespace nivola
+} // namespace nivola::snowman

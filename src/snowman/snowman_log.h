@@ -1,9 +1,11 @@
 #pragma once
 
+#include "snowman/layer.h"
+
 #include <QLoggingCategory>
 
-namespace nivola {
+namespace nivola::snowman {
 
 Q_DECLARE_LOGGING_CATEGORY(lcSnowman)
 
-} // namespace nivola
+} // namespace nivola::snowman

@@ -1,8 +1,10 @@
 #include "snowman/snowman_look.h"
 
+#include "snowman/layer.h"
+
 #include <string>
 
-namespace nivola {
+namespace nivola::snowman {
 
 namespace {
 
@@ -75,4 +77,4 @@ void from_json(const ParsedJson& json, SnowmanLook& look)
         look.outfit = caseIn<SnowmanLook::Outfit>(json, "outfit").value_or(*classic.outfit);
 }
 
-} // namespace nivola
+} // namespace nivola::snowman

@@ -2,10 +2,11 @@
 
 #include "core/json_record.h"
 #include "platform/case_names.h"
+#include "snowman/layer.h"
 
 #include <optional>
 
-namespace nivola {
+namespace nivola::snowman {
 
 // How one snowman is dressed. Carried on the bottom ball of every snowman, saved with the
 // standing snowmen, edited by the dress-up card and drawn by the snowman painter.
@@ -62,34 +63,38 @@ bool isNeckwear(SnowmanLook::Outfit outfit);
 void to_json(Json& json, const SnowmanLook& look);
 void from_json(const ParsedJson& json, SnowmanLook& look);
 
+} // namespace nivola::snowman
+
+namespace nivola::platform {
+
 template <>
-struct CaseNames<SnowmanLook::Hat> {
-    static constexpr const char* name(SnowmanLook::Hat hat)
+struct CaseNames<snowman::SnowmanLook::Hat> {
+    static constexpr const char* name(snowman::SnowmanLook::Hat hat)
     {
         switch (hat) {
-        case SnowmanLook::Hat::topHat:
+        case snowman::SnowmanLook::Hat::topHat:
             return "topHat";
-        case SnowmanLook::Hat::bobble:
+        case snowman::SnowmanLook::Hat::bobble:
             return "bobble";
-        case SnowmanLook::Hat::crown:
+        case snowman::SnowmanLook::Hat::crown:
             return "crown";
-        case SnowmanLook::Hat::cowboy:
+        case snowman::SnowmanLook::Hat::cowboy:
             return "cowboy";
-        case SnowmanLook::Hat::party:
+        case snowman::SnowmanLook::Hat::party:
             return "party";
-        case SnowmanLook::Hat::earmuffs:
+        case snowman::SnowmanLook::Hat::earmuffs:
             return "earmuffs";
-        case SnowmanLook::Hat::viking:
+        case snowman::SnowmanLook::Hat::viking:
             return "viking";
-        case SnowmanLook::Hat::santa:
+        case snowman::SnowmanLook::Hat::santa:
             return "santa";
-        case SnowmanLook::Hat::elf:
+        case snowman::SnowmanLook::Hat::elf:
             return "elf";
-        case SnowmanLook::Hat::antlers:
+        case snowman::SnowmanLook::Hat::antlers:
             return "antlers";
-        case SnowmanLook::Hat::headphones:
+        case snowman::SnowmanLook::Hat::headphones:
             return "headphones";
-        case SnowmanLook::Hat::pirate:
+        case snowman::SnowmanLook::Hat::pirate:
             return "pirate";
         }
         return nullptr;
@@ -97,33 +102,33 @@ struct CaseNames<SnowmanLook::Hat> {
 };
 
 template <>
-struct CaseNames<SnowmanLook::Face> {
-    static constexpr const char* name(SnowmanLook::Face face)
+struct CaseNames<snowman::SnowmanLook::Face> {
+    static constexpr const char* name(snowman::SnowmanLook::Face face)
     {
         switch (face) {
-        case SnowmanLook::Face::classic:
+        case snowman::SnowmanLook::Face::classic:
             return "classic";
-        case SnowmanLook::Face::happy:
+        case snowman::SnowmanLook::Face::happy:
             return "happy";
-        case SnowmanLook::Face::wink:
+        case snowman::SnowmanLook::Face::wink:
             return "wink";
-        case SnowmanLook::Face::cool:
+        case snowman::SnowmanLook::Face::cool:
             return "cool";
-        case SnowmanLook::Face::surprised:
+        case snowman::SnowmanLook::Face::surprised:
             return "surprised";
-        case SnowmanLook::Face::sleepy:
+        case snowman::SnowmanLook::Face::sleepy:
             return "sleepy";
-        case SnowmanLook::Face::grumpy:
+        case snowman::SnowmanLook::Face::grumpy:
             return "grumpy";
-        case SnowmanLook::Face::love:
+        case snowman::SnowmanLook::Face::love:
             return "love";
-        case SnowmanLook::Face::tongue:
+        case snowman::SnowmanLook::Face::tongue:
             return "tongue";
-        case SnowmanLook::Face::starEyes:
+        case snowman::SnowmanLook::Face::starEyes:
             return "starEyes";
-        case SnowmanLook::Face::blush:
+        case snowman::SnowmanLook::Face::blush:
             return "blush";
-        case SnowmanLook::Face::mustache:
+        case snowman::SnowmanLook::Face::mustache:
             return "mustache";
         }
         return nullptr;
@@ -131,33 +136,33 @@ struct CaseNames<SnowmanLook::Face> {
 };
 
 template <>
-struct CaseNames<SnowmanLook::Arms> {
-    static constexpr const char* name(SnowmanLook::Arms arms)
+struct CaseNames<snowman::SnowmanLook::Arms> {
+    static constexpr const char* name(snowman::SnowmanLook::Arms arms)
     {
         switch (arms) {
-        case SnowmanLook::Arms::sticks:
+        case snowman::SnowmanLook::Arms::sticks:
             return "sticks";
-        case SnowmanLook::Arms::waving:
+        case snowman::SnowmanLook::Arms::waving:
             return "waving";
-        case SnowmanLook::Arms::mittens:
+        case snowman::SnowmanLook::Arms::mittens:
             return "mittens";
-        case SnowmanLook::Arms::broom:
+        case snowman::SnowmanLook::Arms::broom:
             return "broom";
-        case SnowmanLook::Arms::candyCane:
+        case snowman::SnowmanLook::Arms::candyCane:
             return "candyCane";
-        case SnowmanLook::Arms::cocoa:
+        case snowman::SnowmanLook::Arms::cocoa:
             return "cocoa";
-        case SnowmanLook::Arms::gift:
+        case snowman::SnowmanLook::Arms::gift:
             return "gift";
-        case SnowmanLook::Arms::flowers:
+        case snowman::SnowmanLook::Arms::flowers:
             return "flowers";
-        case SnowmanLook::Arms::snowball:
+        case snowman::SnowmanLook::Arms::snowball:
             return "snowball";
-        case SnowmanLook::Arms::lantern:
+        case snowman::SnowmanLook::Arms::lantern:
             return "lantern";
-        case SnowmanLook::Arms::balloon:
+        case snowman::SnowmanLook::Arms::balloon:
             return "balloon";
-        case SnowmanLook::Arms::wand:
+        case snowman::SnowmanLook::Arms::wand:
             return "wand";
         }
         return nullptr;
@@ -165,37 +170,37 @@ struct CaseNames<SnowmanLook::Arms> {
 };
 
 template <>
-struct CaseNames<SnowmanLook::Outfit> {
-    static constexpr const char* name(SnowmanLook::Outfit outfit)
+struct CaseNames<snowman::SnowmanLook::Outfit> {
+    static constexpr const char* name(snowman::SnowmanLook::Outfit outfit)
     {
         switch (outfit) {
-        case SnowmanLook::Outfit::scarf:
+        case snowman::SnowmanLook::Outfit::scarf:
             return "scarf";
-        case SnowmanLook::Outfit::stripedScarf:
+        case snowman::SnowmanLook::Outfit::stripedScarf:
             return "stripedScarf";
-        case SnowmanLook::Outfit::bowTie:
+        case snowman::SnowmanLook::Outfit::bowTie:
             return "bowTie";
-        case SnowmanLook::Outfit::tie:
+        case snowman::SnowmanLook::Outfit::tie:
             return "tie";
-        case SnowmanLook::Outfit::sweater:
+        case snowman::SnowmanLook::Outfit::sweater:
             return "sweater";
-        case SnowmanLook::Outfit::puffer:
+        case snowman::SnowmanLook::Outfit::puffer:
             return "puffer";
-        case SnowmanLook::Outfit::tuxedo:
+        case snowman::SnowmanLook::Outfit::tuxedo:
             return "tuxedo";
-        case SnowmanLook::Outfit::goldChain:
+        case snowman::SnowmanLook::Outfit::goldChain:
             return "goldChain";
-        case SnowmanLook::Outfit::cape:
+        case snowman::SnowmanLook::Outfit::cape:
             return "cape";
-        case SnowmanLook::Outfit::lights:
+        case snowman::SnowmanLook::Outfit::lights:
             return "lights";
-        case SnowmanLook::Outfit::overalls:
+        case snowman::SnowmanLook::Outfit::overalls:
             return "overalls";
-        case SnowmanLook::Outfit::bandana:
+        case snowman::SnowmanLook::Outfit::bandana:
             return "bandana";
         }
         return nullptr;
     }
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,4 +1,5 @@
 #include "snowman/ball_frame.h"
+#include "snowman/layer.h"
 #include "snowman/snowman_painter.h"
 
 #include "kit/figure/canvas.h"
@@ -7,7 +8,7 @@
 #include <array>
 #include <utility>
 
-namespace nivola {
+namespace nivola::snowman {
 
 namespace {
 
@@ -363,4 +364,4 @@ void drawBodyOutfit(Canvas& canvas, SnowmanLook::Outfit outfit, double x, double
     }
 }
 
-} // namespace nivola
+} // namespace nivola::snowman

@@ -3,11 +3,12 @@
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
 #include "snowman/ball_frame.h"
+#include "snowman/layer.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::snowman {
 
 namespace {
 
@@ -150,4 +151,4 @@ void drawCarrotNose(Canvas& canvas, double x, double y, double r)
     canvas.stroke(marks, rgb(0.72, 0.33, 0.06, 0.8), ball.lineWidth(0.025, 0.8));
 }
 
-} // namespace nivola
+} // namespace nivola::snowman

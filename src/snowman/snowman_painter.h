@@ -1,5 +1,6 @@
 #pragma once
 
+#include "snowman/layer.h"
 #include "snowman/snowman_look.h"
 
 #include "kit/figure/figure_path.h"
@@ -10,9 +11,11 @@
 #include <optional>
 #include <span>
 
-namespace nivola {
-
+namespace nivola::kit {
 class Canvas;
+} // namespace nivola::kit
+
+namespace nivola::snowman {
 
 // What a snowman's look adds to its balls: the face, neckwear and hat on the head ball; the
 // arms behind, the buttons or body wear and what the arms hold on the body ball. Each routine
@@ -57,4 +60,4 @@ void fillHeart(Canvas& canvas, QPointF centre, double size);
 void drawCarrotNose(Canvas& canvas, double x, double y, double r);
 void drawScarf(Canvas& canvas, const QColor& main, const QColor& stripe, int stripes, double x, double y, double r);
 
-} // namespace nivola
+} // namespace nivola::snowman

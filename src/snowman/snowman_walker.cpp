@@ -1,6 +1,7 @@
 #include "snowman/snowman_walker.h"
 
 #include "core/random_source.h"
+#include "snowman/layer.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,7 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::snowman {
 
 namespace {
 
@@ -144,4 +145,4 @@ void SnowmanWalker::hideEvent(QHideEvent* event)
     m_ticker.stop();
 }
 
-} // namespace nivola
+} // namespace nivola::snowman

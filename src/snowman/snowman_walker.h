@@ -3,14 +3,17 @@
 #include "kit/animation_ticker.h"
 #include "kit/figure/layer_tree.h"
 #include "snowman/fight_pose.h"
+#include "snowman/layer.h"
 #include "snowman/snowman_fight_puppet.h"
 
 #include <QImage>
 #include <QWidget>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
+} // namespace nivola::platform
+
+namespace nivola::snowman {
 
 // The little snowman that walks into a panel from its right edge, stands there breathing,
 // blinking and now and then waving, hops when asked and walks out again to the right. It is the
@@ -70,4 +73,4 @@ private:
     Pose m_pose;
 };
 
-} // namespace nivola
+} // namespace nivola::snowman

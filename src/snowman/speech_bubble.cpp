@@ -1,12 +1,13 @@
 #include "snowman/speech_bubble.h"
 
 #include "kit/symbols.h"
+#include "review/layer.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
-namespace nivola::speechBubble {
+namespace nivola::review::speechBubble {
 
 namespace {
 
@@ -109,4 +110,4 @@ void Header::paintEvent(QPaintEvent* /*event*/)
     drawSnowflake(painter, QRectF(x, flakeTop, flakeSize, flakeSize), Qt::white);
 }
 
-} // namespace nivola::speechBubble
+} // namespace nivola::review::speechBubble

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "review/layer.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -7,7 +9,7 @@
 
 class QPainter;
 
-namespace nivola::speechBubble {
+namespace nivola::review::speechBubble {
 
 // The white speech bubble of the walking snowmen: its body's corners, its tail toward the
 // snowman at the bottom right and where it stands in its panel.
@@ -44,4 +46,4 @@ private:
     QColor m_bottom;
 };
 
-} // namespace nivola::speechBubble
+} // namespace nivola::review::speechBubble

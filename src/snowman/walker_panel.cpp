@@ -3,9 +3,10 @@
 #include "platform/desk_window.h"
 #include "platform/figure_levels.h"
 #include "platform/figure_window_control.h"
+#include "snowman/layer.h"
 #include "snowman/snowman_walker.h"
 
-namespace nivola {
+namespace nivola::snowman {
 
 namespace {
 
@@ -40,4 +41,4 @@ QRegion WalkerPanel::walkerStrip() const
     return {width() - stripWidth, 0, stripWidth, height()};
 }
 
-} // namespace nivola
+} // namespace nivola::snowman

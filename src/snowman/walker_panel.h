@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/figure/figure_window.h"
+#include "snowman/layer.h"
 
 #include <QRect>
 #include <QRegion>
@@ -8,9 +9,12 @@
 #include <QWidget>
 #include <memory>
 
-namespace nivola {
-
+namespace nivola::platform {
 class FigureWindowControl;
+} // namespace nivola::platform
+
+namespace nivola::snowman {
+
 class SnowmanWalker;
 
 // A desk panel at the bottom right of a screen, over the desk things at the cards' level, in
@@ -40,4 +44,4 @@ private:
     std::unique_ptr<FigureWindowControl> m_control;
 };
 
-} // namespace nivola
+} // namespace nivola::snowman

@@ -1,9 +1,10 @@
 #include "texts/chinese_rules.h"
 
+#include "texts/layer.h"
 #include "texts/rule_parts.h"
 #include "texts/strings.h"
 
-namespace nivola {
+namespace nivola::texts {
 
 using namespace Qt::StringLiterals;
 
@@ -86,4 +87,4 @@ void setChineseRules(Strings& table)
     table.game.found = [](const QString& name) -> QString { return u"找到玩家："_s + name; };
 }
 
-} // namespace nivola
+} // namespace nivola::texts

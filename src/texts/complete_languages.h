@@ -1,11 +1,12 @@
 #pragma once
 
 #include "texts/language.h"
+#include "texts/layer.h"
 
 #include <algorithm>
 #include <array>
 
-namespace nivola {
+namespace nivola::texts {
 
 // The languages whose whole table is written, in case order. Only these are taken from the
 // system's languages or a stored choice and offered by the language pickers; until a language
@@ -19,4 +20,4 @@ constexpr bool isComplete(Language language)
     return std::ranges::find(completeLanguages, language) != completeLanguages.end();
 }
 
-} // namespace nivola
+} // namespace nivola::texts

@@ -1,9 +1,10 @@
 #include "texts/dutch_rules.h"
 
+#include "texts/layer.h"
 #include "texts/rule_parts.h"
 #include "texts/strings.h"
 
-namespace nivola {
+namespace nivola::texts {
 
 using namespace Qt::StringLiterals;
 
@@ -103,4 +104,4 @@ void setDutchRules(Strings& table)
     table.game.found = [](const QString& name) -> QString { return u"Speler gevonden: "_s + name; };
 }
 
-} // namespace nivola
+} // namespace nivola::texts

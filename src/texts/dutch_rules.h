@@ -1,10 +1,12 @@
 #pragma once
 
-namespace nivola {
+#include "texts/layer.h"
+
+namespace nivola::texts {
 
 struct Strings;
 
 // Sets every rule of `table` to its Dutch form.
 void setDutchRules(Strings& table);
 
-} // namespace nivola
+} // namespace nivola::texts

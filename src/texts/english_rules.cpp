@@ -1,9 +1,10 @@
 #include "texts/english_rules.h"
 
+#include "texts/layer.h"
 #include "texts/rule_parts.h"
 #include "texts/strings.h"
 
-namespace nivola {
+namespace nivola::texts {
 
 using namespace Qt::StringLiterals;
 
@@ -91,4 +92,4 @@ void setEnglishRules(Strings& table)
     table.game.found = [](const QString& name) -> QString { return u"Found a player: "_s + name; };
 }
 
-} // namespace nivola
+} // namespace nivola::texts

@@ -1,10 +1,12 @@
 #pragma once
 
-namespace nivola {
+#include "texts/layer.h"
+
+namespace nivola::texts {
 
 struct Strings;
 
 // Sets every rule of `table` to its English form.
 void setEnglishRules(Strings& table);
 
-} // namespace nivola
+} // namespace nivola::texts

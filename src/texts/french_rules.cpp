@@ -1,9 +1,10 @@
 #include "texts/french_rules.h"
 
+#include "texts/layer.h"
 #include "texts/rule_parts.h"
 #include "texts/strings.h"
 
-namespace nivola {
+namespace nivola::texts {
 
 using namespace Qt::StringLiterals;
 
@@ -96,4 +97,4 @@ void setFrenchRules(Strings& table)
     table.game.found = [](const QString& name) -> QString { return u"Joueur trouvé : "_s + name; };
 }
 
-} // namespace nivola
+} // namespace nivola::texts

@@ -1,9 +1,10 @@
 #include "texts/german_rules.h"
 
+#include "texts/layer.h"
 #include "texts/rule_parts.h"
 #include "texts/strings.h"
 
-namespace nivola {
+namespace nivola::texts {
 
 using namespace Qt::StringLiterals;
 
@@ -98,4 +99,4 @@ void setGermanRules(Strings& table)
     table.game.found = [](const QString& name) -> QString { return u"Spieler gefunden: "_s + name; };
 }
 
-} // namespace nivola
+} // namespace nivola::texts

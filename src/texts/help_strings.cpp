@@ -1,9 +1,10 @@
 #include "texts/help_strings.h"
 
 #include "texts/language_tables.h"
+#include "texts/layer.h"
 #include "texts/texts_file.h"
 
-namespace nivola {
+namespace nivola::texts {
 
 namespace {
 
@@ -26,4 +27,4 @@ const HelpStrings& helpStrings(Language language)
     return tables.table(language);
 }
 
-} // namespace nivola
+} // namespace nivola::texts

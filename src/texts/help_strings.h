@@ -1,10 +1,11 @@
 #pragma once
 
 #include "texts/language.h"
+#include "texts/layer.h"
 
 #include <QString>
 
-namespace nivola {
+namespace nivola::texts {
 
 // The texts of the help questions in the settings window's help pane: a lead line, each question
 // with its answer, and the labels of the answers' buttons. A table of their own beside Strings,
@@ -23,4 +24,4 @@ struct HelpStrings {
 // language's file lacks reads in English.
 const HelpStrings& helpStrings(Language language);
 
-} // namespace nivola
+} // namespace nivola::texts

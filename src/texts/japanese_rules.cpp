@@ -1,9 +1,10 @@
 #include "texts/japanese_rules.h"
 
+#include "texts/layer.h"
 #include "texts/rule_parts.h"
 #include "texts/strings.h"
 
-namespace nivola {
+namespace nivola::texts {
 
 using namespace Qt::StringLiterals;
 
@@ -90,4 +91,4 @@ void setJapaneseRules(Strings& table)
     table.game.found = [](const QString& name) -> QString { return u"対戦相手が見つかりました："_s + name; };
 }
 
-} // namespace nivola
+} // namespace nivola::texts

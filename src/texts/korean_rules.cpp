@@ -1,9 +1,10 @@
 #include "texts/korean_rules.h"
 
+#include "texts/layer.h"
 #include "texts/rule_parts.h"
 #include "texts/strings.h"
 
-namespace nivola {
+namespace nivola::texts {
 
 using namespace Qt::StringLiterals;
 
@@ -88,4 +89,4 @@ void setKoreanRules(Strings& table)
     table.game.found = [](const QString& name) -> QString { return u"상대를 찾았어요: "_s + name; };
 }
 
-} // namespace nivola
+} // namespace nivola::texts

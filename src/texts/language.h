@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/case_names.h"
+#include "texts/layer.h"
 
-namespace nivola {
+namespace nivola::texts {
 
 struct Strings;
 
@@ -10,46 +11,54 @@ struct Strings;
 // language. Stored and sent by their two-letter codes.
 enum class Language { en, ja, es, de, fr, ko, ru, pt, it, tr, nl, pl, uk, zh };
 
+} // namespace nivola::texts
+
+namespace nivola::platform {
+
 template <>
-struct CaseNames<Language> {
-    static constexpr const char* name(Language language)
+struct CaseNames<texts::Language> {
+    static constexpr const char* name(texts::Language language)
     {
         switch (language) {
-        case Language::en:
+        case texts::Language::en:
             return "en";
-        case Language::ja:
+        case texts::Language::ja:
             return "ja";
-        case Language::es:
+        case texts::Language::es:
             return "es";
-        case Language::de:
+        case texts::Language::de:
             return "de";
-        case Language::fr:
+        case texts::Language::fr:
             return "fr";
-        case Language::ko:
+        case texts::Language::ko:
             return "ko";
-        case Language::ru:
+        case texts::Language::ru:
             return "ru";
-        case Language::pt:
+        case texts::Language::pt:
             return "pt";
-        case Language::it:
+        case texts::Language::it:
             return "it";
-        case Language::tr:
+        case texts::Language::tr:
             return "tr";
-        case Language::nl:
+        case texts::Language::nl:
             return "nl";
-        case Language::pl:
+        case texts::Language::pl:
             return "pl";
-        case Language::uk:
+        case texts::Language::uk:
             return "uk";
-        case Language::zh:
+        case texts::Language::zh:
             return "zh";
         }
         return nullptr;
     }
 };
 
+} // namespace nivola::platform
+
+namespace nivola::texts {
+
 // The text table of `language`, built once on first use (thread-safe) and never changed. Texts a
 // language does not have yet read in English.
 const Strings& strings(Language language);
 
-} // namespace nivola
+} // namespace nivola::texts

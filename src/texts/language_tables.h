@@ -1,13 +1,14 @@
 #pragma once
 
 #include "texts/language.h"
+#include "texts/layer.h"
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
 
-namespace nivola {
+namespace nivola::texts {
 
 // One text table per language, each made by `build` the first time it is asked for. A thread that
 // asks while another is building the same table waits for it and gets the same one. A table never
@@ -37,4 +38,4 @@ private:
     std::array<std::unique_ptr<const Table>, languageCount> m_tables;
 };
 
-} // namespace nivola
+} // namespace nivola::texts

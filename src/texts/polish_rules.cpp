@@ -1,12 +1,13 @@
 #include "texts/polish_rules.h"
 
+#include "texts/layer.h"
 #include "texts/rule_parts.h"
 #include "texts/slavic_rules.h"
 #include "texts/strings.h"
 
 #include <array>
 
-namespace nivola {
+namespace nivola::texts {
 
 using namespace Qt::StringLiterals;
 
@@ -115,4 +116,4 @@ void setPolishRules(Strings& table)
     table.game.found = [](const QString& name) -> QString { return u"Znaleziono gracza: "_s + name; };
 }
 
-} // namespace nivola
+} // namespace nivola::texts

@@ -1,9 +1,10 @@
 #include "texts/portuguese_rules.h"
 
+#include "texts/layer.h"
 #include "texts/rule_parts.h"
 #include "texts/strings.h"
 
-namespace nivola {
+namespace nivola::texts {
 
 using namespace Qt::StringLiterals;
 
@@ -95,4 +96,4 @@ void setPortugueseRules(Strings& table)
     table.game.found = [](const QString& name) -> QString { return u"Jogador encontrado: "_s + name; };
 }
 
-} // namespace nivola
+} // namespace nivola::texts

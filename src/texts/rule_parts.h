@@ -1,5 +1,6 @@
 #pragma once
 
+#include "texts/layer.h"
 #include "texts/table_shape.h"
 
 #include <QString>
@@ -7,7 +8,7 @@
 #include <array>
 
 // What the rules of every language form their texts from.
-namespace nivola::rule_parts {
+namespace nivola::texts::rule_parts {
 
 // Plain decimal digits with a leading minus sign, whatever the locale.
 inline QString digits(int number)
@@ -24,4 +25,4 @@ inline QString ageReached(int age, const std::array<QStringView, ageCount - 1>& 
     return sentences[std::size_t(age - 1)].toString();
 }
 
-} // namespace nivola::rule_parts
+} // namespace nivola::texts::rule_parts

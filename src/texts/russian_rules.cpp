@@ -1,10 +1,11 @@
 #include "texts/russian_rules.h"
 
+#include "texts/layer.h"
 #include "texts/rule_parts.h"
 #include "texts/slavic_rules.h"
 #include "texts/strings.h"
 
-namespace nivola {
+namespace nivola::texts {
 
 using namespace Qt::StringLiterals;
 
@@ -108,4 +109,4 @@ void setRussianRules(Strings& table)
     table.game.found = [](const QString& name) -> QString { return u"Игрок найден: "_s + name; };
 }
 
-} // namespace nivola
+} // namespace nivola::texts

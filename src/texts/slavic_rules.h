@@ -1,5 +1,6 @@
 #pragma once
 
+#include "texts/layer.h"
 #include "texts/rule_parts.h"
 
 #include <QString>
@@ -8,7 +9,7 @@
 
 // What the rules of Polish, Russian and Ukrainian share: counted nouns in three forms, and
 // effect names put into a case of their own.
-namespace nivola::slavic_rules {
+namespace nivola::texts::slavic_rules {
 
 using namespace Qt::StringLiterals;
 
@@ -73,4 +74,4 @@ inline QString phraseFor(const QString& name, std::span<const Phrase> phrases, Q
     return fallback.toString() + name.toLower();
 }
 
-} // namespace nivola::slavic_rules
+} // namespace nivola::texts::slavic_rules

@@ -1,9 +1,10 @@
 #include "texts/spanish_rules.h"
 
+#include "texts/layer.h"
 #include "texts/rule_parts.h"
 #include "texts/strings.h"
 
-namespace nivola {
+namespace nivola::texts {
 
 using namespace Qt::StringLiterals;
 
@@ -94,4 +95,4 @@ void setSpanishRules(Strings& table)
     table.game.found = [](const QString& name) -> QString { return u"Jugador encontrado: "_s + name; };
 }
 
-} // namespace nivola
+} // namespace nivola::texts

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "texts/help_strings.h"
+#include "texts/layer.h"
 #include "texts/strings.h"
 #include "texts/table_shape.h"
 
 #include <QLatin1StringView>
 #include <span>
 
-namespace nivola {
+namespace nivola::texts {
 
 // Every field of the text table, in declaration order, each under its key "group.field": the one
 // list that the data files, their loader and the tests agree on. `table` is a Strings or a const
@@ -743,4 +744,4 @@ void forEachHelpField(Table& table, Visit&& visit)
 #undef NIVOLA_HELP_FIELD
 }
 
-} // namespace nivola
+} // namespace nivola::texts

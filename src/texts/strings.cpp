@@ -10,6 +10,7 @@
 #include "texts/korean_rules.h"
 #include "texts/language.h"
 #include "texts/language_tables.h"
+#include "texts/layer.h"
 #include "texts/polish_rules.h"
 #include "texts/portuguese_rules.h"
 #include "texts/russian_rules.h"
@@ -18,7 +19,7 @@
 #include "texts/turkish_rules.h"
 #include "texts/ukrainian_rules.h"
 
-namespace nivola {
+namespace nivola::texts {
 
 using namespace Qt::StringLiterals;
 
@@ -95,4 +96,4 @@ const Strings& strings(Language language)
     return tables.table(language);
 }
 
-} // namespace nivola
+} // namespace nivola::texts

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "texts/layer.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
-namespace nivola {
+namespace nivola::texts {
 
 // Every interface text of one language, in groups. A field is a plain text unless its type says
 // otherwise: a list, a dictionary from an identifier of another part of the program to its name,
@@ -298,4 +300,4 @@ struct Strings {
     Game game;
 };
 
-} // namespace nivola
+} // namespace nivola::texts

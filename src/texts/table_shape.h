@@ -1,11 +1,13 @@
 #pragma once
 
+#include "texts/layer.h"
+
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-namespace nivola {
+namespace nivola::texts {
 
 // What every language's table fills besides its plain texts: the keys of its dictionaries and the
 // lengths of its lists. The keys are identifiers of other parts of the program (their stored case
@@ -46,4 +48,4 @@ inline constexpr qsizetype snowmanQuipCount = 4; // Snowman.quips
 inline constexpr qsizetype ageCount = 5; // Game.ages: the game's ages, in order
 inline constexpr qsizetype turretCount = 3; // Game.turrets and Game.turretNotes: the turret kinds, in order
 
-} // namespace nivola
+} // namespace nivola::texts

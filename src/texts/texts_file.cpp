@@ -1,5 +1,6 @@
 #include "texts/texts_file.h"
 
+#include "texts/layer.h"
 #include "texts/string_fields.h"
 
 #include <QFile>
@@ -15,7 +16,7 @@ static void registerTextsResources()
     Q_INIT_RESOURCE(texts);
 }
 
-namespace nivola {
+namespace nivola::texts {
 
 Q_LOGGING_CATEGORY(lcTexts, "nivola.texts")
 
@@ -176,4 +177,4 @@ void reportProblems(Language language, const QStringList& problems)
         qCWarning(lcTexts).noquote() << "texts of" << rawValue(language) << "-" << problem;
 }
 
-} // namespace nivola
+} // namespace nivola::texts

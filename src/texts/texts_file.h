@@ -1,12 +1,13 @@
 #pragma once
 
 #include "texts/language.h"
+#include "texts/layer.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringList>
 
-namespace nivola {
+namespace nivola::texts {
 
 struct HelpStrings;
 struct Strings;
@@ -31,4 +32,4 @@ QStringList loadTexts(HelpStrings& table, QByteArrayView json);
 // program: what it lacks keeps its fallback.
 void reportProblems(Language language, const QStringList& problems);
 
-} // namespace nivola
+} // namespace nivola::texts

@@ -1,9 +1,10 @@
 #include "texts/turkish_rules.h"
 
+#include "texts/layer.h"
 #include "texts/rule_parts.h"
 #include "texts/strings.h"
 
-namespace nivola {
+namespace nivola::texts {
 
 using namespace Qt::StringLiterals;
 
@@ -87,4 +88,4 @@ void setTurkishRules(Strings& table)
     table.game.found = [](const QString& name) -> QString { return u"Oyuncu bulundu: "_s + name; };
 }
 
-} // namespace nivola
+} // namespace nivola::texts

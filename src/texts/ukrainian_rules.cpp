@@ -1,12 +1,13 @@
 #include "texts/ukrainian_rules.h"
 
+#include "texts/layer.h"
 #include "texts/rule_parts.h"
 #include "texts/slavic_rules.h"
 #include "texts/strings.h"
 
 #include <array>
 
-namespace nivola {
+namespace nivola::texts {
 
 using namespace Qt::StringLiterals;
 
@@ -116,4 +117,4 @@ void setUkrainianRules(Strings& table)
     table.game.found = [](const QString& name) -> QString { return u"Гравця знайдено: "_s + name; };
 }
 
-} // namespace nivola
+} // namespace nivola::texts

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "texts/language.h"
 #include "texts/strings.h"
+#include "trees/layer.h"
 #include "trees/tree_cards.h"
 #include "trees/tree_limit_snowman.h"
 
@@ -15,7 +16,7 @@
 #include <cmath>
 #include <limits>
 
-namespace nivola {
+namespace nivola::trees {
 
 using namespace Qt::StringLiterals;
 
@@ -343,4 +344,4 @@ void ChristmasTrees::setCarried(std::optional<int> id, std::optional<Vec2d> poin
     }
 }
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -6,6 +6,7 @@
 #include "platform/global_pointer.h"
 #include "platform/vec2.h"
 #include "platform/window_owners.h"
+#include "trees/layer.h"
 #include "trees/saved_tree.h"
 #include "trees/tree_look.h"
 #include "trees/tree_memory.h"
@@ -20,17 +21,26 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::core {
 class AppSettings;
+class RandomSource;
+class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::platform {
 class Clock;
 class Defaults;
-class RandomSource;
+class WindowList;
+} // namespace nivola::platform
+
+namespace nivola::weather {
 class SnowballFeed;
+} // namespace nivola::weather
+
+namespace nivola::trees {
+
 class TreeCards;
 class TreeLimitSnowman;
-class UsageEvents;
-class WindowList;
 
 // The Christmas trees standing on the desktop while it snows: on a screen's bottom, the dock or
 // another window's top, each in a window of its own. They live in the snow world, which hands
@@ -207,4 +217,4 @@ private:
     std::optional<Vec2d> m_carryPoint;
 };
 
-} // namespace nivola
+} // namespace nivola::trees

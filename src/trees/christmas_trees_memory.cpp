@@ -1,11 +1,12 @@
 #include "core/app_settings.h"
 #include "trees/christmas_trees.h"
+#include "trees/layer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace nivola {
+namespace nivola::trees {
 
 static_assert(
     TreeMemory::mostRestored == std::size_t(ChristmasTrees::mostTrees), "every tree that may stand comes back");
@@ -146,4 +147,4 @@ void ChristmasTrees::restore(const SavedTree& saved, const Ledges::value_type& e
     tree.across = x - ledge.middle;
 }
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -1,13 +1,14 @@
 #include "core/random_source.h"
 #include "core/usage_events.h"
 #include "trees/christmas_trees.h"
+#include "trees/layer.h"
 #include "weather/snowball_feed.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace nivola {
+namespace nivola::trees {
 
 using namespace Qt::StringLiterals;
 
@@ -179,4 +180,4 @@ void ChristmasTrees::strike(double x)
     m_feed.addBurst(burst, QRectF(column->x(), column->y(), 1, 1));
 }
 
-} // namespace nivola
+} // namespace nivola::trees

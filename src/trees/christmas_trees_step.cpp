@@ -1,12 +1,13 @@
 #include "core/random_source.h"
 #include "deskkit/ledge.h"
 #include "trees/christmas_trees.h"
+#include "trees/layer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace nivola {
+namespace nivola::trees {
 
 namespace {
 
@@ -292,4 +293,4 @@ void ChristmasTrees::checkWrite(double now)
     remember();
 }
 
-} // namespace nivola
+} // namespace nivola::trees

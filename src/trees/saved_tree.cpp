@@ -1,10 +1,11 @@
 #include "trees/saved_tree.h"
 
 #include "deskkit/saved_json.h"
+#include "trees/layer.h"
 
 #include <cmath>
 
-namespace nivola {
+namespace nivola::trees {
 
 using namespace saved;
 
@@ -37,4 +38,4 @@ void from_json(const ParsedJson& json, SavedTree& tree)
     // "depths" and "cap" carry nothing and are not read.
 }
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -2,13 +2,14 @@
 
 #include "core/json_record.h"
 #include "deskkit/saved_place.h"
+#include "trees/layer.h"
 #include "trees/tree_look.h"
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::trees {
 
 // Where one standing tree stood and how it looked: what is kept of every placed tree, so it
 // stands again after a relaunch.
@@ -35,4 +36,4 @@ struct SavedTree {
 void to_json(Json& json, const SavedTree& tree);
 void from_json(const ParsedJson& json, SavedTree& tree);
 
-} // namespace nivola
+} // namespace nivola::trees

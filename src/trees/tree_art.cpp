@@ -2,12 +2,13 @@
 
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
+#include "trees/layer.h"
 #include "trees/tree_pieces.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace nivola::TreeArt {
+namespace nivola::trees::TreeArt {
 
 namespace {
 
@@ -297,4 +298,4 @@ const QImage& tileIcon()
     return picture;
 }
 
-} // namespace nivola::TreeArt
+} // namespace nivola::trees::TreeArt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/figure/figure_path.h"
+#include "trees/layer.h"
 #include "trees/tree_look.h"
 
 #include <QColor>
@@ -11,9 +12,11 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::kit {
 class Canvas;
+} // namespace nivola::kit
+
+namespace nivola::trees {
 
 // The drawing of Christmas trees on a figure canvas (points, y up): the green of a tree, its
 // decorations, its light bulbs and their glow, and each ornament and topper on its own. Pure
@@ -85,4 +88,4 @@ const QImage& tileIcon();
 
 } // namespace TreeArt
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -13,6 +13,7 @@
 #include "platform/case_names.h"
 #include "texts/language.h"
 #include "texts/strings.h"
+#include "trees/layer.h"
 #include "trees/tree_art.h"
 
 #include <QAbstractButton>
@@ -25,7 +26,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::trees {
 
 using namespace Qt::StringLiterals;
 
@@ -311,4 +312,4 @@ void TreeCard::showLook()
     }
 }
 
-} // namespace nivola
+} // namespace nivola::trees

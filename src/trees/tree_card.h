@@ -1,5 +1,6 @@
 #pragma once
 
+#include "trees/layer.h"
 #include "trees/tree_cards.h"
 #include "trees/tree_look.h"
 
@@ -11,12 +12,17 @@ class QAbstractButton;
 class QGridLayout;
 class QLabel;
 
-namespace nivola {
+namespace nivola::core {
+class RandomSource;
+} // namespace nivola::core
 
+namespace nivola::deskkit {
 class CardGlyph;
 class ItemTile;
-class RandomSource;
 class SendToFriendRow;
+} // namespace nivola::deskkit
+
+namespace nivola::trees {
 
 // What a tree's dress-up card shows: a heading with close, the tree's size with its steps, the
 // toppers and trims as tiles, surprise me and chop, and the send-to-friend row. It dresses a
@@ -71,4 +77,4 @@ private:
     SendToFriendRow* m_sendRow;
 };
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -1,9 +1,10 @@
 #include "trees/tree_card_windows.h"
 
 #include "deskkit/send_destinations.h"
+#include "trees/layer.h"
 #include "trees/tree_card.h"
 
-namespace nivola {
+namespace nivola::trees {
 
 TreeCardWindows::TreeCardWindows(const Services& services)
     : m_services(services)
@@ -39,4 +40,4 @@ void TreeCardWindows::close()
     m_window = nullptr;
 }
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "deskkit/card_window.h"
+#include "trees/layer.h"
 #include "trees/tree_card.h"
 #include "trees/tree_cards.h"
 
 #include <QPointer>
 
-namespace nivola {
-
+namespace nivola::core {
 class RandomSource;
+} // namespace nivola::core
+
+namespace nivola::deskkit {
 class SendDestinations;
+} // namespace nivola::deskkit
+
+namespace nivola::trees {
 
 // The tree's dress-up card on the desktop (`TreeCard` in a `CardWindow`), as the trees open,
 // place and close it: at most one. GUI thread only.
@@ -38,4 +44,4 @@ private:
     QPointer<TreeCard> m_card;
 };
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "trees/layer.h"
+
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
 #include <functional>
 #include <optional>
 
-namespace nivola {
+namespace nivola::trees {
 
 struct TreeLook;
 
@@ -34,4 +36,4 @@ public:
     virtual void close() = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -6,11 +6,12 @@
 #include "snowman/snowman_walker.h"
 #include "snowman/speech_bubble.h"
 #include "texts/strings.h"
+#include "trees/layer.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-namespace nivola {
+namespace nivola::trees {
 
 namespace {
 
@@ -113,4 +114,4 @@ void TreeLimitPanel::paintEvent(QPaintEvent* /*event*/)
     painter.restore();
 }
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -2,8 +2,9 @@
 
 #include "kit/figure/figure_window.h"
 #include "snowman/walker_panel.h"
+#include "trees/layer.h"
 
-namespace nivola {
+namespace nivola::trees {
 
 // The snowman who walks in at the bottom right of the main screen, says in a bubble that three
 // trees are the limit and walks out again, about 6.6 s in all. Clicks pass through it. GUI
@@ -46,4 +47,4 @@ private:
     bool m_talking = false;
 };
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -1,6 +1,8 @@
 #pragma once
 
-namespace nivola {
+#include "trees/layer.h"
+
+namespace nivola::trees {
 
 // The friendly snowman who walks in to explain the limit of three trees: a panel on the desk,
 // counted calls in the tests. GUI thread only.
@@ -11,4 +13,4 @@ public:
     virtual void show() = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -1,8 +1,9 @@
 #include "trees/tree_limit_snowman_show.h"
 
+#include "trees/layer.h"
 #include "trees/tree_limit_panel.h"
 
-namespace nivola {
+namespace nivola::trees {
 
 TreeLimitSnowmanShow::TreeLimitSnowmanShow(
     const FigureWindow::Services& figures, std::function<std::optional<QRect>()> mainScreen)
@@ -27,4 +28,4 @@ void TreeLimitSnowmanShow::show()
     m_current->start();
 }
 
-} // namespace nivola
+} // namespace nivola::trees

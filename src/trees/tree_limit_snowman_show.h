@@ -1,13 +1,14 @@
 #pragma once
 
 #include "kit/figure/figure_window.h"
+#include "trees/layer.h"
 #include "trees/tree_limit_snowman.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-namespace nivola {
+namespace nivola::trees {
 
 class TreeLimitPanel;
 
@@ -29,4 +30,4 @@ private:
     std::unique_ptr<TreeLimitPanel> m_current;
 };
 
-} // namespace nivola
+} // namespace nivola::trees

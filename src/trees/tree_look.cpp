@@ -3,13 +3,14 @@
 #include "core/language_choice.h"
 #include "texts/language.h"
 #include "texts/strings.h"
+#include "trees/layer.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
-namespace nivola {
+namespace nivola::trees {
 
 namespace {
 
@@ -214,4 +215,4 @@ bool TreeShape::hits(double x, double y, std::optional<TreeTopper> topper) const
     return across <= 1.4 * s + hitMargin && y > height - hitMargin && y <= height + 2 * s + hitMargin;
 }
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -2,6 +2,7 @@
 
 #include "core/json_record.h"
 #include "platform/case_names.h"
+#include "trees/layer.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,7 @@
 #include <set>
 #include <vector>
 
-namespace nivola {
+namespace nivola::trees {
 
 // What stands on top of a tree. Stored and sent by its case name; the order of the cases is the
 // order the card offers them in.
@@ -108,30 +109,34 @@ struct TreeShape {
     std::vector<Tier> tiers; // bottom tier first
 };
 
+} // namespace nivola::trees
+
+namespace nivola::platform {
+
 template <>
-struct CaseNames<TreeTopper> {
-    static constexpr const char* name(TreeTopper topper)
+struct CaseNames<trees::TreeTopper> {
+    static constexpr const char* name(trees::TreeTopper topper)
     {
         switch (topper) {
-        case TreeTopper::star:
+        case trees::TreeTopper::star:
             return "star";
-        case TreeTopper::snowflake:
+        case trees::TreeTopper::snowflake:
             return "snowflake";
-        case TreeTopper::bow:
+        case trees::TreeTopper::bow:
             return "bow";
-        case TreeTopper::bell:
+        case trees::TreeTopper::bell:
             return "bell";
-        case TreeTopper::heart:
+        case trees::TreeTopper::heart:
             return "heart";
-        case TreeTopper::spire:
+        case trees::TreeTopper::spire:
             return "spire";
-        case TreeTopper::angel:
+        case trees::TreeTopper::angel:
             return "angel";
-        case TreeTopper::moon:
+        case trees::TreeTopper::moon:
             return "moon";
-        case TreeTopper::santaHat:
+        case trees::TreeTopper::santaHat:
             return "santaHat";
-        case TreeTopper::bird:
+        case trees::TreeTopper::bird:
             return "bird";
         }
         return nullptr;
@@ -139,49 +144,49 @@ struct CaseNames<TreeTopper> {
 };
 
 template <>
-struct CaseNames<TreeTrim> {
-    static constexpr const char* name(TreeTrim trim)
+struct CaseNames<trees::TreeTrim> {
+    static constexpr const char* name(trees::TreeTrim trim)
     {
         switch (trim) {
-        case TreeTrim::baubles:
+        case trees::TreeTrim::baubles:
             return "baubles";
-        case TreeTrim::lights:
+        case trees::TreeTrim::lights:
             return "lights";
-        case TreeTrim::tinsel:
+        case trees::TreeTrim::tinsel:
             return "tinsel";
-        case TreeTrim::candy:
+        case trees::TreeTrim::candy:
             return "candy";
-        case TreeTrim::bells:
+        case trees::TreeTrim::bells:
             return "bells";
-        case TreeTrim::gingerbread:
+        case trees::TreeTrim::gingerbread:
             return "gingerbread";
-        case TreeTrim::bows:
+        case trees::TreeTrim::bows:
             return "bows";
-        case TreeTrim::stars:
+        case trees::TreeTrim::stars:
             return "stars";
-        case TreeTrim::snowflakes:
+        case trees::TreeTrim::snowflakes:
             return "snowflakes";
-        case TreeTrim::icicles:
+        case trees::TreeTrim::icicles:
             return "icicles";
-        case TreeTrim::pinecones:
+        case trees::TreeTrim::pinecones:
             return "pinecones";
-        case TreeTrim::hearts:
+        case trees::TreeTrim::hearts:
             return "hearts";
-        case TreeTrim::goldBows:
+        case trees::TreeTrim::goldBows:
             return "goldBows";
-        case TreeTrim::silverBows:
+        case trees::TreeTrim::silverBows:
             return "silverBows";
-        case TreeTrim::presents:
+        case trees::TreeTrim::presents:
             return "presents";
-        case TreeTrim::mittens:
+        case trees::TreeTrim::mittens:
             return "mittens";
-        case TreeTrim::stockings:
+        case trees::TreeTrim::stockings:
             return "stockings";
-        case TreeTrim::snowmen:
+        case trees::TreeTrim::snowmen:
             return "snowmen";
         }
         return nullptr;
     }
 };
 
-} // namespace nivola
+} // namespace nivola::platform

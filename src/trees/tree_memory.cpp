@@ -1,8 +1,9 @@
 #include "trees/tree_memory.h"
 
+#include "trees/layer.h"
 #include "trees/trees_log.h"
 
-namespace nivola {
+namespace nivola::trees {
 
 namespace {
 
@@ -30,4 +31,4 @@ std::vector<SavedTree> TreeMemory::read()
     return m_list.read<SavedTree>(mostRestored, readTree, [](const SavedTree&) { return std::size_t(1); });
 }
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "deskkit/saved_list.h"
+#include "trees/layer.h"
 #include "trees/saved_tree.h"
 
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Defaults;
+} // namespace nivola::platform
+
+namespace nivola::trees {
 
 // The standing trees kept across launches: the list of saved trees as JSON text, stored as data
 // in the user's defaults. Written every few seconds, so a write that changes nothing costs one
@@ -35,4 +38,4 @@ private:
     SavedList m_list;
 };
 
-} // namespace nivola
+} // namespace nivola::trees

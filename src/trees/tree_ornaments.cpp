@@ -3,6 +3,7 @@
 
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
+#include "trees/layer.h"
 #include "trees/tree_art.h"
 #include "trees/tree_pieces.h"
 
@@ -10,7 +11,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace nivola::TreeArt {
+namespace nivola::trees::TreeArt {
 
 namespace {
 
@@ -332,4 +333,4 @@ void drawTinselIcon(Canvas& canvas, double size)
     }
 }
 
-} // namespace nivola::TreeArt
+} // namespace nivola::trees::TreeArt

@@ -1,11 +1,12 @@
 #include "trees/tree_panel.h"
 
 #include "core/settings_mirrors.h"
+#include "trees/layer.h"
 #include "trees/tree_art.h"
 
 #include <cmath>
 
-namespace nivola {
+namespace nivola::trees {
 
 namespace {
 
@@ -90,4 +91,4 @@ double TreePanel::opacity() const
     return m_figure.window().opacity();
 }
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -3,6 +3,7 @@
 #include "deskkit/desk_figure_panel.h"
 #include "kit/figure/figure_window.h"
 #include "kit/figure/layer_tree.h"
+#include "trees/layer.h"
 #include "trees/tree_look.h"
 #include "trees/tree_picture.h"
 
@@ -16,10 +17,15 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
-
-class CoordinateSpace;
+namespace nivola::kit {
 class Layer;
+} // namespace nivola::kit
+
+namespace nivola::platform {
+class CoordinateSpace;
+} // namespace nivola::platform
+
+namespace nivola::trees {
 
 // A tree's pictures in a small tree of layers: the owner tilts and grows the tree by turning and
 // scaling one layer, the rig, about the foot, and blinks its lights by showing one of two glow
@@ -140,4 +146,4 @@ private:
     std::optional<double> m_alpha; // as last set
 };
 
-} // namespace nivola
+} // namespace nivola::trees

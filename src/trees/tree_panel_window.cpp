@@ -1,6 +1,8 @@
 #include "trees/tree_panel_window.h"
 
-namespace nivola {
+#include "trees/layer.h"
+
+namespace nivola::trees {
 
 TreePanelWindow::TreePanelWindow(const FigureWindow::Services& services, const CoordinateSpace& space)
     : m_panel(services, space)
@@ -54,4 +56,4 @@ void TreePanelWindow::setGrabbing(bool grabbing)
     m_panel.setGrabbing(grabbing);
 }
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "trees/layer.h"
 #include "trees/tree_panel.h"
 #include "trees/tree_window.h"
 
-namespace nivola {
+namespace nivola::trees {
 
 // A tree's window on the desktop: its `TreePanel`, driven as the trees controller drives every
 // tree's window. GUI thread.
@@ -27,4 +28,4 @@ private:
     TreePanel m_panel;
 };
 
-} // namespace nivola
+} // namespace nivola::trees

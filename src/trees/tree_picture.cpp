@@ -1,8 +1,10 @@
 #include "trees/tree_picture.h"
 
+#include "trees/layer.h"
+
 #include <QPainter>
 
-namespace nivola {
+namespace nivola::trees {
 
 namespace {
 
@@ -86,4 +88,4 @@ void TreePicture::drawPicture(QPainter& painter, const QTransform& toCanvas) con
     drawAt(painter, m_picture, bounds(), toCanvas);
 }
 
-} // namespace nivola
+} // namespace nivola::trees

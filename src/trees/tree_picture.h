@@ -1,12 +1,13 @@
 #pragma once
 
 #include "kit/figure/layer.h"
+#include "trees/layer.h"
 
 #include <QImage>
 #include <QRectF>
 #include <array>
 
-namespace nivola {
+namespace nivola::trees {
 
 class TreePicture;
 
@@ -47,4 +48,4 @@ private:
     const FlatTree* m_flat = nullptr;
 };
 
-} // namespace nivola
+} // namespace nivola::trees

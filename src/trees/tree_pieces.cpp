@@ -1,11 +1,12 @@
 #include "trees/tree_pieces.h"
 
 #include "kit/figure/rgb.h"
+#include "trees/layer.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace nivola::TreeArt {
+namespace nivola::trees::TreeArt {
 
 namespace {
 
@@ -69,4 +70,4 @@ FigurePath flake(QPointF centre, double length, double branchAt, double branch, 
     return path;
 }
 
-} // namespace nivola::TreeArt
+} // namespace nivola::trees::TreeArt

@@ -3,13 +3,14 @@
 #include "kit/figure/canvas.h"
 #include "kit/figure/figure_path.h"
 #include "kit/figure/gradient.h"
+#include "trees/layer.h"
 
 #include <QColor>
 #include <QPointF>
 #include <cstddef>
 #include <initializer_list>
 
-namespace nivola::TreeArt {
+namespace nivola::trees::TreeArt {
 
 // Small pieces the tree's drawings share.
 
@@ -26,4 +27,4 @@ void drawBow(Canvas& canvas, QPointF knot, double width, const QColor& dark, con
 // `branch` at `branchAt` of the arm, `branchAngle` radians off it.
 FigurePath flake(QPointF centre, double length, double branchAt, double branch, double branchAngle);
 
-} // namespace nivola::TreeArt
+} // namespace nivola::trees::TreeArt

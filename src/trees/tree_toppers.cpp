@@ -2,12 +2,13 @@
 
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
+#include "trees/layer.h"
 #include "trees/tree_art.h"
 #include "trees/tree_pieces.h"
 
 #include <numbers>
 
-namespace nivola::TreeArt {
+namespace nivola::trees::TreeArt {
 
 namespace {
 
@@ -206,4 +207,4 @@ void drawTopper(Canvas& canvas, TreeTopper topper, double s)
     }
 }
 
-} // namespace nivola::TreeArt
+} // namespace nivola::trees::TreeArt

@@ -1,5 +1,6 @@
 #include "kit/figure/canvas.h"
 #include "kit/figure/layer.h"
+#include "trees/layer.h"
 #include "trees/tree_art.h"
 #include "trees/tree_panel.h"
 
@@ -7,7 +8,7 @@
 #include <cmath>
 #include <functional>
 
-namespace nivola {
+namespace nivola::trees {
 
 namespace {
 
@@ -189,4 +190,4 @@ QPainterPath TreeView::outline() const
         .map(m_outline);
 }
 
-} // namespace nivola
+} // namespace nivola::trees

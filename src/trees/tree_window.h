@@ -1,12 +1,13 @@
 #pragma once
 
 #include "platform/vec2.h"
+#include "trees/layer.h"
 
 #include <QRectF>
 #include <functional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::trees {
 
 struct TreeLook;
 struct TreeShape;
@@ -44,4 +45,4 @@ public:
     std::function<void()> released;
 };
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -1,7 +1,9 @@
 #include "trees/trees_log.h"
 
-namespace nivola {
+#include "trees/layer.h"
+
+namespace nivola::trees {
 
 Q_LOGGING_CATEGORY(lcTrees, "nivola.trees")
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "trees/layer.h"
+
 #include <QLoggingCategory>
 
-namespace nivola {
+namespace nivola::trees {
 
 Q_DECLARE_LOGGING_CATEGORY(lcTrees)
 
-} // namespace nivola
+} // namespace nivola::trees

@@ -1,12 +1,13 @@
 #include "weather/backdrop.h"
 
 #include "weather/gl_programs.h"
+#include "weather/layer.h"
 #include "weather/weather_log.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLVersionFunctionsFactory>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -107,4 +108,4 @@ void Backdrop::release()
     m_gl = nullptr;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QImage>
 #include <QOpenGLFunctions_3_3_Core>
 #include <QSize>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The desktop's picture drawn under a screen's weather, for a panel that no compositor blends:
 // such a panel is opaque, so it shows the picture wherever the weather leaves it bare. Its GL
@@ -37,4 +39,4 @@ private:
     qint64 m_uploaded = 0; // cacheKey() of the picture in the texture; 0 for none
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "weather/field_falling.h"
+#include "weather/layer.h"
 #include "weather/sakura_field.h"
 #include "weather/sakura_renderer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 // Cherry petals or autumn leaves: a screen's SakuraField drawn by the shared SakuraRenderer into
 // the main panel. The snow's own switches and the lightning mean nothing here.
@@ -19,4 +20,4 @@ public:
     }
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,11 +1,12 @@
 #include "weather/blow.h"
 
 #include "platform/clock.h"
+#include "weather/layer.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -63,4 +64,4 @@ void Blow::step(float dt, double time, float push)
     carried += speed * dt;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

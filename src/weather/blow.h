@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/wind.h"
+#include "weather/layer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 // The wind's push in points per second (positive to the right). The changing wind follows
 // the media clock, so every screen and every field sees the same gust at the same moment.
@@ -28,4 +29,4 @@ struct Blow {
     float carried = 0; // how far the wind has carried so far, points (the integral of speed)
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,8 @@
 #pragma once
 
-namespace nivola {
+#include "weather/layer.h"
+
+namespace nivola::weather {
 
 // A rectangle as four single-precision numbers in panel coordinates (y up). The renderer
 // uploads lists of them as they are, so the layout is four packed floats.
@@ -16,4 +18,4 @@ struct Bounds {
 
 static_assert(sizeof(Bounds) == 16);
 
-} // namespace nivola
+} // namespace nivola::weather

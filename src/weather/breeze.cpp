@@ -1,8 +1,10 @@
 #include "weather/breeze.h"
 
+#include "weather/layer.h"
+
 #include <cmath>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -32,4 +34,4 @@ double breezeShift(double s)
     return sum;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

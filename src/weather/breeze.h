@@ -1,6 +1,8 @@
 #pragma once
 
-namespace nivola {
+#include "weather/layer.h"
+
+namespace nivola::weather {
 
 // The light breeze that always blows over the snow besides the chosen wind, as a function of
 // the field's clock. Double precision: the clock runs to large values.
@@ -13,4 +15,4 @@ double breezeSpeed(double s);
 // How far the breeze has carried at s = clock - breezeLag: the integral of breezeSpeed.
 double breezeShift(double s);
 
-} // namespace nivola
+} // namespace nivola::weather

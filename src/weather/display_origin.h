@@ -1,9 +1,11 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QRectF>
 #include <compare>
 
-namespace nivola {
+namespace nivola::weather {
 
 // Names one screen in the feed: the minimum x and y of its frame in global coordinates (y up).
 // Compared exactly.
@@ -17,4 +19,4 @@ struct DisplayOrigin {
     friend auto operator<=>(const DisplayOrigin&, const DisplayOrigin&) = default; // NOLINT(modernize-use-nullptr)
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,9 +1,11 @@
 #include "weather/drag_lead.h"
 
+#include "weather/layer.h"
+
 #include <algorithm>
 #include <limits>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -83,4 +85,4 @@ Vec2 estimateLead(const SnowDrift& drift, double time, double target)
     return reach > longestLead ? lead * (longestLead / reach) : lead;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "platform/vec2.h"
+#include "weather/layer.h"
 #include "weather/snow_drift.h"
 
 #include <optional>
 #include <span>
 
-namespace nivola {
+namespace nivola::weather {
 
 // A straight line through samples of position against age (seconds, 0 at the newest sample).
 struct Line {
@@ -22,4 +23,4 @@ std::optional<Line> leastSquaresLine(std::span<const SnowDrift::Move> moves, dou
 // its recent moves as read at `time`, so snow drawn on it does not trail behind.
 Vec2 estimateLead(const SnowDrift& drift, double time, double target);
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vec2.h"
+#include "weather/layer.h"
 #include "weather/pixel_words.h"
 #include "weather/snow_ledge.h"
 
@@ -13,7 +14,7 @@
 
 class QOpenGLContext;
 
-namespace nivola {
+namespace nivola::weather {
 
 // One weather effect of one screen: its particle field, the shared renderer of its kind and its
 // rings of frames: what every weather does. The render loop and the screen drive it through this
@@ -143,4 +144,4 @@ public:
     virtual void setRainbow(bool rainbow) = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

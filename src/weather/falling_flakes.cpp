@@ -1,5 +1,6 @@
 #include "weather/falling_flakes.h"
 
+#include "weather/layer.h"
 #include "weather/lying_snow.h"
 #include "weather/snow_clock.h"
 
@@ -8,7 +9,7 @@
 #include <limits>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -414,4 +415,4 @@ void FallingFlakes::pushFlakes(Vec2 pointer, Vec2 velocity, float dt)
     }
 }
 
-} // namespace nivola
+} // namespace nivola::weather

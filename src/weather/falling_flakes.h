@@ -3,6 +3,7 @@
 #include "platform/random.h"
 #include "platform/vec2.h"
 #include "weather/landing_grid.h"
+#include "weather/layer.h"
 #include "weather/snow_drift.h"
 #include "weather/snow_flake.h"
 
@@ -10,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 class LyingSnow;
 struct SnowClock;
@@ -115,4 +116,4 @@ private:
     float m_groundHigh = 0; // how high the ground's snow reaches
 };
 
-} // namespace nivola
+} // namespace nivola::weather

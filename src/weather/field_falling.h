@@ -1,10 +1,11 @@
 #pragma once
 
 #include "weather/falling.h"
+#include "weather/layer.h"
 
 #include <memory>
 
-namespace nivola {
+namespace nivola::weather {
 
 // A weather of one panel: a screen's `Field` drawn by the shared `Renderer` of its kind, through
 // a ring of frames of its own. The weathers beside snow are this and what their field takes
@@ -44,4 +45,4 @@ protected:
     typename Renderer::Frame m_staged;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

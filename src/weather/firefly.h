@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/vec2.h"
+#include "weather/layer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 // One firefly: where it is, what draws it about, and when it blinks.
 struct Firefly {
@@ -21,4 +22,4 @@ struct Firefly {
     float orbitRadius = 0; // that ring's radius, points
 };
 
-} // namespace nivola
+} // namespace nivola::weather

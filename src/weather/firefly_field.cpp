@@ -1,10 +1,12 @@
 #include "weather/firefly_field.h"
 
+#include "weather/layer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -174,4 +176,4 @@ void FireflyField::blink(Firefly& fly)
         fly.blinkAt += fly.period * double(m_random.uniform(0.8F, 1.25F));
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -3,11 +3,12 @@
 #include "platform/random.h"
 #include "platform/vec2.h"
 #include "weather/firefly.h"
+#include "weather/layer.h"
 
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The fireflies of one screen: a few dozen flies wandering round homes in the lower part of the
 // screen, blinking slowly one by one, gathering in a ring round the pointer once it rests and
@@ -72,4 +73,4 @@ private:
     Random m_random;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "platform/vec2.h"
+#include "weather/layer.h"
 
 #include <cstddef>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The uniform block "Frame" as std140 lays it out: the scene's size in points.
 struct FireflyScene {
@@ -34,4 +35,4 @@ struct FireflyFrame {
     std::vector<FlyInstance> flies;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

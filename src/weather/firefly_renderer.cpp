@@ -3,9 +3,10 @@
 #include "weather/firefly_field.h"
 #include "weather/firefly_shaders.h"
 #include "weather/gl_device.h"
+#include "weather/layer.h"
 #include "weather/shared_renderer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -74,4 +75,4 @@ void FireflyRenderer::draw(const FireflyFrame& frame, Frames& frames, QSize pixe
     frames.finish();
 }
 
-} // namespace nivola
+} // namespace nivola::weather

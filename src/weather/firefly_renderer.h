@@ -3,13 +3,14 @@
 #include "weather/firefly_frame.h"
 #include "weather/gl_programs.h"
 #include "weather/gl_ring.h"
+#include "weather/layer.h"
 
 #include <QSize>
 #include <memory>
 
 class QOpenGLContext;
 
-namespace nivola {
+namespace nivola::weather {
 
 class FireflyField;
 
@@ -50,4 +51,4 @@ private:
     GlPrograms m_programs;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,8 @@
 #include "weather/firefly_shaders.h"
 
-namespace nivola {
+#include "weather/layer.h"
+
+namespace nivola::weather {
 
 namespace {
 
@@ -102,4 +104,4 @@ GlProgramSource fireflyProgramSource()
     return {"fireflies", QByteArray(light) + vertex, QByteArray(light) + fragment};
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "weather/gl_programs.h"
+#include "weather/layer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 // The GLSL source of the fireflies' one program: a glowing octagonal sprite per fly, instanced,
 // its corners from gl_VertexID, as wide as its light can be seen at its glow. It reads the scene
@@ -10,4 +11,4 @@ namespace nivola {
 // `FlyInstance` per instance.
 GlProgramSource fireflyProgramSource();
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,11 +1,12 @@
 #include "weather/flake_painter.h"
 
+#include "weather/layer.h"
 #include "weather/snow_shaders.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -118,4 +119,4 @@ void paintFlakes(const SnowFrame& frame, PixelWords target, std::vector<QRect>& 
         frame, [&](const PointShape& shape, float soft, float lump) { paint(shape, soft, lump, target, painted); });
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -2,13 +2,14 @@
 
 #include "platform/vec2.h"
 #include "weather/falling_flakes.h"
+#include "weather/layer.h"
 #include "weather/pixel_words.h"
 #include "weather/snow_frame.h"
 
 #include <QRect>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The square the point programs give a flake or a grain of loose snow: a fast one becomes a short
 // streak centred half a step behind it.
@@ -56,4 +57,4 @@ void forEachPoint(const SnowFrame& frame, Visit&& visit)
     }
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,8 +1,10 @@
 #include "weather/frame_pacer.h"
 
+#include "weather/layer.h"
+
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -49,4 +51,4 @@ double FramePacer::nextFrame(double now, double rate)
     return m_due;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

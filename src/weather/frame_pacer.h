@@ -1,8 +1,10 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 // When a render loop draws its next frame. Where swaps wait for the display's refresh (vsync),
 // a loop that wants every refresh lets the swaps pace it; otherwise (no vsync, as under Xvfb,
@@ -31,4 +33,4 @@ private:
     double m_due = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

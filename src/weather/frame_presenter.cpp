@@ -1,10 +1,11 @@
 #include "weather/frame_presenter.h"
 
 #include "platform/render_surface.h"
+#include "weather/layer.h"
 #include "weather/painted_panel.h"
 #include "weather/panel_context.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -117,4 +118,4 @@ std::unique_ptr<FramePresenter> FramePresenter::choose(
     return std::make_unique<Copies>(context, panel.shaped);
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QRegion>
 #include <QSize>
 #include <memory>
 #include <optional>
 
-namespace nivola {
+namespace nivola::platform {
+class RenderSurface;
+} // namespace nivola::platform
+
+namespace nivola::weather {
 
 class PaintedPieces;
 class PanelContext;
-class RenderSurface;
 
 // How one panel's frames reach the screen: swapped whole, copied in parts from the back buffer
 // (GLX_MESA_copy_sub_buffer), or read back where they changed and shown from memory the X server
@@ -62,4 +67,4 @@ public:
     virtual void flush() = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,9 +1,11 @@
 #include "weather/frame_rate.h"
 
+#include "weather/layer.h"
+
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -42,4 +44,4 @@ double frameStep(double previous, double target)
     return previous > 0 ? std::min(longestStep, target - previous) : firstStep;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

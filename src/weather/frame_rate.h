@@ -1,6 +1,8 @@
 #pragma once
 
-namespace nivola {
+#include "weather/layer.h"
+
+namespace nivola::weather {
 
 // The frame rates of one screen's render loop, from the screen's highest rate `fastest`
 // (frames a second; 0 or less when the screen reports none).
@@ -22,4 +24,4 @@ float dragFrameRate(float fastest);
 // pause does not make the snow jump.
 double frameStep(double previous, double target);
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -5,9 +5,10 @@
 #include "platform/clock.h"
 #include "platform/desktop_entries.h"
 #include "platform/frontmost_application.h"
+#include "weather/layer.h"
 #include "weather/weather_log.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 using namespace Qt::StringLiterals;
 
@@ -80,4 +81,4 @@ void GameWatch::report()
     }
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,20 +1,26 @@
 #pragma once
 
 #include "core/game_found.h"
+#include "weather/layer.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <atomic>
 #include <optional>
 
-namespace nivola {
-
+namespace nivola::core {
 class AppSettings;
+class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::platform {
 class Clock;
 class DesktopEntries;
 class FrontmostApplication;
-class UsageEvents;
 struct ActiveApplication;
+} // namespace nivola::platform
+
+namespace nivola::weather {
 
 // A game is in front and the user pauses the weather for games, whether or not a weather is
 // chosen. The review snowman and the screen saver hold back while it is set.
@@ -48,4 +54,4 @@ private:
     std::optional<GameFound> m_pausedBy;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,7 @@
 #include "weather/gl_device.h"
 
 #include "platform/render_surface.h"
+#include "weather/layer.h"
 #include "weather/weather_log.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLVersionFunctionsFactory>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -101,4 +102,4 @@ void GlDevice::done()
     m_beforeSurface = nullptr;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QOpenGLFunctions_3_3_Core>
 #include <memory>
 
@@ -7,7 +9,7 @@ class QOffscreenSurface;
 class QSurface;
 class QOpenGLContext;
 
-namespace nivola {
+namespace nivola::weather {
 
 // The process's root OpenGL context. Every weather renderer builds its programs in it and every
 // render thread's context shares with it, so all weathers draw through one share group.
@@ -37,4 +39,4 @@ private:
     QSurface* m_beforeSurface = nullptr;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

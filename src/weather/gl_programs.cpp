@@ -1,12 +1,13 @@
 #include "weather/gl_programs.h"
 
 #include "weather/gl_device.h"
+#include "weather/layer.h"
 
 #include "weather/weather_log.h"
 
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -134,4 +135,4 @@ GlPrograms::GlPrograms(std::shared_ptr<GlDevice> device, std::vector<GlProgramSo
 {
 }
 
-} // namespace nivola
+} // namespace nivola::weather

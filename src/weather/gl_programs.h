@@ -1,12 +1,14 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QByteArray>
 #include <QOpenGLFunctions_3_3_Core>
 #include <memory>
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 class GlDevice;
 
@@ -51,4 +53,4 @@ private:
     std::vector<GLuint> m_ids;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,13 +1,14 @@
 #include "weather/gl_ring.h"
 
 #include "weather/gl_device.h"
+#include "weather/layer.h"
 #include "weather/weather_log.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLVersionFunctionsFactory>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -215,4 +216,4 @@ void GlRing::release()
     m_last = -1;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

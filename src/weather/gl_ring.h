@@ -1,6 +1,7 @@
 #pragma once
 
 #include "weather/gl_programs.h"
+#include "weather/layer.h"
 
 #include <QOpenGLFunctions_3_3_Core>
 #include <QSize>
@@ -11,7 +12,7 @@
 
 class QOpenGLContext;
 
-namespace nivola {
+namespace nivola::weather {
 
 // One float attribute of a stream's records: how many floats, at which byte offset. A stream's
 // attributes take the shader locations 0, 1, ... in their order.
@@ -125,4 +126,4 @@ private:
     int m_last = -1; // the set last finished
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -3,8 +3,9 @@
 #include "weather/field_falling.h"
 #include "weather/firefly_field.h"
 #include "weather/firefly_renderer.h"
+#include "weather/layer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 // Fireflies: a screen's FireflyField drawn by the shared FireflyRenderer. The flies ignore the
 // window tops, lightning, the rainbow and the snow's settings.
@@ -21,4 +22,4 @@ public:
     void setLedges(const std::vector<SnowLedge>& /*ledges*/, bool /*early*/, float /*dt*/) override { }
 };
 
-} // namespace nivola
+} // namespace nivola::weather

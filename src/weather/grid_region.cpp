@@ -1,10 +1,12 @@
 #include "weather/grid_region.h"
 
+#include "weather/layer.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 QRegion gridRegion(std::span<const QRect> rects, QSize pixels, QSize cell, int bridge)
 {
@@ -72,4 +74,4 @@ QRegion gridRegion(std::span<const QRect> rects, QSize pixels, QSize cell, int b
     return region;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

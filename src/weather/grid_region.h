@@ -1,11 +1,13 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QRect>
 #include <QRegion>
 #include <QSize>
 #include <span>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The union of `rects` within a frame of `pixels`, each grown out to a grid of `cell` pixels,
 // with runs of cells in a row that lie at most `bridge` pixels apart joined into one. Built in
@@ -17,4 +19,4 @@ namespace nivola {
 // hundred bands a little wider than they are.
 QRegion gridRegion(std::span<const QRect> rects, QSize pixels, QSize cell, int bridge = 0);
 
-} // namespace nivola
+} // namespace nivola::weather

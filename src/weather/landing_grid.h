@@ -1,13 +1,14 @@
 #pragma once
 
 #include "weather/bounds.h"
+#include "weather/layer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 // 64 columns across a panel, each one bit of a 64-bit word, so that a set of columns is one
 // word and a search can pass over everything outside the columns it looks at. The columns
@@ -101,4 +102,4 @@ private:
     std::vector<std::uint64_t> m_reaches; // per row: the marked columns of reach rows from it
 };
 
-} // namespace nivola
+} // namespace nivola::weather

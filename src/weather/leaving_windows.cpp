@@ -1,6 +1,8 @@
 #include "weather/leaving_windows.h"
 
-namespace nivola {
+#include "weather/layer.h"
+
+namespace nivola::weather {
 
 namespace {
 
@@ -30,4 +32,4 @@ void LeavingWindows::update(const std::vector<Listed>& listed, double now)
     m_alphas = std::move(alphas);
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "weather/layer.h"
 #include "weather/listed.h"
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The windows that are going away (fading out as they close or minimise): their snow is taken
 // off at once rather than when they are gone. A window stays leaving for a second.
@@ -24,4 +25,4 @@ private:
     std::map<std::uint32_t, double> m_alphas; // opacity of each ordinary window at the last reading
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -3,8 +3,9 @@
 #include "platform/coordinate_space.h"
 #include "platform/window_level.h"
 #include "platform/window_list.h"
+#include "weather/layer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -53,4 +54,4 @@ std::vector<Listed> listWindows(
     return listed;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

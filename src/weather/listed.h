@@ -1,15 +1,19 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QRectF>
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::platform {
 class CoordinateSpace;
 struct ListedWindow;
+} // namespace nivola::platform
+
+namespace nivola::weather {
 
 // One other application's window as the weather tick sees it.
 struct Listed {
@@ -30,4 +34,4 @@ struct Listed {
 std::vector<Listed> listWindows(
     const std::vector<ListedWindow>& windows, const CoordinateSpace& space, const std::set<std::uint32_t>& ownTitled);
 
-} // namespace nivola
+} // namespace nivola::weather

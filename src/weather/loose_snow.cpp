@@ -1,5 +1,6 @@
 #include "weather/loose_snow.h"
 
+#include "weather/layer.h"
 #include "weather/snow_clock.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include <numbers>
 #include <span>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -502,4 +503,4 @@ void LooseSnow::writeSprites(Sprite* destination) const
         *destination++ = {puff.position, {}, puff.size, puff.alpha * (1 - puff.age / puff.life), puffSoft, 0};
 }
 
-} // namespace nivola
+} // namespace nivola::weather

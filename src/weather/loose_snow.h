@@ -3,6 +3,7 @@
 #include "platform/random.h"
 #include "platform/vec2.h"
 #include "weather/landing_grid.h"
+#include "weather/layer.h"
 #include "weather/snow_burst.h"
 #include "weather/snow_drift.h"
 #include "weather/sprite.h"
@@ -12,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 struct SnowClock;
 
@@ -115,4 +116,4 @@ private:
     std::array<std::uint64_t, GridColumns::columnCount> m_catcherColumns{};
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,7 @@
 #include "weather/lying_snow.h"
 
 #include "weather/drag_lead.h"
+#include "weather/layer.h"
 #include "weather/loose_snow.h"
 #include "weather/snow_clock.h"
 
@@ -8,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -442,4 +443,4 @@ void LyingSnow::settleDrift(SnowDrift& drift, float floor, float sinkTime, float
     drift.updateShape();
 }
 
-} // namespace nivola
+} // namespace nivola::weather

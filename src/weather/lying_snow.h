@@ -2,6 +2,7 @@
 
 #include "platform/random.h"
 #include "platform/vec2.h"
+#include "weather/layer.h"
 #include "weather/snow_drift.h"
 #include "weather/snow_ledge.h"
 
@@ -14,7 +15,7 @@
 
 class QRectF;
 
-namespace nivola {
+namespace nivola::weather {
 
 class LooseSnow;
 struct SnowClock;
@@ -112,4 +113,4 @@ private:
     std::vector<std::uint32_t> m_seen; // scratch space of the hand-over, kept across calls
 };
 
-} // namespace nivola
+} // namespace nivola::weather

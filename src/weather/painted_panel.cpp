@@ -2,11 +2,12 @@
 
 #include "weather/falling.h"
 #include "weather/grid_region.h"
+#include "weather/layer.h"
 
 #include <QOpenGLFunctions>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -123,4 +124,4 @@ void PaintedPanel::readBack(QOpenGLFunctions& gl, const QRect& rect, std::uint32
     }
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/parts_presenter.h"
+#include "weather/layer.h"
 
 #include <QRect>
 #include <QRegion>
@@ -12,7 +13,7 @@
 
 class QOpenGLFunctions;
 
-namespace nivola {
+namespace nivola::weather {
 
 class PaintedPieces;
 
@@ -56,4 +57,4 @@ private:
     std::vector<QRect> m_shown;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

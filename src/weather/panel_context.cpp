@@ -1,8 +1,9 @@
 #include "weather/panel_context.h"
 
 #include "platform/render_surface.h"
+#include "weather/layer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -99,4 +100,4 @@ void PanelContext::shownElsewhere()
     m_keptExposures = m_surface.exposuresNow();
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "platform/sub_buffer_copy.h"
+#include "weather/layer.h"
 
 #include <QOpenGLContext>
 #include <QRegion>
 #include <QSize>
 #include <optional>
 
-namespace nivola {
-
+namespace nivola::platform {
 class RenderSurface;
+} // namespace nivola::platform
+
+namespace nivola::weather {
 
 // A render thread's OpenGL context for one panel: made for that panel's surface and made current
 // on no other, since a software driver reallocates a window's buffers whenever a context moves
@@ -67,4 +70,4 @@ private:
     unsigned m_visibleExposures = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

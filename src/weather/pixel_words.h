@@ -1,10 +1,12 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QSize>
 #include <cstddef>
 #include <cstdint>
 
-namespace nivola {
+namespace nivola::weather {
 
 // A frame's pixels in memory: rows top to bottom, `stride` words apart, each 0xAARRGGBB with
 // premultiplied alpha.
@@ -14,4 +16,4 @@ struct PixelWords {
     std::ptrdiff_t stride = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

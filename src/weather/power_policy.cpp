@@ -1,6 +1,8 @@
 #include "weather/power_policy.h"
 
-namespace nivola {
+#include "weather/layer.h"
+
+namespace nivola::weather {
 
 namespace {
 
@@ -19,4 +21,4 @@ PowerChoice choosePower(const PowerFacts& facts)
     return choice;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

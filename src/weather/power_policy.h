@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/power_state.h"
+#include "weather/layer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 // What the power policy reads.
 struct PowerFacts {
@@ -27,4 +28,4 @@ struct PowerChoice {
 // Saving power halves the particles and rules out 120 frames a second, as does running hot.
 PowerChoice choosePower(const PowerFacts& facts);
 
-} // namespace nivola
+} // namespace nivola::weather

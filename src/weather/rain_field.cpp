@@ -1,11 +1,13 @@
 #include "weather/rain_field.h"
 
+#include "weather/layer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <numeric>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -444,4 +446,4 @@ std::optional<RainField::Bow> RainField::bowUniform() const
     return Bow{center, radius, 0.055F * radius, from, pi - from, alpha};
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -4,6 +4,7 @@
 #include "platform/vec2.h"
 #include "weather/blow.h"
 #include "weather/bounds.h"
+#include "weather/layer.h"
 #include "weather/snow_ledge.h"
 
 #include <QRectF>
@@ -12,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The rain over one screen: drops that follow the wind and a slow gust and splash on window
 // tops (ledges), on the pointer and on the screen's bottom, the droplets and ripples they leave,
@@ -281,4 +282,4 @@ private:
 static_assert(sizeof(RainField::Stroke) == 32);
 static_assert(sizeof(RainField::Bow) == 32);
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "weather/layer.h"
 #include "weather/rain_field.h"
 
 #include <cstddef>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The scene every rain program reads: the field's size in points, the sky's flash, and pixels
 // per point (for the flash, which works from the fragment's pixel position).
@@ -42,4 +43,4 @@ struct RainFrame {
     std::vector<RainField::Stroke> strokes;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

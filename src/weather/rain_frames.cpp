@@ -1,8 +1,9 @@
 #include "weather/rain_frames.h"
 
+#include "weather/layer.h"
 #include "weather/rain_renderer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -24,4 +25,4 @@ RainFrames::RainFrames(const RainRenderer& renderer)
 {
 }
 
-} // namespace nivola
+} // namespace nivola::weather

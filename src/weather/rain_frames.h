@@ -1,8 +1,9 @@
 #pragma once
 
 #include "weather/gl_ring.h"
+#include "weather/layer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 class RainRenderer;
 
@@ -15,4 +16,4 @@ public:
     explicit RainFrames(const RainRenderer& renderer);
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,13 +1,14 @@
 // The lightning of the rain: natural strikes and sheet flashes, the directed strike, and the
 // scorch marks and smoke it leaves.
 
+#include "weather/layer.h"
 #include "weather/rain_field.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -243,4 +244,4 @@ void RainField::emitPuff(const Scorch& scorch)
     m_puffs.push_back(puff);
 }
 
-} // namespace nivola
+} // namespace nivola::weather

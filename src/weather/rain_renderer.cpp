@@ -1,11 +1,12 @@
 #include "weather/rain_renderer.h"
 
 #include "weather/gl_device.h"
+#include "weather/layer.h"
 #include "weather/shared_renderer.h"
 
 #include <cmath>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -92,4 +93,4 @@ void RainRenderer::draw(const RainFrame& frame, Frames& frames, QSize pixels) co
     frames.finish();
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "weather/gl_programs.h"
+#include "weather/layer.h"
 #include "weather/rain_frame.h"
 #include "weather/rain_frames.h"
 #include "weather/rain_shaders.h"
@@ -10,7 +11,7 @@
 
 class QOpenGLContext;
 
-namespace nivola {
+namespace nivola::weather {
 
 // Draws one screen's rain with OpenGL: the rainbow, the sky's lightning flash, the ripples and
 // every line-shaped thing (drops, droplets, sparks, bolts, scorch marks, smoke) as instanced
@@ -53,4 +54,4 @@ private:
     GlPrograms m_programs;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,8 @@
 #include "weather/rain_shaders.h"
 
-namespace nivola {
+#include "weather/layer.h"
+
+namespace nivola::weather {
 
 namespace {
 
@@ -226,4 +228,4 @@ RainShaderSources RainShaderSources::standard(int bowSteps)
     };
 }
 
-} // namespace nivola
+} // namespace nivola::weather

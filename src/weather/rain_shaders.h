@@ -1,8 +1,10 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QByteArray>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The GLSL source of the rain renderer's programs, kept in the program and compiled at run time.
 // Every program reads the frame's constants from the uniform block "Frame" (binding 0, laid out
@@ -21,4 +23,4 @@ struct RainShaderSources {
     static RainShaderSources standard(int bowSteps);
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,11 +1,12 @@
 // The field as the renderer's line-shaped instances.
 
+#include "weather/layer.h"
 #include "weather/rain_field.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -71,4 +72,4 @@ void RainField::writeStrokes(Stroke* destination) const
     }
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "weather/field_falling.h"
+#include "weather/layer.h"
 #include "weather/rain_field.h"
 #include "weather/rain_renderer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 // Rain: a screen's RainField drawn by the shared RainRenderer into the main panel. Its lightning
 // and rainbow follow the switches; the snow's settings mean nothing to it.
@@ -22,4 +23,4 @@ public:
     void setRainbow(bool rainbow) override { m_field->setRainbow(rainbow); }
 };
 
-} // namespace nivola
+} // namespace nivola::weather

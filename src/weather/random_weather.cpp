@@ -2,10 +2,11 @@
 
 #include "core/app_settings.h"
 #include "platform/clock.h"
+#include "weather/layer.h"
 
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 RandomWeather::RandomWeather(AppSettings& settings, Clock& clock, Random random, QObject* parent)
     : QObject(parent)
@@ -43,4 +44,4 @@ void RandomWeather::pick()
     m_settings.updateShownWeather();
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "platform/random.h"
+#include "weather/layer.h"
 
 #include <QObject>
 #include <memory>
 
-namespace nivola {
-
+namespace nivola::core {
 class AppSettings;
+} // namespace nivola::core
+
+namespace nivola::platform {
 class Clock;
 class ClockTimer;
+} // namespace nivola::platform
+
+namespace nivola::weather {
 
 // Picks the weather at random while the settings store's `randomWeather` is on: one of the six
 // effects, never the one picked last, at once and then every three hours, written to the
@@ -36,4 +42,4 @@ private:
     std::unique_ptr<ClockTimer> m_timer;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

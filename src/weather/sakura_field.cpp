@@ -1,10 +1,12 @@
 #include "weather/sakura_field.h"
 
+#include "weather/layer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -513,4 +515,4 @@ void SakuraField::writeSprites(SakuraSprite* destination) const
     }
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -4,6 +4,7 @@
 #include "platform/vec2.h"
 #include "weather/blow.h"
 #include "weather/bounds.h"
+#include "weather/layer.h"
 #include "weather/sakura_sprite.h"
 #include "weather/snow_ledge.h"
 
@@ -13,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The cherry petals or autumn leaves of one screen: they fall from above, flutter, turn over and
 // drift in a gusty breeze plus the wind, come to rest on window tops, the Dock and the bottom of
@@ -154,4 +155,4 @@ private:
     Blow m_blow{1};
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,10 +1,11 @@
 #include "weather/sakura_renderer.h"
 
 #include "weather/gl_device.h"
+#include "weather/layer.h"
 #include "weather/sakura_field.h"
 #include "weather/shared_renderer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -74,4 +75,4 @@ void SakuraRenderer::draw(const Frame& frame, Frames& frames, QSize pixels) cons
     frames.finish();
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -2,6 +2,7 @@
 
 #include "weather/gl_programs.h"
 #include "weather/gl_ring.h"
+#include "weather/layer.h"
 #include "weather/sakura_field.h"
 #include "weather/sakura_shaders.h"
 #include "weather/sakura_sprite.h"
@@ -12,7 +13,7 @@
 
 class QOpenGLContext;
 
-namespace nivola {
+namespace nivola::weather {
 
 // Draws one screen's petals or leaves with OpenGL: one instanced quad per petal or leaf, whose
 // shape, colours, veins and blur the fragment stage works out, with premultiplied alpha. One
@@ -65,4 +66,4 @@ private:
     GlPrograms m_programs;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,8 @@
 #include "weather/sakura_shaders.h"
 
-namespace nivola {
+#include "weather/layer.h"
+
+namespace nivola::weather {
 
 namespace {
 
@@ -201,4 +203,4 @@ SakuraShaderSources SakuraShaderSources::standard()
     return {vertexSource, QByteArray(fragmentHead) + petalSource, QByteArray(fragmentHead) + leafSource};
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QByteArray>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The GLSL source of the petal and leaf programs, kept in the program and compiled at run time.
 // One instanced quad per petal or leaf: the vertex stage reads the instance records
@@ -17,4 +19,4 @@ struct SakuraShaderSources {
     static SakuraShaderSources standard();
 };
 
-} // namespace nivola
+} // namespace nivola::weather

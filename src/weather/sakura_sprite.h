@@ -1,10 +1,11 @@
 #pragma once
 
 #include "platform/vec2.h"
+#include "weather/layer.h"
 
 #include <cstddef>
 
-namespace nivola {
+namespace nivola::weather {
 
 // One petal or leaf as the sakura renderer's vertex shader reads it: ten packed floats per
 // instance, written by SakuraField::writeSprites straight into the instance buffer.
@@ -31,4 +32,4 @@ static_assert(offsetof(SakuraSprite, tint) == 28);
 static_assert(offsetof(SakuraSprite, shape) == 32);
 static_assert(offsetof(SakuraSprite, padding) == 36);
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,11 +1,12 @@
 #include "weather/saver_covers.h"
 
 #include "platform/clock.h"
+#include "weather/layer.h"
 #include "weather/saver_window.h"
 
 #include <QWindow>
 
-namespace nivola {
+namespace nivola::weather {
 
 SaverCovers::SaverCovers(std::vector<std::unique_ptr<SaverWindow>> windows, Clock& clock)
     : m_windows(std::move(windows))
@@ -55,4 +56,4 @@ void SaverCovers::setOpacity(double opacity)
         window->setOpacity(opacity);
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock_fade.h"
+#include "weather/layer.h"
 
 #include <QObject>
 #include <functional>
@@ -8,9 +9,12 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
+} // namespace nivola::platform
+
+namespace nivola::weather {
+
 class SaverWindow;
 
 // The windows of one screen-saver showing, one per screen in the system's order, with their
@@ -45,4 +49,4 @@ private:
     ClockFade m_fade;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

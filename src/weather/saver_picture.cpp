@@ -1,10 +1,12 @@
 #include "weather/saver_picture.h"
 
+#include "weather/layer.h"
+
 #include <QImageReader>
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::weather {
 
 bool readablePicture(const QString& file)
 {
@@ -35,4 +37,4 @@ QImage fillingPicture(const QString& file, QSize pixels)
     return image.copy(middle).convertToFormat(QImage::Format_RGB32);
 }
 
-} // namespace nivola
+} // namespace nivola::weather

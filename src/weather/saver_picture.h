@@ -1,10 +1,12 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The screen saver's pictures as files: read only as large as the screen they fill.
 
@@ -16,4 +18,4 @@ bool readablePicture(const QString& file);
 // cannot be decoded. Any thread.
 QImage fillingPicture(const QString& file, QSize pixels);
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -3,12 +3,13 @@
 #include "platform/random.h"
 #include "platform/render_surface.h"
 #include "platform/screen_cover.h"
+#include "weather/layer.h"
 #include "weather/snow_loop.h"
 #include "weather/snowfall.h"
 
 #include <QScreen>
 
-namespace nivola {
+namespace nivola::weather {
 
 std::unique_ptr<SaverSnow> SaverSnow::make(QScreen& screen, SnowRenderer* renderer, bool reduceMotion)
 {
@@ -38,4 +39,4 @@ void SaverSnow::setPicture(const QImage& picture)
     m_loop->locked([&](SnowLoop::Shared& shared, Falling&) { shared.backdrop = picture; });
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "weather/layer.h"
 #include "weather/snow_renderer.h"
 
 #include <QImage>
@@ -7,9 +8,12 @@
 
 class QScreen;
 
-namespace nivola {
-
+namespace nivola::platform {
 class RenderSurface;
+} // namespace nivola::platform
+
+namespace nivola::weather {
+
 class SnowLoop;
 
 // The screen saver's snow: the same render loop as a screen's weather, drawing a dense snow
@@ -41,4 +45,4 @@ private:
     std::unique_ptr<SnowLoop> m_loop;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

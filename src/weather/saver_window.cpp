@@ -4,6 +4,7 @@
 #include "platform/screen_cover.h"
 #include "platform/window_level.h"
 #include "platform/window_levels.h"
+#include "weather/layer.h"
 #include "weather/saver_snow.h"
 
 #include <QEvent>
@@ -11,7 +12,7 @@
 #include <QRasterWindow>
 #include <QScreen>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -91,7 +92,7 @@ void SaverWindow::releaseInput()
     if (!m_holdsInput)
         return;
     m_holdsInput = false;
-    nivola::releaseInput(*m_window);
+    nivola::platform::releaseInput(*m_window);
 }
 
 void SaverWindow::tryGrab()
@@ -120,4 +121,4 @@ bool SaverWindow::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QImage>
 #include <QObject>
 #include <memory>
@@ -7,10 +9,13 @@
 class QScreen;
 class QWindow;
 
-namespace nivola {
+namespace nivola::platform {
+class WindowLevels;
+} // namespace nivola::platform
+
+namespace nivola::weather {
 
 class SaverSnow;
-class WindowLevels;
 
 // One screen's window of a screen-saver showing: a black cover over the whole screen, in front
 // of everything, the program's own windows too, showing the picture; with snow, the snow's own
@@ -53,4 +58,4 @@ private:
     bool m_holdsInput = false;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

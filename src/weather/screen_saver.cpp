@@ -8,6 +8,7 @@
 #include "platform/frontmost_application.h"
 #include "platform/idle_system.h"
 #include "platform/screen_state.h"
+#include "weather/layer.h"
 #include "weather/saver_covers.h"
 #include "weather/saver_picture.h"
 #include "weather/saver_snow.h"
@@ -25,7 +26,7 @@ static void registerSaverResources()
     Q_INIT_RESOURCE(saver);
 }
 
-namespace nivola {
+namespace nivola::weather {
 
 using namespace Qt::StringLiterals;
 
@@ -365,4 +366,4 @@ std::optional<QString> ScreenSaver::desktopPictureFile(const QScreen* screen) co
     return m_services.desktopPicture(screen);
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -12,20 +14,26 @@
 
 class QScreen;
 
-namespace nivola {
-
+namespace nivola::core {
 class AppSettings;
+class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::platform {
 class Clock;
 class ClockTimer;
 class Compositor;
 class Defaults;
 class FrontmostApplication;
 class IdleSystem;
-class SaverCovers;
 class ScreenState;
-class SnowRenderer;
-class UsageEvents;
 class WindowLevels;
+} // namespace nivola::platform
+
+namespace nivola::weather {
+
+class SaverCovers;
+class SnowRenderer;
 
 // The program's own screen saver. While it is on and nobody has touched the keyboard or the
 // pointer for `minutes`, it covers every screen with a picture (one of the built-in ones or the
@@ -153,4 +161,4 @@ private:
     QThreadPool m_decoder; // last: waited for before the rest goes
 };
 
-} // namespace nivola
+} // namespace nivola::weather

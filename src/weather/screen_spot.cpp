@@ -1,11 +1,12 @@
 #include "weather/screen_spot.h"
 
 #include "platform/coordinate_space.h"
+#include "weather/layer.h"
 
 #include <QScreen>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::weather {
 
 std::vector<ScreenSpot> screenSpots(const QList<QScreen*>& screens, const CoordinateSpace& space)
 {
@@ -19,4 +20,4 @@ std::vector<ScreenSpot> screenSpots(const QList<QScreen*>& screens, const Coordi
     return spots;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "weather/layer.h"
 #include "weather/weather_screen.h"
 
 #include <QList>
@@ -7,12 +8,14 @@
 
 class QScreen;
 
-namespace nivola {
-
+namespace nivola::platform {
 class CoordinateSpace;
+} // namespace nivola::platform
+
+namespace nivola::weather {
 
 // Where `screens` lie in global coordinates, the bar each keeps along its top (what the
 // desktop's panels reserve there) and its refresh rate.
 std::vector<ScreenSpot> screenSpots(const QList<QScreen*>& screens, const CoordinateSpace& space);
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -3,13 +3,14 @@
 #include "core/app_settings.h"
 #include "platform/clock.h"
 #include "platform/screen_state.h"
+#include "weather/layer.h"
 #include "weather/weather_log.h"
 
 #include <QFile>
 #include <QTimeZone>
 #include <utility>
 
-namespace nivola {
+namespace nivola::weather {
 
 using namespace Qt::StringLiterals;
 
@@ -100,4 +101,4 @@ bool SeasonWeather::isSouthern() const
     return false;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/screen_weather.h"
+#include "weather/layer.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -9,12 +10,17 @@
 #include <memory>
 #include <optional>
 
-namespace nivola {
-
+namespace nivola::core {
 class AppSettings;
+} // namespace nivola::core
+
+namespace nivola::platform {
 class Clock;
 class ClockTimer;
 class ScreenState;
+} // namespace nivola::platform
+
+namespace nivola::weather {
 
 // Lets the weather follow the season while the settings store's `matchSeason` is on: the
 // effect of the month, six months on south of the equator, picked at once, every three hours
@@ -62,4 +68,4 @@ private:
     mutable bool m_toldUnreadable = false;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

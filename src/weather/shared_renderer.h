@@ -1,8 +1,10 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QCoreApplication>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The one renderer of a kind for the process: made by `make` (giving a std::unique_ptr) on first
 // use, null when it cannot be made, deleted as the application ends, since its programs and the
@@ -25,4 +27,4 @@ Renderer* sharedRenderer(Make make)
     return renderer;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

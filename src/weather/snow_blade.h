@@ -1,6 +1,8 @@
 #pragma once
 
-namespace nivola {
+#include "weather/layer.h"
+
+namespace nivola::weather {
 
 // The snowplough's blade as the snow field sees it.
 struct SnowBlade {
@@ -11,4 +13,4 @@ struct SnowBlade {
     bool onDock = false; // clears the Dock instead of the ground
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/vec2.h"
+#include "weather/layer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 // Snow thrown into the weather by a desk object (a snowball bursting, a tree felled), queued
 // in the feed for the field of one screen.
@@ -12,4 +13,4 @@ struct SnowBurst {
     Vec2 velocity;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

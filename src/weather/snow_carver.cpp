@@ -1,12 +1,13 @@
 #include "weather/snow_carver.h"
 
+#include "weather/layer.h"
 #include "weather/loose_snow.h"
 #include "weather/lying_snow.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -221,4 +222,4 @@ void SnowCarver::packUnderBlade(SnowDrift& drift, const SnowBlade& blade)
     }
 }
 
-} // namespace nivola
+} // namespace nivola::weather

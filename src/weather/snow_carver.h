@@ -2,12 +2,13 @@
 
 #include "platform/random.h"
 #include "platform/vec2.h"
+#include "weather/layer.h"
 #include "weather/snow_blade.h"
 
 #include <functional>
 #include <utility>
 
-namespace nivola {
+namespace nivola::weather {
 
 class LooseSnow;
 class LyingSnow;
@@ -46,4 +47,4 @@ private:
     GatherHook m_gather;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -2,8 +2,9 @@
 
 #include "weather/blow.h"
 #include "weather/breeze.h"
+#include "weather/layer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 // The time and the wind of one snow field, which all its parts read: the field's own clock,
 // the wind push that has built up in it and the light breeze that always blows besides.
@@ -34,4 +35,4 @@ struct SnowClock {
     Blow blow{1};
 };
 
-} // namespace nivola
+} // namespace nivola::weather

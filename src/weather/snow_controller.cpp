@@ -8,6 +8,7 @@
 #include "platform/screen_state.h"
 #include "platform/window_list.h"
 #include "weather/frame_rate.h"
+#include "weather/layer.h"
 #include "weather/weather_log.h"
 
 #include <QGuiApplication>
@@ -15,7 +16,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -261,4 +262,4 @@ void SnowController::publishFrameRates(const QString& rates)
         m_services.publishFrameRates(rates);
 }
 
-} // namespace nivola
+} // namespace nivola::weather

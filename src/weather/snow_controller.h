@@ -3,6 +3,7 @@
 #include "core/screen_weather.h"
 #include "platform/coordinate_space.h"
 #include "platform/own_windows.h"
+#include "weather/layer.h"
 #include "weather/leaving_windows.h"
 #include "weather/listed.h"
 #include "weather/snow_ledges.h"
@@ -19,9 +20,12 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::core {
 class AppSettings;
+class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::platform {
 class Clock;
 class ClockTimer;
 class Compositor;
@@ -32,9 +36,12 @@ class InputState;
 class PowerSource;
 class PowerState;
 class ScreenState;
-class SnowWatcher;
-class UsageEvents;
 class WindowList;
+} // namespace nivola::platform
+
+namespace nivola::weather {
+
+class SnowWatcher;
 
 // The one weather engine of the program. It gives every screen that shows weather its panels
 // and render loop (a `WeatherScreen`), places them behind or in front of the other windows,
@@ -202,4 +209,4 @@ private:
     bool m_screenChangePending = false;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -5,10 +5,11 @@
 #include "core/app_settings.h"
 #include "platform/compositor.h"
 #include "platform/desktop_background.h"
+#include "weather/layer.h"
 #include "weather/snow_controller.h"
 #include "weather/weather_log.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -78,4 +79,4 @@ void SnowController::backgroundChanged()
         screen.panels->setBackdrop(m_backdrop);
 }
 
-} // namespace nivola
+} // namespace nivola::weather

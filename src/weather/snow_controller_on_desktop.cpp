@@ -1,5 +1,6 @@
 // The program's one wiring of the weather engine to the desktop.
 
+#include "weather/layer.h"
 #include "weather/snow_controller.h"
 
 #include "core/app_settings.h"
@@ -9,7 +10,7 @@
 #include "weather/screen_spot.h"
 #include "weather/snow_screen.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 std::unique_ptr<SnowController> SnowController::onDesktop(AppSettings& settings, SnowWatcher* watcher, Desktop& desktop,
     Clock& clock, PowerSource& powerSource, UsageEvents& events)
@@ -43,4 +44,4 @@ std::unique_ptr<SnowController> SnowController::onDesktop(AppSettings& settings,
     return weather;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -8,6 +8,7 @@
 #include "platform/power_source.h"
 #include "platform/screen_state.h"
 #include "weather/frame_rate.h"
+#include "weather/layer.h"
 #include "weather/power_policy.h"
 #include "weather/snow_controller.h"
 #include "weather/weather_log.h"
@@ -15,7 +16,7 @@
 #include <QStringList>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -128,4 +129,4 @@ bool SnowController::stalled(double now) const
     });
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/input_state.h"
 #include "platform/window_list.h"
+#include "weather/layer.h"
 #include "weather/snow_controller.h"
 #include "weather/snow_ledges.h"
 #include "weather/snow_watcher.h"
@@ -12,7 +13,7 @@
 
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -140,4 +141,4 @@ bool SnowController::lifted(const Screen& screen, double now) const
     return seen && now - *seen < liftedFor;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,7 @@
 #include "weather/snow_drift.h"
 
 #include "platform/random.h"
+#include "weather/layer.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +10,7 @@
 #include <numbers>
 #include <numeric>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -423,4 +424,4 @@ void SnowDrift::smoothKinks()
     }
 }
 
-} // namespace nivola
+} // namespace nivola::weather

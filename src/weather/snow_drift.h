@@ -2,15 +2,18 @@
 
 #include "platform/vec2.h"
 #include "weather/bounds.h"
+#include "weather/layer.h"
 
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <vector>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Random;
+} // namespace nivola::platform
+
+namespace nivola::weather {
 
 // The snow lying on one ledge of a screen (the ground, a window's top, the Dock): a row of
 // columns 2 points wide, each with a snow height above a bed that follows the ledge's
@@ -138,4 +141,4 @@ struct SnowDrift {
     std::uint32_t serial = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,8 @@
 #include "weather/snow_field.h"
 
-namespace nivola {
+#include "weather/layer.h"
+
+namespace nivola::weather {
 
 namespace {
 
@@ -60,4 +62,4 @@ void SnowField::sweepCursor(std::optional<Vec2> cursor, float dt)
     m_cursor = cursor;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

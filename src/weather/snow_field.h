@@ -3,6 +3,7 @@
 #include "platform/random.h"
 #include "platform/vec2.h"
 #include "weather/falling_flakes.h"
+#include "weather/layer.h"
 #include "weather/loose_snow.h"
 #include "weather/lying_snow.h"
 #include "weather/snow_blade.h"
@@ -23,7 +24,7 @@
 
 class QRectF;
 
-namespace nivola {
+namespace nivola::weather {
 
 // The snow simulation of one screen: the falling flakes, the snow lying on the ground and on
 // the ledges it is handed (window tops, the Dock), and the loose snow in the air (grains,
@@ -157,4 +158,4 @@ private:
     float m_groundDepth = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

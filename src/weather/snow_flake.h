@@ -1,8 +1,10 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <cstddef>
 
-namespace nivola {
+namespace nivola::weather {
 
 // One falling flake, fixed at its birth: where it is at any later time is a closed-form
 // function of these numbers (SnowField::position, and the same sums in the flake shader).
@@ -30,4 +32,4 @@ static_assert(offsetof(SnowFlake, windAtBirth) == 20);
 static_assert(offsetof(SnowFlake, size) == 36);
 static_assert(offsetof(SnowFlake, gone) == 48);
 
-} // namespace nivola
+} // namespace nivola::weather

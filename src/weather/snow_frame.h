@@ -1,5 +1,6 @@
 #pragma once
 
+#include "weather/layer.h"
 #include "weather/snow_field.h"
 #include "weather/snow_flake.h"
 #include "weather/sprite.h"
@@ -8,7 +9,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The scene every program reads: the drawable in points, pixels per point, and the renderer's
 // clock (seconds since it was made).
@@ -88,4 +89,4 @@ struct SnowKept {
     bool sliced = true;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

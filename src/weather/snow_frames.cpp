@@ -1,8 +1,9 @@
 #include "weather/snow_frames.h"
 
+#include "weather/layer.h"
 #include "weather/snow_renderer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -27,4 +28,4 @@ SnowFrames::SnowFrames(const SnowRenderer& renderer)
 {
 }
 
-} // namespace nivola
+} // namespace nivola::weather

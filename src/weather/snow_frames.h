@@ -1,8 +1,9 @@
 #pragma once
 
 #include "weather/gl_ring.h"
+#include "weather/layer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 class SnowRenderer;
 
@@ -16,4 +17,4 @@ public:
     explicit SnowFrames(const SnowRenderer& renderer);
 };
 
-} // namespace nivola
+} // namespace nivola::weather

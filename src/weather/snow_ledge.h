@@ -1,13 +1,14 @@
 #pragma once
 
 #include "weather/bounds.h"
+#include "weather/layer.h"
 
 #include <QRectF>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 // One ledge snow can lie on, as the weather tick hands it to a screen's field: the top of
 // another application's window or the Dock's ledge. Rectangles are in the screen's panel
@@ -23,4 +24,4 @@ struct SnowLedge {
     double seenAt = 0; // media-clock time the window was read (0 for the Dock)
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,9 +1,11 @@
 #include "weather/snow_ledges.h"
 
+#include "weather/layer.h"
+
 #include <algorithm>
 #include <limits>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -108,4 +110,4 @@ bool coversScreen(const QRectF& frame, double notch, const std::vector<Listed>& 
     });
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "weather/layer.h"
 #include "weather/listed.h"
 #include "weather/snow_ledge.h"
 
@@ -7,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 // One screen as the ledges rule sees it.
 struct LedgeScreen {
@@ -32,4 +33,4 @@ std::vector<SnowLedge> snowLedges(const LedgeScreen& screen, const std::vector<L
 // on each side, up to `notch` below its top, but at least the top bar's 30 points.
 bool coversScreen(const QRectF& frame, double notch, const std::vector<Listed>& windows);
 
-} // namespace nivola
+} // namespace nivola::weather

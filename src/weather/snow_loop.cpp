@@ -5,6 +5,7 @@
 #include "platform/thread_start.h"
 #include "weather/frame_pacer.h"
 #include "weather/frame_rate.h"
+#include "weather/layer.h"
 #include "weather/panel_context.h"
 #include "weather/weather_log.h"
 
@@ -13,7 +14,7 @@
 #include <algorithm>
 #include <chrono>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -306,4 +307,4 @@ std::optional<SnowLoop::Dragged> SnowLoop::draggedFrame()
     return Dragged{*window, global.translated(-m_screen.x(), -m_screen.y()), readAt};
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -5,6 +5,7 @@
 #include "weather/backdrop.h"
 #include "weather/falling.h"
 #include "weather/frame_presenter.h"
+#include "weather/layer.h"
 
 #include <QImage>
 #include <QRectF>
@@ -18,11 +19,14 @@
 
 class QOpenGLContext;
 
-namespace nivola {
+namespace nivola::platform {
+class RenderSurface;
+} // namespace nivola::platform
+
+namespace nivola::weather {
 
 class FramePacer;
 class PanelContext;
-class RenderSurface;
 
 // One screen's render loop: a thread of its own, named "Snow", that advances the screen's
 // weather and draws it once a frame, at the steady rate (or the drag rate while a window is
@@ -156,4 +160,4 @@ private:
     std::atomic<std::uint64_t> m_progress = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

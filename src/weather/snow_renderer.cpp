@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "weather/flake_painter.h"
 #include "weather/gl_device.h"
+#include "weather/layer.h"
 #include "weather/shared_renderer.h"
 #include "weather/snow_field.h"
 
@@ -10,7 +11,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -396,4 +397,4 @@ void SnowRenderer::note(const SnowFrame& frame, int index, SnowKept::Drift& note
     noted.occluders.assign(occluders, occluders + 4 * std::size_t(drift.occluders));
 }
 
-} // namespace nivola
+} // namespace nivola::weather

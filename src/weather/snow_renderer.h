@@ -1,6 +1,7 @@
 #pragma once
 
 #include "weather/gl_programs.h"
+#include "weather/layer.h"
 #include "weather/snow_frame.h"
 #include "weather/snow_frames.h"
 #include "weather/snow_shaders.h"
@@ -12,7 +13,7 @@
 
 class QOpenGLContext;
 
-namespace nivola {
+namespace nivola::weather {
 
 class SnowField;
 
@@ -96,4 +97,4 @@ private:
     double m_start; // media time when made; the shaders' clock counts from it
 };
 
-} // namespace nivola
+} // namespace nivola::weather

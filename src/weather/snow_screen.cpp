@@ -7,6 +7,7 @@
 #include "weather/blossom.h"
 #include "weather/frame_rate.h"
 #include "weather/glow.h"
+#include "weather/layer.h"
 #include "weather/rainfall.h"
 #include "weather/snow_watcher.h"
 #include "weather/snowfall.h"
@@ -16,7 +17,7 @@
 #include <QScreen>
 #include <QThread>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -345,4 +346,4 @@ void SnowScreen::stop()
     m_loop->stop();
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -2,6 +2,7 @@
 
 #include "core/screen_weather.h"
 #include "weather/firefly_renderer.h"
+#include "weather/layer.h"
 #include "weather/rain_renderer.h"
 #include "weather/sakura_renderer.h"
 #include "weather/snow_loop.h"
@@ -15,12 +16,15 @@
 #include <QScreen>
 #include <memory>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
 class RenderSurface;
-class SnowWatcher;
 class WindowLevels;
+} // namespace nivola::platform
+
+namespace nivola::weather {
+
+class SnowWatcher;
 
 // The weather of one screen: a transparent, click-through panel covering it (a desk window with
 // an OpenGL surface), an optional second panel in front of the windows (the above panel, for
@@ -125,4 +129,4 @@ private:
     RainSwitches* m_rain = nullptr;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,8 @@
 #include "weather/snow_shaders.h"
 
-namespace nivola {
+#include "weather/layer.h"
+
+namespace nivola::weather {
 
 namespace {
 
@@ -273,4 +275,4 @@ SnowShaderSources SnowShaderSources::standard()
     };
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QByteArray>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The GLSL source of the snow renderer's programs, kept in the program and compiled at run time.
 // Every program reads the frame's constants from the uniform block "Frame" (binding 0, laid out
@@ -24,4 +26,4 @@ struct SnowShaderSources {
     static SnowShaderSources standard();
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -2,6 +2,7 @@
 
 #include "platform/vec2.h"
 #include "weather/display_origin.h"
+#include "weather/layer.h"
 #include "weather/snow_blade.h"
 #include "weather/snow_burst.h"
 #include "weather/snow_ledge.h"
@@ -10,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 // What the weather engine uses of the exchange with the desk objects. The weather controller
 // keeps one as its watcher and hands it to every snow screen, which connects its field's hooks
@@ -42,4 +43,4 @@ public:
     virtual std::optional<double> bladeSeen(DisplayOrigin screen) const = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

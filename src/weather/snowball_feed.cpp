@@ -1,8 +1,10 @@
 #include "weather/snowball_feed.h"
 
+#include "weather/layer.h"
+
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -125,4 +127,4 @@ std::map<DisplayOrigin, float> SnowballFeed::depths() const
     return m_depths;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "weather/layer.h"
 #include "weather/snow_watcher.h"
 
 #include <QPointF>
@@ -9,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The one place where the weather engine and the objects on the desktop (snowballs, snowmen,
 // trees, the snowplough, the elves, the Yeti, the snowman fight) exchange what each needs of
@@ -95,4 +96,4 @@ private:
     std::map<DisplayOrigin, std::vector<SnowBurst>> m_bursts;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

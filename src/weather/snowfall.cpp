@@ -1,10 +1,11 @@
 #include "weather/snowfall.h"
 
 #include "weather/flake_painter.h"
+#include "weather/layer.h"
 
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::weather {
 
 Snowfall::Snowfall(std::unique_ptr<SnowField> field, const SnowRenderer& renderer)
     : m_field(std::move(field))
@@ -82,4 +83,4 @@ std::optional<QRegion> Snowfall::drawPanelOver(Panel& panel, QSize pixels) const
     return m_renderer.drawOver(panel.staged, panel.ring, pixels, panel.kept);
 }
 
-} // namespace nivola
+} // namespace nivola::weather

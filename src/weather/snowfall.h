@@ -1,13 +1,14 @@
 #pragma once
 
 #include "weather/falling.h"
+#include "weather/layer.h"
 #include "weather/snow_field.h"
 #include "weather/snow_frame.h"
 #include "weather/snow_renderer.h"
 
 #include <memory>
 
-namespace nivola {
+namespace nivola::weather {
 
 // Snow: a screen's SnowField drawn by the shared SnowRenderer, into the main panel and, while
 // the weather is split, the above panel (the snow lying on window tops and the Dock, drawn in
@@ -93,4 +94,4 @@ private:
     bool m_lifted = false;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "platform/vec2.h"
+#include "weather/layer.h"
 
 #include <cstddef>
 
-namespace nivola {
+namespace nivola::weather {
 
 // One grain, lump or puff of loose snow as the renderer's vertex shader reads it: eight packed
 // floats, written by SnowField::writeSprites straight into the vertex buffer.
@@ -25,4 +26,4 @@ static_assert(offsetof(Sprite, alpha) == 20);
 static_assert(offsetof(Sprite, soft) == 24);
 static_assert(offsetof(Sprite, lump) == 28);
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,12 +1,14 @@
 #include "weather/starfall_field.h"
 
+#include "weather/layer.h"
+
 #include <QRectF>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -257,4 +259,4 @@ void StarfallField::writeStars(starfallGpu::Star* destination) const
     }
 }
 
-} // namespace nivola
+} // namespace nivola::weather

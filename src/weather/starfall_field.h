@@ -4,6 +4,7 @@
 #include "platform/vec2.h"
 #include "weather/blow.h"
 #include "weather/bounds.h"
+#include "weather/layer.h"
 #include "weather/snow_ledge.h"
 #include "weather/starfall_records.h"
 
@@ -12,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The starfall simulation of one screen: small four-pointed stars drifting down, twinkling,
 // settling on window tops, the Dock and the bottom of the screen and fading there; meteors from
@@ -171,4 +172,4 @@ private:
     std::vector<ByTop> m_byTop;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,12 +1,13 @@
 // StarfallField's meteors, the landing search they share with the stars, bursts and sparks.
 
+#include "weather/layer.h"
 #include "weather/starfall_field.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -245,4 +246,4 @@ void StarfallField::stepSparks(float dt)
     }
 }
 
-} // namespace nivola
+} // namespace nivola::weather

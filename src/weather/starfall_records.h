@@ -1,10 +1,11 @@
 #pragma once
 
 #include "platform/vec2.h"
+#include "weather/layer.h"
 
 #include <cstddef>
 
-namespace nivola::starfallGpu {
+namespace nivola::weather::starfallGpu {
 
 // The records the starfall shaders read, written by StarfallField straight into the vertex
 // buffers: packed floats in the order the shaders' attributes take them.
@@ -42,4 +43,4 @@ static_assert(offsetof(Trail, width) == 16);
 static_assert(offsetof(Trail, alpha) == 20);
 static_assert(offsetof(Trail, hue) == 24);
 
-} // namespace nivola::starfallGpu
+} // namespace nivola::weather::starfallGpu

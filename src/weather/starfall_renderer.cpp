@@ -1,12 +1,13 @@
 #include "weather/starfall_renderer.h"
 
 #include "weather/gl_device.h"
+#include "weather/layer.h"
 #include "weather/shared_renderer.h"
 #include "weather/starfall_field.h"
 
 #include <cstddef>
 
-namespace nivola {
+namespace nivola::weather {
 
 namespace {
 
@@ -87,4 +88,4 @@ void StarfallRenderer::draw(const Frame& frame, Frames& frames, QSize pixels) co
     frames.finish();
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -2,6 +2,7 @@
 
 #include "weather/gl_programs.h"
 #include "weather/gl_ring.h"
+#include "weather/layer.h"
 #include "weather/starfall_records.h"
 #include "weather/starfall_shaders.h"
 
@@ -12,7 +13,7 @@
 
 class QOpenGLContext;
 
-namespace nivola {
+namespace nivola::weather {
 
 class StarfallField;
 
@@ -73,4 +74,4 @@ private:
     GlPrograms m_programs;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,8 @@
 #include "weather/starfall_shaders.h"
 
-namespace nivola {
+#include "weather/layer.h"
+
+namespace nivola::weather {
 
 namespace {
 
@@ -139,4 +141,4 @@ StarfallShaderSources StarfallShaderSources::standard()
         withHeader(starFragmentSource)};
 }
 
-} // namespace nivola
+} // namespace nivola::weather

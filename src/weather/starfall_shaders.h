@@ -1,8 +1,10 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QByteArray>
 
-namespace nivola {
+namespace nivola::weather {
 
 // The GLSL source of the starfall renderer's programs, kept in the program and compiled at run
 // time. Both read the scene's size in points from the uniform block "Frame" (binding 0) and one
@@ -17,4 +19,4 @@ struct StarfallShaderSources {
     static StarfallShaderSources standard();
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "weather/field_falling.h"
+#include "weather/layer.h"
 #include "weather/starfall_field.h"
 #include "weather/starfall_renderer.h"
 
-namespace nivola {
+namespace nivola::weather {
 
 // Starfall: a screen's StarfallField drawn by the shared StarfallRenderer into the main panel.
 // The snow's switches and strikes mean nothing to it.
@@ -19,4 +20,4 @@ public:
     }
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,8 @@
 #include "weather/tick_interval.h"
 
-namespace nivola {
+#include "weather/layer.h"
+
+namespace nivola::weather {
 
 namespace {
 
@@ -21,4 +23,4 @@ double tickInterval(const TickActivity& activity)
     return activity.saving ? savingInterval : idleInterval;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

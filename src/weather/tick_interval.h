@@ -1,6 +1,8 @@
 #pragma once
 
-namespace nivola {
+#include "weather/layer.h"
+
+namespace nivola::weather {
 
 // What the weather tick knows of the user's activity.
 struct TickActivity {
@@ -16,4 +18,4 @@ struct TickActivity {
 // saving power.
 double tickInterval(const TickActivity& activity);
 
-} // namespace nivola
+} // namespace nivola::weather

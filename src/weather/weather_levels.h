@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/window_level.h"
+#include "weather/layer.h"
 
-namespace nivola::weatherLevel {
+namespace nivola::weather::weatherLevel {
 
 // Where the weather's panels stand among all windows (the `windowLevel` scale).
 constexpr int behind = windowLevel::desktop + 1; // behind every window, just above the desktop picture
@@ -10,4 +11,4 @@ constexpr int front = windowLevel::dock - 1; // in front of windows, under the D
 constexpr int lifted = windowLevel::dock + 1; // above the Dock, while the snowplough works on it
 constexpr int strike = windowLevel::status; // the short-lived panel of a lightning strike
 
-} // namespace nivola::weatherLevel
+} // namespace nivola::weather::weatherLevel

@@ -1,7 +1,9 @@
 #include "weather/weather_log.h"
 
-namespace nivola {
+#include "weather/layer.h"
+
+namespace nivola::weather {
 
 Q_LOGGING_CATEGORY(lcWeather, "nivola.weather")
 
-} // namespace nivola
+} // namespace nivola::weather

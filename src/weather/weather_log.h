@@ -1,9 +1,11 @@
 #pragma once
 
+#include "weather/layer.h"
+
 #include <QLoggingCategory>
 
-namespace nivola {
+namespace nivola::weather {
 
 Q_DECLARE_LOGGING_CATEGORY(lcWeather)
 
-} // namespace nivola
+} // namespace nivola::weather

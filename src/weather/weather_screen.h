@@ -1,5 +1,6 @@
 #pragma once
 
+#include "weather/layer.h"
 #include "weather/snow_ledge.h"
 
 #include <QRectF>
@@ -10,7 +11,7 @@
 class QImage;
 class QScreen;
 
-namespace nivola {
+namespace nivola::weather {
 
 // A screen that shows weather, as the weather controller reads it from Qt.
 struct ScreenSpot {
@@ -82,4 +83,4 @@ public:
     virtual void stop() = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -14,6 +14,7 @@
 #include "texts/language.h"
 #include "texts/strings.h"
 #include "weather/screen_saver.h"
+#include "windows/layer.h"
 #include "windows/tile_caption.h"
 #include "windows/try_button.h"
 #include "windows/windows_log.h"
@@ -29,7 +30,7 @@
 #include <QScrollArea>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::windows {
 
 using namespace Qt::StringLiterals;
 
@@ -335,4 +336,4 @@ void ScreenSaverTab::openSettings()
         qCWarning(lcWindows) << "Could not start the desktop's settings" << program;
 }
 
-} // namespace nivola
+} // namespace nivola::windows

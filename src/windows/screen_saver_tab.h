@@ -1,22 +1,36 @@
 #pragma once
 
+#include "windows/layer.h"
+
 #include <QThreadPool>
 #include <QWidget>
 #include <array>
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::core {
+class UsageEvents;
+} // namespace nivola::core
 
+namespace nivola::kit {
 class Chips;
-class Clock;
 class PictureTile;
 class QuietButton;
-class ScreenSaver;
 class SwitchRow;
 class ThumbnailSource;
+} // namespace nivola::kit
+
+namespace nivola::platform {
+class Clock;
+} // namespace nivola::platform
+
+namespace nivola::weather {
+class ScreenSaver;
+} // namespace nivola::weather
+
+namespace nivola::windows {
+
 class TryButton;
-class UsageEvents;
 
 // The screen saver's settings page: a scrolling column with the switch that turns the saver
 // on, its idle minutes, its snow and its shuffling, and a grid of the pictures it can show (the
@@ -83,4 +97,4 @@ private:
     QThreadPool m_checks;
 };
 
-} // namespace nivola
+} // namespace nivola::windows

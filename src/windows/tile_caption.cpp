@@ -1,12 +1,13 @@
 #include "windows/tile_caption.h"
 
 #include "kit/text_label.h"
+#include "windows/layer.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace nivola {
+namespace nivola::windows {
 
 namespace {
 
@@ -35,4 +36,4 @@ void TileCaption::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(rect(), plateRadius, plateRadius);
 }
 
-} // namespace nivola
+} // namespace nivola::windows

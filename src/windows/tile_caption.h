@@ -1,8 +1,10 @@
 #pragma once
 
+#include "windows/layer.h"
+
 #include <QWidget>
 
-namespace nivola {
+namespace nivola::windows {
 
 // A picture's name and a line about it, in white on a dark rounded plate over the picture.
 class TileCaption final : public QWidget {
@@ -19,4 +21,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-} // namespace nivola
+} // namespace nivola::windows

@@ -1,11 +1,12 @@
 #include "windows/try_button.h"
 
 #include "kit/symbols.h"
+#include "windows/layer.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-namespace nivola {
+namespace nivola::windows {
 
 namespace {
 
@@ -66,4 +67,4 @@ void TryButton::paintEvent(QPaintEvent*)
     painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
-} // namespace nivola
+} // namespace nivola::windows

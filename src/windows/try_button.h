@@ -1,8 +1,10 @@
 #pragma once
 
+#include "windows/layer.h"
+
 #include <QAbstractButton>
 
-namespace nivola {
+namespace nivola::windows {
 
 // "Try it" over a picture: a play symbol and the label in white on a dark capsule 24 points
 // high, which is also what takes the click.
@@ -24,4 +26,4 @@ protected:
     bool hitButton(const QPoint& position) const override;
 };
 
-} // namespace nivola
+} // namespace nivola::windows

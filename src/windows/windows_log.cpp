@@ -1,7 +1,9 @@
 #include "windows/windows_log.h"
 
-namespace nivola {
+#include "windows/layer.h"
+
+namespace nivola::windows {
 
 Q_LOGGING_CATEGORY(lcWindows, "nivola.windows")
 
-} // namespace nivola
+} // namespace nivola::windows

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "windows/layer.h"
+
 #include <QLoggingCategory>
 
-namespace nivola {
+namespace nivola::windows {
 
 Q_DECLARE_LOGGING_CATEGORY(lcWindows)
 
-} // namespace nivola
+} // namespace nivola::windows

@@ -1,3 +1,4 @@
+#include "app/layer.h"
 #include "delegate_fixtures.h"
 
 #include "app/app_notifications.h"
@@ -17,7 +18,7 @@
 #include <QTest>
 #include <QWidget>
 
-namespace nivola {
+namespace nivola::app {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -273,4 +274,4 @@ TEST_F(AppDelegateTest, AReopenWithNoWindowAsksForTheMainWindow)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::app

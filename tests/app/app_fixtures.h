@@ -4,6 +4,7 @@
 #include "app/menu_content.h"
 #include "app/menu_item.h"
 #include "core/core_fixtures.h"
+#include "support/layer.h"
 
 #include <QStringList>
 #include <vector>

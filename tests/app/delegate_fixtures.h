@@ -12,6 +12,7 @@
 #include "platform/desktop_notifications.h"
 #include "platform/null_desktop.h"
 #include "platform/xdg_autostart.h"
+#include "support/layer.h"
 #include "support/manual_compositor.h"
 #include "weather/snowball_feed.h"
 

@@ -1,3 +1,4 @@
+#include "app/layer.h"
 #include "support/wait.h"
 
 #include "platform/defaults.h"
@@ -11,7 +12,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::app {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -172,4 +173,4 @@ INSTANTIATE_TEST_SUITE_P(
     Moments, DisplayLossTest, ::testing::Values(Moment::starting, Moment::snowing, Moment::quitting));
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::app

@@ -1,3 +1,4 @@
+#include "app/layer.h"
 #include "platform/program_location.h"
 #include "platform/xdg_autostart.h"
 #include "support/qt_printers.h"
@@ -11,7 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::app {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -99,4 +100,4 @@ TEST_F(Install, TheInstalledProgramStartsItselfAtLogin)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::app

@@ -1,4 +1,5 @@
 #include "app/launch_at_login.h"
+#include "app/layer.h"
 #include "core/core_fixtures.h"
 #include "platform/xdg_autostart.h"
 #include "support/log_capture.h"
@@ -8,7 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace nivola {
+namespace nivola::app {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -215,4 +216,4 @@ TEST_F(LaunchAtLoginTest, TheDefaultWaitsForTheInstalledProgram)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::app

@@ -1,3 +1,4 @@
+#include "app/layer.h"
 #include "support/lock_holder.h"
 #include "support/wait.h"
 
@@ -6,7 +7,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::app {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -56,4 +57,4 @@ TEST(LockFile, ALaunchThatNeitherStartsNorHandsOverEndsWithAnError)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::app

@@ -1,3 +1,4 @@
+#include "app/layer.h"
 #include "app/menu_bar_pointer.h"
 #include "app/pointer_view.h"
 #include "core/core_fixtures.h"
@@ -6,7 +7,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::app {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -112,4 +113,4 @@ TEST_F(MenuBarPointerTest, TheCaptionHangsBelowTheRings)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::app

@@ -1,9 +1,10 @@
+#include "app/layer.h"
 #include "app_fixtures.h"
 #include "support/qt_printers.h"
 
 #include <functional>
 
-namespace nivola {
+namespace nivola::app {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -282,4 +283,4 @@ TEST_F(MenuContentTest, UntickingPauseWhileGamingLetsTheWeatherBack)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::app

@@ -1,7 +1,8 @@
+#include "app/layer.h"
 #include "app_fixtures.h"
 #include "support/qt_printers.h"
 
-namespace nivola {
+namespace nivola::app {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -44,4 +45,4 @@ TEST_F(MenuDeskItemsTest, QuitIsLastAndReportsNothing)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::app

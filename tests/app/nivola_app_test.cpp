@@ -1,3 +1,4 @@
+#include "app/layer.h"
 #include "delegate_fixtures.h"
 
 #include "app/app_notifications.h"
@@ -9,7 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::app {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -131,4 +132,4 @@ TEST_F(NivolaAppTest, SnowmenSentWhileTheGameHoldsTheFocusFightOnceItIsGivenBack
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::app

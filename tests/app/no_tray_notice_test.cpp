@@ -1,3 +1,4 @@
+#include "app/layer.h"
 #include "app/no_tray_notice.h"
 #include "platform/linux/freedesktop_notifications.h"
 #include "support/log_capture.h"
@@ -9,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::app {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -95,4 +96,4 @@ TEST(NoTrayNotice, AMissingNotificationServiceIsLogged)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::app

@@ -1,3 +1,4 @@
+#include "app/layer.h"
 #include "support/wait.h"
 
 #include <QDir>
@@ -7,7 +8,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::app {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -36,4 +37,4 @@ TEST(Program, RunsOncePerUserAndQuitsCleanlyOnSigterm)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::app

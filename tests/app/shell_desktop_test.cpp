@@ -1,3 +1,4 @@
+#include "app/layer.h"
 #include "delegate_fixtures.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
@@ -19,7 +20,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::app {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -167,4 +168,4 @@ TEST(WindowKitDesktop, VisibilityFollowsMinimisingAndGlassIsTranslucentUnderACom
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::app

@@ -1,3 +1,4 @@
+#include "app/layer.h"
 #include "app/menu_icons.h"
 #include "app/menu_renderer.h"
 #include "app/status_item.h"
@@ -8,7 +9,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 
-namespace nivola {
+namespace nivola::app {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -174,4 +175,4 @@ TEST_F(StatusItemTest, TheTrayMenuAndIconFollowTheSettings)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::app

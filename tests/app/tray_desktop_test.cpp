@@ -1,3 +1,4 @@
+#include "app/layer.h"
 #include "support/missing_glyphs.h"
 #include "support/notification_service.h"
 #include "support/private_bus.h"
@@ -29,7 +30,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 
-namespace nivola {
+namespace nivola::app {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -541,6 +542,6 @@ TEST(Tray, ItsMenuDrawsChineseJapaneseAndKoreanLetters)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::app
 
 #include "tray_desktop_test.moc"

@@ -1,5 +1,6 @@
 #include "core/app_settings.h"
 #include "core/language_choice.h"
+#include "core/layer.h"
 #include "core/settings_mirrors.h"
 #include "core_fixtures.h"
 #include "support/qt_printers.h"
@@ -12,7 +13,7 @@
 #include <memory>
 #include <type_traits>
 
-namespace nivola {
+namespace nivola::core {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -539,4 +540,4 @@ TEST_F(AppSettingsTest, AFileThatIsNotJsonGivesAFirstLaunch)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::core

@@ -1,4 +1,5 @@
 #include "core/attention_queue.h"
+#include "core/layer.h"
 #include "support/manual_clock.h"
 #include "support/qt_printers.h"
 
@@ -6,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace nivola {
+namespace nivola::core {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -148,4 +149,4 @@ TEST_F(AttentionQueueTest, RunOrQueueActsNowOrOnceReleasedWhileItsContextLives)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::core

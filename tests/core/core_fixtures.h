@@ -5,6 +5,7 @@
 #include "core/usage_events.h"
 #include "platform/defaults.h"
 #include "platform/power_source.h"
+#include "support/layer.h"
 #include "support/manual_clock.h"
 
 #include <QFile>

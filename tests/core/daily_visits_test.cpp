@@ -1,4 +1,5 @@
 #include "core/daily_visits.h"
+#include "core/layer.h"
 #include "core/random_source.h"
 #include "core/settings_mirrors.h"
 #include "platform/defaults.h"
@@ -7,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::core {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -134,4 +135,4 @@ TEST_F(DailyVisitsTest, APauseMovesTheScheduleByItsLength)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::core

@@ -1,4 +1,5 @@
 #include "core/language_choice.h"
+#include "core/layer.h"
 #include "core/saved_mirrors.h"
 #include "core/titles.h"
 #include "platform/defaults.h"
@@ -9,7 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::core {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -113,4 +114,4 @@ TEST(LanguageChoice, TitlesFollowTheCurrentLanguagesTable)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::core

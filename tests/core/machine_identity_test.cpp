@@ -1,3 +1,4 @@
+#include "core/layer.h"
 #include "core/machine_identity.h"
 #include "platform/defaults.h"
 #include "platform/machine_info.h"
@@ -12,7 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::core {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -125,4 +126,4 @@ TEST(MachineIdentity, TheDescriptionNamesTheComputer)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::core

@@ -3,6 +3,7 @@
 #include "core/language_choice.h"
 #include "core/settings_mirrors.h"
 #include "core/wind.h"
+#include "support/layer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
+#include "core/layer.h"
 #include "core/screen_choices.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::core {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -69,4 +70,4 @@ TEST(ScreenChoices, ScreensOfOneNameAreNumberedByTheirPlace)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::core

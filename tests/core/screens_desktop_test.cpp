@@ -1,4 +1,5 @@
 #include "core/app_settings.h"
+#include "core/layer.h"
 #include "core/screen_choices.h"
 #include "core_fixtures.h"
 #include "platform/display.h"
@@ -6,7 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace nivola {
+namespace nivola::core {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -37,4 +38,4 @@ TEST_F(ScreensTest, TheSessionsScreenCanBeChosenButNotLeftWithoutWeather)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::core

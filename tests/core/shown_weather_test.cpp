@@ -1,9 +1,10 @@
 #include "core/app_settings.h"
+#include "core/layer.h"
 #include "core_fixtures.h"
 
 #include <QSignalSpy>
 
-namespace nivola {
+namespace nivola::core {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -145,4 +146,4 @@ TEST_F(ShownWeatherTest, HeavySnowAndLightningFollowTheOutsideWhileMatchingIt)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::core

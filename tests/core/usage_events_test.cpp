@@ -1,5 +1,6 @@
 #include "core/analytics_events.h"
 #include "core/event_json.h"
+#include "core/layer.h"
 #include "core/service_addresses.h"
 #include "core/usage_properties.h"
 #include "core_fixtures.h"
@@ -15,7 +16,7 @@
 #include <limits>
 #include <thread>
 
-namespace nivola {
+namespace nivola::core {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -302,4 +303,4 @@ TEST_F(UsageReportsTest, ErrorsClicksAndPlaces)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::core

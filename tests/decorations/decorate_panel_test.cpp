@@ -1,5 +1,6 @@
 #include "decorations/decorate_panel.h"
 #include "decorations/decoration_picker.h"
+#include "decorations/layer.h"
 #include "decorations_fixture.h"
 
 #include "core/click_label.h"
@@ -8,7 +9,7 @@
 #include <QImage>
 #include <QMouseEvent>
 
-namespace nivola {
+namespace nivola::decorations {
 namespace {
 
 TEST(DecoratePanelFrame, thePickerHangsUnderTheTopOfTheVisibleFrameNearThePointer)
@@ -102,4 +103,4 @@ TEST_F(PickerTest, theTreeRowShowsThePictureItIsHanded)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,4 +1,5 @@
 #include "decorations/decoration_drawing.h"
+#include "decorations/layer.h"
 
 #include "decorations/decoration_palette.h"
 #include "decorations/standing_decorations.h"
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace nivola {
+namespace nivola::decorations {
 namespace {
 
 using test::colourAt;
@@ -152,4 +153,4 @@ TEST(DecorationDrawing, theSnowGlobeAlwaysHoldsTheSameFlakesInsideItsGlass)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::decorations

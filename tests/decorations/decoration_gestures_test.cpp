@@ -1,9 +1,10 @@
 #include "decorations/decoration_gestures.h"
+#include "decorations/layer.h"
 
 #include <gtest/gtest.h>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::decorations {
 namespace {
 
 using namespace decorationGestures;
@@ -102,4 +103,4 @@ TEST(DecorationGestures, theOuterSizeIsTheTurnedCanvasRoundedUp)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,4 +1,5 @@
 #include "decorations/decoration_kind.h"
+#include "decorations/layer.h"
 
 #include <QMarginsF>
 #include <QRectF>
@@ -6,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace nivola {
+namespace nivola::decorations {
 namespace {
 
 // Every kind, the lights at their default shape: a box to draw in, the canvas around it with the
@@ -97,4 +98,4 @@ TEST(DecorationKind, aStretchTravelsAsAnObjectOfItsFourFields)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,8 +1,9 @@
 #include "decorations/decoration_level.h"
+#include "decorations/layer.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::decorations {
 namespace {
 
 using namespace decorationLevel;
@@ -43,4 +44,4 @@ TEST(DecorationLevel, onlyTheDrawingOverTheDockLiftsThePanel)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::decorations

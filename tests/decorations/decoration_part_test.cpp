@@ -1,11 +1,12 @@
 #include "decorations/decoration_part.h"
+#include "decorations/layer.h"
 
 #include "kit/figure/canvas.h"
 #include "support/canvas_probe.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::decorations {
 namespace {
 
 using Kind = DecorationPart::Motion::Kind;
@@ -100,4 +101,4 @@ TEST(DecorationPart, theLightsPartsFollowTheirStretch)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::decorations

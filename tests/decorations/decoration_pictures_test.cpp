@@ -1,4 +1,5 @@
 #include "decorations/decoration_pictures.h"
+#include "decorations/layer.h"
 
 #include "decorations/decoration_icons.h"
 #include "decorations/decoration_part.h"
@@ -7,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::decorations {
 namespace {
 
 using test::alphaAt;
@@ -131,4 +132,4 @@ TEST(DecorationIcons, areDrawnOnceAtTheirNaturalSize)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,8 +1,9 @@
 #include "decorations/decoration_spot.h"
+#include "decorations/layer.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::decorations {
 namespace {
 
 // Two screens side by side, the second taller and lower, and one without an identity above.
@@ -79,4 +80,4 @@ TEST(DecorationSpot, aClampedPointOnTheRightEdgeStaysWhereANeighbourHoldsIt)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::decorations

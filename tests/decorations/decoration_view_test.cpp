@@ -1,4 +1,5 @@
 #include "decorations/decoration_view.h"
+#include "decorations/layer.h"
 
 #include "kit/figure/layer.h"
 #include "support/seeded_random.h"
@@ -6,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::decorations {
 namespace {
 
 constexpr double now = 100;
@@ -140,4 +141,4 @@ TEST_F(CandleGestures, theHitTestReadsTheMaskTurnedAndZoomedWithTheView)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::decorations

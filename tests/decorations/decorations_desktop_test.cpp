@@ -4,6 +4,7 @@
 #include "decorations/decoration_picker.h"
 #include "decorations/decoration_view.h"
 #include "decorations/decorations.h"
+#include "decorations/layer.h"
 #include "platform/desktop.h"
 #include "platform/outside_clicks.h"
 #include "support/desktop_test.h"
@@ -17,7 +18,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::decorations {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -214,4 +215,4 @@ TEST_F(DecorationsDesktop, ItsCloseButtonTakesADecorationDown)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::decorations

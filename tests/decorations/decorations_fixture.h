@@ -6,6 +6,7 @@
 #include "decorations/decorations.h"
 #include "platform/null_desktop.h"
 #include "support/given_desktop.h"
+#include "support/layer.h"
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
 #include "support/seeded_random.h"

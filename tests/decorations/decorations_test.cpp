@@ -1,3 +1,4 @@
+#include "decorations/layer.h"
 #include "decorations_fixture.h"
 
 #include "decorations/decoration_level.h"
@@ -5,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::decorations {
 namespace {
 
 using test::DecorationsTest;
@@ -298,4 +299,4 @@ TEST_F(DecorationsTest, afterTheScreensChangeDecorationsSettleWhereTheirSpotsSay
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::decorations

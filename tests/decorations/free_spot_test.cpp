@@ -1,10 +1,11 @@
 #include "decorations/free_spot.h"
+#include "decorations/layer.h"
 
 #include "support/seeded_random.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::decorations {
 namespace {
 
 const QRectF area(0, 0, 1440, 875); // y up
@@ -69,4 +70,4 @@ TEST(FreeSpot, withNoRoomLeftTheLeastCoveringTryWinsAndTheHeavyRectanglesCountFo
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,3 +1,4 @@
+#include "decorations/layer.h"
 #include "decorations/lights_drawing.h"
 
 #include "kit/figure/canvas.h"
@@ -5,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::decorations {
 namespace {
 
 TEST(LightsDrawing, hangsABulbForEveryTwentyFivePointsOfWireAndNeverFewerThanThree)
@@ -103,4 +104,4 @@ TEST(LightsDrawing, eachLitPartLightsEveryOtherBulb)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::decorations

@@ -1,3 +1,4 @@
+#include "decorations/layer.h"
 #include "decorations/saved_decoration.h"
 
 #include "platform/defaults.h"
@@ -6,7 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::decorations {
 namespace {
 
 TEST(SavedDecoration, aListReadsBackAsWrittenLeavingOutWhatSaysNothing)
@@ -135,4 +136,4 @@ TEST_F(DecorationStoreTest, atMostThirtyComeBackAndThoseAfterStayStoredThroughEv
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::decorations

@@ -7,6 +7,7 @@
 #include "platform/coordinate_space.h"
 #include "platform/desktop.h"
 #include "support/desktop_test.h"
+#include "support/layer.h"
 #include "weather/snow_controller.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+#include "desk/layer.h"
 #include "desk/saved_stack.h"
 
 #include "snowman/desk_printers.h"
@@ -8,7 +9,7 @@
 #include <limits>
 #include <string>
 
-namespace nivola {
+namespace nivola::desk {
 namespace {
 
 using Place = SavedStack::Place;
@@ -171,4 +172,4 @@ TEST(SavedStack, OnlyASoundStackStands)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::desk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/layer.h"
 #include "desk/snow_world.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace nivola {
+namespace nivola::desk {
 
 // What the world asked of whoever shows it, in order.
 class RecordedEffects final : public SnowWorld::Effects {
@@ -123,4 +124,4 @@ protected:
     SnowWorld world{effects};
 };
 
-} // namespace nivola
+} // namespace nivola::desk

@@ -1,10 +1,11 @@
+#include "desk/layer.h"
 #include "snow_world_fixture.h"
 #include "snowman/desk_printers.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::desk {
 namespace {
 
 TEST_F(SnowWorldTest, ABallFallingOntoAWindowLandsOrMeltsByTheHeightOfItsFall)
@@ -290,4 +291,4 @@ TEST_F(SnowWorldTest, NoMoreThanThirtyBallsAreMadeFromSnow)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::desk

@@ -1,9 +1,10 @@
+#include "desk/layer.h"
 #include "snow_world_fixture.h"
 #include "snowman/desk_printers.h"
 
 #include <cmath>
 
-namespace nivola {
+namespace nivola::desk {
 namespace {
 
 TEST_F(SnowWorldTest, ARollingBallSlowsDownAndRestsOnItsLedge)
@@ -370,4 +371,4 @@ TEST_F(SnowWorldTest, TheDraggedBallFollowsThePointer)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::desk

@@ -1,10 +1,11 @@
+#include "desk/layer.h"
 #include "snow_world_fixture.h"
 #include "snowman/desk_printers.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::desk {
 namespace {
 
 using Place = SavedStack::Place;
@@ -221,4 +222,4 @@ TEST_F(SnowWorldTest, SendableSnowmenStandOnALedgeWithTwoBallsOrMore)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::desk

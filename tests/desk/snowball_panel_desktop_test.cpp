@@ -1,3 +1,4 @@
+#include "desk/layer.h"
 #include "desk/snowball_panel.h"
 #include "platform/coordinate_space.h"
 #include "platform/desktop.h"
@@ -8,7 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::desk {
 namespace {
 
 constexpr double radius = 30;
@@ -100,4 +101,4 @@ TEST_F(SnowballPanelDesktop, ShowsTheBallTakesClicksOnlyOnItAndGoesBehindWindows
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::desk

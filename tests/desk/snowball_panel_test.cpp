@@ -1,3 +1,4 @@
+#include "desk/layer.h"
 #include "desk/pick_panel.h"
 #include "desk/snowball_panel.h"
 #include "deskkit/cover_holes.h"
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace nivola {
+namespace nivola::desk {
 namespace {
 
 const SnowmanLook classic;
@@ -258,4 +259,4 @@ TEST_F(SnowballPanelTest, PickPanelStandsOneLevelAboveTheBallsAndTakesThePointer
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::desk

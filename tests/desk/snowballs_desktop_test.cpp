@@ -1,6 +1,7 @@
 #include "core/attention_queue.h"
 #include "core/core_fixtures.h"
 #include "desk/desk_desktop_fixture.h"
+#include "desk/layer.h"
 #include "desk/snowball_panel.h"
 #include "desk/snowballs.h"
 #include "desk/snowman_memory.h"
@@ -15,7 +16,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::desk {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -295,4 +296,4 @@ TEST_F(SnowballsDesktop, WithThingsBehindWindowsTheBallsStandBehindTheWindows)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::desk

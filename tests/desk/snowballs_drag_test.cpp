@@ -1,4 +1,5 @@
 #include "snowballs_fixture.h"
+#include "support/layer.h"
 
 #include "desk/snowball_panel.h"
 #include "desk/snowman_memory.h"

@@ -8,6 +8,7 @@
 #include "platform/desktop.h"
 #include "platform/outside_clicks.h"
 #include "support/desktop_test.h"
+#include "support/layer.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
 

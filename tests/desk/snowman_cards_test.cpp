@@ -5,6 +5,7 @@
 #include "deskkit/dress_card_fixture.h"
 #include "deskkit/item_tile.h"
 #include "deskkit/send_to_friend_row.h"
+#include "support/layer.h"
 
 #include <QAbstractButton>
 #include <gtest/gtest.h>

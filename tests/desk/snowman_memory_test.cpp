@@ -1,3 +1,4 @@
+#include "desk/layer.h"
 #include "desk/snowman_memory.h"
 
 #include "platform/bounded_json.h"
@@ -12,7 +13,7 @@
 #include <limits>
 #include <string>
 
-namespace nivola {
+namespace nivola::desk {
 namespace {
 
 using Place = SavedStack::Place;
@@ -172,4 +173,4 @@ TEST_F(SnowmanMemoryTest, AStackThatCannotStandIsLeftOutAndTheRestKept)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::desk

@@ -1,8 +1,9 @@
 #include "deskkit/card_place.h"
+#include "deskkit/layer.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::deskkit {
 namespace {
 
 struct PlaceCase {
@@ -58,4 +59,4 @@ TEST(VisibleAreaUnder, IsTheScreenUnderTheMiddleOfTheObjectsBottomElseTheMain)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -1,4 +1,5 @@
 #include "deskkit/desk_clock.h"
+#include "deskkit/layer.h"
 
 #include "platform/coordinate_space.h"
 #include "support/given_desktop.h"
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace nivola {
+namespace nivola::deskkit {
 namespace {
 
 using test::GivenPointer;
@@ -137,4 +138,4 @@ TEST_F(DeskClockTest, ListenersComeAndGoWithinAFrame)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::deskkit

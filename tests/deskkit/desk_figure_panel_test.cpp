@@ -1,10 +1,11 @@
 #include "deskkit/desk_figure_panel.h"
+#include "deskkit/layer.h"
 #include "platform/figure_levels.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace nivola {
+namespace nivola::deskkit {
 namespace {
 
 // Desk things stand in front of the windows, or just above the desktop while they stay behind
@@ -34,4 +35,4 @@ TEST(DeskFigureLevel, IsTheLevelOfThePlaceAndTheSetting)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::deskkit

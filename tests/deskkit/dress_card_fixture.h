@@ -5,6 +5,7 @@
 #include "deskkit/send_destinations.h"
 #include "platform/null_desktop.h"
 #include "platform/outside_clicks.h"
+#include "support/layer.h"
 
 #include <QCoreApplication>
 #include <QWindow>

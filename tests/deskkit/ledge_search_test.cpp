@@ -1,8 +1,9 @@
+#include "deskkit/layer.h"
 #include "deskkit/ledge_search.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::deskkit {
 namespace {
 
 using Window = SavedPlace::Window;
@@ -77,4 +78,4 @@ TEST(WindowLedge, ElseTheNearestOfTheSameOwnerWithinReach)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::deskkit

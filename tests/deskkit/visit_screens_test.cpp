@@ -1,8 +1,9 @@
+#include "deskkit/layer.h"
 #include "deskkit/visit_screens.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::deskkit {
 namespace {
 
 TEST(VisitScreens, AMainScreenThatShowsSnowTakesTheVisitsAndThePloughFirst)
@@ -35,4 +36,4 @@ TEST(VisitScreens, AMainScreenThatShowsSnowTakesTheVisitsAndThePloughFirst)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::deskkit

@@ -2,6 +2,7 @@
 
 #include "fight/fight_bout.h"
 #include "support/fixed_random.h"
+#include "support/layer.h"
 
 namespace nivola::test {
 

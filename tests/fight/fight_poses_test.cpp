@@ -1,13 +1,14 @@
 #include "fight/fight_bout_fixture.h"
 #include "fight/fight_poses.h"
 #include "fight/fight_stepping.h"
+#include "fight/layer.h"
 
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::fight {
 namespace {
 
 using Kind = Move::Kind;
@@ -196,4 +197,4 @@ TEST(FightPoses, BracesAreTimedToTheBall)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::fight

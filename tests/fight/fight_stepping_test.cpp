@@ -1,10 +1,11 @@
 #include "fight/fight_bout_fixture.h"
 #include "fight/fight_stepping.h"
+#include "fight/layer.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::fight {
 namespace {
 
 using Kind = Move::Kind;
@@ -178,4 +179,4 @@ TEST(FightStepping, MovesThatAreDoneAtOnce)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::fight

@@ -2,13 +2,14 @@
 #include "fight/fight_bout.h"
 #include "fight/fight_stepping.h"
 #include "fight/fight_story.h"
+#include "fight/layer.h"
 
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
-namespace nivola {
+namespace nivola::fight {
 namespace {
 
 using Kind = Move::Kind;
@@ -151,4 +152,4 @@ TEST(FightStories, EveryBoutEndsInTimeAndEveryBraceEnds)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::fight

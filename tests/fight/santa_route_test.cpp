@@ -1,8 +1,9 @@
+#include "fight/layer.h"
 #include "fight/santa_route.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::fight {
 namespace {
 
 using Rows = std::vector<std::vector<QRectF>>;
@@ -57,4 +58,4 @@ TEST(SantaRoute, ScreensSideBySideMakeRowsHigherRowsFirst)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::fight

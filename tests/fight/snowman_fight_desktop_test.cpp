@@ -3,6 +3,7 @@
 #include "core/random_source.h"
 #include "desk/desk_desktop_fixture.h"
 #include "desk/snowballs.h"
+#include "fight/layer.h"
 #include "fight/snowman_fight.h"
 #include "kit/figure/figure_window.h"
 #include "platform/clock.h"
@@ -17,7 +18,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
-namespace nivola {
+namespace nivola::fight {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -141,4 +142,4 @@ TEST_F(SnowmanFightDesktop, ASentFightPlaysBesideTheDockAndGoes)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::fight

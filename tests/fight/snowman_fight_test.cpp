@@ -1,6 +1,7 @@
 #include "core/attention_queue.h"
 #include "core/core_fixtures.h"
 #include "core/settings_mirrors.h"
+#include "fight/layer.h"
 #include "fight/snowman_fight.h"
 #include "platform/null_desktop.h"
 #include "snowman/snowman_fight_panel.h"
@@ -11,7 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::fight {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -393,4 +394,4 @@ TEST_F(SnowmanFightTest, ABoutWhoseScreenIsGoneEndsAtOnce)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::fight

@@ -1,6 +1,7 @@
 #include "core/random_source.h"
 #include "desk/snowballs_fixture.h"
 #include "fight/snowman_fight.h"
+#include "support/layer.h"
 
 namespace nivola::test {
 namespace {

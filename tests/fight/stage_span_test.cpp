@@ -1,3 +1,4 @@
+#include "fight/layer.h"
 #include "fight/stage_span.h"
 #include "support/fixed_random.h"
 
@@ -5,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::fight {
 namespace {
 
 using Span = std::pair<double, double>;
@@ -50,4 +51,4 @@ TEST(StageSpanTest, StandsBesideTheDockOrAroundTheMiddle)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::fight

@@ -1,4 +1,5 @@
 #include "kit/figure/alpha_blur.h"
+#include "kit/layer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 // A solid square blurred by a true Gaussian: the product of two one-dimensional blurs of an
@@ -55,4 +56,4 @@ TEST(AlphaBlur, StaysCloseToATrueGaussianAndWithinItsReach)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,6 +1,7 @@
 #include "kit/figure/canvas.h"
 #include "kit/figure/gradient_raster.h"
 #include "kit/figure/rgb.h"
+#include "kit/layer.h"
 #include "support/canvas_probe.h"
 
 #include <QFont>
@@ -11,7 +12,7 @@
 #include <numbers>
 #include <optional>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 constexpr double pi = std::numbers::pi;
@@ -473,4 +474,4 @@ TEST(Canvas, AStrokedOutlineFillsLikeTheStrokeAndOutlinesWithoutSeams)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

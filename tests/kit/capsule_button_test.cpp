@@ -1,11 +1,12 @@
 #include "kit/capsule_button.h"
 #include "kit/kit_colours.h"
+#include "kit/layer.h"
 
 #include <QHBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -71,4 +72,4 @@ TEST(CapsuleButton, OnlyTheCapsuleTakesClicks)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,5 +1,6 @@
 #include "core/click_label.h"
 #include "kit/chips.h"
+#include "kit/layer.h"
 #include "support/manual_clock.h"
 #include "support/qt_printers.h"
 
@@ -7,7 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -76,4 +77,4 @@ TEST(Chips, TheSelectedChipTurnsBlueAsItsSpringSettles)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,3 +1,4 @@
+#include "kit/layer.h"
 #include "kit/section_title.h"
 #include "kit/text_label.h"
 #include "support/missing_glyphs.h"
@@ -8,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -33,4 +34,4 @@ TEST(CjkLabels, EveryCharacterHasAGlyph)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

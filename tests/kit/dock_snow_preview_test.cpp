@@ -1,11 +1,12 @@
 #include "kit/dock_snow_preview.h"
+#include "kit/layer.h"
 #include "support/manual_clock.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 using namespace dock_snow;
@@ -109,4 +110,4 @@ TEST(DockSnowPreview, DrawsTheCapAndStandsStillWhileHidden)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

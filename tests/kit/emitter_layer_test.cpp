@@ -1,11 +1,12 @@
 #include "kit/figure/emitter_layer.h"
 #include "kit/figure/layer_tree.h"
+#include "kit/layer.h"
 
 #include <gtest/gtest.h>
 #include <numbers>
 #include <vector>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 constexpr double tick = 1.0 / 60;
@@ -139,4 +140,4 @@ TEST(EmitterLayer, AnIdleEmitterChangesNothing)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

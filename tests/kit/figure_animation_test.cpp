@@ -1,6 +1,7 @@
 #include "kit/figure/keyframe_track.h"
 #include "kit/figure/spring_animation.h"
 #include "kit/figure/tween.h"
+#include "kit/layer.h"
 #include "kit/spring.h"
 #include "support/manual_clock.h"
 
@@ -9,7 +10,7 @@
 #include <numbers>
 #include <vector>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 constexpr double tick = 1.0 / 60;
@@ -206,4 +207,4 @@ TEST(Spring, StepsAlongTheSamePathHoweverTheTimeIsCut)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,5 +1,6 @@
 #include "kit/figure/figure_window.h"
 #include "kit/figure/layer_tree.h"
+#include "kit/layer.h"
 #include "platform/compositor.h"
 #include "platform/coordinate_space.h"
 #include "platform/desktop.h"
@@ -12,7 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -123,4 +124,4 @@ TEST_F(FigureWindowDesktop, WithoutACompositorShowsOnlyItsLayers)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

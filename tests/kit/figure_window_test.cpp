@@ -1,5 +1,6 @@
 #include "kit/figure/figure_window.h"
 #include "kit/figure/layer_tree.h"
+#include "kit/layer.h"
 #include "platform/coordinate_space.h"
 #include "platform/null_desktop.h"
 #include "support/manual_clock.h"
@@ -11,7 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 constexpr int figureLevel = 26;
@@ -119,4 +120,4 @@ TEST_F(FigureWindowTest, ShowsNothingWhereItIsCutOutUntilTheCutGoes)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,10 +1,11 @@
 #include "kit/file_thumbnails.h"
+#include "kit/layer.h"
 #include "support/qt_printers.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -42,4 +43,4 @@ TEST(FileThumbnails, DecodesAFileNoLargerThanAskedAndNeverLarger)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

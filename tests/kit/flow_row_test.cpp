@@ -1,9 +1,10 @@
 #include "kit/flow_row.h"
+#include "kit/layer.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 TEST(FlowRow, WrapsItemsLikeWords)
@@ -62,4 +63,4 @@ TEST(FlowRow, LaysOutWidgetsAtTheirSizeHints)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,11 +1,12 @@
 #include "kit/figure/layer_tree.h"
+#include "kit/layer.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <vector>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 constexpr double scale = 2; // pixels per point, as on a high-density screen
@@ -278,4 +279,4 @@ TEST_F(LayerPainting, PaintingOnlyTheChangedAreaGivesTheWholePaintingAfresh)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,4 +1,5 @@
 #include "core/click_label.h"
+#include "kit/layer.h"
 #include "kit/picture_tile.h"
 #include "kit/thumbnail_source.h"
 #include "support/manual_clock.h"
@@ -12,7 +13,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -162,4 +163,4 @@ TEST_F(PictureTileTest, KeepsTheAspectOfItsPictureArea)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

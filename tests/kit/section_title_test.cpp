@@ -1,11 +1,12 @@
 #include "core/language_choice.h"
 #include "core/saved_mirrors.h"
+#include "kit/layer.h"
 #include "kit/section_title.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -41,4 +42,4 @@ TEST(SectionTitle, ChineseTitlesUseSimplifiedChinese)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

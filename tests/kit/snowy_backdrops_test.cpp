@@ -1,6 +1,7 @@
 #include "kit/falling_snow.h"
 #include "kit/figure/rgb.h"
 #include "kit/frosted_sky.h"
+#include "kit/layer.h"
 #include "kit/snow_bank.h"
 #include "kit/snow_day_page.h"
 #include "kit/snowman_figure.h"
@@ -15,7 +16,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 using test::near;
@@ -198,4 +199,4 @@ TEST(FrostedSkyTest, IsANightBlueGlassDarkerAtTheTop)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,4 +1,5 @@
 #include "kit/kit_colours.h"
+#include "kit/layer.h"
 #include "kit/switch_row.h"
 #include "kit/symbols.h"
 #include "kit/toggle_switch.h"
@@ -8,7 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -43,4 +44,4 @@ TEST(SwitchRow, AClickFlipsTheSwitchAndReportsItButTheOwnersValueIsNotReported)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,3 +1,4 @@
+#include "kit/layer.h"
 #include "kit/toast.h"
 #include "kit/toast_view.h"
 #include "support/manual_clock.h"
@@ -5,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -56,4 +57,4 @@ TEST(ToastView, RisesFromTheBottomAndSinksAway)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

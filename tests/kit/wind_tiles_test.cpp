@@ -1,4 +1,5 @@
 #include "core/click_label.h"
+#include "kit/layer.h"
 #include "kit/wind_glyph.h"
 #include "kit/wind_tiles.h"
 #include "support/manual_clock.h"
@@ -12,7 +13,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -208,4 +209,4 @@ TEST_F(WindTilesTest, AHoveredTileShowsItsWholeBorder)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,4 +1,5 @@
 #include "kit/dark_glass.h"
+#include "kit/layer.h"
 #include "kit/window_chrome.h"
 #include "kit/window_visibility.h"
 #include "platform/null_desktop.h"
@@ -10,7 +11,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::kit {
 namespace {
 
 TEST(WindowChrome, KeepsCloseAndMinimiseButDropsMaximise)
@@ -104,4 +105,4 @@ TEST(DarkGlass, TurnsOpaqueWhileTheCompositorIsGone)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,4 +1,5 @@
 #include "network/click_tracking.h"
+#include "support/layer.h"
 
 #include "core/click_label.h"
 #include "network/network_fixtures.h"

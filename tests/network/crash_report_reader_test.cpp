@@ -1,4 +1,5 @@
 #include "network/crashes.h"
+#include "support/layer.h"
 
 #include <QDir>
 #include <QFile>

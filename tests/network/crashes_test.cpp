@@ -1,4 +1,5 @@
 #include "network/crashes.h"
+#include "support/layer.h"
 
 #include "core/launch_info.h"
 #include "network/first_characters.h"

@@ -2,6 +2,7 @@
 
 #include "core/usage_events.h"
 #include "platform/defaults.h"
+#include "support/layer.h"
 #include "support/wait.h"
 
 #include <QCoroTask>

@@ -1,4 +1,5 @@
 #include "network/outside_weather.h"
+#include "support/layer.h"
 
 #include "core/core_fixtures.h"
 #include "core/language_choice.h"

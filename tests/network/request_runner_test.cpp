@@ -1,4 +1,5 @@
 #include "network/request_runner.h"
+#include "support/layer.h"
 
 #include "network/network_fixtures.h"
 #include "support/http_server.h"

@@ -1,4 +1,6 @@
+#include "network/layer.h"
 #include "network/server_api.h"
+#include "support/layer.h"
 
 #include "core/language_choice.h"
 #include "core/machine_identity.h"
@@ -35,29 +37,37 @@ struct Points {
 
 } // namespace nivola::test
 
-namespace nivola {
+namespace nivola::core {
 
 template <>
 struct JsonRecord<test::Cargo> {
     static constexpr auto fields = std::tuple{jsonField("note", &test::Cargo::note)};
 };
+
 template <>
 struct JsonRecord<test::SendBody> {
     static constexpr auto fields = std::tuple{jsonField("to", &test::SendBody::to),
         jsonField("cargo", &test::SendBody::cargo), jsonField("card", &test::SendBody::card)};
 };
+
 template <>
 struct JsonRecord<test::Empty> {
     static constexpr auto fields = std::tuple{};
 };
+
 template <>
 struct JsonRecord<test::Sent> {
     static constexpr auto fields = std::tuple{jsonField("ok", &test::Sent::ok)};
 };
+
 template <>
 struct JsonRecord<test::Points> {
     static constexpr auto fields = std::tuple{jsonField("points", &test::Points::points)};
 };
+
+} // namespace nivola::core
+
+namespace nivola::network {
 
 namespace test {
 namespace {
@@ -370,4 +380,4 @@ TEST_F(ServerAPITest, AnErrorTextIsCutShort)
 
 } // namespace
 } // namespace test
-} // namespace nivola
+} // namespace nivola::network

@@ -1,4 +1,5 @@
 #include "network/weather_watch.h"
+#include "support/layer.h"
 
 #include "core/core_fixtures.h"
 

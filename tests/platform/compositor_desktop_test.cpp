@@ -2,6 +2,7 @@
 #include "platform/compositor.h"
 #include "platform/desktop.h"
 #include "platform/desktop_background.h"
+#include "platform/layer.h"
 #include "platform/x11/connection.h"
 #include "root_windows.h"
 #include "support/manual_clock.h"
@@ -11,7 +12,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 // The compositor and the desktop's picture as the session's X server and its programs keep them.
@@ -82,4 +83,4 @@ TEST_F(CompositorDesktop, KnowsWhereADesktopWindowHidesThePicture)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

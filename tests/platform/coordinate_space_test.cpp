@@ -1,8 +1,9 @@
 #include "platform/coordinate_space.h"
+#include "platform/layer.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 // A 1920x1080 first screen and, to its right, a 2560x1440 screen at ratio 2 whose top sits
@@ -58,4 +59,4 @@ TEST(CoordinateSpace, NativePixelsScaleByTheScreenThatHoldsThem)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

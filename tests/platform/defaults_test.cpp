@@ -1,5 +1,6 @@
 #include "platform/bounded_json.h"
 #include "platform/defaults.h"
+#include "platform/layer.h"
 #include "support/wait.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -322,4 +323,4 @@ TEST_F(DefaultsTest, AValueNestedTooDeepIsLeftOutAndTheRestIsRead)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,4 +1,5 @@
 #include "platform/desk_window.h"
+#include "platform/layer.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
@@ -7,7 +8,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -54,4 +55,4 @@ TEST(DeskWindow, ShowsWhatIsBelowAndLetsClicksThrough)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,3 +1,4 @@
+#include "platform/layer.h"
 #include "platform/linux/desktop_accessibility_options.h"
 #include "support/bus_object.h"
 #include "support/private_bus.h"
@@ -9,7 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -115,4 +116,4 @@ TEST(DesktopAccessibilityOptions, KdeglobalsAnimationFactor)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,4 +1,5 @@
 #include "platform/desktop_entries.h"
+#include "platform/layer.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +7,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -118,4 +119,4 @@ TEST(DesktopEntryExec, TheProgramIsTheFirstWordPastEnv)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,3 +1,4 @@
+#include "platform/layer.h"
 #include "platform/linux/desktop_idle_delay.h"
 #include "platform/linux/desktop_session.h"
 #include "platform/linux/desktop_settings_command.h"
@@ -7,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -101,4 +102,4 @@ TEST_F(DesktopSessionTest, ReadsTheDesktopsOwnIdleDelay)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -5,6 +5,7 @@
 #include "platform/frontmost_application.h"
 #include "platform/idle_system.h"
 #include "platform/input_state.h"
+#include "platform/layer.h"
 #include "platform/power_state.h"
 #include "platform/screen_state.h"
 #include "platform/window_level.h"
@@ -15,7 +16,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 // Without an X display every reading is there, and empty.
@@ -47,4 +48,4 @@ TEST(Desktop, WithoutXTheReadingsAreEmpty)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

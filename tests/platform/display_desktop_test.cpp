@@ -1,4 +1,5 @@
 #include "platform/display.h"
+#include "platform/layer.h"
 #include "platform/x11/connection.h"
 
 #include <QGuiApplication>
@@ -6,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <xcb/randr.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -65,4 +66,4 @@ TEST(Display, NamesTheSessionsScreenByItsConnectorOrItsEdid)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,9 +1,10 @@
 #include "platform/display.h"
+#include "platform/layer.h"
 
 #include <QUuid>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -40,4 +41,4 @@ TEST(DisplayIdentities, TellTwinDisplaysApart)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

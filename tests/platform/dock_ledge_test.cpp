@@ -1,9 +1,10 @@
+#include "platform/layer.h"
 #include "platform/linux/plank_dock_items.h"
 #include "platform/x11/dock_ledge.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 namespace {
 
 const QRect desktop(0, 0, 1920, 1080);
@@ -100,4 +101,4 @@ TEST(DockItems, TilesAreSlicesOfTheLedgeAsWideAsItemsLieApart)
 }
 
 } // namespace
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

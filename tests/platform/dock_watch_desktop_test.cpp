@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 #include "platform/dock_watch.h"
+#include "platform/layer.h"
 #include "platform/linux/plank_dock_items.h"
 #include "platform/linux/plank_dock_zoom.h"
 #include "platform/x11/desktop_watch.h"
@@ -16,7 +17,7 @@
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -164,4 +165,4 @@ TEST_F(DockWatchDesktop, TellsHowFarPlankMagnifiesItsIcons)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,4 +1,5 @@
 #include "platform/figure_window_control.h"
+#include "platform/layer.h"
 #include "platform/null_desktop.h"
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
@@ -6,7 +7,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 class FigureWindowControlTest : public ::testing::Test {
@@ -44,4 +45,4 @@ TEST_F(FigureWindowControlTest, FadesOverItsTimeOnTheClock)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,5 +1,6 @@
 #include "platform/figure_levels.h"
 #include "platform/figure_window_control.h"
+#include "platform/layer.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/desktop_watch.h"
 #include "platform/x11/x11_compositor.h"
@@ -14,7 +15,7 @@
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -273,4 +274,4 @@ TEST_F(FigureWindowDesktop, WithoutACompositorShowsOnlyWhatItDraws)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,4 +1,5 @@
 #include "platform/desktop_entries.h"
+#include "platform/layer.h"
 #include "platform/x11/desktop_watch.h"
 #include "platform/x11/x11_frontmost_application.h"
 #include "support/wait.h"
@@ -8,7 +9,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -48,4 +49,4 @@ TEST(FrontmostApplicationDesktop, IsTheProcessAndProgramOfTheActiveWindow)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

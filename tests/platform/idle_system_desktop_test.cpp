@@ -1,5 +1,6 @@
 #include "platform/desktop.h"
 #include "platform/idle_system.h"
+#include "platform/layer.h"
 #include "platform/screen_state.h"
 #include "platform/x11/connection.h"
 #include "support/manual_clock.h"
@@ -9,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <xcb/dpms.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -138,4 +139,4 @@ TEST_F(IdleSystemDesktop, IdleTimeAndTheServersSaverFollowInput)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,3 +1,4 @@
+#include "platform/layer.h"
 #include "platform/linux/session_idle_system.h"
 #include "support/bus_object.h"
 #include "support/private_bus.h"
@@ -10,7 +11,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -42,11 +43,11 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, LogindInhibitor& 
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform
 
-Q_DECLARE_METATYPE(nivola::LogindInhibitor)
+Q_DECLARE_METATYPE(nivola::platform::LogindInhibitor)
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 class IdleSystemTest : public ::testing::Test {
@@ -245,4 +246,4 @@ TEST_F(IdleSystemTest, TheServersBlankingComesFirstAtOrBeforeItsTime)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

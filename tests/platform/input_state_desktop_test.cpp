@@ -1,12 +1,13 @@
 #include "platform/coordinate_space.h"
 #include "platform/global_pointer.h"
+#include "platform/layer.h"
 #include "platform/x11/x11_input_state.h"
 #include "support/manual_clock.h"
 #include "support/x11_tools.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -52,4 +53,4 @@ TEST(InputStateDesktop, ReadsThePointerAndTracksTheLeftButtonsRelease)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

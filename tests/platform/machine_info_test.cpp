@@ -1,3 +1,4 @@
+#include "platform/layer.h"
 #include "platform/machine_info.h"
 #include "support/bus_object.h"
 #include "support/private_bus.h"
@@ -9,7 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -25,7 +26,7 @@ void write(const QTemporaryDir& root, const QString& path, const QByteArray& con
 
 class MachineInfoTest : public ::testing::Test {
 protected:
-    void write(const QString& path, const QByteArray& content) { nivola::write(m_root, path, content); }
+    void write(const QString& path, const QByteArray& content) { nivola::platform::write(m_root, path, content); }
 
     QTemporaryDir m_root;
 };
@@ -50,9 +51,9 @@ TEST(MachineInfo, TakesTheFirstValidMachineId)
         SCOPED_TRACE(row.name);
         QTemporaryDir root;
         if (row.etc)
-            nivola::write(root, u"etc/machine-id"_s, *row.etc);
+            nivola::platform::write(root, u"etc/machine-id"_s, *row.etc);
         if (row.dbus)
-            nivola::write(root, u"var/lib/dbus/machine-id"_s, *row.dbus);
+            nivola::platform::write(root, u"var/lib/dbus/machine-id"_s, *row.dbus);
         EXPECT_EQ(MachineInfo(root.path()).platformUUID(), row.expected);
     }
 }
@@ -97,4 +98,4 @@ TEST_F(MachineInfoTest, NamesTheComputerAfterTheHostnameService)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,3 +1,4 @@
+#include "support/layer.h"
 #include "support/manual_clock.h"
 
 #include <QObject>

@@ -1,4 +1,5 @@
 #include "platform/desk_window.h"
+#include "platform/layer.h"
 #include "platform/outside_clicks.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
@@ -8,7 +9,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -75,4 +76,4 @@ TEST_F(OutsideClicksDesktop, TellsPressesOnOtherWindowsButNotOnItsOwnEvenWhenThe
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

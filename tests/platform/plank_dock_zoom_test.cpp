@@ -1,8 +1,9 @@
+#include "platform/layer.h"
 #include "platform/linux/plank_dock_zoom.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 TEST(PlankDockZoom, MagnifiedSizeFromTheDocksSettings)
@@ -33,4 +34,4 @@ TEST(PlankDockZoom, MagnifiedSizeFromTheDocksSettings)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

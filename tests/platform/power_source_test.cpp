@@ -1,3 +1,4 @@
+#include "platform/layer.h"
 #include "platform/linux/system_power_source.h"
 #include "platform/power_supply_folder.h"
 #include "support/bus_object.h"
@@ -11,7 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -181,4 +182,4 @@ TEST(PowerSupplyFolder, TellsBatteryFromMains)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,8 +1,9 @@
+#include "platform/layer.h"
 #include "platform/preferred_languages.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -38,4 +39,4 @@ TEST(PreferredLanguages, ReadsGettextsVariablesInTheirOrder)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

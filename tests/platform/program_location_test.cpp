@@ -1,3 +1,4 @@
+#include "platform/layer.h"
 #include "platform/program_location.h"
 #include "support/qt_printers.h"
 
@@ -6,7 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -82,4 +83,4 @@ TEST(ProgramLocation, OnlyAProgramInAPrefixBesideItsDesktopEntryIsInstalled)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,10 +1,11 @@
+#include "platform/layer.h"
 #include "platform/window_level.h"
 #include "platform/x11/restack_plan.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 namespace {
 
 using Kind = StackEntry::Kind;
@@ -94,4 +95,4 @@ TEST(RestackPlan, OwnWindowsAtOneLevelStandInTheOrderTheyWereShown)
 }
 
 } // namespace
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,8 +1,9 @@
+#include "platform/layer.h"
 #include "platform/x11/root_stack.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 namespace {
 
 std::vector<xcb_window_t> order(const RootStack& stack)
@@ -66,4 +67,4 @@ TEST(RootStack, EventsForStrangersChangeNothing)
 }
 
 } // namespace
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

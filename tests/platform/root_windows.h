@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/x11/connection.h"
+#include "support/layer.h"
 
 #include <QRect>
 #include <algorithm>

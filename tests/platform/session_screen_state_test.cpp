@@ -1,3 +1,4 @@
+#include "platform/layer.h"
 #include "platform/linux/session_screen_state.h"
 #include "support/manual_clock.h"
 #include "support/private_bus.h"
@@ -8,7 +9,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -208,6 +209,6 @@ TEST(SessionScreenState, WithoutTheServicesTheScreenCountsAsAwake)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform
 
 #include "session_screen_state_test.moc"

@@ -1,3 +1,4 @@
+#include "platform/layer.h"
 #include "platform/single_instance.h"
 
 #include "support/lock_holder.h"
@@ -9,7 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -79,4 +80,4 @@ TEST(SingleInstance, ALaunchFailsWhenTheInstanceHoldingTheLockDoesNotAnswer)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,8 +1,9 @@
+#include "platform/layer.h"
 #include "platform/system_info.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -21,4 +22,4 @@ TEST(KernelVersion, TakesTheLeadingNumbersOfTheRelease)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

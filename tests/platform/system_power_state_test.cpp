@@ -1,3 +1,4 @@
+#include "platform/layer.h"
 #include "platform/linux/power_profiles.h"
 #include "platform/linux/system_power_state.h"
 #include "support/bus_object.h"
@@ -11,7 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -69,4 +70,4 @@ TEST(SystemPowerState, WithoutTheDaemonNoPowerIsSavedAndTheHeatIsRead)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,3 +1,4 @@
+#include "platform/layer.h"
 #include "platform/linux/thermal.h"
 
 #include <QDir>
@@ -5,7 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -70,4 +71,4 @@ TEST(Thermal, TheHottestSaneZoneOfTheFolderCounts)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

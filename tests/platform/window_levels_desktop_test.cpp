@@ -1,4 +1,5 @@
 #include "platform/desk_window.h"
+#include "platform/layer.h"
 #include "platform/window_level.h"
 #include "platform/x11/desktop_watch.h"
 #include "platform/x11/x11_window_levels.h"
@@ -10,7 +11,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -127,4 +128,4 @@ TEST_F(WindowLevelsDesktop, BehindLevelsStandJustAboveTheDesktopWindow)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,5 +1,6 @@
 #include "platform/desktop.h"
 #include "platform/dock_watch.h"
+#include "platform/layer.h"
 #include "platform/window_list.h"
 #include "platform/x11/desktop_watch.h"
 #include "platform/x11/x11_window_list.h"
@@ -12,7 +13,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -167,4 +168,4 @@ TEST(DesktopOnX11, ReadsTheSessionsWindowsAndDocks)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

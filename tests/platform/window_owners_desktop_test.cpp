@@ -1,3 +1,4 @@
+#include "platform/layer.h"
 #include "platform/window_list.h"
 #include "platform/window_owners.h"
 #include "platform/x11/connection.h"
@@ -9,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -67,4 +68,4 @@ TEST(WindowOwnersDesktop, NameEveryApplicationWindowAndNoDesktopElement)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,3 +1,4 @@
+#include "platform/layer.h"
 #include "platform/linux/process_name.h"
 #include "platform/window_list.h"
 #include "platform/window_owners.h"
@@ -8,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-namespace nivola {
+namespace nivola::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -81,4 +82,4 @@ TEST(WindowOwners, ListOnlyApplicationWindowsOnScreen)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,8 +1,9 @@
+#include "platform/layer.h"
 #include "platform/x11/client_state.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 namespace {
 
 ClientState terminal()
@@ -116,4 +117,4 @@ TEST(X11ClientState, OwnersAndDesktops)
 }
 
 } // namespace
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,3 +1,4 @@
+#include "platform/layer.h"
 #include "platform/x11/properties.h"
 
 #include <QByteArray>
@@ -5,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 namespace {
 
 constexpr xcb_atom_t wmStateAtom = 300;
@@ -113,4 +114,4 @@ TEST(X11Properties, WmStateIsItsOwnType)
 }
 
 } // namespace
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,3 +1,4 @@
+#include "review/layer.h"
 #include "review/review_model.h"
 
 #include "core/language_choice.h"
@@ -15,7 +16,7 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::review {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -218,4 +219,4 @@ TEST_F(ReviewModelTest, NotNowLeavesAndSaysSo)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::review

@@ -3,6 +3,7 @@
 #include "network/server_api.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "review/layer.h"
 #include "review/review_bubble.h"
 #include "review/review_snowman_panel.h"
 #include "snowman/snowman_walker.h"
@@ -21,7 +22,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::review {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -89,4 +90,4 @@ TEST(ReviewSnowmanDesktop, WalksInTakesTypingAfterAClickPostsTheReviewAndWalksOu
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::review

@@ -1,3 +1,4 @@
+#include "review/layer.h"
 #include "review/review_snowman_panel.h"
 
 #include "core/language_choice.h"
@@ -21,7 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::review {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -153,4 +154,4 @@ TEST_F(ReviewSnowmanPanelTest, AFailedSendShowsTheErrorAsPlainTextAndOffersToTry
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::review

@@ -1,3 +1,4 @@
+#include "review/layer.h"
 #include "review/review_timing.h"
 
 #include "core/attention_queue.h"
@@ -9,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace nivola {
+namespace nivola::review {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -212,4 +213,4 @@ TEST_F(ReviewTimingTest, WhileTheFocusIsHeldTheLatestReviewWaitsAndComesWithoutA
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::review

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "snowman/layer.h"
 #include "snowman/snowman_look.h"
 
 #include <ostream>
 
-namespace nivola {
+namespace nivola::snowman {
 
 // Looks in failure messages as their JSON.
 inline void PrintTo(const SnowmanLook& look, std::ostream* out)
@@ -12,4 +13,4 @@ inline void PrintTo(const SnowmanLook& look, std::ostream* out)
     *out << Json(look).dump();
 }
 
-} // namespace nivola
+} // namespace nivola::snowman

@@ -1,13 +1,14 @@
 #include "kit/figure/layer.h"
 #include "snowman/fight_pictures.h"
 #include "snowman/figure_probe.h"
+#include "snowman/layer.h"
 
 #include <QRect>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-namespace nivola {
+namespace nivola::snowman {
 namespace {
 
 using test::bare;
@@ -192,4 +193,4 @@ TEST(FightPicturesTest, ScarfBandLiesOverItsHangingEnd)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::snowman

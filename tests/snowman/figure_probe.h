@@ -4,6 +4,7 @@
 #include "kit/figure/rgb.h"
 #include "snowman/snowman_look.h"
 #include "support/canvas_probe.h"
+#include "support/layer.h"
 
 #include <QColor>
 #include <QImage>

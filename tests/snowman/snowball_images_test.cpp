@@ -1,3 +1,4 @@
+#include "snowman/layer.h"
 #include "snowman/snowball_images.h"
 
 #include "kit/figure/canvas.h"
@@ -11,7 +12,7 @@
 #include <optional>
 #include <string>
 
-namespace nivola {
+namespace nivola::snowman {
 namespace {
 
 using test::alphaAt;
@@ -200,4 +201,4 @@ TEST(SnowballImages, TheirCanvasesHoldEveryDrawing)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::snowman

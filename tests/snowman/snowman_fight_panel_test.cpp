@@ -1,6 +1,7 @@
 #include "kit/figure/layer.h"
 #include "kit/figure/rgb.h"
 #include "snowman/fight_pictures.h"
+#include "snowman/layer.h"
 #include "snowman/snowman_fight_panel.h"
 #include "snowman/snowman_fight_puppet.h"
 #include "support/canvas_probe.h"
@@ -12,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::snowman {
 namespace {
 
 using test::colourAt;
@@ -396,4 +397,4 @@ TEST(SnowmanFightPuppetTest, TakesTheRedFighterOutOfItsRigForAHost)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::snowman

@@ -3,6 +3,7 @@
 #include "platform/coordinate_space.h"
 #include "platform/desktop.h"
 #include "platform/figure_levels.h"
+#include "snowman/layer.h"
 #include "snowman/snowball_images.h"
 #include "snowman/snowman_look.h"
 #include "support/manual_clock.h"
@@ -16,7 +17,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::snowman {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -151,4 +152,4 @@ TEST_F(SnowmanFigureDesktop, StandsInFrontOrBehindTakesClicksOnlyOnItselfAndFade
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::snowman

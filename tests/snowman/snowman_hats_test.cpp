@@ -1,10 +1,11 @@
+#include "snowman/layer.h"
 #include "snowman/snowman_painter.h"
 
 #include "snowman/figure_probe.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::snowman {
 namespace {
 
 using Hat = SnowmanLook::Hat;
@@ -127,4 +128,4 @@ TEST(SnowmanHats, ThinLinesKeepTheirFloorOnSmallHeads)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::snowman

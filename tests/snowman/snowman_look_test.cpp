@@ -1,3 +1,4 @@
+#include "snowman/layer.h"
 #include "snowman/snowman_look.h"
 
 #include "platform/bounded_json.h"
@@ -10,7 +11,7 @@
 #include <array>
 #include <string_view>
 
-namespace nivola {
+namespace nivola::snowman {
 namespace {
 
 using Look = SnowmanLook;
@@ -128,4 +129,4 @@ TEST(SnowmanLook, EveryLookSurvivesItsJson)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::snowman

@@ -1,10 +1,11 @@
+#include "snowman/layer.h"
 #include "snowman/snowman_painter.h"
 
 #include "snowman/figure_probe.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::snowman {
 namespace {
 
 using Outfit = SnowmanLook::Outfit;
@@ -183,4 +184,4 @@ TEST(SnowmanOutfits, TheScarfBandShowsARimOfOnePointOutsideTheHead)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::snowman

@@ -1,3 +1,4 @@
+#include "snowman/layer.h"
 #include "snowman/snowman_painter.h"
 
 #include "kit/figure/canvas.h"
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace nivola {
+namespace nivola::snowman {
 namespace {
 
 using test::colourAt;
@@ -310,4 +311,4 @@ TEST(SnowmanPainter, StarsAndHeartsStandUpright)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::snowman

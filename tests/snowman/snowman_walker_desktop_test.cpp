@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 #include "snowman/fight_pictures.h"
+#include "snowman/layer.h"
 #include "snowman/snowman_walker.h"
 #include "support/canvas_probe.h"
 #include "support/wait.h"
@@ -9,7 +10,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::snowman {
 namespace {
 
 constexpr QSize panelSize{360, 120};
@@ -73,4 +74,4 @@ TEST_F(SnowmanWalkerDesktop, WalksIntoThePanelHopsAndWalksOut)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::snowman

@@ -1,4 +1,5 @@
 #include "snowman/fight_pictures.h"
+#include "snowman/layer.h"
 #include "snowman/snowman_walker.h"
 #include "support/canvas_probe.h"
 #include "support/manual_clock.h"
@@ -8,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::snowman {
 namespace {
 
 constexpr double frame = 1.0 / 60;
@@ -154,4 +155,4 @@ TEST_F(SnowmanWalkerTest, IsTheRedSnowmanOnTheFloorAndLetsClicksThrough)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::snowman

@@ -1,5 +1,7 @@
 #include "support/bus_object.h"
 
+#include "support/layer.h"
+
 #include <QDBusMessage>
 #include <QDBusVariant>
 

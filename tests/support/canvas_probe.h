@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/layer.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointF>

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/root_windows.h"
+#include "support/layer.h"
 #include "support/x11_tools.h"
 
 #include <QRect>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/random_source.h"
+#include "support/layer.h"
 
 namespace nivola::test {
 

@@ -2,6 +2,7 @@
 
 #include "platform/input_state.h"
 #include "platform/window_list.h"
+#include "support/layer.h"
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "support/http_server.h"
 
+#include "support/layer.h"
 #include "support/wait.h"
 
 #include <QPointer>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/layer.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>

@@ -1,5 +1,6 @@
 #include "support/lock_holder.h"
 
+#include "support/layer.h"
 #include "support/wait.h"
 
 namespace nivola::test {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/layer.h"
+
 #include <QProcess>
 #include <QString>
 

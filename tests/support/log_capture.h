@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/layer.h"
+
 #include <QStringList>
 #include <QtGlobal>
 #include <string_view>

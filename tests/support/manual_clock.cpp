@@ -1,5 +1,7 @@
 #include "support/manual_clock.h"
 
+#include "support/layer.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "support/layer.h"
 
 #include <QPointer>
 #include <list>

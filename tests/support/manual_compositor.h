@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/compositor.h"
+#include "support/layer.h"
 
 namespace nivola::test {
 

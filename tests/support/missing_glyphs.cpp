@@ -1,5 +1,7 @@
 #include "support/missing_glyphs.h"
 
+#include "support/layer.h"
+
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>

@@ -1,5 +1,7 @@
 #include "support/notification_service.h"
 
+#include "support/layer.h"
+
 namespace nivola::test {
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/bus_object.h"
+#include "support/layer.h"
 
 #include <QDBusConnection>
 #include <QString>

@@ -1,5 +1,7 @@
 #include "support/private_bus.h"
 
+#include "support/layer.h"
+
 #include <atomic>
 
 namespace nivola::test {

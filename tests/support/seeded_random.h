@@ -2,6 +2,7 @@
 
 #include "core/random_source.h"
 #include "platform/random.h"
+#include "support/layer.h"
 
 namespace nivola::test {
 

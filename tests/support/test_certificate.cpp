@@ -1,5 +1,7 @@
 #include "support/test_certificate.h"
 
+#include "support/layer.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>

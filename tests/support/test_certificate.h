@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/layer.h"
+
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>

@@ -1,5 +1,7 @@
 #include "support/test_environment.h"
 
+#include "support/layer.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "support/x11_tools.h"
 
 #include "platform/x11/connection.h"
+#include "support/layer.h"
 #include "support/test_environment.h"
 #include "support/wait.h"
 

@@ -1,5 +1,6 @@
 #include "texts/complete_languages.h"
 #include "texts/help_strings.h"
+#include "texts/layer.h"
 #include "texts/string_fields.h"
 #include "texts/strings.h"
 #include "texts/texts_file.h"
@@ -10,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <map>
 
-namespace nivola {
+namespace nivola::texts {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -211,4 +212,4 @@ TEST(CompleteLanguages, TheCheckNamesTheLanguageAndTheField)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::texts

@@ -1,5 +1,6 @@
 #include "texts/help_strings.h"
 #include "texts/language.h"
+#include "texts/layer.h"
 #include "texts/string_fields.h"
 #include "texts/strings.h"
 #include "texts/table_shape.h"
@@ -9,7 +10,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::texts {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -163,4 +164,4 @@ TEST(EnglishTable, OnlyThreeTextsBreakALineAndWorkUnderWayEndsInAnEllipsis)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::texts

@@ -1,12 +1,13 @@
 #include "texts/help_strings.h"
 #include "texts/language.h"
+#include "texts/layer.h"
 #include "texts/strings.h"
 #include "texts_test_support.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::texts {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -130,4 +131,4 @@ TEST(FrenchTexts, SpaceBeforeHighPunctuation)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::texts

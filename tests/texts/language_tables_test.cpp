@@ -1,4 +1,5 @@
 #include "texts/language_tables.h"
+#include "texts/layer.h"
 #include "texts/strings.h"
 #include "texts/texts_file.h"
 #include "texts_test_support.h"
@@ -7,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-namespace nivola {
+namespace nivola::texts {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -82,4 +83,4 @@ TEST(LanguageTables, TheProgramsTablesAreSharedAcrossThreads)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::texts

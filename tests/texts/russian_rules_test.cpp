@@ -1,10 +1,11 @@
 #include "texts/language.h"
+#include "texts/layer.h"
 #include "texts/strings.h"
 #include "texts_test_support.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::texts {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -117,4 +118,4 @@ TEST(RussianRules, WithWeatherLowersTheWholeName)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::texts

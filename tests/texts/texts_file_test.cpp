@@ -1,6 +1,7 @@
 #include "texts/complete_languages.h"
 #include "texts/help_strings.h"
 #include "texts/language.h"
+#include "texts/layer.h"
 #include "texts/strings.h"
 #include "texts/texts_file.h"
 #include "texts_test_support.h"
@@ -8,7 +9,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::texts {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -119,4 +120,4 @@ TEST(TextsFile, EveryCompleteLanguageHasItsOwnFile)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::texts

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/layer.h"
 #include "texts/string_fields.h"
 
 #include <QMap>

@@ -9,6 +9,7 @@
 #include "support/canvas_probe.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
+#include "trees/layer.h"
 #include "trees/tree_limit_panel.h"
 #include "trees/tree_memory.h"
 #include "weather/snow_controller.h"
@@ -21,7 +22,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::trees {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -232,4 +233,4 @@ TEST_F(TreesDesktop, TheThirdRefusalAtTheLimitBringsTheLimitSnowmanAtTheBottomRi
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::trees

@@ -1,3 +1,4 @@
+#include "support/layer.h"
 #include "trees/trees_fixture.h"
 
 #include <cmath>

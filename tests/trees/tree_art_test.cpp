@@ -1,3 +1,4 @@
+#include "trees/layer.h"
 #include "trees/tree_art.h"
 
 #include "kit/figure/canvas.h"
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace nivola {
+namespace nivola::trees {
 namespace {
 
 using namespace TreeArt;
@@ -304,4 +305,4 @@ TEST(TreeArt, thePickersTileIsTheSmallestTreeWithItsStarAndLights)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::trees

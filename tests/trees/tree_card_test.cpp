@@ -4,6 +4,7 @@
 #include "deskkit/item_tile.h"
 #include "deskkit/send_to_friend_row.h"
 #include "support/fixed_random.h"
+#include "support/layer.h"
 #include "texts/language.h"
 #include "texts/strings.h"
 #include "trees/tree_card.h"

@@ -1,3 +1,4 @@
+#include "trees/layer.h"
 #include "trees/tree_limit_panel.h"
 
 #include "core/language_choice.h"
@@ -13,7 +14,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::trees {
 namespace {
 
 const QRect mainScreen{0, 0, 1920, 1080};
@@ -88,4 +89,4 @@ TEST_F(TreeLimitSnowmanTest, TheBubbleSaysTheLimitLeftOfTheSnowman)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::trees

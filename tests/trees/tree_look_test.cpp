@@ -1,3 +1,4 @@
+#include "trees/layer.h"
 #include "trees/tree_look.h"
 
 #include "core/language_choice.h"
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace nivola {
+namespace nivola::trees {
 namespace {
 
 using enum TreeTrim;
@@ -175,4 +176,4 @@ TEST(TreeShape, HitsTheTrunkTiersHungOrnamentsAndTopper)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::trees

@@ -1,3 +1,4 @@
+#include "trees/layer.h"
 #include "trees/tree_art.h"
 
 #include "kit/figure/canvas.h"
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace nivola {
+namespace nivola::trees {
 namespace {
 
 using test::colourAt;
@@ -202,4 +203,4 @@ TEST(TreeArt, StringsTheTinselIconAcrossItsSquare)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::trees

@@ -1,3 +1,4 @@
+#include "trees/layer.h"
 #include "trees/tree_panel.h"
 
 #include "core/settings_mirrors.h"
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace nivola {
+namespace nivola::trees {
 namespace {
 
 const TreeTrims dressed{TreeTrim::baubles, TreeTrim::lights};
@@ -326,4 +327,4 @@ TEST_F(TreePanelTest, StopsTakingThePointerWhenItFades)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::trees

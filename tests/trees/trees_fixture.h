@@ -5,6 +5,7 @@
 #include "platform/null_desktop.h"
 #include "platform/window_list.h"
 #include "support/given_desktop.h"
+#include "support/layer.h"
 #include "support/manual_compositor.h"
 #include "support/seeded_random.h"
 #include "trees/christmas_trees.h"

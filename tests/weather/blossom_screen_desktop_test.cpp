@@ -3,6 +3,7 @@
 #include "support/manual_clock.h"
 #include "support/wait.h"
 #include "weather/blossom.h"
+#include "weather/layer.h"
 #include "weather/screen_spot.h"
 #include "weather/snow_screen.h"
 
@@ -10,7 +11,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 class BlossomScreenDesktop : public ::testing::Test {
@@ -64,4 +65,4 @@ TEST_F(BlossomScreenDesktop, NoRendererMeansNoScreenAndNoPanel)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,4 +1,5 @@
 #include "weather/blow.h"
+#include "weather/layer.h"
 
 #include "core/saved_mirrors.h"
 
@@ -6,7 +7,7 @@
 
 #include <cmath>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 TEST(Wind, PushesByItsCase)
@@ -97,4 +98,4 @@ TEST(Blow, FollowsTheProcessWideWind)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

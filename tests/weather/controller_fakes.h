@@ -7,6 +7,7 @@
 #include "platform/power_state.h"
 #include "platform/screen_state.h"
 #include "platform/window_list.h"
+#include "support/layer.h"
 #include "support/log_capture.h"
 #include "weather/snow_watcher.h"
 #include "weather/weather_screen.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/x11/connection.h"
+#include "support/layer.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
 #include "weather/snowfall.h"

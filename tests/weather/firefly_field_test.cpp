@@ -1,4 +1,5 @@
 #include "weather/firefly_field.h"
+#include "weather/layer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 #include <numbers>
 #include <tuple>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 constexpr float frameTime = 1.0F / 60;
@@ -300,4 +301,4 @@ TEST(FireflyField, FliesKeepWanderingAfterDaysOfFlight)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -2,6 +2,7 @@
 #include "weather/firefly_field.h"
 #include "weather/firefly_renderer.h"
 #include "weather/firefly_shaders.h"
+#include "weather/layer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 constexpr float sceneWidth = 400;
@@ -195,4 +196,4 @@ TEST_F(FireflyRendererTest, EachSpriteIsCutToItsVisibleLightAndNoCloser)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

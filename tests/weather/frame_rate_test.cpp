@@ -1,10 +1,11 @@
 #include "weather/frame_pacer.h"
 #include "weather/frame_rate.h"
+#include "weather/layer.h"
 
 #include <array>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 TEST(FrameRate, DividesTheScreensRefreshEvenly)
@@ -86,4 +87,4 @@ TEST(FramePacer, LetsWaitingSwapsPaceEveryRefresh)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,7 @@
 #include "core/core_fixtures.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
+#include "weather/layer.h"
 
 #include "platform/desktop.h"
 #include "platform/desktop_entries.h"
@@ -13,7 +14,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -80,4 +81,4 @@ TEST_F(SteamGame, PausesTheWeatherWhileItIsInFront)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,4 +1,5 @@
 #include "core/core_fixtures.h"
+#include "weather/layer.h"
 
 #include "platform/desktop_entries.h"
 #include "platform/frontmost_application.h"
@@ -11,7 +12,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -148,4 +149,4 @@ TEST_F(GameWatchTest, ThePauseFollowsTheSettings)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/layer.h"
 #include "weather/gl_device.h"
 
 #include <QOffscreenSurface>

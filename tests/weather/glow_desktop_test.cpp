@@ -5,6 +5,7 @@
 #include "support/wait.h"
 #include "support/x11_tools.h"
 #include "weather/glow.h"
+#include "weather/layer.h"
 #include "weather/screen_spot.h"
 #include "weather/snow_screen.h"
 
@@ -12,7 +13,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 // Pixels of `image` that glow: much redder and greener than in `before`.
@@ -92,4 +93,4 @@ TEST_F(GlowDesktop, WithoutItsRendererThereIsNoScreen)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

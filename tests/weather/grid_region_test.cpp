@@ -1,11 +1,12 @@
 #include "weather/grid_region.h"
+#include "weather/layer.h"
 
 #include "platform/random.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 const QSize frame(200, 100);
@@ -95,4 +96,4 @@ TEST(GridRegion, JoinsRunsOfCellsAtMostTheBridgeApart)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,4 +1,5 @@
 #include "weather/landing_grid.h"
+#include "weather/layer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 
 #include <cmath>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 bool overlaps(const Bounds& a, const Bounds& b)
@@ -70,4 +71,4 @@ TEST(LandingGrid, PlacesBeyondThePanelCountAsItsEdgeCells)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -2,6 +2,7 @@
 #include "platform/x11/connection.h"
 #include "support/wait.h"
 #include "weather/falling.h"
+#include "weather/layer.h"
 #include "weather/painted_panel.h"
 #include "weather/panel_context.h"
 #include "weather/snow_renderer.h"
@@ -11,7 +12,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 constexpr QSize screen(1920, 1080);
@@ -129,4 +130,4 @@ TEST_F(PaintedPanelDesktop, ShowsWhatOpenGlDrewWithThePiecesWhereTheyAreNow)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

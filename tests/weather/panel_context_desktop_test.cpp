@@ -3,6 +3,7 @@
 #include "support/wait.h"
 #include "weather/falling.h"
 #include "weather/frame_presenter.h"
+#include "weather/layer.h"
 #include "weather/panel_context.h"
 #include "weather/snow_renderer.h"
 
@@ -10,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 constexpr QSize pixels(1920, 1080);
@@ -131,4 +132,4 @@ TEST_F(PanelContextDesktop, ChoosesHowThePanelsFramesAreShown)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

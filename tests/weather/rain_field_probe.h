@@ -1,11 +1,12 @@
 #pragma once
 
+#include "weather/layer.h"
 #include "weather/rain_field.h"
 
 #include <QRectF>
 #include <optional>
 
-namespace nivola {
+namespace nivola::weather {
 
 // Reaches into a rain field to set up exact situations.
 struct RainFieldProbe {
@@ -57,4 +58,4 @@ inline SnowLedge windowTop(std::uint32_t id, QRectF frame, double cornerRadius =
     return ledge;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

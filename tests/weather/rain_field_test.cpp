@@ -1,11 +1,12 @@
 #include "rain_field_probe.h"
+#include "weather/layer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 constexpr float frameTime = 1.0F / 60;
@@ -402,4 +403,4 @@ TEST(RainField, StrokesListEveryLineShapedThingInDrawingOrder)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,10 +1,11 @@
 #include "rain_field_probe.h"
+#include "weather/layer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 constexpr float frameTime = 1.0F / 60;
@@ -252,4 +253,4 @@ TEST(RainLightning, PulsesFlareAndDecayUntilHalfASecondAfterTheLast)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

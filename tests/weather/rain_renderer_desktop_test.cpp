@@ -1,10 +1,11 @@
 #include "gl_target.h"
 #include "rain_field_probe.h"
+#include "weather/layer.h"
 #include "weather/rain_renderer.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 constexpr int targetWidth = 400;
@@ -207,4 +208,4 @@ TEST(RainRenderer, ProgramsThatDoNotBuildGiveNoRenderer)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,7 @@
 #include "desktop_snow.h"
 #include "platform/desktop.h"
 #include "support/manual_clock.h"
+#include "weather/layer.h"
 #include "weather/rainfall.h"
 #include "weather/screen_spot.h"
 #include "weather/snow_screen.h"
@@ -8,7 +9,7 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 using test::sky;
@@ -53,4 +54,4 @@ TEST(RainfallDesktop, RainsOnAScreenAndFollowsItsSwitches)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

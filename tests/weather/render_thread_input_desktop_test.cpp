@@ -1,10 +1,11 @@
 #include "platform/pointer_reader.h"
 #include "support/x11_tools.h"
+#include "weather/layer.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -43,4 +44,4 @@ TEST(PointerReader, ReadsThePointerAndAWindowsFrameFromAnotherThread)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,3 +1,4 @@
+#include "weather/layer.h"
 #include "weather/sakura_field.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::weather {
 
 // Reaches into a field to set up exact situations: petals placed by hand.
 struct SakuraFieldProbe {
@@ -491,4 +492,4 @@ TEST_F(SakuraTest, FlyingPetalsShowTheirTurnAndTheirOwnOpacity)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,5 +1,6 @@
 #include "gl_target.h"
 #include "weather/blossom.h"
+#include "weather/layer.h"
 #include "weather/sakura_renderer.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 constexpr int targetWidth = 400;
@@ -208,4 +209,4 @@ TEST_F(SakuraRendererTest, BlossomDrawsItsFieldsPetalsThroughTheFrameSteps)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -3,6 +3,7 @@
 #include "platform/random.h"
 #include "platform/render_surface.h"
 #include "support/wait.h"
+#include "weather/layer.h"
 #include "weather/saver_snow.h"
 #include "weather/snow_loop.h"
 #include "weather/snowfall.h"
@@ -11,7 +12,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 TEST(SaverSnow, SnowsDenselyOverAWholeScreen)
@@ -43,4 +44,4 @@ TEST(SaverSnow, SnowsDenselyOverAWholeScreen)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

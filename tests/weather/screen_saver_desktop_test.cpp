@@ -3,6 +3,7 @@
 #include "support/private_bus.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
+#include "weather/layer.h"
 
 #include "core/app_settings.h"
 #include "platform/clock.h"
@@ -29,7 +30,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -340,6 +341,6 @@ TEST_F(ScreenSaverDesktop, ItWaitsTheChosenMinuteOfIdle)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather
 
 #include "screen_saver_desktop_test.moc"

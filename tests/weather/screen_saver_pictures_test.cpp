@@ -1,9 +1,10 @@
+#include "weather/layer.h"
 #include "weather/screen_saver.h"
 
 #include <QImageReader>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -27,4 +28,4 @@ TEST(ScreenSaverPictures, listsAllFourInOrderAndEachDecodes)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -3,6 +3,7 @@
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
 #include "support/wait.h"
+#include "weather/layer.h"
 
 #include "core/app_settings.h"
 #include "platform/defaults.h"
@@ -22,7 +23,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -384,4 +385,4 @@ TEST(SaverPicture, APictureFillsTheScreenKeepingItsProportionsAndABrokenFileRead
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -4,6 +4,7 @@
 #include "platform/root_windows.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
+#include "weather/layer.h"
 
 #include "core/app_settings.h"
 #include "platform/clock.h"
@@ -28,7 +29,7 @@
 #include <numeric>
 #include <unistd.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -403,4 +404,4 @@ TEST_F(WeatherDesktop, NeitherABusyMachineNorAStoppedProcessIsAStall)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

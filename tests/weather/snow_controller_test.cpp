@@ -1,6 +1,7 @@
 #include "controller_fakes.h"
 #include "core/core_fixtures.h"
 #include "support/manual_compositor.h"
+#include "weather/layer.h"
 
 #include "platform/window_level.h"
 #include "weather/snow_controller.h"
@@ -8,7 +9,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -602,4 +603,4 @@ TEST_F(SnowControllerTest, TellsTheWindowsOnScreen)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

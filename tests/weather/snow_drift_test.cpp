@@ -1,3 +1,4 @@
+#include "weather/layer.h"
 #include "weather/snow_drift.h"
 
 #include "platform/random.h"
@@ -6,7 +7,7 @@
 
 #include <numeric>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 class SnowDriftTest : public ::testing::Test {
@@ -256,4 +257,4 @@ TEST_F(SnowDriftTest, TheDrawnShapeSmoothsTheHeightsOverTheBed)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

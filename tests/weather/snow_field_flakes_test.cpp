@@ -1,5 +1,6 @@
 #include "core/saved_mirrors.h"
 #include "snow_field_probe.h"
+#include "weather/layer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 #include <cstring>
 #include <numeric>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 constexpr float frameTime = 1.0F / 60;
@@ -387,4 +388,4 @@ TEST(SnowFieldFlakes, TheRendererGetsItsFrameConstants)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

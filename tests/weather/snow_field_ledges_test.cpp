@@ -1,4 +1,5 @@
 #include "snow_field_probe.h"
+#include "weather/layer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 #include <numbers>
 #include <numeric>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 constexpr float frameTime = 1.0F / 60;
@@ -381,4 +382,4 @@ TEST_F(LedgesTest, LandingsOnAVanishedWindowStayValid)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

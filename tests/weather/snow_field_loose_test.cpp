@@ -1,4 +1,5 @@
 #include "snow_field_probe.h"
+#include "weather/layer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 #include <cmath>
 #include <numeric>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 constexpr float frameTime = 1.0F / 60;
@@ -330,4 +331,4 @@ TEST_F(LooseSnowTest, SpritesCarryGrainsThenPuffs)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

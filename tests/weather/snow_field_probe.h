@@ -1,12 +1,13 @@
 #pragma once
 
+#include "weather/layer.h"
 #include "weather/snow_field.h"
 
 #include <QRectF>
 #include <limits>
 #include <numeric>
 
-namespace nivola {
+namespace nivola::weather {
 
 // Reaches into a field to set up exact situations: flakes and loose snow placed by hand.
 struct SnowFieldProbe {
@@ -98,4 +99,4 @@ inline SnowFlake straightFlake(const SnowField& field, float x, float top, float
     return flake;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,4 +1,5 @@
 #include "core/saved_mirrors.h"
+#include "weather/layer.h"
 #include "weather/snow_field.h"
 #include "weather/snowball_feed.h"
 
@@ -8,7 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 constexpr float frameTime = 1.0F / 60;
@@ -268,4 +269,4 @@ TEST(SnowFieldSoak, StaysSoundThroughSimulatedHours)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,12 +1,13 @@
 #include "platform/coordinate_space.h"
 #include "platform/window_level.h"
 #include "platform/window_list.h"
+#include "weather/layer.h"
 #include "weather/listed.h"
 #include "weather/snow_ledges.h"
 
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 // One 1920x1080 screen at scale 1: root pixels are points, y flips at 1080.
@@ -210,4 +211,4 @@ TEST(CoversScreen, AWindowThatFillsTheScreenUpToTheTopBar)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

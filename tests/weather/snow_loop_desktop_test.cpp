@@ -2,6 +2,7 @@
 #include "platform/render_surface.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
+#include "weather/layer.h"
 #include "weather/snow_loop.h"
 #include "weather/snow_renderer.h"
 
@@ -11,7 +12,7 @@
 #include <future>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -171,4 +172,4 @@ TEST_F(SnowLoopDesktop, PausesAndEndsItsThreadBeforeTheWeatherGoes)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,6 +1,7 @@
 #include "gl_target.h"
 #include "snow_field_probe.h"
 #include "weather/flake_painter.h"
+#include "weather/layer.h"
 #include "weather/snow_renderer.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 constexpr int targetWidth = 400;
@@ -369,4 +370,4 @@ TEST(SnowRenderer, ProgramsThatDoNotBuildMeanNoRenderer)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

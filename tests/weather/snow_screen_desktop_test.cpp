@@ -7,6 +7,7 @@
 #include "support/wait.h"
 #include "support/x11_tools.h"
 #include "weather/frame_rate.h"
+#include "weather/layer.h"
 #include "weather/screen_spot.h"
 #include "weather/snow_screen.h"
 #include "weather/weather_levels.h"
@@ -18,7 +19,7 @@
 #include <array>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -317,4 +318,4 @@ TEST_F(SnowScreenDesktop, CoversItsScreenAtTheScreensRates)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,10 +1,11 @@
+#include "weather/layer.h"
 #include "weather/snowball_feed.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 // A second screen to the right of the first, 1920 x 1080 points.
@@ -168,4 +169,4 @@ TEST(SnowballFeed, RenderThreadsAndTheDeskShareItSafely)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,10 +1,11 @@
 #include "platform/software_renderer.h"
+#include "weather/layer.h"
 
 #include <QByteArray>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 // Restores an environment variable when it goes.
@@ -46,4 +47,4 @@ TEST(SoftwareRenderer, UsesTwoThreadsUnlessTheUserChose)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,4 +1,5 @@
 #include "starfall_field_probe.h"
+#include "weather/layer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 constexpr float frameTime = 1.0F / 60;
@@ -345,4 +346,4 @@ TEST(StarfallFieldMeteors, StreaksGrowFadeInAndOutAndGlintsFollowTheirSparks)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "weather/layer.h"
 #include "weather/starfall_field.h"
 
 #include <QRectF>
 #include <limits>
 
-namespace nivola {
+namespace nivola::weather {
 
 // Reaches into a starfall field to set up exact situations: meteors, stars and sparks placed
 // by hand, meteors launched and bursts set off at will.
@@ -59,4 +60,4 @@ inline StarfallField::Star fallingStar(Vec2 position, float fall = 30)
     return star;
 }
 
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,5 +1,6 @@
 #include "gl_target.h"
 #include "starfall_field_probe.h"
+#include "weather/layer.h"
 #include "weather/starfall_renderer.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 #include <numbers>
 #include <string>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 constexpr int targetWidth = 400;
@@ -206,4 +207,4 @@ TEST_F(StarfallRendererTest, AFieldIsDrawnAsItsStarsSparksAndMeteorsShowThem)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

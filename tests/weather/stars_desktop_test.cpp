@@ -2,6 +2,7 @@
 #include "platform/desktop.h"
 #include "support/manual_clock.h"
 #include "support/wait.h"
+#include "weather/layer.h"
 #include "weather/screen_spot.h"
 #include "weather/snow_screen.h"
 #include "weather/stars.h"
@@ -9,7 +10,7 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 class StarsDesktop : public ::testing::Test {
@@ -72,4 +73,4 @@ TEST_F(StarsDesktop, NoRendererMeansNoStarfall)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -1,3 +1,4 @@
+#include "support/layer.h"
 #include "weather/random_weather.h"
 #include "weather/season_weather.h"
 

@@ -1,3 +1,4 @@
+#include "weather/layer.h"
 #include "weather/leaving_windows.h"
 #include "weather/power_policy.h"
 #include "weather/tick_interval.h"
@@ -5,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 TEST(PowerPolicy, SavingHalvesTheSnowAndRulesOutSmoothMotion)
@@ -78,4 +79,4 @@ TEST(LeavingWindows, AWindowFadingOutLeavesForASecond)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

@@ -2,6 +2,7 @@
 #include "desktop_snow.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
+#include "weather/layer.h"
 
 #include "core/app_settings.h"
 #include "platform/clock.h"
@@ -17,7 +18,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::weather {
 namespace {
 
 // A minute of weather, which a machine drawing slowly in software stretches.
@@ -156,4 +157,4 @@ TEST_F(WeathersDesktop, TheRainbowComesWithTheRainWhenSwitchedOn)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::weather

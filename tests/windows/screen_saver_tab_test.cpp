@@ -14,6 +14,7 @@
 #include "support/qt_printers.h"
 #include "support/wait.h"
 #include "weather/screen_saver.h"
+#include "windows/layer.h"
 #include "windows/screen_saver_tab.h"
 #include "windows/try_button.h"
 
@@ -24,7 +25,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
-namespace nivola {
+namespace nivola::windows {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -321,4 +322,4 @@ TEST_F(ScreenSaverTabTest, WithoutTheDesktopsSettingsTheWarningHasNoButton)
 }
 
 } // namespace
-} // namespace nivola
+} // namespace nivola::windows

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "app/layer.h"
+
 #include <QImage>
 #include <functional>
 
 // What the program's shell calls on the placed decorations and their picker, filled by the
 // decorations' own layer (app/desk_decorations.h). GUI thread only.
 
-namespace nivola {
+namespace nivola::app {
 
 // The decorations placed on the desktop.
 class DeskDecorations {
@@ -35,4 +37,4 @@ public:
     virtual QImage icon() const = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,12 +1,19 @@
 #pragma once
 
+#include "app/layer.h"
+
 // What the program's shell calls on the desk snow world: its exchange with the weather, its
 // snowman fight and its Christmas trees. GUI thread only.
 
-namespace nivola {
-
-class SnowballFeed;
+namespace nivola::fight {
 class SnowmanFight;
+} // namespace nivola::fight
+
+namespace nivola::weather {
+class SnowballFeed;
+} // namespace nivola::weather
+
+namespace nivola::app {
 
 // The Christmas trees as the shell grows them.
 class TreeGrowing {
@@ -32,4 +39,4 @@ public:
     virtual TreeGrowing& trees() = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::app

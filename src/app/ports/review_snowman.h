@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/layer.h"
+
 #include <QString>
 
-namespace nivola {
+namespace nivola::app {
 
 // The snowman that walks in to ask for a review, as the launch and its timer call it. GUI
 // thread only.
@@ -17,4 +19,4 @@ public:
     virtual void ask(const QString& reason, bool strict, double delay) = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::app

@@ -1,12 +1,14 @@
 #include "kit/figure/alpha_blur.h"
 
+#include "kit/layer.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <utility>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -254,4 +256,4 @@ void AlphaBlur::blurBoxes(std::vector<std::uint8_t>& mask, int width, int height
     std::swap(mask, other);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
 
-namespace nivola {
+namespace nivola::kit {
 
 // A Gaussian blur of a coverage mask, made of three box blurs in each direction. Wide blurs run
 // on a copy reduced by a power of two each way and are enlarged back, which stays within a few
@@ -29,4 +31,4 @@ private:
     int m_step = 1; // mask pixels per blurred pixel, each way
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -3,6 +3,7 @@
 #include "kit/figure/alpha_blur.h"
 #include "kit/figure/gradient_raster.h"
 #include "kit/figure/nested_radial_gradient.h"
+#include "kit/layer.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -15,7 +16,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -443,4 +444,4 @@ QImage Canvas::takeImage()
     return std::move(*m_layers.back().image);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

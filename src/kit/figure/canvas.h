@@ -2,6 +2,7 @@
 
 #include "kit/figure/figure_path.h"
 #include "kit/figure/gradient.h"
+#include "kit/layer.h"
 
 #include <QColor>
 #include <QImage>
@@ -17,7 +18,7 @@ class QPainter;
 class QPen;
 class QString;
 
-namespace nivola {
+namespace nivola::kit {
 
 enum class FillRule { nonZero, evenOdd };
 
@@ -158,4 +159,4 @@ private:
     std::vector<Layer> m_layers;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,9 +1,11 @@
 #include "kit/figure/emitter_layer.h"
 
+#include "kit/layer.h"
+
 #include <QPainter>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -173,4 +175,4 @@ void EmitterLayer::drawMore(QPainter& painter, const QTransform& toCanvas) const
     painter.setOpacity(opacity);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

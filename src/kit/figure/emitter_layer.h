@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/figure/layer.h"
+#include "kit/layer.h"
 #include "platform/random.h"
 
 #include <QColor>
@@ -10,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace nivola {
+namespace nivola::kit {
 
 // One kind of particle an emitter gives off: lengths in points, times in seconds, angles in
 // radians, y up. A value's range spreads each particle's value evenly over value ± range.
@@ -107,4 +108,4 @@ private:
     QRectF m_extent; // of the particles, as of the last step
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,11 +1,13 @@
 #include "kit/figure/figure_path.h"
 
+#include "kit/layer.h"
+
 #include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -163,4 +165,4 @@ FigurePath FigurePath::strokedOutline(double width, Qt::PenCapStyle cap, Qt::Pen
     return outline;
 }
 
-} // namespace nivola
+} // namespace nivola::kit

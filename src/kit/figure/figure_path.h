@@ -1,11 +1,13 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <initializer_list>
 
-namespace nivola {
+namespace nivola::kit {
 
 // A path in a canvas's y-up points. Angles are radians counter-clockwise from +x; an arc is
 // anticlockwise when its angle increases. Rectangles are given by their lower-left corner.
@@ -48,4 +50,4 @@ private:
     QPainterPath m_path;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

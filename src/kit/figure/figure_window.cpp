@@ -1,13 +1,14 @@
 #include "kit/figure/figure_window.h"
 
 #include "kit/figure/layer_tree.h"
+#include "kit/layer.h"
 #include "platform/coordinate_space.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::kit {
 
 FigureWindow::FigureWindow(LayerTree& tree, const Services& services, int level)
     : m_tree(tree)
@@ -108,4 +109,4 @@ void FigureWindow::applyDrawnRegion()
     m_control.setDrawnRegion(drawn);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "kit/layer.h"
 #include "platform/figure_window_control.h"
 
 #include <QPainterPath>
 #include <QRasterWindow>
 
-namespace nivola {
-
+namespace nivola::platform {
 class Clock;
 class Compositor;
 class CoordinateSpace;
-class LayerTree;
 class WindowLevels;
+} // namespace nivola::platform
+
+namespace nivola::kit {
+
+class LayerTree;
 
 // The desk window one figure stands in: translucent, passing the pointer through everywhere
 // but its input shape, as large as its layer tree's canvas and painted from that tree. The
@@ -66,4 +70,4 @@ private:
     QPainterPath m_cutOut; // canvas points, y up
 };
 
-} // namespace nivola
+} // namespace nivola::kit

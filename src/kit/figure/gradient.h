@@ -1,10 +1,12 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QColor>
 #include <QPointF>
 #include <vector>
 
-namespace nivola {
+namespace nivola::kit {
 
 // One colour of a gradient at its location from 0 (start) to 1 (end).
 struct ColourStop {
@@ -32,4 +34,4 @@ struct RadialGradient {
     double endRadius = 0;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

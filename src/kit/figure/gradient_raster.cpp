@@ -1,5 +1,7 @@
 #include "kit/figure/gradient_raster.h"
 
+#include "kit/layer.h"
+
 #include <QImage>
 #include <QTransform>
 #include <algorithm>
@@ -8,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -165,4 +167,4 @@ void GradientRaster::paint(QImage& image, const QTransform& pixelToUser, const R
     });
 }
 
-} // namespace nivola
+} // namespace nivola::kit

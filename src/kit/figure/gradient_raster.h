@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/figure/gradient.h"
+#include "kit/layer.h"
 
 #include <QRgb>
 #include <array>
@@ -8,7 +9,7 @@
 class QImage;
 class QTransform;
 
-namespace nivola {
+namespace nivola::kit {
 
 // The stops as a gradient reads them: those with a finite location, clamped to 0…1, in order of
 // location (stops at one location keep the order they were given in).
@@ -39,4 +40,4 @@ private:
     bool m_afterEnd;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

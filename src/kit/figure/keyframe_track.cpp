@@ -1,9 +1,11 @@
 #include "kit/figure/keyframe_track.h"
 
+#include "kit/layer.h"
+
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::kit {
 
 std::optional<double> KeyframeTrack::value(double now) const
 {
@@ -34,4 +36,4 @@ std::optional<double> KeyframeTrack::value(double now) const
     return values[i] + (values[i + 1] - values[i]) * curve.progress(within);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

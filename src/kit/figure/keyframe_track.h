@@ -1,12 +1,13 @@
 #pragma once
 
 #include "kit/figure/timing_curve.h"
+#include "kit/layer.h"
 
 #include <limits>
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::kit {
 
 // One number of a figure (an opacity, an angle, a scale) moving through `values` over
 // `duration` seconds of the clock, read by the owner's tick. Key times are shares of the
@@ -31,4 +32,4 @@ struct KeyframeTrack {
     std::optional<double> value(double now) const;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

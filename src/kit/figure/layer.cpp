@@ -1,9 +1,11 @@
 #include "kit/figure/layer.h"
 
+#include "kit/layer.h"
+
 #include <QPainter>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -234,4 +236,4 @@ void Layer::paint(QPainter& painter, const QRegion& area) const
     }
 }
 
-} // namespace nivola
+} // namespace nivola::kit

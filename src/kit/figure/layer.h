@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/layer.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointF>
@@ -12,7 +14,7 @@
 
 class QPainter;
 
-namespace nivola {
+namespace nivola::kit {
 
 // One layer of a figure: a rectangle in points, y up, that shows a picture, a background and a
 // border, and holds sublayers drawn over it in order. Its `bounds` are its own coordinates; it
@@ -136,4 +138,4 @@ private:
     bool m_sublayerChanged = false;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,10 +1,12 @@
 #include "kit/figure/layer_tree.h"
 
+#include "kit/layer.h"
+
 #include <QPainter>
 #include <cmath>
 #include <utility>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -69,4 +71,4 @@ void LayerTree::refresh()
     m_root.refresh(toCanvas, 1.0, false, m_pending);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/figure/layer.h"
+#include "kit/layer.h"
 
 #include <QImage>
 #include <QRegion>
@@ -8,7 +9,7 @@
 
 class QPainter;
 
-namespace nivola {
+namespace nivola::kit {
 
 // A figure's layers and the canvas they are painted on: the root layer's bounds, in points with
 // y up, shown on a canvas (a window, an image) of their size with y down. The owner changes the
@@ -46,4 +47,4 @@ private:
     QRegion m_pending; // changes seen by a paint but not yet taken
 };
 
-} // namespace nivola
+} // namespace nivola::kit

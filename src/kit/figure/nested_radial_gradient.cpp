@@ -1,12 +1,13 @@
 #include "kit/figure/nested_radial_gradient.h"
 
 #include "kit/figure/gradient_raster.h"
+#include "kit/layer.h"
 
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -79,4 +80,4 @@ QPainterPath NestedRadialGradient::area(const QPolygonF& canvas) const
     return area;
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/figure/gradient.h"
+#include "kit/layer.h"
 
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -8,7 +9,7 @@
 
 class QPolygonF;
 
-namespace nivola {
+namespace nivola::kit {
 
 // A radial gradient one of whose circles holds the other, drawn by Qt's own focal gradient: the
 // same colour at each pixel as GradientRaster gives it, at a fraction of the cost. Its circles
@@ -41,4 +42,4 @@ private:
     bool m_paintsOutside; // beyond the outer circle
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,9 +1,11 @@
 #include "kit/figure/rgb.h"
 
+#include "kit/layer.h"
+
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -19,4 +21,4 @@ QColor rgb(double red, double green, double blue, double alpha)
     return QColor::fromRgbF(unit(red), unit(green), unit(blue), unit(alpha));
 }
 
-} // namespace nivola
+} // namespace nivola::kit

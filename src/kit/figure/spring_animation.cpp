@@ -1,6 +1,8 @@
 #include "kit/figure/spring_animation.h"
 
-namespace nivola {
+#include "kit/layer.h"
+
+namespace nivola::kit {
 
 SpringAnimation::SpringAnimation(double from, double to, double beginTime, const Physics& physics)
     : m_spring(Spring::physical(physics.mass, physics.stiffness, physics.damping, from))
@@ -23,4 +25,4 @@ std::optional<double> SpringAnimation::value(double now)
     return m_spring.value();
 }
 
-} // namespace nivola
+} // namespace nivola::kit

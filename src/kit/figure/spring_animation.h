@@ -1,10 +1,11 @@
 #pragma once
 
+#include "kit/layer.h"
 #include "kit/spring.h"
 
 #include <optional>
 
-namespace nivola {
+namespace nivola::kit {
 
 // One number of a figure springing from `from` to `to`, played on the clock from `beginTime`
 // for the spring's settling time, after which the layer shows its own value again. Read once
@@ -32,4 +33,4 @@ private:
     double m_steppedTo; // the clock time the spring has been stepped to
 };
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,9 +1,11 @@
 #include "kit/figure/timing_curve.h"
 
+#include "kit/layer.h"
+
 #include <algorithm>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::kit {
 
 namespace {
 
@@ -64,4 +66,4 @@ double TimingCurve::progress(double time) const
     return bezier(m_y1, m_y2, t);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

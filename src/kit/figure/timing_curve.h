@@ -1,6 +1,8 @@
 #pragma once
 
-namespace nivola {
+#include "kit/layer.h"
+
+namespace nivola::kit {
 
 // How an animation moves through one stretch of its time: a cubic curve from (0, 0) to (1, 1)
 // through two control points, mapping the share of the time gone to the share of the way gone.
@@ -25,4 +27,4 @@ private:
     double m_y2 = 1.0;
 };
 
-} // namespace nivola
+} // namespace nivola::kit

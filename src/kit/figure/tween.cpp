@@ -1,6 +1,8 @@
 #include "kit/figure/tween.h"
 
-namespace nivola {
+#include "kit/layer.h"
+
+namespace nivola::kit {
 
 double Tween::value(double now) const
 {
@@ -9,4 +11,4 @@ double Tween::value(double now) const
     return from + (to - from) * curve.progress((now - beginTime) / duration);
 }
 
-} // namespace nivola
+} // namespace nivola::kit

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "kit/figure/timing_curve.h"
+#include "kit/layer.h"
 
-namespace nivola {
+namespace nivola::kit {
 
 // One number of a figure moving from `from` to `to` over `duration` seconds of the clock from
 // `beginTime`, along `curve`; it holds `to` once done.
@@ -17,4 +18,4 @@ struct Tween {
     bool finished(double now) const { return now >= beginTime + duration; }
 };
 
-} // namespace nivola
+} // namespace nivola::kit

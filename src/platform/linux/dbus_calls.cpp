@@ -1,10 +1,12 @@
 #include "platform/linux/dbus_calls.h"
 
+#include "platform/layer.h"
+
 #include <QDBusPendingCallWatcher>
 #include <QPointer>
 #include <memory>
 
-namespace nivola {
+namespace nivola::platform {
 
 QDBusPendingCall callLater(QDBusConnection& bus, const QString& service, const QString& path, const QString& interface,
     const QString& method, const QVariantList& arguments, int timeoutMilliseconds)
@@ -63,4 +65,4 @@ void whenAnswered(const QDBusPendingCall& call, QObject* context, std::function<
         {call}, context, [done = std::move(done)](const std::vector<QDBusMessage>& replies) { done(replies.front()); });
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -10,7 +12,7 @@
 
 class QObject;
 
-namespace nivola {
+namespace nivola::platform {
 
 // The interface every object's properties are read and announced through.
 inline const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
@@ -36,4 +38,4 @@ void whenAllAnswered(
 // `context` is destroyed first.
 void whenAnswered(const QDBusPendingCall& call, QObject* context, std::function<void(const QDBusMessage&)> done);
 
-} // namespace nivola
+} // namespace nivola::platform

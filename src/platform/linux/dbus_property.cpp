@@ -1,9 +1,11 @@
 #include "platform/linux/dbus_property.h"
 
+#include "platform/layer.h"
+
 #include <QDBusMessage>
 #include <QDBusVariant>
 
-namespace nivola::dbus {
+namespace nivola::platform::dbus {
 
 using namespace Qt::StringLiterals;
 
@@ -23,4 +25,4 @@ std::optional<QVariant> property(const QDBusConnection& bus, const QString& serv
     return value.value<QDBusVariant>().variant();
 }
 
-} // namespace nivola::dbus
+} // namespace nivola::platform::dbus

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QDBusConnection>
 #include <QString>
 #include <QVariant>
 #include <optional>
 
-namespace nivola::dbus {
+namespace nivola::platform::dbus {
 
 // How long a question to a system service may take before the answer counts as missing.
 constexpr int replyTimeoutMs = 1000;
@@ -15,4 +17,4 @@ constexpr int replyTimeoutMs = 1000;
 std::optional<QVariant> property(const QDBusConnection& bus, const QString& service, const QString& path,
     const QString& interface, const QString& name);
 
-} // namespace nivola::dbus
+} // namespace nivola::platform::dbus

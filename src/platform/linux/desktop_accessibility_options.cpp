@@ -1,5 +1,6 @@
 #include "platform/linux/desktop_accessibility_options.h"
 
+#include "platform/layer.h"
 #include "platform/linux/dbus_calls.h"
 
 #include <QDBusVariant>
@@ -7,7 +8,7 @@
 #include <QStandardPaths>
 #include <cmath>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -117,4 +118,4 @@ std::optional<double> kdeAnimationFactor(QByteArrayView kdeglobals)
     return factor;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/accessibility_options.h"
+#include "platform/layer.h"
 
 #include <QByteArrayView>
 #include <QDBusConnection>
@@ -8,7 +9,7 @@
 #include <QString>
 #include <optional>
 
-namespace nivola {
+namespace nivola::platform {
 
 // The accessibility options of the Linux desktops, where they keep them:
 // - the settings portal (org.freedesktop.portal.Settings on the session bus), whose
@@ -43,4 +44,4 @@ private:
 // holds none or no number.
 std::optional<double> kdeAnimationFactor(QByteArrayView kdeglobals);
 
-} // namespace nivola
+} // namespace nivola::platform

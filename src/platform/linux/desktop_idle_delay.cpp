@@ -1,5 +1,6 @@
 #include "platform/linux/desktop_idle_delay.h"
 
+#include "platform/layer.h"
 #include "platform/linux/desktop_session.h"
 
 #include <QFileInfo>
@@ -7,7 +8,7 @@
 #include <QSettings>
 #include <limits>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -75,4 +76,4 @@ std::optional<int> desktopIdleDelaySeconds(const DesktopSession& session)
     return std::nullopt;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <optional>
 
-namespace nivola {
+namespace nivola::platform {
 
 struct DesktopSession;
 
@@ -13,4 +15,4 @@ struct DesktopSession;
 // desktops, or when the setting cannot be read. Blocking (up to about a second); any thread.
 std::optional<int> desktopIdleDelaySeconds(const DesktopSession& session);
 
-} // namespace nivola
+} // namespace nivola::platform

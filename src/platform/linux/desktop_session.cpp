@@ -1,9 +1,11 @@
 #include "platform/linux/desktop_session.h"
 
+#include "platform/layer.h"
+
 #include <QStandardPaths>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -37,4 +39,4 @@ QString DesktopSession::findProgram(const QString& name) const
     return path.isEmpty() ? QString() : QStandardPaths::findExecutable(name, path);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

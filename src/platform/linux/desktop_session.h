@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
-namespace nivola {
+namespace nivola::platform {
 
 // The desktops that share GNOME's settings and settings program, as DesktopSession names them.
 inline const QStringList gnomeFamily{QStringLiteral("gnome"), QStringLiteral("unity"), QStringLiteral("budgie")};
@@ -27,4 +29,4 @@ struct DesktopSession {
     QString findProgram(const QString& name) const;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

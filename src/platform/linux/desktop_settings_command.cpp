@@ -1,10 +1,11 @@
 #include "platform/linux/desktop_settings_command.h"
 
+#include "platform/layer.h"
 #include "platform/linux/desktop_session.h"
 
 #include <array>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -58,4 +59,4 @@ std::optional<QStringList> desktopSettingsCommand(const DesktopSession& session)
     return std::nullopt;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QStringList>
 #include <optional>
 
-namespace nivola {
+namespace nivola::platform {
 
 struct DesktopSession;
 
@@ -12,4 +14,4 @@ struct DesktopSession;
 // of all the desktops known; nothing when none is installed.
 std::optional<QStringList> desktopSettingsCommand(const DesktopSession& session);
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,5 +1,6 @@
 #include "platform/linux/freedesktop_notifications.h"
 
+#include "platform/layer.h"
 #include "platform/linux/dbus_calls.h"
 #include "platform/log.h"
 #include "platform/program_location.h"
@@ -7,7 +8,7 @@
 #include <QDBusError>
 #include <QVariantMap>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -43,4 +44,4 @@ DesktopNotifications& DesktopNotifications::session()
     return *notifications;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "platform/desktop_notifications.h"
+#include "platform/layer.h"
 
 #include <QDBusConnection>
 #include <QObject>
 
-namespace nivola {
+namespace nivola::platform {
 
 // Notifications through the freedesktop.org notification service (org.freedesktop.Notifications)
 // on a bus, the session bus for the program.
@@ -20,4 +21,4 @@ private:
     QObject m_replies; // the context the service's answers arrive in
 };
 
-} // namespace nivola
+} // namespace nivola::platform

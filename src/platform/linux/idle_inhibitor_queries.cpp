@@ -1,11 +1,12 @@
 #include "platform/linux/idle_inhibitor_queries.h"
 
+#include "platform/layer.h"
 #include "platform/linux/dbus_calls.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -70,4 +71,4 @@ std::optional<DesktopInhibitAnswer> desktopInhibitsIdle(const QDBusConnection& s
     return std::nullopt;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

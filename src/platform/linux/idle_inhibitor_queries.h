@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QDBusConnection>
 #include <optional>
 
-namespace nivola {
+namespace nivola::platform {
 
 // Blocking questions to the session's services whether some program keeps the display awake.
 // Each waits at most `idleInhibitTimeoutMs`; a missing service or a late answer counts as none.
@@ -23,4 +25,4 @@ struct DesktopInhibitAnswer {
 };
 std::optional<DesktopInhibitAnswer> desktopInhibitsIdle(const QDBusConnection& session);
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,6 +1,7 @@
 #include "platform/linux/plank_dock_items.h"
 
 #include "platform/clock.h"
+#include "platform/layer.h"
 #include "platform/linux/dbus_calls.h"
 
 #include <QDBusPendingCall>
@@ -9,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -194,4 +195,4 @@ std::map<QUrl, QRect> itemRects(const QRect& ledge, DockEdge edge, const std::ma
     return rects;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dock_watch.h"
+#include "platform/layer.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -10,7 +11,7 @@
 #include <map>
 #include <optional>
 
-namespace nivola {
+namespace nivola::platform {
 
 class Clock;
 
@@ -63,4 +64,4 @@ private:
 // as the items lie apart (at most as the ledge is thick).
 std::map<QUrl, QRect> itemRects(const QRect& ledge, DockEdge edge, const std::map<QUrl, QPoint>& points);
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,11 +1,13 @@
 #include "platform/linux/plank_dock_zoom.h"
 
+#include "platform/layer.h"
+
 #include <QProcess>
 #include <QTimer>
 #include <cmath>
 #include <map>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -109,4 +111,4 @@ std::optional<int> plankMagnifiedSize(QByteArrayView listing)
     return int(std::lround(*icon * *zoom / 100.0));
 }
 
-} // namespace nivola
+} // namespace nivola::platform

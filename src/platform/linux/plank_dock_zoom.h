@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QByteArrayView>
 #include <QDBusConnection>
 #include <QObject>
@@ -8,7 +10,7 @@
 
 class QProcess;
 
-namespace nivola {
+namespace nivola::platform {
 
 // How far plank magnifies its icons under the pointer, from the settings of its first dock in
 // dconf (path /net/launchpad/plank/docks/dock1/: zoom-enabled, zoom-percent, icon-size), read
@@ -47,4 +49,4 @@ private:
 // outside plank's own ranges.
 std::optional<int> plankMagnifiedSize(QByteArrayView listing);
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QString>
 #include <array>
 
-namespace nivola::power_profiles {
+namespace nivola::platform::power_profiles {
 
 // The power-profiles daemon on the system bus, under its current name and its older one.
 struct Service {
@@ -21,4 +23,4 @@ inline const QString activeProfile = QStringLiteral("ActiveProfile");
 // The active profile while the user asks the machine to save power.
 inline const QString powerSaver = QStringLiteral("power-saver");
 
-} // namespace nivola::power_profiles
+} // namespace nivola::platform::power_profiles

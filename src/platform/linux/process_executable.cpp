@@ -1,8 +1,10 @@
 #include "platform/linux/process_executable.h"
 
+#include "platform/layer.h"
+
 #include <QFileInfo>
 
-namespace nivola {
+namespace nivola::platform {
 
 QString processExecutable(int32_t pid)
 {
@@ -11,4 +13,4 @@ QString processExecutable(int32_t pid)
     return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,8 +1,10 @@
 #include "platform/linux/process_name.h"
 
+#include "platform/layer.h"
+
 #include <QFile>
 
-namespace nivola {
+namespace nivola::platform {
 
 namespace {
 
@@ -24,4 +26,4 @@ QString processName(int32_t pid)
     return QString::fromUtf8(name);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

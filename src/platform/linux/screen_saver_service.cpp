@@ -1,5 +1,6 @@
 #include "platform/linux/screen_saver_service.h"
 
+#include "platform/layer.h"
 #include "platform/linux/dbus_calls.h"
 #include "platform/log.h"
 
@@ -8,7 +9,7 @@
 #include <algorithm>
 #include <array>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -139,4 +140,4 @@ uint32_t ScreenSaverService::nextCookie()
     return m_lastCookie;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
@@ -9,7 +11,7 @@
 
 class QDBusServiceWatcher;
 
-namespace nivola {
+namespace nivola::platform {
 
 // The session's screen-saver service (org.freedesktop.ScreenSaver), answered by the program
 // itself where no other program does, so that the programs keeping the display awake through
@@ -56,4 +58,4 @@ private:
     std::map<uint32_t, QString> m_inhibitors; // cookie -> the caller's unique bus name
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,11 +1,12 @@
 #include "platform/linux/session_idle_system.h"
 
+#include "platform/layer.h"
 #include "platform/linux/desktop_idle_delay.h"
 #include "platform/linux/desktop_settings_command.h"
 #include "platform/linux/idle_inhibitor_queries.h"
 #include "platform/log.h"
 
-namespace nivola {
+namespace nivola::platform {
 
 namespace {
 
@@ -77,4 +78,4 @@ std::optional<QStringList> SessionIdleSystem::settingsCommand() const
     return desktopSettingsCommand(m_desktop);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

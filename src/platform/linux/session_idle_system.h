@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/idle_system.h"
+#include "platform/layer.h"
 #include "platform/linux/desktop_session.h"
 #include "platform/linux/screen_saver_service.h"
 #include "platform/x11/blanking_timeouts.h"
@@ -8,7 +9,7 @@
 #include <QDBusConnection>
 #include <functional>
 
-namespace nivola {
+namespace nivola::platform {
 
 // The desktop's idle handling as an X11 session shows it: the idle time and the server's own
 // blanking from X, the inhibitors from logind and the session's screen-saver service (answered
@@ -43,4 +44,4 @@ private:
     QByteArray m_askedLast; // which service the last question went to, for the log
 };
 
-} // namespace nivola
+} // namespace nivola::platform

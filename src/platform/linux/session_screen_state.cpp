@@ -1,6 +1,7 @@
 #include "platform/linux/session_screen_state.h"
 
 #include "platform/clock.h"
+#include "platform/layer.h"
 #include "platform/linux/dbus_calls.h"
 #include "platform/log.h"
 
@@ -8,7 +9,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -175,4 +176,4 @@ void SessionScreenState::checkDisplays()
     Q_EMIT displaysAsleepChanged(!powered);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

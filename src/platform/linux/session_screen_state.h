@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/layer.h"
 #include "platform/screen_state.h"
 
 #include <QDBusConnection>
@@ -8,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-namespace nivola {
+namespace nivola::platform {
 
 class Clock;
 class ClockTimer;
@@ -65,4 +66,4 @@ private:
     std::unique_ptr<ClockTimer> m_displayCheck;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

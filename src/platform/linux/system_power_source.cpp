@@ -1,5 +1,6 @@
 #include "platform/linux/system_power_source.h"
 
+#include "platform/layer.h"
 #include "platform/linux/dbus_calls.h"
 #include "platform/linux/dbus_property.h"
 #include "platform/linux/power_profiles.h"
@@ -9,7 +10,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -98,4 +99,4 @@ PowerSource& PowerSource::system()
     return *source;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/layer.h"
 #include "platform/power_source.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <optional>
 
-namespace nivola {
+namespace nivola::platform {
 
 // The power source as UPower reports it on the system bus (OnBattery and its changes, the
 // power-supplying devices), read from the kernel's power-supply folder when UPower does not
@@ -31,4 +32,4 @@ private:
     QString m_supplyFolder;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,5 +1,6 @@
 #include "platform/linux/system_power_state.h"
 
+#include "platform/layer.h"
 #include "platform/linux/dbus_calls.h"
 #include "platform/linux/power_profiles.h"
 #include "platform/linux/thermal.h"
@@ -8,7 +9,7 @@
 #include <QDBusVariant>
 #include <algorithm>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -70,4 +71,4 @@ void SystemPowerState::takeProfile(const QString& profile)
     Q_EMIT lowPowerModeChanged(saving);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/layer.h"
 #include "platform/linux/power_profiles.h"
 #include "platform/power_state.h"
 
@@ -7,7 +8,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-namespace nivola {
+namespace nivola::platform {
 
 // Low-power mode from power-profiles-daemon (its active profile is "power-saver"), the thermal state from the kernel's
 // thermal zones. Without the daemon the machine is not saving power.
@@ -32,4 +33,4 @@ private:
     bool m_lowPowerMode = false;
 };
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,11 +1,13 @@
 #include "platform/linux/thermal.h"
 
+#include "platform/layer.h"
+
 #include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <limits>
 
-namespace nivola {
+namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 
@@ -84,4 +86,4 @@ ThermalState readThermalState(const QString& folder)
     return hottest;
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/layer.h"
 #include "platform/power_state.h"
 
 #include <QString>
 #include <optional>
 #include <vector>
 
-namespace nivola {
+namespace nivola::platform {
 
 // One thermal zone of the kernel (/sys/class/thermal/thermal_zoneN): its temperature and its trip
 // points, in degrees Celsius.
@@ -31,4 +32,4 @@ ThermalState thermalStateOf(const ThermalZone& zone);
 // there are none. Zones that read a temperature outside -50..200 °C are left out as broken.
 ThermalState readThermalState(const QString& folder);
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,12 +1,13 @@
 #include "platform/x11/atoms.h"
 
+#include "platform/layer.h"
 #include "platform/x11/connection.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 namespace {
 
@@ -81,4 +82,4 @@ Atoms Atoms::intern(xcb_connection_t* connection)
     return atoms;
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <span>
 #include <vector>
 #include <xcb/xcb.h>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 // Interns `names` in one round trip, in their order; a name the server does not answer is
 // XCB_ATOM_NONE.
@@ -52,4 +54,4 @@ struct Atoms {
     static Atoms intern(xcb_connection_t* connection);
 };
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

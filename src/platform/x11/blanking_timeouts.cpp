@@ -1,12 +1,13 @@
 #include "platform/x11/blanking_timeouts.h"
 
+#include "platform/layer.h"
 #include "platform/x11/connection.h"
 
 #include <algorithm>
 #include <array>
 #include <xcb/dpms.h>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 namespace {
 
@@ -51,4 +52,4 @@ std::optional<BlankingTimeouts> blankingTimeouts()
     return times;
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

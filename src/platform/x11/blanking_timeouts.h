@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <optional>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 // When the X server itself blanks the screen, as `xset s` and `xset dpms` set it.
 struct BlankingTimeouts {
@@ -17,4 +19,4 @@ struct BlankingTimeouts {
 // X display.
 std::optional<BlankingTimeouts> blankingTimeouts();
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,8 +1,10 @@
 #include "platform/x11/client_state.h"
 
+#include "platform/layer.h"
+
 #include <limits>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 QRect visibleFrame(const ClientState& client, const QRect* frameWindow)
 {
@@ -77,4 +79,4 @@ ListedWindow listedWindow(
     return window;
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/layer.h"
 #include "platform/window_list.h"
 #include "platform/x11/properties.h"
 
@@ -9,7 +10,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 // Everything read about one managed client window, as the last events left it.
 struct ClientState {
@@ -60,4 +61,4 @@ bool ownedByThisProcess(const ClientState& client, const Ownership& ownership);
 ListedWindow listedWindow(
     const ClientState& client, const QRect& frame, std::optional<uint32_t> currentDesktop, const Ownership& ownership);
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,10 +1,11 @@
 #include "platform/x11/connection.h"
 
+#include "platform/layer.h"
 #include "platform/log.h"
 
 #include <QGuiApplication>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 xcb_connection_t* connection()
 {
@@ -40,4 +41,4 @@ std::optional<PrivateConnection> openPrivateConnection(const char* purpose)
     return PrivateConnection{std::move(own), screen, root};
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <xcb/xcb.h>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 // The application's X connection, or null when the program does not run on X11 (offscreen
 // tests, Wayland).
@@ -38,4 +40,4 @@ struct PrivateConnection {
 // then says so, naming `purpose` ("the pointer").
 std::optional<PrivateConnection> openPrivateConnection(const char* purpose);
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,5 +1,6 @@
 #include "platform/x11/desktop_watch.h"
 
+#include "platform/layer.h"
 #include "platform/log.h"
 #include "platform/x11/connection.h"
 
@@ -13,7 +14,7 @@
 #include <xcb/shape.h>
 #include <xcb/xfixes.h>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 namespace {
 
@@ -732,4 +733,4 @@ void DesktopWatch::setFrame(Tracked& tracked, xcb_window_t frame)
     m_stackChanged = true;
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

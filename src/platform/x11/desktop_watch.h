@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/layer.h"
 #include "platform/x11/atoms.h"
 #include "platform/x11/client_state.h"
 #include "platform/x11/connection.h"
@@ -14,7 +15,7 @@
 
 class QSocketNotifier;
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 // The desktop as the window manager keeps it: its managed clients with their properties and
 // geometry, the root window's stacking, the active window and the current desktop; and whether
@@ -132,4 +133,4 @@ private:
     bool m_processing = false;
 };
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

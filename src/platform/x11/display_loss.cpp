@@ -1,5 +1,6 @@
 #include "platform/display_loss.h"
 
+#include "platform/layer.h"
 #include "platform/log.h"
 #include "platform/x11/connection.h"
 
@@ -24,7 +25,7 @@
 // display's layout that extensions rely on). The GUI thread ends the program there; any other
 // thread stays there until it has.
 
-namespace nivola::DisplayLoss {
+namespace nivola::platform::DisplayLoss {
 
 namespace {
 
@@ -163,4 +164,4 @@ void watch(QGuiApplication& app)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { quitting.store(true, std::memory_order_release); });
 }
 
-} // namespace nivola::DisplayLoss
+} // namespace nivola::platform::DisplayLoss

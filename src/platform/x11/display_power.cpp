@@ -1,10 +1,11 @@
 #include "platform/x11/display_power.h"
 
+#include "platform/layer.h"
 #include "platform/x11/connection.h"
 
 #include <xcb/dpms.h>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 bool displaysPoweredOn()
 {
@@ -18,4 +19,4 @@ bool displaysPoweredOn()
     return !info || !info->state || info->power_level == XCB_DPMS_DPMS_MODE_ON;
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

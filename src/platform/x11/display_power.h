@@ -1,9 +1,11 @@
 #pragma once
 
-namespace nivola::x11 {
+#include "platform/layer.h"
+
+namespace nivola::platform::x11 {
 
 // Whether the displays are powered on (DPMS, asked of the application's X connection); true where
 // the server has no DPMS, has it switched off, or there is no X display.
 bool displaysPoweredOn();
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,8 +1,10 @@
 #include "platform/x11/dock_ledge.h"
 
+#include "platform/layer.h"
+
 #include <algorithm>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 namespace {
 
@@ -78,4 +80,4 @@ DockLedgeReading readDockLedge(const QRect& window, const std::optional<std::vec
     return reading;
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "platform/dock_watch.h"
+#include "platform/layer.h"
 #include "platform/x11/properties.h"
 
 #include <QRect>
 #include <optional>
 #include <vector>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 // Where a dock's ledge is, from what the dock window tells.
 struct DockLedgeReading {
@@ -28,4 +29,4 @@ struct DockLedgeReading {
 DockLedgeReading readDockLedge(const QRect& window, const std::optional<std::vector<QRect>>& inputRegion,
     const std::optional<Strut>& strut, const QRect& desktop, const QRect& screen, bool hidden);
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,10 +1,11 @@
 #include "platform/x11/idle_time.h"
 
+#include "platform/layer.h"
 #include "platform/x11/connection.h"
 
 #include <xcb/screensaver.h>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 std::optional<double> idleSeconds()
 {
@@ -21,4 +22,4 @@ std::optional<double> idleSeconds()
     return info->ms_since_user_input / 1000.0;
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

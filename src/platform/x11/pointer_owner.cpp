@@ -1,12 +1,13 @@
 #include "platform/x11/pointer_owner.h"
 
+#include "platform/layer.h"
 #include "platform/x11/connection.h"
 
 #include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 bool pointerOutsideOwnWindows()
 {
@@ -25,4 +26,4 @@ bool pointerOutsideOwnWindows()
     });
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,9 +1,11 @@
 #pragma once
 
-namespace nivola::x11 {
+#include "platform/layer.h"
+
+namespace nivola::platform::x11 {
 
 // Whether the pointer stands over none of the program's own top-level windows (over another
 // program's window or the desktop). False without a display.
 bool pointerOutsideOwnWindows();
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,9 +1,11 @@
 #include "platform/x11/properties.h"
 
+#include "platform/layer.h"
+
 #include <cstring>
 #include <limits>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 namespace {
 
@@ -120,4 +122,4 @@ std::optional<uint32_t> readWmState(const PropertyValue& value, xcb_atom_t wmSta
     return readCardinal(value, wmStateType);
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

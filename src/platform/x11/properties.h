@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -7,7 +9,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 // Typed readers of window properties. Another client writes these, so each reader checks the
 // type, the format and the length, and a property that does not have the expected form reads as
@@ -64,4 +66,4 @@ std::optional<Strut> readStrut(const PropertyValue& value);
 constexpr uint32_t iconicState = 3;
 std::optional<uint32_t> readWmState(const PropertyValue& value, xcb_atom_t wmStateType);
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,10 +1,11 @@
 #include "platform/x11/randr_monitors.h"
 
+#include "platform/layer.h"
 #include "platform/x11/connection.h"
 
 #include <xcb/randr.h>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 namespace {
 
@@ -100,4 +101,4 @@ std::vector<Monitor> randrMonitors(xcb_connection_t* c, xcb_window_t root)
     return connectedOutputs(c, root, edid);
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

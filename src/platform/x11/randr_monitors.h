@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QByteArray>
 #include <QString>
 #include <vector>
 #include <xcb/xcb.h>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 // One monitor as RandR knows it: its name, which is the name Qt gives its screen, and the
 // EDID its display sent (empty when none did, as under Xvfb).
@@ -18,4 +20,4 @@ struct Monitor {
 // of its first output that has one. Empty without RandR.
 std::vector<Monitor> randrMonitors(xcb_connection_t* connection, xcb_window_t root);
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,4 +1,5 @@
 #include "platform/button_presses.h"
+#include "platform/layer.h"
 
 #include "platform/log.h"
 #include "platform/x11/connection.h"
@@ -6,7 +7,7 @@
 #include <QSocketNotifier>
 #include <xcb/xinput.h>
 
-namespace nivola {
+namespace nivola::platform {
 
 namespace {
 
@@ -93,4 +94,4 @@ std::unique_ptr<ButtonPresses> ButtonPresses::watch()
     return std::make_unique<RawButtonPresses>(std::move(*opened), input->major_opcode);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

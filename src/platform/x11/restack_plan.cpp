@@ -1,11 +1,12 @@
 #include "platform/x11/restack_plan.h"
 
+#include "platform/layer.h"
 #include "platform/window_level.h"
 
 #include <algorithm>
 #include <optional>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 namespace {
 
@@ -101,4 +102,4 @@ std::vector<Restack> planRestack(std::vector<StackEntry> stack)
     return moves;
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <cstdint>
 #include <vector>
 #include <xcb/xcb.h>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 // One child of the root window, as the restacking of the program's own windows sees it.
 struct StackEntry {
@@ -35,4 +37,4 @@ struct Restack {
 // placed before it is shown appears in its place.
 std::vector<Restack> planRestack(std::vector<StackEntry> stack);
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,8 +1,10 @@
 #include "platform/x11/root_stack.h"
 
+#include "platform/layer.h"
+
 #include <algorithm>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 void RootStack::reset(std::vector<RootChild> bottomToTop)
 {
@@ -64,4 +66,4 @@ int RootStack::indexOf(xcb_window_t window) const
     return it == m_children.end() ? -1 : int(it - m_children.begin());
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/layer.h"
+
 #include <QRect>
 #include <vector>
 #include <xcb/xcb.h>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 // One child of the root window: a window manager's frame, an override-redirect window, or a client
 // of a window manager that does not reparent.
@@ -38,4 +40,4 @@ private:
     std::vector<RootChild> m_children;
 };
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

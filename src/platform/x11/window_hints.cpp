@@ -1,5 +1,6 @@
 #include "platform/window_hints.h"
 
+#include "platform/layer.h"
 #include "platform/x11/atoms.h"
 #include "platform/x11/connection.h"
 
@@ -9,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-namespace nivola {
+namespace nivola::platform {
 
 namespace {
 
@@ -153,4 +154,4 @@ void setSkipTaskbar(QWindow& window, bool skip)
     xcb_flush(c);
 }
 
-} // namespace nivola
+} // namespace nivola::platform

@@ -1,8 +1,9 @@
 #include "platform/x11/x11_compositor.h"
 
+#include "platform/layer.h"
 #include "platform/x11/desktop_watch.h"
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 X11Compositor::X11Compositor(DesktopWatch& watch, QObject* parent)
     : Compositor(parent)
@@ -16,4 +17,4 @@ bool X11Compositor::active() const
     return m_watch.compositorActive();
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/compositor.h"
+#include "platform/layer.h"
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 class DesktopWatch;
 
@@ -19,4 +20,4 @@ private:
     DesktopWatch& m_watch;
 };
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

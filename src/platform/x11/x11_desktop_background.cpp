@@ -1,5 +1,6 @@
 #include "platform/x11/x11_desktop_background.h"
 
+#include "platform/layer.h"
 #include "platform/log.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/desktop_watch.h"
@@ -11,7 +12,7 @@
 #include <array>
 #include <cstring>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 namespace {
 
@@ -177,4 +178,4 @@ QImage X11DesktopBackground::readPicture() const
     return tiled(picture, m_rootArea.size());
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

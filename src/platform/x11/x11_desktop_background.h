@@ -1,11 +1,12 @@
 #pragma once
 
 #include "platform/desktop_background.h"
+#include "platform/layer.h"
 
 #include <optional>
 #include <vector>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 class DesktopWatch;
 
@@ -31,4 +32,4 @@ private:
     std::vector<QRect> m_desktopWindows; // root pixels
 };
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

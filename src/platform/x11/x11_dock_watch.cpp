@@ -1,6 +1,7 @@
 #include "platform/x11/x11_dock_watch.h"
 
 #include "platform/coordinate_space.h"
+#include "platform/layer.h"
 #include "platform/linux/plank_dock_items.h"
 #include "platform/linux/plank_dock_zoom.h"
 #include "platform/x11/desktop_watch.h"
@@ -8,7 +9,7 @@
 
 #include <limits>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 namespace {
 
@@ -100,4 +101,4 @@ void X11DockWatch::update()
     Q_EMIT changed();
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

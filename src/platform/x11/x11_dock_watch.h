@@ -1,15 +1,16 @@
 #pragma once
 
 #include "platform/dock_watch.h"
+#include "platform/layer.h"
 
 #include <vector>
 
-namespace nivola {
+namespace nivola::platform {
 class PlankDockItems;
 class PlankDockZoom;
-} // namespace nivola
+} // namespace nivola::platform
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 class DesktopWatch;
 
@@ -33,4 +34,4 @@ private:
     std::vector<DockReading> m_docks;
 };
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,10 +1,11 @@
 #include "platform/x11/x11_frontmost_application.h"
 
+#include "platform/layer.h"
 #include "platform/linux/process_executable.h"
 #include "platform/window_hints.h"
 #include "platform/x11/desktop_watch.h"
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 namespace {
 
@@ -57,4 +58,4 @@ void X11FrontmostApplication::update()
         Q_EMIT changed();
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/frontmost_application.h"
+#include "platform/layer.h"
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 class DesktopWatch;
 
@@ -22,4 +23,4 @@ private:
     std::optional<ActiveApplication> m_current;
 };
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,10 +1,11 @@
 #include "platform/x11/x11_input_state.h"
 
 #include "platform/clock.h"
+#include "platform/layer.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/idle_time.h"
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 X11InputState::X11InputState(Clock& clock)
     : m_clock(clock)
@@ -36,4 +37,4 @@ std::optional<double> X11InputState::idleSeconds()
     return x11::idleSeconds();
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

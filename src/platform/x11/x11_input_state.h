@@ -1,14 +1,15 @@
 #pragma once
 
 #include "platform/input_state.h"
+#include "platform/layer.h"
 
 #include <limits>
 
-namespace nivola {
+namespace nivola::platform {
 class Clock;
 }
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 // The pointer (xcb_query_pointer) and the idle time (the MIT-SCREEN-SAVER extension), asked of the
 // application's X connection.
@@ -26,4 +27,4 @@ private:
     double m_releasedAt = -std::numeric_limits<double>::infinity();
 };
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,8 +1,9 @@
 #include "platform/x11/x11_pointer_reader.h"
 
+#include "platform/layer.h"
 #include "platform/x11/connection.h"
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 namespace {
 
@@ -57,4 +58,4 @@ std::optional<QRect> X11PointerReader::windowFrame(std::uint32_t window)
     return QRect(geometry->x, geometry->y, geometry->width + border, geometry->height + border);
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/layer.h"
 #include "platform/pointer_reader.h"
 #include "platform/x11/connection.h"
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 // Asks the X server over a connection of its own (xcb_query_pointer, the window's top-level
 // ancestor and its geometry), never through the application's connection, which belongs to the
@@ -23,4 +24,4 @@ private:
     xcb_window_t m_root;
 };
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

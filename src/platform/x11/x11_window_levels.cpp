@@ -1,5 +1,6 @@
 #include "platform/x11/x11_window_levels.h"
 
+#include "platform/layer.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/desktop_watch.h"
 #include "platform/x11/restack_plan.h"
@@ -7,7 +8,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 X11WindowLevels::X11WindowLevels(DesktopWatch& watch, QObject* parent)
     : WindowLevels(parent)
@@ -101,4 +102,4 @@ void X11WindowLevels::restack()
     m_watch.flush();
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

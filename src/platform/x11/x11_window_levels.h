@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/layer.h"
 #include "platform/window_levels.h"
 
 #include <QPointer>
 #include <QWindow>
 #include <vector>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 class DesktopWatch;
 
@@ -36,4 +37,4 @@ private:
     uint64_t m_nextOrder = 1;
 };
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

@@ -1,8 +1,9 @@
 #include "platform/x11/x11_window_list.h"
 
+#include "platform/layer.h"
 #include "platform/x11/desktop_watch.h"
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 X11WindowList::X11WindowList(DesktopWatch& watch, QObject* parent)
     : WindowList(parent)
@@ -37,4 +38,4 @@ void X11WindowList::update()
         Q_EMIT desktopSwitched();
 }
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

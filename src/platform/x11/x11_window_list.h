@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/layer.h"
 #include "platform/window_list.h"
 
 #include <optional>
 
-namespace nivola::x11 {
+namespace nivola::platform::x11 {
 
 class DesktopWatch;
 
@@ -25,4 +26,4 @@ private:
     std::optional<uint32_t> m_desktop;
 };
 
-} // namespace nivola::x11
+} // namespace nivola::platform::x11

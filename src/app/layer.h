@@ -1,0 +1,41 @@
+#pragma once
+
+// The app layer reads the names of the layers it links as its own.
+namespace nivola::trees {
+}
+namespace nivola::decorations {
+}
+namespace nivola::review {
+}
+namespace nivola::desk {
+}
+namespace nivola::fight {
+}
+namespace nivola::deskkit {
+}
+namespace nivola::network {
+}
+namespace nivola::weather {
+}
+namespace nivola::kit {
+}
+namespace nivola::core {
+}
+namespace nivola::texts {
+}
+namespace nivola::platform {
+}
+namespace nivola::app {
+using namespace nivola::trees;
+using namespace nivola::decorations;
+using namespace nivola::review;
+using namespace nivola::desk;
+using namespace nivola::fight;
+using namespace nivola::deskkit;
+using namespace nivola::network;
+using namespace nivola::weather;
+using namespace nivola::kit;
+using namespace nivola::core;
+using namespace nivola::texts;
+using namespace nivola::platform;
+} // namespace nivola::app

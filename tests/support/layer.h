@@ -1,0 +1,50 @@
+#pragma once
+
+// The tests' helpers read the names of every layer as their own.
+namespace nivola::app {
+}
+namespace nivola::decorations {
+}
+namespace nivola::desk {
+}
+namespace nivola::fight {
+}
+namespace nivola::review {
+}
+namespace nivola::trees {
+}
+namespace nivola::deskkit {
+}
+namespace nivola::snowman {
+}
+namespace nivola::windows {
+}
+namespace nivola::kit {
+}
+namespace nivola::network {
+}
+namespace nivola::weather {
+}
+namespace nivola::core {
+}
+namespace nivola::texts {
+}
+namespace nivola::platform {
+}
+namespace nivola::test {
+using namespace nivola::app;
+using namespace nivola::decorations;
+using namespace nivola::desk;
+using namespace nivola::fight;
+using namespace nivola::review;
+using namespace nivola::trees;
+using namespace nivola::deskkit;
+using namespace nivola::snowman;
+using namespace nivola::windows;
+using namespace nivola::kit;
+using namespace nivola::network;
+using namespace nivola::weather;
+using namespace nivola::core;
+using namespace nivola::texts;
+using namespace nivola::platform;
+} // namespace nivola::test
