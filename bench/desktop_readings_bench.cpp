@@ -1,6 +1,7 @@
 // What the weather tick pays to read the desktop, and how soon a window's move reaches the
 // window list. Needs the desktop session:
 //   env $(cat build/dev/desktop-session/env) build/dev/bench/desktop_readings_bench
+#include "layer.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/dock_watch.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-using namespace nivola;
+using namespace nivola::bench;
 
 Desktop* desktop = nullptr;
 

@@ -3,6 +3,7 @@
 // moving a little and turning its specks. Runs offscreen: the cost is the program's own, not the
 // X server's.
 #include "desk/snowball_panel.h"
+#include "layer.h"
 #include "platform/clock.h"
 #include "platform/coordinate_space.h"
 #include "platform/null_desktop.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-using namespace nivola;
+using namespace nivola::bench;
 
 constexpr int ballCount = 30;
 

@@ -10,7 +10,12 @@
 
 int main(int argc, char* argv[])
 {
-    using namespace nivola;
+    using nivola::app::appIcon;
+    using nivola::app::NivolaApp;
+    using nivola::platform::installLogHandler;
+    using nivola::platform::limitSoftwareRendererThreads;
+    using nivola::platform::quitOnTerminationSignals;
+    using nivola::platform::SingleInstance;
 
     // Before anything opens the display for OpenGL.
     limitSoftwareRendererThreads();
@@ -28,7 +33,7 @@ int main(int argc, char* argv[])
         claim != SingleInstance::Claim::first)
         return claim == SingleInstance::Claim::handedOver ? 0 : 1;
     quitOnTerminationSignals(app);
-    DisplayLoss::watch(app);
+    nivola::platform::DisplayLoss::watch(app);
 
     NivolaApp nivola(NivolaApp::programServices());
     QObject::connect(&instance, &SingleInstance::launched, &nivola, &NivolaApp::relaunched);

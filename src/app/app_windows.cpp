@@ -14,7 +14,7 @@ namespace nivola::app {
 
 bool hasTitleBar(const QWidget& window)
 {
-    return window.isWindow() && hasTitleBar(window.windowFlags());
+    return window.isWindow() && platform::hasTitleBar(window.windowFlags());
 }
 
 QList<QWidget*> visibleTitledWindows()

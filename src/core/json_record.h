@@ -9,7 +9,7 @@
 #include <tuple>
 
 // JSON coding of the program's records: objects whose keys are the fields' names, written in
-// the order the fields are listed. A record lists its fields once, in namespace nivola:
+// the order the fields are listed. A record lists its fields once, in namespace nivola::core:
 //
 //   template <>
 //   struct JsonRecord<Run> {

@@ -3,6 +3,7 @@
 
 #include "core/usage_events.h"
 #include "network/crashes.h"
+#include "network/layer.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/termination.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-using namespace nivola;
+using namespace nivola::network;
 
 class NoEvents final : public UsageEvents {
 public:

@@ -67,9 +67,7 @@ struct JsonRecord<test::Points> {
 
 } // namespace nivola::core
 
-namespace nivola::network {
-
-namespace test {
+namespace nivola::test {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -379,5 +377,4 @@ TEST_F(ServerAPITest, AnErrorTextIsCutShort)
 }
 
 } // namespace
-} // namespace test
-} // namespace nivola::network
+} // namespace nivola::test
