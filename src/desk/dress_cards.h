@@ -3,7 +3,6 @@
 #include "snowman/snowman_look.h"
 
 #include <QRectF>
-#include <QString>
 #include <functional>
 #include <optional>
 
@@ -18,7 +17,6 @@ public:
     // What the card hands back; each does nothing once the snowman or the snow world is gone.
     struct Callbacks {
         std::function<void(const std::optional<SnowmanLook>&)> changed; // each dress picked
-        std::function<std::optional<QString>()> send; // a text to show, or none when it went
         std::function<void()> closing; // the card asks to be closed
     };
 

@@ -1,7 +1,6 @@
 #include "desk/snowman_cards.h"
 
 #include "desk/snowman_card.h"
-#include "deskkit/send_destinations.h"
 
 namespace nivola {
 
@@ -24,7 +23,6 @@ void SnowmanCards::open(const std::optional<SnowmanLook>& look, const QRectF& sn
             [changed = callbacks.changed](const SnowmanLook& dressed) {
                 changed(dressed == SnowmanLook() ? std::nullopt : std::optional(dressed));
             },
-        .send = sendIfAnyone(m_services.destinations, callbacks.send),
         .close = callbacks.closing,
     };
     m_card = new SnowmanCard(look.value_or(SnowmanLook()), std::move(handed), m_services.events);

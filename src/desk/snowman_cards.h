@@ -12,7 +12,6 @@
 namespace nivola {
 
 class OutsideClicks;
-class SendDestinations;
 class UsageEvents;
 
 // The snowman's dress-up card on the desktop (`SnowmanCard` in a `CardWindow`), as the snow world
@@ -23,7 +22,6 @@ public:
         CardWindow::Services window;
         UsageEvents& events;
         std::function<std::vector<DeskScreen>()> screens; // the main screen first
-        const SendDestinations* destinations = nullptr; // none: the card has no send row
     };
 
     explicit SnowmanCards(const Services& services);

@@ -9,7 +9,6 @@
 namespace nivola {
 
 class RandomSource;
-class SendDestinations;
 
 // The tree's dress-up card on the desktop (`TreeCard` in a `CardWindow`), as the trees open,
 // place and close it: at most one. GUI thread only.
@@ -18,7 +17,6 @@ public:
     struct Services {
         CardWindow::Services window;
         RandomSource& random; // surprise me
-        const SendDestinations* destinations = nullptr; // none: the card has no send row
     };
 
     explicit TreeCardWindows(const Services& services);

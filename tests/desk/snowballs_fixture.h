@@ -22,7 +22,6 @@ public:
     {
         opened.push_back({look, snowman});
         change = std::move(callbacks.changed);
-        send = std::move(callbacks.send);
         isOpen = true;
     }
     void close() override { isOpen = false; }
@@ -33,7 +32,6 @@ public:
     };
     std::vector<Opened> opened;
     std::function<void(const std::optional<SnowmanLook>&)> change;
-    std::function<std::optional<QString>()> send;
     bool isOpen = false;
 };
 
