@@ -4,7 +4,6 @@
 #include "snowman/snowman_look.h"
 
 #include <QRectF>
-#include <QString>
 #include <functional>
 #include <optional>
 
@@ -19,7 +18,6 @@ public:
     // What the card hands back; each does nothing once the snowman or the snow world is gone.
     struct Callbacks {
         std::function<void(const std::optional<SnowmanLook>&)> changed; // each dress picked
-        std::function<std::optional<QString>()> send; // a text to show, or none when it went
         std::function<void()> closing; // the card asks to be closed
     };
 

@@ -151,8 +151,6 @@ private:
     void grabbing(int id, bool grabbing);
     void raiseStack(const Ball& ball);
     void openCard(int baseId);
-    // The card's send: a text says why the snowman cannot go.
-    std::optional<QString> sendFromCard();
     void closeDressCard();
 
     // Panels.

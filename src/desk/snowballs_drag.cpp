@@ -1,10 +1,7 @@
-#include "core/language_choice.h"
 #include "desk/dress_cards.h"
 #include "desk/layer.h"
 #include "desk/snowball_panel.h"
 #include "desk/snowballs.h"
-#include "texts/language.h"
-#include "texts/strings.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -167,21 +164,12 @@ void Snowballs::openCard(int baseId)
         // The new dress is written at the next chance.
         self->m_rememberedAt = 0;
     };
-    const auto send
-        = [self = QPointer(this)]() -> std::optional<QString> { return self ? self->sendFromCard() : std::nullopt; };
     const auto closing = [self = QPointer(this)] {
         if (self)
             self->closeDressCard();
     };
-    m_services.cards->open(base->look, snowman, {changed, send, closing});
+    m_services.cards->open(base->look, snowman, {changed, closing});
     m_dressedID = baseId;
-}
-
-std::optional<QString> Snowballs::sendFromCard()
-{
-    capture(u"send to friend tapped"_s, {{u"object"_s, u"snowman"_s}});
-    // Nothing on the desktop carries a snowman away.
-    return strings(currentLanguage()).friends.snowFirst;
 }
 
 void Snowballs::closeDressCard()

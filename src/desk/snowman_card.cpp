@@ -7,7 +7,6 @@
 #include "deskkit/card_style.h"
 #include "deskkit/item_icons.h"
 #include "deskkit/item_tile.h"
-#include "deskkit/send_to_friend_row.h"
 #include "kit/figure/canvas.h"
 #include "kit/text_label.h"
 #include "snowman/snowball_painter.h"
@@ -200,7 +199,6 @@ SnowmanCard::SnowmanCard(const SnowmanLook& look, Callbacks callbacks, UsageEven
     , m_startOver(new CardGlyph(CardGlyph::Glyph::startOver, this))
     , m_close(new CardGlyph(CardGlyph::Glyph::close, this))
     , m_grid(new QGridLayout)
-    , m_sendRow(new SendToFriendRow(m_callbacks.send, this))
 {
     const Strings::Snowman& texts = strings(currentLanguage()).snowman;
     if (!texts.quips.isEmpty())
@@ -236,9 +234,6 @@ SnowmanCard::SnowmanCard(const SnowmanLook& look, Callbacks callbacks, UsageEven
     column->addWidget(bar);
     column->addLayout(m_grid);
     column->addStretch(1);
-    column->addWidget(m_sendRow);
-    if (!m_callbacks.send)
-        m_sendRow->hide();
     showLook();
 }
 

@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -20,14 +19,13 @@ class UsageEvents;
 namespace nivola::deskkit {
 class CardGlyph;
 class ItemTile;
-class SendToFriendRow;
 } // namespace nivola::deskkit
 
 namespace nivola::desk {
 
-// What a snowman's dress-up card shows: a heading with start over and close, four tabs (hat,
-// face, arms, outfit) of twelve item tiles each, and the send-to-friend row. It dresses a working
-// copy of the snowman's look and hands every edit at once to its owner; it never closes itself.
+// What a snowman's dress-up card shows: a heading with start over and close, and four tabs (hat,
+// face, arms, outfit) of twelve item tiles each. It dresses a working copy of the snowman's look
+// and hands every edit at once to its owner; it never closes itself.
 class SnowmanCard final : public QWidget {
     Q_OBJECT
 public:
@@ -37,7 +35,6 @@ public:
 
     struct Callbacks {
         std::function<void(const SnowmanLook&)> changed; // every edit, with the whole look
-        std::function<std::optional<QString>()> send; // none: the card shows no send row
         std::function<void()> close;
     };
 
@@ -53,7 +50,6 @@ public:
     QAbstractButton* tabButton(Tab tab) const;
     CardGlyph* startOverButton() const { return m_startOver; }
     CardGlyph* closeButton() const { return m_close; }
-    SendToFriendRow* sendRow() const { return m_sendRow; }
 
 private:
     struct Item;
@@ -74,7 +70,6 @@ private:
     std::array<QAbstractButton*, 4> m_tabButtons{};
     QGridLayout* m_grid;
     std::vector<ItemTile*> m_tiles;
-    SendToFriendRow* m_sendRow;
 };
 
 } // namespace nivola::desk

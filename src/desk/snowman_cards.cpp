@@ -2,7 +2,6 @@
 
 #include "desk/layer.h"
 #include "desk/snowman_card.h"
-#include "deskkit/send_destinations.h"
 
 namespace nivola::desk {
 
@@ -25,7 +24,6 @@ void SnowmanCards::open(const std::optional<SnowmanLook>& look, const QRectF& sn
             [changed = callbacks.changed](const SnowmanLook& dressed) {
                 changed(dressed == SnowmanLook() ? std::nullopt : std::optional(dressed));
             },
-        .send = sendIfAnyone(m_services.destinations, callbacks.send),
         .close = callbacks.closing,
     };
     m_card = new SnowmanCard(look.value_or(SnowmanLook()), std::move(handed), m_services.events);

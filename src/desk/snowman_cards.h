@@ -14,10 +14,6 @@ namespace nivola::core {
 class UsageEvents;
 } // namespace nivola::core
 
-namespace nivola::deskkit {
-class SendDestinations;
-} // namespace nivola::deskkit
-
 namespace nivola::platform {
 class OutsideClicks;
 } // namespace nivola::platform
@@ -32,7 +28,6 @@ public:
         CardWindow::Services window;
         UsageEvents& events;
         std::function<std::vector<DeskScreen>()> screens; // the main screen first
-        const SendDestinations* destinations = nullptr; // none: the card has no send row
     };
 
     explicit SnowmanCards(const Services& services);

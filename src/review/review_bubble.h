@@ -10,13 +10,13 @@ class QLineEdit;
 class QPlainTextEdit;
 class QAbstractButton;
 
+namespace nivola::snowman::speechBubble {
+class Header;
+}
+
 namespace nivola::review {
 
 class ReviewModel;
-
-namespace speechBubble {
-class Header;
-}
 
 // The review snowman's speech bubble over its model: the question, five stars, the words, the
 // consent box with the first name, "not now" and send, then the sending and thank-you lines. It

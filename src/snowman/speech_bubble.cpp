@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace nivola::review::speechBubble {
+namespace nivola::snowman::speechBubble {
 
 namespace {
 
@@ -110,4 +110,4 @@ void Header::paintEvent(QPaintEvent* /*event*/)
     drawSnowflake(painter, QRectF(x, flakeTop, flakeSize, flakeSize), Qt::white);
 }
 
-} // namespace nivola::review::speechBubble
+} // namespace nivola::snowman::speechBubble

@@ -9,7 +9,7 @@
 
 class QPainter;
 
-namespace nivola::review::speechBubble {
+namespace nivola::snowman::speechBubble {
 
 // The white speech bubble of the walking snowmen: its body's corners, its tail toward the
 // snowman at the bottom right and where it stands in its panel.
@@ -46,4 +46,4 @@ private:
     QColor m_bottom;
 };
 
-} // namespace nivola::review::speechBubble
+} // namespace nivola::snowman::speechBubble

@@ -204,9 +204,6 @@ void ChristmasTrees::openCard(Tree& tree, const std::optional<QString>& line)
                 if (self)
                     self->chop(id);
             },
-        .send = [self = QPointer(this), id]() -> std::optional<QString> {
-            return self ? self->sendFromCard(id) : std::nullopt;
-        },
         .close =
             [self = QPointer(this)] {
                 if (self)
@@ -292,8 +289,6 @@ void ChristmasTrees::release(int id)
         tree->panel->setGrabbing(false);
         return;
     }
-    if (tree->growth >= 1 && picker && picker(id))
-        return;
     if (m_cardTree == id)
         closeCard();
     else
@@ -317,18 +312,6 @@ void ChristmasTrees::restyle(int id, const TreeLook& look)
     }
     redraw(*tree);
     m_rememberedAt = 0;
-}
-
-std::optional<QString> ChristmasTrees::sendFromCard(int id)
-{
-    if (!sender) {
-        closeCard();
-        return std::nullopt;
-    }
-    std::optional<QString> answer = sender(id);
-    if (!answer)
-        closeCard();
-    return answer;
 }
 
 void ChristmasTrees::setCarried(std::optional<int> id, std::optional<Vec2d> point)

@@ -145,8 +145,6 @@ public:
     void release(int id);
     // The card's edit of the tree `id`.
     void restyle(int id, const TreeLook& look);
-    // The card's send-to-a-friend: a text to show, or none when the tree went.
-    std::optional<QString> sendFromCard(int id);
 
     // Where a new tree would stand now; none without a ground ledge or room on it.
     std::optional<Spot> findSpot();
@@ -159,10 +157,6 @@ public:
     std::optional<int> cardTree() const { return m_cardTree; }
     bool away() const { return m_away; }
 
-    // Offered a click on a grown tree first: true when it took the click (as a pick for sending).
-    std::function<bool(int id)> picker;
-    // The card's send action: none when the snow world took the tree, else a text for the card.
-    std::function<std::optional<QString>(int id)> sender;
 
 private:
     struct Press {

@@ -6,7 +6,6 @@
 #include "deskkit/card_style.h"
 #include "deskkit/item_icons.h"
 #include "deskkit/item_tile.h"
-#include "deskkit/send_to_friend_row.h"
 #include "kit/figure/canvas.h"
 #include "kit/figure/gradient.h"
 #include "kit/text_label.h"
@@ -183,7 +182,6 @@ TreeCard::TreeCard(const TreeLook& look, const std::optional<QString>& line, Tre
     , m_trimGrid(new QGridLayout)
     , m_surprise(new BigButton(strings(currentLanguage()).tree.surpriseMe, surpriseFill, Qt::white, this))
     , m_chop(new BigButton(strings(currentLanguage()).tree.chopItDown, cardInk(chopFill), chopInk, this))
-    , m_sendRow(new SendToFriendRow(m_callbacks.send, this))
 {
     const Strings::Tree& texts = strings(currentLanguage()).tree;
     auto* heading = new QHBoxLayout;
@@ -227,9 +225,6 @@ TreeCard::TreeCard(const TreeLook& look, const std::optional<QString>& line, Tre
     column->addLayout(m_trimGrid);
     column->addLayout(actions);
     column->addStretch(1);
-    column->addWidget(m_sendRow);
-    if (!m_callbacks.send)
-        m_sendRow->hide();
     showLook();
 }
 

@@ -19,15 +19,13 @@ class RandomSource;
 namespace nivola::deskkit {
 class CardGlyph;
 class ItemTile;
-class SendToFriendRow;
 } // namespace nivola::deskkit
 
 namespace nivola::trees {
 
 // What a tree's dress-up card shows: a heading with close, the tree's size with its steps, the
-// toppers and trims as tiles, surprise me and chop, and the send-to-friend row. It dresses a
-// working copy of the tree's look and hands every edit at once to its owner; it never closes
-// itself.
+// toppers and trims as tiles, and surprise me and chop. It dresses a working copy of the tree's
+// look and hands every edit at once to its owner; it never closes itself.
 class TreeCard final : public QWidget {
     Q_OBJECT
 public:
@@ -50,7 +48,6 @@ public:
     QAbstractButton* surpriseButton() const { return m_surprise; }
     QAbstractButton* chopButton() const { return m_chop; }
     CardGlyph* closeButton() const { return m_close; }
-    SendToFriendRow* sendRow() const { return m_sendRow; }
 
 private:
     void step(int by);
@@ -74,7 +71,6 @@ private:
     std::vector<ItemTile*> m_trims;
     QAbstractButton* m_surprise;
     QAbstractButton* m_chop;
-    SendToFriendRow* m_sendRow;
 };
 
 } // namespace nivola::trees

@@ -1,6 +1,5 @@
 #include "trees/tree_card_windows.h"
 
-#include "deskkit/send_destinations.h"
 #include "trees/layer.h"
 #include "trees/tree_card.h"
 
@@ -20,7 +19,6 @@ QSizeF TreeCardWindows::open(const TreeLook& look, const std::optional<QString>&
 {
     close();
     const std::function<void()> closing = callbacks.close;
-    callbacks.send = sendIfAnyone(m_services.destinations, std::move(callbacks.send));
     m_card = new TreeCard(look, line, std::move(callbacks), m_services.random);
     m_window = new CardWindow(m_services.window, m_card, TreeCard::minimumHeight, closing);
     return QSizeF(m_window->size());

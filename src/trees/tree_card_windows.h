@@ -11,10 +11,6 @@ namespace nivola::core {
 class RandomSource;
 } // namespace nivola::core
 
-namespace nivola::deskkit {
-class SendDestinations;
-} // namespace nivola::deskkit
-
 namespace nivola::trees {
 
 // The tree's dress-up card on the desktop (`TreeCard` in a `CardWindow`), as the trees open,
@@ -24,7 +20,6 @@ public:
     struct Services {
         CardWindow::Services window;
         RandomSource& random; // surprise me
-        const SendDestinations* destinations = nullptr; // none: the card has no send row
     };
 
     explicit TreeCardWindows(const Services& services);

@@ -20,7 +20,6 @@ public:
     struct Callbacks {
         std::function<void(const TreeLook&)> changed; // every edit, at once
         std::function<void()> chop;
-        std::function<std::optional<QString>()> send; // a text to show, or none when it went
         std::function<void()> close;
     };
 

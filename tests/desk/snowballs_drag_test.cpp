@@ -122,10 +122,6 @@ TEST_F(SnowballsDrag, ClickingASnowmanOpensItsCardAndAgainClosesIt)
     EXPECT_TRUE(cards.isOpen);
     EXPECT_EQ(cards.opened[0].look, ball(base).look);
     EXPECT_EQ(events().names().last(), u"snowman card opened"_s);
-    // No train runs on this desk yet: the card says to turn on snow, and stays open.
-    EXPECT_EQ(cards.send(), u"Turn on Snow first. The train only runs in snow."_s);
-    EXPECT_EQ(events().events.back().properties, (QVariantMap{{u"object"_s, u"snowman"_s}}));
-    EXPECT_TRUE(cards.isOpen);
 
     // A new dress is written at the next frame.
     cards.change(SnowmanLook{

@@ -23,7 +23,6 @@ public:
     {
         opened.push_back({look, snowman});
         change = std::move(callbacks.changed);
-        send = std::move(callbacks.send);
         isOpen = true;
     }
     void close() override { isOpen = false; }
@@ -34,7 +33,6 @@ public:
     };
     std::vector<Opened> opened;
     std::function<void(const std::optional<SnowmanLook>&)> change;
-    std::function<std::optional<QString>()> send;
     bool isOpen = false;
 };
 

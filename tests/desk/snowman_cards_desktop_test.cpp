@@ -3,7 +3,6 @@
 #include "desk/snowman_cards.h"
 #include "deskkit/desk_screen.h"
 #include "deskkit/item_tile.h"
-#include "deskkit/send_destinations.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/outside_clicks.h"
@@ -20,11 +19,6 @@ namespace {
 
 constexpr int patience = 10000; // ms for the window manager and the compositor on a busy machine
 
-class Anyone final : public SendDestinations {
-public:
-    bool any() const override { return true; }
-};
-
 // A snowman's card opened on the session's desktop as the snow world opens it on a click, while
 // one of the session's xterms is the active window.
 class SnowmanCardsDesktop : public DesktopTest<SettingsTest> {
@@ -39,7 +33,6 @@ protected:
             .window = {m_desktop->levels(), m_desktop->compositor(), *m_clicks, &CoordinateSpace::current},
             .events = events(),
             .screens = [] { return deskScreens(CoordinateSpace::current()); },
-            .destinations = &m_anyone,
         });
     }
 
@@ -47,7 +40,6 @@ protected:
     static QPoint middleOf(const QWidget& widget) { return widget.mapToGlobal(widget.rect().center()); }
 
     std::unique_ptr<OutsideClicks> m_clicks = OutsideClicks::make();
-    Anyone m_anyone;
     std::unique_ptr<SnowmanCards> m_cards;
     xcb_window_t m_terminal = 0;
 };
@@ -61,7 +53,6 @@ TEST_F(SnowmanCardsDesktop, OpensBesideItsSnowmanTakesClicksButNotTheKeyboardAnd
     int closings = 0;
     m_cards->open(std::nullopt, snowman,
         {.changed = [&](const std::optional<SnowmanLook>& look) { changes.push_back(look); },
-            .send = [] { return std::optional<QString>(); },
             .closing = [&] { ++closings; }});
     CardWindow& window = *m_cards->window();
     ASSERT_TRUE(waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, patience));

@@ -4,7 +4,6 @@
 #include "deskkit/card_place.h"
 #include "deskkit/dress_card_fixture.h"
 #include "deskkit/item_tile.h"
-#include "deskkit/send_to_friend_row.h"
 #include "support/layer.h"
 
 #include <QAbstractButton>
@@ -24,23 +23,20 @@ protected:
     void SetUp() override
     {
         DressCardTest::SetUp();
-        m_cards = std::make_unique<SnowmanCards>(SnowmanCards::Services{.window = windowServices(),
+        m_cards = std::make_unique<SnowmanCards>(SnowmanCards::Services{
+            .window = windowServices(),
             .events = events(),
             .screens =
                 [] {
                     return std::vector<DeskScreen>{{{0, 0, 1920, 1080}, {0, 25, 1920, 1055}}};
                 },
-            .destinations = &destinations});
+        });
     }
 
     void open(const std::optional<Look>& look)
     {
         m_cards->open(look, snowman,
             {.changed = [this](const std::optional<Look>& dressed) { changes.push_back(dressed); },
-                .send = [this]() -> std::optional<QString> {
-                    ++sends;
-                    return answer;
-                },
                 .closing = [this] { ++closings; }});
     }
 
@@ -55,9 +51,7 @@ protected:
     std::unique_ptr<SnowmanCards> m_cards;
 
     std::vector<std::optional<Look>> changes;
-    int sends = 0;
     int closings = 0;
-    std::optional<QString> answer;
 };
 
 TEST_F(SnowmanCardsTest, OpensBesideItsSnowmanAtItsSizeAndCloses)
@@ -135,36 +129,6 @@ TEST_F(SnowmanCardsTest, StartOverActsOnlyOnADressedSnowmanAndGivesTheClassicLoo
     EXPECT_EQ(card().look(), Look());
     EXPECT_EQ(events().names(), QStringList{u"snowman back to classic"_s});
     EXPECT_FALSE(card().startOverButton()->isEnabled());
-}
-
-TEST_F(SnowmanCardsTest, TheSendRowShowsWhyItCouldNotSend)
-{
-    open(std::nullopt);
-    SendToFriendRow& row = *card().sendRow();
-    EXPECT_EQ(row.why(), std::nullopt) << "only the button at first";
-
-    destinations.anyone = false;
-    click(row.button());
-    EXPECT_EQ(row.why(), u"No friends yet. Invite one in the Friends tab first."_s);
-    EXPECT_EQ(sends, 0) << "nobody to send to: the train is not called";
-
-    destinations.anyone = true;
-    answer = u"The train is already here."_s;
-    click(row.button());
-    EXPECT_EQ(row.why(), answer) << "the later reason replaces the first";
-    answer.reset();
-    click(row.button());
-    EXPECT_EQ(row.why(), std::nullopt) << "it went";
-    EXPECT_EQ(sends, 2) << "once per press";
-
-    // Without anywhere to send to at all, the card has no send row.
-    m_cards->close();
-    m_cards = std::make_unique<SnowmanCards>(
-        SnowmanCards::Services{.window = windowServices(), .events = events(), .screens = [] {
-                                   return std::vector<DeskScreen>{{{0, 0, 1920, 1080}, {0, 25, 1920, 1055}}};
-                               }});
-    open(std::nullopt);
-    EXPECT_TRUE(card().sendRow()->isHidden());
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "core/core_fixtures.h"
 #include "deskkit/card_window.h"
-#include "deskkit/send_destinations.h"
 #include "platform/null_desktop.h"
 #include "platform/outside_clicks.h"
 #include "support/layer.h"
@@ -11,13 +10,6 @@
 #include <QWindow>
 
 namespace nivola::test {
-
-// Friends to send to, or none.
-class CountedDestinations final : public SendDestinations {
-public:
-    bool any() const override { return anyone; }
-    bool anyone = true;
-};
 
 // A card's window as the desk opens it, on one 1920 × 1080 screen without a compositor; presses
 // elsewhere are never heard off the desktop.
@@ -47,7 +39,6 @@ protected:
     NullWindowLevels levels;
     NullCompositor compositor;
     std::unique_ptr<OutsideClicks> clicks = OutsideClicks::make();
-    CountedDestinations destinations;
 };
 
 } // namespace nivola::test

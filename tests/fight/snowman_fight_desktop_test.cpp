@@ -22,6 +22,8 @@ namespace nivola::fight {
 namespace {
 
 using namespace Qt::StringLiterals;
+// The fight is tested living in the snow world, which its layer does not link.
+using desk::Snowballs;
 
 // Generous bounds for a machine drawing in software and busy with other builds.
 constexpr int settles = 20000; // ms for the weather to report the screens and the dock

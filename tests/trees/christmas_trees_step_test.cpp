@@ -150,16 +150,6 @@ TEST_F(StepTest, AClickTogglesTheCardOrIsTakenAsAPickAndADragThrowsTheTree)
     window(clicked).released();
     EXPECT_EQ(trees->cardTree(), std::nullopt);
 
-    std::vector<int> picked;
-    trees->picker = [&](int tree) {
-        picked.push_back(tree);
-        return true;
-    };
-    window(clicked).pressed();
-    window(clicked).released();
-    EXPECT_EQ(picked, std::vector<int>{id});
-    EXPECT_EQ(trees->cardTree(), std::nullopt);
-
     // Dragged up and to the right, then let go.
     pointAt({600, 60}, true);
     window(clicked).pressed();

@@ -2,7 +2,6 @@
 #include "deskkit/card_glyph.h"
 #include "deskkit/dress_card_fixture.h"
 #include "deskkit/item_tile.h"
-#include "deskkit/send_to_friend_row.h"
 #include "support/fixed_random.h"
 #include "support/layer.h"
 #include "texts/language.h"
@@ -26,7 +25,6 @@ protected:
         return cards.open(look, line,
             {.changed = [this](const TreeLook& dressed) { changes.push_back(dressed); },
                 .chop = [this] { ++chops; },
-                .send = [] { return std::optional<QString>(); },
                 .close = [this] { ++closings; }});
     }
 
@@ -39,7 +37,7 @@ protected:
     }
 
     FixedRandom random;
-    TreeCardWindows cards{{.window = windowServices(), .random = random, .destinations = &destinations}};
+    TreeCardWindows cards{{.window = windowServices(), .random = random}};
     std::vector<TreeLook> changes;
     int chops = 0;
     int closings = 0;
@@ -151,14 +149,6 @@ TEST_F(TreeCardTest, SurpriseMeAlwaysSetsATopperAndDealsTheTrimsButKeepsTheSize)
         EXPECT_EQ(changes[0].trims, c.trims);
         EXPECT_EQ(card().look(), changes[0]);
     }
-}
-
-TEST_F(TreeCardTest, SendingWithoutFriendsSaysSo)
-{
-    destinations.anyone = false;
-    open(TreeLook{});
-    click(card().sendRow()->button());
-    EXPECT_EQ(card().sendRow()->why(), u"No friends yet. Invite one in the Friends tab first."_s);
 }
 
 } // namespace
