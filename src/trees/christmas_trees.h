@@ -157,7 +157,6 @@ public:
     std::optional<int> cardTree() const { return m_cardTree; }
     bool away() const { return m_away; }
 
-
 private:
     struct Press {
         int id = 0;
