@@ -1,7 +1,7 @@
 #include "snowman/speech_bubble.h"
 
 #include "kit/symbols.h"
-#include "review/layer.h"
+#include "snowman/layer.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "review/layer.h"
+#include "snowman/layer.h"
 
 #include <QColor>
 #include <QRectF>
