@@ -26,6 +26,8 @@ namespace nivola::trees {
 namespace {
 
 using namespace Qt::StringLiterals;
+// The trees are tested living in the snow world as the app registers them.
+using app::DeskSnowWorld;
 
 // Generous for a machine drawing in software and busy with other builds.
 constexpr int settles = 20000; // ms

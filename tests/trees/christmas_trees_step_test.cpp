@@ -165,7 +165,7 @@ TEST_F(StepTest, AClickTogglesTheCardOrIsTakenAsAPickAndADragThrowsTheTree)
     EXPECT_FALSE(window(clicked).grabbing);
     EXPECT_DOUBLE_EQ(clicked.velocity.x, 0.2 * hand.x);
     EXPECT_EQ(clicked.velocity.y, 0); // an upward throw loses its upward speed
-    EXPECT_EQ(picked.size(), 1U);
+    EXPECT_EQ(trees->cardTree(), std::nullopt); // a drag is no click
 }
 
 TEST_F(StepTest, APressWhoseReleaseWentElsewhereEndsOnceTheButtonIsUp)
