@@ -1,7 +1,7 @@
 #include "app/app_icon.h"
 
-#include "app/app_resources.h"
 #include "app/layer.h"
+#include "kit/kit_resources.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -12,7 +12,7 @@ namespace nivola::app {
 
 QIcon appIcon()
 {
-    loadAppResources();
+    loadKitResources();
     QSvgRenderer renderer(QStringLiteral(":/icons/nivola.svg"));
     QIcon icon;
     for (int size : std::array{16, 22, 24, 32, 48, 64, 128}) {

@@ -3,6 +3,7 @@
 #include "app/layer.h"
 #include "app/menu_content.h"
 #include "app/menu_icons.h"
+#include "kit/tinted_icon.h"
 #include "app/menu_renderer.h"
 #include "core/app_settings.h"
 

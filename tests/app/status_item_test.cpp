@@ -1,5 +1,6 @@
 #include "app/layer.h"
 #include "app/menu_icons.h"
+#include "kit/tinted_icon.h"
 #include "app/menu_renderer.h"
 #include "app/status_item.h"
 #include "app_fixtures.h"

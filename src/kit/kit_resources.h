@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/layer.h"
+#include "kit/layer.h"
 
-namespace nivola::app {
+namespace nivola::kit {
 
 // Registers the program's compiled-in icons; a static library's resources are not registered
 // by themselves. Safe to call often.
-void loadAppResources();
+void loadKitResources();
 
-} // namespace nivola::app
+} // namespace nivola::kit

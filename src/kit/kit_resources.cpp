@@ -1,22 +1,23 @@
-#include "app/app_resources.h"
+#include "kit/kit_resources.h"
 
-#include "app/layer.h"
+#include "kit/layer.h"
 
+#include <QtCore/qglobal.h>
 #include <QDir>
 #include <mutex>
 
 // Resources of a static library are registered by hand, from the global namespace.
 static void initResources()
 {
-    Q_INIT_RESOURCE(nivola);
+    Q_INIT_RESOURCE(icons);
 }
 
-namespace nivola::app {
+namespace nivola::kit {
 
-void loadAppResources()
+void loadKitResources()
 {
     static std::once_flag once;
     std::call_once(once, initResources);
 }
 
-} // namespace nivola::app
+} // namespace nivola::kit
