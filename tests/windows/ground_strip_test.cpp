@@ -170,14 +170,13 @@ TEST_F(GroundStripTest, PausesWhileHiddenAndJumpsAheadWhenSeenAgain)
     clock.advance(30.0);
     EXPECT_EQ(clock.pending(), 0);
 
-    window.showMinimized();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(strip.running());
-
     window.showNormal();
     ASSERT_TRUE(test::waitUntil([&] { return strip.running(); }));
     strip.repaint();
     EXPECT_NEAR(strip.shownTime(), 30.0, 1e-6);
+
+    window.showMinimized();
+    ASSERT_TRUE(test::waitUntil([&] { return !strip.running(); }));
 }
 
 TEST(GroundStrip, ReducedMotionShowsOneStillFrame)
