@@ -223,7 +223,6 @@ GroundStrip::GroundStrip(Clock& clock, const AccessibilityOptions& accessibility
     , m_visibility(new WindowVisibility(*this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_TranslucentBackground);
     connect(m_visibility, &WindowVisibility::changed, this, &GroundStrip::follow);
 }
 

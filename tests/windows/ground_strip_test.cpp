@@ -66,7 +66,7 @@ TEST(GroundLife, PosesFollowTheWalkAndTheFight)
 TEST(GroundLife, TheBallFliesBetweenThrowAndHit)
 {
     struct BallCase {
-        double t;
+        double t = 0;
         std::optional<QPointF> ball;
     };
     const BallCase cases[] = {
@@ -129,7 +129,14 @@ protected:
         strip.setGeometry(0, 0, 1000, GroundStrip::stripHeight);
     }
 
-    QImage picture() { return strip.grab().toImage(); }
+    // The strip alone over nothing, as it lies over the tab.
+    QImage picture()
+    {
+        QImage image(strip.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        strip.render(&image, {}, {}, QWidget::DrawChildren);
+        return image;
+    }
 
     test::ManualClock clock;
     Motion motion{false};
