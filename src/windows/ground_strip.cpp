@@ -1,0 +1,295 @@
+#include "windows/ground_strip.h"
+
+#include "kit/kit_colours.h"
+#include "kit/snow_bank.h"
+#include "kit/snowman_figure.h"
+#include "kit/window_visibility.h"
+#include "platform/accessibility_options.h"
+#include "platform/clock.h"
+#include "windows/layer.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace nivola::windows {
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+// The walk in, per snowman.
+constexpr std::array walkStart{0.4, 1.2}; // s
+constexpr std::array walkLength{2.6, 1.6}; // s
+constexpr std::array stopX{790.0, 915.0};
+constexpr double enterX = 1030; // beyond the scene's right edge
+constexpr double hopHeight = 5;
+constexpr double hopTilt = 5; // degrees
+constexpr double hopPace = 9; // radians a second
+
+constexpr double swayTilt = 1.5; // degrees
+constexpr double fightStart = 4.2; // s
+constexpr double fightCycle = 2.4; // s
+constexpr double windUpEnd = 0.15; // of a cycle
+constexpr double throwEnd = 0.3;
+constexpr double windUpTilt = 8;
+constexpr double throwSwing = 14;
+constexpr double hitStart = 0.55;
+constexpr double hitEnd = 0.8;
+constexpr double hitLift = 6;
+constexpr double hitTilt = 10;
+constexpr double ballLanding = 0.55; // the ball flies from the throw until here
+constexpr double ballFrom = 812; // snowman 0 throws from here
+constexpr double ballDistance = 81;
+constexpr double ballLow = 38; // how high it leaves and lands
+constexpr double ballArc = 42; // how much higher it peaks
+
+constexpr double figureWidth = 0.8 * GroundLife::figureSize; // the kit's figure
+constexpr double figureHeight = 1.1 * GroundLife::figureSize; // with room for its cap
+
+constexpr double bankLine = 1.5;
+constexpr double bankLineOpacity = 0.7;
+// The figures reach this far beyond the points they stand on: half their width, their tilt, the
+// ball's arc.
+constexpr double movingMargin = 50;
+constexpr double movingAbove = 104;
+constexpr double movingBelow = 8;
+
+QColor rgb(double r, double g, double b)
+{
+    return QColor::fromRgbF(float(r), float(g), float(b));
+}
+
+QColor twigBrown()
+{
+    return rgb(0.42, 0.28, 0.18);
+}
+
+double sign(int k)
+{
+    return k == 0 ? -1.0 : 1.0;
+}
+
+GroundPose sway(int k, double x, double t)
+{
+    return {x, 0, swayTilt * std::sin(2 * k + 2 * t), k == 1, false};
+}
+
+} // namespace
+
+GroundPose GroundLife::pose(int k, double t)
+{
+    const auto i = std::size_t(k);
+    const double p = std::clamp((t - walkStart[i]) / walkLength[i], 0.0, 1.0);
+    const double x = enterX + (stopX[i] - enterX) * (1 - (1 - p) * (1 - p));
+    if (p < 1) {
+        const double hop = std::sin(hopPace * t);
+        return {x, hopHeight * std::abs(hop), hopTilt * hop, true, false};
+    }
+    if (t < fightStart)
+        return sway(k, x, t);
+
+    const double cycles = (t - fightStart) / fightCycle;
+    const double f = cycles - std::floor(cycles);
+    const bool evenCycle = std::fmod(std::floor(cycles), 2.0) == 0;
+    const bool throwing = (k == 0) == evenCycle;
+    const double c = sign(k);
+    if (throwing) {
+        if (f < windUpEnd)
+            return {x, 0, windUpTilt * c * f / windUpEnd, k == 1, true};
+        if (f < throwEnd)
+            return {x, 0, c * (windUpTilt - throwSwing * (f - windUpEnd) / windUpEnd), k == 1, true};
+        return sway(k, x, t);
+    }
+    if (f >= hitStart && f < hitEnd) {
+        const double s = std::sin(4 * pi * (f - hitStart));
+        return {x, hitLift * s, c * hitTilt * s, k == 1, false};
+    }
+    return sway(k, x, t);
+}
+
+std::optional<QPointF> GroundLife::snowballAt(double t)
+{
+    if (t < fightStart)
+        return std::nullopt;
+    const double cycles = (t - fightStart) / fightCycle;
+    const double f = cycles - std::floor(cycles);
+    if (f < windUpEnd || f >= ballLanding)
+        return std::nullopt;
+    const double q = (f - windUpEnd) / (ballLanding - windUpEnd);
+    const bool evenCycle = std::fmod(std::floor(cycles), 2.0) == 0;
+    const double x = evenCycle ? ballFrom + ballDistance * q : ballFrom + ballDistance - ballDistance * q;
+    return QPointF(x, ballLow + ballArc * std::sin(pi * q));
+}
+
+void GroundLife::paint(QPainter& painter, QPointF bottomLeft, double t, double scale)
+{
+    if (m_standing.isNull() || m_standing.devicePixelRatio() != scale) {
+        m_standing = Snowman(figureSize, false, accentBlue(), twigBrown()).picture(scale);
+        m_waving = Snowman(figureSize, true, accentBlue(), twigBrown()).picture(scale);
+    }
+    for (int k = 0; k < 2; ++k) {
+        const GroundPose figure = pose(k, t);
+        painter.save();
+        painter.translate(bottomLeft.x() + figure.x, bottomLeft.y() - figure.lift);
+        painter.rotate(figure.tilt);
+        if (figure.mirrored)
+            painter.scale(-1, 1);
+        painter.drawImage(
+            QRectF(-figureWidth / 2, -figureHeight, figureWidth, figureHeight), figure.waving ? m_waving : m_standing);
+        painter.restore();
+    }
+    if (const std::optional<QPointF> ball = snowballAt(t)) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(
+            bottomLeft.x() + ball->x() - ballSide / 2, bottomLeft.y() - ball->y() - ballSide, ballSide, ballSide));
+    }
+}
+
+QImage LittleTree::picture(double scale)
+{
+    QImage image(int(std::ceil(width * scale)), int(std::ceil(height * scale)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(rgb(0.42, 0.27, 0.16));
+    painter.drawRoundedRect(QRectF(41, 106, 14, 22), 2, 2);
+
+    struct Tier {
+        std::array<QPointF, 3> corners;
+        QColor colour;
+    };
+    const std::array tiers{
+        Tier{{QPointF(48, 56), QPointF(90, 110), QPointF(6, 110)}, rgb(0.09, 0.4, 0.24)},
+        Tier{{QPointF(48, 33), QPointF(80, 80), QPointF(16, 80)}, rgb(0.11, 0.47, 0.27)},
+        Tier{{QPointF(48, 16), QPointF(70, 52), QPointF(26, 52)}, rgb(0.14, 0.54, 0.31)},
+    };
+    for (const Tier& tier : tiers) {
+        // The stroke in the tier's own colour softens its corners.
+        QPen pen(tier.colour, 5, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+        pen.setMiterLimit(10);
+        painter.setPen(pen);
+        painter.setBrush(tier.colour);
+        painter.drawPolygon(tier.corners.data(), int(tier.corners.size()));
+    }
+
+    const QColor red = rgb(0.8, 0.13, 0.16);
+    const QColor gold = rgb(0.95, 0.74, 0.25);
+    const QColor white = Qt::white;
+    struct Bauble {
+        QPointF corner;
+        QColor colour;
+    };
+    const std::array baubles{Bauble{{38.5, 38.5}, red}, Bauble{{51.5, 33.5}, gold}, Bauble{{31.5, 66.5}, gold},
+        Bauble{{56.5, 68.5}, red}, Bauble{{44.5, 56.5}, white}, Bauble{{20.5, 98.5}, red}, Bauble{{39.5, 93.5}, gold},
+        Bauble{{59.5, 99.5}, white}, Bauble{{71.5, 96.5}, red}};
+    painter.setPen(Qt::NoPen);
+    for (const Bauble& bauble : baubles) {
+        painter.setBrush(bauble.colour);
+        painter.drawEllipse(QRectF(bauble.corner, QSizeF(7, 7)));
+    }
+
+    constexpr QPointF starCentre(48, 11);
+    constexpr double outer = 10;
+    constexpr double inner = 4.2;
+    QPainterPath star;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 == 0 ? outer : inner;
+        const double angle = -pi / 2 + i * pi / 5; // the first point straight up
+        const QPointF point = starCentre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+        if (i == 0)
+            star.moveTo(point);
+        else
+            star.lineTo(point);
+    }
+    star.closeSubpath();
+    painter.fillPath(star, gold);
+    return image;
+}
+
+GroundStrip::GroundStrip(Clock& clock, const AccessibilityOptions& accessibility, QWidget* parent)
+    : QWidget(parent)
+    , m_clock(clock)
+    , m_accessibility(accessibility)
+    , m_opened(clock.now())
+    , m_visibility(new WindowVisibility(*this))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_visibility, &WindowVisibility::changed, this, &GroundStrip::follow);
+}
+
+GroundStrip::~GroundStrip() = default;
+
+QSize GroundStrip::sizeHint() const
+{
+    return {int(GroundLife::width), stripHeight};
+}
+
+bool GroundStrip::running() const
+{
+    return m_timer && m_timer->isActive();
+}
+
+QPointF GroundStrip::sceneBottomLeft() const
+{
+    return {(width() - GroundLife::width) / 2, double(height() - lifeBottom)};
+}
+
+QRect GroundStrip::movingArea() const
+{
+    const QPointF origin = sceneBottomLeft();
+    const double left = origin.x() + stopX[0] - movingMargin;
+    const double right = origin.x() + enterX + movingMargin;
+    return QRectF(left, origin.y() - movingAbove, right - left, movingAbove + movingBelow).toAlignedRect();
+}
+
+void GroundStrip::follow(bool visible)
+{
+    // Read on every change of sight, so a strip seen again follows the desktop's choice.
+    m_still = m_accessibility.reduceMotion();
+    if (visible && !m_still) {
+        if (!running())
+            m_timer = m_clock.start(frameInterval, Clock::Repeat::repeating, [this] { update(movingArea()); });
+    } else {
+        m_timer.reset();
+    }
+    if (visible)
+        update();
+}
+
+double GroundStrip::sceneTime() const
+{
+    return m_still ? GroundLife::stillTime : m_clock.now() - m_opened;
+}
+
+void GroundStrip::paintEvent(QPaintEvent*)
+{
+    const double scale = devicePixelRatioF();
+    m_shownTime = sceneTime();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    if (m_tree.isNull() || m_tree.devicePixelRatio() != scale)
+        m_tree = LittleTree::picture(scale);
+    const QPointF treeCorner(
+        width() / 2.0 - treeShift - LittleTree::width / 2, height() - treeBottom - LittleTree::height);
+    painter.drawImage(QRectF(treeCorner, QSizeF(LittleTree::width, LittleTree::height)), m_tree);
+
+    m_life.paint(painter, sceneBottomLeft(), m_shownTime, scale);
+
+    const QPainterPath bank = SnowBank::path(QRectF(0, height() - bankHeight, width(), bankHeight));
+    painter.fillPath(bank, Qt::white);
+    QPen outline(withOpacity(snowOutline(), bankLineOpacity), bankLine, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    outline.setMiterLimit(10);
+    painter.strokePath(bank, outline);
+}
+
+} // namespace nivola::windows

@@ -1,0 +1,420 @@
+#include "windows/update_button.h"
+
+#include "core/language_choice.h"
+#include "core/launch_info.h"
+#include "core/usage_events.h"
+#include "kit/kit_colours.h"
+#include "kit/text_label.h"
+#include "platform/case_names.h"
+#include "platform/clock.h"
+#include "texts/language.h"
+#include "texts/strings.h"
+#include "windows/layer.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QDesktopServices>
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QSysInfo>
+#include <QTextLayout>
+#include <QUrlQuery>
+
+namespace nivola::windows {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int statusSize = 12; // px
+constexpr int buttonLabelSize = 13;
+constexpr int buttonHeight = 32;
+constexpr int buttonPadding = 14;
+constexpr double pressedShare = 0.75; // of the fill's opacity while held down
+constexpr int rowSpacing = 10;
+constexpr int problemWidth = 260;
+constexpr int revokedWidth = 280;
+constexpr int revokedLines = 2;
+constexpr int symbolSide = 13;
+constexpr int symbolSpacing = 5;
+constexpr double solidFill = 0.92;
+
+QColor white(double opacity)
+{
+    return QColor::fromRgbF(1, 1, 1, float(opacity));
+}
+
+QColor secondary()
+{
+    return white(secondaryOpacity);
+}
+
+QColor darkText()
+{
+    return QColor::fromRgbF(0.07f, 0.1f, 0.2f);
+}
+
+// A capsule button 32 high: filled in the caller's colours, or outlined and brightening under
+// the pointer.
+class PillButton final : public QAbstractButton {
+public:
+    enum class Kind { filled, ghost };
+
+    PillButton(Kind kind, const QString& text, QWidget* parent)
+        : QAbstractButton(parent)
+        , m_kind(kind)
+    {
+        setText(text);
+        QFont font = QWidget::font();
+        font.setPixelSize(buttonLabelSize);
+        font.setWeight(kind == Kind::filled ? QFont::DemiBold : QFont::Medium);
+        setFont(font);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+
+    QSize sizeHint() const override
+    {
+        return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * buttonPadding, buttonHeight};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void enterEvent(QEnterEvent* event) override
+    {
+        m_hovering = true;
+        update();
+        QAbstractButton::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        m_hovering = false;
+        update();
+        QAbstractButton::leaveEvent(event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF area = capsuleArea();
+        const double radius = area.height() / 2;
+        QColor label;
+        if (m_kind == Kind::filled) {
+            const QColor fill = white(solidFill);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(isDown() ? withOpacity(fill, pressedShare) : fill);
+            painter.drawRoundedRect(area, radius, radius);
+            label = darkText();
+        } else {
+            const double background = isDown() ? 0.12 : m_hovering ? 0.06 : 0.0;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(white(background));
+            painter.drawRoundedRect(area, radius, radius);
+            // The border lies inside the edge.
+            const QRectF inner = area.adjusted(0.5, 0.5, -0.5, -0.5);
+            painter.setPen(QPen(white(0.2), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
+            label = white(m_hovering ? 0.95 : 0.75);
+        }
+        painter.setPen(label);
+        painter.drawText(area, Qt::AlignCenter, text());
+    }
+
+    bool hitButton(const QPoint& position) const override
+    {
+        const QRectF area = capsuleArea();
+        QPainterPath capsule;
+        capsule.addRoundedRect(area, area.height() / 2, area.height() / 2);
+        return capsule.contains(QPointF(position) + QPointF(0.5, 0.5));
+    }
+
+private:
+    QRectF capsuleArea() const { return {0, (height() - buttonHeight) / 2.0, double(width()), double(buttonHeight)}; }
+
+    Kind m_kind;
+    bool m_hovering = false;
+};
+
+// A filled circle with a check mark cut out of it.
+class CheckMark final : public QWidget {
+public:
+    explicit CheckMark(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedSize(symbolSide, symbolSide);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double s = symbolSide;
+        QPainterPath circle;
+        circle.addEllipse(QRectF(0, 0, s, s));
+        QPainterPath tick;
+        tick.moveTo(0.28 * s, 0.52 * s);
+        tick.lineTo(0.44 * s, 0.68 * s);
+        tick.lineTo(0.73 * s, 0.35 * s);
+        QPainterPathStroker stroker;
+        stroker.setWidth(0.12 * s);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        painter.fillPath(circle.subtracted(stroker.createStroke(tick)), secondary());
+    }
+};
+
+const Strings& texts()
+{
+    return strings(currentLanguage());
+}
+
+// `text` in at most `lines` lines of `width` pixels, the last cut short with an ellipsis when the
+// text goes on.
+QString cutToLines(const QString& text, const QFont& font, int width, int lines)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QStringList kept;
+    int lastStart = 0;
+    int end = 0;
+    for (int i = 0; i < lines; ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        lastStart = line.textStart();
+        end = line.textStart() + line.textLength();
+        kept.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    if (end >= text.size() || kept.isEmpty())
+        return text;
+    kept.last() = QFontMetrics(font).elidedText(text.mid(lastStart).trimmed(), Qt::ElideRight, width);
+    return kept.join(u'\n');
+}
+
+} // namespace
+
+UpdateContent updateContent(UpdateState state, UpdateProblem problem, bool asked)
+{
+    switch (state) {
+    case UpdateState::ready:
+        return UpdateContent::restartButton;
+    case UpdateState::downloading:
+        return UpdateContent::downloading;
+    case UpdateState::checking:
+        return asked ? UpdateContent::checking : UpdateContent::checkButton;
+    case UpdateState::upToDate:
+        return asked ? UpdateContent::upToDate : UpdateContent::checkButton;
+    case UpdateState::failed:
+        switch (problem) {
+        case UpdateProblem::install:
+            return UpdateContent::installProblem;
+        case UpdateProblem::revoked:
+            return UpdateContent::revoked;
+        case UpdateProblem::notInApplications:
+        case UpdateProblem::offline:
+        case UpdateProblem::download:
+            return asked ? UpdateContent::problemLine : UpdateContent::checkButton;
+        }
+        break;
+    case UpdateState::idle:
+        // A check that ended without publishing anything leaves nothing to show, asked or not.
+        return UpdateContent::checkButton;
+    }
+    return UpdateContent::checkButton;
+}
+
+QString problemMessage(UpdateProblem problem)
+{
+    const Strings::Updates& updates = texts().updates;
+    switch (problem) {
+    case UpdateProblem::notInApplications:
+        return updates.notInApplications;
+    case UpdateProblem::offline:
+        return updates.offline;
+    case UpdateProblem::download:
+        return updates.downloadFailed;
+    case UpdateProblem::install:
+        return updates.installFailed;
+    case UpdateProblem::revoked:
+        return updates.revoked;
+    }
+    return updates.downloadFailed;
+}
+
+QUrl downloadAddress(const QUrl& base, Language language)
+{
+    QUrl address = base;
+    QString path = address.path();
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    address.setPath(path + u"download"_s);
+    QUrlQuery query;
+    query.addQueryItem(u"lang"_s, rawValue(language));
+    address.setQuery(query);
+    return address;
+}
+
+QString supportMailBody(const QString& version, const QString& build)
+{
+    return u"Nivola %1 (%2), %3\n\n"_s.arg(version, build, QSysInfo::prettyProductName());
+}
+
+UpdateButton::UpdateButton(Clock& clock, UsageEvents& events, std::function<QUrl()> webBase, QWidget* parent)
+    : QWidget(parent)
+    , m_clock(clock)
+    , m_events(events)
+    , m_webBase(std::move(webBase))
+{
+    const Strings& strings = texts();
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addStretch();
+
+    m_check = new PillButton(PillButton::Kind::ghost, strings.settings.checkForUpdates, this);
+    connect(m_check, &QAbstractButton::clicked, this, [this] {
+        setAsked(true);
+        Q_EMIT checkRequested();
+    });
+
+    m_restart = new PillButton(PillButton::Kind::filled, strings.settings.restartToUpdate, this);
+    connect(m_restart, &QAbstractButton::clicked, this, &UpdateButton::installRequested);
+
+    m_status = textLabel({}, statusSize, QFont::Medium, secondary(), this);
+
+    m_upToDate = new QWidget(this);
+    auto* upToDate = new QHBoxLayout(m_upToDate);
+    upToDate->setContentsMargins(0, 0, 0, 0);
+    upToDate->setSpacing(symbolSpacing);
+    upToDate->addWidget(new CheckMark(m_upToDate));
+    upToDate->addWidget(textLabel(strings.settings.upToDate, statusSize, QFont::Medium, secondary(), m_upToDate));
+
+    m_problemLine = textLabel({}, statusSize, QFont::Medium, secondary(), this);
+    m_problemLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_problemLine->setMaximumWidth(problemWidth);
+
+    m_installRow = new QWidget(this);
+    auto* install = new QHBoxLayout(m_installRow);
+    install->setContentsMargins(0, 0, 0, 0);
+    install->setSpacing(rowSpacing);
+    install->addWidget(textLabel(strings.updates.installFailed, statusSize, QFont::Medium, secondary(), m_installRow));
+    m_download = new PillButton(PillButton::Kind::filled, strings.updates.download, m_installRow);
+    install->addWidget(m_download);
+    connect(m_download, &QAbstractButton::clicked, this, &UpdateButton::openDownloadPage);
+
+    m_revokedRow = new QWidget(this);
+    auto* revoked = new QHBoxLayout(m_revokedRow);
+    revoked->setContentsMargins(0, 0, 0, 0);
+    revoked->setSpacing(rowSpacing);
+    QLabel* revokedText = textLabel({}, statusSize, QFont::Medium, secondary(), m_revokedRow);
+    revokedText->setText(cutToLines(strings.updates.revoked, revokedText->font(), revokedWidth, revokedLines));
+    revokedText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    revokedText->setMaximumWidth(revokedWidth);
+    revoked->addWidget(revokedText);
+    m_support = new PillButton(PillButton::Kind::filled, strings.settings.contactSupport, m_revokedRow);
+    revoked->addWidget(m_support);
+    connect(m_support, &QAbstractButton::clicked, this,
+        [this] { Q_EMIT supportMailRequested(mailSubject, supportMailBody(appVersion(), appBuild())); });
+
+    for (QWidget* each :
+        {static_cast<QWidget*>(m_check), static_cast<QWidget*>(m_restart), static_cast<QWidget*>(m_status), m_upToDate,
+            static_cast<QWidget*>(m_problemLine), m_installRow, m_revokedRow}) {
+        layout->addWidget(each, 0, Qt::AlignVCenter);
+        each->hide();
+    }
+    present(m_content);
+}
+
+void UpdateButton::setState(UpdateState state, UpdateProblem problem)
+{
+    m_state = state;
+    m_problem = problem;
+    present(updateContent(m_state, m_problem, m_asked));
+}
+
+void UpdateButton::checkFinished()
+{
+    // Every check the user started ends its own wait, even when another started meanwhile.
+    m_clock.after(resultSeconds, this, [this] { setAsked(false); });
+}
+
+void UpdateButton::setAsked(bool asked)
+{
+    m_asked = asked;
+    present(updateContent(m_state, m_problem, m_asked));
+}
+
+QString UpdateButton::statusText() const
+{
+    switch (m_content) {
+    case UpdateContent::checking:
+    case UpdateContent::downloading:
+        return m_status->text();
+    case UpdateContent::upToDate:
+        return texts().settings.upToDate;
+    case UpdateContent::problemLine:
+        return problemMessage(m_problem);
+    case UpdateContent::installProblem:
+        return texts().updates.installFailed;
+    case UpdateContent::revoked:
+        return texts().updates.revoked;
+    case UpdateContent::checkButton:
+    case UpdateContent::restartButton:
+        break;
+    }
+    return {};
+}
+
+void UpdateButton::present(UpdateContent content)
+{
+    const Strings& strings = texts();
+    if (content == UpdateContent::checking)
+        m_status->setText(strings.settings.checking);
+    else if (content == UpdateContent::downloading)
+        m_status->setText(strings.settings.downloadingUpdate);
+    if (content == UpdateContent::problemLine) {
+        m_problemLine->setText(
+            m_problemLine->fontMetrics().elidedText(problemMessage(m_problem), Qt::ElideRight, problemWidth));
+    }
+    const bool status = content == UpdateContent::checking || content == UpdateContent::downloading;
+    m_check->setVisible(content == UpdateContent::checkButton);
+    m_restart->setVisible(content == UpdateContent::restartButton);
+    m_status->setVisible(status);
+    m_upToDate->setVisible(content == UpdateContent::upToDate);
+    m_problemLine->setVisible(content == UpdateContent::problemLine);
+    m_installRow->setVisible(content == UpdateContent::installProblem);
+    m_revokedRow->setVisible(content == UpdateContent::revoked);
+    m_content = content;
+}
+
+void UpdateButton::openDownloadPage()
+{
+    m_events.capture(u"update download clicked"_s);
+    QDesktopServices::openUrl(downloadAddress(m_webBase(), currentLanguage()));
+}
+
+VersionLabel::VersionLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setText(texts().settings.version(appVersion()));
+    QFont font = this->font();
+    font.setPixelSize(statusSize);
+    font.setWeight(QFont::Normal);
+    setFont(font);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, secondary());
+    setPalette(colours);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+} // namespace nivola::windows
