@@ -74,8 +74,10 @@ QPainterPath behind(const QPainterPath& back, const QRectF& front, double radius
     return back.subtracted(cover);
 }
 
-void fillSymbol(QPainter& painter, const QPainterPath& shape, const QColor& colour)
+// Fills `shape`, its overlapping parts as one.
+void fillSymbol(QPainter& painter, QPainterPath shape, const QColor& colour)
 {
+    shape.setFillRule(Qt::WindingFill);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -175,7 +177,7 @@ void drawRainCloud(QPainter& painter, const QRectF& box, const QColor& colour)
     cloud.addEllipse(at(box, 0.52, 0.32), side * 0.22, side * 0.22);
     cloud.addEllipse(at(box, 0.73, 0.44), side * 0.15, side * 0.15);
     cloud.addRoundedRect(between(box, 0.13, 0.4, 0.88, 0.59), side * 0.095, side * 0.095);
-    fillSymbol(painter, cloud.simplified(), colour);
+    fillSymbol(painter, cloud, colour);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(roundPen(colour, strokeWidth(side)));
@@ -204,7 +206,8 @@ void drawFlower(QPainter& painter, const QRectF& box, const QColor& colour)
     leaf.moveTo(at(box, 0.5, 0.86));
     leaf.cubicTo(at(box, 0.34, 0.86), at(box, 0.22, 0.74), at(box, 0.2, 0.58));
     leaf.cubicTo(at(box, 0.36, 0.6), at(box, 0.48, 0.7), at(box, 0.5, 0.86));
-    fillSymbol(painter, head.simplified().united(leaf), colour);
+    head.addPath(leaf);
+    fillSymbol(painter, head, colour);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(roundPen(colour, strokeWidth(side)));
@@ -281,7 +284,7 @@ void drawWindowOverRectangle(QPainter& painter, const QRectF& box, const QColor&
     QPainterPath top;
     top.addRect(QRectF(front.topLeft(), QSizeF(front.width(), front.height() * 0.24)));
     shape.addPath(window.intersected(top));
-    fillSymbol(painter, shape.simplified(), colour);
+    fillSymbol(painter, shape, colour);
 }
 
 void drawSlashedCircle(QPainter& painter, const QRectF& box, const QColor& colour)
@@ -310,7 +313,7 @@ void drawTwoDisplays(QPainter& painter, const QRectF& box, const QColor& colour)
     // The front screen's foot.
     shape.addRect(between(box, 0.34, 0.72, 0.39, 0.86));
     shape.addRoundedRect(between(box, 0.22, 0.84, 0.51, 0.9), side * 0.03, side * 0.03);
-    fillSymbol(painter, shape.simplified(), colour);
+    fillSymbol(painter, shape, colour);
 }
 
 } // namespace nivola::kit

@@ -50,7 +50,7 @@ constexpr int nameSize = 13; // points
 constexpr int markSize = 9; // points
 constexpr int detailSize = 11; // points
 constexpr int detailLines = 2;
-constexpr int symbolSize = 26; // points
+constexpr int symbolSize = 30; // the box of a 26-point symbol
 constexpr double symbolShadowOpacity = 0.35;
 constexpr double symbolShadowRadius = 8;
 constexpr double windSide = 36;
@@ -424,11 +424,13 @@ QWidget* EffectsTab::makeDockCard(Clock& clock)
     row->addWidget(new DockSnowPreview(clock, card), 0, Qt::AlignVCenter);
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
+    words->addStretch(1);
     words->addWidget(
         textLabel(texts().home.dockTitle, dockTitleSize, QFont::DemiBold, palette().color(QPalette::WindowText), card));
     QLabel* line = textLabel(texts().home.dockLine, dockLineSize, QFont::Normal, secondary(this), card);
     line->setWordWrap(true);
     words->addWidget(line);
+    words->addStretch(1);
     row->addLayout(words, 1);
     return m_dockCard;
 }
