@@ -74,11 +74,11 @@ QColor warningOrange()
 // A guide's icon on a tile of its colour: one of the program's icons or a symbol drawn by code.
 class IconTile final : public QWidget {
 public:
-    IconTile(QString icon, Symbol symbol, QColor colour, QWidget* parent)
+    IconTile(QString icon, Symbol symbol, const QColor& colour, QWidget* parent)
         : QWidget(parent)
         , m_icon(std::move(icon))
         , m_symbol(symbol)
-        , m_colour(std::move(colour))
+        , m_colour(colour)
     {
         setFixedSize(iconTile, iconTile);
     }
