@@ -295,7 +295,8 @@ QWidget* EffectsTab::header()
     row->setContentsMargins(0, 0, 0, 0);
     m_heading = new QVBoxLayout;
     m_heading->setSpacing(headingSpacing);
-    m_heading->addWidget(new SectionTitle(texts().home.pickAnEffect, box));
+    m_title = new SectionTitle(texts().home.pickAnEffect, box);
+    m_heading->addWidget(m_title);
     QLabel* line = textLabel(texts().home.pickAnEffectLine, lineSize, QFont::Normal, secondary(this), box);
     line->setWordWrap(true);
     m_heading->addWidget(line);
@@ -467,7 +468,7 @@ void EffectsTab::follow()
         = chosen.has_value() || m_settings.matchWeather() || m_settings.randomWeather() || m_settings.matchSeason();
     m_turnOff->setVisible(anyOn);
     // The heading's first line stands on the button's baseline while the button is there.
-    const QFontMetrics titleMetrics(m_heading->itemAt(0)->widget()->font());
+    const QFontMetrics titleMetrics(m_title->font());
     const QFontMetrics buttonMetrics(m_turnOff->font());
     const int buttonBaseline = (CapsuleButton::capsuleHeight + buttonMetrics.ascent() - buttonMetrics.descent()) / 2;
     m_heading->setContentsMargins(0, anyOn ? std::max(0, buttonBaseline - titleMetrics.ascent()) : 0, 0, 0);

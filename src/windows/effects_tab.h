@@ -89,6 +89,7 @@ private:
     QAbstractButton* m_rainbow = nullptr;
     QuietButton* m_turnOff = nullptr;
     QBoxLayout* m_heading = nullptr; // the title and its line, lowered to the button's baseline
+    QWidget* m_title = nullptr;
     QWidget* m_dockCard = nullptr;
 };
 
