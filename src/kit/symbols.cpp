@@ -4,6 +4,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QTransform>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -38,6 +40,50 @@ QPointF at(const QRectF& box, double x, double y)
 QPen roundPen(const QColor& colour, double width)
 {
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// The rectangle between two points of the box's unit grid.
+QRectF between(const QRectF& box, double left, double top, double right, double bottom)
+{
+    return {at(box, left, top), at(box, right, bottom)};
+}
+
+// The line width of the outlined symbols.
+double strokeWidth(double side)
+{
+    return std::max(1.2, side * 0.075);
+}
+
+// The outline of `rect` with rounded corners as a filled shape, stroked `width` wide.
+QPainterPath outline(const QRectF& rect, double radius, double width)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(path);
+}
+
+// A screen or window standing in front of another: the back one's outline is cut where the
+// front one, with a gap of `gap` around it, covers it.
+QPainterPath behind(const QPainterPath& back, const QRectF& front, double radius, double gap)
+{
+    QPainterPath cover;
+    cover.addRoundedRect(front.adjusted(-gap, -gap, gap, gap), radius + gap, radius + gap);
+    return back.subtracted(cover);
+}
+
+// Fills `shape`, its overlapping parts as one.
+void fillSymbol(QPainter& painter, QPainterPath shape, const QColor& colour)
+{
+    shape.setFillRule(Qt::WindingFill);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPath(shape);
+    painter.restore();
 }
 
 } // namespace
@@ -120,6 +166,154 @@ void drawPlay(QPainter& painter, const QRectF& box, const QColor& colour)
     painter.setBrush(colour);
     painter.drawPath(triangle);
     painter.restore();
+}
+
+void drawRainCloud(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const double side = std::min(box.width(), box.height());
+    // Three puffs on a flat base.
+    QPainterPath cloud;
+    cloud.addEllipse(at(box, 0.3, 0.42), side * 0.17, side * 0.17);
+    cloud.addEllipse(at(box, 0.52, 0.32), side * 0.22, side * 0.22);
+    cloud.addEllipse(at(box, 0.73, 0.44), side * 0.15, side * 0.15);
+    cloud.addRoundedRect(between(box, 0.13, 0.4, 0.88, 0.59), side * 0.095, side * 0.095);
+    fillSymbol(painter, cloud, colour);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(roundPen(colour, strokeWidth(side)));
+    for (const double x : {0.32, 0.52, 0.72}) {
+        const double length = x == 0.52 ? 0.22 : 0.15;
+        painter.drawLine(at(box, x, 0.71), at(box, x - length * 0.3, 0.71 + length));
+    }
+    painter.restore();
+}
+
+void drawFlower(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const double side = std::min(box.width(), box.height());
+    // A tulip: three petals, a stem and a leaf.
+    QPainterPath head;
+    const QPointF base = at(box, 0.5, 0.46);
+    for (const double angle : {-28.0, 0.0, 28.0}) {
+        QPainterPath petal;
+        petal.addEllipse(QPointF(0, -side * 0.17), side * 0.12, side * 0.19);
+        QTransform turn;
+        turn.translate(base.x(), base.y());
+        turn.rotate(angle);
+        head.addPath(turn.map(petal));
+    }
+    QPainterPath leaf;
+    leaf.moveTo(at(box, 0.5, 0.86));
+    leaf.cubicTo(at(box, 0.34, 0.86), at(box, 0.22, 0.74), at(box, 0.2, 0.58));
+    leaf.cubicTo(at(box, 0.36, 0.6), at(box, 0.48, 0.7), at(box, 0.5, 0.86));
+    head.addPath(leaf);
+    fillSymbol(painter, head, colour);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(roundPen(colour, strokeWidth(side)));
+    painter.drawLine(base, at(box, 0.5, 0.94));
+    painter.restore();
+}
+
+void drawLeaf(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const double side = std::min(box.width(), box.height());
+    const QPointF tip = at(box, 0.88, 0.12);
+    const QPointF base = at(box, 0.24, 0.76);
+    QPainterPath blade;
+    blade.moveTo(tip);
+    blade.cubicTo(at(box, 0.96, 0.56), at(box, 0.6, 0.84), base);
+    blade.cubicTo(at(box, 0.16, 0.4), at(box, 0.44, 0.12), tip);
+    // The midrib shows as a thin cut from the stem most of the way to the tip.
+    QPainterPath rib;
+    rib.moveTo(base);
+    rib.quadTo(at(box, 0.52, 0.52), at(box, 0.76, 0.26));
+    QPainterPathStroker stroker;
+    stroker.setWidth(std::max(0.8, side * 0.045));
+    stroker.setCapStyle(Qt::RoundCap);
+    fillSymbol(painter, blade.subtracted(stroker.createStroke(rib)), colour);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(roundPen(colour, strokeWidth(side)));
+    painter.drawLine(base, at(box, 0.1, 0.9));
+    painter.restore();
+}
+
+void drawSparkles(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const double side = std::min(box.width(), box.height());
+    QPainterPath stars = sparkle(at(box, 0.4, 0.58), side * 0.38, 0.28);
+    stars.addPath(sparkle(at(box, 0.78, 0.2), side * 0.17, 0.3));
+    stars.addPath(sparkle(at(box, 0.82, 0.8), side * 0.11, 0.3));
+    fillSymbol(painter, stars, colour);
+}
+
+void drawBattery(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const double side = std::min(box.width(), box.height());
+    const double width = strokeWidth(side);
+    const QRectF body = between(box, 0.06, 0.3, 0.86, 0.7);
+    QPainterPath shape = outline(body, side * 0.1, width);
+    shape.addRoundedRect(between(box, 0.9, 0.42, 0.97, 0.58), side * 0.03, side * 0.03);
+    // The charge, three quarters of the inside.
+    const QRectF inside = body.adjusted(width * 1.6, width * 1.6, -width * 1.6, -width * 1.6);
+    shape.addRoundedRect(
+        QRectF(inside.topLeft(), QSizeF(inside.width() * 0.75, inside.height())), side * 0.04, side * 0.04);
+    fillSymbol(painter, shape, colour);
+}
+
+void drawDock(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const double side = std::min(box.width(), box.height());
+    QPainterPath shape = outline(between(box, 0.08, 0.16, 0.92, 0.84), side * 0.1, strokeWidth(side));
+    shape.addRoundedRect(between(box, 0.24, 0.63, 0.76, 0.73), side * 0.05, side * 0.05);
+    fillSymbol(painter, shape, colour);
+}
+
+void drawWindowOverRectangle(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const double side = std::min(box.width(), box.height());
+    const double width = strokeWidth(side);
+    const double radius = side * 0.08;
+    const QRectF front = between(box, 0.06, 0.36, 0.7, 0.88);
+    QPainterPath shape = behind(outline(between(box, 0.3, 0.12, 0.94, 0.64), radius, width), front, radius, width);
+    shape.addPath(outline(front, radius, width));
+    // The front window's title bar: the top of its rounded shape.
+    QPainterPath window;
+    window.addRoundedRect(front, radius, radius);
+    QPainterPath top;
+    top.addRect(QRectF(front.topLeft(), QSizeF(front.width(), front.height() * 0.24)));
+    shape.addPath(window.intersected(top));
+    fillSymbol(painter, shape, colour);
+}
+
+void drawSlashedCircle(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const double side = std::min(box.width(), box.height());
+    const double radius = side * 0.4;
+    const QPointF centre = box.center();
+    const QPointF reach(radius * M_SQRT1_2, radius * M_SQRT1_2);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(roundPen(colour, strokeWidth(side)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, radius, radius);
+    painter.drawLine(centre - reach, centre + reach);
+    painter.restore();
+}
+
+void drawTwoDisplays(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const double side = std::min(box.width(), box.height());
+    const double width = strokeWidth(side);
+    const double radius = side * 0.07;
+    const QRectF front = between(box, 0.05, 0.3, 0.68, 0.72);
+    QPainterPath shape = behind(outline(between(box, 0.32, 0.1, 0.95, 0.52), radius, width), front, radius, width);
+    shape.addPath(outline(front, radius, width));
+    // The front screen's foot.
+    shape.addRect(between(box, 0.34, 0.72, 0.39, 0.86));
+    shape.addRoundedRect(between(box, 0.22, 0.84, 0.51, 0.9), side * 0.03, side * 0.03);
+    fillSymbol(painter, shape, colour);
 }
 
 } // namespace nivola::kit

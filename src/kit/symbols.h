@@ -15,5 +15,17 @@ void drawMoonAndStars(QPainter& painter, const QRectF& box, const QColor& colour
 void drawSnowflake(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawShuffle(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawPlay(QPainter& painter, const QRectF& box, const QColor& colour);
+void drawRainCloud(QPainter& painter, const QRectF& box, const QColor& colour);
+void drawFlower(QPainter& painter, const QRectF& box, const QColor& colour);
+void drawLeaf(QPainter& painter, const QRectF& box, const QColor& colour);
+void drawSparkles(QPainter& painter, const QRectF& box, const QColor& colour);
+// A battery three quarters full.
+void drawBattery(QPainter& painter, const QRectF& box, const QColor& colour);
+// A screen with the dock along its bottom.
+void drawDock(QPainter& painter, const QRectF& box, const QColor& colour);
+// A window standing in front of a wider rectangle, the desktop behind it.
+void drawWindowOverRectangle(QPainter& painter, const QRectF& box, const QColor& colour);
+void drawSlashedCircle(QPainter& painter, const QRectF& box, const QColor& colour);
+void drawTwoDisplays(QPainter& painter, const QRectF& box, const QColor& colour);
 
 } // namespace nivola::kit
