@@ -3,9 +3,9 @@
 #include "app/layer.h"
 #include "app/menu_content.h"
 #include "app/menu_icons.h"
-#include "kit/tinted_icon.h"
 #include "app/menu_renderer.h"
 #include "core/app_settings.h"
+#include "kit/tinted_icon.h"
 
 #include <QPainter>
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "kit/layer.h"
 
-#include <QtCore/qglobal.h>
 #include <QDir>
+#include <QtCore/qglobal.h>
 #include <mutex>
 
 // Resources of a static library are registered by hand, from the global namespace.

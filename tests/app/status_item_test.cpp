@@ -1,9 +1,9 @@
 #include "app/layer.h"
 #include "app/menu_icons.h"
-#include "kit/tinted_icon.h"
 #include "app/menu_renderer.h"
 #include "app/status_item.h"
 #include "app_fixtures.h"
+#include "kit/tinted_icon.h"
 #include "support/qt_printers.h"
 #include "support/wait.h"
 
