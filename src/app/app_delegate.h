@@ -33,6 +33,7 @@ class WeatherWatch;
 namespace nivola::platform {
 class Clock;
 class ClockTimer;
+class Compositor;
 class DesktopNotifications;
 class Defaults;
 class Desktop;
@@ -96,6 +97,7 @@ public:
     DesktopNotifications& notifications() { return m_services.notifications; }
     // The one web API client of the program.
     ServerAPI& api() { return m_api; }
+    RequestRunner& requests() { return m_services.requests; }
 
     // The launch sequence; runs once.
     void applicationDidFinishLaunching();
@@ -120,6 +122,8 @@ public:
     DeskDecorations& decorations() { return *m_decorations; }
     DecoratePicker& decoratePicker() const { return *m_decoratePicker; }
     ReviewSnowman& reviewSnowman() { return *m_reviewSnowman; }
+    // Whether a compositor blends the windows, followed live.
+    const Compositor& compositor() const;
     // The launch has run.
     bool launched() const { return m_weather != nullptr; }
 

@@ -7,7 +7,7 @@
 namespace nivola::app {
 
 // What the tray menu's items call on the rest of the program: the snowman fight, the decoration
-// picker and quitting. The program answers each from the controller that owns it. GUI thread
+// picker, the main window and quitting. The program answers each from the controller that owns it. GUI thread
 // only.
 class MenuActions {
 public:
@@ -23,6 +23,8 @@ public:
     virtual void closeDecoratePicker() = 0;
     virtual QImage decorateIcon() const = 0;
 
+    // The main window opened, or brought back, and brought forward.
+    virtual void openMainWindow() = 0;
     virtual void quit() = 0;
 };
 

@@ -86,6 +86,8 @@ std::vector<MenuItem> MenuContent::items() const
         append(items, behindWindowsItems());
     }
     items.push_back(separator());
+    items.push_back(openHomeItem());
+    items.push_back(separator());
     items.push_back(quitItem());
     return items;
 }

@@ -16,7 +16,7 @@ class UsageEvents;
 namespace nivola::app {
 
 // The tray menu, described anew from the settings each time it is built: the weather effect
-// and its automatic modes, the snowman fight, the decorations and quitting. It keeps no
+// and its automatic modes, the snowman fight, the decorations, the main window and quitting. It keeps no
 // state: every check mark is the settings' at building time, and every click writes a setting
 // or calls one of the actions, and reports one usage event.
 class MenuContent {
@@ -40,9 +40,10 @@ private:
     std::vector<MenuItem> modeItems() const;
     std::vector<MenuItem> behindWindowsItems() const;
     MenuItem pauseItem() const;
-    // The snowman fight, the decorations and quitting.
+    // The snowman fight, the decorations, the main window and quitting.
     MenuItem sendSnowmenItem() const;
     MenuItem decorateItem() const;
+    MenuItem openHomeItem() const;
     MenuItem quitItem() const;
 
     AppSettings& m_settings;

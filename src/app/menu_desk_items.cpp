@@ -1,4 +1,4 @@
-// The tray menu's snowman fight, decoration and quit items.
+// The tray menu's snowman fight, decoration, main window and quit items.
 
 #include "app/layer.h"
 #include "app/menu_content.h"
@@ -63,6 +63,16 @@ MenuItem MenuContent::decorateItem() const
             actions.closeDecoratePicker();
         else
             actions.openDecoratePicker();
+    });
+}
+
+MenuItem MenuContent::openHomeItem() const
+{
+    UsageEvents& events = m_events;
+    MenuActions& actions = m_actions;
+    return action(texts().menu.openNivola, MenuIcon::named(u"home"_s, systemGrey()), [&events, &actions] {
+        events.capture(menuClicked, {{u"item"_s, u"open nivola"_s}});
+        actions.openMainWindow();
     });
 }
 

@@ -17,6 +17,7 @@
 #include "platform/power_source.h"
 #include "platform/program_location.h"
 #include "platform/xdg_autostart.h"
+#include "windows/main_view.h"
 
 #include <QCoreApplication>
 #include <QSystemTrayIcon>
@@ -28,7 +29,22 @@ using namespace Qt::StringLiterals;
 NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts parts, QObject* parent)
     : QObject(parent)
     , m_delegate(std::move(services), std::move(parts))
+    , m_shell(m_delegate.launchAtLogin(), m_delegate.requests(), [this] { quit(); })
 {
+    // The window's tabs stand on what the launch makes.
+    m_mainWindow.mainWindowFactory = [this]() -> QWidget* {
+        if (!m_delegate.launched())
+            return nullptr;
+        return new MainView(WindowServices{
+            .settings = m_delegate.settings(),
+            .events = m_delegate.events(),
+            .clock = m_delegate.clock(),
+            .compositor = m_delegate.compositor(),
+            .screenSaver = m_delegate.screenSaver(),
+            .thumbnails = m_thumbnails,
+            .shell = m_shell,
+        });
+    };
     connect(&AppNotifications::shared(), &AppNotifications::openNivola, this, &NivolaApp::openMainWindow);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_delegate.applicationWillTerminate(); });
 }
@@ -108,7 +124,8 @@ QImage NivolaApp::decorateIcon() const
 
 void NivolaApp::openMainWindow()
 {
-    m_mainWindow.open();
+    if (m_mainWindow.open() && !mainWindowShownAt())
+        mainWindowShownAt() = m_delegate.clock().wallNow();
     activateMainWindow();
 }
 

@@ -4,7 +4,9 @@
 #include "app/layer.h"
 #include "app/main_window_scene.h"
 #include "app/menu_actions.h"
+#include "app/program_shell.h"
 #include "app/taskbar_policy.h"
+#include "kit/file_thumbnails.h"
 
 #include <QObject>
 #include <memory>
@@ -14,9 +16,9 @@ namespace nivola::app {
 class NoTrayNotice;
 class StatusItem;
 
-// The program: its delegate, made first, and its two scenes, the main window and the tray icon
-// with its menu, whose actions it answers from the delegate's controllers. A second launch of
-// the program reaches the running one here.
+// The program: its delegate, made first, and its two scenes, the main window, whose tabs stand
+// on the delegate's controllers, and the tray icon with its menu, whose actions it answers from
+// them. A second launch of the program reaches the running one here.
 class NivolaApp final : public QObject, public MenuActions {
     Q_OBJECT
 public:
@@ -39,7 +41,7 @@ public:
     void launch();
 
     // Opens the main window and brings it forward.
-    void openMainWindow();
+    void openMainWindow() override;
 
 public Q_SLOTS:
     // Another launch of the program was started with `arguments` and stepped aside.
@@ -55,6 +57,8 @@ private:
     void quit() override;
 
     AppDelegate m_delegate;
+    FileThumbnails m_thumbnails;
+    ProgramShell m_shell;
     MainWindowScene m_mainWindow;
     TaskbarPolicy m_taskbar;
     std::unique_ptr<StatusItem> m_statusItem;

@@ -47,6 +47,9 @@ public:
     // Reads every setting from `defaults`, reads `power` and follows its changes.
     AppSettings(Defaults& defaults, PowerSource& power, UsageEvents& events, QObject* parent = nullptr);
 
+    // Where the settings are kept; views keep their own small marks beside them.
+    Defaults& defaults() const { return m_defaults; }
+
     // Stored choices
 
     Weather weather() const { return m_weather; }

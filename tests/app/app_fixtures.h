@@ -46,6 +46,7 @@ public:
     void openDecoratePicker() override { pickerOpen = true; }
     void closeDecoratePicker() override { pickerOpen = false; }
     QImage decorateIcon() const override { return {}; }
+    void openMainWindow() override { calls.append(QStringLiteral("main window")); }
     void quit() override { calls.append(QStringLiteral("quit")); }
 
     QStringList calls;

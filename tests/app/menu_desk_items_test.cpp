@@ -33,6 +33,15 @@ TEST_F(MenuDeskItemsTest, DecorateOpensThePickerOrClosesIt)
     EXPECT_EQ(menuClicks(), (QStringList{u"decorate"_s, u"decorate"_s}));
 }
 
+TEST_F(MenuDeskItemsTest, OpenHomeReportsItselfAndOpensTheMainWindow)
+{
+    ASSERT_TRUE(click({u"Open Home"_s}));
+    EXPECT_EQ(calls, QStringList{u"main window"_s});
+    EXPECT_EQ(menuClicks(), QStringList{u"open nivola"_s});
+    const std::vector<MenuItem> items = build();
+    EXPECT_EQ(test::findItem(items, {u"Open Home"_s})->icon.name, u"home"_s);
+}
+
 TEST_F(MenuDeskItemsTest, QuitIsLastAndReportsNothing)
 {
     const std::vector<MenuItem> items = build();

@@ -2,10 +2,12 @@
 #include "delegate_fixtures.h"
 
 #include "app/app_notifications.h"
+#include "app/app_state.h"
 #include "app/nivola_app.h"
 #include "app/status_item.h"
 #include "support/qt_printers.h"
 #include "support/wait.h"
+#include "windows/main_view.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -85,13 +87,26 @@ TEST_F(NivolaAppTest, OpeningTheMainWindowAgainBringsTheSameWindowBack)
     EXPECT_EQ(made, 1);
 }
 
-TEST_F(NivolaAppTest, WithoutTheMainWindowsCodeNothingOpens)
+TEST_F(NivolaAppTest, TheMainWindowIsTheHomeAndClosingItDiscardsItsContent)
 {
     m_app = std::make_unique<NivolaApp>(services({u"nivola"_s}, m_clock));
+    EXPECT_EQ(m_app->mainWindow().open(), nullptr) << "its tabs stand on what the launch makes";
     m_app->launch();
-    EXPECT_EQ(m_app->mainWindow().window(), nullptr);
-    m_app->relaunched({u"nivola"_s});
-    EXPECT_EQ(m_app->mainWindow().window(), nullptr);
+    auto* window = qobject_cast<MainView*>(m_app->mainWindow().window());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_NE(window->home(), nullptr);
+    EXPECT_EQ(window->width(), MainView::homeWidth);
+    EXPECT_EQ(mainWindowShownAt(), m_clock.wallNow());
+
+    window->close();
+    EXPECT_EQ(window->home(), nullptr);
+    EXPECT_FALSE(mainWindowShownAt());
+    Q_EMIT AppNotifications::shared().openNivola();
+    EXPECT_EQ(m_app->mainWindow().window(), window) << "the same window comes back";
+    ASSERT_NE(window->home(), nullptr);
+    EXPECT_EQ(window->tab(), HomeView::Tab::effects);
+    EXPECT_TRUE(mainWindowShownAt());
 }
 
 // The number of fights sent, as the fight reports them.

@@ -1,0 +1,179 @@
+#include "windows/home_view.h"
+
+#include "core/app_settings.h"
+#include "core/language_choice.h"
+#include "core/usage_events.h"
+#include "kit/frosted_sky.h"
+#include "kit/kit_colours.h"
+#include "kit/logo.h"
+#include "kit/text_label.h"
+#include "kit/toast.h"
+#include "kit/toast_view.h"
+#include "texts/language.h"
+#include "texts/strings.h"
+#include "windows/layer.h"
+#include "windows/screen_saver_tab.h"
+#include "windows/tab_bar.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QShowEvent>
+#include <algorithm>
+#include <array>
+
+namespace nivola::windows {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double dividerOpacity = 0.5 * 0.12; // half the separator's
+
+constexpr std::array tabTexts{
+    std::pair{HomeView::Tab::effects, "Effects"},
+    std::pair{HomeView::Tab::wallpapers, "Wallpapers"},
+    std::pair{HomeView::Tab::screenSaver, "Screen Saver"},
+    std::pair{HomeView::Tab::folders, "Folders"},
+    std::pair{HomeView::Tab::friends, "Friends"},
+    std::pair{HomeView::Tab::leaderboard, "Leaderboard"},
+    std::pair{HomeView::Tab::howTo, "How to"},
+    std::pair{HomeView::Tab::changelog, "Changelog"},
+    std::pair{HomeView::Tab::settings, "Settings"},
+};
+
+// The hairline under the tab row.
+class Divider final : public QWidget {
+public:
+    explicit Divider(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), withOpacity(palette().color(QPalette::WindowText), dividerOpacity));
+    }
+};
+
+} // namespace
+
+QString tabText(HomeView::Tab tab)
+{
+    return QString::fromLatin1(tabTexts.at(std::size_t(tab)).second);
+}
+
+QString tabName(HomeView::Tab tab)
+{
+    return tabText(tab).toLower();
+}
+
+std::optional<HomeView::Tab> tabFromText(const QString& text)
+{
+    const auto found = std::ranges::find_if(
+        tabTexts, [&text](const auto& entry) { return text == QLatin1StringView(entry.second); });
+    return found == tabTexts.end() ? std::nullopt : std::optional(found->first);
+}
+
+std::vector<HomeView::Entry> HomeView::entries()
+{
+    const Strings& t = strings(currentLanguage());
+    return {
+        {Tab::screenSaver, t.saver.tab,
+            [](WindowServices& s, QWidget* parent) {
+                return new ScreenSaverTab(s.screenSaver, s.thumbnails, s.events, s.clock, parent);
+            }},
+    };
+}
+
+HomeView::HomeView(WindowServices services, Tab tab, QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_entries(entries())
+    , m_tab(tab)
+    , m_toast(std::make_unique<Toast>(services.clock))
+{
+    if (std::ranges::find(m_entries, tab, &Entry::tab) == m_entries.end())
+        m_tab = m_entries.front().tab;
+
+    // Made first, the sky stays behind everything else.
+    m_sky = new FrostedSky(services.compositor, services.clock, this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header());
+    column->addWidget(tabRow());
+    column->addWidget(new Divider(this));
+    showTab();
+    m_toastView = new ToastView(*m_toast, services.clock, *this);
+}
+
+HomeView::~HomeView() = default;
+
+QWidget* HomeView::header()
+{
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(headerSide, headerTop, headerSide, 0);
+    row->setSpacing(headerSpacing);
+    row->addWidget(new Logo(logoSize, box), 0, Qt::AlignVCenter);
+    row->addWidget(
+        textLabel(u"Nivola"_s, nameSize, QFont::Bold, palette().color(QPalette::WindowText), box), 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    return box;
+}
+
+QWidget* HomeView::tabRow()
+{
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(tabRowSide, tabRowTop, tabRowSide, tabRowBottom);
+    m_bar = new TabBar(m_entries, m_tab, m_services.settings.defaults(), m_services.events, m_services.clock, box);
+    m_bar->setFixedHeight(tabRowHeight);
+    connect(m_bar, &TabBar::tapped, this, &HomeView::select);
+    row->addWidget(m_bar, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    box->setFixedHeight(tabRowTop + tabRowHeight + tabRowBottom);
+    return box;
+}
+
+void HomeView::select(Tab tab)
+{
+    if (tab == m_tab || std::ranges::find(m_entries, tab, &Entry::tab) == m_entries.end())
+        return;
+    m_tab = tab;
+    m_bar->setSelection(tab);
+    m_services.events.enterPlace(tabName(tab), u"tab opened"_s, {{u"tab"_s, tabName(tab)}});
+    showTab();
+    Q_EMIT tabChanged(tab);
+}
+
+void HomeView::showTab()
+{
+    // The tab left takes its own state with it.
+    delete m_view;
+    const auto entry = std::ranges::find(m_entries, m_tab, &Entry::tab);
+    m_view = entry->make(m_services, this);
+    static_cast<QBoxLayout*>(layout())->addWidget(m_view, 1);
+    m_view->show();
+    if (m_toastView)
+        m_toastView->raise();
+}
+
+void HomeView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        m_services.events.enterPlace(tabName(m_tab));
+}
+
+void HomeView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_sky->setGeometry(rect());
+}
+
+} // namespace nivola::windows

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "windows/home_view.h"
+#include "windows/layer.h"
+#include "windows/main_window_shell.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+namespace nivola::windows {
+
+// The main window's root: a top-level window in the dark look, with close and minimise but no
+// maximise, that shows the home view at a fixed size. It owns the selected tab, so the home
+// view, rebuilt in the new language whenever the language changes, keeps it. Closing the window
+// discards its content; it is built afresh, on the effects tab, when the window shows again.
+class MainView final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int homeWidth = 1130;
+    static constexpr int homeHeightCap = 735;
+    static constexpr int homeHeightWithoutScreen = 630;
+    static constexpr double screenShare = 0.9; // of the primary screen's available height
+    static constexpr int textSize = 13; // points: the windows' base font
+
+    // The home view's height on a primary screen whose available area is `availableHeight`
+    // points high; none without a screen.
+    static int homeHeight(std::optional<double> availableHeight);
+
+    explicit MainView(WindowServices services, QWidget* parent = nullptr);
+    ~MainView() override;
+
+    HomeView::Tab tab() const { return m_tab; }
+    // The home view while the window has content.
+    HomeView* home() const { return m_home; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+
+    WindowServices m_services;
+    HomeView::Tab m_tab = HomeView::Tab::effects;
+    QPointer<HomeView> m_home;
+};
+
+} // namespace nivola::windows

@@ -1,0 +1,133 @@
+#include "app/layer.h"
+#include "app_fixtures.h"
+#include "delegate_fixtures.h"
+#include "support/wait.h"
+#include "support/x11_tools.h"
+
+#include "app/nivola_app.h"
+#include "platform/x11/connection.h"
+#include "windows/main_view.h"
+#include "windows/screen_saver_tab.h"
+#include "windows/tab_bar.h"
+
+#include <QTest>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace nivola::app {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+xcb_atom_t atom(const char* name)
+{
+    xcb_connection_t* c = x11::connection();
+    x11::Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The root's window list of `property`, as the window manager keeps it.
+std::vector<xcb_window_t> rootList(const char* property)
+{
+    xcb_connection_t* c = x11::connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    x11::Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom(property), XCB_ATOM_WINDOW, 0, 4096), nullptr));
+    if (!reply || reply->format != 32)
+        return {};
+    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    return {windows, windows + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+bool listed(xcb_window_t window)
+{
+    const auto clients = rootList("_NET_CLIENT_LIST");
+    return std::ranges::find(clients, window) != clients.end();
+}
+
+// The program, started quietly with onboarding done, its real main window in the session.
+class HomeDesktopTest : public test::DelegateTest {
+protected:
+    void SetUp() override
+    {
+        DelegateTest::SetUp();
+        stored().setBoolean("seenWelcome", true);
+        launch();
+        m_app = std::make_unique<NivolaApp>(services({u"nivola"_s, u"--quiet"_s}, m_clock));
+        m_app->launch();
+        const auto xterm = test::clientNamed(u"nivola-xterm-one"_s);
+        ASSERT_TRUE(xterm);
+        m_xterm = *xterm;
+    }
+
+    void focusTheTerminal()
+    {
+        test::runTool(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, QString::number(m_xterm)});
+        ASSERT_TRUE(test::waitUntil([&] { return test::activeWindow() == m_xterm; }));
+    }
+
+    // The main window, mapped, listed for the taskbar, active and on the effects tab.
+    windows::MainView* expectShownInFront()
+    {
+        auto* window = qobject_cast<windows::MainView*>(m_app->mainWindow().window());
+        if (!window)
+            return nullptr;
+        const auto id = xcb_window_t(window->winId());
+        EXPECT_TRUE(test::waitUntil([&] { return listed(id); }, 10000)) << "in the taskbar's list";
+        EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == id; }, 10000)) << "the active window";
+        EXPECT_EQ(window->tab(), windows::HomeView::Tab::effects);
+        EXPECT_EQ(window->size().width(), windows::MainView::homeWidth);
+        return window;
+    }
+
+    void closeAndExpectGone(windows::MainView& window)
+    {
+        const auto id = xcb_window_t(window.winId());
+        window.close();
+        EXPECT_TRUE(test::waitUntil([&] { return !listed(id); }, 10000)) << "the taskbar entry goes";
+        EXPECT_EQ(window.home(), nullptr);
+        EXPECT_EQ(m_app->mainWindow().window(), &window) << "the program keeps running";
+    }
+
+    std::unique_ptr<NivolaApp> m_app;
+    xcb_window_t m_xterm = 0;
+};
+
+TEST_F(HomeDesktopTest, OpenHomeAndASecondStartBringTheWindowForwardOnEffects)
+{
+    EXPECT_EQ(m_app->mainWindow().window(), nullptr) << "a quiet start maps nothing";
+    focusTheTerminal();
+    const std::vector<MenuItem> items
+        = MenuContent(m_app->delegate().settings(), events(), m_app->menuActions()).items();
+    const MenuItem* openHome = test::findItem(items, {u"Open Home"_s});
+    ASSERT_NE(openHome, nullptr);
+    openHome->run();
+    windows::MainView* window = expectShownInFront();
+    ASSERT_NE(window, nullptr);
+    closeAndExpectGone(*window);
+
+    focusTheTerminal();
+    m_app->relaunched({u"nivola"_s});
+    ASSERT_EQ(expectShownInFront(), window);
+    closeAndExpectGone(*window);
+}
+
+TEST_F(HomeDesktopTest, TheSaverTabOpensFromTheTabBar)
+{
+    m_app->relaunched({u"nivola"_s});
+    windows::MainView* window = expectShownInFront();
+    ASSERT_NE(window, nullptr);
+    windows::TabButton* saver = window->home()->tabBar()->button(windows::HomeView::Tab::screenSaver);
+    ASSERT_NE(saver, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return saver->isVisible(); }));
+    ASSERT_TRUE(test::click(saver->mapToGlobal(saver->rect().center())));
+    EXPECT_TRUE(test::waitUntil([&] {
+        return window->home()->tab() == windows::HomeView::Tab::screenSaver
+            && qobject_cast<windows::ScreenSaverTab*>(window->home()->tabView()) != nullptr;
+    }));
+    closeAndExpectGone(*window);
+}
+
+} // namespace
+} // namespace nivola::app

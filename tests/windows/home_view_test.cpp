@@ -1,0 +1,253 @@
+#include "core/core_fixtures.h"
+#include "kit/file_thumbnails.h"
+#include "kit/toast.h"
+#include "platform/null_desktop.h"
+#include "platform/screen_state.h"
+#include "support/manual_compositor.h"
+#include "support/qt_printers.h"
+#include "weather/screen_saver.h"
+#include "windows/home_view.h"
+#include "windows/layer.h"
+#include "windows/main_view.h"
+#include "windows/screen_saver_tab.h"
+#include "windows/tab_bar.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+
+namespace nivola::windows {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Tab = HomeView::Tab;
+
+TEST(HomeTabs, OnlyTheNineEnglishNamesMakeATab)
+{
+    const std::vector<std::pair<QString, std::optional<Tab>>> cases{
+        {u"Effects"_s, Tab::effects},
+        {u"Wallpapers"_s, Tab::wallpapers},
+        {u"Screen Saver"_s, Tab::screenSaver},
+        {u"Folders"_s, Tab::folders},
+        {u"Friends"_s, Tab::friends},
+        {u"Leaderboard"_s, Tab::leaderboard},
+        {u"How to"_s, Tab::howTo},
+        {u"Changelog"_s, Tab::changelog},
+        {u"Settings"_s, Tab::settings},
+        {u"effects"_s, std::nullopt},
+        {u"screen saver"_s, std::nullopt},
+        {u"How To"_s, std::nullopt},
+        {u"Guide"_s, std::nullopt},
+        {u" Settings"_s, std::nullopt},
+        {QString(), std::nullopt},
+    };
+    for (const auto& [text, tab] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(tabFromText(text), tab);
+        if (tab) {
+            EXPECT_EQ(tabText(*tab), text);
+        }
+    }
+    EXPECT_EQ(tabName(Tab::screenSaver), u"screen saver"_s);
+    EXPECT_EQ(tabName(Tab::howTo), u"how to"_s);
+}
+
+TEST(HomeWindow, TheHomeHeightIsNineTenthsOfTheScreenUpTo735)
+{
+    EXPECT_EQ(MainView::homeHeight(700.0), 630);
+    EXPECT_EQ(MainView::homeHeight(1000.0), 735);
+    EXPECT_EQ(MainView::homeHeight(816.0), 734);
+    EXPECT_EQ(MainView::homeHeight(std::nullopt), 630);
+}
+
+QStringList saverNames()
+{
+    QStringList names;
+    for (const ScreenSaver::Picture& picture : ScreenSaver::pictures())
+        names.append(picture.id);
+    return names;
+}
+
+class NewItemsTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    Defaults defaults{folder.filePath(u"defaults.json"_s)};
+    test::ManualClock clock;
+    test::RecordedEvents events{defaults, clock};
+};
+
+TEST_F(NewItemsTest, TheSaverCountsItsPicturesNotInTheSeenList)
+{
+    const QStringList names = saverNames();
+    ASSERT_EQ(names.size(), 4);
+    const std::vector<std::pair<std::optional<QString>, int>> cases{
+        {std::nullopt, 4}, // a fresh installation
+        {QString(), 4},
+        {u",,,"_s, 4},
+        {u","_s + names[0] + u",,"_s + names[2] + u","_s, 2},
+        {u"gone,"_s + names[1], 3},
+        {names.join(u','), 0},
+    };
+    for (const auto& [seen, count] : cases) {
+        SCOPED_TRACE(seen.value_or(u"(none)"_s).toStdString());
+        if (seen)
+            defaults.setText(u"seenScreenSaver"_s, *seen);
+        else
+            defaults.remove(u"seenScreenSaver"_s);
+        EXPECT_EQ(newItemCount(Tab::screenSaver, defaults), count);
+    }
+    EXPECT_EQ(newItemCount(Tab::effects, defaults), 0) << "a tab without items";
+}
+
+TEST_F(NewItemsTest, MarkingStoresTheCurrentListAndReportsOnlyWhatWasNew)
+{
+    defaults.setText(u"seenScreenSaver"_s, u"gone,"_s + saverNames()[1]);
+    markNewItemsSeen(Tab::screenSaver, defaults, events);
+    EXPECT_EQ(defaults.text(u"seenScreenSaver"_s), saverNames().join(u',')) << "ids no longer offered drop out";
+    ASSERT_EQ(events.names(), QStringList{u"new items seen"_s});
+    EXPECT_EQ(events.events[0].properties.value(u"tab"_s), u"screen saver"_s);
+    EXPECT_EQ(events.events[0].properties.value(u"count"_s), 3);
+
+    markNewItemsSeen(Tab::screenSaver, defaults, events);
+    markNewItemsSeen(Tab::effects, defaults, events);
+    EXPECT_EQ(events.events.size(), 1U) << "nothing new, nothing reported";
+}
+
+TEST_F(NewItemsTest, TheBarMarksTheSelectedTabAndNeverBadgesIt)
+{
+    const std::vector<HomeView::Entry> entries{{Tab::effects, u"Effects"_s, {}}, {Tab::screenSaver, u"Saver"_s, {}}};
+    for (const Tab first : {Tab::effects, Tab::screenSaver}) {
+        SCOPED_TRACE(tabName(first).toStdString());
+        defaults.remove(u"seenScreenSaver"_s);
+        events.events.clear();
+        TabBar bar(entries, first, defaults, events, clock);
+        EXPECT_EQ(bar.button(Tab::effects)->badge(), 0);
+        EXPECT_EQ(bar.button(Tab::screenSaver)->badge(), first == Tab::screenSaver ? 0 : 4);
+        bar.show();
+        EXPECT_EQ(events.names().count(u"new items seen"_s), first == Tab::screenSaver ? 1 : 0)
+            << "shown with the saver selected, its pictures are seen";
+
+        bar.setSelection(Tab::screenSaver);
+        bar.setSelection(Tab::effects);
+        EXPECT_EQ(bar.button(Tab::screenSaver)->badge(), 0);
+        EXPECT_EQ(events.names().count(u"new items seen"_s), 1);
+        EXPECT_EQ(newItemCount(Tab::screenSaver, defaults), 0);
+    }
+}
+
+TEST_F(NewItemsTest, ThePointerMovingAcrossTabsLeavesOnlyTheLastHovered)
+{
+    const std::vector<HomeView::Entry> entries{{Tab::effects, u"Effects"_s, {}}, {Tab::screenSaver, u"Saver"_s, {}}};
+    TabBar bar(entries, Tab::effects, defaults, events, clock);
+    TabButton* effects = bar.button(Tab::effects);
+    TabButton* saver = bar.button(Tab::screenSaver);
+    const QColor idle = saver->titleColour();
+    Q_EMIT effects->entered();
+    Q_EMIT saver->entered();
+    Q_EMIT effects->left();
+    EXPECT_EQ(bar.hovered(), Tab::screenSaver);
+    EXPECT_GT(saver->titleColour().alphaF(), idle.alphaF());
+    Q_EMIT saver->left();
+    EXPECT_EQ(bar.hovered(), std::nullopt);
+    EXPECT_EQ(saver->titleColour(), idle);
+}
+
+class AwakeScreen final : public ScreenState {
+public:
+    bool screenAwake() const override { return true; }
+    bool locked() const override { return false; }
+    bool sessionActive() const override { return true; }
+    bool desktopSaverRunning() const override { return false; }
+    bool displaysAsleep() const override { return false; }
+};
+
+class RecordedShell final : public MainWindowShell {
+public:
+    bool launchAtLogin() const override { return false; }
+    LoginResult setLaunchAtLogin(bool) override { return LoginResult::matches; }
+    bool pointAtTrayIcon() override { return false; }
+    QUrl webBase() const override { return {}; }
+    void quit() override { }
+};
+
+// The main window on a real screen saver, with the desktop left out.
+class MainViewTest : public test::MirrorsTest {
+protected:
+    ~MainViewTest() override
+    {
+        view.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    MainView& open()
+    {
+        view
+            = std::make_unique<MainView>(WindowServices{settings, events, clock, compositor, saver, thumbnails, shell});
+        view->show();
+        return *view;
+    }
+
+    QTemporaryDir folder;
+    Defaults defaults{folder.filePath(u"defaults.json"_s)};
+    test::ManualClock clock;
+    test::RecordedEvents events{defaults, clock};
+    test::TestPowerSource power;
+    AppSettings settings{defaults, power, events};
+    NullIdleSystem idle;
+    AwakeScreen screen;
+    NullFrontmostApplication frontmost;
+    test::ManualCompositor compositor;
+    NullWindowLevels levels;
+    ScreenSaver saver{ScreenSaver::Services{defaults, clock, events, settings, idle, screen, frontmost, compositor,
+        levels, nullptr, [](const QScreen*) { return std::optional<QString>(); }}};
+    FileThumbnails thumbnails;
+    RecordedShell shell;
+    std::unique_ptr<MainView> view;
+};
+
+TEST_F(MainViewTest, TheWindowIsFixedInSizeAndOpensOnTheFirstTabOffered)
+{
+    MainView& window = open();
+    EXPECT_EQ(window.size(), QSize(MainView::homeWidth, window.height()));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(window.tab(), Tab::effects);
+    ASSERT_NE(window.home(), nullptr);
+    EXPECT_EQ(window.home()->tab(), HomeView::entries().front().tab);
+    EXPECT_EQ(window.palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(events.currentPlace(), tabName(window.home()->tab()));
+}
+
+TEST_F(MainViewTest, ALanguageChangeRebuildsTheHomeOnTheSameTabWithoutTheToast)
+{
+    MainView& window = open();
+    HomeView* before = window.home();
+    before->select(Tab::screenSaver);
+    before->toast().show(u"Saved"_s);
+    const QString englishTitle = window.home()->tabBar()->button(Tab::screenSaver)->text();
+
+    settings.setLanguage(Language::de);
+    HomeView* after = window.home();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after->tab(), Tab::screenSaver);
+    EXPECT_NE(qobject_cast<ScreenSaverTab*>(after->tabView()), nullptr);
+    EXPECT_FALSE(after->toast().text()) << "the toast is dropped";
+    EXPECT_NE(after->tabBar()->button(Tab::screenSaver)->text(), englishTitle);
+    EXPECT_TRUE(after->isVisible());
+}
+
+TEST_F(MainViewTest, ClosingDiscardsTheContentAndTheNextOpeningStartsAfresh)
+{
+    MainView& window = open();
+    window.home()->select(Tab::screenSaver);
+    window.close();
+    EXPECT_EQ(window.home(), nullptr);
+    EXPECT_EQ(window.tab(), Tab::effects);
+    window.show();
+    ASSERT_NE(window.home(), nullptr);
+    EXPECT_TRUE(window.home()->isVisible());
+}
+
+} // namespace
+} // namespace nivola::windows
