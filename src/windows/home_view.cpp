@@ -11,9 +11,13 @@
 #include "kit/toast_view.h"
 #include "texts/language.h"
 #include "texts/strings.h"
+#include "windows/dock_access.h"
+#include "windows/effects_tab.h"
+#include "windows/how_to_tab.h"
 #include "windows/layer.h"
 #include "windows/screen_saver_tab.h"
 #include "windows/tab_bar.h"
+#include "windows/update_button.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -82,10 +86,13 @@ std::vector<HomeView::Entry> HomeView::entries()
 {
     const Strings& t = strings(currentLanguage());
     return {
+        {Tab::effects, t.home.effects,
+            [](WindowServices& s, QWidget* parent) { return new EffectsTab(s, DockAccess::shared(), parent); }},
         {Tab::screenSaver, t.saver.tab,
             [](WindowServices& s, QWidget* parent) {
                 return new ScreenSaverTab(s.screenSaver, s.thumbnails, s.events, s.clock, parent);
             }},
+        {Tab::howTo, t.home.howTo, [](WindowServices& s, QWidget* parent) { return new HowToTab(s, parent); }},
     };
 }
 
@@ -123,6 +130,7 @@ QWidget* HomeView::header()
     row->addWidget(
         textLabel(u"Nivola"_s, nameSize, QFont::Bold, palette().color(QPalette::WindowText), box), 0, Qt::AlignVCenter);
     row->addStretch(1);
+    row->addWidget(new VersionLabel(box), 0, Qt::AlignVCenter);
     return box;
 }
 
