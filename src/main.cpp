@@ -1,5 +1,6 @@
 #include "app/app_icon.h"
 #include "app/nivola_app.h"
+#include "kit/dark_palette.h"
 #include "platform/display_loss.h"
 #include "platform/log.h"
 #include "platform/single_instance.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
 {
     using nivola::app::appIcon;
     using nivola::app::NivolaApp;
+    using nivola::kit::darkPalette;
     using nivola::platform::installLogHandler;
     using nivola::platform::limitSoftwareRendererThreads;
     using nivola::platform::quitOnTerminationSignals;
@@ -24,6 +26,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(NIVOLA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("nivola"));
     QApplication::setWindowIcon(appIcon());
+    QApplication::setPalette(darkPalette(QApplication::palette()));
     // The program lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     installLogHandler();

@@ -1,7 +1,7 @@
 #include "windows/main_view.h"
 
 #include "core/app_settings.h"
-#include "kit/kit_colours.h"
+#include "kit/dark_palette.h"
 #include "kit/window_chrome.h"
 #include "windows/layer.h"
 
@@ -13,26 +13,6 @@
 #include <cmath>
 
 namespace nivola::windows {
-
-namespace {
-
-const QColor windowDark(30, 31, 36);
-
-// The dark look: white text on the dark glass.
-QPalette darkPalette(QPalette palette)
-{
-    for (const QPalette::ColorRole role :
-        {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText, QPalette::HighlightedText})
-        palette.setColor(role, Qt::white);
-    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        palette.setColor(role, windowDark);
-    palette.setColor(QPalette::AlternateBase, windowDark.lighter(115));
-    palette.setColor(QPalette::Highlight, accentBlue());
-    palette.setColor(QPalette::PlaceholderText, withOpacity(Qt::white, 0.35));
-    return palette;
-}
-
-} // namespace
 
 int MainView::homeHeight(std::optional<double> availableHeight)
 {
@@ -50,9 +30,11 @@ MainView::MainView(WindowServices services, QWidget* parent)
     base.setPixelSize(textSize);
     setFont(base);
     new WindowChrome(*this, false);
+    // An ordinary opaque window: made before the sky, which would otherwise make it see-through,
+    // and what lies behind would show through the text.
+    winId();
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
-    // Built before the window is first shown, so that the sky can make the window see-through.
     build();
     connect(&m_services.settings, &AppSettings::languageChanged, this, [this] {
         if (m_home)
