@@ -41,7 +41,8 @@ constexpr double disclosureFill = 0.07;
 constexpr int visitorIndent = 24;
 
 // The fixed title of the language row, the same in every interface language.
-const QString languageTitle = u"Language / Sprache / Langue / 言語 / Idioma / 언어 / Язык / Lingua / Dil / Taal / Język"_s;
+const QString languageTitle
+    = u"Language / Sprache / Langue / 言語 / Idioma / 언어 / Язык / Lingua / Dil / Taal / Język"_s;
 
 const Strings::Settings& texts()
 {
@@ -87,8 +88,8 @@ protected:
         const QRectF label = area.adjusted(pickerPadding, 0, -pickerPadding - pickerSpacing - pickerChevron, 0);
         painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, text());
         drawChevronDown(painter,
-            QRectF(area.right() - pickerPadding - pickerChevron, area.center().y() - pickerChevron / 2.0,
-                pickerChevron, pickerChevron),
+            QRectF(area.right() - pickerPadding - pickerChevron, area.center().y() - pickerChevron / 2.0, pickerChevron,
+                pickerChevron),
             Qt::white);
     }
 };
@@ -250,8 +251,8 @@ PaneRow* GeneralPane::addRow(RowLabel* label, QWidget* control, bool last)
     return row;
 }
 
-PaneRow* GeneralPane::addSwitchRow(const QString& title, const QString& detail, std::function<bool()> get,
-    std::function<void(bool)> set, bool last)
+PaneRow* GeneralPane::addSwitchRow(
+    const QString& title, const QString& detail, std::function<bool()> get, std::function<void(bool)> set, bool last)
 {
     auto* control = new SettingsSwitch(title, std::move(get), std::move(set), m_tab.services().clock);
     m_switches.push_back(control);

@@ -88,8 +88,9 @@ ScreensPane::ScreensPane(SettingsTab& tab, QWidget* parent)
         const QString id = display.id;
         connect(makeMain, &QAbstractButton::clicked, this, [store, id] { store->setMainScreen(id); });
         auto* weather = new SettingsSwitch(
-            display.name, [store, displays, i] { return shownScreens(*displays, store->screensOff()).at(i); },
-            [store, displays, id](bool on) { store->setScreensOff(screensOffAfter(*displays, store->screensOff(), id, on)); },
+            display.name, [store, displays, i]() -> bool { return shownScreens(*displays, store->screensOff()).at(i); },
+            [store, displays, id](
+                bool on) { store->setScreensOff(screensOffAfter(*displays, store->screensOff(), id, on)); },
             tab.services().clock, control);
         row->addWidget(badge, 0, Qt::AlignVCenter);
         row->addWidget(makeMain, 0, Qt::AlignVCenter);

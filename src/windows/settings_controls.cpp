@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <algorithm>
 
 namespace nivola::windows {
@@ -115,11 +116,27 @@ bool BigSwitch::hitButton(const QPoint& position) const
 
 void BigSwitch::paintEvent(QPaintEvent*)
 {
+    QPainter painter(this);
+    if (isEnabled()) {
+        paint(painter);
+        return;
+    }
+    // Disabled, the whole switch fades as one picture, the knob not showing the track through.
+    QPixmap picture(size() * devicePixelRatio());
+    picture.setDevicePixelRatio(devicePixelRatio());
+    picture.fill(Qt::transparent);
+    QPainter layer(&picture);
+    paint(layer);
+    layer.end();
+    painter.setOpacity(disabledOpacity);
+    painter.drawPixmap(0, 0, picture);
+}
+
+void BigSwitch::paint(QPainter& painter) const
+{
     const QRectF area = track();
     const double on = std::clamp(m_knob.value(), 0.0, 1.0);
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(isEnabled() ? 1.0 : disabledOpacity);
     painter.setPen(Qt::NoPen);
     painter.fillPath(capsule(area), withOpacity(Qt::white, offTrackOpacity));
     painter.fillPath(capsule(area), withOpacity(accentBlue(), on));

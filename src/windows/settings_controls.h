@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QColor>
 
+class QPainter;
+
 namespace nivola::platform {
 class Clock;
 } // namespace nivola::platform
@@ -38,6 +40,7 @@ protected:
 
 private:
     QRectF track() const;
+    void paint(QPainter& painter) const;
     void follow(bool on);
 
     Spring m_knob; // 0 off, 1 on

@@ -248,6 +248,7 @@ void SettingsTab::buildSidebar()
         auto* nav = new NavRow(pane, pane == m_pane, m_sidebar);
         connect(nav, &QAbstractButton::clicked, this, [this, pane] { setPane(pane); });
         rows->addWidget(nav);
+        nav->show();
         m_navRows.push_back(nav);
     }
     rows->addStretch(1);
@@ -280,12 +281,13 @@ void SettingsTab::buildPage()
     auto* row = static_cast<QHBoxLayout*>(layout());
     if (m_page) {
         // The old page may be the one whose click got here: it goes once the click is done.
-        row->replaceWidget(m_page, page);
+        delete row->replaceWidget(m_page, page);
         m_page->hide();
         m_page->deleteLater();
     } else {
         row->addWidget(page, 1);
     }
+    page->show();
     m_page = page;
 }
 

@@ -56,7 +56,8 @@ TrustPane::TrustPane(QWidget* parent)
     lineRow->addWidget(paneText(text.weatherAttribution, attributionSize, QFont::Normal, tertiaryOpacity, line));
     if (!attribution.isEmpty()) {
         m_dataSources = new TextButton(text.dataSources, attributionSize, QFont::Normal, tertiaryOpacity, line);
-        connect(m_dataSources, &QAbstractButton::clicked, this, [attribution] { QDesktopServices::openUrl(attribution); });
+        connect(
+            m_dataSources, &QAbstractButton::clicked, this, [attribution] { QDesktopServices::openUrl(attribution); });
         lineRow->addWidget(m_dataSources);
     }
     lineRow->addStretch(1);
