@@ -40,6 +40,8 @@ QLabel* paneText(const QString& text, double size, QFont::Weight weight, double 
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, withOpacity(Qt::white, opacity));
     label->setPalette(colours);
+    // Inside a button a label would take the button's text role.
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 
@@ -53,7 +55,6 @@ QLabel* detailText(const QString& text, QWidget* parent)
                        .arg(std::lround(100 * (line + detailLeading) / line))
                        .arg(text.toHtmlEscaped()));
     label->setWordWrap(true);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     return label;
 }
 
@@ -73,7 +74,6 @@ RowLabel::RowLabel(
     m_note->setWordWrap(true);
     m_note->setVisible(note.has_value());
     column->addWidget(m_note);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
 }
 
 QString RowLabel::title() const

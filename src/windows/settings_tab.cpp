@@ -188,6 +188,10 @@ SettingsTab::SettingsTab(WindowServices& services, Environment environment, QWid
     , m_services(services)
     , m_environment(std::move(environment))
 {
+    // The window is dark: text, and the kit's buttons that take the text colour, are white.
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, Qt::white);
+    setPalette(colours);
     m_state.atLogin = m_services.shell.launchAtLogin();
     m_state.displays = m_environment.listDisplays();
 
