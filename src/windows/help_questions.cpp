@@ -87,8 +87,8 @@ protected:
 
 } // namespace
 
-HelpQuestions::HelpQuestions(const QString& from, const std::optional<QString>& open, Other other, DockAccess& dock,
-    UsageEvents& events, MainWindowShell& shell, QWidget* parent)
+HelpQuestions::HelpQuestions(const QString& from, const std::optional<QString>& open, const Other& other,
+    DockAccess& dock, UsageEvents& events, MainWindowShell& shell, QWidget* parent)
     : QWidget(parent)
     , m_from(from)
     , m_open(open)

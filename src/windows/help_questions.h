@@ -30,7 +30,7 @@ public:
     using Other = std::function<QWidget*()>;
 
     // `from` names where the list is shown in its reports; `open` is the row open at first.
-    HelpQuestions(const QString& from, const std::optional<QString>& open, Other other, DockAccess& dock,
+    HelpQuestions(const QString& from, const std::optional<QString>& open, const Other& other, DockAccess& dock,
         UsageEvents& events, MainWindowShell& shell, QWidget* parent = nullptr);
 
     std::optional<QString> open() const { return m_open; }

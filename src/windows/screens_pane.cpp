@@ -47,6 +47,7 @@ QLabel* mainBadge(QWidget* parent)
 std::vector<bool> shownScreens(const std::vector<ScreenChoice>& displays, const std::set<QString>& screensOff)
 {
     std::vector<bool> shown;
+    shown.reserve(displays.size());
     for (const ScreenChoice& display : displays)
         shown.push_back(!screensOff.contains(display.id));
     if (std::none_of(shown.begin(), shown.end(), [](bool on) { return on; }))

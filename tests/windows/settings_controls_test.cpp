@@ -92,8 +92,8 @@ TEST_F(BigSwitchTest, ADisabledSwitchIsDrawnAtHalfOpacity)
     const QColor enabled = knobAt(drawn(control), false);
     control.setEnabled(false);
     const QColor disabled = knobAt(drawn(control), false);
-    EXPECT_NEAR(disabled.red(), enabled.red() / 2, 3);
-    EXPECT_NEAR(disabled.blue(), enabled.blue() / 2, 3);
+    EXPECT_NEAR(disabled.red(), enabled.red() / 2.0, 3);
+    EXPECT_NEAR(disabled.blue(), enabled.blue() / 2.0, 3);
     // A click does nothing.
     QTest::mouseClick(&control, Qt::LeftButton, {}, control.rect().center());
     EXPECT_TRUE(control.isChecked());
