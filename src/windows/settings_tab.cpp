@@ -29,6 +29,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 namespace nivola::windows {
 
@@ -120,10 +121,19 @@ SettingsTab::Environment SettingsTab::Environment::system()
         hasBattery(), &DockAccess::shared()};
 }
 
-NavRow::NavRow(Pane pane, bool selected, QWidget* parent)
+NavRow::NavRow(Pane pane, bool selected, Clock& clock, QWidget* parent)
     : QAbstractButton(parent)
     , m_pane(pane)
     , m_selected(selected)
+    , m_ticker(clock, [this](double seconds) {
+        m_fadeTime = std::min(hoverFade, m_fadeTime + seconds);
+        // Eased out: quick at first, gentle as it arrives.
+        const double done = 1 - std::pow(1 - m_fadeTime / hoverFade, 2);
+        const double target = m_hovering ? 1.0 : 0.0;
+        m_hover = m_fadeFrom + (target - m_fadeFrom) * done;
+        update();
+        return m_fadeTime < hoverFade;
+    })
 {
     setText(SettingsTab::entry(pane).title());
     QFont shown = font();
@@ -143,21 +153,27 @@ QColor NavRow::currentFill() const
 {
     if (m_selected)
         return withOpacity(Qt::white, navSelectedFill);
-    return m_hovering ? withOpacity(Qt::white, navHoverFill) : QColor(Qt::transparent);
+    return withOpacity(Qt::white, navHoverFill * m_hover);
+}
+
+void NavRow::setHovering(bool hovering)
+{
+    m_hovering = hovering;
+    m_fadeFrom = m_hover;
+    m_fadeTime = 0;
+    m_ticker.wake();
 }
 
 void NavRow::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
-    m_hovering = true;
-    update();
+    setHovering(true);
 }
 
 void NavRow::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
-    m_hovering = false;
-    update();
+    setHovering(false);
 }
 
 void NavRow::paintEvent(QPaintEvent*)
@@ -249,7 +265,7 @@ void SettingsTab::buildSidebar()
     }
     m_navRows.clear();
     for (const Pane pane : shownPanes()) {
-        auto* nav = new NavRow(pane, pane == m_pane, m_sidebar);
+        auto* nav = new NavRow(pane, pane == m_pane, m_services.clock, m_sidebar);
         connect(nav, &QAbstractButton::clicked, this, [this, pane] { setPane(pane); });
         rows->addWidget(nav);
         nav->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/screen_choices.h"
+#include "kit/animation_ticker.h"
 #include "windows/layer.h"
 
 #include <QAbstractButton>
@@ -35,13 +36,15 @@ struct SettingsState {
 
 class SettingsTab;
 
-// One sidebar row: a pane's symbol and title, filled while selected.
+// One sidebar row: a pane's symbol and title, filled while selected and faintly under the
+// pointer, the faint fill fading in and out.
 class NavRow final : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 36;
+    static constexpr double hoverFade = 0.12; // seconds
 
-    NavRow(Pane pane, bool selected, QWidget* parent = nullptr);
+    NavRow(Pane pane, bool selected, Clock& clock, QWidget* parent = nullptr);
 
     Pane pane() const { return m_pane; }
     bool selected() const { return m_selected; }
@@ -56,9 +59,15 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void setHovering(bool hovering);
+
     Pane m_pane;
     bool m_selected;
     bool m_hovering = false;
+    double m_hover = 0; // how far the hover fill has come in, 0 to 1
+    double m_fadeFrom = 0;
+    double m_fadeTime = hoverFade; // seconds into the current fade
+    AnimationTicker m_ticker;
 };
 
 // The settings tab: a sidebar of panes, a divider and the chosen pane's page, which scrolls.

@@ -12,6 +12,7 @@
 #include "windows/trust_pane.h"
 
 #include <QDesktopServices>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -78,6 +79,33 @@ TEST_F(SettingsTabTest, TheSidebarOffersTheScreensPaneOnlyWithMoreThanOneScreen)
     tab->refreshDisplays();
     EXPECT_EQ(tab->pane(), Pane::general);
     EXPECT_NE(qobject_cast<GeneralPane*>(tab->body()), nullptr);
+}
+
+TEST_F(SettingsTabTest, HoveringARowFadesAFaintFillInAndOutButTheSelectedRowKeepsItsOwn)
+{
+    open();
+    NavRow* selected = tab->navRows().front();
+    NavRow* other = tab->navRows().back();
+    const auto hover = [](NavRow* row, bool on) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(row, on ? static_cast<QEvent*>(&enter) : &leave);
+    };
+    hover(selected, true);
+    clock.advance(NavRow::hoverFade);
+    EXPECT_NEAR(selected->currentFill().alphaF(), 0.1, 0.005);
+
+    EXPECT_EQ(other->currentFill().alpha(), 0);
+    hover(other, true);
+    clock.advance(1.0 / 60);
+    const double partway = other->currentFill().alphaF();
+    EXPECT_GT(partway, 0.0);
+    EXPECT_LT(partway, 0.05);
+    clock.advance(NavRow::hoverFade);
+    EXPECT_NEAR(other->currentFill().alphaF(), 0.05, 0.005);
+    hover(other, false);
+    clock.advance(NavRow::hoverFade);
+    EXPECT_EQ(other->currentFill().alpha(), 0);
 }
 
 TEST_F(SettingsTabTest, AnotherPaneGetsANewPageAtTheTopAndTheSharedStateStays)
