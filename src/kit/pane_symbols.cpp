@@ -102,26 +102,6 @@ void drawTwoDisplays(QPainter& painter, const QRectF& box, const QColor& colour)
     painter.drawLine(at(unit, 0.22, 0.9), at(unit, 0.48, 0.9));
 }
 
-void drawPersonInCircle(QPainter& painter, const QRectF& box, const QColor& colour)
-{
-    const QRectF unit = square(box);
-    const SymbolPainter scope(painter);
-    const QPointF centre = unit.center();
-    const double radius = unit.width() * 0.45;
-    painter.setPen(strokePen(colour, unit, 0.07));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(centre, radius, radius);
-    // The head and the shoulders, the shoulders cut by the circle.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(at(unit, 0.5, 0.38), unit.width() * 0.15, unit.width() * 0.15);
-    QPainterPath shoulders;
-    shoulders.addEllipse(at(unit, 0.5, 0.86), unit.width() * 0.3, unit.width() * 0.22);
-    QPainterPath disc;
-    disc.addEllipse(centre, radius, radius);
-    painter.drawPath(shoulders.intersected(disc));
-}
-
 void drawCheckmarkShield(QPainter& painter, const QRectF& box, const QColor& colour)
 {
     const QRectF unit = square(box);
@@ -140,24 +120,6 @@ void drawCheckmarkShield(QPainter& painter, const QRectF& box, const QColor& col
     tick.lineTo(at(unit, 0.45, 0.62));
     tick.lineTo(at(unit, 0.68, 0.36));
     painter.drawPath(tick);
-}
-
-void drawGift(QPainter& painter, const QRectF& box, const QColor& colour)
-{
-    const QRectF unit = square(box);
-    const SymbolPainter scope(painter);
-    painter.setPen(strokePen(colour, unit, 0.075));
-    painter.setBrush(Qt::NoBrush);
-    const double radius = unit.width() * 0.04;
-    painter.drawRoundedRect(QRectF(at(unit, 0.08, 0.32), at(unit, 0.92, 0.5)), radius, radius);
-    painter.drawRoundedRect(QRectF(at(unit, 0.15, 0.5), at(unit, 0.85, 0.94)), radius, radius);
-    painter.drawLine(at(unit, 0.5, 0.32), at(unit, 0.5, 0.94));
-    // The bow: two loops leaning out from the ribbon's knot.
-    QPainterPath bow;
-    bow.moveTo(at(unit, 0.5, 0.32));
-    bow.cubicTo(at(unit, 0.3, 0.04), at(unit, 0.12, 0.22), at(unit, 0.5, 0.32));
-    bow.cubicTo(at(unit, 0.88, 0.22), at(unit, 0.7, 0.04), at(unit, 0.5, 0.32));
-    painter.drawPath(bow);
 }
 
 void drawQuestionMarkInCircle(QPainter& painter, const QRectF& box, const QColor& colour)

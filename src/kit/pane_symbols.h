@@ -13,9 +13,7 @@ namespace nivola::kit {
 // (y downward) in `colour` and reads at 10 to 24 points.
 void drawGear(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawTwoDisplays(QPainter& painter, const QRectF& box, const QColor& colour);
-void drawPersonInCircle(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawCheckmarkShield(QPainter& painter, const QRectF& box, const QColor& colour);
-void drawGift(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawQuestionMarkInCircle(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawChevronDown(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawCheckmark(QPainter& painter, const QRectF& box, const QColor& colour);
