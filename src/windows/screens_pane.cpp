@@ -72,9 +72,10 @@ std::set<QString> screensOffAfter(
 ScreensPane::ScreensPane(SettingsTab& tab, QWidget* parent)
     : QWidget(parent)
     , m_tab(tab)
+    , m_displays(tab.state().displays)
 {
     AppSettings* store = &tab.services().settings;
-    const std::vector<ScreenChoice>* displays = &tab.state().displays;
+    const std::vector<ScreenChoice>* displays = &m_displays;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -115,7 +116,7 @@ ScreensPane::ScreensPane(SettingsTab& tab, QWidget* parent)
 void ScreensPane::follow()
 {
     const AppSettings& settings = m_tab.services().settings;
-    const std::vector<ScreenChoice>& displays = m_tab.state().displays;
+    const std::vector<ScreenChoice>& displays = m_displays;
     const std::vector<bool> shown = shownScreens(displays, settings.screensOff());
     const auto onCount = std::count(shown.begin(), shown.end(), true);
     const auto chosen = std::find_if(displays.begin(), displays.end(),

@@ -46,6 +46,8 @@ public:
 
 private:
     SettingsTab& m_tab;
+    // The screens as the rows list them; a change of screens makes a new pane.
+    const std::vector<ScreenChoice> m_displays;
     std::vector<ScreenRow> m_screenRows;
     SettingsSwitch* m_across = nullptr;
 };

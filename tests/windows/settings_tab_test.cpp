@@ -79,6 +79,9 @@ TEST_F(SettingsTabTest, TheSidebarOffersTheScreensPaneOnlyWithMoreThanOneScreen)
     tab->refreshDisplays();
     EXPECT_EQ(tab->pane(), Pane::general);
     EXPECT_NE(qobject_cast<GeneralPane*>(tab->body()), nullptr);
+    // The page that went still hears the store until it is gone; it keeps to its own screens.
+    settings.setScreensOff({u"screen-2"_s});
+    QCoreApplication::processEvents();
 }
 
 TEST_F(SettingsTabTest, HoveringARowFadesAFaintFillInAndOutButTheSelectedRowKeepsItsOwn)
