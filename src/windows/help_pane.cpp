@@ -31,8 +31,8 @@ HelpPane::HelpPane(SettingsTab& tab, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_questions = new HelpQuestions(
-        u"settings"_s, std::nullopt, nullptr, *tab.environment().dock, services.events, services.shell, this);
+    m_questions = new HelpQuestions(u"settings"_s, std::nullopt, nullptr, *tab.environment().dock, services.events,
+        services.shell, services.clock, this);
     auto* list = new PaneRow(std::vector<QWidget*>{m_questions}, false, this);
     list->hugContent(questionsTop);
     column->addWidget(list);

@@ -13,9 +13,11 @@
 
 #include <QBoxLayout>
 #include <QDesktopServices>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QShowEvent>
+#include <algorithm>
 
 namespace nivola::windows {
 
@@ -30,6 +32,9 @@ constexpr int chevronSize = 11;
 constexpr int contentSpacing = 10;
 constexpr int contentBottom = 16;
 constexpr double hairlineOpacity = 0.12;
+constexpr double springResponse = 0.22;
+constexpr double springDamping = 0.85;
+constexpr double shownFrom = 0.01; // openness below which a closing answer is gone
 const QString otherId = u"other"_s;
 const QString downloadPath = u"download/linux"_s;
 
@@ -50,9 +55,10 @@ public:
         setAccessibleName(title);
     }
 
-    void setOpen(bool open)
+    // 0 closed, 1 open: the chevron's half turn.
+    void setOpenness(double openness)
     {
-        m_open = open;
+        m_openness = openness;
         update();
     }
 
@@ -62,15 +68,14 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(width() - chevronSize / 2.0, height() / 2.0);
-        if (m_open)
-            painter.rotate(180);
+        painter.rotate(180 * m_openness);
         const double half = chevronSize / 2.0;
         drawChevronDown(
             painter, QRectF(-half, -half, chevronSize, chevronSize), withOpacity(Qt::white, secondaryOpacity));
     }
 
 private:
-    bool m_open = false;
+    double m_openness = 0;
 };
 
 // A row of the list with its hairline along the top.
@@ -88,13 +93,22 @@ protected:
 } // namespace
 
 HelpQuestions::HelpQuestions(const QString& from, const std::optional<QString>& open, const Other& other,
-    DockAccess& dock, UsageEvents& events, MainWindowShell& shell, QWidget* parent)
+    DockAccess& dock, UsageEvents& events, MainWindowShell& shell, Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_from(from)
     , m_open(open)
     , m_dock(dock)
     , m_events(events)
     , m_shell(shell)
+    , m_ticker(clock, [this](double seconds) {
+        bool moving = false;
+        for (Row& row : m_rows) {
+            row.openness.step(seconds);
+            showOpenness(row);
+            moving = moving || !row.openness.settled();
+        }
+        return moving;
+    })
 {
     const HelpStrings& text = helpStrings(currentLanguage());
     auto* column = new QVBoxLayout(this);
@@ -148,9 +162,11 @@ void HelpQuestions::addRow(const QString& id, const QString& title, QWidget* con
     connect(header, &QAbstractButton::clicked, this, [this, id] { toggle(id); });
     box->addWidget(header);
     content->setParent(row);
+    auto* fade = new QGraphicsOpacityEffect(content);
+    content->setGraphicsEffect(fade);
     box->addWidget(content);
     layout()->addWidget(row);
-    m_rows.push_back({id, header, content});
+    m_rows.push_back({id, header, content, fade, Spring(springResponse, springDamping)});
 }
 
 std::vector<QString> HelpQuestions::ids() const
@@ -198,12 +214,26 @@ void HelpQuestions::toggle(const QString& id)
 
 void HelpQuestions::follow()
 {
-    for (const Row& row : m_rows) {
-        const bool open = m_open == row.id;
-        static_cast<QuestionHeader*>(row.header)->setOpen(open);
-        row.content->setVisible(open);
+    for (Row& row : m_rows) {
+        const double target = m_open == row.id ? 1.0 : 0.0;
+        // Before the list is on screen there is nothing to animate.
+        if (isVisible())
+            row.openness.setTarget(target);
+        else
+            row.openness.jump(target);
+        showOpenness(row);
     }
+    m_ticker.wake();
     m_dockAllowed->setVisible(m_dock.allowed());
+}
+
+void HelpQuestions::showOpenness(const Row& row)
+{
+    const double openness = std::clamp(row.openness.value(), 0.0, 1.0);
+    static_cast<QuestionHeader*>(row.header)->setOpenness(openness);
+    row.fade->setOpacity(openness);
+    // An answer takes its room at once when opened and gives it back once faded.
+    row.content->setVisible(row.openness.target() > 0 || openness > shownFrom);
 }
 
 } // namespace nivola::windows

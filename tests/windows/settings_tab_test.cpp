@@ -394,8 +394,13 @@ TEST_F(SettingsTabTest, TheHelpListOpensOneRowAtATimeAndReportsIt)
     click(questions->header(u"dock"_s));
     EXPECT_EQ(questions->open(), u"dock"_s);
     EXPECT_TRUE(questions->content(u"dock"_s)->isVisibleTo(questions));
+    clock.advance(1.0);
     click(questions->header(u"sizes"_s));
     EXPECT_EQ(questions->open(), u"sizes"_s);
+    EXPECT_TRUE(questions->content(u"sizes"_s)->isVisibleTo(questions));
+    // The answer that closes fades before it gives its room back.
+    EXPECT_TRUE(questions->content(u"dock"_s)->isVisibleTo(questions));
+    clock.advance(1.0);
     EXPECT_FALSE(questions->content(u"dock"_s)->isVisibleTo(questions));
     click(questions->header(u"sizes"_s));
     EXPECT_EQ(questions->open(), std::nullopt);
@@ -427,7 +432,7 @@ TEST_F(SettingsTabTest, TheSomethingElseRowShowsTheCallersContent)
     RecordedEvents seen{defaults, clock};
     auto* mine = new QLabel(u"the form"_s);
     HelpQuestions questions(
-        u"window"_s, std::nullopt, [mine] { return mine; }, dock, seen, shell);
+        u"window"_s, std::nullopt, [mine] { return mine; }, dock, seen, shell, clock);
     questions.resize(500, 800);
     questions.show();
     EXPECT_EQ(questions.ids().back(), u"other"_s);
