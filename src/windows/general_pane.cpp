@@ -6,8 +6,10 @@
 #include "core/titles.h"
 #include "core/usage_events.h"
 #include "core/visitor_set.h"
+#include "kit/animation_ticker.h"
 #include "kit/kit_colours.h"
 #include "kit/pane_symbols.h"
+#include "kit/spring.h"
 #include "platform/case_names.h"
 #include "texts/strings.h"
 #include "windows/layer.h"
@@ -38,6 +40,8 @@ constexpr int visitorsSpacing = 14;
 constexpr int disclosureSide = 26;
 constexpr int disclosureChevron = 12;
 constexpr double disclosureFill = 0.07;
+constexpr double turnResponse = 0.25;
+constexpr double turnDamping = 0.85;
 constexpr int visitorIndent = 24;
 
 // The fixed title of the language row, the same in every interface language.
@@ -94,11 +98,18 @@ protected:
     }
 };
 
-// The round button that folds the visitor rows in and out; its chevron points up while open.
+// The round button that folds the visitor rows in and out; its chevron turns to point up while
+// open.
 class Disclosure final : public QAbstractButton {
 public:
-    explicit Disclosure(QWidget* parent)
+    Disclosure(Clock& clock, QWidget* parent)
         : QAbstractButton(parent)
+        , m_turn(turnResponse, turnDamping)
+        , m_ticker(clock, [this](double seconds) {
+            m_turn.step(seconds);
+            update();
+            return !m_turn.settled();
+        })
     {
         setCursor(Qt::PointingHandCursor);
         setFixedSize(disclosureSide, disclosureSide);
@@ -106,8 +117,17 @@ public:
 
     void setOpen(bool open)
     {
-        m_open = open;
-        update();
+        const double target = open ? 1.0 : 0.0;
+        if (target == m_turn.target())
+            return;
+        // Before it is on screen there is nothing to animate.
+        if (!isVisible()) {
+            m_turn.jump(target);
+            update();
+            return;
+        }
+        m_turn.setTarget(target);
+        m_ticker.wake();
     }
 
 protected:
@@ -119,8 +139,7 @@ protected:
         painter.setBrush(withOpacity(Qt::white, disclosureFill));
         painter.drawEllipse(QRectF(rect()));
         painter.translate(QRectF(rect()).center());
-        if (m_open)
-            painter.rotate(180);
+        painter.rotate(180 * m_turn.value());
         const double half = disclosureChevron / 2.0;
         drawChevronDown(painter, QRectF(-half, -half, disclosureChevron, disclosureChevron),
             withOpacity(Qt::white, secondaryOpacity));
@@ -134,7 +153,8 @@ protected:
     }
 
 private:
-    bool m_open = false;
+    Spring m_turn; // 0 closed, 1 open
+    AnimationTicker m_ticker;
 };
 
 QIcon checkmarkIcon()
@@ -327,7 +347,7 @@ QWidget* GeneralPane::visitorsControl()
     auto* row = new QHBoxLayout(control);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(visitorsSpacing);
-    auto* disclosure = new Disclosure(control);
+    auto* disclosure = new Disclosure(m_tab.services().clock, control);
     disclosure->setAccessibleName(texts().visitors);
     m_disclosure = disclosure;
     connect(disclosure, &QAbstractButton::clicked, this, [this] {
