@@ -40,6 +40,19 @@ QUrl address(const QString& name, const QString& text)
     return url;
 }
 
+// A page for the browser: HTTPS only, whatever the host.
+QUrl page(const QString& name, const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || url.scheme() != u"https"_s) {
+        qCWarning(lcCore, "%s is not an HTTPS address; no link is shown", qPrintable(name));
+        return {};
+    }
+    return url;
+}
+
 } // namespace
 
 AnalyticsService analyticsService(const QProcessEnvironment& environment)
@@ -68,6 +81,22 @@ QString apiProductionHost(const QProcessEnvironment& environment)
     if (!named.isEmpty())
         return named;
     return QUrl(QString::fromUtf8(NIVOLA_API_BASE)).host();
+}
+
+QUrl siteBase(const QProcessEnvironment& environment)
+{
+    const QString name = u"NIVOLA_SITE"_s;
+    QUrl site = page(name, setting(environment, name, NIVOLA_SITE));
+    // The site's pages are resolved against it, so it has to name a folder.
+    if (!site.isEmpty() && !site.path().endsWith(u'/'))
+        site.setPath(site.path() + u'/');
+    return site;
+}
+
+QUrl weatherAttribution(const QProcessEnvironment& environment)
+{
+    const QString name = u"NIVOLA_WEATHER_ATTRIBUTION"_s;
+    return page(name, setting(environment, name, NIVOLA_WEATHER_ATTRIBUTION));
 }
 
 } // namespace nivola::core

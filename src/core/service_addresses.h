@@ -12,7 +12,8 @@ namespace nivola::core {
 // variable, empty unless the build sets it) that an environment variable of the same name
 // overrides at run time: NIVOLA_ANALYTICS_HOST, NIVOLA_ANALYTICS_KEY, NIVOLA_API_BASE,
 // NIVOLA_API_BACKUP and NIVOLA_API_PRODUCTION_HOST. An address must be HTTPS (plain HTTP only to this computer, for
-// tests); any other reads as empty, so nothing is sent there.
+// tests); any other reads as empty, so nothing is sent there. The pages opened in the browser,
+// NIVOLA_SITE and NIVOLA_WEATHER_ATTRIBUTION, must be HTTPS without exception.
 
 struct AnalyticsService {
     QUrl endpoint; // where events are posted: the host followed by "/i/v0/e/"; empty when unset
@@ -27,5 +28,10 @@ QUrl apiBackup(const QProcessEnvironment& environment = QProcessEnvironment::sys
 // host of the API base the build ships with, unless NIVOLA_API_PRODUCTION_HOST names another.
 // A build pointed at another API host (a test server) so has no backup.
 QString apiProductionHost(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// The program's web site, ending in a slash, and the weather data provider's attribution page;
+// empty when unset, so no link is shown.
+QUrl siteBase(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+QUrl weatherAttribution(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 } // namespace nivola::core

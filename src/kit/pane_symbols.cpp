@@ -1,0 +1,169 @@
+#include "kit/pane_symbols.h"
+
+#include "kit/layer.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+
+namespace nivola::kit {
+
+namespace {
+
+// The box as a unit square: the symbols are drawn on a grid of 0 to 1 over its middle square.
+QRectF square(const QRectF& box)
+{
+    const double side = std::min(box.width(), box.height());
+    return {box.center().x() - side / 2, box.center().y() - side / 2, side, side};
+}
+
+QPointF at(const QRectF& unit, double x, double y)
+{
+    return unit.topLeft() + QPointF(x * unit.width(), y * unit.height());
+}
+
+// A stroke in proportion to the symbol, never thinner than a pixel and a bit.
+QPen strokePen(const QColor& colour, const QRectF& unit, double share = 0.085)
+{
+    return QPen(colour, std::max(1.2, unit.width() * share), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// Sets up `painter` for a symbol and restores it when done.
+class SymbolPainter {
+public:
+    explicit SymbolPainter(QPainter& painter)
+        : m_painter(painter)
+    {
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing);
+    }
+    ~SymbolPainter() { m_painter.restore(); }
+    SymbolPainter(const SymbolPainter&) = delete;
+    SymbolPainter& operator=(const SymbolPainter&) = delete;
+
+private:
+    QPainter& m_painter;
+};
+
+} // namespace
+
+void drawGear(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const QRectF unit = square(box);
+    const SymbolPainter scope(painter);
+    constexpr int teeth = 8;
+    const QPointF centre = unit.center();
+    const double outer = unit.width() * 0.48;
+    const double inner = unit.width() * 0.36;
+    // Each tooth: a plateau on the outer circle, a valley on the inner one.
+    QPainterPath wheel;
+    for (int i = 0; i < teeth * 4; ++i) {
+        const double angle = (i - 0.5) * M_PI / (teeth * 2);
+        const double reach = (i % 4 == 0 || i % 4 == 1) ? outer : inner;
+        const QPointF point = centre + QPointF(std::cos(angle) * reach, std::sin(angle) * reach);
+        if (i == 0)
+            wheel.moveTo(point);
+        else
+            wheel.lineTo(point);
+    }
+    wheel.closeSubpath();
+    QPainterPath hole;
+    hole.addEllipse(centre, unit.width() * 0.15, unit.width() * 0.15);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPath(wheel.subtracted(hole));
+}
+
+void drawTwoDisplays(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const QRectF unit = square(box);
+    const SymbolPainter scope(painter);
+    const double radius = unit.width() * 0.06;
+    painter.setPen(strokePen(colour, unit, 0.075));
+    painter.setBrush(Qt::NoBrush);
+    // The back screen up and to the right, cut where the front one covers it.
+    const QRectF back(at(unit, 0.36, 0.1), at(unit, 0.96, 0.56));
+    const QRectF front(at(unit, 0.04, 0.3), at(unit, 0.66, 0.76));
+    QPainterPath backPath;
+    backPath.addRoundedRect(back, radius, radius);
+    QPainterPath frontArea;
+    frontArea.addRect(front.adjusted(-unit.width() * 0.06, -unit.width() * 0.06, 0, 0));
+    painter.save();
+    QPainterPath clip;
+    clip.addRect(unit.adjusted(-2, -2, 2, 2));
+    painter.setClipPath(clip.subtracted(frontArea));
+    painter.drawPath(backPath);
+    painter.restore();
+    painter.drawRoundedRect(front, radius, radius);
+    // The front screen's stand.
+    painter.drawLine(at(unit, 0.35, 0.76), at(unit, 0.35, 0.9));
+    painter.drawLine(at(unit, 0.22, 0.9), at(unit, 0.48, 0.9));
+}
+
+void drawCheckmarkShield(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const QRectF unit = square(box);
+    const SymbolPainter scope(painter);
+    QPainterPath shield;
+    shield.moveTo(at(unit, 0.5, 0.04));
+    shield.cubicTo(at(unit, 0.64, 0.13), at(unit, 0.78, 0.16), at(unit, 0.9, 0.17));
+    shield.cubicTo(at(unit, 0.9, 0.6), at(unit, 0.76, 0.82), at(unit, 0.5, 0.96));
+    shield.cubicTo(at(unit, 0.24, 0.82), at(unit, 0.1, 0.6), at(unit, 0.1, 0.17));
+    shield.cubicTo(at(unit, 0.22, 0.16), at(unit, 0.36, 0.13), at(unit, 0.5, 0.04));
+    painter.setPen(strokePen(colour, unit, 0.075));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shield);
+    QPainterPath tick;
+    tick.moveTo(at(unit, 0.33, 0.5));
+    tick.lineTo(at(unit, 0.45, 0.62));
+    tick.lineTo(at(unit, 0.68, 0.36));
+    painter.drawPath(tick);
+}
+
+void drawQuestionMarkInCircle(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const QRectF unit = square(box);
+    const SymbolPainter scope(painter);
+    painter.setPen(strokePen(colour, unit, 0.07));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(unit.center(), unit.width() * 0.45, unit.width() * 0.45);
+    QPainterPath hook;
+    hook.moveTo(at(unit, 0.37, 0.38));
+    hook.cubicTo(at(unit, 0.37, 0.22), at(unit, 0.63, 0.22), at(unit, 0.63, 0.37));
+    hook.cubicTo(at(unit, 0.63, 0.48), at(unit, 0.5, 0.48), at(unit, 0.5, 0.6));
+    painter.setPen(strokePen(colour, unit, 0.085));
+    painter.drawPath(hook);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(at(unit, 0.5, 0.74), unit.width() * 0.055, unit.width() * 0.055);
+}
+
+void drawChevronDown(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const QRectF unit = square(box);
+    const SymbolPainter scope(painter);
+    painter.setPen(strokePen(colour, unit, 0.14));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath chevron;
+    chevron.moveTo(at(unit, 0.14, 0.32));
+    chevron.lineTo(at(unit, 0.5, 0.68));
+    chevron.lineTo(at(unit, 0.86, 0.32));
+    painter.drawPath(chevron);
+}
+
+void drawCheckmark(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const QRectF unit = square(box);
+    const SymbolPainter scope(painter);
+    painter.setPen(strokePen(colour, unit, 0.12));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath tick;
+    tick.moveTo(at(unit, 0.12, 0.54));
+    tick.lineTo(at(unit, 0.38, 0.8));
+    tick.lineTo(at(unit, 0.88, 0.2));
+    painter.drawPath(tick);
+}
+
+} // namespace nivola::kit

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "windows/layer.h"
+#include "windows/settings_controls.h"
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace nivola::windows {
+
+// The hairline under every settings row but a pane's last.
+QColor dividerColour();
+
+// White text at `size` points, wrapping when asked; half points round to whole pixels.
+QLabel* paneText(const QString& text, double size, QFont::Weight weight, double opacity, QWidget* parent);
+// The secondary explanation under a row's title, with its extra line spacing, wrapping.
+QLabel* detailText(const QString& text, QWidget* parent);
+
+// A settings row's label column: its title, and when given a detail and a note.
+class RowLabel final : public QWidget {
+    Q_OBJECT
+public:
+    explicit RowLabel(const QString& title, const std::optional<QString>& detail = std::nullopt,
+        const std::optional<QString>& note = std::nullopt, QWidget* parent = nullptr);
+
+    QString title() const;
+    std::optional<QString> note() const;
+    void setNote(const std::optional<QString>& note);
+
+private:
+    QLabel* m_title;
+    QLabel* m_note;
+};
+
+// One row of a settings pane: a label on the left and its control on the right, or content
+// that takes the whole width; padded, at least 60 points high, with a hairline along its bottom
+// unless it is the pane's last row.
+class PaneRow final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int minimumRowHeight = 60;
+    static constexpr int padding = 16;
+
+    // `control` may be null: the label alone.
+    PaneRow(RowLabel* label, QWidget* control, bool last, QWidget* parent = nullptr);
+    // A full-width row: `content`'s items one under the other, aligned to the leading edge.
+    PaneRow(const std::vector<QWidget*>& content, bool last, QWidget* parent = nullptr);
+
+    RowLabel* label() const { return m_label; }
+    bool last() const { return m_last; }
+    // Only a little room above, none below and no minimum height: for a list of rows of its own.
+    void hugContent(int top);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    RowLabel* m_label = nullptr;
+    bool m_last;
+};
+
+// A row's switch, bound to a setting: shows the getter's answer and hands a click to the
+// setter, then shows what the getter says now (a setter may decline).
+class SettingsSwitch final : public BigSwitch {
+    Q_OBJECT
+public:
+    SettingsSwitch(const QString& title, std::function<bool()> get, std::function<void(bool)> set, Clock& clock,
+        QWidget* parent = nullptr);
+
+    // Shows the getter's answer again.
+    void follow();
+
+private:
+    std::function<bool()> m_get;
+    std::function<void(bool)> m_set;
+};
+
+// A button that is only its text, like a link.
+class TextButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    TextButton(const QString& text, double size, QFont::Weight weight, double opacity, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_opacity;
+};
+
+} // namespace nivola::windows
