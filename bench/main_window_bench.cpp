@@ -9,6 +9,7 @@
 #include "core/analytics_events.h"
 #include "core/app_settings.h"
 #include "kit/file_thumbnails.h"
+#include "platform/accessibility_options.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/desktop.h"

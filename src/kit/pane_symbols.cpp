@@ -76,32 +76,6 @@ void drawGear(QPainter& painter, const QRectF& box, const QColor& colour)
     painter.drawPath(wheel.subtracted(hole));
 }
 
-void drawTwoDisplays(QPainter& painter, const QRectF& box, const QColor& colour)
-{
-    const QRectF unit = square(box);
-    const SymbolPainter scope(painter);
-    const double radius = unit.width() * 0.06;
-    painter.setPen(strokePen(colour, unit, 0.075));
-    painter.setBrush(Qt::NoBrush);
-    // The back screen up and to the right, cut where the front one covers it.
-    const QRectF back(at(unit, 0.36, 0.1), at(unit, 0.96, 0.56));
-    const QRectF front(at(unit, 0.04, 0.3), at(unit, 0.66, 0.76));
-    QPainterPath backPath;
-    backPath.addRoundedRect(back, radius, radius);
-    QPainterPath frontArea;
-    frontArea.addRect(front.adjusted(-unit.width() * 0.06, -unit.width() * 0.06, 0, 0));
-    painter.save();
-    QPainterPath clip;
-    clip.addRect(unit.adjusted(-2, -2, 2, 2));
-    painter.setClipPath(clip.subtracted(frontArea));
-    painter.drawPath(backPath);
-    painter.restore();
-    painter.drawRoundedRect(front, radius, radius);
-    // The front screen's stand.
-    painter.drawLine(at(unit, 0.35, 0.76), at(unit, 0.35, 0.9));
-    painter.drawLine(at(unit, 0.22, 0.9), at(unit, 0.48, 0.9));
-}
-
 void drawCheckmarkShield(QPainter& painter, const QRectF& box, const QColor& colour)
 {
     const QRectF unit = square(box);

@@ -12,7 +12,6 @@ namespace nivola::kit {
 // The settings window's symbols, drawn by code like symbols.h: each fills the square `box`
 // (y downward) in `colour` and reads at 10 to 24 points.
 void drawGear(QPainter& painter, const QRectF& box, const QColor& colour);
-void drawTwoDisplays(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawCheckmarkShield(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawQuestionMarkInCircle(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawChevronDown(QPainter& painter, const QRectF& box, const QColor& colour);

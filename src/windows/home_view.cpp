@@ -16,6 +16,7 @@
 #include "windows/how_to_tab.h"
 #include "windows/layer.h"
 #include "windows/screen_saver_tab.h"
+#include "windows/settings_tab.h"
 #include "windows/tab_bar.h"
 #include "windows/update_button.h"
 
@@ -93,6 +94,7 @@ std::vector<HomeView::Entry> HomeView::entries()
                 return new ScreenSaverTab(s.screenSaver, s.thumbnails, s.events, s.clock, parent);
             }},
         {Tab::howTo, t.home.howTo, [](WindowServices& s, QWidget* parent) { return new HowToTab(s, parent); }},
+        {Tab::settings, t.home.settings, [](WindowServices& s, QWidget* parent) { return new SettingsTab(s, parent); }},
     };
 }
 

@@ -6,10 +6,13 @@
 #include "core/usage_events.h"
 #include "kit/kit_colours.h"
 #include "kit/pane_symbols.h"
+#include "kit/symbols.h"
+#include "platform/accessibility_options.h"
 #include "texts/help_strings.h"
 #include "texts/strings.h"
 #include "windows/dock_access.h"
 #include "windows/general_pane.h"
+#include "windows/ground_strip.h"
 #include "windows/help_pane.h"
 #include "windows/layer.h"
 #include "windows/main_window_shell.h"
@@ -118,7 +121,7 @@ SettingsTab::Environment SettingsTab::Environment::system()
             return std::any_of(screens.begin(), screens.end(),
                 [](const QScreen* screen) { return screen->refreshRate() > fastScreenRate; });
         },
-        hasBattery(), &DockAccess::shared()};
+        hasBattery(), &DockAccess::shared(), &AccessibilityOptions::system()};
 }
 
 NavRow::NavRow(Pane pane, bool selected, Clock& clock, QWidget* parent)
@@ -223,6 +226,10 @@ SettingsTab::SettingsTab(WindowServices& services, Environment environment, QWid
     row->addWidget(new PaneDivider(this));
     buildSidebar();
     buildPage();
+    if (m_environment.accessibility) {
+        m_strip = new GroundStrip(m_services.clock, *m_environment.accessibility, this);
+        m_strip->raise();
+    }
 
     connect(&m_services.settings, &AppSettings::languageChanged, this, &SettingsTab::rebuild);
     connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
@@ -236,6 +243,14 @@ SettingsTab::SettingsTab(WindowServices& services, Environment environment, QWid
         if (state == Qt::ApplicationActive)
             readLaunchAtLogin();
     });
+}
+
+void SettingsTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The strip lies over the bottom of the whole tab and takes no clicks.
+    if (m_strip)
+        m_strip->setGeometry(0, height() - GroundStrip::stripHeight, width(), GroundStrip::stripHeight);
 }
 
 void SettingsTab::watchScreen(QScreen* screen)

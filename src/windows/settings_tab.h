@@ -16,9 +16,14 @@ class QScrollArea;
 class QPainter;
 class QScreen;
 
+namespace nivola::platform {
+class AccessibilityOptions;
+} // namespace nivola::platform
+
 namespace nivola::windows {
 
 class DockAccess;
+class GroundStrip;
 struct WindowServices;
 
 // The settings panes, in the sidebar's order.
@@ -86,6 +91,8 @@ public:
         std::function<bool()> fastScreen; // a screen shows more than 60 frames a second
         bool battery = false;
         DockAccess* dock = nullptr;
+        // Whether motion is reduced, for the ground strip; no strip without it.
+        const AccessibilityOptions* accessibility = nullptr;
 
         static Environment system();
     };
@@ -116,6 +123,8 @@ public:
     std::vector<Pane> shownPanes() const;
     const std::vector<NavRow*>& navRows() const { return m_navRows; }
     QScrollArea* page() const { return m_page; }
+    // The winter scene over the tab's bottom, when the tab has one.
+    GroundStrip* groundStrip() const { return m_strip; }
     // The pane's body inside the page.
     QWidget* body() const { return m_body; }
 
@@ -133,6 +142,9 @@ Q_SIGNALS:
     // The shared state changed from outside the pane shown.
     void stateChanged();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void buildSidebar();
     void buildPage();
@@ -146,6 +158,7 @@ private:
     QWidget* m_sidebar = nullptr;
     std::vector<NavRow*> m_navRows;
     QScrollArea* m_page = nullptr;
+    GroundStrip* m_strip = nullptr;
     QWidget* m_body = nullptr;
     QMessageBox* m_smoothQuestion = nullptr;
 };
