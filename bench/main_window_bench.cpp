@@ -105,7 +105,7 @@ void switchTab(benchmark::State& state)
     bool other = false;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         other = !other;
-        window.home()->select(other ? HomeView::Tab::howTo : HomeView::Tab::effects);
+        window.home()->select(other ? HomeView::Tab::settings : HomeView::Tab::effects);
         paintFrame(window);
     }
 }

@@ -30,6 +30,50 @@ double hashed(int k)
     return v - std::floor(v);
 }
 
+double flakeRadius(int i)
+{
+    return smallestRadius + radiusSpread * hashed(6 + 13 * i - 4);
+}
+
+double flakeOpacity(int i)
+{
+    return faintest + (1 - faintest) * hashed(6 + 13 * i);
+}
+
+// The faint blue glow under a flake of `radius` points and `opacity`: its coverage blurred, at
+// `scale` pixels a point, centred in the picture.
+QImage glowOf(double radius, double opacity, double scale)
+{
+    const AlphaBlur blur(glowRadius / 2 * scale);
+    const int side = 2 * (int(std::ceil(radius * scale)) + blur.reach() + 1);
+    QImage coverage(side, side, QImage::Format_Alpha8);
+    coverage.fill(0);
+    {
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.setOpacity(opacity);
+        painter.drawEllipse(QPointF(side, side) / 2, radius * scale, radius * scale);
+    }
+    std::vector<std::uint8_t> mask(std::size_t(side) * std::size_t(side));
+    for (int y = 0; y < side; ++y)
+        std::copy_n(coverage.constScanLine(y), side, mask.begin() + std::ptrdiff_t(y) * side);
+    blur.apply(mask, side, side);
+    const QColor glow = rgb(0.1, 0.3, 0.7, 0.25);
+    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < side; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            const int cover
+                = int(std::lround(mask[std::size_t(y) * std::size_t(side) + std::size_t(x)] * glow.alphaF()));
+            line[x] = qPremultiply(qRgba(glow.red(), glow.green(), glow.blue(), cover));
+        }
+    }
+    picture.setDevicePixelRatio(scale);
+    return picture;
+}
+
 } // namespace
 
 FallingSnow::FallingSnow(int count, Clock& clock, QWidget* parent)
@@ -70,59 +114,37 @@ double FallingSnow::wallSeconds() const
 const QImage& FallingSnow::picture(QSizeF size, double scale, double t)
 {
     const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
-    // The pictures are kept across frames while the size stays.
-    if (m_flakes.size() != pixels) {
-        m_flakes = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    // The picture is kept across frames while the size stays.
+    if (m_picture.size() != pixels)
         m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    }
-    m_flakes.setDevicePixelRatio(1);
-    m_flakes.fill(Qt::transparent);
     m_picture.setDevicePixelRatio(scale);
-    if (m_count <= 0 || pixels.isEmpty()) {
-        m_picture.fill(Qt::transparent);
+    m_picture.fill(Qt::transparent);
+    if (m_count <= 0 || pixels.isEmpty())
         return m_picture;
-    }
-    {
-        QPainter painter(&m_flakes);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(scale, scale);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
-        const double w = size.width();
-        const double h = size.height();
-        for (int i = 0; i < m_count; ++i) {
-            const int k = 6 + 13 * i;
-            const double x = hashed(k - 2) * w + sway * std::sin(6.3 * hashed(k - 1) + swayPace * t);
-            const double y = std::fmod(hashed(k - 3) * h + (slowest + fallSpread * hashed(k - 5)) * t, h + wrapRoom)
-                - wrapRoom / 2;
-            const double r = smallestRadius + radiusSpread * hashed(k - 4);
-            painter.setOpacity(faintest + (1 - faintest) * hashed(k));
-            painter.drawEllipse(QPointF(x, y), r, r);
-        }
+    if (m_glowScale != scale) {
+        m_glows.clear();
+        for (int i = 0; i < m_count; ++i)
+            m_glows.push_back(glowOf(flakeRadius(i), flakeOpacity(i), scale));
+        m_glowScale = scale;
     }
 
-    // The glow: the flakes' coverage blurred, in blue, under them.
-    const auto area = std::size_t(pixels.width()) * std::size_t(pixels.height());
-    m_mask.resize(area);
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(m_flakes.constScanLine(y));
-        for (int x = 0; x < pixels.width(); ++x)
-            m_mask[std::size_t(y) * std::size_t(pixels.width()) + std::size_t(x)] = std::uint8_t(qAlpha(line[x]));
-    }
-    AlphaBlur(glowRadius / 2 * scale).apply(m_mask, pixels.width(), pixels.height());
-    const QColor glow = rgb(0.1, 0.3, 0.7, 0.25);
-    for (int y = 0; y < pixels.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(m_picture.scanLine(y));
-        for (int x = 0; x < pixels.width(); ++x) {
-            const int cover = int(
-                std::lround(m_mask[std::size_t(y) * std::size_t(pixels.width()) + std::size_t(x)] * glow.alphaF()));
-            line[x] = qPremultiply(qRgba(glow.red(), glow.green(), glow.blue(), cover));
-        }
-    }
-    {
-        QPainter painter(&m_picture);
-        painter.scale(1 / scale, 1 / scale); // the flakes' picture is in pixels
-        painter.drawImage(0, 0, m_flakes);
+    QPainter painter(&m_picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    const double w = size.width();
+    const double h = size.height();
+    for (int i = 0; i < m_count; ++i) {
+        const int k = 6 + 13 * i;
+        const double x = hashed(k - 2) * w + sway * std::sin(6.3 * hashed(k - 1) + swayPace * t);
+        const double y
+            = std::fmod(hashed(k - 3) * h + (slowest + fallSpread * hashed(k - 5)) * t, h + wrapRoom) - wrapRoom / 2;
+        const QImage& glow = m_glows[std::size_t(i)];
+        painter.setOpacity(1);
+        painter.drawImage(QPointF(x, y) - QPointF(glow.width(), glow.height()) / (2 * scale), glow);
+        const double r = flakeRadius(i);
+        painter.setOpacity(flakeOpacity(i));
+        painter.drawEllipse(QPointF(x, y), r, r);
     }
     return m_picture;
 }

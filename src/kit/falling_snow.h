@@ -49,8 +49,9 @@ private:
     WindowVisibility* m_visibility;
     std::unique_ptr<ClockTimer> m_timer;
     // Kept across frames: the flakes alone (in pixels), their coverage, and the whole picture.
-    QImage m_flakes;
-    std::vector<std::uint8_t> m_mask;
+    // Each flake's glow, blurred once for the scale drawn at: blurring is the costly part.
+    std::vector<QImage> m_glows;
+    double m_glowScale = 0;
     QImage m_picture;
 };
 
