@@ -4,6 +4,7 @@
 #include "core/language_choice.h"
 #include "core/usage_events.h"
 #include "kit/frosted_sky.h"
+#include "kit/hairline.h"
 #include "kit/kit_colours.h"
 #include "kit/logo.h"
 #include "kit/text_label.h"
@@ -33,8 +34,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double dividerOpacity = 0.5 * 0.12; // half the separator's
-
 constexpr std::array tabTexts{
     std::pair{HomeView::Tab::effects, "Effects"},
     std::pair{HomeView::Tab::wallpapers, "Wallpapers"},
@@ -45,23 +44,6 @@ constexpr std::array tabTexts{
     std::pair{HomeView::Tab::howTo, "How to"},
     std::pair{HomeView::Tab::changelog, "Changelog"},
     std::pair{HomeView::Tab::settings, "Settings"},
-};
-
-// The hairline under the tab row.
-class Divider final : public QWidget {
-public:
-    explicit Divider(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), withOpacity(palette().color(QPalette::WindowText), dividerOpacity));
-    }
 };
 
 } // namespace
@@ -115,7 +97,7 @@ HomeView::HomeView(WindowServices services, Tab tab, QWidget* parent)
     column->setSpacing(0);
     column->addWidget(header());
     column->addWidget(tabRow());
-    column->addWidget(new Divider(this));
+    column->addWidget(new Hairline(this));
     showTab();
     m_toastView = new ToastView(*m_toast, services.clock, *this);
 }

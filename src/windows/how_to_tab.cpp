@@ -2,6 +2,7 @@
 
 #include "core/language_choice.h"
 #include "kit/capsule_button.h"
+#include "kit/hairline.h"
 #include "kit/kit_colours.h"
 #include "kit/section_title.h"
 #include "kit/symbols.h"
@@ -47,7 +48,6 @@ constexpr int lineSize = 12; // points
 constexpr int warningGap = 2; // above the warning, besides the texts' spacing
 constexpr int buttonDrop = 2;
 constexpr int dividerIndent = rowMarginX + iconTile + rowSpacing; // under the texts, not the icon
-constexpr double dividerOpacity = 0.5 * 0.12; // half the separator's
 
 using Symbol = void (*)(QPainter& painter, const QRectF& box, const QColor& colour);
 
@@ -122,22 +122,6 @@ protected:
         painter.setPen(QPen(withOpacity(primary, listBorderOpacity), 1.0));
         painter.setBrush(withOpacity(primary, listOpacity));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), listRadius - 0.5, listRadius - 0.5);
-    }
-};
-
-class Divider final : public QWidget {
-public:
-    explicit Divider(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), withOpacity(palette().color(QPalette::WindowText), dividerOpacity));
     }
 };
 
@@ -234,7 +218,7 @@ QWidget* HowToTab::section(const QString& title, const QString& note, const std:
         if (i + 1 < guides.size()) {
             auto* divider = new QHBoxLayout;
             divider->setContentsMargins(dividerIndent, 0, 0, 0);
-            divider->addWidget(new Divider(list));
+            divider->addWidget(new Hairline(list));
             rows->addLayout(divider);
             ++into.dividers;
         }

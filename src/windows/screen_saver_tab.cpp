@@ -5,6 +5,7 @@
 #include "core/usage_events.h"
 #include "kit/capsule_button.h"
 #include "kit/chips.h"
+#include "kit/hairline.h"
 #include "kit/kit_colours.h"
 #include "kit/picture_tile.h"
 #include "kit/section_title.h"
@@ -49,7 +50,6 @@ constexpr int rowIndent = 30;
 constexpr int minutesSpacing = 12;
 constexpr int warningSpacing = 10;
 constexpr int warningGap = 12; // at least, between the warning and its button
-constexpr double dividerOpacity = 0.5 * 0.12; // half the separator's
 constexpr int gridSpacing = 16;
 constexpr int gridColumns = 2;
 constexpr int columnMinimum = 10;
@@ -78,23 +78,6 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(palette().color(QPalette::WindowText), cardOpacity));
         painter.drawRoundedRect(rect(), cardRadius, cardRadius);
-    }
-};
-
-// A hairline between the settings.
-class Divider final : public QWidget {
-public:
-    explicit Divider(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), withOpacity(palette().color(QPalette::WindowText), dividerOpacity));
     }
 };
 
@@ -174,12 +157,12 @@ QWidget* ScreenSaverTab::settingsCard(Clock& clock)
     column->addWidget(m_onRow);
     column->addWidget(makeMinutesRow(clock));
     column->addWidget(makeWarningRow());
-    column->addWidget(new Divider(card));
+    column->addWidget(new Hairline(card));
 
     m_snowRow = new SwitchRow(&drawSnowflake, saver.snow, saver.snowLine, clock, card);
     connect(m_snowRow, &SwitchRow::switched, &m_saver, &ScreenSaver::setSnowing);
     column->addWidget(m_snowRow);
-    column->addWidget(new Divider(card));
+    column->addWidget(new Hairline(card));
 
     // Shuffling needs the saver on; turning it off leaves the saver as it is.
     m_shuffleRow = new SwitchRow(&drawShuffle, saver.shuffle, saver.shuffleLine, clock, card);

@@ -5,6 +5,7 @@
 #include "platform/screen_state.h"
 #include "support/manual_compositor.h"
 #include "support/qt_printers.h"
+#include "tab_services.h"
 #include "weather/screen_saver.h"
 #include "windows/home_view.h"
 #include "windows/layer.h"
@@ -153,15 +154,6 @@ TEST_F(NewItemsTest, ThePointerMovingAcrossTabsLeavesOnlyTheLastHovered)
     EXPECT_EQ(saver->titleColour(), idle);
 }
 
-class AwakeScreen final : public ScreenState {
-public:
-    bool screenAwake() const override { return true; }
-    bool locked() const override { return false; }
-    bool sessionActive() const override { return true; }
-    bool desktopSaverRunning() const override { return false; }
-    bool displaysAsleep() const override { return false; }
-};
-
 class RecordedShell final : public MainWindowShell {
 public:
     bool launchAtLogin() const override { return false; }
@@ -195,7 +187,7 @@ protected:
     test::TestPowerSource power;
     AppSettings settings{defaults, power, events};
     NullIdleSystem idle;
-    AwakeScreen screen;
+    AwakeScreenState screen;
     NullFrontmostApplication frontmost;
     test::ManualCompositor compositor;
     NullWindowLevels levels;

@@ -13,6 +13,7 @@
 #include "support/manual_compositor.h"
 #include "support/qt_printers.h"
 #include "support/wait.h"
+#include "tab_services.h"
 #include "weather/screen_saver.h"
 #include "windows/layer.h"
 #include "windows/screen_saver_tab.h"
@@ -52,21 +53,6 @@ public:
     std::atomic<bool> gated = false;
     mutable QSemaphore gate;
     mutable std::atomic<int> asked = 0;
-};
-
-class AwakeScreen final : public ScreenState {
-public:
-    bool screenAwake() const override { return true; }
-    bool locked() const override { return false; }
-    bool sessionActive() const override { return true; }
-    bool desktopSaverRunning() const override { return false; }
-    bool displaysAsleep() const override { return false; }
-};
-
-class NoFrontmost final : public FrontmostApplication {
-public:
-    std::optional<ActiveApplication> current() const override { return std::nullopt; }
-    void activate(uint32_t /*window*/) override { }
 };
 
 // A real saver on a settings file of its own, with the desktop faked, and its page.
@@ -122,8 +108,8 @@ protected:
     test::TestPowerSource power;
     AppSettings settings{defaults, power, events};
     FakeIdle idle;
-    AwakeScreen screen;
-    NoFrontmost frontmost;
+    AwakeScreenState screen;
+    NullFrontmostApplication frontmost;
     test::ManualCompositor compositor;
     NullWindowLevels levels;
     std::optional<QString> desktopPicture;

@@ -9,6 +9,7 @@
 #include "platform/null_desktop.h"
 #include "platform/screen_state.h"
 #include "support/manual_compositor.h"
+#include "tab_services.h"
 #include "weather/screen_saver.h"
 #include "windows/dock_access.h"
 #include "windows/layer.h"
@@ -32,21 +33,6 @@ public:
     std::optional<int> displaySleepMinutes() const override { return std::nullopt; }
     bool desktopStartsFirst(int) const override { return false; }
     std::optional<QStringList> settingsCommand() const override { return std::nullopt; }
-};
-
-class AwakeScreen final : public ScreenState {
-public:
-    bool screenAwake() const override { return true; }
-    bool locked() const override { return false; }
-    bool sessionActive() const override { return true; }
-    bool desktopSaverRunning() const override { return false; }
-    bool displaysAsleep() const override { return false; }
-};
-
-class NoFrontmost final : public FrontmostApplication {
-public:
-    std::optional<ActiveApplication> current() const override { return std::nullopt; }
-    void activate(uint32_t) override { }
 };
 
 // Launch at login as a system that answers what the test scripts, and the quits asked for.
@@ -106,8 +92,8 @@ protected:
     TestPowerSource power;
     AppSettings settings{defaults, power, events};
     QuietIdle idle;
-    AwakeScreen screen;
-    NoFrontmost frontmost;
+    AwakeScreenState screen;
+    NullFrontmostApplication frontmost;
     ManualCompositor compositor;
     NullWindowLevels levels;
     ScreenSaver saver{ScreenSaver::Services{defaults, clock, events, settings, idle, screen, frontmost, compositor,
