@@ -6,6 +6,7 @@
 #include "kit/window_visibility.h"
 #include "platform/clock.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -98,7 +99,7 @@ void FallingSnow::setRunning(bool run)
     if (run == running())
         return;
     if (run) {
-        m_timer = m_clock.start(frameInterval, Clock::Repeat::repeating, [this] { update(); });
+        m_timer = m_clock.start(frameInterval, Clock::Repeat::repeating, [this] { step(); });
         update(); // from where the time puts the flakes now
     } else {
         m_timer.reset();
@@ -111,48 +112,98 @@ double FallingSnow::wallSeconds() const
     return double(reference.msecsTo(m_clock.wallNow())) / 1000;
 }
 
+FallingSnow::Flake FallingSnow::flake(int i, QSizeF size, double t) const
+{
+    const int k = 6 + 13 * i;
+    const double x = hashed(k - 2) * size.width() + sway * std::sin(6.3 * hashed(k - 1) + swayPace * t);
+    const double y = std::fmod(hashed(k - 3) * size.height() + (slowest + fallSpread * hashed(k - 5)) * t,
+                         size.height() + wrapRoom)
+        - wrapRoom / 2;
+    return {{x, y}, flakeRadius(i), flakeOpacity(i)};
+}
+
+const std::vector<QImage>& FallingSnow::glows(double scale)
+{
+    if (m_glowScale != scale || int(m_glows.size()) != m_count) {
+        m_glows.clear();
+        for (int i = 0; i < m_count; ++i)
+            m_glows.push_back(glowOf(flakeRadius(i), flakeOpacity(i), scale));
+        m_glowScale = scale;
+    }
+    return m_glows;
+}
+
+QRect FallingSnow::cover(int i, const Flake& flake, double scale) const
+{
+    // The glow reaches furthest; before the glows are made, a generous square.
+    const double half = m_glowScale == scale && std::size_t(i) < m_glows.size()
+        ? m_glows[std::size_t(i)].width() / (2 * scale)
+        : flake.radius + 4 * glowRadius;
+    return QRectF(flake.centre - QPointF(half, half), QSizeF(2 * half, 2 * half))
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
+
+void FallingSnow::drawFlake(QPainter& painter, int i, const Flake& flake, double scale)
+{
+    const QImage& glow = glows(scale)[std::size_t(i)];
+    painter.setOpacity(1);
+    painter.drawImage(flake.centre - QPointF(glow.width(), glow.height()) / (2 * scale), glow);
+    painter.setOpacity(flake.opacity);
+    painter.drawEllipse(flake.centre, flake.radius, flake.radius);
+}
+
 const QImage& FallingSnow::picture(QSizeF size, double scale, double t)
 {
     const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
-    // The picture is kept across frames while the size stays.
+    // The picture is kept across calls while the size stays.
     if (m_picture.size() != pixels)
         m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_picture.setDevicePixelRatio(scale);
     m_picture.fill(Qt::transparent);
     if (m_count <= 0 || pixels.isEmpty())
         return m_picture;
-    if (m_glowScale != scale) {
-        m_glows.clear();
-        for (int i = 0; i < m_count; ++i)
-            m_glows.push_back(glowOf(flakeRadius(i), flakeOpacity(i), scale));
-        m_glowScale = scale;
-    }
-
     QPainter painter(&m_picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    const double w = size.width();
-    const double h = size.height();
-    for (int i = 0; i < m_count; ++i) {
-        const int k = 6 + 13 * i;
-        const double x = hashed(k - 2) * w + sway * std::sin(6.3 * hashed(k - 1) + swayPace * t);
-        const double y
-            = std::fmod(hashed(k - 3) * h + (slowest + fallSpread * hashed(k - 5)) * t, h + wrapRoom) - wrapRoom / 2;
-        const QImage& glow = m_glows[std::size_t(i)];
-        painter.setOpacity(1);
-        painter.drawImage(QPointF(x, y) - QPointF(glow.width(), glow.height()) / (2 * scale), glow);
-        const double r = flakeRadius(i);
-        painter.setOpacity(flakeOpacity(i));
-        painter.drawEllipse(QPointF(x, y), r, r);
-    }
+    for (int i = 0; i < m_count; ++i)
+        drawFlake(painter, i, flake(i, size, t), scale);
     return m_picture;
 }
 
-void FallingSnow::paintEvent(QPaintEvent*)
+void FallingSnow::step()
 {
+    const double t = wallSeconds();
+    const double scale = devicePixelRatioF();
+    QRegion now;
+    for (int i = 0; i < m_count; ++i)
+        now += cover(i, flake(i, size(), t), scale);
+    update(m_shown + now);
+}
+
+void FallingSnow::paintEvent(QPaintEvent* event)
+{
+    m_shownTime = wallSeconds();
+    const double scale = devicePixelRatioF();
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), picture(size(), devicePixelRatioF(), wallSeconds()));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    m_shown = QRegion();
+    for (int i = 0; i < m_count; ++i) {
+        const Flake shown = flake(i, size(), m_shownTime);
+        const QRect area = cover(i, shown, scale);
+        m_shown += area;
+        if (event->region().intersects(area))
+            drawFlake(painter, i, shown, scale);
+    }
+}
+
+void FallingSnow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    update();
 }
 
 } // namespace nivola::kit

@@ -3,6 +3,8 @@
 #include "kit/layer.h"
 
 #include <QImage>
+#include <QPointF>
+#include <QRegion>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -39,20 +41,38 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Flake {
+        QPointF centre;
+        double radius = 0;
+        double opacity = 0;
+    };
+
     void setRunning(bool run);
     double wallSeconds() const;
+    // Flake `i` at `t` on a snowfall of `size` points.
+    Flake flake(int i, QSizeF size, double t) const;
+    // Flake `i` with its glow, where `scale` draws it.
+    void drawFlake(QPainter& painter, int i, const Flake& flake, double scale);
+    // What a flake and its glow cover, in points.
+    QRect cover(int i, const Flake& flake, double scale) const;
+    // A frame: repaints only where the flakes were and are now, so what lies over the snow is
+    // drawn again only around them.
+    void step();
 
     int m_count;
     Clock& m_clock;
     WindowVisibility* m_visibility;
     std::unique_ptr<ClockTimer> m_timer;
-    // Kept across frames: the flakes alone (in pixels), their coverage, and the whole picture.
     // Each flake's glow, blurred once for the scale drawn at: blurring is the costly part.
     std::vector<QImage> m_glows;
     double m_glowScale = 0;
+    const std::vector<QImage>& glows(double scale);
     QImage m_picture;
+    double m_shownTime = 0; // of the frame on screen
+    QRegion m_shown; // what its flakes cover
 };
 
 } // namespace nivola::kit

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -113,6 +114,47 @@ TEST_F(FallingSnowTest, FlakesFallFromTheirIndexAndTheTimeAlone)
         }
     }
     EXPECT_GT(glow, 40);
+}
+
+TEST_F(FallingSnowTest, AFrameRepaintsOnlyAroundTheFlakes)
+{
+    // What lies over the snow is drawn again only where flakes were or are: a whole window
+    // repainted thirty times a second would cost a good part of a core.
+    QWidget window;
+    window.resize(1000, 700);
+    auto* snow = new FallingSnow(40, clock, &window);
+    snow->resize(1000, 700);
+    window.show();
+    ASSERT_TRUE(test::waitUntil([&] { return snow->running(); }));
+    QCoreApplication::processEvents();
+    std::vector<QRegion> repainted;
+    struct PaintRegions : QObject {
+        std::vector<QRegion>& regions;
+        explicit PaintRegions(std::vector<QRegion>& r)
+            : regions(r)
+        {
+        }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                regions.push_back(static_cast<QPaintEvent*>(event)->region());
+            return false;
+        }
+    } recorder(repainted);
+    snow->installEventFilter(&recorder);
+    for (int i = 0; i < 10; ++i) {
+        clock.advance(1.0 / 30);
+        QCoreApplication::processEvents();
+    }
+    snow->removeEventFilter(&recorder);
+    ASSERT_FALSE(repainted.empty());
+    for (const QRegion& region : repainted) {
+        qint64 area = 0;
+        for (const QRect& rect : region)
+            area += qint64(rect.width()) * rect.height();
+        EXPECT_GT(area, 0);
+        EXPECT_LT(area, 1000 * 700 / 10) << "a tenth of the window at most";
+    }
 }
 
 TEST_F(FallingSnowTest, RunsAtMostThirtyFramesASecondAndOnlyWhileItsWindowIsSeen)
