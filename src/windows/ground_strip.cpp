@@ -52,6 +52,7 @@ constexpr double figureWidth = 0.8 * GroundLife::figureSize; // the kit's figure
 constexpr double figureHeight = 1.1 * GroundLife::figureSize; // with room for its cap
 
 constexpr double bankLine = 1.5;
+constexpr int bankRoom = 2; // above the bank, for its outline
 constexpr double bankLineOpacity = 0.7;
 // The figures reach this far beyond the points they stand on: half their width, their tilt, the
 // ball's arc.
@@ -285,11 +286,27 @@ void GroundStrip::paintEvent(QPaintEvent*)
 
     m_life.paint(painter, sceneBottomLeft(), m_shownTime, scale);
 
-    const QPainterPath bank = SnowBank::path(QRectF(0, height() - bankHeight, width(), bankHeight));
+    // The bank is the same every frame: drawn once for the strip's width.
+    const QSize bankPixels(int(std::ceil(width() * scale)), int(std::ceil((bankHeight + bankRoom) * scale)));
+    if (m_bank.size() != bankPixels || m_bank.devicePixelRatio() != scale)
+        m_bank = bankPicture(width(), scale);
+    painter.drawImage(QPointF(0, height() - bankHeight - bankRoom), m_bank);
+}
+
+QImage GroundStrip::bankPicture(double width, double scale)
+{
+    QImage picture(int(std::ceil(width * scale)), int(std::ceil((bankHeight + bankRoom) * scale)),
+        QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath bank = SnowBank::path(QRectF(0, bankRoom, width, bankHeight));
     painter.fillPath(bank, Qt::white);
     QPen outline(withOpacity(snowOutline(), bankLineOpacity), bankLine, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     outline.setMiterLimit(10);
     painter.strokePath(bank, outline);
+    return picture;
 }
 
 } // namespace nivola::windows

@@ -98,6 +98,8 @@ protected:
 private:
     void follow(bool visible);
     double sceneTime() const;
+    // The snow bank across `width` points, in front of the figures.
+    static QImage bankPicture(double width, double scale);
     QPointF sceneBottomLeft() const;
 
     Clock& m_clock;
@@ -107,6 +109,7 @@ private:
     double m_shownTime = 0;
     GroundLife m_life;
     QImage m_tree;
+    QImage m_bank;
     WindowVisibility* m_visibility;
     std::unique_ptr<ClockTimer> m_timer;
 };
