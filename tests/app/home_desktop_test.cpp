@@ -5,11 +5,11 @@
 #include "support/x11_tools.h"
 
 #include "app/nivola_app.h"
+#include "kit/picture_tile.h"
 #include "platform/render_surface.h"
 #include "platform/x11/connection.h"
 #include "weather/snow_controller.h"
 #include "weather/snow_screen.h"
-#include "kit/picture_tile.h"
 #include "windows/effects_tab.h"
 #include "windows/ground_strip.h"
 #include "windows/main_view.h"
@@ -155,9 +155,8 @@ protected:
     {
         if (!widget)
             return false;
-        const bool shown = test::waitUntil([&] {
-            return widget->isVisible() && widget->visibleRegion().contains(widget->rect().center());
-        });
+        const bool shown = test::waitUntil(
+            [&] { return widget->isVisible() && widget->visibleRegion().contains(widget->rect().center()); });
         return shown && test::click(widget->mapToGlobal(widget->rect().center()));
     }
 
@@ -240,9 +239,8 @@ TEST_F(HomeClicksDesktopTest, TheRainbowSwitchBringsRainWithItsRainbow)
 TEST_F(HomeClicksDesktopTest, TheSettingsTabsGroundStripRunsOnlyWhileTheWindowIsSeen)
 {
     ASSERT_TRUE(clickOn(m_window->home()->tabBar()->button(windows::HomeView::Tab::settings)));
-    ASSERT_TRUE(test::waitUntil([&] {
-        return m_window->home()->tab() == windows::HomeView::Tab::settings && find<windows::SettingsTab>();
-    }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return m_window->home()->tab() == windows::HomeView::Tab::settings && find<windows::SettingsTab>(); }));
     auto* strip = find<windows::GroundStrip>();
     ASSERT_NE(strip, nullptr);
     ASSERT_TRUE(test::waitUntil([&] { return strip->running(); }));
