@@ -5,9 +5,16 @@
 #include "support/x11_tools.h"
 
 #include "app/nivola_app.h"
+#include "kit/picture_tile.h"
+#include "platform/render_surface.h"
 #include "platform/x11/connection.h"
+#include "weather/snow_controller.h"
+#include "weather/snow_screen.h"
+#include "windows/effects_tab.h"
+#include "windows/ground_strip.h"
 #include "windows/main_view.h"
 #include "windows/screen_saver_tab.h"
+#include "windows/settings_tab.h"
 #include "windows/tab_bar.h"
 
 #include <QTest>
@@ -46,15 +53,32 @@ bool listed(xcb_window_t window)
     return std::ranges::find(clients, window) != clients.end();
 }
 
+bool viewable(xcb_window_t window)
+{
+    xcb_connection_t* c = x11::connection();
+    x11::Reply<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 // The program, started quietly with onboarding done, its real main window in the session.
 class HomeDesktopTest : public test::DelegateTest {
 protected:
+    HomeDesktopTest()
+        : m_programClock(m_clock)
+    {
+    }
+    explicit HomeDesktopTest(Clock& programClock)
+        : m_programClock(programClock)
+    {
+    }
+
     void SetUp() override
     {
         DelegateTest::SetUp();
         stored().setBoolean("seenWelcome", true);
         launch();
-        m_app = std::make_unique<NivolaApp>(services({u"nivola"_s, u"--quiet"_s}, m_clock));
+        m_app = std::make_unique<NivolaApp>(services({u"nivola"_s, u"--quiet"_s}, m_programClock));
         m_app->launch();
         const auto xterm = test::clientNamed(u"nivola-xterm-one"_s);
         ASSERT_TRUE(xterm);
@@ -90,8 +114,70 @@ protected:
         EXPECT_EQ(m_app->mainWindow().window(), &window) << "the program keeps running";
     }
 
+    Clock& m_programClock;
     std::unique_ptr<NivolaApp> m_app;
     xcb_window_t m_xterm = 0;
+};
+
+// The main window open on the effects tab, the program on the system's clock as a user runs it,
+// so that its weather and its scenes move; no effect chosen yet.
+class HomeClicksDesktopTest : public HomeDesktopTest {
+protected:
+    HomeClicksDesktopTest()
+        : HomeDesktopTest(Clock::system())
+    {
+    }
+
+    void SetUp() override
+    {
+        HomeDesktopTest::SetUp();
+        ASSERT_FALSE(m_app->delegate().settings().weather());
+        m_app->relaunched({u"nivola"_s});
+        m_window = expectShownInFront();
+        ASSERT_NE(m_window, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (m_window)
+            closeAndExpectGone(*m_window);
+        HomeDesktopTest::TearDown();
+    }
+
+    template <typename View>
+    View* find() const
+    {
+        return m_window->findChild<View*>();
+    }
+
+    // A real click in the middle of `widget`, once the window shows it.
+    static bool clickOn(QWidget* widget)
+    {
+        if (!widget)
+            return false;
+        const bool shown = test::waitUntil(
+            [&] { return widget->isVisible() && widget->visibleRegion().contains(widget->rect().center()); });
+        return shown && test::click(widget->mapToGlobal(widget->rect().center()));
+    }
+
+    // The value of `key` in the saved settings file, as JSON; empty while it holds none.
+    std::string saved(const char* key)
+    {
+        const auto file = savedFile();
+        return file.contains(key) ? file[key].dump() : std::string();
+    }
+
+    // The weather's first screen has its panel mapped over the desktop.
+    bool weatherShown() const
+    {
+        const weather::SnowController& weather = m_app->delegate().weather();
+        if (weather.screens().empty() || !weather.screens().front().panels->visible())
+            return false;
+        const auto& screen = static_cast<const weather::SnowScreen&>(*weather.screens().front().panels);
+        return viewable(xcb_window_t(screen.window().winId()));
+    }
+
+    windows::MainView* m_window = nullptr;
 };
 
 TEST_F(HomeDesktopTest, OpenHomeAndASecondStartBringTheWindowForwardOnEffects)
@@ -127,6 +213,50 @@ TEST_F(HomeDesktopTest, TheSaverTabOpensFromTheTabBar)
             && qobject_cast<windows::ScreenSaverTab*>(window->home()->tabView()) != nullptr;
     }));
     closeAndExpectGone(*window);
+}
+
+TEST_F(HomeClicksDesktopTest, ClickingTheSnowPictureBringsSnow)
+{
+    auto* effects = find<windows::EffectsTab>();
+    ASSERT_NE(effects, nullptr);
+    ASSERT_TRUE(clickOn(effects->picture(ScreenWeather::snow)));
+    EXPECT_TRUE(test::waitUntil([&] { return saved("weather") == R"("snow")"; })) << saved("weather");
+    EXPECT_TRUE(test::waitUntil([&] { return weatherShown(); })) << "no snow panel on the desktop";
+    EXPECT_TRUE(effects->onMark(ScreenWeather::snow)->isVisible());
+}
+
+TEST_F(HomeClicksDesktopTest, TheRainbowSwitchBringsRainWithItsRainbow)
+{
+    auto* effects = find<windows::EffectsTab>();
+    ASSERT_NE(effects, nullptr);
+    ASSERT_TRUE(clickOn(effects->rainbowSwitch()));
+    EXPECT_TRUE(test::waitUntil([&] { return saved("weather") == R"("rain")"; })) << saved("weather");
+    EXPECT_EQ(saved("rainbow"), "true");
+    EXPECT_TRUE(effects->rainbowSwitch()->isChecked());
+    EXPECT_TRUE(test::waitUntil([&] { return weatherShown(); })) << "no rain panel on the desktop";
+}
+
+TEST_F(HomeClicksDesktopTest, TheSettingsTabsGroundStripRunsOnlyWhileTheWindowIsSeen)
+{
+    ASSERT_TRUE(clickOn(m_window->home()->tabBar()->button(windows::HomeView::Tab::settings)));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return m_window->home()->tab() == windows::HomeView::Tab::settings && find<windows::SettingsTab>(); }));
+    auto* strip = find<windows::GroundStrip>();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return strip->running(); }));
+    // It repaints on its own: the scene's time moves on.
+    const double first = strip->shownTime();
+    EXPECT_TRUE(test::waitUntil([&] { return strip->shownTime() > first; }));
+
+    const QString id = QString::number(m_window->winId());
+    ASSERT_EQ(test::runTool(u"xdotool"_s, {u"windowminimize"_s, u"--sync"_s, id}), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return !strip->running(); })) << "it runs while minimised";
+    const double hidden = strip->shownTime();
+    test::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(strip->shownTime(), hidden);
+
+    ASSERT_EQ(test::runTool(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, id}), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return strip->running(); })) << "it stays still when seen again";
 }
 
 } // namespace
