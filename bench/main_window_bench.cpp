@@ -62,10 +62,7 @@ struct Program {
     FileThumbnails thumbnails;
     BenchShell shell;
 
-    WindowServices services()
-    {
-        return {settings, events, clock, desktop->compositor(), saver, thumbnails, shell};
-    }
+    WindowServices services() { return {settings, events, clock, desktop->compositor(), saver, thumbnails, shell}; }
 
     static Program& shared()
     {
