@@ -117,19 +117,22 @@ bool BigSwitch::hitButton(const QPoint& position) const
 void BigSwitch::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (isEnabled()) {
-        paint(painter);
-        return;
+    const double scale = devicePixelRatioF();
+    const double knob = m_knob.value();
+    // A switch at rest is drawn from its picture: the sky's flakes pass over it all the time.
+    if (m_picture.isNull() || m_pictureKnob != knob || m_picture.devicePixelRatio() != scale
+        || m_picture.size() != size() * scale || m_pictureEnabled != isEnabled()) {
+        m_picture = QImage((QSizeF(size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(scale);
+        m_picture.fill(Qt::transparent);
+        QPainter layer(&m_picture);
+        paint(layer);
+        m_pictureKnob = knob;
+        m_pictureEnabled = isEnabled();
     }
     // Disabled, the whole switch fades as one picture, the knob not showing the track through.
-    QPixmap picture(size() * devicePixelRatio());
-    picture.setDevicePixelRatio(devicePixelRatio());
-    picture.fill(Qt::transparent);
-    QPainter layer(&picture);
-    paint(layer);
-    layer.end();
-    painter.setOpacity(disabledOpacity);
-    painter.drawPixmap(0, 0, picture);
+    painter.setOpacity(isEnabled() ? 1.0 : disabledOpacity);
+    painter.drawImage(QPointF(0, 0), m_picture);
 }
 
 void BigSwitch::paint(QPainter& painter) const

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QImage>
 
 class QPainter;
 
@@ -45,6 +46,9 @@ private:
 
     Spring m_knob; // 0 off, 1 on
     AnimationTicker m_ticker;
+    QImage m_picture; // drawn at m_pictureKnob, enabled or not
+    double m_pictureKnob = -1;
+    bool m_pictureEnabled = true;
 };
 
 // A filled capsule button in the colours its caller gives; its fill dims while pressed.
