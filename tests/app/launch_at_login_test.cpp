@@ -1,6 +1,8 @@
 #include "app/launch_at_login.h"
 #include "app/layer.h"
+#include "app/program_shell.h"
 #include "core/core_fixtures.h"
+#include "network/request_runner.h"
 #include "platform/xdg_autostart.h"
 #include "support/log_capture.h"
 #include "support/qt_printers.h"
@@ -213,6 +215,38 @@ TEST_F(LaunchAtLoginTest, TheDefaultWaitsForTheInstalledProgram)
     LaunchAtLogin installed(autostart, stored(), events());
     installed.defaultLaunchAtLogin();
     EXPECT_TRUE(installed.loginItemEnabled()) << "the installed program's first launch turns it on";
+}
+
+TEST_F(LaunchAtLoginTest, TheWindowsSwitchGetsTheAnswerOfTheAutostartEntry)
+{
+    // What the settings window's switch hears, on the entry in a folder of the test's own.
+    QFile blocker(m_home.filePath(u"blocked"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    XdgAutostart installed = autostartFor(ProgramPlace::installed);
+    XdgAutostart build = autostartFor(ProgramPlace::notInstalled);
+    XdgAutostart blocked(blocker.fileName(), {u"/usr/bin/nivola"_s, ProgramPlace::installed}, {});
+    struct Case {
+        const char* program;
+        XdgAutostart& entry;
+        MainWindowShell::LoginResult on;
+        bool enabled;
+    };
+    const Case cases[]{
+        {"installed", installed, MainWindowShell::LoginResult::matches, true},
+        {"in a build folder", build, MainWindowShell::LoginResult::notInstalled, false},
+        {"with no folder to write to", blocked, MainWindowShell::LoginResult::failed, false},
+    };
+    RequestRunner requests({}, m_clock, events());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        LaunchAtLogin login(c.entry, stored(), events());
+        ProgramShell shell(login, requests, [] {});
+        EXPECT_EQ(shell.setLaunchAtLogin(true), c.on);
+        EXPECT_EQ(shell.launchAtLogin(), c.enabled);
+        EXPECT_EQ(shell.setLaunchAtLogin(false), MainWindowShell::LoginResult::matches);
+        EXPECT_FALSE(shell.launchAtLogin());
+    }
 }
 
 } // namespace
