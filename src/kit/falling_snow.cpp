@@ -100,6 +100,7 @@ void FallingSnow::setRunning(bool run)
         return;
     if (run) {
         m_timer = m_clock.start(frameInterval, Clock::Repeat::repeating, [this] { step(); });
+        m_frameTime.reset();
         update(); // from where the time puts the flakes now
     } else {
         m_timer.reset();
@@ -175,6 +176,7 @@ const QImage& FallingSnow::picture(QSizeF size, double scale, double t)
 void FallingSnow::step()
 {
     const double t = wallSeconds();
+    m_frameTime = t;
     const double scale = devicePixelRatioF();
     QRegion now;
     for (int i = 0; i < m_count; ++i)
@@ -184,7 +186,8 @@ void FallingSnow::step()
 
 void FallingSnow::paintEvent(QPaintEvent* event)
 {
-    m_shownTime = wallSeconds();
+    // The time the frame was asked for: reading the wall clock again costs more than a flake.
+    m_shownTime = m_frameTime ? *m_frameTime : wallSeconds();
     const double scale = devicePixelRatioF();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

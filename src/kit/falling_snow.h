@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nivola::platform {
@@ -72,6 +73,7 @@ private:
     const std::vector<QImage>& glows(double scale);
     QImage m_picture;
     double m_shownTime = 0; // of the frame on screen
+    std::optional<double> m_frameTime; // of the frame asked for last
     QRegion m_shown; // what its flakes cover
 };
 

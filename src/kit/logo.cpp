@@ -53,10 +53,22 @@ const QImage& Logo::picture()
 
 void Logo::paintEvent(QPaintEvent* /*event*/)
 {
+    // Drawn once with its shadow for the screen's scale: what lies behind it moves.
+    const double scale = devicePixelRatioF();
+    if (m_painted.isNull() || m_painted.devicePixelRatio() != scale)
+        m_painted = painted(scale);
+    QPainter(this).drawImage(QPointF(0, 0), m_painted);
+}
+
+QImage Logo::painted(double scale) const
+{
+    QImage result((QSizeF(size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    result.setDevicePixelRatio(scale);
+    result.fill(Qt::transparent);
     const QImage& image = picture();
     if (image.isNull())
-        return;
-    QPainter painter(this);
+        return result;
+    QPainter painter(&result);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box(0, 0, m_size, m_size);
     // The shadow: the picture's shape in black at 30 %, a little lower, softened by drawing it
@@ -78,6 +90,7 @@ void Logo::paintEvent(QPaintEvent* /*event*/)
     }
     painter.setOpacity(1.0);
     painter.drawImage(box, image);
+    return result;
 }
 
 } // namespace nivola::kit

@@ -2,6 +2,7 @@
 
 #include "kit/layer.h"
 
+#include <QImage>
 #include <QWidget>
 
 namespace nivola::kit {
@@ -22,7 +23,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QImage painted(double scale) const;
+
     double m_size;
+    QImage m_painted;
 };
 
 } // namespace nivola::kit

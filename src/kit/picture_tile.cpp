@@ -225,8 +225,25 @@ void PictureTile::paintEvent(QPaintEvent*)
     const QRectF area = pictureArea();
     if (area.isEmpty())
         return;
+    // Drawn from its picture while nothing about it changes: the sky's flakes pass behind it all
+    // the time, and clipping a scaled picture to the rounded frame is the costly part.
+    const double scale = devicePixelRatioF();
+    const Look look{size(), scale, m_scale.value(), std::clamp(m_ring.value(), 0.0, 1.0), m_hovering,
+        m_image ? m_image->cacheKey() : 0, palette().color(QPalette::WindowText).rgba()};
+    if (m_painted.isNull() || !(look == m_paintedLook)) {
+        m_painted = QImage((QSizeF(size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_painted.setDevicePixelRatio(scale);
+        m_painted.fill(Qt::transparent);
+        QPainter painter(&m_painted);
+        paintTile(painter, area);
+        m_paintedLook = look;
+    }
+    QPainter(this).drawImage(QPointF(0, 0), m_painted);
+}
+
+void PictureTile::paintTile(QPainter& painter, const QRectF& area) const
+{
     const QColor primary = palette().color(QPalette::WindowText);
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(area.center());

@@ -64,6 +64,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void paintTile(QPainter& painter, const QRectF& area) const;
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -88,6 +89,19 @@ private:
     quint64 m_generation = 0;
     Spring m_scale;
     Spring m_ring;
+    // What the tile was last drawn as, and the picture it was drawn into.
+    struct Look {
+        QSize size;
+        double scale = 0;
+        double grown = 0;
+        double ring = 0;
+        bool hovering = false;
+        qint64 image = 0;
+        QRgb text = 0;
+        bool operator==(const Look&) const = default;
+    };
+    Look m_paintedLook;
+    QImage m_painted;
     AnimationTicker m_ticker;
 };
 

@@ -4,6 +4,7 @@
 #include "core/language_choice.h"
 #include "kit/capsule_button.h"
 #include "kit/dock_snow_preview.h"
+#include "kit/figure/alpha_blur.h"
 #include "kit/kit_colours.h"
 #include "kit/picture_tile.h"
 #include "kit/section_title.h"
@@ -21,7 +22,6 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -110,11 +110,6 @@ public:
         // Room for the shadow around the symbol.
         const int side = symbolSize + 2 * int(symbolShadowRadius);
         setFixedSize(side, side);
-        auto* shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setColor(QColor::fromRgbF(0, 0, 0, float(symbolShadowOpacity)));
-        shadow->setBlurRadius(symbolShadowRadius);
-        shadow->setOffset(0, 0);
-        setGraphicsEffect(shadow);
     }
 
     QSize sizeHint() const override { return size(); }
@@ -122,13 +117,50 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        const double side = symbolSize;
-        m_symbol(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side), Qt::white);
+        // Drawn once with its shadow: the sky's flakes pass behind it all the time.
+        const double scale = devicePixelRatioF();
+        if (m_picture.isNull() || m_picture.devicePixelRatio() != scale)
+            m_picture = picture(scale);
+        QPainter(this).drawImage(QPointF(0, 0), m_picture);
     }
 
 private:
+    QImage picture(double scale) const
+    {
+        const QSize pixels = (QSizeF(size()) * scale).toSize();
+        QImage shape(pixels, QImage::Format_ARGB32_Premultiplied);
+        shape.setDevicePixelRatio(scale);
+        shape.fill(Qt::transparent);
+        {
+            QPainter painter(&shape);
+            const double side = symbolSize;
+            m_symbol(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side), Qt::white);
+        }
+        // The shadow: the shape's coverage blurred, in black.
+        std::vector<std::uint8_t> mask(std::size_t(pixels.width()) * std::size_t(pixels.height()));
+        for (int y = 0; y < pixels.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(shape.constScanLine(y));
+            for (int x = 0; x < pixels.width(); ++x)
+                mask[std::size_t(y) * std::size_t(pixels.width()) + std::size_t(x)] = std::uint8_t(qAlpha(line[x]));
+        }
+        AlphaBlur(symbolShadowRadius / 2 * scale).apply(mask, pixels.width(), pixels.height());
+        QImage result(pixels, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < pixels.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+            for (int x = 0; x < pixels.width(); ++x) {
+                const int cover = int(std::lround(
+                    mask[std::size_t(y) * std::size_t(pixels.width()) + std::size_t(x)] * symbolShadowOpacity));
+                line[x] = qRgba(0, 0, 0, cover);
+            }
+        }
+        result.setDevicePixelRatio(scale);
+        QPainter painter(&result);
+        painter.drawImage(QPointF(0, 0), shape);
+        return result;
+    }
+
     Symbol m_symbol;
+    QImage m_picture;
 };
 
 // "ON" in white on a small blue capsule.
