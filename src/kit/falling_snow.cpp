@@ -8,6 +8,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <cmath>
 
 namespace nivola::kit {
@@ -113,14 +114,15 @@ double FallingSnow::wallSeconds() const
     return double(reference.msecsTo(m_clock.wallNow())) / 1000;
 }
 
-FallingSnow::Flake FallingSnow::flake(int i, QSizeF size, double t) const
+FallingSnow::Flake FallingSnow::flake(int i, QSizeF size, double t, double scale) const
 {
     const int k = 6 + 13 * i;
     const double x = hashed(k - 2) * size.width() + sway * std::sin(6.3 * hashed(k - 1) + swayPace * t);
     const double y = std::fmod(hashed(k - 3) * size.height() + (slowest + fallSpread * hashed(k - 5)) * t,
                          size.height() + wrapRoom)
         - wrapRoom / 2;
-    return {{x, y}, flakeRadius(i), flakeOpacity(i)};
+    // On whole pixels: a flake that has not moved a pixel needs no repaint.
+    return {{std::round(x * scale) / scale, std::round(y * scale) / scale}, flakeRadius(i), flakeOpacity(i)};
 }
 
 const std::vector<QImage>& FallingSnow::glows(double scale)
@@ -169,7 +171,7 @@ const QImage& FallingSnow::picture(QSizeF size, double scale, double t)
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     for (int i = 0; i < m_count; ++i)
-        drawFlake(painter, i, flake(i, size, t), scale);
+        drawFlake(painter, i, flake(i, size, t, scale), scale);
     return m_picture;
 }
 
@@ -178,10 +180,22 @@ void FallingSnow::step()
     const double t = wallSeconds();
     m_frameTime = t;
     const double scale = devicePixelRatioF();
-    QRegion now;
-    for (int i = 0; i < m_count; ++i)
-        now += cover(i, flake(i, size(), t), scale);
-    update(m_shown + now);
+    if (int(m_drawn.size()) != m_count) {
+        update();
+        return;
+    }
+    // Only where a flake moved: from where it is drawn to where it is now.
+    QRegion moved;
+    for (int i = 0; i < m_count; ++i) {
+        const Flake now = flake(i, size(), t, scale);
+        const QPointF drawn = m_drawn[std::size_t(i)];
+        if (now.centre == drawn)
+            continue;
+        moved += cover(i, now, scale);
+        moved += cover(i, {drawn, now.radius, now.opacity}, scale);
+    }
+    if (!moved.isEmpty())
+        update(moved);
 }
 
 void FallingSnow::paintEvent(QPaintEvent* event)
@@ -193,12 +207,11 @@ void FallingSnow::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    m_shown = QRegion();
+    m_drawn.resize(std::size_t(std::max(m_count, 0)));
     for (int i = 0; i < m_count; ++i) {
-        const Flake shown = flake(i, size(), m_shownTime);
-        const QRect area = cover(i, shown, scale);
-        m_shown += area;
-        if (event->region().intersects(area))
+        const Flake shown = flake(i, size(), m_shownTime, scale);
+        m_drawn[std::size_t(i)] = shown.centre;
+        if (event->region().intersects(cover(i, shown, scale)))
             drawFlake(painter, i, shown, scale);
     }
 }

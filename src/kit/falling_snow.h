@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QPointF>
-#include <QRegion>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -53,14 +52,14 @@ private:
 
     void setRunning(bool run);
     double wallSeconds() const;
-    // Flake `i` at `t` on a snowfall of `size` points.
-    Flake flake(int i, QSizeF size, double t) const;
+    // Flake `i` at `t` on a snowfall of `size` points, drawn at `scale`.
+    Flake flake(int i, QSizeF size, double t, double scale) const;
     // Flake `i` with its glow, where `scale` draws it.
     void drawFlake(QPainter& painter, int i, const Flake& flake, double scale);
     // What a flake and its glow cover, in points.
     QRect cover(int i, const Flake& flake, double scale) const;
-    // A frame: repaints only where the flakes were and are now, so what lies over the snow is
-    // drawn again only around them.
+    // A frame: repaints only where flakes moved, from where they were to where they are now,
+    // so what lies over the snow is drawn again only around them.
     void step();
 
     int m_count;
@@ -74,7 +73,7 @@ private:
     QImage m_picture;
     double m_shownTime = 0; // of the frame on screen
     std::optional<double> m_frameTime; // of the frame asked for last
-    QRegion m_shown; // what its flakes cover
+    std::vector<QPointF> m_drawn; // where each flake is on screen
 };
 
 } // namespace nivola::kit
