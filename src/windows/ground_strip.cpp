@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -152,6 +153,23 @@ void GroundLife::paint(QPainter& painter, QPointF bottomLeft, double t, double s
     }
 }
 
+QRect GroundLife::area(QPointF bottomLeft, double t)
+{
+    QRectF area;
+    for (int k = 0; k < 2; ++k) {
+        const GroundPose figure = pose(k, t);
+        QTransform place;
+        place.translate(bottomLeft.x() + figure.x, bottomLeft.y() - figure.lift);
+        place.rotate(figure.tilt);
+        area |= place.mapRect(QRectF(-figureWidth / 2, -figureHeight, figureWidth, figureHeight));
+    }
+    if (const std::optional<QPointF> ball = snowballAt(t))
+        area |= QRectF(
+            bottomLeft.x() + ball->x() - ballSide / 2, bottomLeft.y() - ball->y() - ballSide, ballSide, ballSide);
+    // A pixel more all round for the antialiased edges.
+    return area.toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
 QImage LittleTree::picture(double scale)
 {
     QImage image(int(std::ceil(width * scale)), int(std::ceil(height * scale)), QImage::Format_ARGB32_Premultiplied);
@@ -258,7 +276,7 @@ void GroundStrip::follow(bool visible)
     m_still = m_accessibility.reduceMotion();
     if (visible && !m_still) {
         if (!running())
-            m_timer = m_clock.start(frameInterval, Clock::Repeat::repeating, [this] { update(movingArea()); });
+            m_timer = m_clock.start(frameInterval, Clock::Repeat::repeating, [this] { step(); });
     } else {
         m_timer.reset();
     }
@@ -271,10 +289,17 @@ double GroundStrip::sceneTime() const
     return m_still ? GroundLife::stillTime : m_clock.now() - m_opened;
 }
 
+void GroundStrip::step()
+{
+    // Only where the figures were and are now.
+    update(QRegion(m_drawnArea) + GroundLife::area(sceneBottomLeft(), sceneTime()));
+}
+
 void GroundStrip::paintEvent(QPaintEvent*)
 {
     const double scale = devicePixelRatioF();
     m_shownTime = sceneTime();
+    m_drawnArea = GroundLife::area(sceneBottomLeft(), m_shownTime);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 

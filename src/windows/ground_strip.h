@@ -47,6 +47,8 @@ public:
     // between throws.
     static std::optional<QPointF> snowballAt(double t);
 
+    // What the figures cover at `t` with the scene's bottom-left corner at `bottomLeft`.
+    static QRect area(QPointF bottomLeft, double t);
     // Draws the scene at `t` with the scene's bottom-left corner at `bottomLeft`.
     void paint(QPainter& painter, QPointF bottomLeft, double t, double scale);
 
@@ -97,6 +99,8 @@ protected:
 
 private:
     void follow(bool visible);
+    // A frame: repaints where the figures were and are now.
+    void step();
     double sceneTime() const;
     // The snow bank across `width` points, in front of the figures.
     static QImage bankPicture(double width, double scale);
@@ -110,6 +114,7 @@ private:
     GroundLife m_life;
     QImage m_tree;
     QImage m_bank;
+    QRect m_drawnArea; // what the figures cover on screen
     WindowVisibility* m_visibility;
     std::unique_ptr<ClockTimer> m_timer;
 };
