@@ -17,6 +17,7 @@
 #include "windows/dock_access.h"
 #include "windows/layer.h"
 #include "windows/main_window_shell.h"
+#include "windows/tab_page.h"
 #include "windows/two_ways.h"
 
 #include <QBoxLayout>
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -38,8 +38,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int pageMargin = 24;
-constexpr int pageBottomExtra = 18;
 constexpr int pageSpacing = 14;
 constexpr int headingSpacing = 4;
 constexpr int lineSize = 12; // points
@@ -287,23 +285,14 @@ EffectsTab::EffectsTab(WindowServices& services, DockAccess& dockAccess, QWidget
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin + pageBottomExtra);
+    column->setContentsMargins(tabPageMargin, tabPageMargin, tabPageMargin, tabPageMargin + tabPageBottomExtra);
     column->setSpacing(pageSpacing);
     column->addWidget(header());
     column->addWidget(grid(services));
     column->addWidget(makeDockCard(services.clock));
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(scroll);
+    scrollPage(*this, content);
 
     for (const auto signal :
         {&AppSettings::heavySnowChanged, &AppSettings::lightningChanged, &AppSettings::rainbowChanged,

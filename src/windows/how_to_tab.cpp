@@ -12,11 +12,11 @@
 #include "texts/strings.h"
 #include "windows/layer.h"
 #include "windows/main_window_shell.h"
+#include "windows/tab_page.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <algorithm>
 
 namespace nivola::windows {
@@ -25,8 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int pageMargin = 24;
-constexpr int pageBottomExtra = 18;
 constexpr int sectionSpacing = 22;
 constexpr int headingGap = 10; // between a section's heading and its list
 constexpr int headingSpacing = 8;
@@ -165,7 +163,7 @@ HowToTab::HowToTab(WindowServices& services, QWidget* parent, bool battery)
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin + pageBottomExtra);
+    column->setContentsMargins(tabPageMargin, tabPageMargin, tabPageMargin, tabPageMargin + tabPageBottomExtra);
     column->setSpacing(sectionSpacing);
     m_sections.reserve(sectionCount);
     column->addWidget(section(how.startHere, {}, start));
@@ -173,16 +171,7 @@ HowToTab::HowToTab(WindowServices& services, QWidget* parent, bool battery)
     column->addWidget(section(how.makeItYours, {}, yours));
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(scroll);
+    scrollPage(*this, content);
     follow();
 }
 

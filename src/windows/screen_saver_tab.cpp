@@ -16,6 +16,7 @@
 #include "texts/strings.h"
 #include "weather/screen_saver.h"
 #include "windows/layer.h"
+#include "windows/tab_page.h"
 #include "windows/tile_caption.h"
 #include "windows/try_button.h"
 #include "windows/windows_log.h"
@@ -28,7 +29,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
-#include <QScrollArea>
 #include <algorithm>
 
 namespace nivola::windows {
@@ -37,8 +37,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int pageMargin = 24;
-constexpr int pageBottomExtra = 18;
 constexpr int pageSpacing = 14;
 constexpr int headerSpacing = 4;
 constexpr int lineSize = 12; // points
@@ -93,23 +91,14 @@ ScreenSaverTab::ScreenSaverTab(
     m_checks.setMaxThreadCount(1); // in the order asked
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin + pageBottomExtra);
+    column->setContentsMargins(tabPageMargin, tabPageMargin, tabPageMargin, tabPageMargin + tabPageBottomExtra);
     column->setSpacing(pageSpacing);
     column->addWidget(header());
     column->addWidget(settingsCard(clock));
     column->addWidget(pictureGrid(thumbnails, clock));
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(scroll);
+    scrollPage(*this, content);
 
     connect(&m_saver, &ScreenSaver::onChanged, this, &ScreenSaverTab::follow);
     connect(&m_saver, &ScreenSaver::snowingChanged, this, &ScreenSaverTab::follow);
