@@ -147,7 +147,10 @@ QWidget* HelpQuestions::answer(const QString& text, QWidget* action)
     box->setContentsMargins(0, 0, 0, contentBottom);
     box->setSpacing(contentSpacing);
     box->addWidget(detailText(text, content));
-    if (action)
+    // A line of text takes the answer's width to wrap in; a button keeps its own.
+    if (qobject_cast<QLabel*>(action))
+        box->addWidget(action);
+    else if (action)
         box->addWidget(action, 0, Qt::AlignLeft);
     return content;
 }

@@ -11,6 +11,7 @@
 #include "windows/settings_fixture.h"
 #include "windows/trust_pane.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QLabel>
@@ -415,6 +416,10 @@ TEST_F(SettingsTabTest, TheHelpListOpensOneRowAtATimeAndReportsIt)
     dockReadable = true;
     dock.refresh();
     EXPECT_TRUE(questions->dockAllowedLine()->isVisibleTo(questions));
+    // It wraps in the answer's width, so every word of it shows.
+    QCoreApplication::processEvents();
+    QWidget* answer = questions->content(u"dock"_s);
+    EXPECT_EQ(questions->dockAllowedLine()->width(), answer->contentsRect().width());
 
     OpenedLinks opened;
     click(questions->header(u"update"_s));
