@@ -53,7 +53,11 @@ TrustPane::TrustPane(QWidget* parent)
     auto* lineRow = new QHBoxLayout(line);
     lineRow->setContentsMargins(0, 0, 0, 0);
     lineRow->setSpacing(attributionSpacing);
-    lineRow->addWidget(paneText(text.weatherAttribution, attributionSize, QFont::Normal, tertiaryOpacity, line));
+    // The credit ends in a dot that leads to the link; without a link it ends at the name.
+    QString credit = text.weatherAttribution;
+    if (attribution.isEmpty() && credit.endsWith(u" \u00B7"_s))
+        credit.chop(2);
+    lineRow->addWidget(paneText(credit, attributionSize, QFont::Normal, tertiaryOpacity, line));
     if (!attribution.isEmpty()) {
         m_dataSources = new TextButton(text.dataSources, attributionSize, QFont::Normal, tertiaryOpacity, line);
         connect(
