@@ -62,7 +62,7 @@ struct Program {
     FileThumbnails thumbnails;
     BenchShell shell;
 
-    WindowServices services() { return {settings, events, clock, desktop->compositor(), saver, thumbnails, shell}; }
+    WindowServices services() { return {settings, events, clock, saver, thumbnails, shell}; }
 
     static Program& shared()
     {
@@ -93,33 +93,34 @@ void openHome(benchmark::State& state)
 }
 BENCHMARK(openHome)->Unit(benchmark::kMillisecond);
 
-void switchTab(benchmark::State& state)
+// Turns the open window back and forth with `turn` (given whether to go to the other side), up
+// to each next painted frame.
+template <typename Turn>
+void turnBackAndForth(benchmark::State& state, Turn turn)
 {
-    Program& program = Program::shared();
-    MainView window(program.services());
+    MainView window(Program::shared().services());
     window.show();
     paintFrame(window);
     bool other = false;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         other = !other;
-        window.home()->select(other ? HomeView::Tab::settings : HomeView::Tab::effects);
+        turn(window, other);
         paintFrame(window);
     }
+}
+
+void switchTab(benchmark::State& state)
+{
+    turnBackAndForth(state, [](MainView& window, bool other) {
+        window.home()->select(other ? HomeView::Tab::settings : HomeView::Tab::effects);
+    });
 }
 BENCHMARK(switchTab)->Unit(benchmark::kMillisecond);
 
 void changeLanguage(benchmark::State& state)
 {
-    Program& program = Program::shared();
-    MainView window(program.services());
-    window.show();
-    paintFrame(window);
-    bool other = false;
-    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
-        other = !other;
-        program.settings.setLanguage(other ? Language::de : Language::en);
-        paintFrame(window);
-    }
+    turnBackAndForth(state,
+        [](MainView&, bool other) { Program::shared().settings.setLanguage(other ? Language::de : Language::en); });
 }
 BENCHMARK(changeLanguage)->Unit(benchmark::kMillisecond);
 

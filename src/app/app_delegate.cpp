@@ -107,11 +107,6 @@ void AppDelegate::applicationDidFinishLaunching()
     startReviews();
 }
 
-const Compositor& AppDelegate::compositor() const
-{
-    return m_desktop->compositor();
-}
-
 std::unique_ptr<DeskWorld> AppDelegate::makeSnowWorld()
 {
     return std::make_unique<DeskSnowWorld>(Snowballs::Services{

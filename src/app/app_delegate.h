@@ -122,8 +122,6 @@ public:
     DeskDecorations& decorations() { return *m_decorations; }
     DecoratePicker& decoratePicker() const { return *m_decoratePicker; }
     ReviewSnowman& reviewSnowman() { return *m_reviewSnowman; }
-    // Whether a compositor blends the windows, followed live.
-    const Compositor& compositor() const;
     // The launch has run.
     bool launched() const { return m_weather != nullptr; }
 

@@ -39,7 +39,6 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
             .settings = m_delegate.settings(),
             .events = m_delegate.events(),
             .clock = m_delegate.clock(),
-            .compositor = m_delegate.compositor(),
             .screenSaver = m_delegate.screenSaver(),
             .thumbnails = m_thumbnails,
             .shell = m_shell,

@@ -1,5 +1,6 @@
 #include "kit/dark_glass.h"
 
+#include "kit/kit_colours.h"
 #include "kit/layer.h"
 #include "platform/compositor.h"
 
@@ -7,12 +8,6 @@
 #include <QPainter>
 
 namespace nivola::kit {
-
-namespace {
-
-const QColor glassColour(30, 31, 36);
-
-} // namespace
 
 DarkGlass::DarkGlass(const Compositor& compositor, QWidget* parent)
     : QWidget(parent)
@@ -41,7 +36,7 @@ void DarkGlass::prepareWindow()
 
 QColor DarkGlass::fill() const
 {
-    QColor colour = glassColour;
+    QColor colour = windowGlass();
     if (m_compositor.active() && window()->testAttribute(Qt::WA_TranslucentBackground))
         colour.setAlpha(translucentAlpha);
     return colour;

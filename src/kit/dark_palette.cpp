@@ -5,14 +5,9 @@
 
 namespace nivola::kit {
 
-namespace {
-
-const QColor windowDark(30, 31, 36);
-
-} // namespace
-
 QPalette darkPalette(QPalette palette)
 {
+    const QColor windowDark = windowGlass();
     for (const QPalette::ColorRole role :
         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText, QPalette::HighlightedText})
         palette.setColor(role, Qt::white);

@@ -48,8 +48,8 @@ QImage glowOf(double radius, double opacity, double scale)
 {
     const AlphaBlur blur(glowRadius / 2 * scale);
     const int side = 2 * (int(std::ceil(radius * scale)) + blur.reach() + 1);
-    QImage coverage(side, side, QImage::Format_Alpha8);
-    coverage.fill(0);
+    QImage coverage(side, side, QImage::Format_ARGB32_Premultiplied);
+    coverage.fill(Qt::transparent);
     {
         QPainter painter(&coverage);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -58,22 +58,9 @@ QImage glowOf(double radius, double opacity, double scale)
         painter.setOpacity(opacity);
         painter.drawEllipse(QPointF(side, side) / 2, radius * scale, radius * scale);
     }
-    std::vector<std::uint8_t> mask(std::size_t(side) * std::size_t(side));
-    for (int y = 0; y < side; ++y)
-        std::copy_n(coverage.constScanLine(y), side, mask.begin() + std::ptrdiff_t(y) * side);
-    blur.apply(mask, side, side);
-    const QColor glow = rgb(0.1, 0.3, 0.7, 0.25);
-    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < side; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < side; ++x) {
-            const int cover
-                = int(std::lround(mask[std::size_t(y) * std::size_t(side) + std::size_t(x)] * glow.alphaF()));
-            line[x] = qPremultiply(qRgba(glow.red(), glow.green(), glow.blue(), cover));
-        }
-    }
-    picture.setDevicePixelRatio(scale);
-    return picture;
+    QImage glow = blurredCoverage(coverage, blur, rgb(0.1, 0.3, 0.7, 0.25));
+    glow.setDevicePixelRatio(scale);
+    return glow;
 }
 
 } // namespace

@@ -7,6 +7,12 @@
 namespace nivola::kit {
 
 // The colours every window of the program shares.
+// The dark glass the windows and cards stand on.
+inline QColor windowGlass()
+{
+    return QColor(30, 31, 36);
+}
+
 inline QColor accentBlue()
 {
     return QColor::fromRgbF(0.12f, 0.44f, 0.88f);

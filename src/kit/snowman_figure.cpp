@@ -147,28 +147,8 @@ void drawFigure(QPainter& painter, double s, bool waving, const QColor& hat, con
 // The figure's shadow: its coverage blurred, dropped and tinted.
 QImage shadowOf(const QImage& figure, double s, double scale)
 {
-    const int width = figure.width();
-    const int height = figure.height();
-    std::vector<std::uint8_t> mask(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(figure.constScanLine(y));
-        for (int x = 0; x < width; ++x)
-            mask[std::size_t(y) * std::size_t(width) + std::size_t(x)] = std::uint8_t(qAlpha(line[x]));
-    }
-    AlphaBlur(shadowBlur * s / 2 * scale).apply(mask, width, height);
-    const QColor tint = rgb(0.3, 0.4, 0.6, 0.18);
-    QImage shadow(figure.size(), QImage::Format_ARGB32_Premultiplied);
-    shadow.fill(Qt::transparent);
-    const int drop = int(std::lround(shadowDrop * s * scale));
-    for (int y = drop; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(shadow.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const double cover
-                = mask[std::size_t(y - drop) * std::size_t(width) + std::size_t(x)] / 255.0 * tint.alphaF();
-            line[x] = qPremultiply(qRgba(tint.red(), tint.green(), tint.blue(), int(std::lround(cover * 255))));
-        }
-    }
-    return shadow;
+    return blurredCoverage(figure, AlphaBlur(shadowBlur * s / 2 * scale), rgb(0.3, 0.4, 0.6, 0.18),
+        int(std::lround(shadowDrop * s * scale)));
 }
 
 } // namespace

@@ -135,23 +135,8 @@ private:
             m_symbol(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side), Qt::white);
         }
         // The shadow: the shape's coverage blurred, in black.
-        std::vector<std::uint8_t> mask(std::size_t(pixels.width()) * std::size_t(pixels.height()));
-        for (int y = 0; y < pixels.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(shape.constScanLine(y));
-            for (int x = 0; x < pixels.width(); ++x)
-                mask[std::size_t(y) * std::size_t(pixels.width()) + std::size_t(x)] = std::uint8_t(qAlpha(line[x]));
-        }
-        AlphaBlur(symbolShadowRadius / 2 * scale).apply(mask, pixels.width(), pixels.height());
-        QImage result(pixels, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < pixels.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-            for (int x = 0; x < pixels.width(); ++x) {
-                const int cover = int(std::lround(
-                    mask[std::size_t(y) * std::size_t(pixels.width()) + std::size_t(x)] * symbolShadowOpacity));
-                line[x] = qRgba(0, 0, 0, cover);
-            }
-        }
-        result.setDevicePixelRatio(scale);
+        QImage result = blurredCoverage(
+            shape, AlphaBlur(symbolShadowRadius / 2 * scale), QColor::fromRgbF(0, 0, 0, float(symbolShadowOpacity)));
         QPainter painter(&result);
         painter.drawImage(QPointF(0, 0), shape);
         return result;

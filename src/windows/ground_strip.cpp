@@ -57,9 +57,6 @@ constexpr int bankRoom = 2; // above the bank, for its outline
 constexpr double bankLineOpacity = 0.7;
 // The figures reach this far beyond the points they stand on: half their width, their tilt, the
 // ball's arc.
-constexpr double movingMargin = 50;
-constexpr double movingAbove = 104;
-constexpr double movingBelow = 8;
 
 QColor rgb(double r, double g, double b)
 {
@@ -260,14 +257,6 @@ bool GroundStrip::running() const
 QPointF GroundStrip::sceneBottomLeft() const
 {
     return {(width() - GroundLife::width) / 2, double(height() - lifeBottom)};
-}
-
-QRect GroundStrip::movingArea() const
-{
-    const QPointF origin = sceneBottomLeft();
-    const double left = origin.x() + stopX[0] - movingMargin;
-    const double right = origin.x() + enterX + movingMargin;
-    return QRectF(left, origin.y() - movingAbove, right - left, movingAbove + movingBelow).toAlignedRect();
 }
 
 void GroundStrip::follow(bool visible)

@@ -91,8 +91,6 @@ public:
     bool running() const;
     // The scene's time drawn last.
     double shownTime() const { return m_shownTime; }
-    // Where the figures move, in the strip's coordinates: all a frame repaints.
-    QRect movingArea() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -91,7 +91,7 @@ HomeView::HomeView(WindowServices services, Tab tab, QWidget* parent)
         m_tab = m_entries.front().tab;
 
     // Made first, the sky stays behind everything else.
-    m_sky = new FrostedSky(services.compositor, services.clock, this);
+    m_sky = new FrostedSky(services.clock, this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -30,9 +30,6 @@ MainView::MainView(WindowServices services, QWidget* parent)
     base.setPixelSize(textSize);
     setFont(base);
     new WindowChrome(*this, false);
-    // An ordinary opaque window: made before the sky, which would otherwise make it see-through,
-    // and what lies behind would show through the text.
-    winId();
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     build();

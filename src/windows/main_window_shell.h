@@ -15,7 +15,6 @@ class ThumbnailSource;
 
 namespace nivola::platform {
 class Clock;
-class Compositor;
 } // namespace nivola::platform
 
 namespace nivola::weather {
@@ -53,7 +52,6 @@ struct WindowServices {
     AppSettings& settings;
     UsageEvents& events;
     Clock& clock;
-    const Compositor& compositor;
     ScreenSaver& screenSaver;
     ThumbnailSource& thumbnails;
     MainWindowShell& shell;

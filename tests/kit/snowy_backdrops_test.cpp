@@ -227,9 +227,8 @@ TEST(SnowDayPageTest, StandsItsSnowmanAtTheBottomLeftBehindTheContent)
 
 TEST(FrostedSkyTest, IsANightBlueGlassDarkerAtTheTop)
 {
-    test::ManualCompositor compositor;
     test::ManualClock clock;
-    FrostedSky sky(compositor, clock);
+    FrostedSky sky(clock);
     sky.resize(300, 200);
     const QImage shown = sky.grab().toImage();
     for (const QPoint point : {QPoint(150, 3), QPoint(150, 196)}) {

@@ -158,11 +158,11 @@ TEST_F(GroundStripTest, DrawsTheBankTheTreeAndTheSnowmen)
     EXPECT_TRUE(green(start.pixelColor(1000 / 2 - 378, h - 44 - 128 + 104)))
         << start.pixelColor(122, h - 68).name().toStdString();
     EXPECT_EQ(start.pixelColor(500, 5).alpha(), 0);
-    EXPECT_EQ(hatPixels(start, strip.movingArea().intersected(start.rect())), 0); // not in yet
+    EXPECT_EQ(hatPixels(start, start.rect()), 0); // not in yet
 
     clock.advance(5.0);
     const QImage fight = picture();
-    EXPECT_GT(hatPixels(fight, strip.movingArea().intersected(fight.rect())), 40);
+    EXPECT_GT(hatPixels(fight, fight.rect()), 40);
     EXPECT_NEAR(strip.shownTime(), 5.0, 1e-6);
     EXPECT_EQ(hatPixels(fight, QRect(0, 0, 700, h)), 0);
 }

@@ -174,8 +174,7 @@ protected:
 
     MainView& open()
     {
-        view
-            = std::make_unique<MainView>(WindowServices{settings, events, clock, compositor, saver, thumbnails, shell});
+        view = std::make_unique<MainView>(WindowServices{settings, events, clock, saver, thumbnails, shell});
         view->show();
         return *view;
     }

@@ -100,7 +100,7 @@ protected:
         levels, nullptr, [](const QScreen*) { return std::optional<QString>(); }}};
     FileThumbnails thumbnails;
     FakeShell shell;
-    WindowServices services{settings, events, clock, compositor, saver, thumbnails, shell};
+    WindowServices services{settings, events, clock, saver, thumbnails, shell};
     bool dockReadable = false;
     DockAccess dock{[this] { return dockReadable; }};
     std::vector<ScreenChoice> connected = screens(1);

@@ -66,7 +66,7 @@ protected:
         [](const QScreen*) { return std::optional<QString>(); }}};
     FileThumbnails thumbnails;
     TestShell shell;
-    WindowServices services{settings, events, clock, compositor, saver, thumbnails, shell};
+    WindowServices services{settings, events, clock, saver, thumbnails, shell};
 };
 
 } // namespace nivola::windows

@@ -256,4 +256,29 @@ void AlphaBlur::blurBoxes(std::vector<std::uint8_t>& mask, int width, int height
     std::swap(mask, other);
 }
 
+QImage blurredCoverage(const QImage& picture, const AlphaBlur& blur, const QColor& tint, int drop)
+{
+    const int width = picture.width();
+    const int height = picture.height();
+    std::vector<std::uint8_t> mask(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            mask[std::size_t(y) * std::size_t(width) + std::size_t(x)] = std::uint8_t(qAlpha(line[x]));
+    }
+    blur.apply(mask, width, height);
+    QImage result(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    for (int y = std::max(drop, 0); y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int cover
+                = int(std::lround(mask[std::size_t(y - drop) * std::size_t(width) + std::size_t(x)] * tint.alphaF()));
+            line[x] = qPremultiply(qRgba(tint.red(), tint.green(), tint.blue(), cover));
+        }
+    }
+    result.setDevicePixelRatio(picture.devicePixelRatio());
+    return result;
+}
+
 } // namespace nivola::kit

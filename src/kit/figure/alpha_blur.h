@@ -2,6 +2,8 @@
 
 #include "kit/layer.h"
 
+#include <QColor>
+#include <QImage>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -30,5 +32,10 @@ private:
     std::array<int, passes> m_radii{};
     int m_step = 1; // mask pixels per blurred pixel, each way
 };
+
+// The soft shadow or glow of what `picture` (premultiplied ARGB) shows: its coverage blurred by
+// `blur`, moved `drop` pixels down and filled with `tint`, whose alpha scales the coverage. Of
+// `picture`'s size and pixel ratio.
+QImage blurredCoverage(const QImage& picture, const AlphaBlur& blur, const QColor& tint, int drop = 0);
 
 } // namespace nivola::kit
