@@ -227,9 +227,16 @@ TEST_F(TreesDesktop, TheThirdRefusalAtTheLimitBringsTheLimitSnowmanAtTheBottomRi
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(panel.geometry(), QRect(screen.right() + 1 - 322, screen.bottom() + 1 - 176, 322, 176));
 
+    // The panel's own pixels, read from the X server: a compositor starved by the other sessions
+    // may show them seconds late, past the snowman's few seconds on screen.
     const qreal ratio = panel.devicePixelRatio();
-    const QRect standing(QPoint(screen.right() - 70, screen.bottom() - 120) * ratio, QSize(70, 120) * ratio);
-    EXPECT_TRUE(test::waitUntil([&] { return test::redPixels(test::grabScreen(), standing) > 50; }, settles))
+    const QRect standing(QPoint(panel.width() - 70, panel.height() - 120) * ratio, QSize(70, 120) * ratio);
+    const auto red = [&] {
+        return snowmen.current() == &panel
+            ? test::redPixels(QGuiApplication::primaryScreen()->grabWindow(panel.winId()).toImage(), standing)
+            : 0;
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return red() > 50; }, settles))
         << "no snowman at the bottom right";
     EXPECT_TRUE(test::waitUntil([&] { return snowmen.current() == nullptr; }, settles)) << "it never left";
 }
