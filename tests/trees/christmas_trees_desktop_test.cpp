@@ -236,8 +236,7 @@ TEST_F(TreesDesktop, TheThirdRefusalAtTheLimitBringsTheLimitSnowmanAtTheBottomRi
             ? test::redPixels(QGuiApplication::primaryScreen()->grabWindow(panel.winId()).toImage(), standing)
             : 0;
     };
-    EXPECT_TRUE(test::waitUntil([&] { return red() > 50; }, settles))
-        << "no snowman at the bottom right";
+    EXPECT_TRUE(test::waitUntil([&] { return red() > 50; }, settles)) << "no snowman at the bottom right";
     EXPECT_TRUE(test::waitUntil([&] { return snowmen.current() == nullptr; }, settles)) << "it never left";
 }
 
