@@ -9,6 +9,8 @@ namespace nivola::desk {
 }
 namespace nivola::fight {
 }
+namespace nivola::game {
+}
 namespace nivola::review {
 }
 namespace nivola::trees {
@@ -36,6 +38,7 @@ using namespace nivola::app;
 using namespace nivola::decorations;
 using namespace nivola::desk;
 using namespace nivola::fight;
+using namespace nivola::game;
 using namespace nivola::review;
 using namespace nivola::trees;
 using namespace nivola::deskkit;
