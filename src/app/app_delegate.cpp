@@ -153,6 +153,7 @@ void AppDelegate::makeDecorations()
         DecoratePanel::Services{
             .decorations = placed->decorations(),
             .events = m_services.events,
+            .clock = m_services.clock,
             .input = m_desktop->input(),
             .levels = m_desktop->levels(),
             .screens = &currentDecorationScreens,

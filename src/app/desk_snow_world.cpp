@@ -37,9 +37,14 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services)
     , m_snowmanCards({
           .window = cardWindows(services, *m_snowmanClicks),
           .events = services.events,
+          .clock = services.clock,
           .screens = [this] { return deskScreens(m_snowballs.space()); },
       })
-    , m_treeCards({.window = cardWindows(services, *m_treeClicks), .random = RandomSource::system()})
+    , m_treeCards({
+          .window = cardWindows(services, *m_treeClicks),
+          .random = RandomSource::system(),
+          .clock = services.clock,
+      })
     , m_snowballs(withCards(services, m_snowmanCards))
     , m_figures(services.figures)
     , m_limitSnowman(m_figures, &primaryScreen)

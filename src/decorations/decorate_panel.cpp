@@ -79,7 +79,7 @@ void DecoratePanel::open()
     close();
     auto panel = std::make_unique<PickerPanel>();
     auto* picker = new DecorationPicker(
-        m_services.decorations, [this] { close(); }, m_services.treeIcon, panel.get());
+        m_services.decorations, m_services.clock, [this] { close(); }, m_services.treeIcon, panel.get());
     auto* layout = new QVBoxLayout(panel.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(picker);

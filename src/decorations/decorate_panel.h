@@ -18,6 +18,7 @@ class UsageEvents;
 } // namespace nivola::core
 
 namespace nivola::platform {
+class Clock;
 class InputState;
 class OutsideClicks;
 class WindowLevels;
@@ -37,6 +38,7 @@ public:
     struct Services {
         Decorations& decorations;
         UsageEvents& events;
+        Clock& clock; // the picker's motion
         InputState& input; // the pointer
         WindowLevels& levels;
         std::function<DecorationScreens()> screens;

@@ -7,7 +7,9 @@
 #include "deskkit/card_style.h"
 #include "deskkit/item_icons.h"
 #include "deskkit/item_tile.h"
+#include "kit/animation_ticker.h"
 #include "kit/figure/canvas.h"
+#include "kit/spring.h"
 #include "kit/text_label.h"
 #include "snowman/snowball_painter.h"
 #include "snowman/snowman_painter.h"
@@ -21,6 +23,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace nivola::desk {
 
@@ -126,11 +129,18 @@ void drawOutfitIcon(Canvas& canvas, SnowmanLook::Outfit outfit)
         drawNeckOutfit(canvas, outfit, 21, 32.5, 10);
 }
 
-// A tab of the tab bar: its title on a capsule that is lit while it is the tab shown.
+// A tab of the tab bar: its title on a capsule that lights up, on a spring, while it is the tab
+// shown.
 class TabButton final : public QAbstractButton {
 public:
-    TabButton(const QString& title, QWidget* parent)
+    TabButton(const QString& title, Clock& clock, QWidget* parent)
         : QAbstractButton(parent)
+        , m_light(SnowmanCard::tabResponse, SnowmanCard::tabDamping)
+        , m_ticker(clock, [this](double seconds) {
+            m_light.step(seconds);
+            update();
+            return !m_light.settled();
+        })
     {
         setText(title);
         setCheckable(true);
@@ -138,6 +148,18 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(tabHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+            m_light.setTarget(on ? 1 : 0);
+            m_ticker.wake();
+        });
+    }
+
+    double light() const { return m_light.value(); }
+    // Lit as it is now, without moving: the card is opening.
+    void rest()
+    {
+        m_light.jump(m_light.target());
+        m_ticker.stop();
     }
 
 protected:
@@ -145,17 +167,22 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (isChecked()) {
+        const double light = std::clamp(m_light.value(), 0.0, 1.0);
+        if (light > 0) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(cardInk(tabSelectedFill));
+            painter.setBrush(cardInk(tabSelectedFill * light));
             painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
         }
         const QFont font = cardFont(tabSize, QFont::DemiBold);
         painter.setFont(font);
-        painter.setPen(cardInk(isChecked() ? 1 : tabIdleInk));
+        painter.setPen(cardInk(tabIdleInk + (1 - tabIdleInk) * light));
         const QString shown = QFontMetricsF(font).elidedText(text(), Qt::ElideRight, width());
         painter.drawText(rect(), Qt::AlignCenter, shown);
     }
+
+private:
+    Spring m_light; // 0 idle, 1 the tab shown
+    AnimationTicker m_ticker;
 };
 
 // The bar behind the tabs: a faint capsule.
@@ -191,11 +218,13 @@ struct SnowmanCard::Item {
     std::function<void(SnowmanLook&)> pick;
 };
 
-SnowmanCard::SnowmanCard(const SnowmanLook& look, Callbacks callbacks, UsageEvents& events, QWidget* parent)
+SnowmanCard::SnowmanCard(
+    const SnowmanLook& look, Callbacks callbacks, UsageEvents& events, Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_look(look)
     , m_callbacks(std::move(callbacks))
     , m_events(events)
+    , m_clock(clock)
     , m_startOver(new CardGlyph(CardGlyph::Glyph::startOver, this))
     , m_close(new CardGlyph(CardGlyph::Glyph::close, this))
     , m_grid(new QGridLayout)
@@ -217,8 +246,9 @@ SnowmanCard::SnowmanCard(const SnowmanLook& look, Callbacks callbacks, UsageEven
     tabs->setContentsMargins(tabBarPadding, tabBarPadding, tabBarPadding, tabBarPadding);
     tabs->setSpacing(tabSpacing);
     for (const Tab tab : allTabs) {
-        auto* button = new TabButton(tabTitle(tab), bar);
+        auto* button = new TabButton(tabTitle(tab), clock, bar);
         button->setChecked(tab == m_tab);
+        button->rest();
         connect(button, &QAbstractButton::clicked, this, [this, tab] { setTab(tab); });
         tabs->addWidget(button);
         m_tabButtons.at(std::size_t(tab)) = button;
@@ -234,12 +264,18 @@ SnowmanCard::SnowmanCard(const SnowmanLook& look, Callbacks callbacks, UsageEven
     column->addWidget(bar);
     column->addLayout(m_grid);
     column->addStretch(1);
+    fillGrid();
     showLook();
 }
 
 QAbstractButton* SnowmanCard::tabButton(Tab tab) const
 {
     return m_tabButtons.at(std::size_t(tab));
+}
+
+double SnowmanCard::tabLight(Tab tab) const
+{
+    return static_cast<const TabButton*>(tabButton(tab))->light();
 }
 
 void SnowmanCard::setTab(Tab tab)
@@ -295,14 +331,14 @@ std::vector<SnowmanCard::Item> SnowmanCard::items() const
 
 void SnowmanCard::fillGrid()
 {
-    // The grid is made anew for every tab and every edit: twelve small buttons.
+    // Another tab, another grid: twelve small buttons.
     for (ItemTile* tile : m_tiles)
         delete tile;
     m_tiles.clear();
     const ItemTile::Look look{.iconSide = iconSide, .hoverScale = 1.1, .spacing = 2, .paddingX = 3, .paddingY = 5};
     int index = 0;
     for (Item& item : items()) {
-        auto* tile = new ItemTile(item.icon, item.title, item.on, look, this);
+        auto* tile = new ItemTile(item.icon, item.title, item.on, look, m_clock, this);
         tile->setObjectName(item.id);
         connect(tile, &QAbstractButton::clicked, this, [this, item] { apply(item); });
         m_grid->addWidget(tile, index / columns, index % columns);
@@ -316,8 +352,7 @@ void SnowmanCard::apply(const Item& item)
     item.pick(m_look);
     m_callbacks.changed(m_look);
     m_events.capture(u"snowman dressed"_s, {{u"tab"_s, tabText(m_tab).word}, {u"item"_s, item.id}});
-    // The tiles' state follows once this click is over: the clicked tile goes with the grid.
-    QMetaObject::invokeMethod(this, &SnowmanCard::showLook, Qt::QueuedConnection);
+    showLook();
 }
 
 void SnowmanCard::startOver()
@@ -331,7 +366,10 @@ void SnowmanCard::startOver()
 void SnowmanCard::showLook()
 {
     m_startOver->setEnabled(m_look != SnowmanLook());
-    fillGrid();
+    // The tiles stay, so one under the pointer keeps its growth.
+    const std::vector<Item> shown = items();
+    for (std::size_t index = 0; index < m_tiles.size() && index < shown.size(); ++index)
+        m_tiles.at(index)->setOn(shown.at(index).on);
 }
 
 } // namespace nivola::desk

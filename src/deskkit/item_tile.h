@@ -1,17 +1,27 @@
 #pragma once
 
 #include "deskkit/layer.h"
+#include "kit/animation_ticker.h"
+#include "kit/spring.h"
 
 #include <QAbstractButton>
 #include <QImage>
 
+namespace nivola::platform {
+class Clock;
+} // namespace nivola::platform
+
 namespace nivola::deskkit {
 
 // One pickable item on a dress-up card: its picture over its title on a rounded tile, lit while
-// the look wears it and brighter under the pointer; the picture grows a little under it.
+// the look wears it and brighter under the pointer; the picture grows a little under it, on a
+// spring.
 class ItemTile final : public QAbstractButton {
     Q_OBJECT
 public:
+    static constexpr double hoverResponse = 0.18; // s
+    static constexpr double hoverDamping = 0.85;
+
     struct Look {
         double iconSide = 44; // points
         double hoverScale = 1.1;
@@ -20,9 +30,16 @@ public:
         int paddingY = 5;
     };
 
-    ItemTile(const QImage& icon, const QString& title, bool on, const Look& look, QWidget* parent = nullptr);
+    // `clock` outlives the tile.
+    ItemTile(
+        const QImage& icon, const QString& title, bool on, const Look& look, Clock& clock, QWidget* parent = nullptr);
 
     bool isOn() const { return m_on; }
+    void setOn(bool on);
+    bool hovered() const { return m_hovered; }
+    // The picture's size now, 1 at rest.
+    double iconScale() const;
+    bool moving() const { return m_ticker.running(); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -32,10 +49,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void setHovered(bool hovered);
+
     QImage m_icon;
     bool m_on;
     Look m_look;
     bool m_hovered = false;
+    Spring m_hover; // 0 at rest, 1 under the pointer
+    AnimationTicker m_ticker;
 };
 
 } // namespace nivola::deskkit

@@ -72,6 +72,7 @@ protected:
         picker = std::make_unique<DecoratePanel>(DecoratePanel::Services{
             .decorations = *decorations,
             .events = events,
+            .clock = Clock::system(),
             .input = m_desktop->input(),
             .levels = m_desktop->levels(),
             .screens = &currentDecorationScreens,
