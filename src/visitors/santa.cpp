@@ -173,6 +173,7 @@ Santa::Frame Santa::step(const std::vector<VisitScreen>& visitScreens, const std
 
     const std::vector<SantaRoute::Leg>& legs = run.routes[std::size_t(run.row)].legs;
     std::vector<const VisitScreen*> legScreens;
+    legScreens.reserve(legs.size());
     for (const SantaRoute::Leg& leg : legs)
         legScreens.push_back(screenWithFrame(shownScreens, leg.frame));
     const bool gone = std::any_of(legScreens.begin(), legScreens.end(), [](const VisitScreen* s) { return !s; });
@@ -235,7 +236,7 @@ Santa::Frame Santa::step(const std::vector<VisitScreen>& visitScreens, const std
                 continue;
             }
         }
-        pose.pieces.push_back(
+        pose.pieces.emplace_back(
             Piece{part, QPointF(w / 2 - (part.x() - whole.x()), h / 2 - (part.y() - whole.y())), legScreens[i]->shown});
     }
     frame.pose = std::move(pose);

@@ -225,7 +225,8 @@ QColor hoofColour()
 
 double legAngle(int n, double t)
 {
-    return 0.6 * std::sin(0.9 * (n / 4) + 1.4 * (n % 4) + 13 * t);
+    const int deer = n / 4; // four legs a reindeer
+    return 0.6 * std::sin(0.9 * deer + 1.4 * (n % 4) + 13 * t);
 }
 
 double deerBob(int k, double t)
