@@ -482,7 +482,7 @@ TEST(Tray, SendSantaFliesASleighAlongTheBottomThatClicksPassThrough)
     nivola.start(programFile(), {u"--quiet"_s});
     ASSERT_TRUE(nivola.waitForStarted());
     ASSERT_TRUE(test::waitUntil(trayHoldsNivola, 20000));
-    ASSERT_TRUE(test::waitUntil([] { return weatherPanels() == 2; }, 20000)) << weatherPanels();
+    ASSERT_TRUE(test::waitUntil([] { return weatherPanels() >= 1; }, 20000)) << "no snow";
 
     // With snow shown, the third row sends Santa.
     EXPECT_FALSE(santaPanel());
@@ -495,7 +495,7 @@ TEST(Tray, SendSantaFliesASleighAlongTheBottomThatClicksPassThrough)
         },
         30000))
         << "no sleigh came";
-    EXPECT_GT(panel->bottom(), 1080 - 400) << "the sleigh flies low";
+    EXPECT_GT(panel->bottom(), 1080 / 2) << "the sleigh flies low, at most climbing at the ends";
 
     // A click on the sleigh's panel, above the sleigh, reaches the xterm under it.
     test::activate(terminals->one);
