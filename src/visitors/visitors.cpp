@@ -3,6 +3,8 @@
 #include "core/attention_queue.h"
 #include "core/usage_events.h"
 #include "platform/clock.h"
+#include "platform/defaults.h"
+#include "visitors/gift_panel.h"
 #include "visitors/layer.h"
 #include "visitors/santa_panel.h"
 
@@ -36,6 +38,7 @@ void Visitors::stop()
     m_started = false;
     m_santa.stop();
     hideSanta();
+    removeGift();
 }
 
 void Visitors::followFocus()
@@ -70,10 +73,63 @@ void Visitors::step(const DeskScene& scene)
 {
     if (!m_started || scene.focusHeld)
         return;
+    if (scene.pointer)
+        m_pointer = scene.pointer->position;
     // The snowplough's, the train's, the yeti's and the elves' turns come around Santa's.
+    const bool mayGive = !m_gift && Gift::isDue(m_services.defaults, m_services.clock);
     const Santa::Frame santa
-        = m_santa.step(scene.screens.visit, scene.screens.shown, scene.obstacles, false, scene.now, scene.dt);
+        = m_santa.step(scene.screens.visit, scene.screens.shown, scene.obstacles, mayGive, scene.now, scene.dt);
     showSanta(santa.pose);
+    if (santa.drop)
+        dropGift(*santa.drop);
+    stepGift(scene);
+}
+
+void Visitors::dropGift(QPointF point)
+{
+    m_services.events.capture(u"gift left"_s);
+    m_services.defaults.setDate(u"lastGift", m_services.clock.wallNow());
+    m_gift = std::make_unique<Gift>(Gift::Look::gift, point, m_services.events);
+    m_gift->opened = [this](QPointF at) { openGift(at); };
+    m_giftPanel = std::make_unique<GiftPanel>(m_gift->look, m_services.figures, m_services.space);
+    m_giftPanel->pressed = [this] {
+        if (m_gift && m_pointer)
+            m_gift->press(*m_pointer);
+    };
+    m_giftPanel->released = [this] {
+        if (m_gift)
+            m_gift->release();
+    };
+}
+
+void Visitors::openGift(QPointF /*point*/)
+{
+    // The window goes at once; the model and the window themselves at the next frame, out of
+    // the press that opened them.
+    if (m_giftPanel)
+        m_giftPanel->close();
+}
+
+void Visitors::stepGift(const DeskScene& scene)
+{
+    if (!m_gift)
+        return;
+    if (m_gift->isOpen()) {
+        removeGift();
+        return;
+    }
+    if (scene.pointer && scene.pointer->leftButtonDown)
+        m_gift->drag(scene.pointer->position);
+    m_giftPanel->setGrabbing(m_gift->dragging());
+    m_giftPanel->show(m_gift->step(scene.screens.shown, scene.now, scene.dt));
+}
+
+void Visitors::removeGift()
+{
+    if (m_giftPanel)
+        m_giftPanel->close();
+    m_giftPanel.reset();
+    m_gift.reset();
 }
 
 bool Visitors::hit(const FlyingBall& /*ball*/)

@@ -2,6 +2,7 @@
 
 #include "deskkit/desk_scene.h"
 #include "kit/figure/figure_window.h"
+#include "visitors/gift.h"
 #include "visitors/layer.h"
 #include "visitors/santa.h"
 
@@ -19,6 +20,7 @@ class CoordinateSpace;
 
 namespace nivola::visitors {
 
+class GiftPanel;
 class SantaPanel;
 
 // The visitors that come to the desktop while it snows, as one inhabitant of the snow world:
@@ -54,6 +56,9 @@ public:
     Santa& santa() { return m_santa; }
     // Some panel of Santa's shows.
     bool santaVisible() const;
+    // The day's gift lying on the desktop, and its window.
+    Gift* gift() { return m_gift.get(); }
+    GiftPanel* giftPanel() { return m_giftPanel.get(); }
 
 private:
     void followFocus();
@@ -61,12 +66,20 @@ private:
     void resume(double now);
     void showSanta(const std::optional<Santa::Pose>& pose);
     void hideSanta();
+    // Santa left the day's gift at `point`; it was opened at `point`.
+    void dropGift(QPointF point);
+    void openGift(QPointF point);
+    void stepGift(const DeskScene& scene);
+    void removeGift();
 
     Services m_services;
     QMetaObject::Connection m_focus;
     bool m_started = false;
     Santa m_santa;
     std::vector<std::unique_ptr<SantaPanel>> m_santaPanels; // the main one first, made when needed
+    std::unique_ptr<Gift> m_gift; // at most one lies on the desktop
+    std::unique_ptr<GiftPanel> m_giftPanel;
+    std::optional<QPointF> m_pointer; // the last reading, for the gift's presses
 };
 
 } // namespace nivola::visitors
