@@ -1,14 +1,20 @@
 #include "visitors/visitors.h"
 
 #include "core/attention_queue.h"
+#include "core/language_choice.h"
+#include "core/random_source.h"
 #include "core/usage_events.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
+#include "texts/strings.h"
 #include "visitors/gift_panel.h"
 #include "visitors/layer.h"
+#include "visitors/quote.h"
+#include "visitors/quote_card.h"
 #include "visitors/santa_panel.h"
 
 #include <algorithm>
+#include <array>
 
 namespace nivola::visitors {
 
@@ -39,6 +45,7 @@ void Visitors::stop()
     m_santa.stop();
     hideSanta();
     removeGift();
+    m_card.reset();
 }
 
 void Visitors::followFocus()
@@ -75,6 +82,7 @@ void Visitors::step(const DeskScene& scene)
         return;
     if (scene.pointer)
         m_pointer = scene.pointer->position;
+    m_screens = scene.screens.shown;
     // The snowplough's, the train's, the yeti's and the elves' turns come around Santa's.
     const bool mayGive = !m_gift && Gift::isDue(m_services.defaults, m_services.clock);
     const Santa::Frame santa
@@ -102,12 +110,26 @@ void Visitors::dropGift(QPointF point)
     };
 }
 
-void Visitors::openGift(QPointF /*point*/)
+void Visitors::openGift(QPointF point)
 {
     // The window goes at once; the model and the window themselves at the next frame, out of
     // the press that opened them.
     if (m_giftPanel)
         m_giftPanel->close();
+    const auto screen = std::find_if(
+        m_screens.begin(), m_screens.end(), [point](const VisitScreen& each) { return frameHolds(each.frame, point); });
+    if (screen == m_screens.end())
+        return;
+    m_card.reset();
+    const Language language = currentLanguage();
+    const Strings::Gift& lines = strings(language).gift;
+    const std::array thanks{lines.hoHoHo, lines.thanksSanta, lines.jingleOn, lines.sleighOn};
+    const auto pick = std::min(std::size_t(m_services.random.uniform(0, double(thanks.size()))), thanks.size() - 1);
+    const Quote quote = quotes::next(language, m_services.defaults, m_services.random);
+    const FigureWindow::Services& figures = m_services.figures;
+    m_card = std::make_unique<QuoteCard>(
+        QuoteCard::Services{figures.levels, figures.compositor, figures.clock, m_services.space}, quote, std::nullopt,
+        thanks[pick], point, *screen);
 }
 
 void Visitors::stepGift(const DeskScene& scene)

@@ -21,6 +21,7 @@ class CoordinateSpace;
 namespace nivola::visitors {
 
 class GiftPanel;
+class QuoteCard;
 class SantaPanel;
 
 // The visitors that come to the desktop while it snows, as one inhabitant of the snow world:
@@ -59,6 +60,8 @@ public:
     // The day's gift lying on the desktop, and its window.
     Gift* gift() { return m_gift.get(); }
     GiftPanel* giftPanel() { return m_giftPanel.get(); }
+    // The card the last opened gift shows, until the next one opens.
+    QuoteCard* card() { return m_card.get(); }
 
 private:
     void followFocus();
@@ -80,6 +83,8 @@ private:
     std::unique_ptr<Gift> m_gift; // at most one lies on the desktop
     std::unique_ptr<GiftPanel> m_giftPanel;
     std::optional<QPointF> m_pointer; // the last reading, for the gift's presses
+    std::vector<VisitScreen> m_screens; // the last frame's
+    std::unique_ptr<QuoteCard> m_card;
 };
 
 } // namespace nivola::visitors
