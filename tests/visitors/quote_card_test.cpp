@@ -25,10 +25,10 @@ TEST(QuoteCardTimes, StaysLongerForLongerTexts)
 TEST(QuoteCardPlace, KeepsTwelvePointsFromTheScreensSides)
 {
     struct Case {
-        const char* name;
+        const char* name = "";
         QPointF point;
         QRectF screen;
-        double x;
+        double x = 0;
     };
     const QSizeF card{340, 200};
     for (const Case& c :
