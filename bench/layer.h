@@ -7,6 +7,8 @@ namespace nivola::decorations {
 }
 namespace nivola::desk {
 }
+namespace nivola::visitors {
+}
 namespace nivola::fight {
 }
 namespace nivola::game {
@@ -39,6 +41,7 @@ using namespace nivola::decorations;
 using namespace nivola::desk;
 using namespace nivola::fight;
 using namespace nivola::game;
+using namespace nivola::visitors;
 using namespace nivola::review;
 using namespace nivola::trees;
 using namespace nivola::deskkit;

@@ -72,10 +72,21 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services)
           .figures = services.figures,
           .coordinates = services.coordinates,
       })
+    , m_visitors({
+          .defaults = services.defaults,
+          .clock = services.clock,
+          .events = services.events,
+          .attention = services.attention,
+          .random = RandomSource::system(),
+          .figures = services.figures,
+          .space = m_snowballs.space(),
+      })
 {
-    // The fight steps after the trees and sees them where they stood.
+    // The fight steps after the trees and sees them where they stood; the visitors see the
+    // fighters where they stood.
     m_snowballs.addInhabitant(m_trees);
     m_snowballs.addInhabitant(m_fight);
+    m_snowballs.addInhabitant(m_visitors);
 }
 
 DeskSnowWorld::~DeskSnowWorld() = default;
