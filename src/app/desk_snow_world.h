@@ -27,6 +27,7 @@ public:
     SnowballFeed& feed() override { return m_snowballs.feed(); }
     SnowmanFight& fight() override { return m_fight; }
     TreeGrowing& trees() override { return *this; }
+    const Snowballs& snowballs() const { return m_snowballs; }
     ChristmasTrees& christmasTrees() { return m_trees; }
     TreeLimitSnowmanShow& limitSnowman() { return m_limitSnowman; }
 

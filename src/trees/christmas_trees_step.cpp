@@ -1,3 +1,4 @@
+#include "core/app_settings.h"
 #include "core/random_source.h"
 #include "deskkit/ledge.h"
 #include "trees/christmas_trees.h"
@@ -213,10 +214,14 @@ void ChristmasTrees::fall(Tree& tree, double dt)
         tree.foot.x = std::clamp(tree.foot.x, lo, std::max(lo, nearest->maxX - endInset));
     }
 
+    // While desk things go behind the windows no tree lands on a window's top; one standing
+    // there already stays.
+    const bool onWindows = !m_services.settings.thingsBehindWindows();
     const Ledges::value_type* landing = nullptr;
     for (const auto& entry : m_ledges) {
         const auto& [key, ledge] = entry;
-        const bool raised = ledge.shown && !ledge.ground && (!tree.doomed || key.id == LedgeKey::dockId);
+        const bool raised = ledge.shown && !ledge.ground && (!tree.doomed || key.id == LedgeKey::dockId)
+            && (onWindows || !ledge.onWindow);
         const bool crossed = fromY >= ledge.top - 1 - crossReach && tree.foot.y <= ledge.top - 1;
         if (raised && crossed && ledge.minX <= tree.foot.x && tree.foot.x <= ledge.maxX
             && ledge.room + 1 >= tree.shape.height && !ledge.blockedAt(tree.foot.x)

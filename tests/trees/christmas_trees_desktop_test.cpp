@@ -2,6 +2,7 @@
 #include "core/attention_queue.h"
 #include "core/core_fixtures.h"
 #include "desk/desk_desktop_fixture.h"
+#include "desk/snowman_memory.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/root_windows.h"
@@ -26,8 +27,13 @@ namespace nivola::trees {
 namespace {
 
 using namespace Qt::StringLiterals;
-// The trees are tested living in the snow world as the app registers them.
+// The trees are tested living in the snow world as the app registers them, beside its balls.
 using app::DeskSnowWorld;
+using desk::Ball;
+using desk::SavedStack;
+using desk::SnowmanMemory;
+using desk::SnowWorld;
+using desk::Support;
 
 // Generous for a machine drawing in software and busy with other builds.
 constexpr int settles = 20000; // ms
@@ -202,6 +208,62 @@ TEST_F(TreesDesktop, ATreeOnAWindowTakesClicksOnlyOnItselfAndRidesTheWindow)
     EXPECT_NEAR(grown()->foot.x - foot.x, 200, 5) << "rode along with the window";
 }
 
+// The weather going behind the windows and the desk things right after it change only what
+// stands in front of what: a snowman and a tree standing on the xterm stay where they stand, and
+// stay written down there.
+TEST_F(TreesDesktop, GoingBehindTheWindowsMovesNothingAndForgetsNothing)
+{
+    settings().setBehindWindows(false);
+    const SavedPlace::Window onTerminal{m_one, windowOwners(m_desktop->windows()).at(m_one),
+        globalOf(m_oneFrame.center()).x, globalOf(m_oneFrame.topLeft()).y};
+    SavedStack snowman;
+    snowman.place.value = onTerminal;
+    snowman.across = -130;
+    snowman.radii = {24, 18, 13};
+    SnowmanMemory(stored()).write({snowman});
+    SavedTree tree;
+    tree.place.value = onTerminal;
+    tree.across = 130;
+    tree.look = TreeLook{1, TreeTopper::star, {}}; // low enough for the room above the xterm
+    tree.seed = 5;
+    TreeMemory(stored()).write({tree});
+
+    start();
+    const std::vector<Ball>& balls = m_world->snowballs().world().balls;
+    const auto onBall = [&](std::size_t upper, std::size_t lower) {
+        return balls[upper].support && *balls[upper].support == Support::onBall(balls[lower].id);
+    };
+    const auto standing = [&] {
+        return balls.size() == 3 && balls[0].support && balls[0].support->key.id == m_one && onBall(1, 0)
+            && onBall(2, 1) && grown() && grown()->support->id == m_one;
+    };
+    ASSERT_TRUE(test::waitUntil(standing, settles)) << "the snowman and the tree were not put up on the xterm";
+    const Vec2d base = balls[0].center;
+    const Vec2d foot = grown()->foot;
+
+    settings().setBehindWindows(true);
+    int frames = 0;
+    const auto counting = m_deskFrames.listen(DeskClock::Order::decorations, [&](const DeskFrame&) { ++frames; });
+    QTest::qWait(200);
+    settings().setThingsBehindWindows(true);
+    // Long enough for both to be written down again: the snowmen every 3 s, the trees every 6 s.
+    const double switched = Clock::system().now();
+    test::waitUntil([&] { return frames >= 60 && Clock::system().now() - switched > 7; }, 4 * settles);
+
+    ASSERT_TRUE(standing()) << "the snowman or the tree left the xterm";
+    EXPECT_NEAR(balls[0].center.x, base.x, 1);
+    EXPECT_NEAR(balls[0].center.y, base.y, 1);
+    EXPECT_NEAR(grown()->foot.x, foot.x, 1);
+    EXPECT_NEAR(grown()->foot.y, foot.y, 1);
+    const std::vector<SavedStack> snowmen = SnowmanMemory(stored()).read();
+    ASSERT_EQ(snowmen.size(), 1U) << "the snowman was forgotten";
+    EXPECT_TRUE(std::holds_alternative<SavedPlace::Window>(snowmen[0].place.value));
+    EXPECT_EQ(snowmen[0].radii.size(), 3U);
+    const std::vector<SavedTree> trees = TreeMemory(stored()).read();
+    ASSERT_EQ(trees.size(), 1U) << "the tree was forgotten";
+    EXPECT_TRUE(std::holds_alternative<SavedPlace::Window>(trees[0].place.value));
+}
+
 TEST_F(TreesDesktop, TheThirdRefusalAtTheLimitBringsTheLimitSnowmanAtTheBottomRight)
 {
     std::vector<SavedTree> saved;
@@ -236,8 +298,7 @@ TEST_F(TreesDesktop, TheThirdRefusalAtTheLimitBringsTheLimitSnowmanAtTheBottomRi
             ? test::redPixels(QGuiApplication::primaryScreen()->grabWindow(panel.winId()).toImage(), standing)
             : 0;
     };
-    EXPECT_TRUE(test::waitUntil([&] { return red() > 50; }, settles))
-        << "no snowman at the bottom right";
+    EXPECT_TRUE(test::waitUntil([&] { return red() > 50; }, settles)) << "no snowman at the bottom right";
     EXPECT_TRUE(test::waitUntil([&] { return snowmen.current() == nullptr; }, settles)) << "it never left";
 }
 
