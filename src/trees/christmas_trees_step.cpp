@@ -281,9 +281,9 @@ void ChristmasTrees::animate(Tree& tree, double dt)
 void ChristmasTrees::layOut(Tree& tree, const std::optional<Vec2d>& pointer)
 {
     const bool pressed = m_pressed && m_pressed->id == tree.id;
-    const bool under = pointer && !tree.hidden && !tree.doomed && tree.growth >= 1
-        && tree.shape.hits(pointer->x - tree.foot.x, pointer->y - tree.foot.y, tree.look.topper)
-        && !inAny(tree.covers, *pointer);
+    // Where the tree is drawn: a ball or another tree beside it keeps its own presses.
+    const bool under = pointer && !tree.hidden && !tree.doomed && tree.growth >= 1 && !inAny(tree.covers, *pointer)
+        && tree.panel->showsAt(*pointer);
     tree.panel->layOut(tree.foot, tree.shape, tree.covers, tree.hidden, pressed || under);
 }
 
