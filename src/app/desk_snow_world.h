@@ -29,6 +29,7 @@ public:
     SnowmanFight& fight() override { return m_fight; }
     TreeGrowing& trees() override { return *this; }
     Visitors& visitors() override { return m_visitors; }
+    const Snowballs& snowballs() const { return m_snowballs; }
     ChristmasTrees& christmasTrees() { return m_trees; }
     TreeLimitSnowmanShow& limitSnowman() { return m_limitSnowman; }
 
