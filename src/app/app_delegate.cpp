@@ -155,6 +155,7 @@ void AppDelegate::makeDecorations()
             .events = m_services.events,
             .input = m_desktop->input(),
             .levels = m_desktop->levels(),
+            .compositor = m_desktop->compositor(),
             .screens = &currentDecorationScreens,
             .coordinates = &CoordinateSpace::current,
             .outsideClicks = &OutsideClicks::make,

@@ -296,9 +296,9 @@ QRect ReviewBubble::body() const
     return m_card->geometry();
 }
 
-QRect ReviewBubble::covered() const
+QRegion ReviewBubble::covered() const
 {
-    return m_model.shown() ? speechBubble::covered(QRectF(body())).toAlignedRect() : QRect();
+    return m_model.shown() ? speechBubble::covered(QRectF(body())) : QRegion();
 }
 
 void ReviewBubble::follow()

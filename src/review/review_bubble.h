@@ -2,6 +2,7 @@
 
 #include "review/layer.h"
 
+#include <QRegion>
 #include <QWidget>
 #include <array>
 
@@ -31,8 +32,8 @@ public:
 
     // The bubble's body in the panel, while shown.
     QRect body() const;
-    // What of the panel it covers with its tail and shadow; empty while hidden.
-    QRect covered() const;
+    // What of the panel it covers with its tail, without the shadow; empty while hidden.
+    QRegion covered() const;
 
     QPlainTextEdit& textField() const { return *m_text; }
     QLineEdit& firstNameField() const { return *m_firstName; }

@@ -87,7 +87,7 @@ void TreeLimitPanel::setTalking(bool talking)
     m_talking = talking;
     QRegion drawn = walkerStrip();
     if (talking)
-        drawn += speechBubble::covered(bubble()).toAlignedRect();
+        drawn += speechBubble::covered(bubble());
     control().setDrawnRegion(drawn);
     update();
 }

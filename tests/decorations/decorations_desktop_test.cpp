@@ -74,6 +74,7 @@ protected:
             .events = events,
             .input = m_desktop->input(),
             .levels = m_desktop->levels(),
+            .compositor = m_desktop->compositor(),
             .screens = &currentDecorationScreens,
             .coordinates = &CoordinateSpace::current,
             .outsideClicks = &OutsideClicks::make,
