@@ -2,6 +2,7 @@
 
 #include "decorations/decoration_kind.h"
 #include "decorations/layer.h"
+#include "kit/fitted_text.h"
 
 #include <QImage>
 #include <QRectF>
@@ -41,6 +42,9 @@ public:
     // The take-all-down button; empty while nothing is up.
     QRectF takeAllDownRect() const;
     std::optional<Decoration> hoveredTile() const { return m_hovered; }
+    // Where a tile's name stands, and how it is laid out there.
+    QRectF nameBox(Decoration kind) const;
+    FittedText nameOf(Decoration kind) const;
     // The footer's line: how many are up of the limit, or that the screen is full.
     QString countLine() const;
 

@@ -4,9 +4,12 @@
 #include "deskkit/card_place.h"
 #include "deskkit/dress_card_fixture.h"
 #include "deskkit/item_tile.h"
+#include "support/fitted_names.h"
 #include "support/layer.h"
+#include "texts/language.h"
 
 #include <QAbstractButton>
+#include <QLayout>
 #include <gtest/gtest.h>
 
 namespace nivola::test {
@@ -129,6 +132,33 @@ TEST_F(SnowmanCardsTest, StartOverActsOnlyOnADressedSnowmanAndGivesTheClassicLoo
     EXPECT_EQ(card().look(), Look());
     EXPECT_EQ(events().names(), QStringList{u"snowman back to classic"_s});
     EXPECT_FALSE(card().startOverButton()->isEnabled());
+}
+
+// In every language every tile shows its name whole, smaller or on a second line where it must,
+// and the card keeps its height from tab to tab.
+TEST_F(SnowmanCardsTest, EveryNameShowsWholeInEveryLanguage)
+{
+    for (const Language language : allCases<Language>()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        setCurrentLanguage(language);
+        open(std::nullopt);
+        const int height = m_cards->window()->height();
+        for (const Tab tab : SnowmanCard::allTabs) {
+            card().setTab(tab);
+            settle(); // the new tiles show
+            card().layout()->activate();
+            EXPECT_EQ(m_cards->window()->height(), height);
+            for (const ItemTile* tile : card().tiles()) {
+                const ItemTile::Look& look = tile->look();
+                EXPECT_TRUE(showsWhole(ItemTile::fitTitle(tile->text(), look, tile->width()), tile->text(),
+                    tile->width() - 2 * look.paddingX, look.titleRows))
+                    << tile->text().toStdString();
+                EXPECT_GE(tile->height(), tile->sizeHint().height()) << "its title's room";
+            }
+        }
+        m_cards->close();
+    }
+    setCurrentLanguage(Language::en);
 }
 
 } // namespace
