@@ -36,9 +36,9 @@ protected:
         });
     }
 
-    void open(const std::optional<Look>& look)
+    void open(const std::optional<Look>& look, const QRectF& at = snowman)
     {
-        m_cards->open(look, snowman,
+        m_cards->open(look, at,
             {.changed = [this](const std::optional<Look>& dressed) { changes.push_back(dressed); },
                 .closing = [this] { ++closings; }});
     }
@@ -59,13 +59,17 @@ protected:
 
 TEST_F(SnowmanCardsTest, OpensBesideItsSnowmanAtItsSizeAndCloses)
 {
-    open(std::nullopt);
-    ASSERT_TRUE(m_cards->window());
-    EXPECT_TRUE(m_cards->window()->isVisible());
-    const QRectF area = globalArea(*m_cards->window());
-    EXPECT_EQ(area.width(), 340);
-    EXPECT_GE(area.height(), SnowmanCard::minimumHeight);
-    EXPECT_EQ(area.topLeft(), place(snowman, {0, 25, 1920, 1055}, area.size()));
+    // The second snowman leaves just room enough for the card on its right.
+    for (const QRectF& at : {snowman, QRectF(1500, 40, 60, 150)}) {
+        open(std::nullopt, at);
+        ASSERT_TRUE(m_cards->window());
+        EXPECT_TRUE(m_cards->window()->isVisible());
+        const QRectF area = globalArea(*m_cards->window());
+        EXPECT_EQ(area.width(), 340);
+        EXPECT_GE(area.height(), SnowmanCard::minimumHeight);
+        EXPECT_EQ(area.topLeft(), place(at, {0, 25, 1920, 1055}, area.size()));
+        EXPECT_EQ(area.left(), at.right() + 10) << "on the snowman's right";
+    }
     EXPECT_EQ(card().look(), Look()) << "a snowman without a look of its own wears the classic one";
     EXPECT_EQ(card().tiles().size(), 12U);
 
