@@ -26,6 +26,7 @@
 #include "platform/desktop.h"
 #include "platform/machine_info.h"
 #include "platform/outside_clicks.h"
+#include "platform/pointer_motion.h"
 #include "platform/power_source.h"
 #include "trees/tree_art.h"
 #include "weather/game_watch.h"
@@ -143,6 +144,8 @@ void AppDelegate::makeDecorations()
         .frames = *m_deskClock,
         .events = m_services.events,
         .input = m_desktop->input(),
+        .screen = m_desktop->screen(),
+        .pointerMotion = &PointerMotion::watch,
         .windows = m_desktop->windows(),
         .random = RandomSource::system(),
         .screens = &currentDecorationScreens,
@@ -153,6 +156,7 @@ void AppDelegate::makeDecorations()
         DecoratePanel::Services{
             .decorations = placed->decorations(),
             .events = m_services.events,
+            .clock = m_services.clock,
             .input = m_desktop->input(),
             .levels = m_desktop->levels(),
             .compositor = m_desktop->compositor(),

@@ -37,9 +37,14 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services)
     , m_snowmanCards({
           .window = cardWindows(services, *m_snowmanClicks),
           .events = services.events,
+          .clock = services.clock,
           .screens = [this] { return deskScreens(m_snowballs.space()); },
       })
-    , m_treeCards({.window = cardWindows(services, *m_treeClicks), .random = RandomSource::system()})
+    , m_treeCards({
+          .window = cardWindows(services, *m_treeClicks),
+          .random = RandomSource::system(),
+          .clock = services.clock,
+      })
     , m_snowballs(withCards(services, m_snowmanCards))
     , m_figures(services.figures)
     , m_limitSnowman(m_figures, &primaryScreen)
@@ -67,10 +72,21 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services)
           .figures = services.figures,
           .coordinates = services.coordinates,
       })
+    , m_visitors({
+          .defaults = services.defaults,
+          .clock = services.clock,
+          .events = services.events,
+          .attention = services.attention,
+          .random = RandomSource::system(),
+          .figures = services.figures,
+          .space = m_snowballs.space(),
+      })
 {
-    // The fight steps after the trees and sees them where they stood.
+    // The fight steps after the trees and sees them where they stood; the visitors see the
+    // fighters where they stood.
     m_snowballs.addInhabitant(m_trees);
     m_snowballs.addInhabitant(m_fight);
+    m_snowballs.addInhabitant(m_visitors);
 }
 
 DeskSnowWorld::~DeskSnowWorld() = default;

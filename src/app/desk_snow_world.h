@@ -10,14 +10,15 @@
 #include "trees/christmas_trees.h"
 #include "trees/tree_card_windows.h"
 #include "trees/tree_limit_snowman_show.h"
+#include "visitors/visitors.h"
 
 #include <memory>
 #include <vector>
 
 namespace nivola::app {
 
-// The desk snow world (`Snowballs`) and what lives in it, the Christmas trees and the snowman
-// fight, as the shell calls them, with the snowman's and the tree's dress-up cards. GUI thread
+// The desk snow world (`Snowballs`) and what lives in it, the Christmas trees, the snowman
+// fight and the visitors, as the shell calls them, with the snowman's and the tree's dress-up cards. GUI thread
 // only.
 class DeskSnowWorld final : public DeskWorld, private TreeGrowing {
 public:
@@ -27,6 +28,8 @@ public:
     SnowballFeed& feed() override { return m_snowballs.feed(); }
     SnowmanFight& fight() override { return m_fight; }
     TreeGrowing& trees() override { return *this; }
+    Visitors& visitors() override { return m_visitors; }
+    const Snowballs& snowballs() const { return m_snowballs; }
     ChristmasTrees& christmasTrees() { return m_trees; }
     TreeLimitSnowmanShow& limitSnowman() { return m_limitSnowman; }
 
@@ -46,6 +49,7 @@ private:
     TreeLimitSnowmanShow m_limitSnowman;
     ChristmasTrees m_trees;
     SnowmanFight m_fight;
+    Visitors m_visitors;
 };
 
 } // namespace nivola::app

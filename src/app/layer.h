@@ -13,6 +13,8 @@ namespace nivola::desk {
 }
 namespace nivola::fight {
 }
+namespace nivola::visitors {
+}
 namespace nivola::deskkit {
 }
 namespace nivola::network {
@@ -34,6 +36,7 @@ using namespace nivola::decorations;
 using namespace nivola::review;
 using namespace nivola::desk;
 using namespace nivola::fight;
+using namespace nivola::visitors;
 using namespace nivola::deskkit;
 using namespace nivola::network;
 using namespace nivola::weather;

@@ -73,6 +73,7 @@ std::vector<MenuItem> MenuContent::items() const
     if (snowShown) {
         items.push_back(separator());
         items.push_back(sendSnowmenItem());
+        items.push_back(sendSantaItem());
         items.push_back(separator());
         items.push_back(decorateItem());
     }

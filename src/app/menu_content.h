@@ -42,6 +42,7 @@ private:
     MenuItem pauseItem() const;
     // The snowman fight, the decorations, the main window and quitting.
     MenuItem sendSnowmenItem() const;
+    MenuItem sendSantaItem() const;
     MenuItem decorateItem() const;
     MenuItem openHomeItem() const;
     MenuItem quitItem() const;

@@ -1,4 +1,4 @@
-// The tray menu's snowman fight, decoration, main window and quit items.
+// The tray menu's snowman fight, Santa, decoration, main window and quit items.
 
 #include "app/layer.h"
 #include "app/menu_content.h"
@@ -48,6 +48,16 @@ MenuItem MenuContent::sendSnowmenItem() const
     return action(texts().menu.sendSnowmen, MenuIcon::named(u"snowman"_s, rgb(0.1, 0.66, 0.76)), [&events, &actions] {
         events.capture(menuClicked, {{u"item"_s, u"send snowmen"_s}});
         actions.sendSnowmen();
+    });
+}
+
+MenuItem MenuContent::sendSantaItem() const
+{
+    UsageEvents& events = m_events;
+    MenuActions& actions = m_actions;
+    return action(texts().menu.sendSanta, MenuIcon::named(u"santa"_s, rgb(0.85, 0.15, 0.2)), [&events, &actions] {
+        events.capture(menuClicked, {{u"item"_s, u"send santa"_s}});
+        actions.sendSanta();
     });
 }
 

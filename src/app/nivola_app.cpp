@@ -17,6 +17,7 @@
 #include "platform/power_source.h"
 #include "platform/program_location.h"
 #include "platform/xdg_autostart.h"
+#include "visitors/visitors.h"
 #include "windows/main_view.h"
 
 #include <QCoreApplication>
@@ -98,6 +99,12 @@ void NivolaApp::sendSnowmen()
 {
     SnowmanFight& fight = m_delegate.snowWorld().fight();
     m_delegate.attention().runOrQueue(u"send snowmen"_s, this, [&fight] { fight.send(); });
+}
+
+void NivolaApp::sendSanta()
+{
+    Visitors& visitors = m_delegate.snowWorld().visitors();
+    m_delegate.attention().runOrQueue(u"send santa"_s, this, [&visitors] { visitors.sendSanta(true); });
 }
 
 bool NivolaApp::decoratePickerOpen() const

@@ -50,6 +50,7 @@ public Q_SLOTS:
 private:
     // MenuActions.
     void sendSnowmen() override;
+    void sendSanta() override;
     bool decoratePickerOpen() const override;
     void openDecoratePicker() override;
     void closeDecoratePicker() override;

@@ -65,7 +65,7 @@ void DecoratePanel::open()
     close();
     auto panel = std::make_unique<PickerPanel>(m_services.compositor);
     auto* picker = new DecorationPicker(
-        m_services.decorations, [this] { close(); }, m_services.treeIcon, panel.get());
+        m_services.decorations, m_services.clock, [this] { close(); }, m_services.treeIcon, panel.get());
     const QSizeF size = picker->sizeHint();
     panel->setContent(picker, picker->sizeHint());
 

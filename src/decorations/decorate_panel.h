@@ -18,6 +18,7 @@ class UsageEvents;
 } // namespace nivola::core
 
 namespace nivola::platform {
+class Clock;
 class Compositor;
 class InputState;
 class OutsideClicks;
@@ -38,6 +39,7 @@ public:
     struct Services {
         Decorations& decorations;
         UsageEvents& events;
+        Clock& clock; // the picker's motion
         InputState& input; // the pointer
         WindowLevels& levels;
         const Compositor& compositor; // whether the picker's glass is blurred and casts a shadow

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace nivola::decorations {
@@ -52,11 +53,13 @@ const Strings::Decor& texts()
     return strings(currentLanguage()).decor;
 }
 
-void fillBackground(QPainter& painter, const QRectF& rect, bool hovered)
+// `hover`: 0 at rest, 1 under the pointer.
+void fillBackground(QPainter& painter, const QRectF& rect, double hover)
 {
     QPainterPath shape;
     shape.addRoundedRect(rect, cornerRadius, cornerRadius);
-    painter.fillPath(shape, QColor::fromRgbF(1, 1, 1, float(hovered ? hoverFill : restFill)));
+    const double fill = restFill + (hoverFill - restFill) * std::clamp(hover, 0.0, 1.0);
+    painter.fillPath(shape, QColor::fromRgbF(1, 1, 1, float(fill)));
 }
 
 int lineHeight(const QString& text, const QFont& font, int width)
@@ -67,15 +70,57 @@ int lineHeight(const QString& text, const QFont& font, int width)
 } // namespace
 
 DecorationPicker::DecorationPicker(
-    Decorations& decorations, std::function<void()> closePicker, QImage treeIcon, QWidget* parent)
+    Decorations& decorations, Clock& clock, std::function<void()> closePicker, QImage treeIcon, QWidget* parent)
     : QWidget(parent)
     , m_decorations(decorations)
     , m_closePicker(std::move(closePicker))
     , m_treeIcon(std::move(treeIcon))
+    , m_tileHover(allCases<Decoration>().size(), Spring(hoverResponse, hoverDamping))
+    , m_treeHover(hoverResponse, hoverDamping)
+    , m_ticker(clock, [this](double seconds) { return stepHover(seconds); })
 {
     setMouseTracking(true);
-    connect(&decorations, &Decorations::countChanged, this, [this] { update(); });
+    connect(&decorations, &Decorations::countChanged, this, [this] {
+        // A full screen's tiles stop growing.
+        aimHover();
+        update();
+    });
     setFixedSize(sizeHint());
+}
+
+double DecorationPicker::tileGrowth(Decoration kind) const
+{
+    return 1 + (iconGrowth - 1) * m_tileHover.at(std::size_t(kind)).value();
+}
+
+double DecorationPicker::treeGrowth() const
+{
+    return 1 + (hoveredTreeScale - 1) * m_treeHover.value();
+}
+
+void DecorationPicker::aimHover()
+{
+    for (const Decoration kind : allCases<Decoration>())
+        m_tileHover.at(std::size_t(kind)).setTarget(m_hovered == kind && !full() ? 1 : 0);
+    m_treeHover.setTarget(m_treeHovered ? 1 : 0);
+    m_ticker.wake();
+}
+
+bool DecorationPicker::stepHover(double seconds)
+{
+    // Only what moves is drawn again.
+    bool moving = false;
+    const auto step = [&](Spring& spring, const QRectF& area) {
+        if (spring.settled())
+            return;
+        spring.step(seconds);
+        update(area.toAlignedRect());
+        moving = moving || !spring.settled();
+    };
+    for (const Decoration kind : allCases<Decoration>())
+        step(m_tileHover.at(std::size_t(kind)), tileRect(kind));
+    step(m_treeHover, treeRowRect());
+    return moving;
 }
 
 int DecorationPicker::headerHeight() const
@@ -175,12 +220,12 @@ void DecorationPicker::paintEvent(QPaintEvent* /*event*/)
 void DecorationPicker::paintTreeRow(QPainter& painter) const
 {
     const QRectF row = treeRowRect();
-    fillBackground(painter, row, m_treeHovered);
+    fillBackground(painter, row, m_treeHover.value());
     const QRectF tree(row.left() + 12, row.center().y() - treePictureBox.height() / 2, treePictureBox.width(),
         treePictureBox.height());
     const QImage& picture = m_treeIcon;
     QSizeF fitted = picture.deviceIndependentSize().scaled(treePictureBox, Qt::KeepAspectRatio);
-    fitted *= m_treeHovered ? hoveredTreeScale : 1.0;
+    fitted *= treeGrowth();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(tree.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), picture);
@@ -198,19 +243,16 @@ void DecorationPicker::paintTreeRow(QPainter& painter) const
 void DecorationPicker::paintTile(QPainter& painter, Decoration kind) const
 {
     const QRectF tile = tileRect(kind);
-    const bool hovered = m_hovered == kind;
     painter.save();
     painter.setOpacity(full() ? disabledOpacity : 1);
-    fillBackground(painter, tile, hovered && !full());
+    fillBackground(painter, tile, m_tileHover.at(std::size_t(kind)).value());
 
     const QImage& icon = DecorationIcons::icon(kind);
     const double iconsTop = tile.top() + (tile.height() - iconBox.height() - tileGap - nameHeight) / 2;
     const QRectF box(tile.center().x() - iconBox.width() / 2, iconsTop, iconBox.width(), iconBox.height());
     if (!icon.isNull()) {
         const QSizeF natural = icon.deviceIndependentSize();
-        QSizeF fitted = natural.scaled(iconBox, Qt::KeepAspectRatio);
-        if (hovered && !full())
-            fitted *= iconGrowth;
+        const QSizeF fitted = natural.scaled(iconBox, Qt::KeepAspectRatio) * tileGrowth(kind);
         painter.drawImage(QRectF(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), icon);
     }
     painter.setPen(textColour);
@@ -248,14 +290,14 @@ void DecorationPicker::mouseMoveEvent(QMouseEvent* event)
         return;
     m_hovered = hovered;
     m_treeHovered = treeHovered;
-    update();
+    aimHover();
 }
 
 void DecorationPicker::leaveEvent(QEvent* /*event*/)
 {
     m_hovered.reset();
     m_treeHovered = false;
-    update();
+    aimHover();
 }
 
 void DecorationPicker::mouseReleaseEvent(QMouseEvent* event)

@@ -9,6 +9,8 @@
 #include "decorations/layer.h"
 #include "platform/clock.h"
 #include "platform/global_pointer.h"
+#include "platform/pointer_motion.h"
+#include "platform/screen_state.h"
 #include "platform/window_list.h"
 
 #include <QGuiApplication>
@@ -326,9 +328,12 @@ void Decorations::shrinkAway(std::unique_ptr<Placed> entry)
 
 void Decorations::updateHover()
 {
-    if (m_placed.empty() || anyBusy())
+    if (m_placed.empty()) {
+        stopFollowing();
         return;
-    hoverAt(pointer());
+    }
+    if (!anyBusy())
+        hoverAt(pointer());
 }
 
 void Decorations::hoverAt(std::optional<QPointF> at)
@@ -349,6 +354,12 @@ void Decorations::hoverAt(std::optional<QPointF> at)
     }
     if (candidate && covered(*candidate, *at))
         candidate = nullptr;
+    setHovered(candidate);
+    followMotion(*at);
+}
+
+void Decorations::setHovered(Placed* candidate)
+{
     if (candidate == m_hovered)
         return;
     const double now = m_services.clock.now();
@@ -366,6 +377,32 @@ void Decorations::hoverAt(std::optional<QPointF> at)
     }
     m_hovered = candidate;
     keepTicking();
+}
+
+// Over a decoration's panel the pointer may come onto its drawing, or leave it, at any move:
+// there every move is followed. Elsewhere the pointer is only looked at now and then, since
+// following it there would wake the program at every move on the desktop.
+void Decorations::followMotion(QPointF at)
+{
+    const bool over = m_hovered
+        || std::any_of(m_placed.begin(), m_placed.end(),
+            [at](const std::unique_ptr<Placed>& entry) { return entry->panel->frame().contains(at); });
+    if (!over) {
+        stopFollowing();
+        return;
+    }
+    if (m_motion || !m_services.pointerMotion)
+        return;
+    m_motion = m_services.pointerMotion();
+    if (m_motion)
+        connect(m_motion.get(), &PointerMotion::moved, this, &Decorations::updateHover);
+}
+
+void Decorations::stopFollowing()
+{
+    // Deleted on the event loop: this may run inside the watch's own signal.
+    if (m_motion)
+        m_motion.release()->deleteLater();
 }
 
 bool Decorations::covered(const Placed& entry, QPointF pointer) const
@@ -401,6 +438,13 @@ void Decorations::watch()
 {
     m_pollAt = m_services.clock.now() + pollInterval;
     const auto changed = [this] { settleSoon(); };
+    // The screens may have changed while the machine slept or its displays were off.
+    ScreenState* state = &m_services.screen;
+    m_screenWatch.push_back(connect(state, &ScreenState::woke, this, changed));
+    m_screenWatch.push_back(connect(state, &ScreenState::displaysAsleepChanged, this, [changed](bool asleep) {
+        if (!asleep)
+            changed();
+    }));
     auto* app = qGuiApp;
     if (!app)
         return;
@@ -421,6 +465,7 @@ void Decorations::unwatch()
 {
     m_pollAt.reset();
     m_lastPointer.reset();
+    stopFollowing();
     for (const QMetaObject::Connection& connection : m_screenWatch)
         disconnect(connection);
     m_screenWatch.clear();
@@ -428,7 +473,8 @@ void Decorations::unwatch()
 }
 
 // At its own pace, from the frame's shared reading: alone, the decorations look at the pointer
-// no more often than this.
+// no more often than this. It finds the pointer come over a decoration, and a pointer put
+// somewhere without moving there, which the window system tells as no move.
 void Decorations::pollPointer(const DeskFrame& frame)
 {
     if (!m_pollAt || frame.now + DeskClock::frameInterval / 2 < *m_pollAt)

@@ -26,6 +26,8 @@ class ClockTimer;
 class Clock;
 class Defaults;
 class InputState;
+class PointerMotion;
+class ScreenState;
 class WindowList;
 } // namespace nivola::platform
 
@@ -37,7 +39,9 @@ class DecorationView;
 // The decorations hung on the desktop, at most 30: each a view in a panel of its own, placed
 // from the picker, saved under "decorations" after every change the user makes and placed again
 // when turned on. Every panel passes the pointer through but the hovered one's: the decoration
-// whose drawing lies under the pointer where no other window covers it. GUI thread only.
+// whose drawing lies under the pointer where no other window covers it, decided anew at every
+// move of the pointer while it is over a decoration's panel, and otherwise whenever the pointer
+// is looked at. GUI thread only.
 class Decorations final : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +51,10 @@ public:
         DeskClock& frames; // the desk's frames, while any decoration is up
         UsageEvents& events;
         InputState& input; // the pointer
+        ScreenState& screen; // the machine's and the displays' wakes
+        // Follows the pointer's moves anywhere on the desktop while it lives; none, or a null
+        // result: the pointer is only looked at.
+        std::function<std::unique_ptr<PointerMotion>()> pointerMotion;
         WindowList& windows; // the windows that cover decorations and that new ones avoid
         RandomSource& random;
         std::function<DecorationScreens()> screens; // as they are now
@@ -92,6 +100,8 @@ public:
 
     const std::vector<std::unique_ptr<Placed>>& placed() const { return m_placed; }
     const Placed* hovered() const { return m_hovered; }
+    // The pointer's every move is followed now.
+    bool followsPointer() const { return m_motion != nullptr; }
 
     // Decides which decoration takes the pointer now.
     void updateHover();
@@ -121,6 +131,9 @@ private:
     void unwatch();
     void pollPointer(const DeskFrame& frame);
     void hoverAt(std::optional<QPointF> at);
+    void setHovered(Placed* candidate);
+    void followMotion(QPointF at);
+    void stopFollowing();
     void settleSoon();
     void readScreens();
     void tick(const DeskFrame& frame);
@@ -139,6 +152,7 @@ private:
     std::optional<double> m_pollAt; // while on: when the pointer is looked at next
     std::unique_ptr<ClockTimer> m_settling;
     std::optional<QPointF> m_lastPointer;
+    std::unique_ptr<PointerMotion> m_motion; // while the pointer is over a decoration's panel
     std::vector<QMetaObject::Connection> m_screenWatch;
     DecorationScreens m_screens;
     CoordinateSpace m_space{{}};

@@ -171,7 +171,7 @@ private:
     // Takes the ledge's covers; hidden when the ledge is not shown or a cover hides the whole ball.
     static void coverBy(Ball& ball, const Ledge& ledge);
     // Whether a ball carrying others is kept off this ledge: with things behind windows only
-    // single balls stand on window tops.
+    // single balls land on window tops (a stack standing there already stays).
     bool keptOff(const Ball& ball, const Ledge& ledge, const BallsAbove& above) const;
     // A landing at this vertical speed melts the stack.
     static bool meltsLanding(double verticalSpeed);

@@ -147,8 +147,9 @@ void SnowWorld::moveBall(Ball& ball, const BallsAbove& above, double dt)
     } else {
         const LedgeKey key = ball.support->key;
         const auto it = ledges.find(key);
-        if (it == ledges.end() || it->second.jumped || stackHeight(ball, above).height > it->second.room + 1
-            || keptOff(ball, it->second, above))
+        // Desk things going behind the windows moves none of them: a stack standing on a window
+        // top stays there.
+        if (it == ledges.end() || it->second.jumped || stackHeight(ball, above).height > it->second.room + 1)
             fall(ball);
         else if (ride(ball, it->second, key, above, dt))
             roll(ball, it->second, key, above, dt);

@@ -6,7 +6,6 @@
 #include "platform/coordinate_space.h"
 #include "snowman/snowball_images.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace nivola::desk {
@@ -15,14 +14,6 @@ namespace {
 
 // A change of radius the pictures stretch over without being painted again.
 constexpr double radiusSlack = 0.5;
-
-bool pointerOver(const Ball& ball, const std::optional<Vec2d>& pointer)
-{
-    if (!pointer || length(*pointer - ball.center) > ball.radius + SnowballPanel::pointerReach)
-        return false;
-    return std::none_of(
-        ball.covers.begin(), ball.covers.end(), [&](const QRectF& cover) { return holds(cover, *pointer); });
-}
 
 bool movedApart(const QRectF& from, const QRectF& to)
 {
@@ -149,7 +140,8 @@ bool SnowballPanel::place(const Ball& ball)
 void SnowballPanel::takePointer(const Ball& ball, const PanelLayOut& context)
 {
     QPainterPath shape;
-    if (!ball.hidden && (context.dragged || pointerOver(ball, context.pointer))) {
+    if (!ball.hidden
+        && (context.dragged || (context.pointer && m_figure.showsAt({context.pointer->x, context.pointer->y})))) {
         const double reach = ball.radius + pointerReach;
         shape.addEllipse(QPointF(m_tree.size().width() / 2, m_tree.size().height() / 2), reach, reach);
     }

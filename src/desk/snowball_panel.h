@@ -46,12 +46,12 @@ struct PaintedFor {
 
 // One snowball's desk window: the ball (plain, or a snowman's head or body) drawn from its
 // back, body, specks and front pictures, in front of the other windows or, while desk things go
-// behind windows, just above the desktop; it takes the pointer only over the ball and only while
-// the ball may be pressed, and shows nothing where other windows lie in front of the ledge
-// under it. GUI thread.
+// behind windows, just above the desktop; it takes the pointer over the ball, only while the
+// pointer lies on what it draws and the ball may be pressed, and shows nothing where other
+// windows lie in front of the ledge under it. GUI thread.
 class SnowballPanel {
 public:
-    // How far, in points, the pointer may be outside the ball and still be over it.
+    // How far, in points, the part that takes the pointer reaches past the ball.
     static constexpr double pointerReach = 2;
     // Smaller moves and resizes of the panel are not worth a window change.
     static constexpr double frameSlack = 0.2;
@@ -105,7 +105,8 @@ private:
     bool place(const Ball& ball);
     // Paints the pictures again when those it has do not serve the ball.
     void paint(const Ball& ball);
-    // The ball and a little around it while it may be pressed, else nothing.
+    // The ball and a little around it while the pointer lies on what the panel draws, or the
+    // ball is dragged, and it may be pressed; else nothing.
     void takePointer(const Ball& ball, const PanelLayOut& context);
 
     std::uint64_t m_seed;

@@ -72,7 +72,6 @@ void Snowballs::rebuild(bool isSnow)
     closeAllPanels();
     m_world.balls.clear();
     m_world.ledges.clear();
-    m_ledges.clear();
     m_world.dragged.reset();
     m_stashed.clear();
     m_seed.reset();

@@ -177,7 +177,6 @@ private:
     double m_lastRead = 0;
     std::map<ScreenOrigin, double> m_dockSeenAt;
     VisitScreens m_screens;
-    Ledges m_ledges; // the ledges the inhabitants may stand on
     std::optional<Seed> m_seed;
     std::set<int> m_stashed; // balls set aside while the attention is held
     double m_unstashAt = std::numeric_limits<double>::max();

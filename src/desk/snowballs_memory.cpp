@@ -75,8 +75,8 @@ std::optional<Ledges::value_type> Snowballs::ledgeForPlace(
             return *dock;
         return waited > dockWait ? groundLedge(ledges, saved.screenX, saved.screenY) : std::nullopt;
     }
-    const auto* window = std::get_if<SavedStack::Place::Window>(&saved.place.value);
-    if (window && !m_world.thingsBehindWindows)
+    // A stack on a window stands there again whether or not desk things go behind the windows.
+    if (const auto* window = std::get_if<SavedStack::Place::Window>(&saved.place.value))
         return windowLedge(ledges, owners, *window);
     return groundLedge(ledges, saved.screenX, saved.screenY);
 }

@@ -51,14 +51,6 @@ void Snowballs::readScreens(const std::vector<SnowWatcher::Screen>& screens, dou
     m_world.ledges = readLedges(screens, now, interval);
     m_space = m_services.coordinates();
     readVisitScreens(screens);
-
-    m_ledges.clear();
-    if (!m_inhabitants.empty()) {
-        for (const auto& [key, ledge] : m_world.ledges) {
-            if (!(ledge.onWindow && m_world.thingsBehindWindows))
-                m_ledges.emplace(key, ledge);
-        }
-    }
 }
 
 Ledges Snowballs::readLedges(const std::vector<SnowWatcher::Screen>& screens, double now, double interval)

@@ -65,7 +65,7 @@ void Snowballs::stepInhabitants(const DeskFrame& frame, double dt, bool held, bo
         .focusHeld = held,
         .pointer = frame.pointer(m_space),
         .screens = m_screens,
-        .ledges = m_ledges,
+        .ledges = m_world.ledges,
         .screensRead = screensRead,
         .obstacles = obstacles,
         .plough = m_world.plough,

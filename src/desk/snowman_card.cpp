@@ -8,8 +8,10 @@
 #include "deskkit/card_window.h"
 #include "deskkit/item_icons.h"
 #include "deskkit/item_tile.h"
+#include "kit/animation_ticker.h"
 #include "kit/figure/canvas.h"
 #include "kit/fitted_text.h"
+#include "kit/spring.h"
 #include "kit/text_label.h"
 #include "snowman/snowball_painter.h"
 #include "snowman/snowman_painter.h"
@@ -23,6 +25,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace nivola::desk {
@@ -129,7 +132,8 @@ void drawOutfitIcon(Canvas& canvas, SnowmanLook::Outfit outfit)
         drawNeckOutfit(canvas, outfit, 21, 32.5, 10);
 }
 
-// A tab of the tab bar: its title on a capsule that is lit while it is the tab shown.
+// A tab of the tab bar: its title on a capsule that lights up, on a spring, while it is the tab
+// shown.
 class TabButton final : public QAbstractButton {
 public:
     // `title` as a tab `width` points wide shows it: on one line, shrinking to three quarters of
@@ -139,8 +143,14 @@ public:
         return fitText(title, cardFont(tabSize, QFont::DemiBold), width, {.lines = 1, .floor = 0.75});
     }
 
-    TabButton(const QString& title, QWidget* parent)
+    TabButton(const QString& title, Clock& clock, QWidget* parent)
         : QAbstractButton(parent)
+        , m_light(SnowmanCard::tabResponse, SnowmanCard::tabDamping)
+        , m_ticker(clock, [this](double seconds) {
+            m_light.step(seconds);
+            update();
+            return !m_light.settled();
+        })
     {
         setText(title);
         setCheckable(true);
@@ -148,6 +158,18 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(tabHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+            m_light.setTarget(on ? 1 : 0);
+            m_ticker.wake();
+        });
+    }
+
+    double light() const { return m_light.value(); }
+    // Lit as it is now, without moving: the card is opening.
+    void rest()
+    {
+        m_light.jump(m_light.target());
+        m_ticker.stop();
     }
 
 protected:
@@ -155,15 +177,20 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (isChecked()) {
+        const double light = std::clamp(m_light.value(), 0.0, 1.0);
+        if (light > 0) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(cardInk(tabSelectedFill));
+            painter.setBrush(cardInk(tabSelectedFill * light));
             painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
         }
-        painter.setPen(cardInk(isChecked() ? 1 : tabIdleInk));
+        painter.setPen(cardInk(tabIdleInk + (1 - tabIdleInk) * light));
         const FittedText title = fitTitle(text(), width());
         drawFittedText(painter, QRectF(0, (height() - title.height()) / 2, width(), title.height()), title);
     }
+
+private:
+    Spring m_light; // 0 idle, 1 the tab shown
+    AnimationTicker m_ticker;
 };
 
 // The bar behind the tabs: a faint capsule.
@@ -223,11 +250,13 @@ struct SnowmanCard::Item {
     std::function<void(SnowmanLook&)> pick;
 };
 
-SnowmanCard::SnowmanCard(const SnowmanLook& look, Callbacks callbacks, UsageEvents& events, QWidget* parent)
+SnowmanCard::SnowmanCard(
+    const SnowmanLook& look, Callbacks callbacks, UsageEvents& events, Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_look(look)
     , m_callbacks(std::move(callbacks))
     , m_events(events)
+    , m_clock(clock)
     , m_startOver(new CardGlyph(CardGlyph::Glyph::startOver, this))
     , m_close(new CardGlyph(CardGlyph::Glyph::close, this))
     , m_grid(new QGridLayout)
@@ -249,8 +278,9 @@ SnowmanCard::SnowmanCard(const SnowmanLook& look, Callbacks callbacks, UsageEven
     tabs->setContentsMargins(tabBarPadding, tabBarPadding, tabBarPadding, tabBarPadding);
     tabs->setSpacing(tabSpacing);
     for (const Tab tab : allTabs) {
-        auto* button = new TabButton(tabTitle(tab), bar);
+        auto* button = new TabButton(tabTitle(tab), clock, bar);
         button->setChecked(tab == m_tab);
+        button->rest();
         connect(button, &QAbstractButton::clicked, this, [this, tab] { setTab(tab); });
         tabs->addWidget(button);
         m_tabButtons.at(std::size_t(tab)) = button;
@@ -266,12 +296,18 @@ SnowmanCard::SnowmanCard(const SnowmanLook& look, Callbacks callbacks, UsageEven
     column->addWidget(bar);
     column->addLayout(m_grid);
     column->addStretch(1);
+    fillGrid();
     showLook();
 }
 
 QAbstractButton* SnowmanCard::tabButton(Tab tab) const
 {
     return m_tabButtons.at(std::size_t(tab));
+}
+
+double SnowmanCard::tabLight(Tab tab) const
+{
+    return static_cast<const TabButton*>(tabButton(tab))->light();
 }
 
 void SnowmanCard::setTab(Tab tab)
@@ -327,14 +363,14 @@ std::vector<SnowmanCard::Item> SnowmanCard::items() const
 
 void SnowmanCard::fillGrid()
 {
-    // The grid is made anew for every tab and every edit: twelve small buttons.
+    // Another tab, another grid: twelve small buttons.
     for (ItemTile* tile : m_tiles)
         delete tile;
     m_tiles.clear();
     const ItemTile::Look look = tileLook();
     int index = 0;
     for (Item& item : items()) {
-        auto* tile = new ItemTile(item.icon, item.title, item.on, look, this);
+        auto* tile = new ItemTile(item.icon, item.title, item.on, look, m_clock, this);
         tile->setObjectName(item.id);
         connect(tile, &QAbstractButton::clicked, this, [this, item] { apply(item); });
         m_grid->addWidget(tile, index / columns, index % columns);
@@ -348,8 +384,7 @@ void SnowmanCard::apply(const Item& item)
     item.pick(m_look);
     m_callbacks.changed(m_look);
     m_events.capture(u"snowman dressed"_s, {{u"tab"_s, tabText(m_tab).word}, {u"item"_s, item.id}});
-    // The tiles' state follows once this click is over: the clicked tile goes with the grid.
-    QMetaObject::invokeMethod(this, &SnowmanCard::showLook, Qt::QueuedConnection);
+    showLook();
 }
 
 void SnowmanCard::startOver()
@@ -363,7 +398,10 @@ void SnowmanCard::startOver()
 void SnowmanCard::showLook()
 {
     m_startOver->setEnabled(m_look != SnowmanLook());
-    fillGrid();
+    // The tiles stay, so one under the pointer keeps its growth.
+    const std::vector<Item> shown = items();
+    for (std::size_t index = 0; index < m_tiles.size() && index < shown.size(); ++index)
+        m_tiles.at(index)->setOn(shown.at(index).on);
 }
 
 } // namespace nivola::desk

@@ -21,6 +21,10 @@ class CardGlyph;
 class ItemTile;
 } // namespace nivola::deskkit
 
+namespace nivola::platform {
+class Clock;
+} // namespace nivola::platform
+
 namespace nivola::desk {
 
 // What a snowman's dress-up card shows: a heading with start over and close, and four tabs (hat,
@@ -32,13 +36,17 @@ public:
     enum class Tab { hat, face, arms, outfit };
     static constexpr std::array allTabs{Tab::hat, Tab::face, Tab::arms, Tab::outfit};
     static constexpr int minimumHeight = 292;
+    static constexpr double tabResponse = 0.2; // s
+    static constexpr double tabDamping = 0.85;
 
     struct Callbacks {
         std::function<void(const SnowmanLook&)> changed; // every edit, with the whole look
         std::function<void()> close;
     };
 
-    SnowmanCard(const SnowmanLook& look, Callbacks callbacks, UsageEvents& events, QWidget* parent = nullptr);
+    // `events` and `clock` outlive the card.
+    SnowmanCard(
+        const SnowmanLook& look, Callbacks callbacks, UsageEvents& events, Clock& clock, QWidget* parent = nullptr);
 
     const SnowmanLook& look() const { return m_look; }
     Tab tab() const { return m_tab; }
@@ -48,6 +56,8 @@ public:
     // The parts a click acts on.
     const std::vector<ItemTile*>& tiles() const { return m_tiles; }
     QAbstractButton* tabButton(Tab tab) const;
+    // How lit a tab's capsule is now: 0 idle, 1 the tab shown.
+    double tabLight(Tab tab) const;
     CardGlyph* startOverButton() const { return m_startOver; }
     CardGlyph* closeButton() const { return m_close; }
 
@@ -55,6 +65,7 @@ private:
     struct Item;
 
     std::vector<Item> items() const;
+    // Makes the tab's tiles anew.
     void fillGrid();
     void apply(const Item& item);
     void startOver();
@@ -64,6 +75,7 @@ private:
     Tab m_tab = Tab::hat;
     Callbacks m_callbacks;
     UsageEvents& m_events;
+    Clock& m_clock;
     QString m_heading;
     CardGlyph* m_startOver;
     CardGlyph* m_close;

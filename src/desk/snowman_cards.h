@@ -15,6 +15,7 @@ class UsageEvents;
 } // namespace nivola::core
 
 namespace nivola::platform {
+class Clock;
 class OutsideClicks;
 } // namespace nivola::platform
 
@@ -27,6 +28,7 @@ public:
     struct Services {
         CardWindow::Services window;
         UsageEvents& events;
+        Clock& clock; // the cards' motion
         std::function<std::vector<DeskScreen>()> screens; // the main screen first
     };
 

@@ -79,6 +79,16 @@ void DeskFigurePanel::cutOut(const std::vector<QRectF>& covers)
     m_window.setCutOut(m_cutOut);
 }
 
+bool DeskFigurePanel::showsAt(QPointF global)
+{
+    const QRectF canvas = m_space.toGlobal(QRectF(m_window.position(), m_tree.size()));
+    const QPointF point = global - canvas.topLeft(); // y up: from the canvas's bottom-left corner
+    if (point.x() < 0 || point.y() < 0 || point.x() >= canvas.width() || point.y() >= canvas.height()
+        || m_cutOut.contains(point))
+        return false;
+    return m_tree.alphaAt(point) >= shownAlpha;
+}
+
 void DeskFigurePanel::setInputShape(const QPainterPath& shape)
 {
     const QPainterPath taking = shape.isEmpty() || m_cutOut.isEmpty() ? shape : shape.subtracted(m_cutOut);

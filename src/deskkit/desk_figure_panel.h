@@ -70,6 +70,12 @@ public:
     // The part cut away under the covers (canvas points, y up).
     const QPainterPath& cutOut() const { return m_cutOut; }
 
+    // Whether the figure shows at `global` (global points, y up) where its window stands: drawn
+    // there at least `shownAlpha` opaque, outside the cut-out. Only what shows under the pointer
+    // may take it, so that a press goes to the figure drawn there, the topmost of those.
+    bool showsAt(QPointF global);
+    static constexpr double shownAlpha = 0.25;
+
     // The part that takes the pointer: `shape` (canvas points, y up) less the cut-out; empty
     // passes every click through. Reaches the window only when it changes.
     void setInputShape(const QPainterPath& shape);

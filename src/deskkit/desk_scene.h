@@ -20,8 +20,8 @@ struct DeskScene {
     double dt = 0; // seconds since the last frame, at most the world's largest frame time
     bool focusHeld = false; // the user's attention is held: everything stands still and fades out
     std::optional<GlobalPointer> pointer; // the frame's one reading, in global points
-    // The screens and the ledges things may stand on (those behind windows left out when desk
-    // things stay behind them); `screensRead` says they were read anew this frame.
+    // The screens and the ledges things may stand on; `screensRead` says they were read anew
+    // this frame.
     const VisitScreens& screens;
     const Ledges& ledges;
     bool screensRead = false;

@@ -29,11 +29,17 @@ QFont titleFont()
 
 } // namespace
 
-ItemTile::ItemTile(const QImage& icon, const QString& title, bool on, const Look& look, QWidget* parent)
+ItemTile::ItemTile(const QImage& icon, const QString& title, bool on, const Look& look, Clock& clock, QWidget* parent)
     : QAbstractButton(parent)
     , m_icon(icon)
     , m_on(on)
     , m_look(look)
+    , m_hover(hoverResponse, hoverDamping)
+    , m_ticker(clock, [this](double seconds) {
+        m_hover.step(seconds);
+        update();
+        return !m_hover.settled();
+    })
 {
     setText(title);
     setToolTip(title);
@@ -68,17 +74,35 @@ QSize ItemTile::minimumSizeHint() const
     return {10, sizeHint().height()};
 }
 
+void ItemTile::setOn(bool on)
+{
+    if (on == m_on)
+        return;
+    m_on = on;
+    update();
+}
+
+double ItemTile::iconScale() const
+{
+    return 1 + (m_look.hoverScale - 1) * m_hover.value();
+}
+
+void ItemTile::setHovered(bool hovered)
+{
+    m_hovered = hovered;
+    m_hover.setTarget(hovered ? 1 : 0);
+    m_ticker.wake();
+}
+
 void ItemTile::enterEvent(QEnterEvent* event)
 {
-    m_hovered = true;
-    update();
+    setHovered(true);
     QAbstractButton::enterEvent(event);
 }
 
 void ItemTile::leaveEvent(QEvent* event)
 {
-    m_hovered = false;
-    update();
+    setHovered(false);
     QAbstractButton::leaveEvent(event);
 }
 
@@ -88,14 +112,16 @@ void ItemTile::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QColor ink = cardInk();
+    // The fill brightens with the picture's growth.
+    const double hover = std::clamp(m_hover.value(), 0.0, 1.0);
     QColor fill = ink;
-    fill.setAlphaF(float(m_on ? fillOn : m_hovered ? fillHovered : fillIdle));
+    fill.setAlphaF(float(m_on ? fillOn : fillIdle + (fillHovered - fillIdle) * hover));
     const QRectF tile = QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
     painter.setPen(m_on ? QPen(borderOn, borderWidth) : QPen(Qt::NoPen));
     painter.setBrush(fill);
     painter.drawRoundedRect(tile, cornerRadius, cornerRadius);
 
-    const double side = m_look.iconSide * (m_hovered ? m_look.hoverScale : 1);
+    const double side = m_look.iconSide * iconScale();
     const QPointF iconCentre(width() / 2.0, m_look.paddingY + m_look.iconSide / 2);
     painter.drawImage(QRectF(iconCentre.x() - side / 2, iconCentre.y() - side / 2, side, side), m_icon);
 

@@ -1,19 +1,29 @@
 #pragma once
 
 #include "deskkit/layer.h"
+#include "kit/animation_ticker.h"
 #include "kit/fitted_text.h"
+#include "kit/spring.h"
 
 #include <QAbstractButton>
 #include <QImage>
 
+namespace nivola::platform {
+class Clock;
+} // namespace nivola::platform
+
 namespace nivola::deskkit {
 
 // One pickable item on a dress-up card: its picture over its title on a rounded tile, lit while
-// the look wears it and brighter under the pointer; the picture grows a little under it. A title
-// too wide for its tile takes the second line where the tile has room for one, and shrinks.
+// the look wears it and brighter under the pointer; the picture grows a little under it, on a
+// spring. A title too wide for its tile takes the second line where the tile has room for one,
+// and shrinks.
 class ItemTile final : public QAbstractButton {
     Q_OBJECT
 public:
+    static constexpr double hoverResponse = 0.18; // s
+    static constexpr double hoverDamping = 0.85;
+
     struct Look {
         double iconSide = 44; // points
         double hoverScale = 1.1;
@@ -30,10 +40,17 @@ public:
     // of `titles` whole: a second only where a title does not fit on one line even shrunk.
     static int titleRows(const QStringList& titles, const Look& look, double width);
 
-    ItemTile(const QImage& icon, const QString& title, bool on, const Look& look, QWidget* parent = nullptr);
+    // `clock` outlives the tile.
+    ItemTile(
+        const QImage& icon, const QString& title, bool on, const Look& look, Clock& clock, QWidget* parent = nullptr);
 
     bool isOn() const { return m_on; }
+    void setOn(bool on);
     const Look& look() const { return m_look; }
+    bool hovered() const { return m_hovered; }
+    // The picture's size now, 1 at rest.
+    double iconScale() const;
+    bool moving() const { return m_ticker.running(); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -43,10 +60,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void setHovered(bool hovered);
+
     QImage m_icon;
     bool m_on;
     Look m_look;
     bool m_hovered = false;
+    Spring m_hover; // 0 at rest, 1 under the pointer
+    AnimationTicker m_ticker;
 };
 
 } // namespace nivola::deskkit

@@ -42,9 +42,10 @@ double flakeOpacity(int i)
     return faintest + (1 - faintest) * hashed(6 + 13 * i);
 }
 
-// The faint blue glow under a flake of `radius` points and `opacity`: its coverage blurred, at
-// `scale` pixels a point, centred in the picture.
-QImage glowOf(double radius, double opacity, double scale)
+// A flake of `radius` points and `opacity` over its faint blue glow (its coverage blurred), at
+// `scale` pixels a point, centred in the picture: flakes stand on whole pixels, so one picture
+// serves every frame.
+QImage spriteOf(double radius, double opacity, double scale)
 {
     const AlphaBlur blur(glowRadius / 2 * scale);
     const int side = 2 * (int(std::ceil(radius * scale)) + blur.reach() + 1);
@@ -58,9 +59,17 @@ QImage glowOf(double radius, double opacity, double scale)
         painter.setOpacity(opacity);
         painter.drawEllipse(QPointF(side, side) / 2, radius * scale, radius * scale);
     }
-    QImage glow = blurredCoverage(coverage, blur, rgb(0.1, 0.3, 0.7, 0.25));
-    glow.setDevicePixelRatio(scale);
-    return glow;
+    QImage sprite = blurredCoverage(coverage, blur, rgb(0.1, 0.3, 0.7, 0.25));
+    {
+        QPainter painter(&sprite);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.setOpacity(opacity);
+        painter.drawEllipse(QPointF(side, side) / 2, radius * scale, radius * scale);
+    }
+    sprite.setDevicePixelRatio(scale);
+    return sprite;
 }
 
 } // namespace
@@ -87,6 +96,9 @@ void FallingSnow::setRunning(bool run)
     if (run == running())
         return;
     if (run) {
+        // Frames read the media clock, set to the wall clock once: the wall clock in local time
+        // costs a look at the time zone every frame.
+        m_wallOffset = wallSeconds() - m_clock.now();
         m_timer = m_clock.start(frameInterval, Clock::Repeat::repeating, [this] { step(); });
         m_frameTime.reset();
         update(); // from where the time puts the flakes now
@@ -112,22 +124,22 @@ FallingSnow::Flake FallingSnow::flake(int i, QSizeF size, double t, double scale
     return {{std::round(x * scale) / scale, std::round(y * scale) / scale}, flakeRadius(i), flakeOpacity(i)};
 }
 
-const std::vector<QImage>& FallingSnow::glows(double scale)
+const std::vector<QImage>& FallingSnow::sprites(double scale)
 {
-    if (m_glowScale != scale || int(m_glows.size()) != m_count) {
-        m_glows.clear();
+    if (m_spriteScale != scale || int(m_sprites.size()) != m_count) {
+        m_sprites.clear();
         for (int i = 0; i < m_count; ++i)
-            m_glows.push_back(glowOf(flakeRadius(i), flakeOpacity(i), scale));
-        m_glowScale = scale;
+            m_sprites.push_back(spriteOf(flakeRadius(i), flakeOpacity(i), scale));
+        m_spriteScale = scale;
     }
-    return m_glows;
+    return m_sprites;
 }
 
 QRect FallingSnow::cover(int i, const Flake& flake, double scale) const
 {
-    // The glow reaches furthest; before the glows are made, a generous square.
-    const double half = m_glowScale == scale && std::size_t(i) < m_glows.size()
-        ? m_glows[std::size_t(i)].width() / (2 * scale)
+    // The glow reaches furthest; before the sprites are made, a generous square.
+    const double half = m_spriteScale == scale && std::size_t(i) < m_sprites.size()
+        ? m_sprites[std::size_t(i)].width() / (2 * scale)
         : flake.radius + 4 * glowRadius;
     return QRectF(flake.centre - QPointF(half, half), QSizeF(2 * half, 2 * half))
         .toAlignedRect()
@@ -136,11 +148,8 @@ QRect FallingSnow::cover(int i, const Flake& flake, double scale) const
 
 void FallingSnow::drawFlake(QPainter& painter, int i, const Flake& flake, double scale)
 {
-    const QImage& glow = glows(scale)[std::size_t(i)];
-    painter.setOpacity(1);
-    painter.drawImage(flake.centre - QPointF(glow.width(), glow.height()) / (2 * scale), glow);
-    painter.setOpacity(flake.opacity);
-    painter.drawEllipse(flake.centre, flake.radius, flake.radius);
+    const QImage& sprite = sprites(scale)[std::size_t(i)];
+    painter.drawImage(flake.centre - QPointF(sprite.width(), sprite.height()) / (2 * scale), sprite);
 }
 
 const QImage& FallingSnow::picture(QSizeF size, double scale, double t)
@@ -154,9 +163,6 @@ const QImage& FallingSnow::picture(QSizeF size, double scale, double t)
     if (m_count <= 0 || pixels.isEmpty())
         return m_picture;
     QPainter painter(&m_picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
     for (int i = 0; i < m_count; ++i)
         drawFlake(painter, i, flake(i, size, t, scale), scale);
     return m_picture;
@@ -164,22 +170,22 @@ const QImage& FallingSnow::picture(QSizeF size, double scale, double t)
 
 void FallingSnow::step()
 {
-    const double t = wallSeconds();
+    const double t = m_clock.now() + m_wallOffset;
     m_frameTime = t;
     const double scale = devicePixelRatioF();
     if (int(m_drawn.size()) != m_count) {
         update();
         return;
     }
-    // Only where a flake moved: from where it is drawn to where it is now.
+    // Only where a flake moved: from where it is drawn to where it is now, one rectangle a flake
+    // (a flake moves a pixel or two a frame), so that few pieces go to the screen.
     QRegion moved;
     for (int i = 0; i < m_count; ++i) {
         const Flake now = flake(i, size(), t, scale);
         const QPointF drawn = m_drawn[std::size_t(i)];
         if (now.centre == drawn)
             continue;
-        moved += cover(i, now, scale);
-        moved += cover(i, {drawn, now.radius, now.opacity}, scale);
+        moved += cover(i, now, scale).united(cover(i, {drawn, now.radius, now.opacity}, scale));
     }
     if (!moved.isEmpty())
         update(moved);
@@ -191,9 +197,6 @@ void FallingSnow::paintEvent(QPaintEvent* event)
     m_shownTime = m_frameTime ? *m_frameTime : wallSeconds();
     const double scale = devicePixelRatioF();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
     m_drawn.resize(std::size_t(std::max(m_count, 0)));
     for (int i = 0; i < m_count; ++i) {
         const Flake shown = flake(i, size(), m_shownTime, scale);

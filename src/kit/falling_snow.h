@@ -66,10 +66,11 @@ private:
     Clock& m_clock;
     WindowVisibility* m_visibility;
     std::unique_ptr<ClockTimer> m_timer;
-    // Each flake's glow, blurred once for the scale drawn at: blurring is the costly part.
-    std::vector<QImage> m_glows;
-    double m_glowScale = 0;
-    const std::vector<QImage>& glows(double scale);
+    // Each flake over its glow, made once for the scale drawn at: blurring is the costly part.
+    std::vector<QImage> m_sprites;
+    double m_spriteScale = 0;
+    const std::vector<QImage>& sprites(double scale);
+    double m_wallOffset = 0; // wall seconds less media seconds, from when the snow started
     QImage m_picture;
     double m_shownTime = 0; // of the frame on screen
     std::optional<double> m_frameTime; // of the frame asked for last

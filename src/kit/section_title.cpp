@@ -14,7 +14,7 @@ QLocale titleLocale(Language language)
 }
 
 SectionTitle::SectionTitle(const QString& text, QWidget* parent)
-    : QLabel(titleLocale(currentLanguage()).toUpper(text), parent)
+    : TextLabel(titleLocale(currentLanguage()).toUpper(text), parent)
 {
     setTextFormat(Qt::PlainText);
     QFont titleFont = font();

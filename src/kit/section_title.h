@@ -1,9 +1,9 @@
 #pragma once
 
 #include "kit/layer.h"
+#include "kit/text_label.h"
 #include "texts/language.h"
 
-#include <QLabel>
 #include <QLocale>
 
 namespace nivola::kit {
@@ -13,7 +13,7 @@ namespace nivola::kit {
 QLocale titleLocale(Language language);
 
 // The small upper-case heading above a group of controls, in the secondary text colour.
-class SectionTitle final : public QLabel {
+class SectionTitle final : public TextLabel {
     Q_OBJECT
 public:
     static constexpr int textSize = 11; // points

@@ -2,13 +2,36 @@
 
 #include "kit/layer.h"
 
-#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 
 namespace nivola::kit {
 
-QLabel* textLabel(const QString& text, int size, QFont::Weight weight, const QColor& colour, QWidget* parent)
+TextLabel::TextLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
 {
-    auto* label = new QLabel(text, parent);
+}
+
+void TextLabel::paintEvent(QPaintEvent* event)
+{
+    if (m_drawing || hasSelectedText()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    const std::size_t state = qHashMulti(0, text(), qHash(font()), palette().color(QPalette::WindowText).rgba64(),
+        int(alignment()), wordWrap(), margin(), indent(), isEnabled(), int(textFormat()));
+    QPainter painter(this);
+    m_cache.draw(*this, painter, state, [this](QPainter& picture) {
+        // The label draws itself on the picture through the same paint event, as a plain label.
+        m_drawing = true;
+        render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+        m_drawing = false;
+    });
+}
+
+TextLabel* textLabel(const QString& text, int size, QFont::Weight weight, const QColor& colour, QWidget* parent)
+{
+    auto* label = new TextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(size);

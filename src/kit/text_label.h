@@ -1,17 +1,34 @@
 #pragma once
 
 #include "kit/layer.h"
+#include "kit/paint_cache.h"
 
 #include <QFont>
+#include <QLabel>
 
 class QColor;
-class QLabel;
 class QString;
 class QWidget;
 
 namespace nivola::kit {
 
+// A label that keeps its drawing as a picture while its text, font, colours and size stay: the
+// window's labels stand over falling snow and are repainted with every flake behind them. While
+// text is selected it draws as a plain label.
+class TextLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TextLabel(const QString& text = {}, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PaintCache m_cache;
+    bool m_drawing = false;
+};
+
 // A label of plain text at `size` points and `weight` in `colour`, on one line until told to wrap.
-QLabel* textLabel(const QString& text, int size, QFont::Weight weight, const QColor& colour, QWidget* parent);
+TextLabel* textLabel(const QString& text, int size, QFont::Weight weight, const QColor& colour, QWidget* parent);
 
 } // namespace nivola::kit

@@ -4,6 +4,7 @@
 #include "core/titles.h"
 #include "kit/kit_colours.h"
 #include "kit/layer.h"
+#include "kit/text_label.h"
 #include "kit/wind_glyph.h"
 
 #include <QEnterEvent>
@@ -244,7 +245,7 @@ WindTiles::WindTiles(Wind wind, double side, bool caption, bool onPicture, Clock
     }
     column->addWidget(m_row, 0, Qt::AlignLeft);
     if (caption) {
-        m_caption = new QLabel(this);
+        m_caption = new TextLabel({}, this);
         m_caption->setTextFormat(Qt::PlainText);
         QFont captionFont = m_caption->font();
         captionFont.setPixelSize(captionSize);

@@ -10,13 +10,17 @@
 #include <QAbstractButton>
 #include <QBitmap>
 #include <QEnterEvent>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -45,8 +49,6 @@ constexpr int questionSize = 14;
 constexpr int fieldTextSize = 13;
 constexpr int consentTextSize = 12;
 constexpr int messageSize = 12;
-constexpr int textLines = 2; // the words' field grows to five lines
-constexpr int mostTextLines = 5;
 constexpr int manyStars = 4;
 
 QColor faded(QColor colour, double opacity)
@@ -95,28 +97,44 @@ QPainterPath starPath(const QRectF& box)
     return path;
 }
 
-// One of the five stars: lit up to the hovered one, else up to the picked one.
+// One of the five stars: lit up to the hovered one, else up to the picked one; it grows a
+// little while the pointer is on it.
 class StarButton final : public QAbstractButton {
 public:
-    StarButton(int number, std::function<int()> lit, std::function<void(int, bool)> hover, QWidget* parent)
+    StarButton(
+        int number, Clock& clock, std::function<int()> lit, std::function<void(int, bool)> hover, QWidget* parent)
         : QAbstractButton(parent)
         , m_number(number)
         , m_lit(std::move(lit))
         , m_hover(std::move(hover))
+        , m_grown(ReviewBubble::starResponse, ReviewBubble::starDamping)
+        , m_ticker(clock, [this](double seconds) {
+            m_grown.step(seconds);
+            update();
+            return !m_grown.settled();
+        })
     {
         setFixedSize(starSide, starSide);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(strings(currentLanguage()).review.stars(number));
     }
 
-    bool hovered = false;
+    void setHovered(bool hovered)
+    {
+        const double target = hovered ? 1 : 0;
+        if (target == m_grown.target())
+            return;
+        m_grown.setTarget(target);
+        m_ticker.wake();
+    }
+    double scale() const { return 1 + (hoveredScale - 1) * m_grown.value(); }
 
 protected:
     void paintEvent(QPaintEvent* /*event*/) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double size = starSize * (hovered ? hoveredScale : 1.0);
+        const double size = starSize * scale();
         const QRectF box(QPointF(width() - size, height() - size) / 2, QSizeF(size, size));
         const QPainterPath star = starPath(box);
         if (m_lit() >= m_number) {
@@ -133,6 +151,8 @@ private:
     int m_number;
     std::function<int()> m_lit;
     std::function<void(int, bool)> m_hover;
+    Spring m_grown; // 0 at rest, 1 hovered
+    AnimationTicker m_ticker;
 };
 
 // The consent box and its line, one button.
@@ -201,11 +221,60 @@ void styleField(QWidget& field)
                             .arg(fieldMargin - 4));
 }
 
+int starGroup(int stars)
+{
+    if (stars == 0)
+        return 0;
+    return stars < manyStars ? 1 : 2;
+}
+
 } // namespace
 
-ReviewBubble::ReviewBubble(ReviewModel& model, QWidget* parent)
+// Draws the card scaled and faded with the bubble while it pops out or shrinks away.
+class ReviewBubble::PopEffect final : public QGraphicsEffect {
+public:
+    PopEffect(const BubblePop& pop, std::function<QPointF()> corner)
+        : m_pop(pop)
+        , m_corner(std::move(corner))
+    {
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        QPoint offset;
+        const QPixmap drawn = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->setTransform(m_pop.transform(m_corner()), true);
+        painter->setOpacity(painter->opacity() * m_pop.opacity());
+        painter->drawPixmap(offset, drawn);
+        painter->restore();
+    }
+
+private:
+    const BubblePop& m_pop;
+    std::function<QPointF()> m_corner; // in the card
+};
+
+ReviewBubble::ReviewBubble(ReviewModel& model, Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
+    , m_pop(clock, [this] { popped(); })
+    , m_height(changeResponse, changeDamping)
+    , m_heightTicker(clock,
+          [this](double seconds) {
+              const QRect before = covered();
+              m_height.step(seconds);
+              const bool moving = !m_height.settled();
+              if (!moving)
+                  m_reachHeight = m_height.value();
+              setCardGeometry();
+              update(before);
+              if (!moving)
+                  Q_EMIT areaChanged();
+              return moving;
+          })
     , m_card(new QWidget(this))
 {
     const Strings::Review& texts = strings(currentLanguage()).review;
@@ -226,7 +295,7 @@ ReviewBubble::ReviewBubble(ReviewModel& model, QWidget* parent)
     stars->addStretch();
     for (int number = 1; number <= 5; ++number) {
         auto* star = new StarButton(
-            number, [this] { return m_hovered >= 1 ? m_hovered : m_model.stars(); },
+            number, clock, [this] { return m_hovered >= 1 ? m_hovered : m_model.stars(); },
             [this](int n, bool entered) { hoverStar(n, entered); }, m_card);
         connect(star, &QAbstractButton::clicked, this, [this, number] { m_model.pick(number); });
         m_stars.at(std::size_t(number - 1)) = star;
@@ -237,9 +306,6 @@ ReviewBubble::ReviewBubble(ReviewModel& model, QWidget* parent)
 
     m_text = new QPlainTextEdit(m_card);
     styleField(*m_text);
-    const int line = m_text->fontMetrics().lineSpacing();
-    m_text->setMinimumHeight(line * textLines + 2 * fieldMargin);
-    m_text->setMaximumHeight(line * mostTextLines + 2 * fieldMargin);
     m_text->setFrameShape(QFrame::NoFrame);
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         m_model.setText(m_text->toPlainText());
@@ -287,18 +353,41 @@ ReviewBubble::ReviewBubble(ReviewModel& model, QWidget* parent)
     m_line = wrappingLabel(questionSize, QFont::Bold, ink, m_card);
     body->addWidget(m_line);
 
+    m_card->hide();
     connect(&m_model, &ReviewModel::changed, this, &ReviewBubble::follow);
     follow();
 }
 
-QRect ReviewBubble::body() const
+ReviewBubble::~ReviewBubble() = default;
+
+QRect ReviewBubble::bodyOf(double height) const
 {
-    return m_card->geometry();
+    return speechBubble::bodyIn(QSizeF(size()), QSizeF(width, std::round(height))).toRect();
 }
 
-QRegion ReviewBubble::covered() const
+QRect ReviewBubble::body() const
 {
-    return m_model.shown() ? speechBubble::covered(QRectF(body())) : QRegion();
+    return bodyOf(m_height.value());
+}
+
+QRect ReviewBubble::reach() const
+{
+    return bodyOf(std::max(m_reachHeight, m_height.value()));
+}
+
+QRect ReviewBubble::covered() const
+{
+    return m_pop.onScreen() ? speechBubble::covered(QRectF(reach())).toAlignedRect() : QRect();
+}
+
+QRegion ReviewBubble::solid() const
+{
+    return m_pop.onScreen() ? speechBubble::solid(QRectF(reach())) : QRegion();
+}
+
+double ReviewBubble::starScale(int number) const
+{
+    return static_cast<const StarButton*>(m_stars.at(std::size_t(number - 1)))->scale();
 }
 
 void ReviewBubble::follow()
@@ -338,22 +427,93 @@ void ReviewBubble::follow()
     else
         m_line->setText(stars >= manyStars ? texts.thanks : texts.thanksFix);
 
-    m_card->setVisible(m_model.shown());
-    place();
+    const bool popping = m_model.shown() != m_shown;
+    if (popping) {
+        m_shown = m_model.shown();
+        if (!m_effect) {
+            // The card owns it.
+            m_effect = new PopEffect(m_pop, [this] { return QPointF(width, body().height()); });
+            m_card->setGraphicsEffect(m_effect);
+        }
+        m_card->show();
+        m_pop.setShown(m_shown);
+    }
+    const Shape shape{starGroup(stars), m_model.consent(), step.kind};
+    const bool reshaped = shape != m_shape;
+    m_shape = shape;
+    place(reshaped && !popping && m_pop.onScreen());
 }
 
-void ReviewBubble::place()
+int ReviewBubble::textLines() const
 {
+    // Wrapped as the field wraps, inside its margins.
+    const double textWidth = width - 2 * bodyMargin - 2 * fieldMargin;
+    QTextOption option;
+    option.setWrapMode(m_text->wordWrapMode());
+    int lines = 0;
+    for (QTextBlock block = m_text->document()->begin(); block.isValid() && lines <= mostTextLines;
+         block = block.next()) {
+        QTextLayout layout(block.text(), m_text->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid() && lines <= mostTextLines;
+             line = layout.createLine()) {
+            line.setLineWidth(textWidth);
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    return std::clamp(lines, fewestTextLines, mostTextLines);
+}
+
+void ReviewBubble::fitTextField()
+{
+    // One pixel more than the lines and margins: the field scrolls unless its last line has one
+    // to spare.
+    m_text->setFixedHeight(textLines() * m_text->fontMetrics().lineSpacing() + 2 * fieldMargin + 1);
+}
+
+void ReviewBubble::place(bool spring)
+{
+    const QRect before = covered();
+    fitTextField();
     m_card->setFixedWidth(int(width));
     m_card->layout()->activate();
     const QLayout& layout = *m_card->layout();
-    const int height = layout.hasHeightForWidth() ? layout.heightForWidth(int(width)) : layout.sizeHint().height();
-    const QRect body = speechBubble::bodyIn(QSizeF(size()), QSizeF(width, height)).toRect();
-    m_card->setGeometry(body);
+    m_laidOut = layout.hasHeightForWidth() ? layout.heightForWidth(int(width)) : layout.sizeHint().height();
+    if (spring || resizing()) {
+        m_reachHeight = std::max({m_reachHeight, m_height.value(), double(m_laidOut)});
+        m_height.setTarget(m_laidOut);
+        m_heightTicker.wake();
+    } else {
+        m_height.jump(m_laidOut);
+        m_reachHeight = m_laidOut;
+    }
+    setCardGeometry();
+    update(before.united(covered()));
+    Q_EMIT areaChanged();
+}
+
+void ReviewBubble::setCardGeometry()
+{
+    // The card keeps its laid-out height; the body shows as much of it as it is tall.
+    const QRect now = body();
+    m_card->setGeometry(QRect(now.topLeft(), QSize(int(width), m_laidOut)));
     QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(QPointF(0, 0), body.size()), speechBubble::radius, speechBubble::radius);
+    rounded.addRoundedRect(
+        QRectF(0, 0, width, std::min(now.height(), m_laidOut)), speechBubble::radius, speechBubble::radius);
     m_card->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
-    update();
+}
+
+void ReviewBubble::popped()
+{
+    update(speechBubble::covered(QRectF(reach())).toAlignedRect());
+    if (m_pop.moving())
+        return;
+    // At rest the card is drawn as it is, or not at all.
+    m_card->setGraphicsEffect(nullptr);
+    m_effect = nullptr;
+    m_card->setVisible(m_pop.shown());
     Q_EMIT areaChanged();
 }
 
@@ -364,22 +524,25 @@ void ReviewBubble::hoverStar(int number, bool entered)
     else if (m_hovered == number)
         m_hovered = 0;
     for (std::size_t index = 0; index < m_stars.size(); ++index) {
-        static_cast<StarButton*>(m_stars.at(index))->hovered = m_hovered == int(index) + 1;
+        static_cast<StarButton*>(m_stars.at(index))->setHovered(m_hovered == int(index) + 1);
         m_stars.at(index)->update();
     }
 }
 
 void ReviewBubble::paintEvent(QPaintEvent* /*event*/)
 {
-    if (!m_model.shown())
+    if (!m_pop.onScreen())
         return;
     QPainter painter(this);
-    speechBubble::paint(painter, QRectF(body()));
+    const QRectF now(body());
+    painter.setTransform(m_pop.transform(now.bottomRight()));
+    painter.setOpacity(m_pop.opacity());
+    speechBubble::paint(painter, now);
 }
 
 void ReviewBubble::resizeEvent(QResizeEvent* /*event*/)
 {
-    place();
+    place(false);
 }
 
 } // namespace nivola::review

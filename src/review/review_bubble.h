@@ -1,6 +1,10 @@
 #pragma once
 
+#include "kit/animation_ticker.h"
+#include "kit/spring.h"
 #include "review/layer.h"
+#include "review/review_model.h"
+#include "snowman/bubble_pop.h"
 
 #include <QRegion>
 #include <QWidget>
@@ -17,23 +21,41 @@ class Header;
 
 namespace nivola::review {
 
-class ReviewModel;
-
 // The review snowman's speech bubble over its model: the question, five stars, the words, the
 // consent box with the first name, "not now" and send, then the sending and thank-you lines. It
 // fills its panel and draws the bubble at the bottom right; it takes clicks only on the bubble
-// while shown. GUI thread.
+// while shown. It pops out of its tail's corner and shrinks back into it, and its body springs
+// to its new height when the stars' group, the consent or the step changes. GUI thread.
 class ReviewBubble final : public QWidget {
     Q_OBJECT
 public:
     static constexpr double width = 296;
+    static constexpr double changeResponse = 0.22; // s
+    static constexpr double changeDamping = 0.85;
+    static constexpr double starResponse = 0.15; // s
+    static constexpr double starDamping = 0.85;
+    static constexpr int fewestTextLines = 2; // the words' field grows line by line to five
+    static constexpr int mostTextLines = 5;
 
-    explicit ReviewBubble(ReviewModel& model, QWidget* parent = nullptr);
+    // `model` and `clock` outlive the bubble.
+    ReviewBubble(ReviewModel& model, Clock& clock, QWidget* parent = nullptr);
+    ~ReviewBubble() override;
 
-    // The bubble's body in the panel, while shown.
+    // The bubble's body in the panel, where it is now.
     QRect body() const;
-    // What of the panel it covers with its tail, without the shadow; empty while hidden.
-    QRegion covered() const;
+    // The body's largest extent while it springs to a new height; the body at rest.
+    QRect reach() const;
+    // What of the panel it covers with its tail and shadow; empty once it is hidden.
+    QRect covered() const;
+    // What of that shows where no compositor blends it: its body and tail, without the shadow.
+    QRegion solid() const;
+    const BubblePop& pop() const { return m_pop; }
+    // Whether the body is still springing to its height.
+    bool resizing() const { return m_heightTicker.running(); }
+    // The number of lines the words' field shows without scrolling.
+    int textLines() const;
+    // Star `number`'s size now, 1 at rest.
+    double starScale(int number) const;
 
     QPlainTextEdit& textField() const { return *m_text; }
     QLineEdit& firstNameField() const { return *m_firstName; }
@@ -53,12 +75,35 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class PopEffect;
+    // What of the model springs the body to its new height when it changes.
+    struct Shape {
+        int starGroup = 0; // 0 no star, 1 one to three, 2 four or five
+        bool consent = false;
+        ReviewModel::Step::Kind step = ReviewModel::Step::Kind::asking;
+        bool operator==(const Shape&) const = default;
+    };
+
     // Shows what the model holds now.
     void follow();
-    void place();
+    // Lays the card out at its new height: springing to it, or at once.
+    void place(bool spring);
+    // Puts the card where the body is now.
+    void setCardGeometry();
+    void fitTextField();
+    void popped();
     void hoverStar(int number, bool entered);
+    QRect bodyOf(double height) const;
 
     ReviewModel& m_model;
+    BubblePop m_pop;
+    PopEffect* m_effect = nullptr; // while it pops or shrinks
+    bool m_shown = false;
+    Shape m_shape;
+    int m_laidOut = 0; // the card's height as laid out
+    Spring m_height; // the body's height
+    double m_reachHeight = 0; // the body's tallest since it began to spring
+    AnimationTicker m_heightTicker;
     QWidget* m_card;
     speechBubble::Header* m_header;
     QLabel* m_question;

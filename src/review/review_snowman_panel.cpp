@@ -20,7 +20,7 @@ ReviewSnowmanPanel::ReviewSnowmanPanel(ReviewModel::Services services, const Fig
     , m_clock(services.clock)
     , m_events(services.events)
     , m_model(std::move(services), reason, name)
-    , m_bubble(new ReviewBubble(m_model, this))
+    , m_bubble(new ReviewBubble(m_model, m_clock, this))
 {
     m_bubble->setGeometry(rect());
     windowHandle()->installEventFilter(this);
@@ -77,8 +77,8 @@ void ReviewSnowmanPanel::close()
 void ReviewSnowmanPanel::applyRegions()
 {
     // Clicks reach the bubble alone, and only while it is shown.
-    control().setInputRegion(m_model.shown() ? QRegion(m_bubble->body()) : QRegion());
-    control().setDrawnRegion(m_bubble->covered() + walkerStrip());
+    control().setInputRegion(m_model.shown() ? QRegion(m_bubble->reach()) : QRegion());
+    control().setDrawnRegion(m_bubble->solid() + walkerStrip());
 }
 
 bool ReviewSnowmanPanel::eventFilter(QObject* watched, QEvent* event)

@@ -45,7 +45,12 @@ QRectF bodyIn(const QSizeF& panel, const QSizeF& size)
     return {QPointF(panel.width() - rightSpace - size.width(), panel.height() - bottomSpace - size.height()), size};
 }
 
-QRegion covered(const QRectF& body)
+QRectF covered(const QRectF& body)
+{
+    return outline(body).boundingRect().marginsAdded(QMarginsF(shadow.reach()));
+}
+
+QRegion solid(const QRectF& body)
 {
     // Whole points that the outline touches, its antialiased edge included.
     QRegion region;

@@ -26,9 +26,11 @@ const QColor ink{23, 43, 84}; // (0.09, 0.17, 0.33)
 QRectF bodyIn(const QSizeF& panel, const QSizeF& size);
 // Paints the soft shadow, the tail and the white body around `body`.
 void paint(QPainter& painter, const QRectF& body);
-// What of the panel the bubble covers: the body and its tail, without their shadow, which only a
-// compositor can blend.
-QRegion covered(const QRectF& body);
+// What of the panel the bubble covers: the body, its tail and their shadow.
+QRectF covered(const QRectF& body);
+// What of the bubble shows where no compositor blends it: the body and its tail, without the
+// shadow, which would show black.
+QRegion solid(const QRectF& body);
 
 // The title band across the top of a bubble: the title between two snowflakes, white on red or
 // blue.

@@ -32,7 +32,11 @@ void setEnglishRules(Strings& table)
     table.menu.otherWeatherChecked
         = [](const QString& weather) -> QString { return u"Other weather: "_s + weather + u"  ✓"_s; };
 
-    table.friends.invitesLeft = [](int count) -> QString { return digits(count) + u" invites left today"_s; };
+    table.friends.invitesLeft = [](int count) -> QString {
+        if (count == 1)
+            return u"1 invite left today"_s;
+        return digits(count) + u" invites left today"_s;
+    };
     table.friends.wantsToBeFriends = [](const QString& name) -> QString { return name + u" wants to be friends"_s; };
     table.friends.waitingTrains = [](int count) -> QString {
         if (count == 1)

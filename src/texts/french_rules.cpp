@@ -35,8 +35,11 @@ void setFrenchRules(Strings& table)
     table.menu.otherWeatherChecked
         = [](const QString& weather) -> QString { return u"Autre météo\u00a0: "_s + weather + u"  ✓"_s; };
 
-    table.friends.invitesLeft
-        = [](int count) -> QString { return u"Encore "_s + digits(count) + u" invitations aujourd'hui"_s; };
+    table.friends.invitesLeft = [](int count) -> QString {
+        if (count == 1)
+            return u"Encore 1 invitation aujourd'hui"_s;
+        return u"Encore "_s + digits(count) + u" invitations aujourd'hui"_s;
+    };
     table.friends.wantsToBeFriends = [](const QString& name) -> QString { return name + u" veut être ton ami"_s; };
     table.friends.waitingTrains = [](int count) -> QString {
         if (count == 1)

@@ -35,8 +35,11 @@ void setGermanRules(Strings& table)
     table.menu.otherWeatherChecked
         = [](const QString& weather) -> QString { return u"Anderes Wetter: "_s + weather + u"  ✓"_s; };
 
-    table.friends.invitesLeft
-        = [](int count) -> QString { return u"Heute noch "_s + digits(count) + u" Einladungen"_s; };
+    table.friends.invitesLeft = [](int count) -> QString {
+        if (count == 1)
+            return u"Heute noch 1 Einladung"_s;
+        return u"Heute noch "_s + digits(count) + u" Einladungen"_s;
+    };
     table.friends.wantsToBeFriends
         = [](const QString& name) -> QString { return name + u" möchte mit dir befreundet sein"_s; };
     table.friends.waitingTrains = [](int count) -> QString {

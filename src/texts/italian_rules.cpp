@@ -33,7 +33,11 @@ void setItalianRules(Strings& table)
     table.menu.otherWeatherChecked
         = [](const QString& weather) -> QString { return u"Altro meteo: "_s + weather + u"  ✓"_s; };
 
-    table.friends.invitesLeft = [](int count) -> QString { return u"Ancora "_s + digits(count) + u" inviti oggi"_s; };
+    table.friends.invitesLeft = [](int count) -> QString {
+        if (count == 1)
+            return u"Ancora 1 invito oggi"_s;
+        return u"Ancora "_s + digits(count) + u" inviti oggi"_s;
+    };
     table.friends.wantsToBeFriends = [](const QString& name) -> QString { return name + u" vuole essere tuo amico"_s; };
     table.friends.waitingTrains = [](int count) -> QString {
         if (count == 1)

@@ -21,9 +21,9 @@ void setPortugueseRules(Strings& table)
     table.home.wallpapersTitleOn
         = [](const QString& screen) -> QString { return u"Clica num para o pôr em "_s + screen; };
     table.home.withWeather = [](const QString& effect) -> QString { return u"Com "_s + effect.toLower(); };
-    // "às" whatever the hour: the time comes in as it is shown, not as a number.
+    // One o'clock is "a uma", every other hour plural.
     table.home.dayOn = [](const QString& next, const QString& time) -> QString {
-        return u"Ligado. A seguir: "_s + next + u" às "_s + time;
+        return u"Ligado. A seguir: "_s + next + (isOneOClock(time) ? u" à "_s : u" às "_s) + time;
     };
 
     table.settings.screenshotTooBig = [](const QString& file) -> QString { return file + u" tem mais de 5 MB."_s; };
@@ -33,8 +33,11 @@ void setPortugueseRules(Strings& table)
     table.menu.otherWeatherChecked
         = [](const QString& weather) -> QString { return u"Outros efeitos: "_s + weather + u"  ✓"_s; };
 
-    table.friends.invitesLeft
-        = [](int count) -> QString { return u"Ainda tens "_s + digits(count) + u" convites hoje"_s; };
+    table.friends.invitesLeft = [](int count) -> QString {
+        if (count == 1)
+            return u"Ainda tens 1 convite hoje"_s;
+        return u"Ainda tens "_s + digits(count) + u" convites hoje"_s;
+    };
     table.friends.wantsToBeFriends = [](const QString& name) -> QString { return u"Pedido de amizade de "_s + name; };
     table.friends.waitingTrains = [](int count) -> QString {
         if (count == 1)

@@ -78,15 +78,10 @@ void setRussianRules(Strings& table)
         if (count == 1)
             return u"Твоя папка готова к Рождеству 🎄"_s;
         return formFor(count, eastSlavicClass(count),
-            {u"%1 папка готова к Рождеству 🎄", u"%1 папки готовы к Рождеству 🎄", u"%1 папок готовы к Рождеству 🎄"});
+            {u"%1 папка готова к Рождеству 🎄", u"%1 папки готовы к Рождеству 🎄", u"%1 папок готово к Рождеству 🎄"});
     };
-    // Stars keep a rule of their own: only counts above four take the genitive plural.
     table.review.stars = [](int count) -> QString {
-        if (count == 1)
-            return u"1 звезда"_s;
-        if (count > 4)
-            return digits(count) + u" звёзд"_s;
-        return digits(count) + u" звезды"_s;
+        return formFor(count, eastSlavicClass(count), {u"%1 звезда", u"%1 звезды", u"%1 звёзд"});
     };
 
     table.game.youReached = [](int age) -> QString {

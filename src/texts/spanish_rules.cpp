@@ -20,9 +20,9 @@ void setSpanishRules(Strings& table)
     table.home.wallpapersTitleOn
         = [](const QString& screen) -> QString { return u"Haz clic en uno para ponerlo en "_s + screen; };
     table.home.withWeather = [](const QString& effect) -> QString { return u"Con "_s + effect.toLower(); };
-    // "a las" whatever the hour: the time comes in as it is shown, not as a number.
+    // One o'clock is "la una", every other hour plural.
     table.home.dayOn = [](const QString& next, const QString& time) -> QString {
-        return u"Activado. Lo siguiente: "_s + next + u" a las "_s + time;
+        return u"Activado. Lo siguiente: "_s + next + (isOneOClock(time) ? u" a la "_s : u" a las "_s) + time;
     };
 
     table.settings.screenshotTooBig = [](const QString& file) -> QString { return file + u" pesa más de 5 MB."_s; };
@@ -32,8 +32,11 @@ void setSpanishRules(Strings& table)
     table.menu.otherWeatherChecked
         = [](const QString& weather) -> QString { return u"Otro clima: "_s + weather + u"  ✓"_s; };
 
-    table.friends.invitesLeft
-        = [](int count) -> QString { return u"Te quedan "_s + digits(count) + u" invitaciones hoy"_s; };
+    table.friends.invitesLeft = [](int count) -> QString {
+        if (count == 1)
+            return u"Te queda 1 invitación hoy"_s;
+        return u"Te quedan "_s + digits(count) + u" invitaciones hoy"_s;
+    };
     table.friends.wantsToBeFriends = [](const QString& name) -> QString { return name + u" quiere que sean amigos"_s; };
     table.friends.waitingTrains = [](int count) -> QString {
         if (count == 1)

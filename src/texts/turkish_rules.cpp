@@ -43,7 +43,7 @@ void setTurkishRules(Strings& table)
     };
     table.friends.sendTo = [](const QString& name) -> QString { return name + u" için tren gönder"_s; };
     table.friends.requestLine
-        = [](const QString& name) -> QString { return name + u", Nivola'ta arkadaş olmak istiyor. Evet der misin?"_s; };
+        = [](const QString& name) -> QString { return name + u", Nivola'da arkadaş olmak istiyor. Evet der misin?"_s; };
     table.friends.fromName = [](const QString& name) -> QString { return u"Gönderen: "_s + name; };
     table.friends.askCargo = [](const QString& name) -> QString {
         return u"Bir kardan adama ya da ağaca tıkla, "_s + name + u" için götüreyim."_s;

@@ -91,7 +91,7 @@ void setUkrainianRules(Strings& table)
         if (count == 1)
             return u"Твоя папка готова до Різдва 🎄"_s;
         return formFor(count, eastSlavicClass(count),
-            {u"%1 папка готова до Різдва 🎄", u"%1 папки готові до Різдва 🎄", u"%1 папок готові до Різдва 🎄"});
+            {u"%1 папка готова до Різдва 🎄", u"%1 папки готові до Різдва 🎄", u"%1 папок готово до Різдва 🎄"});
     };
     table.review.stars = [](int count) -> QString {
         return formFor(count, eastSlavicClass(count), {u"%1 зірка", u"%1 зірки", u"%1 зірок"});

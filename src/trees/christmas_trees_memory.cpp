@@ -1,4 +1,3 @@
-#include "core/app_settings.h"
 #include "trees/christmas_trees.h"
 #include "trees/layer.h"
 
@@ -92,7 +91,8 @@ const Ledges::value_type* ChristmasTrees::resolve(
             return &*dock;
         return elapsed > dockWait ? groundLedge(saved.screenX, saved.screenY) : nullptr;
     }
-    if (!window || m_services.settings.thingsBehindWindows())
+    // A tree on a window stands there again whether or not desk things go behind the windows.
+    if (!window)
         return groundLedge(saved.screenX, saved.screenY);
 
     const auto owned = owners.find(window->id);

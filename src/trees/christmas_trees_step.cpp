@@ -1,3 +1,4 @@
+#include "core/app_settings.h"
 #include "core/random_source.h"
 #include "deskkit/ledge.h"
 #include "trees/christmas_trees.h"
@@ -213,10 +214,14 @@ void ChristmasTrees::fall(Tree& tree, double dt)
         tree.foot.x = std::clamp(tree.foot.x, lo, std::max(lo, nearest->maxX - endInset));
     }
 
+    // While desk things go behind the windows no tree lands on a window's top; one standing
+    // there already stays.
+    const bool onWindows = !m_services.settings.thingsBehindWindows();
     const Ledges::value_type* landing = nullptr;
     for (const auto& entry : m_ledges) {
         const auto& [key, ledge] = entry;
-        const bool raised = ledge.shown && !ledge.ground && (!tree.doomed || key.id == LedgeKey::dockId);
+        const bool raised = ledge.shown && !ledge.ground && (!tree.doomed || key.id == LedgeKey::dockId)
+            && (onWindows || !ledge.onWindow);
         const bool crossed = fromY >= ledge.top - 1 - crossReach && tree.foot.y <= ledge.top - 1;
         if (raised && crossed && ledge.minX <= tree.foot.x && tree.foot.x <= ledge.maxX
             && ledge.room + 1 >= tree.shape.height && !ledge.blockedAt(tree.foot.x)
@@ -276,9 +281,9 @@ void ChristmasTrees::animate(Tree& tree, double dt)
 void ChristmasTrees::layOut(Tree& tree, const std::optional<Vec2d>& pointer)
 {
     const bool pressed = m_pressed && m_pressed->id == tree.id;
-    const bool under = pointer && !tree.hidden && !tree.doomed && tree.growth >= 1
-        && tree.shape.hits(pointer->x - tree.foot.x, pointer->y - tree.foot.y, tree.look.topper)
-        && !inAny(tree.covers, *pointer);
+    // Where the tree is drawn: a ball or another tree beside it keeps its own presses.
+    const bool under = pointer && !tree.hidden && !tree.doomed && tree.growth >= 1 && !inAny(tree.covers, *pointer)
+        && tree.panel->showsAt(*pointer);
     tree.panel->layOut(tree.foot, tree.shape, tree.covers, tree.hidden, pressed || under);
 }
 

@@ -184,11 +184,12 @@ ItemTile::Look tileLook(const Items& items, int columns)
 } // namespace
 
 TreeCard::TreeCard(const TreeLook& look, const std::optional<QString>& line, TreeCards::Callbacks callbacks,
-    RandomSource& random, QWidget* parent)
+    RandomSource& random, Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_look(look)
     , m_callbacks(std::move(callbacks))
     , m_random(random)
+    , m_clock(clock)
     , m_heading(line.value_or(quip()))
     , m_close(new CardGlyph(CardGlyph::Glyph::close, this))
     , m_minus(new CardGlyph(CardGlyph::Glyph::minus, this))
@@ -241,6 +242,7 @@ TreeCard::TreeCard(const TreeLook& look, const std::optional<QString>& line, Tre
     column->addLayout(m_trimGrid);
     column->addLayout(actions);
     column->addStretch(1);
+    fillGrids();
     showLook();
 }
 
@@ -285,8 +287,7 @@ void TreeCard::surprise()
 void TreeCard::edited()
 {
     m_callbacks.changed(m_look);
-    // The tiles follow once this click is over: the clicked tile goes with its grid.
-    QMetaObject::invokeMethod(this, &TreeCard::showLook, Qt::QueuedConnection);
+    showLook();
 }
 
 void TreeCard::showLook()
@@ -295,19 +296,21 @@ void TreeCard::showLook()
     m_size->setText(TreeLook::sizeNames().at(qsizetype(level)));
     m_minus->setEnabled(level > smallestLevel);
     m_plus->setEnabled(level < largestLevel);
+    // The tiles stay, so one under the pointer keeps its growth.
+    for (std::size_t index = 0; index < m_toppers.size(); ++index)
+        m_toppers.at(index)->setOn(m_look.topper == allCases<TreeTopper>().at(index));
+    for (std::size_t index = 0; index < m_trims.size(); ++index)
+        m_trims.at(index)->setOn(m_look.trims.contains(allCases<TreeTrim>().at(index)));
+}
 
-    for (ItemTile* tile : m_toppers)
-        delete tile;
-    for (ItemTile* tile : m_trims)
-        delete tile;
-    m_toppers.clear();
-    m_trims.clear();
+void TreeCard::fillGrids()
+{
     const ItemTile::Look topperLook = tileLook(allCases<TreeTopper>(), topperColumns);
     const ItemTile::Look trimLook = tileLook(allCases<TreeTrim>(), trimColumns);
     for (const TreeTopper topper : allCases<TreeTopper>()) {
         const QImage icon
             = itemIcon(u"top-"_s + textValue(topper), iconSide, [topper](Canvas& c) { drawTopperIcon(c, topper); });
-        auto* tile = new ItemTile(icon, title(topper), m_look.topper == topper, topperLook, this);
+        auto* tile = new ItemTile(icon, title(topper), false, topperLook, m_clock, this);
         connect(tile, &QAbstractButton::clicked, this, [this, topper] { pickTopper(topper); });
         const int index = int(m_toppers.size());
         m_topperGrid->addWidget(tile, index / topperColumns, index % topperColumns);
@@ -316,7 +319,7 @@ void TreeCard::showLook()
     for (const TreeTrim trim : allCases<TreeTrim>()) {
         const QImage icon
             = itemIcon(u"trim-"_s + textValue(trim), iconSide, [trim](Canvas& c) { drawTrimIcon(c, trim); });
-        auto* tile = new ItemTile(icon, title(trim), m_look.trims.contains(trim), trimLook, this);
+        auto* tile = new ItemTile(icon, title(trim), false, trimLook, m_clock, this);
         connect(tile, &QAbstractButton::clicked, this, [this, trim] { pickTrim(trim); });
         const int index = int(m_trims.size());
         m_trimGrid->addWidget(tile, index / trimColumns, index % trimColumns);

@@ -21,6 +21,10 @@ class CardGlyph;
 class ItemTile;
 } // namespace nivola::deskkit
 
+namespace nivola::platform {
+class Clock;
+} // namespace nivola::platform
+
 namespace nivola::trees {
 
 // What a tree's dress-up card shows: a heading with close, the tree's size with its steps, the
@@ -31,9 +35,9 @@ class TreeCard final : public QWidget {
 public:
     static constexpr int minimumHeight = 433;
 
-    // `random` draws surprise me's dress and outlives the card.
+    // `random` draws surprise me's dress; it and `clock` outlive the card.
     TreeCard(const TreeLook& look, const std::optional<QString>& line, TreeCards::Callbacks callbacks,
-        RandomSource& random, QWidget* parent = nullptr);
+        RandomSource& random, Clock& clock, QWidget* parent = nullptr);
 
     const TreeLook& look() const { return m_look; }
     QString heading() const { return m_heading; }
@@ -55,11 +59,13 @@ private:
     void pickTrim(TreeTrim trim);
     void surprise();
     void edited();
+    void fillGrids();
     void showLook();
 
     TreeLook m_look;
     TreeCards::Callbacks m_callbacks;
     RandomSource& m_random;
+    Clock& m_clock;
     QString m_heading;
     CardGlyph* m_close;
     CardGlyph* m_minus;

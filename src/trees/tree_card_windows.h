@@ -11,6 +11,10 @@ namespace nivola::core {
 class RandomSource;
 } // namespace nivola::core
 
+namespace nivola::platform {
+class Clock;
+} // namespace nivola::platform
+
 namespace nivola::trees {
 
 // The tree's dress-up card on the desktop (`TreeCard` in a `CardWindow`), as the trees open,
@@ -20,6 +24,7 @@ public:
     struct Services {
         CardWindow::Services window;
         RandomSource& random; // surprise me
+        Clock& clock; // the card's motion
     };
 
     explicit TreeCardWindows(const Services& services);

@@ -8,6 +8,7 @@
 #include "texts/strings.h"
 #include "trees/layer.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -39,6 +40,7 @@ QRectF lineBox()
 TreeLimitPanel::TreeLimitPanel(const FigureWindow::Services& figures, const QRect& screen)
     : WalkerPanel(figures, screen, panelSize)
     , m_clock(figures.clock)
+    , m_pop(figures.clock, [this] { popped(); })
 {
 }
 
@@ -84,22 +86,33 @@ void TreeLimitPanel::start()
 
 void TreeLimitPanel::setTalking(bool talking)
 {
-    m_talking = talking;
-    QRegion drawn = walkerStrip();
+    // Drawn while it pops out and until it has shrunk away.
     if (talking)
-        drawn += speechBubble::covered(bubble());
-    control().setDrawnRegion(drawn);
-    update();
+        control().setDrawnRegion(walkerStrip() + speechBubble::solid(bubble()));
+    m_pop.setShown(talking);
 }
 
-void TreeLimitPanel::paintEvent(QPaintEvent* /*event*/)
+void TreeLimitPanel::popped()
 {
-    if (!m_talking)
-        return;
-    QPainter painter(this);
+    update(speechBubble::covered(bubble()).toAlignedRect());
+    if (!m_pop.onScreen())
+        control().setDrawnRegion(walkerStrip());
+}
+
+const QImage& TreeLimitPanel::picture()
+{
+    const QString words = title() + u'\n' + line();
+    const qreal scale = devicePixelRatioF();
+    if (!m_picture.isNull() && words == m_pictureWords && m_picture.devicePixelRatio() == scale)
+        return m_picture;
+    const QRectF area = speechBubble::covered(bubble());
+    QImage image((area.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(-area.topLeft());
     const QRectF body = bubble();
     speechBubble::paint(painter, body);
-    painter.save();
     QPainterPath rounded;
     rounded.addRoundedRect(body, speechBubble::radius, speechBubble::radius);
     painter.setClipPath(rounded);
@@ -111,7 +124,22 @@ void TreeLimitPanel::paintEvent(QPaintEvent* /*event*/)
     painter.setPen(speechBubble::ink);
     painter.drawText(lineBox().translated(lineMargin, speechBubble::headerHeight + lineMargin),
         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, line());
-    painter.restore();
+    painter.end();
+    m_picture = std::move(image);
+    m_pictureWords = words;
+    return m_picture;
+}
+
+void TreeLimitPanel::paintEvent(QPaintEvent* event)
+{
+    const QRectF area = speechBubble::covered(bubble());
+    if (!m_pop.onScreen() || !event->rect().intersects(area.toAlignedRect()))
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(m_pop.transform(bubble().bottomRight()));
+    painter.setOpacity(m_pop.opacity());
+    painter.drawImage(area.topLeft(), picture());
 }
 
 } // namespace nivola::trees

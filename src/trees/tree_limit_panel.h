@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/figure/figure_window.h"
+#include "snowman/bubble_pop.h"
 #include "snowman/walker_panel.h"
 #include "trees/layer.h"
 
@@ -26,8 +27,10 @@ public:
     // Runs the script.
     void start();
 
-    bool talking() const { return m_talking; }
-    // The bubble's body in the panel, and its two lines as they are laid out.
+    bool talking() const { return m_pop.shown(); }
+    // The bubble's pop and shrink.
+    const BubblePop& pop() const { return m_pop; }
+    // The bubble's body in the panel at rest, and its two lines as they are laid out.
     QRectF bubble() const;
     QString title() const;
     QString line() const;
@@ -41,10 +44,16 @@ protected:
 
 private:
     void setTalking(bool talking);
+    // After each step of the pop: repaints the bubble, and once it is gone stops drawing there.
+    void popped();
     double lineHeight() const;
+    // The bubble at rest, as large as what it covers; drawn again when its words change.
+    const QImage& picture();
 
     Clock& m_clock;
-    bool m_talking = false;
+    BubblePop m_pop;
+    QImage m_picture;
+    QString m_pictureWords; // the title and line it was drawn with
 };
 
 } // namespace nivola::trees

@@ -35,8 +35,6 @@ constexpr std::array<Size, 6> sizes{{
     {560, 180, 8},
 }};
 
-// How far a point may lie outside the drawn tree and still be on it.
-constexpr double hitMargin = 12;
 // Each tier starts this share of a tier's height above the one below it.
 constexpr double tierRise = 0.56;
 // The top tier is this share of the bottom one narrower.
@@ -191,28 +189,6 @@ double TreeShape::ornamentSize(std::int64_t level)
 double TreeShape::topperSize(std::int64_t level)
 {
     return 5 * double(clampLevel(level)) + 15;
-}
-
-bool TreeShape::hits(double x, double y, std::optional<TreeTopper> topper) const
-{
-    const double across = std::abs(x);
-    if (y >= -hitMargin && y <= trunkTop) {
-        if (across <= trunkHalf + hitMargin)
-            return true;
-        // Ornaments hang below the bottom hem.
-        return across <= half && y >= trunkTop - 2 * ornamentSize(level);
-    }
-    for (const Tier& tier : tiers) {
-        if (y < tier.hem - hitMargin || y > tier.apex + hitMargin)
-            continue;
-        const double share = std::clamp((tier.apex - y) / (tier.apex - tier.hem), 0.0, 1.0);
-        if (across <= share * tier.half + hitMargin)
-            return true;
-    }
-    if (!topper)
-        return false;
-    const double s = topperSize(level);
-    return across <= 1.4 * s + hitMargin && y > height - hitMargin && y <= height + 2 * s + hitMargin;
 }
 
 } // namespace nivola::trees

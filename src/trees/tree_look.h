@@ -95,10 +95,6 @@ struct TreeShape {
     static double ornamentSize(std::int64_t level);
     static double topperSize(std::int64_t level);
 
-    // Whether (x, y), in the tree's points, lies on the tree drawn with this shape and `topper`:
-    // the trunk, the tiers, the ornaments under the bottom hem and the topper, with a margin.
-    bool hits(double x, double y, std::optional<TreeTopper> topper) const;
-
     bool operator==(const TreeShape&) const = default;
 
     std::int64_t level = 0; // 0 to 5

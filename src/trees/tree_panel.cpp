@@ -65,6 +65,11 @@ void TreePanel::commit()
     m_figure.commit();
 }
 
+bool TreePanel::showsAt(QPointF global)
+{
+    return m_figure.showsAt(global);
+}
+
 void TreePanel::fadeTo(double opacity, double seconds)
 {
     m_alpha = opacity;

@@ -118,6 +118,9 @@ public:
     void layOut(const QRectF& frame, const std::vector<QRectF>& covers, bool hidden, bool takesMouse);
     // Shows what changed in the view since the last layout, where it changed.
     void commit();
+    // Whether the tree is drawn at `global` (global points, y up) where the panel stands, outside
+    // its holes.
+    bool showsAt(QPointF global);
     // Takes no pointer from now on until the next layout, and fades to `opacity` (0 to 1) over
     // `seconds`.
     void fadeTo(double opacity, double seconds);

@@ -41,6 +41,11 @@ void TreePanelWindow::layOut(
     m_panel.layOut(TreePanel::frameFor({foot.x, foot.y}, shape), covers, hidden, takesMouse);
 }
 
+bool TreePanelWindow::showsAt(Vec2d point)
+{
+    return m_panel.showsAt({point.x, point.y});
+}
+
 void TreePanelWindow::fadeTo(double opacity, double seconds)
 {
     m_panel.fadeTo(opacity, seconds);

@@ -18,6 +18,7 @@ public:
     void setRig(double tilt, double scale) override;
     void layOut(
         Vec2d foot, const TreeShape& shape, const std::vector<QRectF>& covers, bool hidden, bool takesMouse) override;
+    bool showsAt(Vec2d point) override;
     void fadeTo(double opacity, double seconds) override;
     void raise() override;
     void setGrabbing(bool grabbing) override;

@@ -12,7 +12,7 @@ namespace nivola::trees {
 
 namespace {
 
-// How far, in points, a pointer may be off the drawn tree and still be on it (as `hits` has it).
+// How far, in points, the part that takes the pointer reaches past the drawn tree.
 constexpr double reach = 12;
 
 // The smallest rectangle of whole pixels that holds every pixel `picture` draws on.
@@ -84,8 +84,8 @@ QImage flatten(const std::vector<const TreePicture*>& layers, const QRectF& fram
     return flat;
 }
 
-// Where `shape` with `topper` takes the pointer, in the tree's points: what `TreeShape::hits`
-// holds true.
+// Where `shape` with `topper` takes the pointer once the pointer is on it, in the tree's points:
+// the trunk, the tiers, the ornaments under the bottom hem and the topper, with a margin.
 QPainterPath hitArea(const TreeShape& shape, std::optional<TreeTopper> topper)
 {
     QPainterPath above;

@@ -33,6 +33,9 @@ public:
     virtual void layOut(
         Vec2d foot, const TreeShape& shape, const std::vector<QRectF>& covers, bool hidden, bool takesMouse)
         = 0;
+    // Whether the tree is drawn at `point` (global points, y up) as last laid out, outside its
+    // holes: only where it shows does it take the pointer.
+    virtual bool showsAt(Vec2d point) = 0;
     // Takes no pointer until the next layout and fades to `opacity` (0 to 1) over `seconds`.
     virtual void fadeTo(double opacity, double seconds) = 0;
     // In front of the other windows at its level, without activating the program.

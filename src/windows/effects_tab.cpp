@@ -6,6 +6,7 @@
 #include "kit/dock_snow_preview.h"
 #include "kit/figure/alpha_blur.h"
 #include "kit/kit_colours.h"
+#include "kit/paint_cache.h"
 #include "kit/picture_tile.h"
 #include "kit/section_title.h"
 #include "kit/symbols.h"
@@ -205,6 +206,13 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        m_cache.draw(*this, painter, qHashMulti(0, m_text, qHash(font()), secondary(this).rgba64()),
+            [this](QPainter& picture) { paintText(picture); });
+    }
+
+private:
+    void paintText(QPainter& painter) const
+    {
         painter.setPen(secondary(this));
         const QFontMetricsF metrics(font());
         QTextLayout layout(m_text, font());
@@ -227,8 +235,8 @@ protected:
         layout.endLayout();
     }
 
-private:
     QString m_text;
+    PaintCache m_cache;
 };
 
 // A faint rounded backing.

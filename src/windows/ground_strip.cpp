@@ -167,6 +167,20 @@ QRect GroundLife::area(QPointF bottomLeft, double t)
     return area.toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
+std::size_t GroundLife::look(double t, double scale)
+{
+    const auto pixels = [scale](double points) { return std::lround(points * scale); };
+    std::size_t seen = 0;
+    for (int k = 0; k < 2; ++k) {
+        const GroundPose figure = pose(k, t);
+        seen = qHashMulti(
+            seen, pixels(figure.x), pixels(figure.lift), std::lround(4 * figure.tilt), figure.mirrored, figure.waving);
+    }
+    if (const std::optional<QPointF> ball = snowballAt(t))
+        seen = qHashMulti(seen, pixels(ball->x()), pixels(ball->y()));
+    return seen;
+}
+
 QImage LittleTree::picture(double scale)
 {
     QImage image(int(std::ceil(width * scale)), int(std::ceil(height * scale)), QImage::Format_ARGB32_Premultiplied);
@@ -269,8 +283,10 @@ void GroundStrip::follow(bool visible)
     } else {
         m_timer.reset();
     }
-    if (visible)
+    if (visible) {
+        m_frameTime.reset();
         update();
+    }
 }
 
 double GroundStrip::sceneTime() const
@@ -280,14 +296,22 @@ double GroundStrip::sceneTime() const
 
 void GroundStrip::step()
 {
-    // Only where the figures were and are now.
-    update(QRegion(m_drawnArea) + GroundLife::area(sceneBottomLeft(), sceneTime()));
+    // Only where the figures were and are now, and only once they look different: swaying, they
+    // move less than a pixel in most frames.
+    const double t = sceneTime();
+    if (GroundLife::look(t, devicePixelRatioF()) == m_shownLook)
+        return;
+    m_frameTime = t;
+    update(QRegion(m_drawnArea) + GroundLife::area(sceneBottomLeft(), t));
 }
 
 void GroundStrip::paintEvent(QPaintEvent*)
 {
     const double scale = devicePixelRatioF();
-    m_shownTime = sceneTime();
+    if (!m_frameTime)
+        m_frameTime = sceneTime();
+    m_shownTime = *m_frameTime;
+    m_shownLook = GroundLife::look(m_shownTime, scale);
     m_drawnArea = GroundLife::area(sceneBottomLeft(), m_shownTime);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

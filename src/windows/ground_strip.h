@@ -49,6 +49,9 @@ public:
 
     // What the figures cover at `t` with the scene's bottom-left corner at `bottomLeft`.
     static QRect area(QPointF bottomLeft, double t);
+    // What a frame at `t` shows, on whole pixels at `scale` and quarter degrees: equal for two
+    // times that look alike, so a frame that would show nothing new is left out.
+    static std::size_t look(double t, double scale);
     // Draws the scene at `t` with the scene's bottom-left corner at `bottomLeft`.
     void paint(QPainter& painter, QPointF bottomLeft, double t, double scale);
 
@@ -109,6 +112,10 @@ private:
     double m_opened;
     bool m_still = false;
     double m_shownTime = 0;
+    std::size_t m_shownLook = 0;
+    // The time of the frame asked for last: a paint for anything else over the strip draws that
+    // frame again, never a later one outside the area asked for.
+    std::optional<double> m_frameTime;
     GroundLife m_life;
     QImage m_tree;
     QImage m_bank;

@@ -1,6 +1,7 @@
 #include "windows/pane_row.h"
 
 #include "kit/kit_colours.h"
+#include "kit/text_label.h"
 #include "windows/layer.h"
 
 #include <QBoxLayout>
@@ -31,7 +32,7 @@ QColor dividerColour()
 
 QLabel* paneText(const QString& text, double size, QFont::Weight weight, double opacity, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(int(std::lround(size)));

@@ -156,6 +156,12 @@ QSize TabButton::sizeHint() const
 void TabButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    m_cache.draw(*this, painter, qHashMulti(0, text(), qHash(font()), titleColour().rgba64(), m_badge),
+        [this](QPainter& picture) { paintTitle(picture); });
+}
+
+void TabButton::paintTitle(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(titleColour());
     painter.drawText(QRectF(padding, 0, width() - 2 * padding, height()), Qt::AlignLeft | Qt::AlignVCenter, text());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/animation_ticker.h"
+#include "kit/paint_cache.h"
 #include "kit/spring.h"
 #include "windows/home_view.h"
 #include "windows/layer.h"
@@ -81,11 +82,13 @@ protected:
 
 private:
     QRectF badgeRect() const;
+    void paintTitle(QPainter& painter) const;
 
     HomeView::Tab m_tab;
     bool m_selected = false;
     bool m_hovered = false;
     int m_badge = 0;
+    PaintCache m_cache;
 };
 
 // The row of tab buttons, 2 points apart, with the selected tab's pill sliding between them.

@@ -2,6 +2,7 @@
 
 #include "core/click_label.h"
 #include "kit/kit_colours.h"
+#include "kit/paint_cache.h"
 #include "windows/layer.h"
 
 #include <QFontMetrics>
@@ -58,11 +59,15 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        const QColor ink
+            = m_chosen ? QColor(Qt::white) : withOpacity(palette().color(QPalette::WindowText), idleTextOpacity);
         QPainter painter(this);
-        painter.setFont(labelFont(font(), m_chosen));
-        painter.setPen(
-            m_chosen ? QColor(Qt::white) : withOpacity(palette().color(QPalette::WindowText), idleTextOpacity));
-        painter.drawText(rect(), Qt::AlignCenter, text());
+        m_cache.draw(*this, painter, qHashMulti(0, text(), qHash(font()), m_chosen, ink.rgba64()),
+            [this, ink](QPainter& picture) {
+                picture.setFont(labelFont(font(), m_chosen));
+                picture.setPen(ink);
+                picture.drawText(rect(), Qt::AlignCenter, text());
+            });
     }
 
     bool hitButton(const QPoint& position) const override
@@ -74,6 +79,7 @@ protected:
 
 private:
     bool m_chosen = false;
+    PaintCache m_cache;
 };
 
 TwoWays::TwoWays(const QString& first, const QString& other, Clock& clock, QWidget* parent)
@@ -149,7 +155,7 @@ void TwoWays::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track(0, 0, sizeHint().width(), optionHeight + 2 * inset);
+    const QRectF track(0, 0, m_options.back()->geometry().right() + 1 + inset, optionHeight + 2 * inset);
     fillCapsule(painter, track, withOpacity(palette().color(QPalette::WindowText), trackOpacity));
     // The chosen capsule, on its way from one option to the other.
     const QRectF from = m_options.front()->geometry();

@@ -403,7 +403,7 @@ void UpdateButton::openDownloadPage()
 }
 
 VersionLabel::VersionLabel(QWidget* parent)
-    : QLabel(parent)
+    : TextLabel({}, parent)
 {
     setTextFormat(Qt::PlainText);
     setText(texts().settings.version(appVersion()));

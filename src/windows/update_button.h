@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/text_label.h"
 #include "windows/layer.h"
 
 #include <QLabel>
@@ -111,7 +112,7 @@ private:
 };
 
 // The running version, "Version 2.2.0", small and selectable so it can be copied.
-class VersionLabel final : public QLabel {
+class VersionLabel final : public TextLabel {
     Q_OBJECT
 public:
     explicit VersionLabel(QWidget* parent = nullptr);

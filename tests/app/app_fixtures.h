@@ -42,6 +42,7 @@ inline const MenuItem* findItem(const std::vector<MenuItem>& items, const QStrin
 class RecordedActions final : public MenuActions {
 public:
     void sendSnowmen() override { calls.append(QStringLiteral("snowmen")); }
+    void sendSanta() override { calls.append(QStringLiteral("santa")); }
     bool decoratePickerOpen() const override { return pickerOpen; }
     void openDecoratePicker() override { pickerOpen = true; }
     void closeDecoratePicker() override { pickerOpen = false; }

@@ -14,6 +14,7 @@
 #include "platform/xdg_autostart.h"
 #include "support/layer.h"
 #include "support/manual_compositor.h"
+#include "visitors/visitors.h"
 #include "weather/snowball_feed.h"
 
 #include <QFile>
@@ -55,7 +56,7 @@ private:
     QStringList m_seen;
 };
 
-// The desk snow world with its real snowman fight, whose trees record what they are asked.
+// The desk snow world with its real snowman fight and visitors, whose trees record what they are asked.
 class FakeSnowWorld final : public DeskWorld, public TreeGrowing {
 public:
     FakeSnowWorld(Steps& steps, Defaults& defaults, Clock& clock, UsageEvents& events, AttentionQueue& attention)
@@ -70,11 +71,21 @@ public:
               .figures = {m_levels, m_compositor, clock},
               .coordinates = [] { return CoordinateSpace::current(); },
           })
+        , m_visitors({
+              .defaults = defaults,
+              .clock = clock,
+              .events = events,
+              .attention = attention,
+              .random = RandomSource::system(),
+              .figures = {m_levels, m_compositor, clock},
+              .space = m_space,
+          })
     {
     }
 
     SnowballFeed& feed() override { return m_feed; }
     SnowmanFight& fight() override { return m_fight; }
+    Visitors& visitors() override { return m_visitors; }
     TreeGrowing& trees() override { return *this; }
     bool running() const override
     {
@@ -93,6 +104,8 @@ private:
     NullWindowLevels m_levels;
     ManualCompositor m_compositor;
     SnowmanFight m_fight;
+    CoordinateSpace m_space = CoordinateSpace::current();
+    Visitors m_visitors;
 };
 
 class FakeDecorations final : public DeskDecorations {

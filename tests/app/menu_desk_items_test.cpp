@@ -24,6 +24,13 @@ TEST_F(MenuDeskItemsTest, SendSnowmenReportsItselfAndSendsTheFight)
     EXPECT_EQ(menuClicks(), QStringList{u"send snowmen"_s});
 }
 
+TEST_F(MenuDeskItemsTest, SendSantaReportsItselfAndSendsHim)
+{
+    ASSERT_TRUE(click({u"Send Santa"_s}));
+    EXPECT_EQ(calls, QStringList{u"santa"_s});
+    EXPECT_EQ(menuClicks(), QStringList{u"send santa"_s});
+}
+
 TEST_F(MenuDeskItemsTest, DecorateOpensThePickerOrClosesIt)
 {
     ASSERT_TRUE(click({u"Decorate"_s}));

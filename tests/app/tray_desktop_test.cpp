@@ -26,7 +26,9 @@
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -132,6 +134,30 @@ std::optional<xcb_window_t> menuWindow()
 bool menuOpen()
 {
     return menuWindow().has_value();
+}
+
+// Santa's panel on screen: a window of the program the window manager leaves alone, of the
+// panel's size along the dock (four fifths) or along the screens' bottoms.
+std::optional<QRect> santaPanel()
+{
+    xcb_connection_t* c = x11::connection();
+    x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x11::rootWindow()), nullptr));
+    if (!tree)
+        return std::nullopt;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        x11::Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !attributes->override_redirect
+            || !test::windowClass(children[i]).contains(program))
+            continue;
+        const QRect area = test::rootGeometry(children[i]);
+        for (const QSize size : {QSize(266, 246), QSize(213, 197)}) {
+            if (std::abs(area.width() - size.width()) <= 1 && std::abs(area.height() - size.height()) <= 1)
+                return area;
+        }
+    }
+    return std::nullopt;
 }
 
 // The program's weather panels on screen: viewable windows of its own that the window manager
@@ -433,6 +459,55 @@ TEST(Tray, EveryOtherWeatherShowsInFrontOfTheWindowsWithoutTakingTheirClicks)
     useMenu({u"Down"_s, u"Return"_s});
     EXPECT_TRUE(test::waitUntil([] { return storedWeather() == u"none"_s; }, 10000)) << storedWeather().toStdString();
     EXPECT_TRUE(test::waitUntil([&] { return weatherPanels() == 0 && renderThreads(nivola) == 0; }, 10000));
+    EXPECT_TRUE(endProgram(nivola));
+}
+
+TEST(Tray, SendSantaFliesASleighAlongTheBottomThatClicksPassThrough)
+{
+    const auto terminals = test::sessionTerminals();
+    ASSERT_TRUE(terminals) << "the session's xterms are missing";
+    {
+        Defaults defaults(Defaults::standardPath());
+        defaults.setBoolean("seenWelcome", true);
+        defaults.setBoolean("behindWindows", false);
+        defaults.setText("weather", u"snow"_s);
+        ASSERT_TRUE(defaults.sync());
+    }
+    // The second xterm spans the lower part of the screen, under where the sleigh flies.
+    const QString two = QString::number(terminals->two);
+    test::runTool(u"xdotool"_s, {u"windowsize"_s, u"--sync"_s, two, u"1900"_s, u"600"_s});
+    test::runTool(u"xdotool"_s, {u"windowmove"_s, u"--sync"_s, two, u"0"_s, u"420"_s});
+    QProcess nivola;
+    nivola.setProcessChannelMode(QProcess::ForwardedChannels);
+    nivola.start(programFile(), {u"--quiet"_s});
+    ASSERT_TRUE(nivola.waitForStarted());
+    ASSERT_TRUE(test::waitUntil(trayHoldsNivola, 20000));
+    ASSERT_TRUE(test::waitUntil([] { return weatherPanels() >= 1; }, 20000)) << "no snow";
+
+    // With snow shown, the third row sends Santa.
+    EXPECT_FALSE(santaPanel());
+    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    std::optional<QRect> panel;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            panel = santaPanel();
+            return panel && panel->right() > 40 && panel->left() < 1880;
+        },
+        30000))
+        << "no sleigh came";
+    EXPECT_GT(panel->bottom(), 1080 / 2) << "the sleigh flies low, at most climbing at the ends";
+
+    // A click on the sleigh's panel, above the sleigh, reaches the xterm under it.
+    test::activate(terminals->one);
+    ASSERT_TRUE(test::waitUntil([&] { return test::activeWindow() == terminals->one; }));
+    panel = santaPanel();
+    ASSERT_TRUE(panel);
+    const QPoint above(std::clamp(panel->center().x(), 40, 1880), panel->top() + 12);
+    ASSERT_TRUE(test::click(above));
+    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == terminals->two; }))
+        << "the click did not reach the xterm";
+    // The sleigh flies off the screen and its panel goes.
+    EXPECT_TRUE(test::waitUntil([] { return !santaPanel(); }, 60000));
     EXPECT_TRUE(endProgram(nivola));
 }
 

@@ -45,7 +45,12 @@ protected:
         QImage tree(20, 20, QImage::Format_ARGB32_Premultiplied);
         tree.fill(Qt::green);
         picker = std::make_unique<DecorationPicker>(
-            *decorations, [this] { ++closed; }, tree);
+            *decorations, clock, [this] { ++closed; }, tree);
+    }
+    void moveTo(QPointF at)
+    {
+        QMouseEvent move(QEvent::MouseMove, at, picker->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(picker.get(), &move);
     }
     void clickAt(QPointF at)
     {
@@ -122,6 +127,36 @@ TEST_F(PickerTest, EveryNameShowsWholeInEveryLanguage)
         }
     }
     setCurrentLanguage(Language::en);
+}
+
+TEST_F(PickerTest, whatThePointerIsOverGrowsOnASpringButAFullScreensTilesDoNot)
+{
+    constexpr double frame = 1.0 / 60;
+    moveTo(picker->tileRect(Decoration::penguin).center());
+    clock.advance(frame);
+    EXPECT_GT(picker->tileGrowth(Decoration::penguin), 1);
+    EXPECT_LT(picker->tileGrowth(Decoration::penguin), 1.09);
+    clock.advance(1);
+    EXPECT_DOUBLE_EQ(picker->tileGrowth(Decoration::penguin), 1.1);
+    EXPECT_FALSE(picker->moving());
+
+    moveTo(picker->tileRect(Decoration::owl).center());
+    clock.advance(1);
+    EXPECT_DOUBLE_EQ(picker->tileGrowth(Decoration::owl), 1.1);
+    EXPECT_EQ(picker->tileGrowth(Decoration::penguin), 1);
+
+    moveTo(picker->treeRowRect().center());
+    clock.advance(1);
+    EXPECT_DOUBLE_EQ(picker->treeGrowth(), 1.08);
+    EXPECT_EQ(picker->tileGrowth(Decoration::owl), 1);
+
+    moveTo(picker->tileRect(Decoration::owl).center());
+    for (int i = 0; i < Decorations::limit; ++i)
+        clickAt(picker->tileRect(Decoration::owl).center());
+    clock.advance(1);
+    EXPECT_EQ(picker->tileGrowth(Decoration::owl), 1) << "a full screen's tile stays still";
+    EXPECT_EQ(picker->treeGrowth(), 1);
+    EXPECT_FALSE(picker->moving());
 }
 
 } // namespace

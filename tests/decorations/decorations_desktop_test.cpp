@@ -7,7 +7,9 @@
 #include "decorations/layer.h"
 #include "platform/desktop.h"
 #include "platform/outside_clicks.h"
+#include "platform/pointer_motion.h"
 #include "support/desktop_test.h"
+#include "support/manual_clock.h"
 #include "support/seeded_random.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
@@ -43,6 +45,12 @@ QStringList moveTo(QPoint root)
     return {u"mousemove"_s, QString::number(root.x()), QString::number(root.y())};
 }
 
+// A move as a device makes it, by `by` root pixels.
+QStringList moveBy(QPoint by)
+{
+    return {u"mousemove_relative"_s, u"--"_s, QString::number(by.x()), QString::number(by.y())};
+}
+
 // The decorations and their picker on the session's desktop, on a defaults file of their own.
 class DecorationsDesktop : public test::DesktopTest<> {
 protected:
@@ -63,6 +71,8 @@ protected:
             .frames = frames,
             .events = events,
             .input = m_desktop->input(),
+            .screen = m_desktop->screen(),
+            .pointerMotion = &PointerMotion::watch,
             .windows = m_desktop->windows(),
             .random = random,
             .screens = &currentDecorationScreens,
@@ -72,6 +82,7 @@ protected:
         picker = std::make_unique<DecoratePanel>(DecoratePanel::Services{
             .decorations = *decorations,
             .events = events,
+            .clock = Clock::system(),
             .input = m_desktop->input(),
             .levels = m_desktop->levels(),
             .compositor = m_desktop->compositor(),
@@ -213,6 +224,81 @@ TEST_F(DecorationsDesktop, ItsCloseButtonTakesADecorationDown)
     xdotool({u"click"_s, u"1"_s});
     EXPECT_TRUE(test::waitUntil([&] { return decorations->count() == 0; })) << "the close button did nothing";
     EXPECT_EQ(defaults.data(DecorationStore::key), "[]");
+}
+
+// The decorations on the session's desktop with a clock that stands still unless the test moves
+// it: no frame comes, and so no look at the pointer, but those the test makes.
+class DecorationHoverDesktop : public test::DesktopTest<> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
+        // Clear of the xterms, on the desktop.
+        DecorationStore(defaults, Decorations::limit).write({gift(850, 800)});
+        decorations = std::make_unique<Decorations>(Decorations::Services{
+            .defaults = defaults,
+            .clock = clock,
+            .frames = frames,
+            .events = events,
+            .input = m_desktop->input(),
+            .screen = m_desktop->screen(),
+            .pointerMotion = &PointerMotion::watch,
+            .windows = m_desktop->windows(),
+            .random = random,
+            .screens = &currentDecorationScreens,
+            .coordinates = &CoordinateSpace::current,
+            .figures = {m_desktop->levels(), m_desktop->compositor(), Clock::system()},
+        });
+        decorations->setOn(true);
+        clock.advance(0.5);
+    }
+
+    static SavedDecoration gift(double x, double y)
+    {
+        SavedDecoration saved;
+        saved.kind = u"gift"_s;
+        saved.x = x;
+        saved.y = y;
+        return saved;
+    }
+    static QPoint rootOf(QPointF global)
+    {
+        const CoordinateSpace space = CoordinateSpace::current();
+        return space.toNative(space.fromGlobal(global)).toPoint();
+    }
+
+    test::ManualClock clock;
+    DeskClock frames{clock, m_desktop->input()};
+    QTemporaryDir folder;
+    Defaults defaults{folder.filePath(u"defaults.json"_s)};
+    test::RecordedEvents events{defaults, clock};
+    test::SeededRandom random{5};
+    std::unique_ptr<Decorations> decorations;
+};
+
+// Over a decoration's panel the hover follows the pointer's every move at once, not the next look
+// at it; away from every decoration the moves are no longer followed. The pointer moves as a
+// device moves it (xdotool's absolute moves put it somewhere without a move).
+TEST_F(DecorationHoverDesktop, FollowsThePointersMovesOverADecoration)
+{
+    ASSERT_EQ(decorations->count(), 1);
+    const Decorations::Placed* present = decorations->placed().front().get();
+    const QRectF frame = present->panel->frame();
+    // Onto the clear margin of its panel, where the pointer is looked at once.
+    const QPoint corner = rootOf(frame.topLeft() + QPointF(3, 3));
+    xdotool(moveTo(corner));
+    clock.advance(Decorations::pollInterval);
+    ASSERT_TRUE(decorations->followsPointer()) << "the moves over the panel are not followed";
+    EXPECT_EQ(decorations->hovered(), nullptr);
+
+    const QPoint centre = rootOf(frame.center());
+    xdotool(moveBy(centre - corner));
+    EXPECT_TRUE(test::waitUntil([&] { return decorations->hovered() == present; }))
+        << "moved onto the gift, the pointer did not hover it";
+    xdotool(moveBy(QPoint(0, int(frame.height()))));
+    EXPECT_TRUE(test::waitUntil([&] { return decorations->hovered() == nullptr; }))
+        << "moved off the gift, the pointer still hovers it";
+    EXPECT_FALSE(decorations->followsPointer()) << "the moves elsewhere are still followed";
 }
 
 } // namespace

@@ -34,6 +34,8 @@ protected:
             .frames = frames,
             .events = events,
             .input = pointer,
+            .screen = screen,
+            .pointerMotion = {},
             .windows = windows,
             .random = random,
             .screens = [this] { return screens; },
@@ -80,6 +82,7 @@ protected:
     ManualClock clock;
     RecordedEvents events{defaults, clock};
     GivenPointer pointer;
+    GivenScreen screen;
     DeskClock frames{clock, pointer};
     GivenWindows windows;
     SeededRandom random{11};

@@ -4,7 +4,9 @@
 #include "decorations/decoration_level.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <vector>
 
 namespace nivola::decorations {
 namespace {
@@ -296,6 +298,44 @@ TEST_F(DecorationsTest, afterTheScreensChangeDecorationsSettleWhereTheirSpotsSay
     screens.push_back({{{-1280, 100, 1280, 1024}, {}}, QString("side"), 1});
     decorations->settle();
     EXPECT_EQ(gift.panel->frame().center(), QPointF(-1280 + 480, 1124 - 524));
+}
+
+// The screens may change while the machine sleeps or its displays are off: 1.5 s after a wake
+// of either the decorations stand where their spots say.
+TEST_F(DecorationsTest, afterAWakeDecorationsSettleWhereTheirSpotsSay)
+{
+    const DecorationScreen side{{{1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}}, QString("side"), 1};
+    screens.push_back(side);
+    SavedDecoration onSide = record("gift", 2400, 500);
+    onSide.screen = "side";
+    onSide.dx = 480;
+    onSide.dy = -524;
+    store({onSide});
+    decorations->setOn(true);
+    const Decorations::Placed& gift = placed(0);
+
+    struct Row {
+        const char* what;
+        bool sideScreen; // the side screen is there when the machine wakes
+        std::function<void()> wake;
+        QPointF centre;
+    };
+    const std::vector<Row> rows{
+        {"the machine woke without its side screen", false, [this] { screen.wake(); }, {1890, 500}},
+        {"the displays woke with it again", true, [this] { screen.wakeDisplays(); }, {2400, 500}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QPointF before = gift.panel->frame().center();
+        screens.resize(1);
+        if (row.sideScreen)
+            screens.push_back(side);
+        row.wake();
+        clock.advance(Decorations::settleDelay - 0.1);
+        EXPECT_EQ(gift.panel->frame().center(), before) << "settled before the screens settle";
+        clock.advance(0.2);
+        EXPECT_EQ(gift.panel->frame().center(), row.centre);
+    }
 }
 
 } // namespace

@@ -52,7 +52,8 @@ TEST_F(SnowWorldTest, ABallFallsFromALedgeThatCannotHoldIt)
         {"a window that jumped", 400, true, false, false, 1, true},
         {"a window that went away", 400, false, true, false, 1, true},
         {"a single ball behind windows", 400, false, false, true, 1, false},
-        {"a stack behind windows", 400, false, false, true, 2, true},
+        // Going behind the windows moves nothing that stands.
+        {"a stack behind windows", 400, false, false, true, 2, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

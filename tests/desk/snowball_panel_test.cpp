@@ -139,8 +139,8 @@ TEST_F(SnowballPanelTest, TakesTheSettingOfThingsBehindWindowsWhenTold)
     EXPECT_EQ(levels.level(panel.window()), figureLevel::deskLevel);
 }
 
-// The panel takes the pointer over the ball and 2 pt around it, outside the windows in front,
-// and while the ball is dragged; never while the ball is hidden.
+// The panel takes the pointer while the pointer lies on the ball it draws, outside the windows in
+// front, and while the ball is dragged; never while the ball is hidden.
 TEST_F(SnowballPanelTest, TakesThePointerOnlyOverTheBallWhileItMayBePressed)
 {
     const QRectF cover(250, 150, 40, 100); // holds the ball's left edge
@@ -153,8 +153,8 @@ TEST_F(SnowballPanelTest, TakesThePointerOnlyOverTheBallWhileItMayBePressed)
     };
     const std::vector<Row> rows{
         {"pointer at the centre", Vec2d{300, 200}, false, false, true},
-        {"pointer 1.9 pt outside", Vec2d{321.9, 200}, false, false, true},
-        {"pointer 2.1 pt outside", Vec2d{322.1, 200}, false, false, false},
+        {"pointer on the ball near its edge", Vec2d{318, 200}, false, false, true},
+        {"pointer just beside the ball", Vec2d{321.5, 200}, false, false, false},
         {"pointer unknown", std::nullopt, false, false, false},
         {"pointer over the ball under a cover", Vec2d{285, 200}, false, false, false},
         {"dragged, pointer away", Vec2d{500, 500}, true, false, true},
@@ -168,7 +168,7 @@ TEST_F(SnowballPanelTest, TakesThePointerOnlyOverTheBallWhileItMayBePressed)
         EXPECT_EQ(!panel.inputShape().isEmpty(), row.takes);
         EXPECT_EQ(panel.opacity(), row.hidden ? 0 : 1);
     }
-    // Where it takes the pointer, not under the cover.
+    // Over the ball and 2 pt around it, but not under the cover.
     ball.hidden = false;
     panel.layOut(ball, {.pointer = Vec2d{300, 200}});
     const QPointF middle = QRectF(panel.window().geometry()).center() - panel.window().geometry().topLeft();

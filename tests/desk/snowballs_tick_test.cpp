@@ -239,9 +239,11 @@ TEST_F(SnowballsMemory, WaitingSnowmenComeBackWithinTheirTimeAndAreKeptMeanwhile
         double lookAfter; // when to look
         std::size_t balls;
         std::size_t waiting;
+        bool behindWindows = false; // desk things stay behind windows
     };
     const std::vector<Row> rows{
         {"its window shows up after 170 s", onWindow, 170, 171, 3, 0},
+        {"behind windows, on its window all the same", onWindow, 0, 0.1, 3, 0, true},
         {"its window is still missing at 150 s", onWindow, -1, 150, 0, 1},
         {"its window never shows up", onWindow, -1, 181, 0, 0},
         {"the dock never shows up: on the ground after 6 s", onDock, -1, 6.5, 1, 0},
@@ -251,6 +253,7 @@ TEST_F(SnowballsMemory, WaitingSnowmenComeBackWithinTheirTimeAndAreKeptMeanwhile
         SCOPED_TRACE(row.name);
         launch();
         settings().setWeather(ScreenWeather::snow);
+        settings().setThingsBehindWindows(row.behindWindows);
         SnowmanMemory(stored()).write({row.saved});
         windows.list.clear();
         start();

@@ -32,6 +32,7 @@ protected:
         m_cards = std::make_unique<SnowmanCards>(SnowmanCards::Services{
             .window = {m_desktop->levels(), m_desktop->compositor(), *m_clicks, &CoordinateSpace::current},
             .events = events(),
+            .clock = Clock::system(),
             .screens = [] { return deskScreens(CoordinateSpace::current()); },
         });
     }

@@ -9,6 +9,8 @@
 #include "texts/language.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QLayout>
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@ protected:
         m_cards = std::make_unique<SnowmanCards>(SnowmanCards::Services{
             .window = windowServices(),
             .events = events(),
+            .clock = m_clock,
             .screens =
                 [] {
                     return std::vector<DeskScreen>{{{0, 0, 1920, 1080}, {0, 25, 1920, 1055}}};
@@ -163,6 +166,32 @@ TEST_F(SnowmanCardsTest, EveryNameShowsWholeInEveryLanguage)
         m_cards->close();
     }
     setCurrentLanguage(Language::en);
+}
+
+TEST_F(SnowmanCardsTest, TheTabsLightOnASpringAndATileUnderThePointerKeepsItsGrowthThroughAClick)
+{
+    open(std::nullopt);
+    EXPECT_EQ(card().tabLight(Tab::hat), 1) << "lit from the start, not sprung";
+    EXPECT_EQ(card().tabLight(Tab::face), 0);
+    click(card().tabButton(Tab::face));
+    m_clock.advance(1.0 / 60);
+    EXPECT_GT(card().tabLight(Tab::face), 0);
+    EXPECT_LT(card().tabLight(Tab::face), 0.9);
+    EXPECT_LT(card().tabLight(Tab::hat), 1);
+    m_clock.advance(1);
+    EXPECT_EQ(card().tabLight(Tab::face), 1);
+    EXPECT_EQ(card().tabLight(Tab::hat), 0);
+
+    ItemTile* tile = card().tiles().at(2);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(tile, &enter);
+    m_clock.advance(1);
+    ASSERT_DOUBLE_EQ(tile->iconScale(), 1.1);
+    click(tile);
+    EXPECT_EQ(card().tiles().at(2), tile) << "the grid stays for an edit";
+    EXPECT_TRUE(tile->isOn());
+    EXPECT_DOUBLE_EQ(tile->iconScale(), 1.1);
+    EXPECT_FALSE(tile->moving());
 }
 
 } // namespace

@@ -256,6 +256,48 @@ TEST_F(LayerPainting, TheDrawnAreaIsWhereVisibleLayersDraw)
     EXPECT_TRUE(changed.contains(QRect(50, 70, 20, 20))) << describe(changed);
 }
 
+// What shows at a point, as a press there would find it: every layer over it, turned, faded or
+// hidden as it is drawn.
+TEST_F(LayerPainting, TellsHowOpaqueTheCanvasIsDrawnAtAPoint)
+{
+    Layer& disc = add(tree.root(), {});
+    disc.setFrame(QRectF(10, 10, 40, 40));
+    QImage round((QSizeF(40, 40) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    round.setDevicePixelRatio(scale);
+    round.fill(Qt::transparent);
+    QPainter painter(&round);
+    painter.setBrush(Qt::white);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(0, 0, 40, 40));
+    painter.end();
+    disc.setContents(round);
+    Layer& arm = add(tree.root(), {});
+    arm.setBounds(QRectF(0, 0, 30, 4));
+    arm.setPosition({70, 70});
+    arm.setTransform(QTransform().rotate(90)); // upright: x 68 to 72, y 55 to 85 (y up)
+    arm.setBackgroundColor(Qt::black);
+
+    struct Row {
+        const char* what;
+        QPointF point; // canvas points, y up
+        double alpha;
+    };
+    const std::vector<Row> rows{
+        {"the disc's middle", {30, 30}, 1},
+        {"a corner of the disc's picture, outside the disc", {12, 12}, 0},
+        {"the turned arm", {70, 82}, 1},
+        {"where the arm lay unturned", {80, 71}, 0},
+        {"off the canvas", {-5, 30}, 0},
+    };
+    for (const Row& row : rows)
+        EXPECT_NEAR(tree.alphaAt(row.point), row.alpha, 0.02) << row.what;
+
+    disc.setOpacity(0.5);
+    EXPECT_NEAR(tree.alphaAt({30, 30}), 0.5, 0.02) << "faded";
+    arm.setHidden(true);
+    EXPECT_EQ(tree.alphaAt({70, 82}), 0) << "hidden";
+}
+
 TEST_F(LayerPainting, PaintingOnlyTheChangedAreaGivesTheWholePaintingAfresh)
 {
     Layer& layer = add(tree.root(), {});

@@ -69,7 +69,8 @@ TEST(ReviewSnowmanDesktop, WalksInTakesTypingAfterAClickPostsTheReviewAndWalksOu
     ReviewBubble& bubble = panel.bubble();
     ASSERT_TRUE(test::click(middleOf(bubble.star(4))));
     ASSERT_TRUE(test::waitUntil([&] { return panel.model().stars() == 4; }, patience));
-    ASSERT_TRUE(test::waitUntil([&] { return bubble.textField().isVisible(); }, patience));
+    // The body springs to its new height first: its fields move until it rests.
+    ASSERT_TRUE(test::waitUntil([&] { return bubble.textField().isVisible() && !bubble.resizing(); }, patience));
     ASSERT_TRUE(test::click(middleOf(bubble.textField())));
     ASSERT_TRUE(test::waitUntil([&] { return bubble.textField().hasFocus() && panel.isActiveWindow(); }, patience));
     ASSERT_EQ(test::runTool(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"Lovely snow"_s}), 0);

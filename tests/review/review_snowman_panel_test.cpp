@@ -15,9 +15,12 @@
 #include "texts/strings.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,6 +31,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QRect mainScreen{0, 0, 1920, 1080};
+constexpr double frame = 1.0 / 60;
 
 // The review snowman's panel offscreen, on a stepped clock; nothing is sent.
 class ReviewSnowmanPanelTest : public ::testing::Test {
@@ -151,6 +155,144 @@ TEST_F(ReviewSnowmanPanelTest, AFailedSendShowsTheErrorAsPlainTextAndOffersToTry
     EXPECT_EQ(bubble.message().text(), panel.model().step().message);
     EXPECT_EQ(bubble.sendButton().text(), strings(currentLanguage()).review.tryAgain);
     EXPECT_TRUE(bubble.notNowButton().isVisibleTo(&panel));
+}
+
+TEST_F(ReviewSnowmanPanelTest, TheBubblePopsOutOfItsCornerAndShrinksBackBeforeTheSnowmanLeaves)
+{
+    clock.advance(ReviewSnowmanPanel::bubbleDelay);
+    ReviewBubble& bubble = panel.bubble();
+    ASSERT_TRUE(bubble.pop().moving());
+    EXPECT_FALSE(bubble.covered().isEmpty()) << "drawn from its first frame";
+    EXPECT_TRUE(bubble.question().isVisibleTo(&panel)) << "the form is live while it grows";
+
+    // Three frames in, the body still stands short of its left edge, grown out of the bottom right.
+    const QRect body = bubble.body();
+    const QPoint nearLeft(body.left() + 4, body.center().y());
+    const QPoint nearCorner(body.right() - 24, body.bottom() - 8);
+    clock.advance(3 * frame);
+    QImage drawn = bubble.grab().toImage();
+    const QColor behind = drawn.pixelColor(5, 5);
+    EXPECT_EQ(drawn.pixelColor(nearLeft), behind);
+    EXPECT_NE(drawn.pixelColor(nearCorner), behind);
+    EXPECT_NE(drawn.pixelColor(nearCorner), QColor(Qt::white)) << "still faint";
+    clock.advance(1);
+    EXPECT_FALSE(bubble.pop().moving());
+    EXPECT_EQ(bubble.pop().scale(), 1);
+    drawn = bubble.grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(nearLeft), QColor(Qt::white));
+
+    bubble.notNowButton().click();
+    EXPECT_TRUE(bubble.pop().onScreen()) << "it shrinks first";
+    EXPECT_FALSE(bubble.covered().isEmpty());
+    clock.advance(ReviewSnowmanPanel::walkOut - 0.1);
+    EXPECT_FALSE(bubble.pop().onScreen());
+    EXPECT_TRUE(bubble.covered().isEmpty());
+    EXPECT_FALSE(bubble.question().isVisibleTo(&panel));
+    EXPECT_EQ(closed.count(), 0);
+    clock.advance(0.1);
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(ReviewSnowmanPanelTest, TheBodySpringsToANewGroupConsentOrStepButFollowsTheWordsAtOnce)
+{
+    clock.advance(ReviewSnowmanPanel::bubbleDelay + 1);
+    ReviewBubble& bubble = panel.bubble();
+    struct Row {
+        const char* change;
+        std::function<void()> make;
+        bool springs;
+    };
+    const Row rows[] = {
+        {"a first star", [&] { bubble.star(5).click(); }, true},
+        {"the consent", [&] { bubble.consentBox().click(); }, true},
+        {"a star of the same group", [&] { bubble.star(4).click(); }, false},
+        {"a star of another group", [&] { bubble.star(2).click(); }, true},
+        {"three lines of words", [&] { bubble.textField().setPlainText(u"one\ntwo\nthree"_s); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        const int before = bubble.body().height();
+        row.make();
+        if (!row.springs) {
+            EXPECT_FALSE(bubble.resizing());
+            EXPECT_EQ(bubble.body(), bubble.reach());
+            continue;
+        }
+        EXPECT_EQ(bubble.body().height(), before) << "not at once";
+        EXPECT_TRUE(bubble.resizing());
+        clock.advance(3 * frame);
+        const int midway = bubble.body().height();
+        EXPECT_EQ(bubble.body().bottom(), bubble.reach().bottom()) << "the tail's corner stays";
+        EXPECT_TRUE(bubble.reach().contains(bubble.body()));
+        clock.advance(1);
+        EXPECT_FALSE(bubble.resizing());
+        EXPECT_EQ(bubble.body(), bubble.reach());
+        const int after = bubble.body().height();
+        EXPECT_NE(after, before);
+        EXPECT_GT((midway - before) * (after - midway), 0)
+            << "on its way: " << before << ", " << midway << ", " << after;
+    }
+}
+
+TEST_F(ReviewSnowmanPanelTest, TheWordsFieldGrowsLineByLineFromTwoToFiveThenScrolls)
+{
+    clock.advance(ReviewSnowmanPanel::bubbleDelay + 1);
+    ReviewBubble& bubble = panel.bubble();
+    bubble.star(3).click();
+    clock.advance(1);
+    QPlainTextEdit& field = bubble.textField();
+    const int line = field.fontMetrics().lineSpacing();
+    const int empty = bubble.body().height();
+    const int twoLines = field.height();
+    EXPECT_GE(twoLines, 2 * line + 2 * 9);
+    struct Row {
+        const char* words;
+        QString text;
+        int lines;
+    };
+    const Row rows[] = {
+        {"none", {}, 2},
+        {"one line", u"Snow"_s, 2},
+        {"two", u"Snow\nmore"_s, 2},
+        {"three", u"1\n2\n3"_s, 3},
+        {"four", u"1\n2\n3\n4"_s, 4},
+        {"five", u"1\n2\n3\n4\n5"_s, 5},
+        {"nine", u"1\n2\n3\n4\n5\n6\n7\n8\n9"_s, 5},
+        {"one long line that wraps", u"snow "_s.repeated(100), 5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.words);
+        field.setPlainText(row.text);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bubble.textLines(), row.lines);
+        EXPECT_EQ(field.height() - twoLines, (row.lines - 2) * line);
+        EXPECT_EQ(bubble.body().height(), empty + (row.lines - 2) * line) << "the bubble grows with it";
+    }
+    field.setPlainText(u"1\n2\n3\n4\n5"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field.verticalScrollBar()->maximum(), 0) << "five lines show whole";
+    field.setPlainText(u"1\n2\n3\n4\n5\n6\n7\n8\n9"_s);
+    QCoreApplication::processEvents();
+    EXPECT_GT(field.verticalScrollBar()->maximum(), 0) << "more scroll";
+}
+
+TEST_F(ReviewSnowmanPanelTest, AStarGrowsUnderThePointerOnASpring)
+{
+    clock.advance(ReviewSnowmanPanel::bubbleDelay + 1);
+    ReviewBubble& bubble = panel.bubble();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(&bubble.star(4), &enter);
+    clock.advance(frame);
+    EXPECT_GT(bubble.starScale(4), 1);
+    EXPECT_LT(bubble.starScale(4), 1.14);
+    clock.advance(1);
+    EXPECT_DOUBLE_EQ(bubble.starScale(4), 1.15);
+    EXPECT_EQ(bubble.starScale(3), 1);
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&bubble.star(4), &leave);
+    clock.advance(1);
+    EXPECT_EQ(bubble.starScale(4), 1);
 }
 
 } // namespace

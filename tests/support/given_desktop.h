@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/input_state.h"
+#include "platform/screen_state.h"
 #include "platform/window_list.h"
 #include "support/layer.h"
 
@@ -30,6 +31,24 @@ public:
         list.push_back(window);
     }
     std::vector<ListedWindow> list;
+};
+
+// A screen that is awake and wakes when the test says.
+class GivenScreen final : public ScreenState {
+public:
+    bool screenAwake() const override { return true; }
+    bool locked() const override { return false; }
+    bool sessionActive() const override { return true; }
+    bool desktopSaverRunning() const override { return false; }
+    bool displaysAsleep() const override { return false; }
+    // The machine woke from sleep.
+    void wake() { Q_EMIT woke(); }
+    // The displays were powered up again.
+    void wakeDisplays()
+    {
+        Q_EMIT sleepChanged(false, QStringLiteral("DPMS"));
+        Q_EMIT displaysAsleepChanged(false);
+    }
 };
 
 } // namespace nivola::test

@@ -7,7 +7,11 @@ namespace nivola::decorations {
 }
 namespace nivola::desk {
 }
+namespace nivola::visitors {
+}
 namespace nivola::fight {
+}
+namespace nivola::game {
 }
 namespace nivola::review {
 }
@@ -36,6 +40,8 @@ using namespace nivola::app;
 using namespace nivola::decorations;
 using namespace nivola::desk;
 using namespace nivola::fight;
+using namespace nivola::game;
+using namespace nivola::visitors;
 using namespace nivola::review;
 using namespace nivola::trees;
 using namespace nivola::deskkit;

@@ -40,7 +40,7 @@ TEST(EnglishRules, NumbersPickTheirSentence)
         {en().menu.everyMinutes, 1, u"Every 1 minutes"_s},
         {en().menu.everyMinutes, 5, u"Every 5 minutes"_s},
         {en().menu.everyMinutes, 12000, u"Every 12000 minutes"_s},
-        {en().friends.invitesLeft, 1, u"1 invites left today"_s},
+        {en().friends.invitesLeft, 1, u"1 invite left today"_s},
         {en().friends.invitesLeft, 0, u"0 invites left today"_s},
         {en().friends.invitesLeft, -1, u"-1 invites left today"_s},
         {en().saver.minutes, 1, u"1 min"_s},

@@ -35,7 +35,7 @@ TEST(FrenchRules, NumbersPickTheirSentence)
         {fr().review.stars, 1, u"1 étoile"_s},
         {fr().review.stars, 5, u"5 étoiles"_s},
         {fr().menu.everyMinutes, 1, u"Toutes les 1 minutes"_s},
-        {fr().friends.invitesLeft, 1, u"Encore 1 invitations aujourd'hui"_s},
+        {fr().friends.invitesLeft, 1, u"Encore 1 invitation aujourd'hui"_s},
         {fr().friends.invitesLeft, 0, u"Encore 0 invitations aujourd'hui"_s},
         {fr().saver.minutes, 1, u"1 min"_s},
         {fr().game.youReached, 0, QString()},

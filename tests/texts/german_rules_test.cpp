@@ -33,7 +33,7 @@ TEST(GermanRules, NumbersPickTheirSentence)
         {de().review.stars, 1, u"1 Stern"_s},
         {de().review.stars, 0, u"0 Sterne"_s},
         {de().review.stars, 5, u"5 Sterne"_s},
-        {de().friends.invitesLeft, 1, u"Heute noch 1 Einladungen"_s},
+        {de().friends.invitesLeft, 1, u"Heute noch 1 Einladung"_s},
         {de().menu.everyMinutes, 1, u"Alle 1 Minuten"_s},
         {de().saver.minutes, 1, u"1 Min."_s},
         {de().game.youReached, 0, QString()},

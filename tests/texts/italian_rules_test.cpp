@@ -35,7 +35,7 @@ TEST(ItalianRules, NumbersPickTheirSentence)
         {it().friends.waitingTrains, 0, u"0 treni stanno arrivando da te. Arrivano mentre nevica."_s},
         {it().friends.waitingTrains, 21, u"21 treni stanno arrivando da te. Arrivano mentre nevica."_s},
         {it().friends.waitingTrains, 111, u"111 treni stanno arrivando da te. Arrivano mentre nevica."_s},
-        {it().friends.invitesLeft, 1, u"Ancora 1 inviti oggi"_s},
+        {it().friends.invitesLeft, 1, u"Ancora 1 invito oggi"_s},
         {it().friends.invitesLeft, 0, u"Ancora 0 inviti oggi"_s},
         {it().friends.invitesLeft, 20, u"Ancora 20 inviti oggi"_s},
         {it().menu.everyMinutes, 1, u"Ogni 1 minuti"_s},

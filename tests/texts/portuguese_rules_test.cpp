@@ -39,7 +39,7 @@ TEST(PortugueseRules, NumbersPickTheirSentence)
         // No singular: the plural noun stays at one.
         {pt().menu.everyMinutes, 1, u"A cada 1 minutos"_s},
         {pt().menu.everyMinutes, 15, u"A cada 15 minutos"_s},
-        {pt().friends.invitesLeft, 1, u"Ainda tens 1 convites hoje"_s},
+        {pt().friends.invitesLeft, 1, u"Ainda tens 1 convite hoje"_s},
         {pt().friends.invitesLeft, 1000, u"Ainda tens 1000 convites hoje"_s},
         {pt().saver.minutes, 1, u"1 min"_s},
         {pt().saver.minutes, 30, u"30 min"_s},
@@ -63,7 +63,7 @@ TEST(PortugueseRules, PairsOfValues)
     EXPECT_EQ(pt().onboarding.step(2, 7), u"2 de 7"_s);
     EXPECT_EQ(pt().decor.count(12, 30), u"12 de 30 no ecrã"_s);
     EXPECT_EQ(pt().decor.count(-3, 1000), u"-3 de 1000 no ecrã"_s);
-    EXPECT_EQ(pt().home.dayOn(u"Anoitecer"_s, u"1:00"_s), u"Ligado. A seguir: Anoitecer às 1:00"_s);
+    EXPECT_EQ(pt().home.dayOn(u"Anoitecer"_s, u"1:00"_s), u"Ligado. A seguir: Anoitecer à 1:00"_s);
     EXPECT_EQ(pt().home.dayOn(u"%2"_s, u"%1"_s), u"Ligado. A seguir: %2 às %1"_s);
 }
 

@@ -39,7 +39,7 @@ TEST(SpanishRules, NumbersPickTheirSentence)
         // No singular: the plural noun stays at one.
         {es().menu.everyMinutes, 1, u"Cada 1 minutos"_s},
         {es().menu.everyMinutes, 15, u"Cada 15 minutos"_s},
-        {es().friends.invitesLeft, 1, u"Te quedan 1 invitaciones hoy"_s},
+        {es().friends.invitesLeft, 1, u"Te queda 1 invitación hoy"_s},
         {es().friends.invitesLeft, 1000, u"Te quedan 1000 invitaciones hoy"_s},
         {es().saver.minutes, 1, u"1 min"_s},
         {es().saver.minutes, 30, u"30 min"_s},
@@ -64,7 +64,7 @@ TEST(SpanishRules, PairsOfValues)
     EXPECT_EQ(es().decor.count(12, 30), u"12 de 30"_s);
     EXPECT_EQ(es().onboarding.step(12, 30), u"12 de 30"_s);
     EXPECT_EQ(es().onboarding.step(-3, 1000), u"-3 de 1000"_s);
-    EXPECT_EQ(es().home.dayOn(u"Anochecer"_s, u"1:00"_s), u"Activado. Lo siguiente: Anochecer a las 1:00"_s);
+    EXPECT_EQ(es().home.dayOn(u"Anochecer"_s, u"1:00"_s), u"Activado. Lo siguiente: Anochecer a la 1:00"_s);
     EXPECT_EQ(es().home.dayOn(u"%2"_s, u"%1"_s), u"Activado. Lo siguiente: %2 a las %1"_s);
 }
 

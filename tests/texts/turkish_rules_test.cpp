@@ -71,7 +71,7 @@ TEST(TurkishRules, NamesGoInUnchanged)
         {tr().menu.otherWeatherChecked, u"Diğer hava: "_s, u"  ✓"_s},
         {tr().friends.wantsToBeFriends, u""_s, u" arkadaş olmak istiyor"_s},
         {tr().friends.sendTo, u""_s, u" için tren gönder"_s},
-        {tr().friends.requestLine, u""_s, u", Nivola'ta arkadaş olmak istiyor. Evet der misin?"_s},
+        {tr().friends.requestLine, u""_s, u", Nivola'da arkadaş olmak istiyor. Evet der misin?"_s},
         {tr().friends.fromName, u"Gönderen: "_s, u""_s},
         {tr().friends.askCargo, u"Bir kardan adama ya da ağaca tıkla, "_s, u" için götüreyim."_s},
         {tr().friends.allAboard, u"Herkes trene! Bilgisayarı açıksa "_s,

@@ -11,6 +11,8 @@
 #include "trees/tree_card_windows.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QLayout>
 #include <gtest/gtest.h>
 
@@ -39,7 +41,7 @@ protected:
     }
 
     FixedRandom random;
-    TreeCardWindows cards{{.window = windowServices(), .random = random}};
+    TreeCardWindows cards{{.window = windowServices(), .random = random, .clock = m_clock}};
     std::vector<TreeLook> changes;
     int chops = 0;
     int closings = 0;
@@ -108,7 +110,14 @@ TEST_F(TreeCardTest, TheStepsChangeTheSizeWithinTheSixSizes)
 TEST_F(TreeCardTest, ATileTogglesItsTopperOrTrim)
 {
     open(TreeLook{.level = 2, .topper = TreeTopper::star, .trims = {TreeTrim::lights}});
-    click(card().topperTiles().at(0));
+    ItemTile* star = card().topperTiles().at(0);
+    EXPECT_TRUE(star->isOn());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(star, &enter);
+    m_clock.advance(1);
+    click(star);
+    EXPECT_EQ(card().topperTiles().at(0), star) << "the tile stays, grown under the pointer";
+    EXPECT_DOUBLE_EQ(star->iconScale(), 1.12);
     ASSERT_EQ(changes.size(), 1U);
     EXPECT_EQ(changes[0].topper, std::nullopt) << "the topper worn comes off";
     EXPECT_FALSE(card().topperTiles().at(0)->isOn());

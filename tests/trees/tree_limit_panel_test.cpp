@@ -48,9 +48,13 @@ TEST_F(TreeLimitSnowmanTest, WalksInAtTheBottomRightTalksAndWalksOutOneAtATime)
     EXPECT_TRUE(panel->talking());
     clock.advance(0.01);
     EXPECT_FALSE(panel->talking());
+    EXPECT_TRUE(panel->pop().onScreen()) << "the bubble shrinks back into its corner";
     EXPECT_EQ(panel->walker().goal(), SnowmanWalker::gone);
+    clock.advance(0.8);
+    EXPECT_FALSE(panel->pop().onScreen());
+    EXPECT_FALSE(panel->pop().moving());
 
-    clock.advance(TreeLimitPanel::endAt - TreeLimitPanel::leaveAt + 0.001);
+    clock.advance(TreeLimitPanel::endAt - TreeLimitPanel::leaveAt - 0.8 + 0.001);
     EXPECT_EQ(snowmen.current(), nullptr);
     EXPECT_TRUE(panel->isHidden());
     snowmen.show();
@@ -65,11 +69,21 @@ TEST_F(TreeLimitSnowmanTest, NoScreenNoSnowman)
     EXPECT_EQ(snowmen.current(), nullptr);
 }
 
-TEST_F(TreeLimitSnowmanTest, TheBubbleSaysTheLimitLeftOfTheSnowman)
+TEST_F(TreeLimitSnowmanTest, TheBubblePopsOutOfItsCornerAndSaysTheLimitLeftOfTheSnowman)
 {
     snowmen.show();
     clock.advance(TreeLimitPanel::talkAt);
-    const TreeLimitPanel& panel = *snowmen.current();
+    TreeLimitPanel& panel = *snowmen.current();
+    ASSERT_TRUE(panel.pop().moving());
+    clock.advance(3.0 / 60);
+    const QRectF growing = panel.bubble();
+    const QImage early = panel.grab().toImage();
+    EXPECT_LT(early.pixelColor(QPointF(growing.left() + 4, growing.center().y()).toPoint()).alpha(), 128)
+        << "it grows out of the bottom right";
+    EXPECT_GT(early.pixelColor(QPointF(growing.right() - 24, growing.bottom() - 8).toPoint()).alpha(), 0);
+    clock.advance(1);
+    EXPECT_FALSE(panel.pop().moving());
+
     const Strings::Tree& texts = strings(currentLanguage()).tree;
     EXPECT_EQ(panel.title(), texts.limitTitle);
     EXPECT_EQ(panel.line(), texts.limitLine);
@@ -80,12 +94,13 @@ TEST_F(TreeLimitSnowmanTest, TheBubbleSaysTheLimitLeftOfTheSnowman)
     EXPECT_EQ(bubble.bottom(), 176 - 26);
     EXPECT_GT(bubble.height(), 28 + 2 * 14 + 14) << "the line is never cut";
 
-    const QImage drawn = const_cast<TreeLimitPanel&>(panel).grab().toImage();
+    const QImage drawn = panel.grab().toImage();
     const QColor header = drawn.pixelColor(QPointF(bubble.left() + 30, bubble.top() + 4).toPoint());
     EXPECT_GT(header.red(), 150);
     EXPECT_LT(header.green(), 80);
     const QColor body = drawn.pixelColor(QPointF(bubble.right() - 4, bubble.center().y()).toPoint());
     EXPECT_EQ(body, QColor(Qt::white));
+    EXPECT_EQ(drawn.pixelColor(QPointF(bubble.left() + 4, bubble.center().y()).toPoint()), QColor(Qt::white));
 }
 
 } // namespace

@@ -145,35 +145,5 @@ TEST(TreeShape, SizesOrnamentsAndToppersByTheClampedLevel)
     EXPECT_DOUBLE_EQ(TreeShape::topperSize(99), 40);
 }
 
-TEST(TreeShape, HitsTheTrunkTiersHungOrnamentsAndTopper)
-{
-    struct Row {
-        std::int64_t level;
-        double x, y;
-        std::optional<TreeTopper> topper;
-        bool hit;
-    };
-    const auto star = TreeTopper::star;
-    const std::vector<Row> rows{
-        {2, 0, -12, std::nullopt, true}, // trunk, at the margin
-        {2, 0, -12.5, std::nullopt, false}, {2, 24.2, 5, std::nullopt, true}, // trunk half 12.22 + 12
-        {2, 80, 20, std::nullopt, true}, // ornaments hang below the bottom hem
-        {2, 80, -1.5, std::nullopt, false}, // below where they hang (22.4 − 23.4 = −1)
-        {2, 100, 20, std::nullopt, false}, // beyond the tree's half
-        {2, 105, 23, std::nullopt, true}, // just above the bottom hem, with the margin
-        {2, 107, 23, std::nullopt, false}, {2, 0, 242, std::nullopt, true}, // above the apex by the margin
-        {2, 0, 292, star, true}, // the topper: height + 2 × 25 + 12
-        {2, 0, 292, std::nullopt, false}, {2, 47, 260, star, true}, // 1.4 × 25 + 12
-        {2, 48, 260, star, false}, {2, 60, 200, std::nullopt, false}, // outside the narrowing tiers
-        {0, 0, 118, TreeTopper::bird, true}, // 96 + 2 × 15 − 8
-        {9, 180, 48, std::nullopt, true}, // a clamped level 5: ornaments hang down to 48.8 − 33
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::to_string(row.level) + " at " + std::to_string(row.x) + ", " + std::to_string(row.y));
-        EXPECT_EQ(TreeShape(row.level).hits(row.x, row.y, row.topper), row.hit);
-        EXPECT_EQ(TreeShape(row.level).hits(-row.x, row.y, row.topper), row.hit);
-    }
-}
-
 } // namespace
 } // namespace nivola::trees

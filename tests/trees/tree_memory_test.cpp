@@ -224,7 +224,8 @@ TEST_F(MemoryTest, SavedTreesWaitForTheirPlaceAndFallBackToTheirScreensGround)
             false, 0, thirdWindow, 620},
         {"its application not running: the ground below its window after 180 s", onWindow,
             withGround({{onTop, topOf(300, 900, 500)}}), false, 179.9, ground, 630},
-        {"while things stay behind windows, the ground at once", onWindow, withGround(), true, 0, ground, 630},
+        {"while things stay behind windows, its window all the same", onWindow,
+            withGround({{thirdWindow, topOf(290, 890, 470)}}), true, 0, thirdWindow, 620},
         {"its dock", onDock, withGround({{dock, topOf(300, 1500, 60)}}), false, 0, dock, 700},
         {"no dock: the ground after 6 s", onDock, withGround(), false, 5.9, ground, 700},
     };

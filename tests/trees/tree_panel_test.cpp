@@ -222,10 +222,6 @@ TEST(TreeView, TakesThePointerOverItsOutlineAsItLeans)
         view.rig().setTransform(TreeView::rigTransform(row.tilt, row.scale));
         const QPainterPath outline = view.outline();
         EXPECT_EQ(outline.contains(view.base + row.point), row.over);
-        // The same as the hit test where the tree stands upright and full size.
-        if (row.tilt == 0 && row.scale == 1) {
-            EXPECT_EQ(shape.hits(row.point.x(), row.point.y(), TreeTopper::star), row.over);
-        }
     }
 }
 
@@ -309,6 +305,30 @@ TEST_F(TreePanelTest, TakesThePointerOnlyOverTheTreeWhenLet)
     EXPECT_FALSE(panel.inputShape().contains(base + QPointF(-20, 60))) << "under the window in front";
     EXPECT_FALSE(panel.inputShape().contains(base + QPointF(120, 150))) << "beside the tree";
     EXPECT_FALSE(panel.cutOut().isEmpty());
+}
+
+// Only where the tree is drawn does it show, and not under a window in front: beside its trunk,
+// under its lowest branches, whatever stands there keeps its own presses.
+TEST_F(TreePanelTest, ShowsOnlyWhereItIsDrawn)
+{
+    TreePanel panel(services, space);
+    showTree(panel.view(), shape, {}, panel.backingScale());
+    const QRectF cover(foot.x() - 50, foot.y() + 60, 100, 30);
+    panel.layOut(frame, {cover}, false, false);
+    struct Row {
+        std::string what;
+        QPointF point; // from the foot
+        bool shows;
+    };
+    const std::vector<Row> rows{
+        {"the trunk", {0, 6}, true},
+        {"beside the trunk, under the branches", {shape.trunkHalf + 12, 8}, false},
+        {"the branches", {30, 40}, true},
+        {"beside the branches", {shape.half + 6, 40}, false},
+        {"the branches under a window in front", {0, 75}, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(panel.showsAt(foot + row.point), row.shows) << row.what;
 }
 
 TEST_F(TreePanelTest, StopsTakingThePointerWhenItFades)

@@ -13,6 +13,7 @@
 #include "trees/tree_limit_snowman.h"
 #include "weather/snowball_feed.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -30,9 +31,9 @@ public:
     RecordedTreeWindow(const RecordedTreeWindow&) = delete;
     RecordedTreeWindow& operator=(const RecordedTreeWindow&) = delete;
 
-    void show(const TreeShape& shape, const TreeLook& look) override
+    void show(const TreeShape& shown, const TreeLook& look) override
     {
-        shownLevel = shape.level;
+        shownLevel = shown.level;
         shownLook = look;
     }
     void blink(int group) override { lit = group; }
@@ -43,12 +44,18 @@ public:
         ++rigs;
     }
     void layOut(
-        Vec2d at, const TreeShape& /*shape*/, const std::vector<QRectF>& cut, bool transparent, bool mouse) override
+        Vec2d at, const TreeShape& laidOut, const std::vector<QRectF>& cut, bool transparent, bool mouse) override
     {
         foot = at;
+        shape = laidOut;
         covers = cut;
         hidden = transparent;
         takesMouse = mouse;
+    }
+    // The tree's body, from its foot up to its tip, stands for what it draws.
+    bool showsAt(Vec2d point) override
+    {
+        return std::abs(point.x - foot.x) <= shape.half && point.y >= foot.y && point.y <= foot.y + shape.height;
     }
     void fadeTo(double to, double /*seconds*/) override
     {
@@ -65,6 +72,7 @@ public:
     double scale = 0;
     int rigs = 0;
     Vec2d foot;
+    TreeShape shape{TreeShape::smallest};
     std::vector<QRectF> covers;
     bool hidden = false;
     bool takesMouse = false;

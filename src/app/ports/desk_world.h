@@ -9,6 +9,10 @@ namespace nivola::fight {
 class SnowmanFight;
 } // namespace nivola::fight
 
+namespace nivola::visitors {
+class Visitors;
+} // namespace nivola::visitors
+
 namespace nivola::weather {
 class SnowballFeed;
 } // namespace nivola::weather
@@ -36,6 +40,8 @@ public:
     virtual SnowballFeed& feed() = 0;
     // The snowman fight, which the menu sends.
     virtual SnowmanFight& fight() = 0;
+    // The visitors, Santa among them, which the menu sends.
+    virtual Visitors& visitors() = 0;
     virtual TreeGrowing& trees() = 0;
 };
 

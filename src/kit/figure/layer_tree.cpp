@@ -63,6 +63,21 @@ QImage LayerTree::image(double scale)
     return image;
 }
 
+double LayerTree::alphaAt(QPointF point)
+{
+    // One pixel a point: the layers' pictures are averaged over it.
+    const QRect pixel(QPoint(int(std::floor(point.x())), int(std::floor(size().height() - point.y()))), QSize(1, 1));
+    QImage sample(1, 1, QImage::Format_ARGB32_Premultiplied);
+    sample.fill(Qt::transparent);
+    QPainter painter(&sample);
+    // The layers set their own transforms; the window onto the canvas stays under them.
+    painter.setWindow(pixel);
+    painter.setViewport(0, 0, 1, 1);
+    paint(painter, QRegion(pixel));
+    painter.end();
+    return qAlpha(sample.pixel(0, 0)) / 255.0;
+}
+
 void LayerTree::refresh()
 {
     // The root's bounds fill the canvas, turned y down.

@@ -4,6 +4,7 @@
 #include "kit/layer.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QRegion>
 #include <QSizeF>
 
@@ -39,6 +40,9 @@ public:
     void paint(QPainter& painter, const QRegion& area);
     // The whole canvas as a picture at `scale` pixels a point.
     QImage image(double scale);
+    // How opaque the canvas is drawn over the whole point that holds `point` (points, y up): 0
+    // where nothing shows, 1 where it is drawn solid.
+    double alphaAt(QPointF point);
 
 private:
     void refresh();

@@ -1,0 +1,448 @@
+#include "game/scene/node.h"
+
+#include "game/layer.h"
+#include "game/scene/scene.h"
+#include "game/scene/tint_cache.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace nivola::game {
+
+namespace {
+
+std::uint64_t nextSerial()
+{
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
+} // namespace
+
+Node::Node()
+    : m_serial(nextSerial())
+{
+}
+
+Node::~Node() = default;
+
+void Node::setPosition(QPointF position)
+{
+    if (position == m_position)
+        return;
+    m_position = position;
+    changed();
+}
+
+void Node::setZPosition(double z)
+{
+    if (z == m_z)
+        return;
+    m_z = z;
+    changed();
+}
+
+void Node::setXScale(double scale)
+{
+    if (scale == m_xScale)
+        return;
+    m_xScale = scale;
+    changed();
+}
+
+void Node::setYScale(double scale)
+{
+    if (scale == m_yScale)
+        return;
+    m_yScale = scale;
+    changed();
+}
+
+void Node::setScale(double scale)
+{
+    setXScale(scale);
+    setYScale(scale);
+}
+
+void Node::setZRotation(double radians)
+{
+    if (radians == m_rotation)
+        return;
+    m_rotation = radians;
+    changed();
+}
+
+void Node::setAlpha(double alpha)
+{
+    if (alpha == m_alpha)
+        return;
+    m_alpha = alpha;
+    changed();
+}
+
+void Node::setHidden(bool hidden)
+{
+    if (hidden == m_hidden)
+        return;
+    m_hidden = hidden;
+    changed();
+}
+
+void Node::adopt(std::unique_ptr<Node> child)
+{
+    if (!child)
+        return;
+    child->m_parent = this;
+    m_children.push_back(std::move(child));
+}
+
+std::unique_ptr<Node> Node::detach()
+{
+    if (!m_parent)
+        return nullptr;
+    auto& siblings = m_parent->m_children;
+    const auto found
+        = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    std::unique_ptr<Node> self = std::move(*found);
+    siblings.erase(found);
+    m_parent = nullptr;
+    return self;
+}
+
+void Node::cancelActions()
+{
+    for (Running& running : m_actions)
+        running.run->cancel();
+    for (auto& child : m_children)
+        child->cancelActions();
+}
+
+void Node::removeFromParent()
+{
+    Scene* owner = scene();
+    cancelActions();
+    std::unique_ptr<Node> self = detach();
+    if (owner && self)
+        owner->bury(std::move(self));
+}
+
+void Node::removeAllChildren()
+{
+    while (!m_children.empty())
+        m_children.back()->removeFromParent();
+}
+
+Node* Node::childNamed(const QString& childName) const
+{
+    for (const auto& child : m_children) {
+        if (child->name == childName)
+            return child.get();
+    }
+    return nullptr;
+}
+
+Scene* Node::scene() const
+{
+    const Node* node = this;
+    while (node->m_parent)
+        node = node->m_parent;
+    return node->m_scene;
+}
+
+bool Node::inParent(const Node& ancestor) const
+{
+    for (const Node* node = m_parent; node; node = node->m_parent) {
+        if (node == &ancestor)
+            return true;
+    }
+    return false;
+}
+
+void Node::run(const Action& action, const QString& key)
+{
+    if (!key.isEmpty()) {
+        for (Running& running : m_actions) {
+            if (running.key == key && !running.run->cancelled()) {
+                running.run->cancel();
+                running.key.clear();
+            }
+        }
+    }
+    m_actions.push_back({key, std::make_unique<ActionRun>(action, *this)});
+}
+
+void Node::removeAction(const QString& key)
+{
+    for (Running& running : m_actions) {
+        if (running.key == key) {
+            running.run->cancel();
+            running.key.clear();
+        }
+    }
+}
+
+void Node::removeAllActions()
+{
+    for (Running& running : m_actions)
+        running.run->cancel();
+}
+
+bool Node::hasAction(const QString& key) const
+{
+    return std::any_of(m_actions.begin(), m_actions.end(), [&key](const Running& running) {
+        return running.key == key && !running.run->cancelled() && !running.run->finished();
+    });
+}
+
+void Node::advanceActions(double dt)
+{
+    // Runs started by a step start with the next frame; runs are only freed here, between steps,
+    // so a block that replaces or removes actions never frees the one that called it.
+    const std::size_t count = m_actions.size();
+    for (std::size_t i = 0; i < count && i < m_actions.size(); ++i) {
+        ActionRun* running = m_actions[i].run.get();
+        if (!running->cancelled() && !running->finished())
+            running->advance(dt);
+    }
+    std::erase_if(m_actions, [](const Running& r) { return r.run->cancelled() || r.run->finished(); });
+}
+
+QTransform Node::localTransform() const
+{
+    QTransform transform;
+    transform.translate(m_position.x(), m_position.y());
+    if (m_rotation != 0)
+        transform.rotateRadians(m_rotation);
+    transform.scale(m_xScale, m_yScale);
+    return transform;
+}
+
+QTransform Node::sceneTransform() const
+{
+    QTransform transform = localTransform();
+    for (const Node* node = m_parent; node && node->m_parent; node = node->m_parent)
+        transform *= node->localTransform();
+    return transform;
+}
+
+SpriteNode::SpriteNode(QImage picture, double pixelsPerPoint)
+    : m_picture(std::move(picture))
+    , m_size(m_picture.width() / pixelsPerPoint, m_picture.height() / pixelsPerPoint)
+{
+}
+
+SpriteNode::SpriteNode(QColor color, QSizeF size)
+    : m_size(size)
+    , m_color(color)
+{
+}
+
+void SpriteNode::setPicture(QImage picture)
+{
+    if (picture.cacheKey() == m_picture.cacheKey())
+        return;
+    m_picture = std::move(picture);
+    changed();
+}
+
+void SpriteNode::setSize(QSizeF size)
+{
+    if (size == m_size)
+        return;
+    m_size = size;
+    changed();
+}
+
+void SpriteNode::setAnchor(QPointF anchor)
+{
+    if (anchor == m_anchor)
+        return;
+    m_anchor = anchor;
+    changed();
+}
+
+void SpriteNode::setColor(QColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    changed();
+}
+
+void SpriteNode::setColorBlendFactor(double factor)
+{
+    if (factor == m_blend)
+        return;
+    m_blend = factor;
+    changed();
+}
+
+QRectF SpriteNode::contentRect() const
+{
+    return {-m_anchor.x() * m_size.width(), -m_anchor.y() * m_size.height(), m_size.width(), m_size.height()};
+}
+
+void SpriteNode::draw(QPainter& painter, TintCache& tints) const
+{
+    const QRectF rect = contentRect();
+    if (rect.isEmpty())
+        return;
+    if (m_picture.isNull()) {
+        painter.fillRect(rect, m_color);
+        return;
+    }
+    // Pictures are stored top row first; node space has y up.
+    painter.save();
+    painter.translate(rect.left(), rect.bottom());
+    painter.scale(1, -1);
+    painter.drawImage(QRectF(0, 0, rect.width(), rect.height()), tints.tinted(m_picture, m_color, m_blend));
+    painter.restore();
+}
+
+ShapeNode::ShapeNode(const QPainterPath& path)
+    : m_path(path)
+{
+}
+
+std::unique_ptr<ShapeNode> ShapeNode::roundedRect(QRectF rect, double radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return std::make_unique<ShapeNode>(path);
+}
+
+void ShapeNode::setPath(QPainterPath path)
+{
+    m_path = std::move(path);
+    changed();
+}
+
+void ShapeNode::setFillColor(QColor color)
+{
+    if (color == m_fill)
+        return;
+    m_fill = color;
+    changed();
+}
+
+void ShapeNode::setStrokeColor(QColor color)
+{
+    if (color == m_stroke)
+        return;
+    m_stroke = color;
+    changed();
+}
+
+void ShapeNode::setLineWidth(double width)
+{
+    if (width == m_lineWidth)
+        return;
+    m_lineWidth = width;
+    changed();
+}
+
+QRectF ShapeNode::contentRect() const
+{
+    const double half = m_stroke.alpha() > 0 ? m_lineWidth / 2 : 0;
+    return m_path.boundingRect().adjusted(-half, -half, half, half);
+}
+
+void ShapeNode::draw(QPainter& painter, TintCache&) const
+{
+    painter.setPen(m_stroke.alpha() > 0 && m_lineWidth > 0 ? QPen(m_stroke, m_lineWidth) : QPen(Qt::NoPen));
+    painter.setBrush(m_fill.alpha() > 0 ? QBrush(m_fill) : QBrush(Qt::NoBrush));
+    painter.drawPath(m_path);
+}
+
+LabelNode::LabelNode(QString text, const QFont& font)
+    : m_text(std::move(text))
+    , m_font(font)
+{
+}
+
+void LabelNode::setText(QString text)
+{
+    if (text == m_text)
+        return;
+    m_text = std::move(text);
+    changed();
+}
+
+void LabelNode::setFont(QFont font)
+{
+    m_font = std::move(font);
+    changed();
+}
+
+void LabelNode::setFontColor(QColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    changed();
+}
+
+void LabelNode::setHorizontal(Horizontal alignment)
+{
+    m_horizontal = alignment;
+    changed();
+}
+
+void LabelNode::setVertical(Vertical alignment)
+{
+    m_vertical = alignment;
+    changed();
+}
+
+QRectF LabelNode::frame() const
+{
+    const QFontMetricsF metrics(m_font);
+    const double width = metrics.horizontalAdvance(m_text);
+    const double ascent = metrics.ascent();
+    const double descent = metrics.descent();
+    double left = 0;
+    if (m_horizontal == Horizontal::center)
+        left = -width / 2;
+    else if (m_horizontal == Horizontal::right)
+        left = -width;
+    double baseline = 0; // y of the baseline, y up
+    switch (m_vertical) {
+    case Vertical::baseline:
+        break;
+    case Vertical::center:
+        baseline = (descent - ascent) / 2;
+        break;
+    case Vertical::top:
+        baseline = -ascent;
+        break;
+    case Vertical::bottom:
+        baseline = descent;
+        break;
+    }
+    return {left, baseline - descent, width, ascent + descent};
+}
+
+void LabelNode::draw(QPainter& painter, TintCache&) const
+{
+    if (m_text.isEmpty())
+        return;
+    const QRectF box = frame();
+    painter.save();
+    painter.translate(box.left(), box.top() + QFontMetricsF(m_font).descent());
+    painter.scale(1, -1);
+    painter.setFont(m_font);
+    painter.setPen(m_color);
+    painter.drawText(QPointF(0, 0), m_text);
+    painter.restore();
+}
+
+void CropNode::setMask(QPainterPath mask)
+{
+    m_mask = std::move(mask);
+    changed();
+}
+
+} // namespace nivola::game

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "game/layer.h"
+#include "game/scene/action.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QTransform>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace nivola::game {
+
+class Scene;
+class TintCache;
+
+// A node of the game's retained drawing tree, in points with y up. A parent owns its children;
+// the draw order is the z position summed along the tree, ties in tree order.
+class Node {
+public:
+    Node();
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    QPointF position() const { return m_position; }
+    void setPosition(QPointF position);
+    double zPosition() const { return m_z; }
+    void setZPosition(double z);
+    double xScale() const { return m_xScale; }
+    double yScale() const { return m_yScale; }
+    void setXScale(double scale);
+    void setYScale(double scale);
+    void setScale(double scale);
+    double zRotation() const { return m_rotation; } // radians, anticlockwise
+    void setZRotation(double radians);
+    double alpha() const { return m_alpha; }
+    void setAlpha(double alpha);
+    bool hidden() const { return m_hidden; }
+    void setHidden(bool hidden);
+    // Its actions, and those of its subtree, stand still.
+    bool paused() const { return m_paused; }
+    void setPaused(bool paused) { m_paused = paused; }
+    QString name;
+
+    // Adds a child at the end; returns it.
+    template <typename T>
+    T* addChild(std::unique_ptr<T> child)
+    {
+        T* raw = child.get();
+        adopt(std::move(child));
+        return raw;
+    }
+    // Takes the node out of its parent, ending its actions and its subtree's. Inside a scene it
+    // lives on until the scene's frame is over, so a running step never meets a freed node.
+    void removeFromParent();
+    void removeAllChildren();
+    Node* parent() const { return m_parent; }
+    const std::vector<std::unique_ptr<Node>>& children() const { return m_children; }
+    Node* childNamed(const QString& childName) const;
+    Scene* scene() const;
+    bool inParent(const Node& ancestor) const;
+
+    // Runs the action under the key, replacing an action running under it; an empty key never
+    // replaces.
+    void run(const Action& action, const QString& key = {});
+    void removeAction(const QString& key);
+    void removeAllActions();
+    bool hasActions() const { return !m_actions.empty(); }
+    bool hasAction(const QString& key) const;
+
+    // Node space (y up) to its parent's.
+    QTransform localTransform() const;
+    // Node space to the scene's.
+    QTransform sceneTransform() const;
+    // What the node itself draws, in its own space; empty for a plain node.
+    virtual QRectF contentRect() const { return {}; }
+    // Draws the node's own content in node space (y up).
+    virtual void draw(QPainter&, TintCache&) const { }
+    // Counts every change that alters what the node draws.
+    std::uint64_t version() const { return m_version; }
+    std::uint64_t serial() const { return m_serial; }
+
+    // Lets the actions run dt seconds; the scene calls it.
+    void advanceActions(double dt);
+
+protected:
+    void changed() { ++m_version; }
+
+private:
+    friend class Scene;
+    void adopt(std::unique_ptr<Node> child);
+    std::unique_ptr<Node> detach();
+    void cancelActions();
+
+    struct Running {
+        QString key;
+        std::unique_ptr<ActionRun> run;
+    };
+
+    QPointF m_position;
+    double m_z = 0;
+    double m_xScale = 1;
+    double m_yScale = 1;
+    double m_rotation = 0;
+    double m_alpha = 1;
+    bool m_hidden = false;
+    bool m_paused = false;
+    Node* m_parent = nullptr;
+    Scene* m_scene = nullptr; // set on the root only
+    std::vector<std::unique_ptr<Node>> m_children;
+    std::vector<Running> m_actions;
+    std::uint64_t m_version = 0;
+    std::uint64_t m_serial;
+};
+
+// A picture (or a plain rectangle of its colour without one), blended towards its colour.
+class SpriteNode : public Node {
+public:
+    SpriteNode() = default;
+    // The picture at its size in points for `pixelsPerPoint`.
+    explicit SpriteNode(QImage picture, double pixelsPerPoint = 2);
+    SpriteNode(QColor color, QSizeF size);
+
+    const QImage& picture() const { return m_picture; }
+    void setPicture(QImage picture);
+    QSizeF size() const { return m_size; }
+    void setSize(QSizeF size);
+    QPointF anchor() const { return m_anchor; }
+    void setAnchor(QPointF anchor);
+    QColor color() const { return m_color; }
+    void setColor(QColor color);
+    double colorBlendFactor() const { return m_blend; }
+    void setColorBlendFactor(double factor);
+
+    QRectF contentRect() const override;
+    void draw(QPainter& painter, TintCache& tints) const override;
+
+private:
+    QImage m_picture;
+    QSizeF m_size;
+    QPointF m_anchor{0.5, 0.5};
+    QColor m_color = Qt::white;
+    double m_blend = 0;
+};
+
+class ShapeNode : public Node {
+public:
+    explicit ShapeNode(const QPainterPath& path = {});
+    static std::unique_ptr<ShapeNode> roundedRect(QRectF rect, double radius);
+
+    const QPainterPath& path() const { return m_path; }
+    void setPath(QPainterPath path);
+    void setFillColor(QColor color);
+    void setStrokeColor(QColor color);
+    void setLineWidth(double width);
+    QColor fillColor() const { return m_fill; }
+    QColor strokeColor() const { return m_stroke; }
+    double lineWidth() const { return m_lineWidth; }
+
+    QRectF contentRect() const override;
+    void draw(QPainter& painter, TintCache& tints) const override;
+
+private:
+    QPainterPath m_path;
+    QColor m_fill = Qt::transparent;
+    QColor m_stroke = Qt::white;
+    double m_lineWidth = 1;
+};
+
+// Plain text on one line.
+class LabelNode : public Node {
+public:
+    enum class Horizontal { left, center, right };
+    enum class Vertical { baseline, center, top, bottom };
+
+    explicit LabelNode(QString text = {}, const QFont& font = {});
+
+    const QString& text() const { return m_text; }
+    void setText(QString text);
+    const QFont& font() const { return m_font; }
+    void setFont(QFont font);
+    void setFontColor(QColor color);
+    QColor fontColor() const { return m_color; }
+    void setHorizontal(Horizontal alignment);
+    void setVertical(Vertical alignment);
+    // The text's box in node space, from the font's metrics.
+    QRectF frame() const;
+
+    QRectF contentRect() const override { return frame(); }
+    void draw(QPainter& painter, TintCache& tints) const override;
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_color = Qt::white;
+    Horizontal m_horizontal = Horizontal::center;
+    Vertical m_vertical = Vertical::baseline;
+};
+
+// Its subtree draws only inside the mask.
+class CropNode : public Node {
+public:
+    const QPainterPath& mask() const { return m_mask; }
+    void setMask(QPainterPath mask);
+
+private:
+    QPainterPath m_mask;
+};
+
+} // namespace nivola::game

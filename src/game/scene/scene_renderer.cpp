@@ -1,0 +1,151 @@
+#include "game/scene/scene_renderer.h"
+
+#include "game/layer.h"
+#include "game/scene/scene.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace nivola::game {
+
+SceneRenderer::SceneRenderer(double pixelsPerPoint)
+    : m_scale(pixelsPerPoint)
+{
+}
+
+QTransform SceneRenderer::toPixels(const Scene& scene) const
+{
+    return {m_scale, 0, 0, -m_scale, 0, m_scale * scene.size().height()};
+}
+
+void SceneRenderer::walk(
+    const Node& node, const QTransform& toScene, double alpha, double z, bool clipped, const QPainterPath& clip)
+{
+    if (node.hidden() || node.alpha() <= 0)
+        return;
+    const QTransform transform = node.localTransform() * toScene;
+    const double nodeAlpha = alpha * node.alpha();
+    const double nodeZ = z + node.zPosition();
+    const QRectF content = node.contentRect();
+    if (!content.isEmpty()) {
+        QRectF drawn = (transform * m_toPixels).mapRect(content);
+        if (clipped)
+            drawn &= m_toPixels.mapRect(clip.boundingRect());
+        if (!drawn.isEmpty()) {
+            m_items.push_back({&node, nodeZ, m_items.size(), transform, nodeAlpha,
+                drawn.toAlignedRect().adjusted(-1, -1, 1, 1), clipped, clip});
+        }
+    }
+    if (const auto* crop = dynamic_cast<const CropNode*>(&node)) {
+        const QPainterPath mask = transform.map(crop->mask());
+        const QPainterPath inner = clipped ? clip.intersected(mask) : mask;
+        for (const auto& child : node.children())
+            walk(*child, transform, nodeAlpha, nodeZ, true, inner);
+        return;
+    }
+    for (const auto& child : node.children())
+        walk(*child, transform, nodeAlpha, nodeZ, clipped, clip);
+}
+
+void SceneRenderer::gather(const Scene& scene)
+{
+    m_toPixels = toPixels(scene);
+    m_items.clear();
+    const QPainterPath none;
+    for (const auto& child : scene.children())
+        walk(*child, QTransform(), 1, 0, false, none);
+    std::stable_sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
+}
+
+QRegion SceneRenderer::changedArea(const Scene& scene)
+{
+    gather(scene);
+    const QSize size(int(std::ceil(scene.size().width() * m_scale)), int(std::ceil(scene.size().height() * m_scale)));
+    QRegion area;
+    if (size != m_sceneSize || scene.version() != m_sceneVersion) {
+        m_seen.clear();
+        area = QRegion(QRect(QPoint(0, 0), size));
+        m_sceneSize = size;
+        m_sceneVersion = scene.version();
+    }
+    for (auto& [serial, seen] : m_seen)
+        seen.alive = false;
+    for (const Item& item : m_items) {
+        auto [found, added] = m_seen.try_emplace(item.node->serial());
+        Seen& seen = found->second;
+        if (added || seen.transform != item.transform || seen.alpha != item.alpha
+            || seen.version != item.node->version() || seen.z != item.z || seen.pixels != item.pixels) {
+            if (!added)
+                area += seen.pixels;
+            area += item.pixels;
+            seen = {item.transform, item.alpha, item.node->version(), item.pixels, item.z, true};
+        }
+        seen.alive = true;
+    }
+    for (auto it = m_seen.begin(); it != m_seen.end();) {
+        if (!it->second.alive) {
+            area += it->second.pixels;
+            it = m_seen.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return area & QRegion(QRect(QPoint(0, 0), size));
+}
+
+void SceneRenderer::paint(QPainter& painter, const Scene& scene, const QRegion& area)
+{
+    if (area.isEmpty())
+        return;
+    painter.save();
+    painter.resetTransform();
+    painter.setClipRegion(area);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : area)
+        painter.fillRect(rect, scene.background());
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRect bounds = area.boundingRect();
+    for (const Item& item : m_items) {
+        if (!bounds.intersects(item.pixels) || !area.intersects(item.pixels))
+            continue;
+        painter.save();
+        if (item.clipped) {
+            painter.setTransform(m_toPixels);
+            painter.setClipPath(item.clip, Qt::IntersectClip);
+        }
+        painter.setTransform(item.transform * m_toPixels);
+        painter.setOpacity(item.alpha);
+        item.node->draw(painter, m_tints);
+        painter.restore();
+    }
+    painter.restore();
+}
+
+QImage SceneRenderer::render(const Scene& scene)
+{
+    QImage picture;
+    m_sceneSize = QSize();
+    renderInto(picture, scene);
+    return picture;
+}
+
+QRegion SceneRenderer::renderInto(QImage& picture, const Scene& scene)
+{
+    const QSize size(int(std::ceil(scene.size().width() * m_scale)), int(std::ceil(scene.size().height() * m_scale)));
+    if (picture.size() != size || picture.format() != QImage::Format_ARGB32_Premultiplied) {
+        picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        m_sceneSize = QSize();
+    }
+    QRegion area = changedArea(scene);
+    if (area.isEmpty())
+        return area;
+    QPainter painter(&picture);
+    paint(painter, scene, area);
+    return area;
+}
+
+} // namespace nivola::game

@@ -1,0 +1,42 @@
+#include "game/scene/tint_cache.h"
+
+#include "game/layer.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace nivola::game {
+
+QImage TintCache::tinted(const QImage& picture, QColor color, double factor)
+{
+    const int steps = int(std::lround(std::clamp(factor, 0.0, 1.0) * 64));
+    if (steps == 0 || picture.isNull())
+        return picture;
+    const Key key{picture.cacheKey(), color.rgba(), steps};
+    ++m_uses;
+    if (const auto found = m_entries.find(key); found != m_entries.end()) {
+        found->second.used = m_uses;
+        return found->second.picture;
+    }
+    if (m_entries.size() >= limit) {
+        std::vector<std::uint64_t> uses;
+        uses.reserve(m_entries.size());
+        for (const auto& [k, entry] : m_entries)
+            uses.push_back(entry.used);
+        std::nth_element(uses.begin(), uses.begin() + std::ptrdiff_t(uses.size() / 2), uses.end());
+        const std::uint64_t median = uses[uses.size() / 2];
+        std::erase_if(m_entries, [median](const auto& item) { return item.second.used < median; });
+    }
+    QImage result = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&result);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    painter.setOpacity(steps / 64.0);
+    painter.fillRect(result.rect(), QColor(color.red(), color.green(), color.blue()));
+    painter.end();
+    m_entries.emplace(key, Entry{result, m_uses});
+    return result;
+}
+
+} // namespace nivola::game

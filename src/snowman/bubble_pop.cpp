@@ -1,0 +1,46 @@
+#include "snowman/bubble_pop.h"
+
+#include "snowman/layer.h"
+
+#include <algorithm>
+
+namespace nivola::snowman {
+
+BubblePop::BubblePop(Clock& clock, std::function<void()> moved)
+    : m_spring(response, dampingFraction)
+    , m_ticker(clock,
+          [this](double seconds) {
+              m_spring.step(seconds);
+              m_moved();
+              return moving();
+          })
+    , m_moved(std::move(moved))
+{
+}
+
+void BubblePop::setShown(bool shown)
+{
+    const double target = shown ? 1 : 0;
+    if (target == m_spring.target())
+        return;
+    m_spring.setTarget(target);
+    m_ticker.wake();
+}
+
+double BubblePop::scale() const
+{
+    return hiddenScale + (1 - hiddenScale) * m_spring.value();
+}
+
+double BubblePop::opacity() const
+{
+    return std::clamp(m_spring.value(), 0.0, 1.0);
+}
+
+QTransform BubblePop::transform(QPointF corner) const
+{
+    const double s = std::max(scale(), 0.0);
+    return QTransform::fromTranslate(corner.x(), corner.y()).scale(s, s).translate(-corner.x(), -corner.y());
+}
+
+} // namespace nivola::snowman

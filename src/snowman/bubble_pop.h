@@ -1,0 +1,48 @@
+#pragma once
+
+#include "kit/animation_ticker.h"
+#include "kit/spring.h"
+#include "snowman/layer.h"
+
+#include <QPointF>
+#include <QTransform>
+#include <functional>
+
+namespace nivola::platform {
+class Clock;
+} // namespace nivola::platform
+
+namespace nivola::snowman {
+
+// How a speech bubble pops out of its tail's corner and shrinks back into it: scale and opacity
+// on one spring, moving only while they change. GUI thread.
+class BubblePop {
+public:
+    static constexpr double response = 0.3; // s
+    static constexpr double dampingFraction = 0.7;
+    static constexpr double hiddenScale = 0.85;
+
+    // `moved` is called after every step while it moves; `clock` outlives it.
+    BubblePop(Clock& clock, std::function<void()> moved);
+
+    // Pops out (true) or shrinks away (false) from wherever it is now.
+    void setShown(bool shown);
+    bool shown() const { return m_spring.target() > 0; }
+    // Anything of it on screen: shown, or still shrinking.
+    bool onScreen() const { return shown() || moving(); }
+    bool moving() const { return !m_spring.settled(); }
+
+    // 0.85 hidden, 1 shown; a little more on the spring's overshoot.
+    double scale() const;
+    // 0 hidden, 1 shown.
+    double opacity() const;
+    // The scale about `corner`, the body's bottom-right corner, where the tail is.
+    QTransform transform(QPointF corner) const;
+
+private:
+    Spring m_spring; // 0 hidden, 1 shown
+    AnimationTicker m_ticker;
+    std::function<void()> m_moved;
+};
+
+} // namespace nivola::snowman

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "visitors/gift.h"
+#include "visitors/layer.h"
+
+#include <QImage>
+
+namespace nivola::kit {
+class Canvas;
+} // namespace nivola::kit
+
+namespace nivola::visitors::gift_figure {
+
+// The pictures of a gift, 68 × 68 points, y up, drawn at `scale` pixels a point.
+constexpr double pictureScale = 3;
+
+QImage box(Gift::Look look, double scale = pictureScale);
+// The glow under the box: gold, purple for the item box.
+QImage halo(Gift::Look look, double scale = pictureScale);
+// The purple box in the canvas's current coordinates (the 68-point square, y up).
+void drawItemGiftBox(Canvas& canvas);
+
+} // namespace nivola::visitors::gift_figure

@@ -1,0 +1,190 @@
+#include "visitors/visitors.h"
+
+#include "core/attention_queue.h"
+#include "core/language_choice.h"
+#include "core/random_source.h"
+#include "core/usage_events.h"
+#include "platform/clock.h"
+#include "platform/defaults.h"
+#include "texts/strings.h"
+#include "visitors/gift_panel.h"
+#include "visitors/layer.h"
+#include "visitors/quote.h"
+#include "visitors/quote_card.h"
+#include "visitors/santa_panel.h"
+
+#include <algorithm>
+#include <array>
+
+namespace nivola::visitors {
+
+using namespace Qt::StringLiterals;
+
+Visitors::Visitors(const Services& services)
+    : m_services(services)
+    , m_santa({services.defaults, services.clock, services.events, services.random})
+{
+    m_focus = QObject::connect(&m_services.attention, &AttentionQueue::focusChanged, [this] { followFocus(); });
+}
+
+Visitors::~Visitors()
+{
+    QObject::disconnect(m_focus);
+}
+
+void Visitors::start(double now)
+{
+    m_started = true;
+    if (!m_services.attention.focusHeld())
+        resume(now);
+}
+
+void Visitors::stop()
+{
+    m_started = false;
+    m_santa.stop();
+    hideSanta();
+    removeGift();
+    m_card.reset();
+}
+
+void Visitors::followFocus()
+{
+    if (!m_started)
+        return;
+    const double now = m_services.clock.now();
+    if (m_services.attention.focusHeld())
+        pause(now);
+    else
+        resume(now);
+}
+
+void Visitors::pause(double now)
+{
+    m_santa.pause(now);
+    hideSanta();
+}
+
+void Visitors::resume(double now)
+{
+    m_santa.resume(now);
+}
+
+void Visitors::sendSanta(bool onDock)
+{
+    m_services.events.capture(u"santa visit"_s, {{u"how"_s, u"sent"_s}, {u"on_dock"_s, onDock}});
+    m_santa.sent = onDock;
+}
+
+void Visitors::step(const DeskScene& scene)
+{
+    if (!m_started || scene.focusHeld)
+        return;
+    if (scene.pointer)
+        m_pointer = scene.pointer->position;
+    m_screens = scene.screens.shown;
+    // The snowplough's, the train's, the yeti's and the elves' turns come around Santa's.
+    const bool mayGive = !m_gift && Gift::isDue(m_services.defaults, m_services.clock);
+    const Santa::Frame santa
+        = m_santa.step(scene.screens.visit, scene.screens.shown, scene.obstacles, mayGive, scene.now, scene.dt);
+    showSanta(santa.pose);
+    if (santa.drop)
+        dropGift(*santa.drop);
+    stepGift(scene);
+}
+
+void Visitors::dropGift(QPointF point)
+{
+    m_services.events.capture(u"gift left"_s);
+    m_services.defaults.setDate(u"lastGift", m_services.clock.wallNow());
+    m_gift = std::make_unique<Gift>(Gift::Look::gift, point, m_services.events);
+    m_gift->opened = [this](QPointF at) { openGift(at); };
+    m_giftPanel = std::make_unique<GiftPanel>(m_gift->look, m_services.figures, m_services.space);
+    m_giftPanel->pressed = [this] {
+        if (m_gift && m_pointer)
+            m_gift->press(*m_pointer);
+    };
+    m_giftPanel->released = [this] {
+        if (m_gift)
+            m_gift->release();
+    };
+}
+
+void Visitors::openGift(QPointF point)
+{
+    // The window goes at once; the model and the window themselves at the next frame, out of
+    // the press that opened them.
+    if (m_giftPanel)
+        m_giftPanel->close();
+    const auto screen = std::find_if(
+        m_screens.begin(), m_screens.end(), [point](const VisitScreen& each) { return frameHolds(each.frame, point); });
+    if (screen == m_screens.end())
+        return;
+    m_card.reset();
+    const Language language = currentLanguage();
+    const Strings::Gift& lines = strings(language).gift;
+    const std::array thanks{lines.hoHoHo, lines.thanksSanta, lines.jingleOn, lines.sleighOn};
+    const auto pick = std::min(std::size_t(m_services.random.uniform(0, double(thanks.size()))), thanks.size() - 1);
+    const Quote quote = quotes::next(language, m_services.defaults, m_services.random);
+    const FigureWindow::Services& figures = m_services.figures;
+    m_card = std::make_unique<QuoteCard>(
+        QuoteCard::Services{figures.levels, figures.compositor, figures.clock, m_services.space}, quote, std::nullopt,
+        thanks[pick], point, *screen);
+}
+
+void Visitors::stepGift(const DeskScene& scene)
+{
+    if (!m_gift)
+        return;
+    if (m_gift->isOpen()) {
+        removeGift();
+        return;
+    }
+    if (scene.pointer && scene.pointer->leftButtonDown)
+        m_gift->drag(scene.pointer->position);
+    m_giftPanel->setGrabbing(m_gift->dragging());
+    m_giftPanel->show(m_gift->step(scene.screens.shown, scene.now, scene.dt));
+}
+
+void Visitors::removeGift()
+{
+    if (m_giftPanel)
+        m_giftPanel->close();
+    m_giftPanel.reset();
+    m_gift.reset();
+}
+
+bool Visitors::hit(const FlyingBall& /*ball*/)
+{
+    return false;
+}
+
+bool Visitors::santaVisible() const
+{
+    return std::any_of(m_santaPanels.begin(), m_santaPanels.end(),
+        [](const std::unique_ptr<SantaPanel>& panel) { return panel->visible(); });
+}
+
+void Visitors::showSanta(const std::optional<Santa::Pose>& pose)
+{
+    if (!pose) {
+        hideSanta();
+        return;
+    }
+    while (m_santaPanels.size() < pose->pieces.size())
+        m_santaPanels.push_back(std::make_unique<SantaPanel>(m_services.figures, m_services.space));
+    for (std::size_t i = 0; i < m_santaPanels.size(); ++i) {
+        if (i < pose->pieces.size())
+            m_santaPanels[i]->show(pose->pieces[i], *pose);
+        else
+            m_santaPanels[i]->hide();
+    }
+}
+
+void Visitors::hideSanta()
+{
+    for (const std::unique_ptr<SantaPanel>& panel : m_santaPanels)
+        panel->hide();
+}
+
+} // namespace nivola::visitors

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "deskkit/desk_scene.h"
+#include "kit/figure/figure_window.h"
+#include "visitors/gift.h"
+#include "visitors/layer.h"
+#include "visitors/santa.h"
+
+#include <QMetaObject>
+#include <memory>
+#include <vector>
+
+namespace nivola::core {
+class AttentionQueue;
+} // namespace nivola::core
+
+namespace nivola::platform {
+class CoordinateSpace;
+} // namespace nivola::platform
+
+namespace nivola::visitors {
+
+class GiftPanel;
+class QuoteCard;
+class SantaPanel;
+
+// The visitors that come to the desktop while it snows, as one inhabitant of the snow world:
+// it starts, steps and stops them with the world, in a fixed order each frame, and holds them
+// while the game holds the user's attention. So far Santa. GUI thread only.
+class Visitors final : public DeskInhabitant {
+public:
+    struct Services {
+        Defaults& defaults;
+        Clock& clock;
+        UsageEvents& events;
+        AttentionQueue& attention; // while it holds the focus, no visitor and no schedule runs
+        RandomSource& random;
+        FigureWindow::Services figures; // the visitors' windows stand on them
+        const CoordinateSpace& space; // the screens as the snow world reads them; outlives this
+    };
+
+    explicit Visitors(const Services& services);
+    ~Visitors() override;
+    Visitors(const Visitors&) = delete;
+    Visitors& operator=(const Visitors&) = delete;
+
+    // The schedules start, unless the focus is held: then once it is given back.
+    void start(double now) override;
+    // The snow world goes: every visitor leaves, nothing stays scheduled until `start`.
+    void stop() override;
+    void step(const DeskScene& scene) override;
+    bool hit(const FlyingBall& ball) override;
+
+    // The user sends Santa now, along the dock or the screens' bottoms; his next frame starts it.
+    void sendSanta(bool onDock);
+
+    Santa& santa() { return m_santa; }
+    // Some panel of Santa's shows.
+    bool santaVisible() const;
+    // The day's gift lying on the desktop, and its window.
+    Gift* gift() { return m_gift.get(); }
+    GiftPanel* giftPanel() { return m_giftPanel.get(); }
+    // The card the last opened gift shows, until the next one opens.
+    QuoteCard* card() { return m_card.get(); }
+
+private:
+    void followFocus();
+    void pause(double now);
+    void resume(double now);
+    void showSanta(const std::optional<Santa::Pose>& pose);
+    void hideSanta();
+    // Santa left the day's gift at `point`; it was opened at `point`.
+    void dropGift(QPointF point);
+    void openGift(QPointF point);
+    void stepGift(const DeskScene& scene);
+    void removeGift();
+
+    Services m_services;
+    QMetaObject::Connection m_focus;
+    bool m_started = false;
+    Santa m_santa;
+    std::vector<std::unique_ptr<SantaPanel>> m_santaPanels; // the main one first, made when needed
+    std::unique_ptr<Gift> m_gift; // at most one lies on the desktop
+    std::unique_ptr<GiftPanel> m_giftPanel;
+    std::optional<QPointF> m_pointer; // the last reading, for the gift's presses
+    std::vector<VisitScreen> m_screens; // the last frame's
+    std::unique_ptr<QuoteCard> m_card;
+};
+
+} // namespace nivola::visitors

@@ -1,0 +1,289 @@
+#include "game/scene/scene.h"
+#include "game/scene/scene_renderer.h"
+
+#include "game/layer.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+namespace nivola::game {
+namespace {
+
+std::unique_ptr<SpriteNode> block(QColor color, QSizeF size, QPointF at, double z = 0)
+{
+    auto sprite = std::make_unique<SpriteNode>(color, size);
+    sprite->setPosition(at);
+    sprite->setZPosition(z);
+    return sprite;
+}
+
+QImage filled(QColor color, QSize size)
+{
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(color);
+    return picture;
+}
+
+TEST(GameScene, DrawOrderSumsZAlongTheTree)
+{
+    Scene scene({200, 100});
+    // Two units, each a body and a bar above it; the second unit stands a little in front.
+    std::vector<Node*> bodies;
+    std::vector<Node*> bars;
+    for (int i = 0; i < 2; ++i) {
+        auto* unit = scene.addChild(std::make_unique<Node>());
+        unit->setPosition({50.0 + 20 * i, 50});
+        unit->setZPosition(0.5 * i);
+        bodies.push_back(unit->addChild(block(Qt::red, {40, 40}, {0, 0}, 1)));
+        bars.push_back(unit->addChild(block(Qt::green, {30, 4}, {0, 0}, 5)));
+    }
+    SceneRenderer renderer(1);
+    const QImage picture = renderer.render(scene);
+    std::vector<const Node*> order;
+    for (const auto& item : renderer.items())
+        order.push_back(item.node);
+    EXPECT_EQ(order, (std::vector<const Node*>{bodies[0], bodies[1], bars[0], bars[1]}));
+    // The first unit's bar lies over the second unit's body.
+    EXPECT_EQ(picture.pixelColor(60, 50), QColor(Qt::green));
+    EXPECT_EQ(picture.pixelColor(85, 40), QColor(Qt::red));
+
+    // Equal sums keep the tree's order.
+    bodies[1]->setZPosition(0.5);
+    renderer.changedArea(scene);
+    EXPECT_EQ(renderer.items()[0].node, bodies[0]);
+}
+
+TEST(GameScene, PointsHaveYUp)
+{
+    Scene scene({100, 50});
+    scene.addChild(block(Qt::blue, {10, 10}, {5, 5}));
+    SceneRenderer renderer(2);
+    const QImage picture = renderer.render(scene);
+    EXPECT_EQ(picture.size(), QSize(200, 100));
+    EXPECT_EQ(picture.pixelColor(10, 90), QColor(Qt::blue)); // bottom left
+    EXPECT_EQ(picture.pixelColor(10, 10).alpha(), 0);
+
+    // A picture keeps its top row at the top.
+    QImage twoTone(4, 4, QImage::Format_ARGB32_Premultiplied);
+    twoTone.fill(Qt::yellow);
+    for (int x = 0; x < 4; ++x) {
+        twoTone.setPixelColor(x, 0, Qt::red);
+        twoTone.setPixelColor(x, 1, Qt::red);
+    }
+    Scene flip({4, 4});
+    auto sprite = std::make_unique<SpriteNode>(twoTone, 1);
+    sprite->setAnchor({0, 0});
+    flip.addChild(std::move(sprite));
+    SceneRenderer plain(1);
+    const QImage drawn = plain.render(flip);
+    EXPECT_EQ(drawn.pixelColor(2, 0), QColor(Qt::red));
+    EXPECT_EQ(drawn.pixelColor(2, 3), QColor(Qt::yellow));
+}
+
+TEST(GameScene, ActionsRunUnderKeysOnTheScenesClock)
+{
+    Scene scene({100, 100});
+    auto* node = scene.addChild(std::make_unique<Node>());
+    bool firstDone = false;
+    node->run(Action::sequence({Action::moveBy({10, 0}, 1), Action::run([&] { firstDone = true; })}), "walk");
+    scene.update(100); // the first time only sets the clock
+    EXPECT_EQ(node->position(), QPointF(0, 0));
+    scene.update(100.5);
+    EXPECT_DOUBLE_EQ(node->position().x(), 5);
+    node->run(Action::moveBy({0, 10}, 1), "walk"); // replaces the walk
+    EXPECT_TRUE(node->hasAction("walk"));
+    scene.update(102);
+    EXPECT_DOUBLE_EQ(node->position().x(), 5);
+    EXPECT_DOUBLE_EQ(node->position().y(), 10);
+    EXPECT_FALSE(firstDone);
+    EXPECT_FALSE(node->hasAction("walk"));
+
+    // Unkeyed runs side by side; leftover time carries through a sequence.
+    int runs = 0;
+    node->run(Action::sequence({Action::wait(0.25), Action::moveTo({0, 0}, 0.5)}));
+    node->run(Action::repeat(Action::sequence({Action::wait(0.1), Action::run([&] { ++runs; })}), 3));
+    scene.advance(0.5);
+    EXPECT_NEAR(node->position().x(), 2.5, 1e-9);
+    EXPECT_EQ(runs, 3);
+    scene.advance(1);
+    EXPECT_EQ(node->position(), QPointF(0, 0));
+    EXPECT_FALSE(node->hasActions());
+}
+
+TEST(GameScene, TimingCurvesGroupsAndForever)
+{
+    Scene scene({100, 100});
+    auto* sprite = scene.addChild(block(Qt::white, {10, 10}, {0, 0}));
+    sprite->run(Action::group({Action::moveTo({100, 0}, 1).timed(kit::TimingCurve::easeIn()), Action::fadeOut(2),
+        Action::scaleTo(2, 0.5), Action::rotateBy(1, 1)}));
+    scene.advance(0.5);
+    EXPECT_LT(sprite->position().x(), 50);
+    EXPECT_DOUBLE_EQ(sprite->alpha(), 0.75);
+    EXPECT_DOUBLE_EQ(sprite->xScale(), 2);
+    EXPECT_DOUBLE_EQ(sprite->zRotation(), 0.5);
+    scene.advance(1.5);
+    EXPECT_DOUBLE_EQ(sprite->position().x(), 100);
+    EXPECT_EQ(sprite->alpha(), 0);
+    EXPECT_FALSE(sprite->hasActions());
+
+    int ticks = 0;
+    sprite->run(Action::forever(Action::run([&] { ++ticks; })), "tick");
+    scene.advance(0.1);
+    scene.advance(0.1);
+    EXPECT_EQ(ticks, 2); // an instant action for ever runs once a frame
+    sprite->run(Action::forever(Action::sequence({Action::wait(0.2), Action::run([&] { ++ticks; })})), "tick");
+    scene.advance(1.0);
+    EXPECT_EQ(ticks, 7);
+    EXPECT_TRUE(sprite->hasAction("tick"));
+
+    const QImage picture = filled(Qt::blue, {2, 2});
+    sprite->run(Action::sequence({Action::colorize(Qt::red, 1, 0.5), Action::setPicture(picture)}), "look");
+    scene.advance(0.25);
+    EXPECT_NEAR(sprite->colorBlendFactor(), 0.5, 1e-9);
+    scene.advance(0.5);
+    EXPECT_EQ(sprite->colorBlendFactor(), 1);
+    EXPECT_EQ(sprite->picture().cacheKey(), picture.cacheKey());
+}
+
+TEST(GameScene, PausingStopsTheClock)
+{
+    Scene scene({100, 100});
+    auto* parent = scene.addChild(std::make_unique<Node>());
+    auto* child = parent->addChild(std::make_unique<Node>());
+    child->run(Action::moveBy({10, 0}, 1));
+    scene.setScenePaused(true);
+    scene.update(0);
+    scene.update(0.5);
+    EXPECT_EQ(child->position().x(), 0);
+    scene.setScenePaused(false);
+    scene.update(1);
+    EXPECT_DOUBLE_EQ(child->position().x(), 5);
+    parent->setPaused(true);
+    scene.update(1.2);
+    EXPECT_DOUBLE_EQ(child->position().x(), 5);
+    parent->setPaused(false);
+    scene.update(1.5);
+    EXPECT_DOUBLE_EQ(child->position().x(), 8);
+}
+
+TEST(GameScene, RemovalCancelsCompletions)
+{
+    Scene scene({100, 100});
+    bool done = false;
+    auto* node = scene.addChild(std::make_unique<Node>());
+    auto* child = node->addChild(std::make_unique<Node>());
+    child->run(Action::sequence({Action::wait(1), Action::run([&] { done = true; })}));
+    scene.advance(0.5);
+    node->removeFromParent();
+    scene.advance(1);
+    EXPECT_FALSE(done);
+
+    // A step that removes a node due to finish in the same frame: the removed one's completion
+    // never runs, and it stays alive until the frame is over.
+    bool secondDone = false;
+    auto* first = scene.addChild(std::make_unique<Node>());
+    auto* second = scene.addChild(std::make_unique<Node>());
+    first->run(Action::sequence({Action::wait(0.1), Action::run([second] { second->removeFromParent(); })}));
+    second->run(Action::sequence({Action::wait(0.1), Action::run([&] { secondDone = true; })}));
+    scene.advance(0.2);
+    EXPECT_FALSE(secondDone);
+    EXPECT_EQ(scene.children().size(), 1u);
+
+    // Removing itself ends its own sequence.
+    bool after = false;
+    auto* self = scene.addChild(std::make_unique<Node>());
+    self->run(Action::sequence({Action::removeFromParent(), Action::run([&] { after = true; })}));
+    scene.advance(0.1);
+    EXPECT_FALSE(after);
+    EXPECT_EQ(scene.children().size(), 1u);
+
+    // A block may replace the action that runs it.
+    auto* again = scene.addChild(std::make_unique<Node>());
+    again->run(Action::run([again] { again->run(Action::moveBy({1, 0}, 1), "key"); }), "key");
+    scene.advance(0.1);
+    scene.advance(0.5);
+    EXPECT_DOUBLE_EQ(again->position().x(), 0.5);
+}
+
+TEST(GameScene, RepaintsOnlyWhereChangedNodesWereAndAre)
+{
+    Scene scene({400, 100});
+    auto* gold = scene.addChild(block(Qt::yellow, {20, 10}, {350, 80}));
+    auto* mover = scene.addChild(block(Qt::red, {10, 10}, {20, 20}));
+    scene.addChild(block(Qt::blue, {50, 50}, {200, 50}));
+    SceneRenderer renderer(2);
+    QImage picture;
+    EXPECT_EQ(renderer.renderInto(picture, scene), QRegion(0, 0, 800, 200));
+    EXPECT_TRUE(renderer.renderInto(picture, scene).isEmpty());
+
+    mover->setPosition({40, 20});
+    const QRegion area = renderer.renderInto(picture, scene);
+    const QRect bounds = area.boundingRect();
+    EXPECT_TRUE(bounds.contains(QRect(30, 150, 20, 20)));
+    EXPECT_TRUE(bounds.contains(QRect(70, 150, 20, 20)));
+    EXPECT_LT(bounds.width(), 70);
+    EXPECT_EQ(picture.pixelColor(40, 160).alpha(), 0); // where it was
+    EXPECT_EQ(picture.pixelColor(80, 160), QColor(Qt::red));
+
+    gold->setColor(Qt::green);
+    const QRegion goldArea = renderer.renderInto(picture, scene);
+    EXPECT_TRUE(goldArea.boundingRect().contains(QRect(680, 30, 40, 20)));
+    EXPECT_LT(goldArea.boundingRect().width(), 50);
+
+    gold->setHidden(true);
+    EXPECT_FALSE(renderer.renderInto(picture, scene).isEmpty());
+    SceneRenderer fresh(2);
+    EXPECT_EQ(picture, fresh.render(scene));
+
+    mover->removeFromParent();
+    const QRegion removed = renderer.renderInto(picture, scene);
+    EXPECT_TRUE(removed.boundingRect().contains(QRect(70, 150, 20, 20)));
+    EXPECT_EQ(picture, fresh.render(scene));
+}
+
+TEST(GameScene, CropsTintsShapesAndLabels)
+{
+    Scene scene({100, 100});
+    auto* crop = scene.addChild(std::make_unique<CropNode>());
+    QPainterPath mask;
+    mask.addRect(0, 0, 50, 100);
+    crop->setMask(mask);
+    crop->addChild(block(Qt::red, {100, 20}, {50, 50}));
+    auto shape = ShapeNode::roundedRect({10, 80, 30, 10}, 5);
+    shape->setFillColor(Qt::blue);
+    shape->setStrokeColor(Qt::transparent);
+    scene.addChild(std::move(shape));
+    auto tinted = std::make_unique<SpriteNode>(filled(Qt::white, {20, 20}), 1);
+    tinted->setPosition({80, 20});
+    tinted->setColor(Qt::red);
+    tinted->setColorBlendFactor(1);
+    scene.addChild(std::move(tinted));
+    SceneRenderer renderer(1);
+    const QImage picture = renderer.render(scene);
+    EXPECT_EQ(picture.pixelColor(25, 50), QColor(Qt::red));
+    EXPECT_EQ(picture.pixelColor(75, 50).alpha(), 0); // cut away by the mask
+    EXPECT_EQ(picture.pixelColor(25, 15), QColor(Qt::blue));
+    EXPECT_EQ(picture.pixelColor(80, 80), QColor(Qt::red));
+
+    TintCache& tints = renderer.tints();
+    const QImage white = filled(Qt::white, {4, 4});
+    const QImage a = tints.tinted(white, Qt::red, 0.5);
+    EXPECT_EQ(tints.tinted(white, Qt::red, 0.501).cacheKey(), a.cacheKey()); // the same 1/64 step
+    EXPECT_NE(tints.tinted(white, Qt::red, 0.6).cacheKey(), a.cacheKey());
+    EXPECT_EQ(tints.tinted(white, Qt::red, 0).cacheKey(), white.cacheKey());
+    for (int i = 0; i < 600; ++i)
+        tints.tinted(white, QColor(i % 256, i / 256, 0), 1);
+    EXPECT_LE(tints.size(), TintCache::limit);
+
+    LabelNode label(QStringLiteral("Gold 120"));
+    label.setHorizontal(LabelNode::Horizontal::left);
+    label.setVertical(LabelNode::Vertical::center);
+    const QRectF frame = label.frame();
+    EXPECT_EQ(frame.left(), 0);
+    EXPECT_NEAR(frame.center().y(), 0, 1e-9);
+    EXPECT_NEAR(frame.width(), QFontMetricsF(label.font()).horizontalAdvance(label.text()), 1e-9);
+}
+
+} // namespace
+} // namespace nivola::game
