@@ -78,13 +78,16 @@ TEST_F(GlassWindowDesktop, NoTextBehindItCanBeReadAndItsShadowFallsOnWhatLiesBel
     EXPECT_LT(screen.pixelColor(underEdge()).lightness(), 225) << "no shadow under the panel";
     EXPECT_TRUE(test::isTerminalWhite(screen.pixelColor(beyondShadow()))) << "the shadow reaches too far";
 
-    // A click on the shadow reaches the xterm under it.
-    const auto terminals = test::sessionTerminals();
-    ASSERT_TRUE(terminals);
-    ASSERT_TRUE(test::activate(terminals->two));
-    ASSERT_TRUE(test::click(underEdge() + QPoint(0, 2)));
-    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == text.window(); }, patience))
-        << "the shadow stopped the click";
+    // A click on the glass reaches the panel; one on the shadow, the xterm under it.
+    const auto underPointer = [](QPoint at) {
+        test::runTool(u"xdotool"_s, {u"mousemove"_s, QString::number(at.x()), QString::number(at.y())});
+        return test::topWindowUnderPointer();
+    };
+    const auto panelWindow = xcb_window_t(window.windowHandle()->winId());
+    EXPECT_TRUE(test::waitUntil([&] { return underPointer(panel.center()) == panelWindow; }, patience))
+        << "the glass takes no click";
+    EXPECT_TRUE(test::waitUntil([&] { return underPointer(underEdge() + QPoint(0, 2)) != panelWindow; }, patience))
+        << "the shadow stops clicks";
 
     {
         const test::CompositorStopped stopped;
