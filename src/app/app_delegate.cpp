@@ -159,6 +159,7 @@ void AppDelegate::makeDecorations()
             .clock = m_services.clock,
             .input = m_desktop->input(),
             .levels = m_desktop->levels(),
+            .compositor = m_desktop->compositor(),
             .screens = &currentDecorationScreens,
             .coordinates = &CoordinateSpace::current,
             .outsideClicks = &OutsideClicks::make,

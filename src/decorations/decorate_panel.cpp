@@ -5,7 +5,7 @@
 #include "decorations/decoration_picker.h"
 #include "decorations/decorations.h"
 #include "decorations/layer.h"
-#include "platform/desk_window.h"
+#include "kit/glass_window.h"
 #include "platform/global_pointer.h"
 #include "platform/outside_clicks.h"
 #include "platform/window_level.h"
@@ -13,9 +13,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPainterPath>
-#include <QVBoxLayout>
 
 namespace nivola::decorations {
 
@@ -24,29 +21,18 @@ namespace {
 // Used without any screen.
 const QRectF fallbackVisible(0, 0, 1440, 900);
 constexpr double cornerRadius = 16;
-const QColor glass(28, 30, 38, 235);
 
 // The picker's window: the rounded dark glass the picker view stands on.
-class PickerPanel final : public QWidget {
+class PickerPanel final : public GlassWindow {
 public:
-    PickerPanel()
+    explicit PickerPanel(const Compositor& compositor)
+        : GlassWindow(compositor, cornerRadius)
     {
-        makeDeskWindow(*this);
         // Unlike other desk windows it takes the keyboard, for Escape: an override-redirect
         // window is given the focus directly when activated.
         setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
         setAttribute(Qt::WA_X11DoNotAcceptFocus, false);
         setAttribute(Qt::WA_ShowWithoutActivating, false);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* /*event*/) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-        painter.fillPath(shape, glass);
     }
 };
 
@@ -77,14 +63,11 @@ QRectF DecoratePanel::frameFor(QSizeF size, QPointF pointer, const QRectF& visib
 void DecoratePanel::open()
 {
     close();
-    auto panel = std::make_unique<PickerPanel>();
+    auto panel = std::make_unique<PickerPanel>(m_services.compositor);
     auto* picker = new DecorationPicker(
         m_services.decorations, m_services.clock, [this] { close(); }, m_services.treeIcon, panel.get());
-    auto* layout = new QVBoxLayout(panel.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(picker);
     const QSizeF size = picker->sizeHint();
-    panel->setFixedSize(picker->sizeHint());
+    panel->setContent(picker, picker->sizeHint());
 
     const DecorationScreens screens = m_services.screens();
     const std::optional<QPointF> at = pointer();
@@ -96,7 +79,7 @@ void DecoratePanel::open()
     }
     m_frame = frameFor(size, at.value_or(QPointF()), visible);
     const CoordinateSpace space = m_services.coordinates();
-    panel->move(space.fromGlobal(m_frame).topLeft().toPoint());
+    panel->movePanelTo(space.fromGlobal(m_frame).topLeft().toPoint());
     panel->installEventFilter(this);
     picker->installEventFilter(this);
     qApp->installEventFilter(this);

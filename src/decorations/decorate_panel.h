@@ -19,6 +19,7 @@ class UsageEvents;
 
 namespace nivola::platform {
 class Clock;
+class Compositor;
 class InputState;
 class OutsideClicks;
 class WindowLevels;
@@ -41,6 +42,7 @@ public:
         Clock& clock; // the picker's motion
         InputState& input; // the pointer
         WindowLevels& levels;
+        const Compositor& compositor; // whether the picker's glass is blurred and casts a shadow
         std::function<DecorationScreens()> screens;
         std::function<CoordinateSpace()> coordinates;
         // Presses on other programs' windows and the desktop, heard only while the picker is
@@ -62,7 +64,7 @@ public:
     void open();
     void close();
     bool isOpen() const { return m_panel != nullptr; }
-    // The open picker's frame, global points, y up.
+    // The open picker's frame (its glass, without the shadow round it), global points, y up.
     std::optional<QRectF> frame() const;
     QWidget* panel() const { return m_panel.get(); }
 

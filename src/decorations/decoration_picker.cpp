@@ -5,6 +5,7 @@
 #include "decorations/decoration_icons.h"
 #include "decorations/decorations.h"
 #include "decorations/layer.h"
+#include "kit/fitted_text.h"
 #include "texts/language.h"
 #include "texts/strings.h"
 
@@ -30,6 +31,7 @@ constexpr double iconGrowth = 1.1;
 constexpr int nameHeight = 26;
 constexpr double nameSize = 10.5;
 constexpr double nameShrink = 0.8;
+constexpr double nameInset = 2;
 constexpr int tileGap = 5;
 constexpr int buttonHeight = 22;
 constexpr int buttonPadding = 10;
@@ -169,6 +171,21 @@ QRectF DecorationPicker::takeAllDownRect() const
         double(buttonHeight)};
 }
 
+QRectF DecorationPicker::nameBox(Decoration kind) const
+{
+    const QRectF tile = tileRect(kind);
+    const double iconsTop = tile.top() + (tile.height() - iconBox.height() - tileGap - nameHeight) / 2;
+    return {tile.left() + nameInset, iconsTop + iconBox.height() + tileGap, tile.width() - 2 * nameInset,
+        double(nameHeight)};
+}
+
+FittedText DecorationPicker::nameOf(Decoration kind) const
+{
+    // Two lines at most, then smaller.
+    return fitText(displayName(kind, currentLanguage()), systemFont(nameSize, QFont::Medium), nameBox(kind).width(),
+        {.lines = 2, .floor = nameShrink, .wrapFirst = true});
+}
+
 bool DecorationPicker::full() const
 {
     return m_decorations.count() >= Decorations::limit;
@@ -239,14 +256,7 @@ void DecorationPicker::paintTile(QPainter& painter, Decoration kind) const
         painter.drawImage(QRectF(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), icon);
     }
     painter.setPen(textColour);
-    const QString text = displayName(kind, currentLanguage());
-    const QRectF name(tile.left() + 2, box.bottom() + tileGap, tile.width() - 4, nameHeight);
-    // Two lines at most: a longer name shrinks a little first.
-    QFont nameFont = systemFont(nameSize, QFont::Medium);
-    if (lineHeight(text, nameFont, int(name.width())) > nameHeight)
-        nameFont = systemFont(nameSize * nameShrink, QFont::Medium);
-    painter.setFont(nameFont);
-    painter.drawText(name, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+    drawFittedText(painter, nameBox(kind), nameOf(kind));
     painter.restore();
 }
 

@@ -3,6 +3,7 @@
 #include "decorations/decoration_kind.h"
 #include "decorations/layer.h"
 #include "kit/animation_ticker.h"
+#include "kit/fitted_text.h"
 #include "kit/spring.h"
 
 #include <QImage>
@@ -51,6 +52,9 @@ public:
     // The take-all-down button; empty while nothing is up.
     QRectF takeAllDownRect() const;
     std::optional<Decoration> hoveredTile() const { return m_hovered; }
+    // Where a tile's name stands, and how it is laid out there.
+    QRectF nameBox(Decoration kind) const;
+    FittedText nameOf(Decoration kind) const;
     // How large a tile's picture and the tree's are now, 1 at rest.
     double tileGrowth(Decoration kind) const;
     double treeGrowth() const;

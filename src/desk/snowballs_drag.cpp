@@ -151,11 +151,10 @@ void Snowballs::openCard(int baseId)
     if (!base)
         return;
     capture(u"snowman card opened"_s, {{u"dressed"_s, base->look.has_value()}});
+    // The snowman as it shows: its balls' panels, hats and arms included.
     QRectF snowman;
-    for (const Ball* member : m_world.stack(*base)) {
-        const double r = member->radius;
-        snowman |= QRectF(member->center.x - r, member->center.y - r, 2 * r, 2 * r);
-    }
+    for (const Ball* member : m_world.stack(*base))
+        snowman |= SnowballPanel::frameFor(*member);
     const auto changed = [self = QPointer(this), baseId](const std::optional<SnowmanLook>& look) {
         Ball* dressed = self ? self->m_world.find(baseId) : nullptr;
         if (!dressed || dressed->gone)

@@ -5,10 +5,12 @@
 #include "desk/layer.h"
 #include "deskkit/card_glyph.h"
 #include "deskkit/card_style.h"
+#include "deskkit/card_window.h"
 #include "deskkit/item_icons.h"
 #include "deskkit/item_tile.h"
 #include "kit/animation_ticker.h"
 #include "kit/figure/canvas.h"
+#include "kit/fitted_text.h"
 #include "kit/spring.h"
 #include "kit/text_label.h"
 #include "snowman/snowball_painter.h"
@@ -24,6 +26,7 @@
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace nivola::desk {
 
@@ -133,6 +136,13 @@ void drawOutfitIcon(Canvas& canvas, SnowmanLook::Outfit outfit)
 // shown.
 class TabButton final : public QAbstractButton {
 public:
+    // `title` as a tab `width` points wide shows it: on one line, shrinking to three quarters of
+    // its size.
+    static FittedText fitTitle(const QString& title, double width)
+    {
+        return fitText(title, cardFont(tabSize, QFont::DemiBold), width, {.lines = 1, .floor = 0.75});
+    }
+
     TabButton(const QString& title, Clock& clock, QWidget* parent)
         : QAbstractButton(parent)
         , m_light(SnowmanCard::tabResponse, SnowmanCard::tabDamping)
@@ -173,11 +183,9 @@ protected:
             painter.setBrush(cardInk(tabSelectedFill * light));
             painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
         }
-        const QFont font = cardFont(tabSize, QFont::DemiBold);
-        painter.setFont(font);
         painter.setPen(cardInk(tabIdleInk + (1 - tabIdleInk) * light));
-        const QString shown = QFontMetricsF(font).elidedText(text(), Qt::ElideRight, width());
-        painter.drawText(rect(), Qt::AlignCenter, shown);
+        const FittedText title = fitTitle(text(), width());
+        drawFittedText(painter, QRectF(0, (height() - title.height()) / 2, width(), title.height()), title);
     }
 
 private:
@@ -205,6 +213,30 @@ template <typename E>
 QString textValue(E value)
 {
     return QString::fromUtf8(caseName(value));
+}
+
+// The names of every item of `E`'s tab in the current language.
+template <typename E>
+void addNames(QStringList& names)
+{
+    const Strings::Snowman& texts = strings(currentLanguage()).snowman;
+    for (const E value : allCases<E>())
+        names << texts.names.value(textValue(value), textValue(value));
+}
+
+// How the tiles look: with room for two lines of title when a name of any tab needs them, so that
+// the card keeps its height from tab to tab.
+ItemTile::Look tileLook()
+{
+    ItemTile::Look look{.iconSide = iconSide, .hoverScale = 1.1, .spacing = 2, .paddingX = 3, .paddingY = 5};
+    QStringList names;
+    addNames<SnowmanLook::Hat>(names);
+    addNames<SnowmanLook::Face>(names);
+    addNames<SnowmanLook::Arms>(names);
+    addNames<SnowmanLook::Outfit>(names);
+    const double column = std::floor(double(CardWindow::width - 2 * padding - (columns - 1) * gridSpacing) / columns);
+    look.titleRows = ItemTile::titleRows(names, look, column);
+    return look;
 }
 
 } // namespace
@@ -335,7 +367,7 @@ void SnowmanCard::fillGrid()
     for (ItemTile* tile : m_tiles)
         delete tile;
     m_tiles.clear();
-    const ItemTile::Look look{.iconSide = iconSide, .hoverScale = 1.1, .spacing = 2, .paddingX = 3, .paddingY = 5};
+    const ItemTile::Look look = tileLook();
     int index = 0;
     for (Item& item : items()) {
         auto* tile = new ItemTile(item.icon, item.title, item.on, look, m_clock, this);

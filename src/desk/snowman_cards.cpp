@@ -29,7 +29,7 @@ void SnowmanCards::open(const std::optional<SnowmanLook>& look, const QRectF& sn
     m_card = new SnowmanCard(look.value_or(SnowmanLook()), std::move(handed), m_services.events, m_services.clock);
     m_window = new CardWindow(m_services.window, m_card, SnowmanCard::minimumHeight, callbacks.closing);
     const QRectF visible = visibleAreaUnder(snowman, m_services.screens());
-    m_window->showAt(place(snowman, visible, QSizeF(m_window->size())));
+    m_window->showAt(place(snowman, visible, QSizeF(m_window->panelSize())));
 }
 
 void SnowmanCards::close()

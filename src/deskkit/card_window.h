@@ -1,9 +1,9 @@
 #pragma once
 
 #include "deskkit/layer.h"
+#include "kit/glass_window.h"
 #include "platform/coordinate_space.h"
 
-#include <QWidget>
 #include <functional>
 
 namespace nivola::platform {
@@ -14,11 +14,11 @@ class WindowLevels;
 
 namespace nivola::deskkit {
 
-// The floating window a dress-up card lives in: a dark, rounded glass 340 points wide above
-// every other window, which never takes the keyboard yet acts on the first click; as tall as
-// its content, never shorter than the card asks. A press elsewhere on the desktop asks the
-// card's owner to close it. GUI thread only.
-class CardWindow final : public QWidget {
+// The floating window a dress-up card lives in: a dark, rounded glass 340 points wide with its
+// shadow, above every other window, which never takes the keyboard yet acts on the first click;
+// as tall as its content, never shorter than the card asks. A press elsewhere on the desktop asks
+// the card's owner to close it. GUI thread only.
+class CardWindow final : public GlassWindow {
     Q_OBJECT
 public:
     static constexpr int width = 340;
@@ -35,8 +35,8 @@ public:
     // Shows `content`, which it takes; `closing` is called for a press outside the window.
     CardWindow(const Services& services, QWidget* content, int minimumHeight, std::function<void()> closing);
 
-    // Puts the window's bottom-left corner at `origin` (global points, y up) and shows it in
-    // front without activating the program.
+    // Puts the card's bottom-left corner at `origin` (global points, y up) and shows it in front
+    // without activating the program.
     void showAt(QPointF origin);
     // Stops hearing presses elsewhere, hides, and goes once the event at hand is handled (the
     // card's own close button may be what asked).

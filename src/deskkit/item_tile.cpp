@@ -47,10 +47,25 @@ ItemTile::ItemTile(const QImage& icon, const QString& title, bool on, const Look
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+FittedText ItemTile::fitTitle(const QString& title, const Look& look, double width)
+{
+    return fitText(title, titleFont(), width - 2 * look.paddingX, {.lines = look.titleRows, .floor = look.titleFloor});
+}
+
+int ItemTile::titleRows(const QStringList& titles, const Look& look, double width)
+{
+    qsizetype rows = 1;
+    for (const QString& title : titles) {
+        const FitRule oneLineFirst{.lines = 2, .floor = look.titleFloor, .wrapFirst = false};
+        rows = std::max(rows, fitText(title, titleFont(), width - 2 * look.paddingX, oneLineFirst).lines.size());
+    }
+    return int(rows);
+}
+
 QSize ItemTile::sizeHint() const
 {
-    const QFontMetricsF metrics(titleFont());
-    const double height = 2 * m_look.paddingY + m_look.iconSide + m_look.spacing + metrics.height();
+    const FitRule rows{.lines = m_look.titleRows};
+    const double height = 2 * m_look.paddingY + m_look.iconSide + m_look.spacing + fittedHeight(titleFont(), rows);
     return {int(std::ceil(m_look.iconSide + 2 * m_look.paddingX)), int(std::ceil(height))};
 }
 
@@ -113,12 +128,12 @@ void ItemTile::paintEvent(QPaintEvent*)
     QColor titleInk = ink;
     titleInk.setAlphaF(float(m_on ? 1 : titleOff));
     painter.setPen(titleInk);
-    const QFont font = titleFont();
-    painter.setFont(font);
-    const QRectF titleBox(m_look.paddingX, m_look.paddingY + m_look.iconSide + m_look.spacing,
-        width() - 2 * m_look.paddingX, QFontMetricsF(font).height());
-    const QString shown = QFontMetricsF(font).elidedText(text(), Qt::ElideRight, titleBox.width());
-    painter.drawText(titleBox, Qt::AlignCenter, shown);
+    // One line of a smaller size stands in the middle of the room for the first line.
+    const FittedText title = fitTitle(text(), m_look, width());
+    const double firstLine = QFontMetricsF(titleFont()).lineSpacing();
+    const double top = m_look.paddingY + m_look.iconSide + m_look.spacing
+        + (title.lines.size() == 1 ? (firstLine - title.height()) / 2 : 0);
+    drawFittedText(painter, QRectF(m_look.paddingX, top, width() - 2 * m_look.paddingX, title.height()), title);
 }
 
 } // namespace nivola::deskkit

@@ -2,6 +2,7 @@
 
 #include "deskkit/layer.h"
 #include "kit/animation_ticker.h"
+#include "kit/fitted_text.h"
 #include "kit/spring.h"
 
 #include <QAbstractButton>
@@ -15,7 +16,8 @@ namespace nivola::deskkit {
 
 // One pickable item on a dress-up card: its picture over its title on a rounded tile, lit while
 // the look wears it and brighter under the pointer; the picture grows a little under it, on a
-// spring.
+// spring. A title too wide for its tile takes the second line where the tile has room for one,
+// and shrinks.
 class ItemTile final : public QAbstractButton {
     Q_OBJECT
 public:
@@ -28,7 +30,15 @@ public:
         int spacing = 2; // between picture and title
         int paddingX = 3;
         int paddingY = 5;
+        double titleFloor = 0.7; // the smallest share of its size a title shrinks to
+        int titleRows = 1; // lines of title the tile makes room for: 1 or 2
     };
+
+    // `title` as a tile `width` points wide in `look` shows it.
+    static FittedText fitTitle(const QString& title, const Look& look, double width);
+    // The lines of title that tiles `width` points wide in `look` make room for, to show each
+    // of `titles` whole: a second only where a title does not fit on one line even shrunk.
+    static int titleRows(const QStringList& titles, const Look& look, double width);
 
     // `clock` outlives the tile.
     ItemTile(
@@ -36,6 +46,7 @@ public:
 
     bool isOn() const { return m_on; }
     void setOn(bool on);
+    const Look& look() const { return m_look; }
     bool hovered() const { return m_hovered; }
     // The picture's size now, 1 at rest.
     double iconScale() const;

@@ -1,12 +1,14 @@
 #include "platform/desk_window.h"
 
 #include "platform/layer.h"
+#include "platform/x11/atoms.h"
 #include "platform/x11/connection.h"
 
 #include <QRegion>
 #include <QSurfaceFormat>
 #include <QWidget>
 #include <QWindow>
+#include <array>
 #include <cmath>
 #include <vector>
 #include <xcb/shape.h>
@@ -61,6 +63,21 @@ void setShape(xcb_window_t id, xcb_shape_kind_t kind, const std::optional<std::v
     xcb_flush(c);
 }
 
+// `region` (points) in the pixels of `window`.
+std::vector<xcb_rectangle_t> pixelsOf(const QWindow& window, const QRegion& region)
+{
+    const qreal ratio = window.devicePixelRatio();
+    std::vector<xcb_rectangle_t> rectangles;
+    rectangles.reserve(size_t(region.rectCount()));
+    for (const QRect& r : region) {
+        const auto x = std::lround(r.x() * ratio);
+        const auto y = std::lround(r.y() * ratio);
+        rectangles.push_back({int16_t(x), int16_t(y), uint16_t(std::lround((r.x() + r.width()) * ratio) - x),
+            uint16_t(std::lround((r.y() + r.height()) * ratio) - y)});
+    }
+    return rectangles;
+}
+
 // Sets the `kind` shape of `window` to `region` (points), or resets it to the whole window.
 void setShape(QWindow& window, xcb_shape_kind_t kind, const std::optional<QRegion>& region)
 {
@@ -69,16 +86,7 @@ void setShape(QWindow& window, xcb_shape_kind_t kind, const std::optional<QRegio
         setShape(id, kind, std::nullopt);
         return;
     }
-    const qreal ratio = window.devicePixelRatio();
-    std::vector<xcb_rectangle_t> rectangles;
-    rectangles.reserve(size_t(region->rectCount()));
-    for (const QRect& r : *region) {
-        const auto x = std::lround(r.x() * ratio);
-        const auto y = std::lround(r.y() * ratio);
-        rectangles.push_back({int16_t(x), int16_t(y), uint16_t(std::lround((r.x() + r.width()) * ratio) - x),
-            uint16_t(std::lround((r.y() + r.height()) * ratio) - y)});
-    }
-    setShape(id, kind, rectangles);
+    setShape(id, kind, pixelsOf(window, *region));
 }
 
 } // namespace
@@ -104,6 +112,35 @@ void setVisiblePixels(std::uint32_t window, const std::optional<QRegion>& pixels
     for (const QRect& r : *pixels)
         rectangles.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
     setShape(window, XCB_SHAPE_SK_BOUNDING, rectangles);
+}
+
+void setBlurBehind(QWindow& window, const std::optional<QRegion>& region)
+{
+    xcb_connection_t* c = x11::connection();
+    if (!c)
+        return;
+    static const xcb_atom_t blurRegion = [c] {
+        const std::array name{"_KDE_NET_WM_BLUR_BEHIND_REGION"};
+        return x11::internAtoms(c, name).front();
+    }();
+    const auto id = xcb_window_t(window.winId());
+    if (blurRegion == XCB_ATOM_NONE || id == XCB_WINDOW_NONE)
+        return;
+    if (!region) {
+        xcb_delete_property(c, id, blurRegion);
+    } else {
+        // Each rectangle as x, y, width and height; an empty list would blur the whole window.
+        std::vector<uint32_t> values;
+        for (const xcb_rectangle_t& r : pixelsOf(window, *region))
+            values.insert(values.end(), {uint32_t(r.x), uint32_t(r.y), uint32_t(r.width), uint32_t(r.height)});
+        if (values.empty()) {
+            xcb_delete_property(c, id, blurRegion);
+        } else {
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, blurRegion, XCB_ATOM_CARDINAL, 32,
+                uint32_t(values.size()), values.data());
+        }
+    }
+    xcb_flush(c);
 }
 
 } // namespace nivola::platform

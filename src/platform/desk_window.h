@@ -38,4 +38,9 @@ void setVisibleRegion(QWindow& window, const std::optional<QRegion>& region);
 // The same for the native window `window`, with `pixels` in its own pixels; any thread.
 void setVisiblePixels(std::uint32_t window, const std::optional<QRegion>& pixels);
 
+// Asks the compositor to blur what lies behind `region` of `window` (its own coordinates,
+// points), or to blur nothing behind it for none. Only compositors that offer it do
+// (`Compositor::blursBehind`); the others ignore the wish.
+void setBlurBehind(QWindow& window, const std::optional<QRegion>& region);
+
 } // namespace nivola::platform

@@ -380,6 +380,11 @@ QRect ReviewBubble::covered() const
     return m_pop.onScreen() ? speechBubble::covered(QRectF(reach())).toAlignedRect() : QRect();
 }
 
+QRegion ReviewBubble::solid() const
+{
+    return m_pop.onScreen() ? speechBubble::solid(QRectF(reach())) : QRegion();
+}
+
 double ReviewBubble::starScale(int number) const
 {
     return static_cast<const StarButton*>(m_stars.at(std::size_t(number - 1)))->scale();

@@ -6,6 +6,7 @@
 #include "review/review_model.h"
 #include "snowman/bubble_pop.h"
 
+#include <QRegion>
 #include <QWidget>
 #include <array>
 
@@ -46,6 +47,8 @@ public:
     QRect reach() const;
     // What of the panel it covers with its tail and shadow; empty once it is hidden.
     QRect covered() const;
+    // What of that shows where no compositor blends it: its body and tail, without the shadow.
+    QRegion solid() const;
     const BubblePop& pop() const { return m_pop; }
     // Whether the body is still springing to its height.
     bool resizing() const { return m_heightTicker.running(); }

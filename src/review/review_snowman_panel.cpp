@@ -78,7 +78,7 @@ void ReviewSnowmanPanel::applyRegions()
 {
     // Clicks reach the bubble alone, and only while it is shown.
     control().setInputRegion(m_model.shown() ? QRegion(m_bubble->reach()) : QRegion());
-    control().setDrawnRegion(QRegion(m_bubble->covered()) + walkerStrip());
+    control().setDrawnRegion(m_bubble->solid() + walkerStrip());
 }
 
 bool ReviewSnowmanPanel::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,6 @@
 #include "snowman/speech_bubble.h"
 
+#include "kit/soft_shadow.h"
 #include "kit/symbols.h"
 #include "snowman/layer.h"
 
@@ -11,10 +12,8 @@ namespace nivola::snowman::speechBubble {
 
 namespace {
 
-constexpr QColor shadow{26, 51, 115, 71}; // (0.1, 0.2, 0.45) at 28 %
-constexpr double shadowDrop = 4;
-constexpr int shadowSteps = 5; // rings that stand in for a blur of 10 pt
-constexpr double shadowBlur = 10;
+// Bubble and tail cast one shadow: (0.1, 0.2, 0.45) at 28 %.
+const ShadowStyle shadow{QColor(26, 51, 115, 71), 10, 4};
 constexpr double titleSize = 11;
 constexpr double flakeSize = 11;
 constexpr double titleSpacing = 6;
@@ -48,24 +47,24 @@ QRectF bodyIn(const QSizeF& panel, const QSizeF& size)
 
 QRectF covered(const QRectF& body)
 {
-    return outline(body).boundingRect().adjusted(-shadowBlur, -shadowBlur, shadowBlur, shadowBlur + shadowDrop);
+    return outline(body).boundingRect().marginsAdded(QMarginsF(shadow.reach()));
+}
+
+QRegion solid(const QRectF& body)
+{
+    // Whole points that the outline touches, its antialiased edge included.
+    QRegion region;
+    for (const QPolygonF& polygon : outline(body).toFillPolygons())
+        region += QRegion(polygon.toPolygon(), Qt::WindingFill);
+    return region;
 }
 
 void paint(QPainter& painter, const QRectF& body)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
     const QPainterPath shape = outline(body);
-    for (int ring = shadowSteps; ring >= 1; --ring) {
-        QColor faint = shadow;
-        faint.setAlphaF(shadow.alphaF() / shadowSteps);
-        const double grow = shadowBlur * ring / shadowSteps;
-        QPainterPath spread;
-        spread.addRoundedRect(
-            body.adjusted(-grow, -grow, grow, grow).translated(0, shadowDrop), radius + grow, radius + grow);
-        painter.fillPath(spread, faint);
-    }
+    paintSoftShadow(painter, shape, shadow);
     painter.fillPath(shape, Qt::white);
     painter.restore();
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -23,10 +24,13 @@ const QColor ink{23, 43, 84}; // (0.09, 0.17, 0.33)
 
 // The body's rectangle, `size` large, at the bottom right of a panel `panel` large.
 QRectF bodyIn(const QSizeF& panel, const QSizeF& size);
-// Paints the shadow, the tail and the white body around `body`.
+// Paints the soft shadow, the tail and the white body around `body`.
 void paint(QPainter& painter, const QRectF& body);
-// What of the panel the bubble covers: the body and its tail.
+// What of the panel the bubble covers: the body, its tail and their shadow.
 QRectF covered(const QRectF& body);
+// What of the bubble shows where no compositor blends it: the body and its tail, without the
+// shadow, which would show black.
+QRegion solid(const QRectF& body);
 
 // The title band across the top of a bubble: the title between two snowflakes, white on red or
 // blue.

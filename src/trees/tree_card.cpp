@@ -4,6 +4,7 @@
 #include "core/random_source.h"
 #include "deskkit/card_glyph.h"
 #include "deskkit/card_style.h"
+#include "deskkit/card_window.h"
 #include "deskkit/item_icons.h"
 #include "deskkit/item_tile.h"
 #include "kit/figure/canvas.h"
@@ -165,6 +166,21 @@ QString textValue(E value)
     return QString::fromUtf8(caseName(value));
 }
 
+// How the tiles of a grid of `columns` look: with room for two lines of title when one of the
+// names of `items` needs them.
+template <typename Items>
+ItemTile::Look tileLook(const Items& items, int columns)
+{
+    ItemTile::Look look{
+        .iconSide = iconSide, .hoverScale = 1.12, .spacing = 3, .paddingX = 0, .paddingY = 6, .titleFloor = 0.75};
+    QStringList names;
+    for (const auto item : items)
+        names << title(item);
+    const double column = std::floor(double(CardWindow::width - 2 * padding - (columns - 1) * gridSpacing) / columns);
+    look.titleRows = ItemTile::titleRows(names, look, column);
+    return look;
+}
+
 } // namespace
 
 TreeCard::TreeCard(const TreeLook& look, const std::optional<QString>& line, TreeCards::Callbacks callbacks,
@@ -289,11 +305,12 @@ void TreeCard::showLook()
 
 void TreeCard::fillGrids()
 {
-    const ItemTile::Look tileLook{.iconSide = iconSide, .hoverScale = 1.12, .spacing = 3, .paddingX = 0, .paddingY = 6};
+    const ItemTile::Look topperLook = tileLook(allCases<TreeTopper>(), topperColumns);
+    const ItemTile::Look trimLook = tileLook(allCases<TreeTrim>(), trimColumns);
     for (const TreeTopper topper : allCases<TreeTopper>()) {
         const QImage icon
             = itemIcon(u"top-"_s + textValue(topper), iconSide, [topper](Canvas& c) { drawTopperIcon(c, topper); });
-        auto* tile = new ItemTile(icon, title(topper), false, tileLook, m_clock, this);
+        auto* tile = new ItemTile(icon, title(topper), false, topperLook, m_clock, this);
         connect(tile, &QAbstractButton::clicked, this, [this, topper] { pickTopper(topper); });
         const int index = int(m_toppers.size());
         m_topperGrid->addWidget(tile, index / topperColumns, index % topperColumns);
@@ -302,7 +319,7 @@ void TreeCard::fillGrids()
     for (const TreeTrim trim : allCases<TreeTrim>()) {
         const QImage icon
             = itemIcon(u"trim-"_s + textValue(trim), iconSide, [trim](Canvas& c) { drawTrimIcon(c, trim); });
-        auto* tile = new ItemTile(icon, title(trim), false, tileLook, m_clock, this);
+        auto* tile = new ItemTile(icon, title(trim), false, trimLook, m_clock, this);
         connect(tile, &QAbstractButton::clicked, this, [this, trim] { pickTrim(trim); });
         const int index = int(m_trims.size());
         m_trimGrid->addWidget(tile, index / trimColumns, index % trimColumns);

@@ -21,7 +21,7 @@ QSizeF TreeCardWindows::open(const TreeLook& look, const std::optional<QString>&
     const std::function<void()> closing = callbacks.close;
     m_card = new TreeCard(look, line, std::move(callbacks), m_services.random, m_services.clock);
     m_window = new CardWindow(m_services.window, m_card, TreeCard::minimumHeight, closing);
-    return QSizeF(m_window->size());
+    return QSizeF(m_window->panelSize());
 }
 
 void TreeCardWindows::moveTo(QPointF origin)

@@ -88,7 +88,7 @@ void TreeLimitPanel::setTalking(bool talking)
 {
     // Drawn while it pops out and until it has shrunk away.
     if (talking)
-        control().setDrawnRegion(walkerStrip() + speechBubble::covered(bubble()).toAlignedRect());
+        control().setDrawnRegion(walkerStrip() + speechBubble::solid(bubble()));
     m_pop.setShown(talking);
 }
 

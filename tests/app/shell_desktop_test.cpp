@@ -142,7 +142,7 @@ TEST_F(ShellDesktopTest, ThePointerPointsAtTheTrayIcon)
     EXPECT_TRUE(test::waitUntil([&] { return mapped(xcb_window_t(pointer->winId())); }));
 }
 
-TEST(WindowKitDesktop, VisibilityFollowsMinimisingAndGlassIsTranslucentUnderACompositor)
+TEST(WindowKitDesktop, VisibilityFollowsMinimisingAndGlassIsOpaqueUnderACompositorThatBlursNothing)
 {
     const auto desktop = Desktop::open(Clock::system());
     ASSERT_TRUE(desktop->compositor().active()) << "the session runs picom";
@@ -154,7 +154,8 @@ TEST(WindowKitDesktop, VisibilityFollowsMinimisingAndGlassIsTranslucentUnderACom
     auto* visibility = new WindowVisibility(*glass);
     window.show();
     EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
-    EXPECT_EQ(glass->fill().alpha(), DarkGlass::translucentAlpha);
+    ASSERT_FALSE(desktop->compositor().blursBehind()) << "picom says nothing of blurring";
+    EXPECT_EQ(glass->fill().alpha(), 255);
     ASSERT_TRUE(test::waitUntil([&] { return visibility->visible(); }, 10000));
 
     window.showMinimized();

@@ -4,6 +4,9 @@
 #include "decorations_fixture.h"
 
 #include "core/click_label.h"
+#include "core/language_choice.h"
+#include "support/fitted_names.h"
+#include "texts/language.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -105,6 +108,25 @@ TEST_F(PickerTest, theTreeRowShowsThePictureItIsHanded)
     // The picture is fitted into the 56 × 62 pt box 12 pt inside the row's left edge.
     EXPECT_EQ(shown.pixelColor(QPointF(row.left() + 12 + 28, row.center().y()).toPoint()), QColor(Qt::green));
     EXPECT_NE(shown.pixelColor(QPointF(row.left() + 4, row.center().y()).toPoint()), QColor(Qt::green));
+}
+
+// In every language every tile shows the kind's name whole in the room under its picture, on
+// a second line or smaller where it must.
+TEST_F(PickerTest, EveryNameShowsWholeInEveryLanguage)
+{
+    for (const Language language : allCases<Language>()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        setCurrentLanguage(language);
+        for (const Decoration kind : allCases<Decoration>()) {
+            const QRectF box = picker->nameBox(kind);
+            const FittedText name = picker->nameOf(kind);
+            EXPECT_TRUE(test::showsWhole(name, displayName(kind, language), box.width(), 2))
+                << rawValue(kind).toStdString();
+            EXPECT_LE(name.height(), box.height() + 1) << rawValue(kind).toStdString();
+            EXPECT_TRUE(picker->tileRect(kind).contains(box));
+        }
+    }
+    setCurrentLanguage(Language::en);
 }
 
 TEST_F(PickerTest, whatThePointerIsOverGrowsOnASpringButAFullScreensTilesDoNot)

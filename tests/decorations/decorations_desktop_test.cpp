@@ -85,6 +85,7 @@ protected:
             .clock = Clock::system(),
             .input = m_desktop->input(),
             .levels = m_desktop->levels(),
+            .compositor = m_desktop->compositor(),
             .screens = &currentDecorationScreens,
             .coordinates = &CoordinateSpace::current,
             .outsideClicks = &OutsideClicks::make,

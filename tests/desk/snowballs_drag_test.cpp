@@ -121,6 +121,16 @@ TEST_F(SnowballsDrag, ClickingASnowmanOpensItsCardAndAgainClosesIt)
     ASSERT_EQ(cards.opened.size(), 1U);
     EXPECT_TRUE(cards.isOpen);
     EXPECT_EQ(cards.opened[0].look, ball(base).look);
+    // Beside the snowman as it shows: its balls' panels, with the room of its head and arms.
+    QRectF panels;
+    QRectF discs;
+    for (const Ball& member : balls()) {
+        panels |= SnowballPanel::frameFor(member);
+        discs |= QRectF(
+            member.center.x - member.radius, member.center.y - member.radius, 2 * member.radius, 2 * member.radius);
+    }
+    EXPECT_EQ(cards.opened[0].snowman, panels);
+    EXPECT_GT(panels.width(), discs.width() + 10) << "the arms";
     EXPECT_EQ(events().names().last(), u"snowman card opened"_s);
 
     // A new dress is written at the next frame.

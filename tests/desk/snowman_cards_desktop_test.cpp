@@ -57,7 +57,7 @@ TEST_F(SnowmanCardsDesktop, OpensBesideItsSnowmanTakesClicksButNotTheKeyboardAnd
             .closing = [&] { ++closings; }});
     CardWindow& window = *m_cards->window();
     ASSERT_TRUE(waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, patience));
-    const QRect shown = rootGeometry(xcb_window_t(window.winId()));
+    const QRect shown = window.panelRect().translated(rootGeometry(xcb_window_t(window.winId())).topLeft());
     EXPECT_EQ(shown.left(), 370) << "10 points right of the snowman";
     EXPECT_EQ(shown.width(), 340);
     ASSERT_TRUE(waitUntil([&] { return !isTerminalWhite(grabScreen().pixelColor(middleOf(window))); }, patience))

@@ -4,11 +4,14 @@
 #include "deskkit/card_place.h"
 #include "deskkit/dress_card_fixture.h"
 #include "deskkit/item_tile.h"
+#include "support/fitted_names.h"
 #include "support/layer.h"
+#include "texts/language.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QLayout>
 #include <gtest/gtest.h>
 
 namespace nivola::test {
@@ -36,9 +39,9 @@ protected:
         });
     }
 
-    void open(const std::optional<Look>& look)
+    void open(const std::optional<Look>& look, const QRectF& at = snowman)
     {
-        m_cards->open(look, snowman,
+        m_cards->open(look, at,
             {.changed = [this](const std::optional<Look>& dressed) { changes.push_back(dressed); },
                 .closing = [this] { ++closings; }});
     }
@@ -59,13 +62,17 @@ protected:
 
 TEST_F(SnowmanCardsTest, OpensBesideItsSnowmanAtItsSizeAndCloses)
 {
-    open(std::nullopt);
-    ASSERT_TRUE(m_cards->window());
-    EXPECT_TRUE(m_cards->window()->isVisible());
-    const QRectF area = globalArea(*m_cards->window());
-    EXPECT_EQ(area.width(), 340);
-    EXPECT_GE(area.height(), SnowmanCard::minimumHeight);
-    EXPECT_EQ(area.topLeft(), place(snowman, {0, 25, 1920, 1055}, area.size()));
+    // The second snowman leaves just room enough for the card on its right.
+    for (const QRectF& at : {snowman, QRectF(1500, 40, 60, 150)}) {
+        open(std::nullopt, at);
+        ASSERT_TRUE(m_cards->window());
+        EXPECT_TRUE(m_cards->window()->isVisible());
+        const QRectF area = globalArea(*m_cards->window());
+        EXPECT_EQ(area.width(), 340);
+        EXPECT_GE(area.height(), SnowmanCard::minimumHeight);
+        EXPECT_EQ(area.topLeft(), place(at, {0, 25, 1920, 1055}, area.size()));
+        EXPECT_EQ(area.left(), at.right() + 10) << "on the snowman's right";
+    }
     EXPECT_EQ(card().look(), Look()) << "a snowman without a look of its own wears the classic one";
     EXPECT_EQ(card().tiles().size(), 12U);
 
@@ -132,6 +139,33 @@ TEST_F(SnowmanCardsTest, StartOverActsOnlyOnADressedSnowmanAndGivesTheClassicLoo
     EXPECT_EQ(card().look(), Look());
     EXPECT_EQ(events().names(), QStringList{u"snowman back to classic"_s});
     EXPECT_FALSE(card().startOverButton()->isEnabled());
+}
+
+// In every language every tile shows its name whole, smaller or on a second line where it must,
+// and the card keeps its height from tab to tab.
+TEST_F(SnowmanCardsTest, EveryNameShowsWholeInEveryLanguage)
+{
+    for (const Language language : allCases<Language>()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        setCurrentLanguage(language);
+        open(std::nullopt);
+        const int height = m_cards->window()->height();
+        for (const Tab tab : SnowmanCard::allTabs) {
+            card().setTab(tab);
+            settle(); // the new tiles show
+            card().layout()->activate();
+            EXPECT_EQ(m_cards->window()->height(), height);
+            for (const ItemTile* tile : card().tiles()) {
+                const ItemTile::Look& look = tile->look();
+                EXPECT_TRUE(showsWhole(ItemTile::fitTitle(tile->text(), look, tile->width()), tile->text(),
+                    tile->width() - 2 * look.paddingX, look.titleRows))
+                    << tile->text().toStdString();
+                EXPECT_GE(tile->height(), tile->sizeHint().height()) << "its title's room";
+            }
+        }
+        m_cards->close();
+    }
+    setCurrentLanguage(Language::en);
 }
 
 TEST_F(SnowmanCardsTest, TheTabsLightOnASpringAndATileUnderThePointerKeepsItsGrowthThroughAClick)

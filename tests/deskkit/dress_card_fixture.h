@@ -29,10 +29,10 @@ protected:
     // Lets the card catch up with its last click.
     static void settle() { QCoreApplication::processEvents(); }
 
-    // The window's area in global points (y up).
-    static QRectF globalArea(const QWidget& window)
+    // The card's area in global points (y up), without the window's room for its shadow.
+    static QRectF globalArea(const CardWindow& window)
     {
-        const QRect g = window.geometry();
+        const QRect g = window.panelRect().translated(window.geometry().topLeft());
         return {double(g.x()), double(screenHeight - g.y() - g.height()), double(g.width()), double(g.height())};
     }
 

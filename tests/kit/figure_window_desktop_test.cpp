@@ -105,17 +105,21 @@ TEST_F(FigureWindowDesktop, StandsInFrontShowingAndPassingThroughAllButTheFigure
         << "faded out, the ball's place shows " << qPrintable(test::grabScreen().pixelColor(beside()).name());
 }
 
-// Without a compositor the window's clear parts would show black: only what the layers draw
-// shows, and that follows the layers as they move.
-TEST_F(FigureWindowDesktop, WithoutACompositorShowsOnlyItsLayers)
+// Without a compositor the window's clear parts would show black: only the pixels the layers
+// draw show, not the clear corners of the ball's square, and that follows the layers as they move.
+TEST_F(FigureWindowDesktop, WithoutACompositorShowsOnlyWhatItsLayersDraw)
 {
     const QPoint clearCorner = placed.topRight() + QPoint(-10, 10);
+    const QPoint squareCorner = placed.bottomLeft() + QPoint(22, -22);
     {
         const test::CompositorStopped stopped;
         ASSERT_TRUE(stopped.stopped());
         ASSERT_TRUE(test::waitUntil([&] { return !desktop->compositor().active(); }));
-        EXPECT_TRUE(test::waitUntil([&] { return shows(onBall(), beside()) && shows(onBall(), clearCorner); }))
-            << "beside the ball the screen shows " << qPrintable(test::grabScreen().pixelColor(beside()).name());
+        EXPECT_TRUE(test::waitUntil([&] {
+            return shows(onBall(), beside()) && shows(onBall(), clearCorner) && shows(onBall(), squareCorner);
+        })) << "beside the ball the screen shows "
+            << qPrintable(test::grabScreen().pixelColor(beside()).name()) << ", in its square's corner "
+            << qPrintable(test::grabScreen().pixelColor(squareCorner).name());
         moveBall();
         EXPECT_TRUE(test::waitUntil([&] { return shows(beside(), onBall()); }))
             << "the ball's old place shows " << qPrintable(test::grabScreen().pixelColor(onBall()).name());

@@ -85,23 +85,41 @@ TEST(DarkGlass, IsOpaqueWithoutACompositor)
     EXPECT_EQ(pixel.alpha(), 255);
 }
 
-TEST(DarkGlass, TurnsOpaqueWhileTheCompositorIsGone)
+// Translucent only over a blur: a compositor that blurs nothing, or one that stops blurring or
+// goes, leaves the glass opaque, so nothing behind it can be read.
+TEST(DarkGlass, IsTranslucentOnlyWhileTheCompositorBlursBehindIt)
 {
-    test::ManualCompositor compositor(true);
+    test::ManualCompositor compositor(true, true);
     QWidget window;
     window.resize(100, 60);
-    auto* glass = new DarkGlass(compositor, &window);
+    auto* glass = new DarkGlass(compositor, &window, 16);
     glass->resize(window.size());
     window.show();
     ASSERT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
-    EXPECT_EQ(window.grab().toImage().pixelColor(50, 30).alpha(), DarkGlass::translucentAlpha);
+    const auto shown = [&] { return window.grab().toImage(); };
+    EXPECT_EQ(shown().pixelColor(50, 30).alpha(), DarkGlass::translucentAlpha);
+    EXPECT_EQ(shown().pixelColor(1, 1).alpha(), 0) << "the corners are round";
 
-    // Its window keeps its see-through visual, which without a compositor shows black.
-    compositor.set(false);
-    EXPECT_EQ(glass->fill().alpha(), 255);
-    EXPECT_EQ(window.grab().toImage().pixelColor(50, 30).alpha(), 255);
-    compositor.set(true);
-    EXPECT_EQ(glass->fill().alpha(), DarkGlass::translucentAlpha);
+    struct Step {
+        const char* what;
+        bool active;
+        bool blurs;
+        int alpha;
+    };
+    const Step steps[] = {
+        {"the blur stops", true, false, 255},
+        {"it blurs again", true, true, DarkGlass::translucentAlpha},
+        // Its window keeps its see-through visual, which without a compositor shows black.
+        {"the compositor goes", false, true, 255},
+        {"it comes back", true, true, DarkGlass::translucentAlpha},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        compositor.set(step.active);
+        compositor.setBlurs(step.blurs);
+        EXPECT_EQ(glass->fill().alpha(), step.alpha);
+        EXPECT_EQ(shown().pixelColor(50, 30).alpha(), step.alpha);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <algorithm>
 #include <cstring>
 
 namespace nivola::test {
@@ -195,6 +196,51 @@ bool click(QPoint point)
 bool isTerminalWhite(const QColor& colour)
 {
     return colour.red() > 230 && colour.green() > 230 && colour.blue() > 230;
+}
+
+int lightnessRange(const QImage& picture, const QRect& area)
+{
+    int darkest = 255;
+    int lightest = 0;
+    const QRect inside = area & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const int lightness = picture.pixelColor(x, y).lightness();
+            darkest = std::min(darkest, lightness);
+            lightest = std::max(lightest, lightness);
+        }
+    }
+    return std::max(0, lightest - darkest);
+}
+
+TextTerminal::TextTerminal(const QString& title, QPoint at, QSize characters, int lines)
+    : m_title(title)
+{
+    // Lines of wide and narrow letters, and then it waits.
+    const QString fill
+        = u"yes 'MWMWMW Hello #### Illl1 0000 mmmm xterm text behind a card' | head -n %1; exec sleep 3600"_s.arg(
+            lines);
+    const QString geometry = u"%1x%2+%3+%4"_s.arg(characters.width()).arg(characters.height()).arg(at.x()).arg(at.y());
+    m_process.start(u"xterm"_s,
+        {u"-geometry"_s, geometry, u"-title"_s, title, u"-bg"_s, u"white"_s, u"-fg"_s, u"black"_s, u"-e"_s, u"sh"_s,
+            u"-c"_s, fill});
+}
+
+TextTerminal::~TextTerminal()
+{
+    m_process.kill();
+    m_process.waitForFinished(5000);
+}
+
+xcb_window_t TextTerminal::window()
+{
+    return clientNamed(m_title).value_or(0);
+}
+
+QRect TextTerminal::area()
+{
+    const xcb_window_t shown = window();
+    return shown != 0 ? rootGeometry(shown) : QRect();
 }
 
 } // namespace nivola::test

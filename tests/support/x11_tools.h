@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,29 @@ xcb_window_t topWindowUnderPointer();
 bool click(QPoint point);
 // The white of the session's xterms.
 bool isTerminalWhite(const QColor& colour);
+
+// How much the lightness of `area` of `picture` varies: its range, from darkest to lightest
+// (0 to 255). Lines of text over it show as a range of a hundred and more.
+int lightnessRange(const QImage& picture, const QRect& area);
+
+// An xterm of the session while this lives, `columns` by `rows` characters, its top-left corner at
+// `at` (root pixels), named `title`: its first `lines` rows full of black text, the rest white.
+class TextTerminal {
+public:
+    TextTerminal(const QString& title, QPoint at, QSize characters, int lines);
+    ~TextTerminal();
+    TextTerminal(const TextTerminal&) = delete;
+    TextTerminal& operator=(const TextTerminal&) = delete;
+
+    // Its window once the window manager shows it; 0 before.
+    xcb_window_t window();
+    // Its text area on the screen, root pixels.
+    QRect area();
+
+private:
+    QProcess m_process;
+    QString m_title;
+};
 
 // The colour of the session's desktop picture (scripts/desktop-session sets it with hsetroot).
 const QColor sessionDesktop(0x2d, 0x5f, 0x8b);

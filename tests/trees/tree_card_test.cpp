@@ -2,6 +2,7 @@
 #include "deskkit/card_glyph.h"
 #include "deskkit/dress_card_fixture.h"
 #include "deskkit/item_tile.h"
+#include "support/fitted_names.h"
 #include "support/fixed_random.h"
 #include "support/layer.h"
 #include "texts/language.h"
@@ -12,6 +13,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QLayout>
 #include <gtest/gtest.h>
 
 namespace nivola::test {
@@ -158,6 +160,30 @@ TEST_F(TreeCardTest, SurpriseMeAlwaysSetsATopperAndDealsTheTrimsButKeepsTheSize)
         EXPECT_EQ(changes[0].trims, c.trims);
         EXPECT_EQ(card().look(), changes[0]);
     }
+}
+
+// In every language every tile shows its name whole, smaller or on a second line where it must.
+TEST_F(TreeCardTest, EveryNameShowsWholeInEveryLanguage)
+{
+    for (const Language language : allCases<Language>()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        setCurrentLanguage(language);
+        open(TreeLook{});
+        cards.moveTo({100, 100});
+        settle();
+        card().layout()->activate();
+        std::vector<ItemTile*> tiles = card().topperTiles();
+        tiles.insert(tiles.end(), card().trimTiles().begin(), card().trimTiles().end());
+        for (const ItemTile* tile : tiles) {
+            const ItemTile::Look& look = tile->look();
+            EXPECT_TRUE(showsWhole(ItemTile::fitTitle(tile->text(), look, tile->width()), tile->text(),
+                tile->width() - 2 * look.paddingX, look.titleRows))
+                << tile->text().toStdString();
+            EXPECT_GE(tile->height(), tile->sizeHint().height()) << "its title's room";
+        }
+        cards.close();
+    }
+    setCurrentLanguage(Language::en);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "kit/figure/figure_window.h"
 
+#include "kit/figure/coverage_region.h"
 #include "kit/figure/layer_tree.h"
 #include "kit/layer.h"
+#include "platform/compositor.h"
 #include "platform/coordinate_space.h"
 
 #include <QPaintEvent>
@@ -10,11 +12,21 @@
 
 namespace nivola::kit {
 
+namespace {
+
+// Without a compositor a pixel shows whole or not at all: those at least half covered show.
+constexpr int shownAlpha = 128;
+
+} // namespace
+
 FigureWindow::FigureWindow(LayerTree& tree, const Services& services, int level)
     : m_tree(tree)
+    , m_compositor(services.compositor)
     , m_control(*this, services.levels, services.compositor, services.clock)
 {
     m_control.setLevel(level);
+    connect(&m_compositor, &Compositor::activeChanged, this,
+        [this] { applyDrawnRegion(QRegion(0, 0, width(), height())); });
 }
 
 void FigureWindow::setLevel(int level)
@@ -31,19 +43,21 @@ void FigureWindow::commit()
 {
     const QSizeF canvas = m_tree.size();
     const QSize size(std::max(1, int(std::ceil(canvas.width()))), std::max(1, int(std::ceil(canvas.height()))));
+    QRegion changed;
     if (size != this->size()) {
         // A new size repaints the whole window anyway.
         m_tree.takeChanges();
         resize(size);
         update();
+        changed = QRegion(0, 0, size.width(), size.height());
     } else if (m_tree.hasChanges()) {
-        const QRegion changed = m_tree.takeChanges();
+        changed = m_tree.takeChanges();
         if (!changed.isEmpty())
             update(changed);
     } else {
         return;
     }
-    applyDrawnRegion();
+    applyDrawnRegion(changed);
 }
 
 void FigureWindow::moveTo(QPointF origin, const CoordinateSpace& space)
@@ -67,7 +81,7 @@ void FigureWindow::setCutOut(const QPainterPath& cutOut)
     m_cutOut = cutOut;
     // Antialiased edges reach into the next pixel.
     update(changed.toAlignedRect().adjusted(-1, -1, 1, 1));
-    applyDrawnRegion();
+    applyDrawnRegion({});
 }
 
 void FigureWindow::fadeTo(double target, double seconds)
@@ -101,9 +115,28 @@ QRegion FigureWindow::regionOf(const QPainterPath& shape) const
     return region;
 }
 
-void FigureWindow::applyDrawnRegion()
+void FigureWindow::applyDrawnRegion(const QRegion& changed)
 {
-    QRegion drawn = m_tree.drawnArea();
+    if (m_compositor.active()) {
+        // Read only without one; made whole again when it goes.
+        m_coverage = QImage();
+        m_covered = QRegion();
+        return;
+    }
+    const QRect canvas(QPoint(0, 0), size());
+    QRegion redraw = changed & canvas;
+    if (m_coverage.size() != canvas.size()) {
+        m_coverage = QImage(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+        redraw = canvas;
+    }
+    if (!redraw.isEmpty()) {
+        QPainter painter(&m_coverage);
+        m_tree.paint(painter, redraw);
+        painter.end();
+        // Nothing shows outside the layers' places: the rest is not looked at.
+        m_covered = coverageRegion(m_coverage, m_tree.drawnArea().boundingRect(), shownAlpha);
+    }
+    QRegion drawn = m_covered;
     if (!m_cutOut.isEmpty())
         drawn -= regionOf(m_cutOut);
     m_control.setDrawnRegion(drawn);

@@ -3,6 +3,7 @@
 #include "kit/layer.h"
 #include "platform/figure_window_control.h"
 
+#include <QImage>
 #include <QPainterPath>
 #include <QRasterWindow>
 
@@ -21,7 +22,8 @@ class LayerTree;
 // but its input shape, as large as its layer tree's canvas and painted from that tree. The
 // owner changes the tree in its tick and then commits, which repaints only what changed; a
 // frame in which nothing changed costs nothing. Moving the window repaints nothing. Where no
-// compositor blends it, only what its layers draw shows. GUI thread.
+// compositor blends it, only the pixels its layers cover at least half show, so no clear part
+// of it covers the windows below. GUI thread.
 class FigureWindow final : public QRasterWindow {
     Q_OBJECT
 public:
@@ -62,12 +64,17 @@ private:
     QTransform toWindow() const;
     // The window's pixels a shape on the canvas covers.
     QRegion regionOf(const QPainterPath& shape) const;
-    // Tells the control what shows: what the layers draw, less the cut-out.
-    void applyDrawnRegion();
+    // Tells the control what shows: the pixels the layers cover, less the cut-out. Without a
+    // compositor the layers are drawn once more where they `changed` (canvas points, y down)
+    // into a picture of what they cover; with one that picture is forgotten.
+    void applyDrawnRegion(const QRegion& changed);
 
     LayerTree& m_tree;
+    Compositor& m_compositor;
     FigureWindowControl m_control;
     QPainterPath m_cutOut; // canvas points, y up
+    QImage m_coverage; // the layers at one pixel a point, only while no compositor runs
+    QRegion m_covered; // what of it they cover
 };
 
 } // namespace nivola::kit

@@ -52,6 +52,7 @@ constexpr std::array names{
     Name{"_NET_WM_WINDOW_TYPE_DND", &Atoms::netWmWindowTypeDnd},
     Name{"_XROOTPMAP_ID", &Atoms::xrootpmapId},
     Name{"ESETROOT_PMAP_ID", &Atoms::esetrootPmapId},
+    Name{"_KDE_NET_WM_BLUR_BEHIND_REGION", &Atoms::kdeNetWmBlurBehindRegion},
 };
 
 } // namespace

@@ -49,6 +49,8 @@ struct Atoms {
     xcb_atom_t netWmWindowTypeDnd = XCB_ATOM_NONE;
     xcb_atom_t xrootpmapId = XCB_ATOM_NONE;
     xcb_atom_t esetrootPmapId = XCB_ATOM_NONE;
+    // Named on the root while the compositor blurs behind the windows that ask (KWin).
+    xcb_atom_t kdeNetWmBlurBehindRegion = XCB_ATOM_NONE;
 
     // One round trip for all of them; an atom the server does not answer stays XCB_ATOM_NONE.
     static Atoms intern(xcb_connection_t* connection);

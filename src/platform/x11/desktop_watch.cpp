@@ -299,6 +299,11 @@ void DesktopWatch::watchCompositor()
     Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
         connection(), xcb_get_selection_owner(connection(), m_compositorSelection), nullptr));
     m_compositorActive = owner && owner->owner != XCB_WINDOW_NONE;
+    // The root's property changes are heard already.
+    Reply<xcb_get_property_reply_t> offer(xcb_get_property_reply(connection(),
+        xcb_get_property(connection(), 0, m_root, m_atoms.kdeNetWmBlurBehindRegion, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+        nullptr));
+    m_blurOffered = offer && offer->type != XCB_ATOM_NONE;
 }
 
 void DesktopWatch::watchServerSaver()
@@ -351,6 +356,8 @@ void DesktopWatch::emitChanges()
         Q_EMIT activeWindowChanged();
     if (std::exchange(m_compositorChanged, false))
         Q_EMIT compositorChanged();
+    if (std::exchange(m_blurOfferChanged, false))
+        Q_EMIT blurOfferChanged();
     if (std::exchange(m_backgroundChanged, false))
         Q_EMIT backgroundChanged();
     if (std::exchange(m_serverSaverChanged, false))
@@ -380,6 +387,10 @@ void DesktopWatch::handle(const xcb_generic_event_t* event)
             m_rootDirty |= currentDesktopStale;
         } else if (e->atom == m_atoms.xrootpmapId || e->atom == m_atoms.esetrootPmapId) {
             m_backgroundChanged = true;
+        } else if (e->atom == m_atoms.kdeNetWmBlurBehindRegion && m_atoms.kdeNetWmBlurBehindRegion != XCB_ATOM_NONE) {
+            const bool offered = e->state == XCB_PROPERTY_NEW_VALUE;
+            m_blurOfferChanged |= offered != m_blurOffered;
+            m_blurOffered = offered;
         }
         return;
     }

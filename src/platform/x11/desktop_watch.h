@@ -49,6 +49,9 @@ public:
     const Atoms& atoms() const { return m_atoms; }
     // A compositing manager owns this screen's compositor selection (_NET_WM_CM_Sn).
     bool compositorActive() const { return m_compositorActive; }
+    // The root names _KDE_NET_WM_BLUR_BEHIND_REGION: the compositor blurs behind a window that
+    // sets it.
+    bool blurBehindOffered() const { return m_blurOffered; }
     // The X server's own screen saver runs (blanks or cycles the screen).
     bool serverSaverRunning() const { return m_serverSaverRunning; }
 
@@ -71,6 +74,8 @@ Q_SIGNALS:
     void activeWindowChanged();
     // A compositing manager came or went.
     void compositorChanged();
+    // The compositor began or stopped offering to blur behind windows.
+    void blurOfferChanged();
     // The X server's own screen saver started or stopped.
     void serverSaverChanged(bool running);
     // The root's background picture was named anew (_XROOTPMAP_ID or ESETROOT_PMAP_ID).
@@ -127,6 +132,8 @@ private:
     bool m_activeChanged = false;
     bool m_compositorActive = false;
     bool m_compositorChanged = false;
+    bool m_blurOffered = false;
+    bool m_blurOfferChanged = false;
     bool m_backgroundChanged = false;
     bool m_serverSaverRunning = false;
     bool m_serverSaverChanged = false;
