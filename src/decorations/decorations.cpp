@@ -391,9 +391,11 @@ void Decorations::followMotion(QPointF at)
         stopFollowing();
         return;
     }
-    if (m_motion || !m_services.pointerMotion)
+    if (m_motion || !m_services.pointerMotion || m_cannotFollow)
         return;
     m_motion = m_services.pointerMotion();
+    // Where the moves cannot be followed, they are not asked for again.
+    m_cannotFollow = !m_motion;
     if (m_motion)
         connect(m_motion.get(), &PointerMotion::moved, this, &Decorations::updateHover);
 }

@@ -153,6 +153,7 @@ private:
     std::unique_ptr<ClockTimer> m_settling;
     std::optional<QPointF> m_lastPointer;
     std::unique_ptr<PointerMotion> m_motion; // while the pointer is over a decoration's panel
+    bool m_cannotFollow = false; // the window system cannot tell the pointer's moves
     std::vector<QMetaObject::Connection> m_screenWatch;
     DecorationScreens m_screens;
     CoordinateSpace m_space{{}};

@@ -21,7 +21,7 @@ public:
 
 Q_SIGNALS:
     // The pointer moved: once for all the moves the window system told together, from the event
-    // loop, so a listener may let this go.
+    // loop.
     void moved();
 };
 
