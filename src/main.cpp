@@ -1,6 +1,7 @@
 #include "app/app_icon.h"
 #include "app/nivola_app.h"
 #include "kit/dark_palette.h"
+#include "platform/defaults.h"
 #include "platform/display_loss.h"
 #include "platform/log.h"
 #include "platform/single_instance.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     using nivola::app::appIcon;
     using nivola::app::NivolaApp;
     using nivola::kit::darkPalette;
+    using nivola::platform::Defaults;
     using nivola::platform::installLogHandler;
     using nivola::platform::limitSoftwareRendererThreads;
     using nivola::platform::quitOnTerminationSignals;
@@ -35,7 +37,8 @@ int main(int argc, char* argv[])
     if (const SingleInstance::Claim claim = instance.claim(QApplication::arguments());
         claim != SingleInstance::Claim::first)
         return claim == SingleInstance::Claim::handedOver ? 0 : 1;
-    quitOnTerminationSignals(app);
+    // A quit the GUI thread is too busy to begin still leaves the settings saved.
+    quitOnTerminationSignals(app, [&settings = Defaults::standard()] { settings.saveFromAnyThread(); });
     nivola::platform::DisplayLoss::watch(app);
 
     NivolaApp nivola(NivolaApp::programServices());

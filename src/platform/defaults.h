@@ -10,10 +10,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <atomic>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace nivola::platform {
 
@@ -27,15 +31,21 @@ namespace nivola::platform {
 // (a burst of writes is one save); `sync` saves now. Changes another program makes to the
 // file are picked up and reported. A corrupt file is moved aside, never overwritten: a file that
 // does not read as a JSON object is judged only once it has stopped changing for `settleMs`, since
-// another program may be in the middle of writing it, and the newest `keptAsides` are kept. A
-// value nested deeper than JSON from outside may nest (bounded_json.h) is left out, so its key
-// reads as absent.
+// another program may be in the middle of writing it, and the newest `keptAsides` are kept.
+//
+// A value past the store's bounds, one whose text is longer than `largestValue` or that nests
+// deeper than JSON from outside may nest (bounded_json.h), is kept as it was read, unread: every
+// getter reads it as absent (`contains` says it is there), and each save writes its text back
+// unchanged, without serialising it again, until the key is set or removed.
 class Defaults final : public QObject {
     Q_OBJECT
 public:
     static constexpr int settleMs = 500; // a writer pausing longer than this is taken to be done
     static constexpr int settleRounds = 10; // a file that keeps changing is judged after this many
     static constexpr qsizetype keptAsides = 3;
+    // Bytes of one value's text in the file; the program's own largest, the saved snowmen, stay
+    // well below.
+    static constexpr qsizetype largestValue = qsizetype(8) << 20;
 
     explicit Defaults(QString path, QObject* parent = nullptr);
     ~Defaults() override;
@@ -75,18 +85,52 @@ public:
 
     // Saves pending writes now. False when the file could not be written.
     bool sync();
+    // Saves pending writes now from any thread, without the event loop, and makes the file
+    // durable: for a program that must end while its GUI thread is busy. A file another program
+    // is writing is not waited for. Gives up when a save holds the file for more than about a
+    // second. False when nothing could be made safe.
+    bool saveFromAnyThread();
 
 Q_SIGNALS:
     // Keys whose values another program changed in the file.
     void changedOutside(const QStringList& keys);
 
 private:
+    // A value past the store's bounds: its key and value as the file wrote them.
+    struct KeptValue {
+        QByteArray key;
+        QByteArray value;
+    };
+    using KeptValues = std::map<std::string, KeptValue>;
+
+    // What the file system tells of the file, taken before it is read: a file too large to be
+    // compared byte for byte is known unchanged by it.
+    struct FileStamp {
+        qint64 device = 0;
+        qint64 inode = 0;
+        qint64 size = 0;
+        qint64 modified = 0; // nanoseconds
+        qint64 changed = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    // The file's content as a save writes it, in pieces, so that a value kept unread is not
+    // copied.
+    using Pieces = std::vector<QByteArray>;
+
     std::optional<nlohmann::json> find(QAnyStringView key) const;
     void put(QAnyStringView key, nlohmann::json value);
     void scheduleSave();
     void saveScheduled();
     std::optional<QByteArray> readFile() const;
-    std::optional<nlohmann::json> parseValues(const QByteArray& content) const;
+    // The values of the file's `content` that are read; those past the bounds go to `kept`.
+    std::optional<nlohmann::json> parseValues(const QByteArray& content, KeptValues& kept) const;
+    // The file's content for the values now; m_mutex held.
+    Pieces contentLocked() const;
+    // Writes `pieces` as the whole file, atomically; the error when it could not.
+    std::optional<QString> write(const Pieces& pieces) const;
+    std::optional<FileStamp> stamp() const;
+    // The file as last read or written, with its stamp taken before.
+    void remember(const QByteArray& content, std::optional<FileStamp> stamp);
     // The file's content once it parses or has not changed for settleMs; nothing once it is gone.
     std::optional<QByteArray> settled(QByteArray content) const;
     void load();
@@ -94,20 +138,28 @@ private:
     void judgeSuspect();
     void settleNow();
     void forgetSuspect();
-    void takeIn(const QByteArray& content, nlohmann::json parsed);
+    void takeIn(const QByteArray& content, nlohmann::json read, KeptValues kept);
     void setAsideAndRepair(const QString& why);
     void keepAside(const QString& why);
     void forgetOldAsides() const;
     void watch();
 
     const QString m_path;
-    mutable std::mutex m_mutex; // guards m_values, m_pending, m_rewrite and m_saveScheduled
+    // Guards m_values, m_kept, m_pending, m_rewrite and m_saveScheduled.
+    mutable std::timed_mutex m_mutex;
+    // Held from taking a save's content until it is in the file, so that a save from another
+    // thread never races one of the GUI thread's.
+    std::timed_mutex m_saving;
     nlohmann::json m_values = nlohmann::json::object();
+    KeptValues m_kept; // values past the store's bounds, by key
     std::set<std::string> m_pending; // keys written or removed since the last save
     bool m_rewrite = false; // the file must be written even with nothing pending
     bool m_saveScheduled = false;
-    bool m_writable = true; // false when an unreadable file could not be moved aside
-    QByteArray m_lastContent; // the file as last read or written, to tell our saves apart
+    std::atomic<bool> m_writable = true; // false when an unreadable file could not be moved aside
+    // The file as last read or written, to tell our saves apart; empty for a file larger than
+    // largestValue, which its stamp tells apart.
+    QByteArray m_lastContent;
+    std::optional<FileStamp> m_lastStamp;
     std::optional<QByteArray> m_suspect; // the file as read, not a JSON object, until it settles
     QTimer m_settle;
     QFileSystemWatcher m_watcher;

@@ -2,8 +2,10 @@
 
 #include "platform/layer.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 
 namespace nivola::platform {
@@ -33,6 +35,23 @@ void releaseInput(QWindow& window)
 {
     window.setKeyboardGrabEnabled(false);
     window.setMouseGrabEnabled(false);
+}
+
+void closePopups()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    // A submenu's popup is above its menu's; each closes in turn. Bounded: a popup that will not
+    // close is hidden.
+    constexpr int mostPopups = 16;
+    for (int i = 0; i < mostPopups; ++i) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        popup->close();
+        if (QApplication::activePopupWidget() == popup)
+            popup->hide();
+    }
 }
 
 } // namespace nivola::platform

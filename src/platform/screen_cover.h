@@ -22,4 +22,8 @@ bool grabInput(QWindow& window);
 // Gives the keyboard and the pointer back.
 void releaseInput(QWindow& window);
 
+// Closes the program's open menus and popups: they would stay drawn above a cover, and while one
+// is open its clicks would go to it.
+void closePopups();
+
 } // namespace nivola::platform

@@ -4,6 +4,7 @@
 #include "platform/log.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -13,6 +14,7 @@
 #include <QThread>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,8 +33,12 @@ QString runtimeFolder(QString folder)
     return folder;
 }
 
-constexpr int connectAttempts = 20; // the first instance may be between its lock and its listen
-constexpr int attemptWaitMs = 100;
+constexpr int stepMs = 100; // between two looks at the socket and the lock
+// How long a launch looks for an instance to answer it beside a lock file it cannot use, which no
+// process can hold: only one between its lock and its listen.
+constexpr int unlockedConnectMs = 2000;
+// What the instance answers a launch it has taken in.
+constexpr QByteArrayView answer = "ok\n";
 // Opening and locking again after another launch replaced the lock file meanwhile.
 constexpr int lockAttempts = 3;
 
@@ -70,10 +76,25 @@ SingleInstance::Claim SingleInstance::claim(const QStringList& arguments)
         listen();
         return Claim::first;
     case Lock::held:
-        if (handOver(message, connectAttempts))
+        switch (offer(message, answerWaitMs, true)) {
+        case Offer::answered:
             return Claim::handedOver;
-        qCWarning(lcPlatform, "another instance holds the lock on %s but does not answer: not starting",
-            qPrintable(m_lockPath));
+        case Offer::tookLock:
+            return Claim::first;
+        case Offer::unanswered:
+            break;
+        }
+        if (const std::optional<qint64> pid = lockHolder()) {
+            qCCritical(lcPlatform,
+                "Nivola is already running (process %lld) but has not answered within %d seconds: it is busy or "
+                "stuck. Not starting another; if it stays unresponsive, end it with: kill %lld",
+                *pid, answerWaitMs / 1000, *pid);
+        } else {
+            qCCritical(lcPlatform,
+                "Nivola is already running but has not answered within %d seconds: it is busy or stuck. Not "
+                "starting another (its lock: %s)",
+                answerWaitMs / 1000, qPrintable(m_lockPath));
+        }
         return Claim::failed;
     case Lock::unusable:
         break;
@@ -82,7 +103,7 @@ SingleInstance::Claim SingleInstance::claim(const QStringList& arguments)
     // No process holds a lock on a file that cannot be opened: unless an instance answers all the
     // same, the file is in the way and goes.
     const QString problem = qt_error_string(errno);
-    if (handOver(message, connectAttempts))
+    if (offer(message, unlockedConnectMs, false) == Offer::answered)
         return Claim::handedOver;
     qCWarning(
         lcPlatform, "the lock file %s cannot be used (%s): replacing it", qPrintable(m_lockPath), qPrintable(problem));
@@ -113,7 +134,7 @@ SingleInstance::Lock SingleInstance::takeLock()
         // the lock counts only on the file the path names.
         if (sameFile(descriptor, path)) {
             m_lockFile = descriptor;
-            // Who holds it, for people looking; nothing reads it.
+            // Who holds it, for people looking and for a later launch to name.
             const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
             [[maybe_unused]] const int truncated = ::ftruncate(descriptor, 0);
             [[maybe_unused]] const ssize_t written = ::pwrite(descriptor, pid.constData(), size_t(pid.size()), 0);
@@ -124,20 +145,58 @@ SingleInstance::Lock SingleInstance::takeLock()
     return Lock::unusable;
 }
 
-bool SingleInstance::handOver(const QByteArray& message, int attempts) const
+SingleInstance::Offer SingleInstance::offer(const QByteArray& message, int connectMs, bool lockable)
 {
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        QLocalSocket socket;
-        socket.connectToServer(m_socketPath);
-        if (socket.waitForConnected(attemptWaitMs)) {
-            socket.write(message);
-            socket.waitForBytesWritten(1000);
-            socket.disconnectFromServer();
-            return true;
+    QElapsedTimer waited;
+    waited.start();
+    // Holds the message once it is sent; the first instance may be between its lock and its
+    // listen, or busy.
+    std::unique_ptr<QLocalSocket> sent;
+    QByteArray heard;
+    bool connected = false;
+    while (!waited.hasExpired(answerWaitMs) && (connected || !waited.hasExpired(connectMs))) {
+        if (!sent) {
+            auto socket = std::make_unique<QLocalSocket>();
+            socket->connectToServer(m_socketPath);
+            if (socket->waitForConnected(stepMs)) {
+                socket->write(message);
+                socket->waitForBytesWritten(stepMs);
+                sent = std::move(socket);
+                connected = true;
+            }
         }
-        QThread::msleep(attemptWaitMs);
+        if (sent) {
+            sent->waitForReadyRead(stepMs);
+            heard += sent->read(answer.size() - heard.size());
+            if (heard == answer)
+                return Offer::answered;
+            // Gone without a word: it ended, or it was never ours.
+            if (sent->state() == QLocalSocket::UnconnectedState || heard.size() >= answer.size()) {
+                sent.reset();
+                heard.clear();
+            }
+        }
+        if (lockable && takeLock() == Lock::taken) {
+            qCInfo(lcPlatform, "the running instance ended meanwhile: this one takes its place");
+            listen();
+            return Offer::tookLock;
+        }
+        if (!sent)
+            QThread::msleep(stepMs);
     }
-    return false;
+    return Offer::unanswered;
+}
+
+std::optional<qint64> SingleInstance::lockHolder() const
+{
+    QFile file(m_lockPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool number = false;
+    const qint64 pid = file.read(32).trimmed().toLongLong(&number);
+    if (!number || pid <= 0)
+        return std::nullopt;
+    return pid;
 }
 
 void SingleInstance::listen()
@@ -160,6 +219,9 @@ void SingleInstance::readLaunch()
                 QStringList arguments;
                 for (const QJsonValue value : document.array())
                     arguments.append(value.toString());
+                // Taken in: the launch may step aside.
+                socket->write(answer.data(), answer.size());
+                socket->flush();
                 Q_EMIT launched(arguments);
             }
         });

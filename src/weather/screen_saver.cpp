@@ -7,6 +7,7 @@
 #include "platform/defaults.h"
 #include "platform/frontmost_application.h"
 #include "platform/idle_system.h"
+#include "platform/screen_cover.h"
 #include "platform/screen_state.h"
 #include "weather/layer.h"
 #include "weather/saver_covers.h"
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <limits>
 
 // Resources of a static library are registered by hand, from the global namespace.
 static void registerSaverResources()
@@ -40,6 +42,11 @@ const QString snowKey = u"screenSaverSnow"_s;
 const QString turnKey = u"screenSaverTurn"_s;
 const QString desktopPicture = u"desktop"_s;
 
+bool takenMinutes(qint64 minutes)
+{
+    return minutes >= ScreenSaver::fewestMinutes && minutes <= ScreenSaver::mostMinutes;
+}
+
 } // namespace
 
 ScreenSaver::ScreenSaver(Services services, QObject* parent)
@@ -48,7 +55,9 @@ ScreenSaver::ScreenSaver(Services services, QObject* parent)
 {
     Defaults& defaults = m_services.defaults;
     m_on = defaults.boolean(onKey).value_or(false);
-    m_minutes = static_cast<int>(defaults.integer(minutesKey).value_or(5));
+    // Fewer than one minute would bring it back a few seconds after every dismissal.
+    const qint64 minutes = defaults.integer(minutesKey).value_or(defaultMinutes);
+    m_minutes = takenMinutes(minutes) ? int(minutes) : defaultMinutes;
     m_picture = defaults.text(pictureKey).value_or(u"snowman"_s);
     m_shuffle = defaults.boolean(shuffleKey).value_or(false);
     m_snowing = defaults.boolean(snowKey).value_or(true);
@@ -97,7 +106,7 @@ void ScreenSaver::setOn(bool on)
 
 void ScreenSaver::setMinutes(int minutes)
 {
-    if (minutes == m_minutes)
+    if (minutes == m_minutes || !takenMinutes(minutes))
         return;
     m_minutes = minutes;
     m_services.defaults.setInteger(minutesKey, minutes);
@@ -231,9 +240,12 @@ void ScreenSaver::show(const QString& how, const std::optional<QString>& picture
         return;
     }
     const QString name = desktopMode ? desktopPicture : target->id;
-    if (!picture && m_shuffle)
-        m_services.defaults.setInteger(turnKey, m_services.defaults.integer(turnKey).value_or(0) + 1);
+    if (!picture && m_shuffle) {
+        const qint64 turn = m_services.defaults.integer(turnKey).value_or(0);
+        m_services.defaults.setInteger(turnKey, turn < std::numeric_limits<qint64>::max() ? turn + 1 : 0);
+    }
 
+    closePopups();
     m_shownAt = m_services.clock.now();
     m_startedBy = how;
     m_before.reset();
@@ -297,6 +309,7 @@ void ScreenSaver::putUp(std::uint64_t showing, const std::vector<QImage>& pictur
         }
         windows.push_back(std::make_unique<SaverWindow>(*screen, pictures[i], std::move(snow), m_services.levels));
     }
+    closePopups(); // one opened while the pictures were decoded
     m_covers = std::make_unique<SaverCovers>(std::move(windows), m_services.clock);
     m_covers->show(m_services.compositor.active() ? fadeIn : 0);
 }

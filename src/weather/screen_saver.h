@@ -49,6 +49,11 @@ public:
     static constexpr double inputGrace = 1.0; // seconds of input ignored after a start
     static constexpr double fadeIn = 1.2; // seconds
     static constexpr double fadeOut = 0.25; // seconds
+    // The idle minutes it can wait, as its page offers them; a stored number outside reads as
+    // the default.
+    static constexpr int fewestMinutes = 1;
+    static constexpr int mostMinutes = 30;
+    static constexpr int defaultMinutes = 5;
 
     // A built-in picture: its id ("snowman", "sparkler", "cottage", "forest") and its file.
     struct Picture {
@@ -90,6 +95,7 @@ public:
     bool on() const { return m_on; }
     void setOn(bool on);
     int minutes() const { return m_minutes; }
+    // Minutes outside fewestMinutes…mostMinutes are not taken.
     void setMinutes(int minutes);
     // A built-in picture's id, or "desktop".
     QString picture() const { return m_picture; }
@@ -101,7 +107,8 @@ public:
     bool showing() const { return m_showing; }
 
     // Starts a showing for the reason `how` ("idle", "try"); `picture` ("desktop" or a built-in
-    // id) overrides the settings for this showing. Nothing while showing.
+    // id) overrides the settings for this showing. Nothing while showing. The program's open
+    // menus and popups close first: they would stay above the windows and take their clicks.
     void show(const QString& how, const std::optional<QString>& picture = std::nullopt);
     // Ends the showing for the reason `how`; nothing while not showing.
     void close(const QString& how);
@@ -137,7 +144,7 @@ private:
 
     Services m_services;
     bool m_on = false;
-    int m_minutes = 5;
+    int m_minutes = defaultMinutes;
     QString m_picture;
     bool m_shuffle = false;
     bool m_snowing = true;

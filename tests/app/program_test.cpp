@@ -21,6 +21,9 @@ TEST(Program, RunsOncePerUserAndQuitsCleanlyOnSigterm)
     first.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(socket); }, 20000));
+    // The run is recorded once the launch is done: from then on it answers a later launch.
+    const QString running = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/running.json"_s;
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(running); }, 30000));
 
     QProcess second;
     second.setProcessChannelMode(QProcess::ForwardedChannels);

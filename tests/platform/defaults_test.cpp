@@ -298,12 +298,21 @@ QByteArray nestedArrays(int levels)
     return QByteArray(levels, '[') + QByteArray(levels, ']');
 }
 
-TEST_F(DefaultsTest, AValueNestedTooDeepIsLeftOutAndTheRestIsRead)
+// The file's text with `members` (key, value as written) in this order.
+QByteArray objectText(const std::vector<std::pair<QByteArray, QByteArray>>& members)
+{
+    QByteArray text = "{";
+    for (const auto& [key, value] : members)
+        text += (text.size() > 1 ? ",\n\"" : "\n\"") + key + "\": " + value;
+    return text + "\n}\n";
+}
+
+TEST_F(DefaultsTest, AValueNestedTooDeepIsKeptUnreadAndTheRestIsRead)
 {
     struct Row {
         const char* name;
         QByteArray value; // of the member "deep"
-        bool kept;
+        bool read;
     };
     // The file's object is the outermost level: a member may nest one level less.
     for (const Row& row : {Row{"at the limit", nestedArrays(jsonDepthLimit - 1), true},
@@ -311,15 +320,64 @@ TEST_F(DefaultsTest, AValueNestedTooDeepIsLeftOutAndTheRestIsRead)
              Row{"a hundred thousand levels", nestedArrays(100'000), false},
              Row{"deep inside a dictionary", "{\"inner\": " + nestedArrays(100'000) + "}", false}}) {
         SCOPED_TRACE(row.name);
-        writeFile(R"({"weather": "snow", "deep": )" + row.value + R"(, "wind": "none"})");
+        writeFile(objectText({{"weather", R"("snow")"}, {"deep", row.value}, {"wind", R"("none")"}}));
         Defaults store(path());
-        EXPECT_EQ(store.contains("deep"), row.kept);
+        EXPECT_TRUE(store.contains("deep"));
+        EXPECT_EQ(store.list("deep").has_value(), row.read);
         EXPECT_EQ(store.text("weather"), u"snow"_s);
         EXPECT_EQ(store.text("wind"), u"none"_s);
         store.setBoolean("lightning", true);
         EXPECT_TRUE(store.sync());
         EXPECT_TRUE(keptAside().isEmpty());
+        EXPECT_EQ(savedText("wind"), "none");
+        if (!row.read) {
+            QFile file(path());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().contains(": " + row.value + '\n')) << "the deep value was lost";
+        }
     }
+}
+
+TEST_F(DefaultsTest, AValueTooLongToReadStaysInTheFileAsItWasThroughEverySave)
+{
+    // Escapes a save of a value it read would write otherwise.
+    const QByteArray piece = R"(snow\/\u00e9 )";
+    const QByteArray huge = '"' + piece.repeated(Defaults::largestValue / piece.size() + 1) + '"';
+    writeFile(objectText({{"weather", R"("snow")"}, {"huge", huge}, {"wind", R"("none")"}}));
+    const auto fileHoldsHuge = [&] {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("\"huge\": " + huge + '\n');
+    };
+    {
+        Defaults store(path());
+        EXPECT_TRUE(store.contains("huge"));
+        EXPECT_EQ(store.text("huge"), std::nullopt) << "read";
+        EXPECT_EQ(store.text("weather"), u"snow"_s);
+        store.setText("weather", u"rain"_s);
+        ASSERT_TRUE(store.sync());
+        EXPECT_TRUE(fileHoldsHuge());
+        store.setBoolean("lightning", true);
+        store.remove("wind");
+        ASSERT_TRUE(store.sync());
+        EXPECT_TRUE(fileHoldsHuge());
+    }
+    {
+        Defaults store(path());
+        EXPECT_EQ(store.text("weather"), u"rain"_s);
+        EXPECT_EQ(store.boolean("lightning"), true);
+        EXPECT_FALSE(store.contains("wind"));
+        EXPECT_TRUE(store.contains("huge"));
+        // Once set, it is an ordinary value.
+        store.setText("huge", u"small"_s);
+        ASSERT_TRUE(store.sync());
+    }
+    EXPECT_EQ(readFile(), (json{{"weather", "rain"}, {"lightning", true}, {"huge", "small"}}));
+
+    // A value too long to read that is no JSON makes the file unreadable, as any other would.
+    writeFile(objectText({{"weather", R"("snow")"}, {"huge", R"("\q)" + huge.sliced(1)}}));
+    Defaults broken(path());
+    EXPECT_FALSE(broken.contains("weather"));
+    EXPECT_EQ(keptAside().size(), 1);
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include "support/wait.h"
 
 #include <QFile>
+#include <QLocalServer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace nivola::platform {
@@ -33,6 +35,21 @@ void PrintTo(const Leftover& leftover, std::ostream* out)
     *out << leftover.name;
 }
 
+// A later launch's claim in `folder`, made on a thread of its own as another process would make
+// it, while the caller's event loop runs; `meanwhile` runs once it is under way.
+SingleInstance::Claim laterClaim(
+    const QString& folder, const QStringList& arguments, const std::function<void()>& meanwhile = {})
+{
+    std::future<SingleInstance::Claim> claim = std::async(std::launch::async, [&] {
+        SingleInstance later(folder);
+        return later.claim(arguments);
+    });
+    if (meanwhile)
+        meanwhile();
+    test::waitUntil([&] { return claim.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 60000);
+    return claim.get();
+}
+
 class LeftoverLockTest : public ::testing::TestWithParam<Leftover> {
 protected:
     QTemporaryDir m_folder;
@@ -46,9 +63,8 @@ TEST_P(LeftoverLockTest, NeverKeepsALaunchFromStartingAndTheNewInstanceGetsLater
     ASSERT_EQ(first.claim({u"nivola"_s}), SingleInstance::Claim::first);
 
     QSignalSpy launched(&first, &SingleInstance::launched);
-    SingleInstance later(m_folder.path());
-    EXPECT_EQ(later.claim({u"nivola"_s, u"--quiet"_s}), SingleInstance::Claim::handedOver);
-    ASSERT_TRUE(test::waitUntil([&] { return !launched.isEmpty(); }));
+    EXPECT_EQ(laterClaim(m_folder.path(), {u"nivola"_s, u"--quiet"_s}), SingleInstance::Claim::handedOver);
+    ASSERT_EQ(launched.size(), 1);
     EXPECT_EQ(launched.front().front().toStringList(), QStringList({u"nivola"_s, u"--quiet"_s}));
 }
 
@@ -77,6 +93,32 @@ TEST(SingleInstance, ALaunchFailsWhenTheInstanceHoldingTheLockDoesNotAnswer)
 
     SingleInstance launch(folder.path());
     EXPECT_EQ(launch.claim({u"nivola"_s}), SingleInstance::Claim::failed);
+}
+
+TEST(SingleInstance, ALaunchIsNotHandedToAnInstanceThatTakesItsConnectionButNeverAnswers)
+{
+    QTemporaryDir folder;
+    SingleInstance first(folder.path());
+    ASSERT_EQ(first.claim({u"nivola"_s}), SingleInstance::Claim::first);
+    // This thread, the first instance's, stays busy while the later launch waits.
+    SingleInstance later(folder.path());
+    EXPECT_EQ(later.claim({u"nivola"_s}), SingleInstance::Claim::failed);
+}
+
+TEST(SingleInstance, ALaunchTakesThePlaceOfAnInstanceThatEndsWhileItWaits)
+{
+    QTemporaryDir folder;
+    // An instance that is ending: its lock still held, its socket taking launches it never answers.
+    test::LockHolder holder(folder.filePath(u"nivola.lock"_s));
+    ASSERT_TRUE(holder.holding());
+    QLocalServer ending;
+    ASSERT_TRUE(ending.listen(folder.filePath(u"nivola.socket"_s)));
+    const auto endOnceAsked = [&] {
+        ASSERT_TRUE(test::waitUntil([&] { return ending.hasPendingConnections(); }));
+        holder.kill();
+        ending.close();
+    };
+    EXPECT_EQ(laterClaim(folder.path(), {u"nivola"_s}, endOnceAsked), SingleInstance::Claim::first);
 }
 
 } // namespace

@@ -23,11 +23,13 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace nivola::weather {
@@ -84,6 +86,33 @@ void nudgePointer()
     test::runTool(u"xdotool"_s, {u"mousemove_relative"_s, u"--"_s, u"-7"_s, u"-5"_s});
 }
 
+// The session's idle time, a minute ahead while `ahead` holds: with one minute chosen the saver
+// starts at its first idle check, and input while it shows still counts at once.
+class IdleAhead final : public IdleSystem {
+public:
+    IdleAhead(IdleSystem& idle, std::function<bool()> ahead)
+        : m_idle(idle)
+        , m_ahead(std::move(ahead))
+    {
+    }
+    std::optional<double> idleSeconds() override
+    {
+        std::optional<double> seconds = m_idle.idleSeconds();
+        if (seconds && m_ahead())
+            *seconds += 60;
+        return seconds;
+    }
+    bool displaySleepHeld() override { return m_idle.displaySleepHeld(); }
+    void setAnswering(bool on) override { m_idle.setAnswering(on); }
+    std::optional<int> displaySleepMinutes() const override { return m_idle.displaySleepMinutes(); }
+    bool desktopStartsFirst(int minutes) const override { return m_idle.desktopStartsFirst(minutes); }
+    std::optional<QStringList> settingsCommand() const override { return m_idle.settingsCommand(); }
+
+private:
+    IdleSystem& m_idle;
+    std::function<bool()> m_ahead;
+};
+
 // logind of a session that is locked until the test unlocks it.
 class LockedSession final : public QObject {
     Q_OBJECT
@@ -104,8 +133,8 @@ public Q_SLOTS:
     }
 };
 
-// The screen saver on the real desktop, on with no idle minutes: it starts at the first idle
-// check.
+// The screen saver on the real desktop, on, with the session a minute idle ahead: it starts at the
+// first idle check.
 class ScreenSaverDesktop : public test::DesktopTest<> {
 protected:
     void SetUp() override
@@ -114,7 +143,7 @@ protected:
         m_terminal = m_one;
         ASSERT_TRUE(test::activate(m_terminal));
         m_defaults.setBoolean(u"screenSaver"_s, true);
-        m_defaults.setInteger(u"screenSaverMinutes"_s, 0);
+        m_defaults.setInteger(u"screenSaverMinutes"_s, 1);
     }
 
     void TearDown() override
@@ -133,7 +162,7 @@ protected:
             .clock = Clock::system(),
             .events = m_events,
             .settings = m_settings,
-            .idle = m_desktop->idle(),
+            .idle = m_idle,
             .screen = screen ? *screen : m_desktop->screen(),
             .frontmost = m_desktop->frontmost(),
             .compositor = m_desktop->compositor(),
@@ -190,6 +219,8 @@ protected:
     AppSettings m_settings{m_defaults, m_power, m_events};
     xcb_window_t m_terminal = 0;
     std::unique_ptr<ScreenSaver> m_saver;
+    bool m_ahead = true;
+    IdleAhead m_idle{m_desktop->idle(), [this] { return m_ahead && !(m_saver && m_saver->showing()); }};
 };
 
 TEST_F(ScreenSaverDesktop, IdleItCoversTheScreenWithThePictureAndSnowUntilInputAfterItsFirstSecond)
@@ -219,8 +250,8 @@ TEST_F(ScreenSaverDesktop, IdleItCoversTheScreenWithThePictureAndSnowUntilInputA
     EXPECT_EQ(test::activeWindow(), m_terminal);
 
     // Later input takes it away and gives the keyboard back to the terminal in front. It is
-    // awaited by its record, not by the window: with no idle minutes the next idle check shows
-    // it again.
+    // awaited by its record, not by the window: a minute ahead, the next idle check shows it
+    // again.
     const std::size_t before = closes();
     nudgePointer();
     EXPECT_TRUE(test::waitUntil([&] { return closes() > before; }, 30000));
@@ -331,13 +362,44 @@ TEST_F(ScreenSaverDesktop, ALockedSessionKeepsItAway)
 
 TEST_F(ScreenSaverDesktop, ItWaitsTheChosenMinuteOfIdle)
 {
-    m_defaults.setInteger(u"screenSaverMinutes"_s, 1);
+    m_ahead = false;
     nudgePointer();
     const double launched = Clock::system().now();
     ScreenSaver& saver = launch();
     ASSERT_TRUE(test::waitUntil([&] { return saver.showing(); }, 90000));
     EXPECT_GE(Clock::system().now() - launched, 59.0);
     EXPECT_TRUE(covered());
+}
+
+TEST_F(ScreenSaverDesktop, AnOpenMenuClosesAndTheClickThatWakesItReachesNothingBeneath)
+{
+    m_defaults.setBoolean(u"screenSaver"_s, false);
+    // A menu of the program open in the middle of the screen, as the tray's is where it opens.
+    QMenu menu;
+    bool chosen = false;
+    QAction* off = menu.addAction(u"Off"_s);
+    QObject::connect(off, &QAction::triggered, [&] { chosen = true; });
+    menu.addAction(u"Quit"_s);
+    menu.popup(QGuiApplication::primaryScreen()->geometry().center());
+    // Open, it holds the keyboard.
+    ASSERT_TRUE(test::waitUntil([&] { return menu.isVisible() && !keyboardFree(); }));
+    const QPoint offCentre = menu.mapToGlobal(menu.actionGeometry(off).center());
+
+    ScreenSaver& saver = launch();
+    const double shown = Clock::system().now();
+    saver.show(u"try"_s);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_TRUE(covered());
+    // A click where "Off" was, after the first second, wakes the saver and nothing else.
+    ASSERT_TRUE(test::waitUntil([&] { return Clock::system().now() - shown > ScreenSaver::inputGrace + 0.5; }));
+    const std::size_t before = closes();
+    ASSERT_TRUE(test::click(offCentre));
+    EXPECT_TRUE(test::waitUntil([&] { return closes() > before; }, 30000));
+    EXPECT_EQ(lastCloseReason(), u"input"_s);
+    test::waitUntil([&] { return keyboardFree(); });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(chosen) << "the click went to the menu under the saver";
+    EXPECT_FALSE(menu.isVisible());
 }
 
 } // namespace

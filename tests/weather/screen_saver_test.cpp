@@ -22,6 +22,7 @@
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace nivola::weather {
 namespace {
@@ -184,6 +185,54 @@ TEST_F(ScreenSaverTest, ItStartsAtTheFirstIdleCheckAfterTheChosenMinutesUnlessTh
     EXPECT_TRUE(saver.showing());
 }
 
+TEST_F(ScreenSaverTest, StoredMinutesItDoesNotOfferReadAsFiveAndNeverBringItBackAtOnce)
+{
+    struct Row {
+        const char* stored;
+        std::function<void(Defaults&)> store;
+        int minutes;
+    };
+    const QString key = u"screenSaverMinutes"_s;
+    const std::vector<Row> rows{
+        {"1", [&](Defaults& d) { d.setInteger(key, 1); }, 1},
+        {"30", [&](Defaults& d) { d.setInteger(key, 30); }, 30},
+        {"0", [&](Defaults& d) { d.setInteger(key, 0); }, 5},
+        {"-1", [&](Defaults& d) { d.setInteger(key, -1); }, 5},
+        {"31", [&](Defaults& d) { d.setInteger(key, 31); }, 5},
+        {"2^32", [&](Defaults& d) { d.setInteger(key, qint64(1) << 32); }, 5},
+        {"2^32 + 1", [&](Defaults& d) { d.setInteger(key, (qint64(1) << 32) + 1); }, 5},
+        {"the smallest integer", [&](Defaults& d) { d.setInteger(key, std::numeric_limits<qint64>::min()); }, 5},
+        {"a fraction", [&](Defaults& d) { d.setReal(key, 0.5); }, 5},
+        {"a text", [&](Defaults& d) { d.setText(key, u"10"_s); }, 5},
+    };
+    m_defaults.setBoolean(u"screenSaver"_s, true);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stored);
+        row.store(m_defaults);
+        m_idle.lastInput = m_clock.now() - 3600;
+        ScreenSaver& saver = launch();
+        EXPECT_EQ(saver.minutes(), row.minutes);
+        m_clock.advance(ScreenSaver::idleCheckInterval);
+        ASSERT_TRUE(saver.showing());
+        // Dismissed, it stays away for at least a minute.
+        m_clock.advance(ScreenSaver::inputGrace + 1);
+        m_idle.touch();
+        m_clock.advance(ScreenSaver::inputCheckInterval);
+        ASSERT_FALSE(saver.showing());
+        m_clock.advance(59);
+        EXPECT_FALSE(saver.showing());
+    }
+
+    // Nor does it take them from anyone else.
+    ScreenSaver& saver = launch();
+    saver.setMinutes(10);
+    for (const int minutes : {0, -5, 31}) {
+        saver.setMinutes(minutes);
+        EXPECT_EQ(saver.minutes(), 10);
+        EXPECT_EQ(m_defaults.integer(key), 10);
+    }
+}
+
 TEST_F(ScreenSaverTest, WhatTheSessionDoesClosesItAndSomeOfItKeepsItAway)
 {
     struct Case {
@@ -270,10 +319,14 @@ TEST_F(ScreenSaverTest, ShuffledStartsTakeThePicturesInTurnAcrossLaunchesAndATry
     m_clock.advance(ScreenSaver::idleCheckInterval);
     EXPECT_EQ(shownPictures().back(), u"sparkler"_s);
 
-    // A turn stored out of range still picks one of them.
+    // A turn stored out of range still picks one of them, and the next start counts on.
     m_saver->close(u"input"_s);
     m_defaults.setInteger(u"screenSaverTurn"_s, -3);
     EXPECT_EQ(m_saver->nextPicture()->id, u"sparkler"_s);
+    m_defaults.setInteger(u"screenSaverTurn"_s, std::numeric_limits<qint64>::max());
+    m_clock.advance(ScreenSaver::idleCheckInterval);
+    ASSERT_TRUE(m_saver->showing());
+    EXPECT_EQ(m_defaults.integer(u"screenSaverTurn"_s), 0);
 }
 
 TEST_F(ScreenSaverTest, ChosenPicturesAndTheDesktopShowWithoutShuffle)
