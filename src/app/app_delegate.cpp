@@ -30,6 +30,7 @@
 #include "trees/tree_art.h"
 #include "weather/game_watch.h"
 #include "weather/random_weather.h"
+#include "weather/saver_picture.h"
 #include "weather/screen_saver.h"
 #include "weather/season_weather.h"
 #include "weather/snow_controller.h"
@@ -177,7 +178,9 @@ void AppDelegate::startWeather()
         .compositor = m_desktop->compositor(),
         .levels = m_desktop->levels(),
         .snowRenderer = &SnowRenderer::shared,
-        .desktopPicture = {},
+        // The desktop's picture, as the root window shows it.
+        .desktopImage = [&background = m_desktop->background()](
+                            const QScreen& screen) { return desktopPictureOn(background, screen); },
         .reduceMotion = m_desktop->accessibility().reduceMotion()});
 }
 
