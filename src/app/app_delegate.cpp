@@ -20,6 +20,7 @@
 #include "network/outside_weather.h"
 #include "network/weather_watch.h"
 #include "platform/accessibility_options.h"
+#include "platform/application_quits.h"
 #include "platform/clock.h"
 #include "platform/coordinate_space.h"
 #include "platform/defaults.h"
@@ -166,8 +167,9 @@ void AppDelegate::makeDecorations()
 
 void AppDelegate::startWeather()
 {
-    m_weather = SnowController::onDesktop(
-        m_settings, &m_snowWorld->feed(), *m_desktop, m_services.clock, m_services.power, m_services.events);
+    m_quits = std::make_unique<ApplicationQuits>(m_desktop->windows(), m_entries);
+    m_weather = SnowController::onDesktop(m_settings, &m_snowWorld->feed(), *m_desktop, m_services.clock,
+        m_services.power, m_services.events, m_quits.get());
     m_screenSaver = std::make_unique<ScreenSaver>(ScreenSaver::Services{.defaults = m_services.defaults,
         .clock = m_services.clock,
         .events = m_services.events,
