@@ -57,7 +57,7 @@ struct Program {
         .compositor = desktop->compositor(),
         .levels = desktop->levels(),
         .snowRenderer = nullptr,
-        .desktopPicture = {},
+        .desktopImage = {},
         .reduceMotion = desktop->accessibility().reduceMotion()}};
     FileThumbnails thumbnails;
     BenchShell shell;

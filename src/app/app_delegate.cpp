@@ -20,6 +20,7 @@
 #include "network/outside_weather.h"
 #include "network/weather_watch.h"
 #include "platform/accessibility_options.h"
+#include "platform/application_quits.h"
 #include "platform/clock.h"
 #include "platform/coordinate_space.h"
 #include "platform/defaults.h"
@@ -31,6 +32,7 @@
 #include "trees/tree_art.h"
 #include "weather/game_watch.h"
 #include "weather/random_weather.h"
+#include "weather/saver_picture.h"
 #include "weather/screen_saver.h"
 #include "weather/season_weather.h"
 #include "weather/snow_controller.h"
@@ -170,8 +172,9 @@ void AppDelegate::makeDecorations()
 
 void AppDelegate::startWeather()
 {
-    m_weather = SnowController::onDesktop(
-        m_settings, &m_snowWorld->feed(), *m_desktop, m_services.clock, m_services.power, m_services.events);
+    m_quits = std::make_unique<ApplicationQuits>(m_desktop->windows(), m_entries);
+    m_weather = SnowController::onDesktop(m_settings, &m_snowWorld->feed(), *m_desktop, m_services.clock,
+        m_services.power, m_services.events, m_quits.get());
     m_screenSaver = std::make_unique<ScreenSaver>(ScreenSaver::Services{.defaults = m_services.defaults,
         .clock = m_services.clock,
         .events = m_services.events,
@@ -182,7 +185,9 @@ void AppDelegate::startWeather()
         .compositor = m_desktop->compositor(),
         .levels = m_desktop->levels(),
         .snowRenderer = &SnowRenderer::shared,
-        .desktopPicture = {},
+        // The desktop's picture, as the root window shows it.
+        .desktopImage = [&background = m_desktop->background()](
+                            const QScreen& screen) { return desktopPictureOn(background, screen); },
         .reduceMotion = m_desktop->accessibility().reduceMotion()});
 }
 

@@ -31,6 +31,7 @@ class WeatherWatch;
 } // namespace nivola::network
 
 namespace nivola::platform {
+class ApplicationQuits;
 class Clock;
 class ClockTimer;
 class Compositor;
@@ -156,6 +157,7 @@ private:
     std::unique_ptr<Desktop> m_desktop; // what the weather and the game watch read
     std::unique_ptr<DeskClock> m_deskClock; // the frames of everything on the desktop
     DesktopEntries m_entries;
+    std::unique_ptr<ApplicationQuits> m_quits; // the other applications quitting, for the rain's strikes
     std::unique_ptr<ControllerWeatherView> m_weatherView;
 
     // Made by the launch, in its order. The snow world comes before the weather, which reports

@@ -237,6 +237,12 @@ std::vector<MenuItem> MenuContent::modeItems() const
                 settings.setMatchSeason(!settings.matchSeason());
             }),
     };
+    if (match && settings.outsideUnreachable()) {
+        // Why the weather does not follow the sky: a line of its own under the mode.
+        MenuItem unreachable = item(MenuItem::Kind::action, menu.outsideUnreachable);
+        unreachable.enabled = false;
+        items.insert(items.begin() + 1, std::move(unreachable));
+    }
     MenuItem off = action(menu.off, MenuIcon::named(u"minus-circle"_s, systemGrey()), [&settings, &events] {
         events.capture(menuClicked, {{u"item"_s, u"off"_s}});
         settings.turnOffEffects();

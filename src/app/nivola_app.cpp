@@ -77,6 +77,9 @@ void NivolaApp::launch()
         &QSystemTrayIcon::isSystemTrayAvailable, m_delegate.notifications(), m_delegate.clock());
     m_noTray->start();
     m_delegate.applicationDidFinishLaunching();
+    // What the launch made shows in the menu (the decoration picker's icon) from its next opening,
+    // whether a setting changed meanwhile or not.
+    m_statusItem->rebuild();
     // A quiet start never shows the main window; a later opening shows it as usual.
     if (quietStart())
         quietStart() = false;

@@ -65,6 +65,8 @@ void AppSettings::modeSwitched(Mode mode)
         : mode == Mode::randomWeather          ? m_randomWeather
                                                : m_matchSeason;
     if (on) {
+        if (mode == Mode::matchWeather)
+            keepShownUntilAnswer();
         setWeather(std::nullopt);
         setHeavySnow(false);
         if (mode != Mode::matchWeather)
@@ -79,6 +81,7 @@ void AppSettings::modeSwitched(Mode mode)
         case Mode::matchWeather:
             setOutsideHeavy(false);
             setOutsideLightning(false);
+            setOutsideUnreachable(false);
             setOutside(std::nullopt);
             break;
         case Mode::randomWeather:
@@ -90,6 +93,16 @@ void AppSettings::modeSwitched(Mode mode)
         }
     }
     updateShownWeather();
+}
+
+void AppSettings::keepShownUntilAnswer()
+{
+    // What the other modes or the chosen effect show now, as strong as it is shown; the modes'
+    // own clearing comes after.
+    const Weather before = m_randomWeather ? m_randomPick : m_matchSeason ? m_seasonPick : m_weather;
+    setOutsideHeavy(before == ScreenWeather::snow && m_heavySnow);
+    setOutsideLightning(m_lightning);
+    setOutside(before);
 }
 
 void AppSettings::reportWind(Wind old)
@@ -154,6 +167,11 @@ void AppSettings::setOutsideHeavy(bool heavy)
 void AppSettings::setOutsideLightning(bool lightning)
 {
     publish(m_outsideLightning, lightning, &AppSettings::outsideLightningChanged);
+}
+
+void AppSettings::setOutsideUnreachable(bool unreachable)
+{
+    publish(m_outsideUnreachable, unreachable, &AppSettings::outsideUnreachableChanged);
 }
 
 void AppSettings::setOnBattery(bool onBattery)

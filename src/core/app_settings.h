@@ -108,7 +108,8 @@ public:
     void setPauseWhileGaming(bool on);
     // The three weather modes (follow the weather outside, pick at random, follow the season):
     // at most one is on. Turning one on clears the chosen effect, heavy snow and the other two;
-    // turning one off clears what it picked.
+    // turning one off clears what it picked. The weather outside starts as the weather shown until
+    // then, so the desktop keeps it until the first answer.
     bool matchWeather() const { return m_matchWeather; }
     void setMatchWeather(bool on);
     bool randomWeather() const { return m_randomWeather; }
@@ -138,6 +139,10 @@ public:
     void setOutsideHeavy(bool heavy);
     bool outsideLightning() const { return m_outsideLightning; }
     void setOutsideLightning(bool lightning);
+    // The last question about the weather outside went unanswered; cleared by an answer and when
+    // the weather stops following it.
+    bool outsideUnreachable() const { return m_outsideUnreachable; }
+    void setOutsideUnreachable(bool unreachable);
     bool onBattery() const { return m_onBattery; }
     void setOnBattery(bool onBattery);
 
@@ -195,6 +200,7 @@ Q_SIGNALS:
     void outsideChanged(nivola::core::Weather outside);
     void outsideHeavyChanged(bool heavy);
     void outsideLightningChanged(bool lightning);
+    void outsideUnreachableChanged(bool unreachable);
     void onBatteryChanged(bool onBattery);
     void shownWeatherChanged(nivola::core::Weather weather);
     // Any published value changed (after its own signal).
@@ -210,6 +216,8 @@ private:
     // Change handling beyond the table's own: each runs after the value was written and published.
     void weatherAssigned(Weather old);
     void modeSwitched(Mode mode);
+    // Takes the weather shown now as the weather outside, before the first answer.
+    void keepShownUntilAnswer();
     void reportWind(Wind old);
     void reportVisitors(VisitorSet old);
     bool someWeatherChosen() const;
@@ -269,6 +277,7 @@ private:
     Weather m_outside;
     bool m_outsideHeavy = false;
     bool m_outsideLightning = false;
+    bool m_outsideUnreachable = false;
     bool m_onBattery = false;
     Weather m_shownWeather;
 };

@@ -40,6 +40,14 @@ QRectF filling(const QSizeF& picture, const QSizeF& area)
     return {QPointF((picture.width() - part.width()) / 2, (picture.height() - part.height()) / 2), part};
 }
 
+// `picture` with its longer side at most `side` pixels.
+QImage shrunk(const QImage& picture, int side)
+{
+    if (std::max(picture.width(), picture.height()) <= side)
+        return picture;
+    return picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 PictureTile::PictureTile(ThumbnailSource& source, Clock& clock, QWidget* parent)
@@ -139,20 +147,22 @@ QSize PictureTile::sizeHint() const
 
 void PictureTile::reload()
 {
-    const QString key = m_source.thumbnailKey(m_picture.file);
+    const QImage given = m_picture.image;
+    const QString key
+        = given.isNull() ? m_source.thumbnailKey(m_picture.file) : QStringLiteral("image:%1").arg(given.cacheKey());
     if (key == m_loadedKey)
         return;
     m_loadedKey = key;
     const quint64 generation = ++m_generation; // a newer load makes older results stale
-    if (!m_picture.file)
+    if (!m_picture.file && given.isNull())
         return;
-    const QString file = *m_picture.file;
+    const QString file = m_picture.file.value_or(QString());
     const int index = m_picture.index;
     const int side = m_picture.side;
     const ThumbnailSource* source = &m_source;
     QPointer<PictureTile> tile(this);
-    QThreadPool::globalInstance()->start([source, file, index, side, generation, tile] {
-        std::optional<QImage> image = source->thumbnail(file, index, side);
+    QThreadPool::globalInstance()->start([source, file, given, index, side, generation, tile] {
+        std::optional<QImage> image = given.isNull() ? source->thumbnail(file, index, side) : shrunk(given, side);
         // The tile is only looked at back on the GUI thread, where it may have gone.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -18,7 +18,7 @@ class ThumbnailSource;
 // loaded) filling the tile's shape, cut where it overflows, with a caption over it, in a rounded frame that brightens
 // and grows a little under the pointer, and a blue ring around it while it is the chosen one. A click names the picture
 // for the click tracking, then runs the tile's action. Thumbnails are made off the GUI thread,
-// once per change of the picture's files.
+// once per change of the picture's files or image.
 class PictureTile final : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +36,7 @@ public:
         int index = 0; // which image of the file
         double aspect = 16.0 / 9.0; // width / height of the picture area
         int side = 512; // the largest pixel size of the thumbnail
+        QImage image{}; // a picture in memory, shown in place of `file` when not null
     };
 
     PictureTile(ThumbnailSource& source, Clock& clock, QWidget* parent = nullptr);

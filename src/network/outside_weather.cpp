@@ -61,9 +61,12 @@ void OutsideWeather::apply(std::uint64_t request, const std::optional<ServerAPI:
         return;
     if (!answer) {
         m_events.capture(u"outside weather failed"_s, {{u"previous"_s, previous()}});
+        // The weather shown stays; the menu tells why it does not change.
+        m_settings.setOutsideUnreachable(true);
         return;
     }
     m_applied = request;
+    m_settings.setOutsideUnreachable(false);
     m_events.capture(u"outside weather"_s,
         {{u"weather"_s, answer->weather}, {u"lightning"_s, answer->lightning}, {u"previous"_s, previous()}});
     m_settings.setOutsideHeavy(answer->weather == heavySnow);

@@ -24,7 +24,8 @@ namespace nivola::network {
 // Lets the weather follow the weather outside: while the settings store's `matchWeather` is on,
 // asks the web API what the weather is at once, every hour and after every wake, writes the
 // answer into the store's outside fields and has it recompute the shown weather. Reports each
-// answer ("outside weather") and each failure ("outside weather failed"). Requests may overlap;
+// answer ("outside weather") and each failure ("outside weather failed"); a failure keeps the
+// weather shown and marks the outside unreachable until the next answer. Requests may overlap;
 // a reply never overwrites the answer of a newer request. Lives for the whole run, on the GUI
 // thread.
 class OutsideWeather final : public QObject {

@@ -135,23 +135,31 @@ QStringList DesktopEntries::applicationFolders()
 std::optional<DesktopEntry> DesktopEntries::find(
     const QString& executable, const QString& instanceName, const QString& className)
 {
+    std::vector<DesktopEntry> found = matching(executable, instanceName, className);
+    if (found.empty())
+        return std::nullopt;
+    return std::move(found.front());
+}
+
+std::vector<DesktopEntry> DesktopEntries::matching(
+    const QString& executable, const QString& instanceName, const QString& className)
+{
     refreshIfChanged();
     const QString program = QFileInfo(executable).canonicalFilePath();
-    const Indexed* byClass = nullptr;
-    const Indexed* byId = nullptr;
+    std::vector<DesktopEntry> byProgram;
+    std::vector<DesktopEntry> byClass;
+    std::vector<DesktopEntry> byId;
     for (const Indexed& indexed : m_entries) {
         if (!program.isEmpty() && indexed.programs.contains(program))
-            return indexed.entry;
-        if (!byClass && namesClass(indexed.windowClass, instanceName, className))
-            byClass = &indexed;
-        if (!byId && (idNamesClass(indexed.id, instanceName) || idNamesClass(indexed.id, className)))
-            byId = &indexed;
+            byProgram.push_back(indexed.entry);
+        else if (namesClass(indexed.windowClass, instanceName, className))
+            byClass.push_back(indexed.entry);
+        else if (idNamesClass(indexed.id, instanceName) || idNamesClass(indexed.id, className))
+            byId.push_back(indexed.entry);
     }
-    if (byClass)
-        return byClass->entry;
-    if (byId)
-        return byId->entry;
-    return std::nullopt;
+    byProgram.insert(byProgram.end(), byClass.begin(), byClass.end());
+    byProgram.insert(byProgram.end(), byId.begin(), byId.end());
+    return byProgram;
 }
 
 void DesktopEntries::refreshIfChanged()

@@ -38,6 +38,10 @@ public:
     // else one whose StartupWMClass names the window class, else one whose file is named after it.
     std::optional<DesktopEntry> find(
         const QString& executable, const QString& instanceName = {}, const QString& className = {});
+    // Every entry that can be that program, the likeliest first: those whose command runs it, then
+    // those whose StartupWMClass names its class, then those whose file is named after it.
+    std::vector<DesktopEntry> matching(
+        const QString& executable, const QString& instanceName = {}, const QString& className = {});
 
 private:
     struct Indexed {

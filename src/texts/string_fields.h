@@ -277,6 +277,7 @@ void forEachField(Table& table, Visit&& visit)
     NIVOLA_FIELD(menu, matchSeasonChecked);
     NIVOLA_FIELD(menu, matchSeason);
     NIVOLA_FIELD(menu, off);
+    NIVOLA_FIELD(menu, outsideUnreachable);
     NIVOLA_FIELD(menu, openNivola);
     NIVOLA_FIELD(menu, quitNivola);
     NIVOLA_FIELD(menu, otherWeatherChecked);

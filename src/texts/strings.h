@@ -111,6 +111,7 @@ struct Strings {
         QString wind, noWind, breezeLeft, strongWindLeft, breezeRight, strongWindRight, changingWind;
         QString matchMyWeatherChecked, matchMyWeather, randomWeatherChecked, randomWeather, matchSeasonChecked,
             matchSeason, off;
+        QString outsideUnreachable; // under "Match my weather" while the weather outside cannot be asked
         QString openNivola; // opens the main window
         QString quitNivola;
         TextRule otherWeatherChecked = nullptr; // the chosen weather's name

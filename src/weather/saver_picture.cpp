@@ -1,12 +1,26 @@
 #include "weather/saver_picture.h"
 
+#include "platform/coordinate_space.h"
+#include "platform/desktop_background.h"
 #include "weather/layer.h"
 
 #include <QImageReader>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
 namespace nivola::weather {
+
+namespace {
+
+// The middle `pixels` of `image`, which fills them.
+QImage middle(const QImage& image, QSize pixels)
+{
+    const QRect part(QPoint((image.width() - pixels.width()) / 2, (image.height() - pixels.height()) / 2), pixels);
+    return image.copy(part).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
 
 bool readablePicture(const QString& file)
 {
@@ -30,11 +44,27 @@ QImage fillingPicture(const QString& file, QSize pixels)
     const QSize filling(std::max(pixels.width(), int(std::ceil(shown.width() * scale))),
         std::max(pixels.height(), int(std::ceil(shown.height() * scale))));
     reader.setScaledSize(turned ? filling.transposed() : filling);
-    QImage image = reader.read();
+    const QImage image = reader.read();
     if (image.isNull())
         return {};
-    const QRect middle(QPoint((image.width() - pixels.width()) / 2, (image.height() - pixels.height()) / 2), pixels);
-    return image.copy(middle).convertToFormat(QImage::Format_RGB32);
+    return middle(image, pixels);
+}
+
+QImage fillingPicture(const QImage& picture, QSize pixels)
+{
+    if (picture.isNull() || pixels.isEmpty())
+        return {};
+    return middle(picture.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation), pixels);
+}
+
+QImage desktopPictureOn(DesktopBackground& background, const QScreen& screen)
+{
+    const QImage whole = background.picture();
+    if (whole.isNull())
+        return {};
+    const QRect native = CoordinateSpace::current().toNative(QRectF(screen.geometry())).toAlignedRect();
+    // Outside the picture the copy is black, as the desktop shows it there.
+    return whole.copy(native);
 }
 
 } // namespace nivola::weather

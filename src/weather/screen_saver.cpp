@@ -265,6 +265,7 @@ void ScreenSaver::decodePictures(const std::optional<Picture>& target)
 {
     struct Job {
         QString file;
+        QImage desktop; // the screen's desktop picture, in place of a file
         QString fallback;
         QSize pixels;
     };
@@ -275,13 +276,16 @@ void ScreenSaver::decodePictures(const std::optional<Picture>& target)
     for (QScreen* screen : QGuiApplication::screens()) {
         m_screens.emplace_back(screen);
         const QSize pixels = (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
-        const QString file = target ? target->file : desktopPictureFile(screen).value_or(QString());
-        jobs.push_back({file, fallback, pixels});
+        if (target)
+            jobs.push_back({target->file, {}, fallback, pixels});
+        else
+            jobs.push_back({{}, desktopImage(*screen), fallback, pixels});
     }
     m_decoder.start([this, showing = m_showings, jobs = std::move(jobs)] {
         std::vector<QImage> decoded;
         for (const Job& job : jobs) {
-            QImage picture = job.file.isEmpty() ? QImage() : fillingPicture(job.file, job.pixels);
+            QImage picture
+                = job.file.isEmpty() ? fillingPicture(job.desktop, job.pixels) : fillingPicture(job.file, job.pixels);
             if (picture.isNull() && !job.fallback.isEmpty())
                 picture = fillingPicture(job.fallback, job.pixels);
             decoded.push_back(std::move(picture));
@@ -372,11 +376,11 @@ std::optional<QStringList> ScreenSaver::settingsCommand() const
     return m_services.idle.settingsCommand();
 }
 
-std::optional<QString> ScreenSaver::desktopPictureFile(const QScreen* screen) const
+QImage ScreenSaver::desktopImage(const QScreen& screen) const
 {
-    if (!m_services.desktopPicture)
-        return std::nullopt;
-    return m_services.desktopPicture(screen);
+    if (!m_services.desktopImage)
+        return {};
+    return m_services.desktopImage(screen);
 }
 
 } // namespace nivola::weather

@@ -2,6 +2,7 @@
 
 #include "weather/layer.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -62,9 +63,9 @@ public:
         bool operator==(const Picture&) const = default;
     };
 
-    // The file of the user's own desktop picture on a screen, nothing when unknown: the
-    // wallpapers' answer. Without it the "desktop" picture shows the first built-in one.
-    using DesktopPictureFile = std::function<std::optional<QString>(const QScreen* screen)>;
+    // The user's own desktop picture on a screen, as the screen shows it; null when unknown.
+    // Without it the "desktop" picture shows the first built-in one.
+    using DesktopImage = std::function<QImage(const QScreen& screen)>;
 
     // What the saver stands on; each must outlive it.
     struct Services {
@@ -80,7 +81,7 @@ public:
         // Asked when snow is to fall, so no renderer is made before; nothing where OpenGL cannot
         // draw: pictures without snow.
         SnowRenderer* (*snowRenderer)() = nullptr;
-        DesktopPictureFile desktopPicture;
+        DesktopImage desktopImage;
         bool reduceMotion = false; // the desktop asks for less motion: gentler snow
     };
 
@@ -120,8 +121,8 @@ public:
     bool desktopStartsFirst(int minutes) const;
     // The desktop's own power or screen-saver settings; nothing when none is installed.
     std::optional<QStringList> settingsCommand() const;
-    // The file of the user's desktop picture on `screen`; nothing when unknown.
-    std::optional<QString> desktopPictureFile(const QScreen* screen) const;
+    // The user's desktop picture on `screen`; null when unknown. GUI thread.
+    QImage desktopImage(const QScreen& screen) const;
 
 Q_SIGNALS:
     void onChanged(bool on);

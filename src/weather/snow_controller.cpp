@@ -1,6 +1,8 @@
 #include "weather/snow_controller.h"
 
 #include "core/app_settings.h"
+#include "core/usage_events.h"
+#include "platform/application_quits.h"
 #include "platform/clock.h"
 #include "platform/compositor.h"
 #include "platform/desktop_background.h"
@@ -17,6 +19,8 @@
 #include <utility>
 
 namespace nivola::weather {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -40,6 +44,8 @@ SnowController::SnowController(Services services, QObject* parent)
 {
     readDock();
     connect(&m_services.docks, &DockWatch::changed, this, &SnowController::readDock);
+    if (m_services.quits)
+        connect(m_services.quits, &ApplicationQuits::quit, this, &SnowController::applicationQuit);
 
     connect(&m_settings, &AppSettings::shownWeatherChanged, this, &SnowController::start);
     start(m_settings.shownWeather());
@@ -85,6 +91,7 @@ SnowController::SnowController(Services services, QObject* parent)
 
 SnowController::~SnowController()
 {
+    endStrike();
     for (Screen& screen : m_screens)
         screen.panels->stop();
 }
@@ -98,6 +105,7 @@ void SnowController::start(std::optional<ScreenWeather> weather)
         QMetaObject::invokeMethod(
             this, [stopped] {}, Qt::QueuedConnection);
     }
+    endStrike();
     for (Screen& screen : m_screens)
         screen.panels->stop();
     m_screens.clear();
@@ -200,6 +208,12 @@ void SnowController::readDock()
 {
     m_dockLedge.reset();
     const DockReading* dock = ledgeDock(m_services.docks.docks());
+    std::map<QUrl, QRect> icons = dock ? dock->icons : std::map<QUrl, QRect>();
+    // Items that only moved leave the former ones as they were.
+    const auto sameItems = [](const auto& a, const auto& b) { return a.first == b.first; };
+    if (!std::equal(icons.begin(), icons.end(), m_dockIcons.begin(), m_dockIcons.end(), sameItems))
+        m_formerDockIcons = std::move(m_dockIcons);
+    m_dockIcons = std::move(icons);
     // A dock that gets out of the way keeps no snow.
     if (!dock || dock->autohide || dock->ledge.isEmpty())
         return;
@@ -211,6 +225,63 @@ void SnowController::readDock()
         growth = std::max(leastDockGrowth, large - ledge.height());
     }
     m_dockLedge = DockLedge{ledge, growth};
+}
+
+void SnowController::applicationQuit(const QuitApplication& application)
+{
+    const double now = m_clock.now();
+    if (m_settings.shownWeather() != ScreenWeather::rain || !m_dockLedge || now - m_dockStruckAt < strikeSpacing)
+        return;
+    const auto iconOf = [&]() -> std::optional<QRect> {
+        for (const std::map<QUrl, QRect>* icons : {&m_dockIcons, &m_formerDockIcons}) {
+            for (const QUrl& entry : application.entries) {
+                if (const auto found = icons->find(entry); found != icons->end())
+                    return found->second;
+            }
+        }
+        return std::nullopt;
+    };
+    const std::optional<QRect> icon = iconOf();
+    if (!icon)
+        return;
+    const QRectF frame = globalRect(m_services.coordinates(), *icon);
+    const auto screen = std::find_if(m_screens.begin(), m_screens.end(),
+        [&](const Screen& s) { return s.panels->shown() && s.spot.frame.contains(frame.center()); });
+    // Without a compositor nothing can be drawn over the dock.
+    if (screen == m_screens.end() || screen->opaque)
+        return;
+    m_dockStruckAt = now;
+    strike(*screen, frame.translated(-screen->spot.frame.topLeft()));
+    if (!std::exchange(m_dockStruck, true))
+        m_services.events.capture(u"dock icon struck"_s);
+}
+
+void SnowController::strike(const Screen& screen, const QRectF& icon)
+{
+    if (m_striking && m_struck != screen.spot)
+        endStrike();
+    if (!m_striking) {
+        if (!m_services.makeStrike)
+            return;
+        m_striking = m_services.makeStrike(screen.spot);
+        if (!m_striking)
+            return; // rain cannot be drawn
+        m_struck = screen.spot;
+    }
+    m_striking->strike(
+        float(icon.center().x()), float(icon.center().y()), float(std::min(icon.width(), icon.height())));
+    // Strikes in quick succession share the panel, which goes after the last.
+    const int turn = ++m_strikeTurn;
+    m_clock.after(strikeLasts, this, [this, turn] {
+        if (turn == m_strikeTurn)
+            endStrike();
+    });
+}
+
+void SnowController::endStrike()
+{
+    if (std::unique_ptr<WeatherScreen> striking = std::move(m_striking))
+        striking->stop();
 }
 
 void SnowController::setLightning(bool on)

@@ -14,6 +14,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@ class UsageEvents;
 } // namespace nivola::core
 
 namespace nivola::platform {
+class ApplicationQuits;
 class Clock;
 class ClockTimer;
 class Compositor;
@@ -37,6 +39,7 @@ class PowerSource;
 class PowerState;
 class ScreenState;
 class WindowList;
+struct QuitApplication;
 } // namespace nivola::platform
 
 namespace nivola::weather {
@@ -50,7 +53,8 @@ class SnowWatcher;
 // lie on. Without a compositor its panels never cover the windows: the weather falls behind
 // them over the desktop's picture where that can be drawn, and is not shown where it cannot. It
 // saves power on battery, hides the weather while nobody can see the screen, and rebuilds it
-// when its panels are off the screens or stop drawing. GUI thread only; lives for the whole run.
+// when its panels are off the screens or stop drawing. While it rains, an application that quits
+// is struck by lightning on its dock icon. GUI thread only; lives for the whole run.
 class SnowController final : public QObject {
     Q_OBJECT
 public:
@@ -59,6 +63,11 @@ public:
     // weather; a null one for translucent panels.
     using ScreenMaker = std::function<std::unique_ptr<WeatherScreen>(const ScreenSpot& spot, ScreenWeather weather,
         SnowWatcher* watcher, bool behind, bool above, const QImage& backdrop)>;
+    // Makes the short-lived panel of a lightning strike on one screen; nothing when it cannot be made.
+    using StrikeMaker = std::function<std::unique_ptr<WeatherScreen>(const ScreenSpot& spot)>;
+
+    static constexpr double strikeLasts = 3.0; // seconds the strike's panel stays after its last strike
+    static constexpr double strikeSpacing = 1.0; // seconds from one dock icon strike to the next
 
     // How the panels of a screen can show.
     enum class Backing {
@@ -93,6 +102,10 @@ public:
         std::function<std::set<std::uint32_t>()> ownTitledWindows = &titledWindowIds;
         // Receives the screens' frame rates as a text ("120, 60"); empty while no weather is on.
         std::function<void(const QString&)> publishFrameRates;
+        // The applications that quit, and the panel their dock icon's strike is drawn in; without
+        // either no icon is struck.
+        ApplicationQuits* quits = nullptr;
+        StrikeMaker makeStrike;
     };
 
     // One screen with weather and what the controller keeps for it.
@@ -114,8 +127,9 @@ public:
     // The program's weather engine: real panels and render loops on the screens the settings
     // show weather on, reading `desktop`, reporting to `watcher` (none while the desk objects
     // are not there).
+    // `quits` (may be null) tells which applications quit.
     static std::unique_ptr<SnowController> onDesktop(AppSettings& settings, SnowWatcher* watcher, Desktop& desktop,
-        Clock& clock, PowerSource& powerSource, UsageEvents& events);
+        Clock& clock, PowerSource& powerSource, UsageEvents& events, ApplicationQuits* quits = nullptr);
 
     // Switches the weather to `weather`, none meaning off: always tears the old panels down.
     void start(std::optional<ScreenWeather> weather);
@@ -127,6 +141,9 @@ public:
     void screensChanged();
     // The screen went to sleep or was locked (`asleep`), or came back; `event` names what said so.
     void setAsleep(bool asleep, const QString& event);
+    // `application` quit: while it rains, lightning strikes its icon on the dock, where the dock
+    // shows one (or showed one until a moment ago), at most once a second.
+    void applicationQuit(const QuitApplication& application);
 
     // The snow amount factor (2.5 for heavy snow), applied with the next `applyPower`.
     void setStorm(double storm) { m_storm = storm; }
@@ -151,6 +168,8 @@ public:
     bool asleep() const { return m_asleep; }
     bool saving() const { return m_saving; }
     bool ticking() const { return m_ticker != nullptr; }
+    // The panel of a lightning strike is up.
+    bool striking() const { return m_striking != nullptr; }
 
 private:
     // The tick's parts.
@@ -160,6 +179,9 @@ private:
     void watchProgress(double now);
     bool stalled(double now) const;
     void readDock();
+    // Strikes the screen `screen` at `icon` (its panel's coordinates).
+    void strike(const Screen& screen, const QRectF& icon);
+    void endStrike();
     void tickScreens(double now, double dt, bool leftDown, const std::optional<QPoint>& pointer);
     std::optional<std::uint32_t> draggedWindow(const std::vector<Listed>& filtered, QPoint pointer) const;
     void noteMoves(const std::vector<Listed>& filtered, double now);
@@ -192,6 +214,15 @@ private:
     double m_movedAt = -10;
     double m_spaceChangedAt = -10;
     std::optional<DockLedge> m_dockLedge;
+    // The dock's icons by their applications' desktop entries (root pixels), and those it showed
+    // before its items last changed: an application's icon can leave as it quits.
+    std::map<QUrl, QRect> m_dockIcons;
+    std::map<QUrl, QRect> m_formerDockIcons;
+    double m_dockStruckAt = -10;
+    bool m_dockStruck = false; // an icon was struck in this run
+    std::unique_ptr<WeatherScreen> m_striking; // the strike's panel, over the screen `m_struck`
+    ScreenSpot m_struck;
+    int m_strikeTurn = 0; // counts strikes; the panel goes only after the last
     std::map<std::uint32_t, QRectF> m_lastFrames; // ordinary windows at the last full tick
     bool m_asleep = false;
     double m_wakeCheckedAt = 0;

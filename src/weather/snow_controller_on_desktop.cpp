@@ -13,19 +13,21 @@
 namespace nivola::weather {
 
 std::unique_ptr<SnowController> SnowController::onDesktop(AppSettings& settings, SnowWatcher* watcher, Desktop& desktop,
-    Clock& clock, PowerSource& powerSource, UsageEvents& events)
+    Clock& clock, PowerSource& powerSource, UsageEvents& events, ApplicationQuits* quits)
 {
+    // The desktop's "reduce animations", as it is when a panel is made.
+    const auto screenServices = [&desktop, &clock] {
+        return SnowScreen::Services{
+            .levels = desktop.levels(), .clock = clock, .reduceMotion = desktop.accessibility().reduceMotion()};
+    };
     auto weather = std::make_unique<SnowController>(Services{
         .settings = settings,
         .watcher = watcher,
         .weatherScreens = [&settings] { return screenSpots(settings.weatherScreens(), CoordinateSpace::current()); },
         .makeScreen =
-            [&desktop, &clock](const ScreenSpot& spot, ScreenWeather screenWeather, SnowWatcher* screenWatcher,
+            [screenServices](const ScreenSpot& spot, ScreenWeather screenWeather, SnowWatcher* screenWatcher,
                 bool behind, bool above, const QImage& backdrop) {
-                // The desktop's "reduce animations", as it is when the weather is made.
-                const SnowScreen::Services services{
-                    .levels = desktop.levels(), .clock = clock, .reduceMotion = desktop.accessibility().reduceMotion()};
-                return SnowScreen::make(spot, screenWeather, screenWatcher, behind, above, services, backdrop);
+                return SnowScreen::make(spot, screenWeather, screenWatcher, behind, above, screenServices(), backdrop);
             },
         .clock = clock,
         .windows = desktop.windows(),
@@ -39,6 +41,10 @@ std::unique_ptr<SnowController> SnowController::onDesktop(AppSettings& settings,
         .events = events,
         .coordinates = &CoordinateSpace::current,
         .publishFrameRates = [&events](const QString& rates) { events.setWeatherFrameRates(rates); },
+        .quits = quits,
+        .makeStrike = [screenServices](const ScreenSpot& spot) -> std::unique_ptr<WeatherScreen> {
+            return SnowScreen::makeStrike(spot, screenServices());
+        },
     });
     weather->followWeatherSettings();
     return weather;

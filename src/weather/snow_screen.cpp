@@ -156,6 +156,30 @@ std::unique_ptr<SnowScreen> SnowScreen::make(const ScreenSpot& spot, ScreenWeath
     return made;
 }
 
+std::unique_ptr<SnowScreen> SnowScreen::makeStrike(const ScreenSpot& spot, const Services& services)
+{
+    RainRenderer* renderer = services.rainRenderer();
+    if (!spot.screen || !renderer)
+        return nullptr;
+    auto made = std::unique_ptr<SnowScreen>(new SnowScreen(*spot.screen, services));
+    SnowScreen& s = *made;
+    auto field = std::make_unique<RainField>(
+        services.reduceMotion, float(s.m_geometry.width()), float(s.m_geometry.height()), 0.0F, Random::fromSystem());
+    field->setLightning(false);
+    auto fall = std::make_unique<Rainfall>(std::move(field), *renderer);
+    s.m_rain = fall.get();
+    const auto fastest = float(spot.fastest);
+    s.m_window = s.makePanel(true);
+    s.m_loop = std::make_unique<SnowLoop>(
+        *s.m_window, std::move(fall), SnowLoop::Setup{spot.frame, CoordinateSpace::current(), fastest, nullptr});
+    s.setSteadyRate(steadyFrameRate(fastest));
+    s.m_mainLevel = weatherLevel::strike;
+    s.m_levels.setLevel(*s.m_window, s.m_mainLevel);
+    s.showPanel(*s.m_window);
+    s.m_loop->start();
+    return made;
+}
+
 SnowScreen::SnowScreen(QScreen& screen, const Services& services)
     : m_screen(&screen)
     , m_levels(services.levels)
@@ -334,6 +358,12 @@ void SnowScreen::setRainbow(bool on)
 {
     if (m_rain)
         m_loop->locked([&](SnowLoop::Shared&, Falling&) { m_rain->setRainbow(on); });
+}
+
+void SnowScreen::strike(float x, float y, float size)
+{
+    if (m_rain)
+        m_loop->locked([&](SnowLoop::Shared&, Falling&) { m_rain->strike(x, y, size); });
 }
 
 void SnowScreen::stop()

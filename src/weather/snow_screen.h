@@ -61,6 +61,9 @@ public:
     // the picture under the weather, and there is no above panel.
     static std::unique_ptr<SnowScreen> make(const ScreenSpot& spot, ScreenWeather weather, SnowWatcher* watcher,
         bool behind, bool above, const Services& services, const QImage& backdrop = {});
+    // The short-lived panel of a lightning strike on the screen of `spot`: rain that holds no drops
+    // and strikes only when told, above the docks and panels. Nothing when rain cannot be drawn.
+    static std::unique_ptr<SnowScreen> makeStrike(const ScreenSpot& spot, const Services& services);
     // Stops first (see stop()).
     ~SnowScreen() override;
 
@@ -84,6 +87,7 @@ public:
     void setSteadyRate(double rate) override;
     void setLightning(bool on) override;
     void setRainbow(bool on) override;
+    void strike(float x, float y, float size) override;
     std::uint64_t progress() const override { return m_loop->progress(); }
     // Drops delayed placement steps, hides the panels and ends the loop's thread (waiting for it).
     // The screen is then inert.

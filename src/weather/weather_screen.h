@@ -72,6 +72,9 @@ public:
     virtual void setSteadyRate(double rate) = 0;
     virtual void setLightning(bool on) = 0;
     virtual void setRainbow(bool on) = 0;
+    // A lightning strike aimed at (x, y) of the panel (points, origin at its bottom left, y up) at
+    // something `size` points large; nothing for a weather without lightning.
+    virtual void strike(float x, float y, float size) = 0;
 
     // A count that grows with every step the render thread takes towards the screen (a buffer
     // set the GPU has finished with, a frame shown) and stands still only while it gets nowhere

@@ -272,8 +272,8 @@ void ScreenSaverTab::showDesktopPicture()
     const QScreen* screen = QGuiApplication::primaryScreen();
     PictureTile* desktop = m_tiles.front();
     PictureTile::Picture picture = desktop->picture();
-    picture.file = screen ? m_saver.desktopPictureFile(screen) : std::nullopt;
-    if (picture.file != desktop->picture().file)
+    picture.image = screen ? m_saver.desktopImage(*screen) : QImage();
+    if (picture.image != desktop->picture().image)
         desktop->setPicture(picture);
 }
 

@@ -55,6 +55,16 @@ TEST_F(MenuContentTest, ShowsTheRowsOfEachSettingsState)
             QStringList{u"Snow"_s, u"---"_s, u"Other weather"_s, u"Match my weather"_s + tick, u"Random weather"_s,
                 u"Match the season"_s, u"Off"_s}
                 + tail},
+        // No answer from outside: a line under the mode says so, and the weather shown before stays.
+        {"the weather outside out of reach",
+            [](AppSettings& s) {
+                s.setWeather(ScreenWeather::rain);
+                s.setMatchWeather(true);
+                s.setOutsideUnreachable(true);
+            },
+            QStringList{u"Snow"_s, u"---"_s, u"Other weather"_s, u"Match my weather"_s + tick,
+                u"Can't reach the weather outside"_s, u"Random weather"_s, u"Match the season"_s, u"Off"_s}
+                + tail},
         // Snow shown by a mode, not chosen: the snow groups come, the weather row stays unchecked.
         {"a random pick of snow",
             [](AppSettings& s) {
@@ -219,6 +229,17 @@ TEST_F(MenuContentTest, TheModesToggleOneSwitchEach)
     EXPECT_TRUE(settings().matchWeather());
     EXPECT_EQ(menuClicks(),
         (QStringList{u"match season"_s, u"random weather"_s, u"random weather"_s, u"match my weather"_s}));
+}
+
+TEST_F(MenuContentTest, TheLineThatTheWeatherOutsideIsOutOfReachIsNoChoice)
+{
+    settings().setMatchWeather(true);
+    settings().setOutsideUnreachable(true);
+    const std::vector<MenuItem> items = build();
+    const MenuItem* line = test::findItem(items, {u"Can't reach the weather outside"_s});
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->enabled);
+    EXPECT_FALSE(line->run);
 }
 
 TEST_F(MenuContentTest, TheBehindWindowsPairReportsItsSwitchesAsFromTheMenu)

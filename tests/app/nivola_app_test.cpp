@@ -9,6 +9,8 @@
 #include "support/wait.h"
 #include "windows/main_view.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QWidget>
 #include <algorithm>
 
@@ -131,6 +133,19 @@ TEST_F(NivolaAppTest, TheMenuReachesTheFightAndTheDecorationPicker)
         menu.closeDecoratePicker();
         EXPECT_FALSE(menu.decoratePickerOpen());
     }
+}
+
+TEST_F(NivolaAppTest, TheDecorateItemShowsThePickersIconFromTheFirstOpening)
+{
+    stored().setText(u"weather"_s, u"snow"_s);
+    StatusItem* item = start({u"--quiet"_s}).statusItem();
+    ASSERT_NE(item, nullptr);
+    // No setting has changed since the launch.
+    const QList<QAction*> actions = item->menu().actions();
+    const auto decorate
+        = std::ranges::find_if(actions, [](const QAction* action) { return action->text() == u"Decorate"_s; });
+    ASSERT_NE(decorate, actions.end());
+    EXPECT_FALSE((*decorate)->icon().isNull());
 }
 
 TEST_F(NivolaAppTest, SnowmenSentWhileTheGameHoldsTheFocusFightOnceItIsGivenBack)

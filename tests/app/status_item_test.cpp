@@ -43,6 +43,7 @@ TEST_F(StatusItemTest, TheSymbolFollowsTheWeatherOnScreen)
         {"rain outside without lightning",
             [](AppSettings& s) {
                 s.setMatchWeather(true);
+                s.setOutsideLightning(false);
                 s.setOutside(ScreenWeather::rain);
             },
             u"rain"_s},

@@ -511,6 +511,52 @@ TEST(Tray, SendSantaFliesASleighAlongTheBottomThatClicksPassThrough)
     EXPECT_TRUE(endProgram(nivola));
 }
 
+// The red of the decoration picker's bauble in the icon column of the menu on screen: the
+// pixels there that are strongly red.
+int baubleRed(const QImage& menu)
+{
+    int red = 0;
+    for (int y = 0; y < menu.height(); ++y) {
+        for (int x = 0; x < std::min(menu.width(), 40); ++x) {
+            const QColor c = menu.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+    }
+    return red;
+}
+
+TEST(Tray, TheDecorateItemShowsItsIconAtEveryOpening)
+{
+    {
+        Defaults defaults(Defaults::standardPath());
+        defaults.setBoolean("seenWelcome", true);
+        defaults.setText("weather", u"snow"_s); // snow shown: the menu offers "Decorate"
+        ASSERT_TRUE(defaults.sync());
+    }
+    QProcess nivola;
+    nivola.setProcessChannelMode(QProcess::ForwardedChannels);
+    nivola.start(programFile(), {u"--quiet"_s});
+    ASSERT_TRUE(nivola.waitForStarted());
+    ASSERT_TRUE(test::waitUntil(trayHoldsNivola, 20000));
+
+    // Opened again and again with nothing changed in between.
+    for (int opening = 1; opening <= 5; ++opening) {
+        SCOPED_TRACE(opening);
+        useMenu({});
+        const auto window = menuWindow();
+        ASSERT_TRUE(window);
+        int red = 0;
+        EXPECT_TRUE(test::waitUntil([&] {
+            red = baubleRed(test::grabScreen().copy(test::rootGeometry(*window)));
+            return red > 10;
+        })) << "no bauble beside Decorate: "
+            << red << " red pixels";
+        test::runTool(u"xdotool"_s, {u"key"_s, u"Escape"_s});
+        ASSERT_TRUE(test::waitUntil([] { return !menuOpen(); }));
+    }
+    EXPECT_TRUE(endProgram(nivola));
+}
+
 TEST(Tray, ItsMenuSpeaksTheLanguageOfTheSession)
 {
     test::PrivateBus bus;

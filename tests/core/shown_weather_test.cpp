@@ -62,12 +62,14 @@ TEST_F(ShownWeatherTest, PausesAndModesDecideWhatIsShown)
                 s.setOutside(ScreenWeather::leaves);
             },
             ScreenWeather::leaves, false, false},
-        {"nothing outside yet",
+        {"nothing outside yet: the weather shown before stays",
             [](AppSettings& s) {
                 s.setWeather(ScreenWeather::snow);
                 s.setMatchWeather(true);
             },
-            std::nullopt, false, false},
+            ScreenWeather::snow, false, false},
+        {"nothing shown before and nothing outside yet", [](AppSettings& s) { s.setMatchWeather(true); }, std::nullopt,
+            false, false},
         {"a random pick",
             [](AppSettings& s) {
                 s.setRandomWeather(true);
@@ -136,13 +138,81 @@ TEST_F(ShownWeatherTest, HeavySnowAndLightningFollowTheOutsideWhileMatchingIt)
     EXPECT_FALSE(s.showsLightning());
 
     s.setMatchWeather(true);
-    s.setOutside(ScreenWeather::snow);
     EXPECT_FALSE(s.heavySnow());
+    EXPECT_EQ(s.snowDensity(), AppSettings::heavySnowDensity) << "as heavy as before, until an answer";
+    s.setOutsideHeavy(false);
     EXPECT_EQ(s.snowDensity(), AppSettings::normalSnowDensity);
     s.setOutsideHeavy(true);
     s.setOutsideLightning(true);
     EXPECT_EQ(s.snowDensity(), AppSettings::heavySnowDensity);
     EXPECT_TRUE(s.showsLightning());
+}
+
+TEST_F(ShownWeatherTest, UntilTheWeatherOutsideAnswersTheWeatherShownBeforeStaysAsItWas)
+{
+    struct Row {
+        const char* before;
+        std::function<void(AppSettings&)> set;
+        Weather shown;
+        bool heavy;
+        bool lightning;
+    };
+    const Row rows[]{
+        {"heavy snow",
+            [](AppSettings& s) {
+                s.setHeavySnow(true);
+                s.setWeather(ScreenWeather::snow);
+            },
+            ScreenWeather::snow, true, true},
+        {"rain without lightning",
+            [](AppSettings& s) {
+                s.setLightning(false);
+                s.setWeather(ScreenWeather::rain);
+            },
+            ScreenWeather::rain, false, false},
+        {"a thunderstorm", [](AppSettings& s) { s.setWeather(ScreenWeather::rain); }, ScreenWeather::rain, false, true},
+        {"a random pick",
+            [](AppSettings& s) {
+                s.setRandomWeather(true);
+                s.setRandomPick(ScreenWeather::fireflies);
+            },
+            ScreenWeather::fireflies, false, true},
+        {"the season's pick",
+            [](AppSettings& s) {
+                s.setMatchSeason(true);
+                s.setSeasonPick(ScreenWeather::leaves);
+            },
+            ScreenWeather::leaves, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.before);
+        QTemporaryDir folder;
+        m_folder.swap(folder);
+        AppSettings& s = launch();
+        row.set(s);
+        QSignalSpy shown(&s, &AppSettings::shownWeatherChanged);
+        s.setMatchWeather(true);
+        EXPECT_EQ(s.shownWeather(), row.shown);
+        EXPECT_EQ(shown.size(), 0) << "the desktop is not emptied for a moment";
+        EXPECT_EQ(s.snowDensity(), row.heavy ? AppSettings::heavySnowDensity : AppSettings::normalSnowDensity);
+        EXPECT_EQ(s.showsLightning(), row.lightning);
+        EXPECT_FALSE(s.randomWeather() || s.matchSeason() || s.weather().has_value());
+
+        // Unanswered questions keep it; the first answer replaces it.
+        s.setOutsideUnreachable(true);
+        EXPECT_EQ(s.shownWeather(), row.shown);
+        s.setOutsideUnreachable(false);
+        s.setOutsideHeavy(false);
+        s.setOutside(ScreenWeather::starfall);
+        EXPECT_EQ(s.shownWeather(), ScreenWeather::starfall);
+
+        // Switched off, nothing of it is left for the next time.
+        s.setOutsideUnreachable(true);
+        s.setMatchWeather(false);
+        EXPECT_EQ(s.outside(), std::nullopt);
+        EXPECT_FALSE(s.outsideUnreachable());
+        EXPECT_EQ(s.shownWeather(), std::nullopt);
+    }
 }
 
 } // namespace

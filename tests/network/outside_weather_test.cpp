@@ -211,6 +211,44 @@ TEST_F(OutsideWeatherTest, AFailureKeepsWhatWasWrittenAndIsReportedWithTheEffect
     expectKept("an unreachable server");
 }
 
+TEST_F(OutsideWeatherTest, AServerOutOfReachKeepsTheWeatherShownBeforeAndSaysSoUntilAnAnswer)
+{
+    // A server that refuses the connection.
+    settings().setWeather(ScreenWeather::sakura);
+    useUnreachableServer();
+    settings().setMatchWeather(true);
+    start();
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_EQ(reports()[0].name, u"outside weather failed"_s);
+    EXPECT_EQ(reports()[0].properties, (QVariantMap{{u"previous"_s, u"sakura"_s}}));
+    EXPECT_EQ(settings().shownWeather(), ScreenWeather::sakura);
+    EXPECT_TRUE(settings().outsideUnreachable());
+
+    // A server that takes the request and never answers: until it gives up, nothing is known.
+    settings().setMatchWeather(false);
+    EXPECT_FALSE(settings().outsideUnreachable());
+    settings().setWeather(ScreenWeather::rain);
+    use(m_server.base());
+    answer(HttpServer::Response::silence());
+    settings().setMatchWeather(true);
+    start();
+    ASSERT_TRUE(m_server.waitForRequests(1));
+    EXPECT_EQ(settings().shownWeather(), ScreenWeather::rain);
+    EXPECT_FALSE(settings().outsideUnreachable());
+    m_clock.advance(ServerAPI::requestTimeout);
+    ASSERT_TRUE(waitForReports(2));
+    EXPECT_EQ(reports()[1].name, u"outside weather failed"_s);
+    EXPECT_EQ(settings().shownWeather(), ScreenWeather::rain);
+    EXPECT_TRUE(settings().outsideUnreachable());
+
+    // The first answer takes over.
+    answer({200, R"({"weather":"leaves"})"});
+    m_screen.wake();
+    ASSERT_TRUE(waitForReports(3));
+    EXPECT_EQ(settings().shownWeather(), ScreenWeather::leaves);
+    EXPECT_FALSE(settings().outsideUnreachable());
+}
+
 TEST_F(OutsideWeatherTest, WhatComesAfterTheChoiceWasSwitchedOffChangesNothing)
 {
     settings().setMatchWeather(true);

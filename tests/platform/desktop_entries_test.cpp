@@ -98,6 +98,34 @@ TEST_F(DesktopEntriesTest, ReadsAFolderAgainWhenItChanges)
     EXPECT_TRUE(entries.find(u"/x"_s, u"newgame"_s, u"NewGame"_s));
 }
 
+TEST_F(DesktopEntriesTest, EveryEntryThatCanBeTheProgramComesTheLikeliestFirst)
+{
+    entry(u"system/puzzle-deluxe.desktop"_s, u"Exec=deluxe\nStartupWMClass=Puzzle\n"_s);
+    entry(u"system/org.example.puzzle.desktop"_s, u"Exec=launch-puzzle\n"_s);
+    DesktopEntries entries(folders());
+    struct Row {
+        const char* name;
+        QString executable, instanceName, className;
+        QStringList found; // relative paths
+    };
+    const Row rows[]{
+        {"its program, then its class, then its file name", path(u"bin/puzzle"_s), u"puzzle"_s, u"Puzzle"_s,
+            {u"user/puzzle.desktop"_s, u"system/puzzle-deluxe.desktop"_s, u"system/org.example.puzzle.desktop"_s}},
+        // Of one kind, the user's folder comes first.
+        {"a program no entry runs", u"/opt/puzzle/bin/puzzle"_s, u"puzzle"_s, u"Puzzle"_s,
+            {u"system/puzzle-deluxe.desktop"_s, u"user/puzzle.desktop"_s, u"system/org.example.puzzle.desktop"_s}},
+        {"its program only", path(u"bin/my editor"_s), u"editor-window"_s, u"EditorWindow"_s,
+            {u"system/editor.desktop"_s}},
+        {"nothing of it", u"/usr/bin/nothing"_s, u"nothing"_s, u"Nothing"_s, {}},
+    };
+    for (const Row& row : rows) {
+        QStringList found;
+        for (const DesktopEntry& entry : entries.matching(row.executable, row.instanceName, row.className))
+            found.append(QDir(m_root.path()).relativeFilePath(entry.path));
+        EXPECT_EQ(found, row.found) << row.name;
+    }
+}
+
 TEST(DesktopEntryExec, TheProgramIsTheFirstWordPastEnv)
 {
     struct Row {

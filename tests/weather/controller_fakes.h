@@ -166,6 +166,12 @@ public:
     void setSteadyRate(double rate) override { steadyRate = rate; }
     void setLightning(bool on) override { lightning = on; }
     void setRainbow(bool on) override { rainbow = on; }
+    void strike(float x, float y, float size) override
+    {
+        strikes.push_back({x, y, size});
+        if (strikeLog)
+            strikeLog->push_back(strikes.back());
+    }
     // A step every `stepEvery` seconds of the clock, none while `stuck`.
     std::uint64_t progress() const override { return stuck ? *stuck : std::uint64_t(clock.now() / stepEvery); }
     void stop() override
@@ -194,6 +200,12 @@ public:
     std::optional<double> steadyRate;
     std::optional<bool> lightning;
     std::optional<bool> rainbow;
+    struct Strike {
+        float x, y, size;
+        bool operator==(const Strike&) const = default;
+    };
+    std::vector<Strike> strikes;
+    std::vector<Strike>* strikeLog = nullptr; // keeps the strikes beyond the screen's life
     double stepEvery = 1.0 / 60; // a frame at 60 Hz
     std::optional<std::uint64_t> stuck;
     int* stops = nullptr; // counts the stops, beyond the screen's life

@@ -10,6 +10,7 @@
 #include "platform/compositor.h"
 #include "platform/defaults.h"
 #include "platform/desktop.h"
+#include "platform/desktop_background.h"
 #include "platform/idle_system.h"
 #include "platform/linux/session_screen_state.h"
 #include "platform/screen_state.h"
@@ -24,7 +25,9 @@
 #include <QDBusPendingCall>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -156,7 +159,7 @@ protected:
         DesktopTest::TearDown();
     }
 
-    ScreenSaver& launch(ScreenState* screen = nullptr)
+    ScreenSaver& launch(ScreenState* screen = nullptr, ScreenSaver::DesktopImage desktopImage = {})
     {
         m_saver = std::make_unique<ScreenSaver>(ScreenSaver::Services{.defaults = m_defaults,
             .clock = Clock::system(),
@@ -168,7 +171,7 @@ protected:
             .compositor = m_desktop->compositor(),
             .levels = m_desktop->levels(),
             .snowRenderer = &SnowRenderer::shared,
-            .desktopPicture = {}});
+            .desktopImage = std::move(desktopImage)});
         return *m_saver;
     }
 
@@ -191,8 +194,9 @@ protected:
     // The first picture as it fills `size`.
     static QImage filling(QSize size) { return fillingPicture(ScreenSaver::pictures().front().file, size); }
 
-    // Waits until every screen shows its picture with snow over it.
-    static bool covered(int milliseconds = 60000)
+    // Waits until every screen shows its picture (`expected` as it fills a screen of that size)
+    // with snow over it.
+    static bool covered(int milliseconds = 60000, const std::function<QImage(QSize)>& expected = &filling)
     {
         const QList<QScreen*> screens = QGuiApplication::screens();
         std::vector<Seen> found(screens.size());
@@ -201,7 +205,7 @@ protected:
                 bool all = true;
                 for (qsizetype i = 0; i < screens.size(); ++i) {
                     const QImage shot = screens[i]->grabWindow(0).toImage();
-                    found[i] = seen(shot, shot.rect(), filling(shot.size()));
+                    found[i] = seen(shot, shot.rect(), expected(shot.size()));
                     all = all && found[i].picture > 0.6 && found[i].snow > 0.002;
                 }
                 return all;
@@ -358,6 +362,31 @@ TEST_F(ScreenSaverDesktop, ALockedSessionKeepsItAway)
     changed.setArguments({u"org.freedesktop.login1.Session"_s, QVariantMap{{u"LockedHint"_s, false}}, QStringList()});
     logind.send(changed);
     EXPECT_TRUE(test::waitUntil([&] { return saver.showing(); }, 10000));
+}
+
+TEST_F(ScreenSaverDesktop, TheDesktopPictureIsTheOneTheRootWindowShows)
+{
+    // A picture of the test's own on the root, as a wallpaper setter puts it there: a dark red
+    // ground with a green band and a yellow block, so only this very picture matches.
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    picture.fill(QColor(120, 20, 30));
+    QPainter painter(&picture);
+    painter.fillRect(0, 300, 1920, 200, QColor(30, 160, 60));
+    painter.fillRect(1200, 600, 500, 400, QColor(230, 200, 40));
+    painter.end();
+    const QString file = m_folder.filePath(u"desktop.png"_s);
+    ASSERT_TRUE(picture.save(file));
+    const auto restore = qScopeGuard([] { test::setDesktopPicture(test::sessionDesktop); });
+    ASSERT_EQ(test::runTool(u"hsetroot"_s, {u"-fill"_s, file}), 0);
+    DesktopBackground& background = m_desktop->background();
+    ASSERT_TRUE(test::waitUntil([&] { return background.picture().pixelColor(1400, 800) == QColor(230, 200, 40); }));
+
+    m_defaults.setText(u"screenSaverPicture"_s, u"desktop"_s);
+    ScreenSaver& saver
+        = launch(nullptr, [&background](const QScreen& screen) { return desktopPictureOn(background, screen); });
+    ASSERT_TRUE(test::waitUntil([&] { return saver.showing(); }, 10000));
+    EXPECT_TRUE(covered(60000, [&](QSize size) { return fillingPicture(picture, size); }));
+    EXPECT_EQ(m_events.events.back().properties.value(u"picture"_s), u"desktop"_s);
 }
 
 TEST_F(ScreenSaverDesktop, ItWaitsTheChosenMinuteOfIdle)

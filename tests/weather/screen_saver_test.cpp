@@ -87,7 +87,7 @@ protected:
             .frontmost = m_front,
             .compositor = m_compositor,
             .levels = m_levels,
-            .desktopPicture = {}});
+            .desktopImage = {}});
         return *m_saver;
     }
 

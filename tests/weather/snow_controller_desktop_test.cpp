@@ -7,11 +7,14 @@
 #include "weather/layer.h"
 
 #include "core/app_settings.h"
+#include "platform/application_quits.h"
 #include "platform/clock.h"
 #include "platform/compositor.h"
 #include "platform/coordinate_space.h"
 #include "platform/desktop.h"
 #include "platform/desktop_background.h"
+#include "platform/desktop_entries.h"
+#include "platform/dock_watch.h"
 #include "platform/render_surface.h"
 #include "platform/window_levels.h"
 #include "weather/snow_controller.h"
@@ -23,11 +26,15 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <unistd.h>
+#include <utility>
 
 namespace nivola::weather {
 namespace {
@@ -372,6 +379,104 @@ TEST_F(WeatherDesktop, WithoutACompositorOrADesktopPictureNoWeatherShowsAndTheLo
     EXPECT_LT(test::snowOnDesktop(test::grabScreen(), sky), 10);
     EXPECT_EQ(
         log.lines.count(u"no compositor and no desktop picture to draw under the weather: no weather is shown"_s), 1);
+}
+
+TEST_F(WeatherDesktop, AnApplicationQuittingInTheRainIsStruckOnItsDockIcon)
+{
+    settings().setWeather(ScreenWeather::rain);
+    settings().setLightning(false); // only the quit strikes
+    DesktopEntries entries;
+    ApplicationQuits quits(m_desktop->windows(), entries);
+    m_weather = SnowController::onDesktop(settings(), nullptr, *m_desktop, Clock::system(), m_power, events(), &quits);
+    ASSERT_EQ(m_weather->screens().size(), 1U) << "no rain renderer in the desktop session";
+
+    // The session's dock shows the terminals' icon, named by their desktop entry.
+    const std::vector<DesktopEntry> terminals
+        = entries.matching(QStandardPaths::findExecutable(u"xterm"_s), u"xterm"_s, u"XTerm"_s);
+    ASSERT_FALSE(terminals.empty()) << "no desktop entry runs xterm";
+    std::optional<QRect> icon;
+    const auto readIcon = [&] {
+        return test::waitUntil([&] {
+            const DockReading* dock = ledgeDock(m_desktop->docks().docks());
+            icon.reset();
+            for (const DesktopEntry& entry : terminals) {
+                if (dock && dock->icons.contains(entry.url()))
+                    icon = dock->icons.at(entry.url());
+            }
+            return icon.has_value();
+        });
+    };
+    ASSERT_TRUE(readIcon()) << "the dock shows no icon for the terminals";
+
+    // The icon's own opaque colour (the orange of the terminal's glyph), which the dock draws over
+    // the rain: only what stands above the dock changes it. Measured against the icon at rest,
+    // once the dock is done with any animation.
+    const auto grabIcon = [&] {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, icon->x(), icon->y(), icon->width(), icon->height())
+            .toImage();
+    };
+    QImage rest;
+    const auto glyph = [](const QColor& c) { return c.red() > 170 && c.green() < 150 && c.blue() < 90; };
+    const auto changedPixels = [&](const QImage& now) {
+        int changed = 0;
+        for (int y = 0; y < now.height(); ++y) {
+            for (int x = 0; x < now.width(); ++x) {
+                const QColor a = rest.pixelColor(x, y);
+                const QColor b = now.pixelColor(x, y);
+                changed += glyph(a)
+                    && std::abs(b.red() - a.red()) + std::abs(b.green() - a.green()) + std::abs(b.blue() - a.blue())
+                        > 90;
+            }
+        }
+        return changed;
+    };
+    const auto atRest = [&] {
+        return test::waitUntil([&] {
+            rest = grabIcon();
+            int glyphPixels = 0;
+            for (int y = 0; y < rest.height(); ++y) {
+                for (int x = 0; x < rest.width(); ++x)
+                    glyphPixels += glyph(rest.pixelColor(x, y));
+            }
+            QThread::msleep(300);
+            return glyphPixels > 50 && changedPixels(grabIcon()) == 0;
+        });
+    };
+
+    // A program without a dock icon quits: nothing strikes.
+    QProcess message;
+    message.start(u"xmessage"_s, {u"-geometry"_s, u"+1400+300"_s, u"-title"_s, u"nivola-quitting-message"_s, u"bye"_s});
+    ASSERT_TRUE(message.waitForStarted());
+    ASSERT_TRUE(test::waitUntil([] { return test::clientNamed(u"nivola-quitting-message"_s).has_value(); }));
+    message.terminate();
+    ASSERT_TRUE(message.waitForFinished(5000));
+    EXPECT_FALSE(test::waitUntil([&] { return m_weather->striking(); }, 2000));
+
+    // A third terminal quits while its fellows keep the icon on the dock: lightning strikes it,
+    // and the strike's panel goes a few seconds later.
+    QProcess terminal;
+    terminal.start(u"xterm"_s, {u"-title"_s, u"nivola-quitting-xterm"_s, u"-geometry"_s, u"40x4+1400+300"_s});
+    ASSERT_TRUE(terminal.waitForStarted());
+    ASSERT_TRUE(test::waitUntil([&] {
+        return std::ranges::any_of(m_desktop->windows().windows(),
+            [&](const ListedWindow& window) { return window.pid == int32_t(terminal.processId()); });
+    }));
+    // The dock may have made room for the message's item and closed it again: its items stand
+    // still first.
+    std::optional<QRect> seen;
+    ASSERT_TRUE(test::waitUntil([&] {
+        seen = icon;
+        return readIcon() && icon == seen && atRest();
+    }));
+    terminal.terminate();
+    ASSERT_TRUE(terminal.waitForFinished(5000));
+    ASSERT_TRUE(test::waitUntil([&] { return m_weather->striking(); }, 5000)) << "no strike";
+    // The bolt, its glowing cracks and their scorch mark cross the icon.
+    int changed = 0;
+    EXPECT_TRUE(test::waitUntil([&] { return (changed = changedPixels(grabIcon())) > 8; }, 10000))
+        << changed << " pixels of the icon changed";
+    EXPECT_TRUE(test::waitUntil([&] { return !m_weather->striking(); }, 10000)) << "the strike's panel stays";
 }
 
 TEST_F(WeatherDesktop, NeitherABusyMachineNorAStoppedProcessIsAStall)

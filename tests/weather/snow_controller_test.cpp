@@ -3,10 +3,13 @@
 #include "support/manual_compositor.h"
 #include "weather/layer.h"
 
+#include "platform/application_quits.h"
 #include "platform/window_level.h"
 #include "weather/snow_controller.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace nivola::weather {
@@ -65,6 +68,14 @@ protected:
             .events = events(),
             .coordinates = [this] { return space(); },
             .publishFrameRates = [this](const QString& rates) { frameRates = rates; },
+            .makeStrike = [this](const ScreenSpot& spot) -> std::unique_ptr<WeatherScreen> {
+                if (!rainDrawn)
+                    return nullptr;
+                ++strikePanels;
+                auto panel = std::make_unique<test::FakeScreen>(spot, false, false, QImage(), m_clock);
+                panel->strikeLog = &strikes;
+                return panel;
+            },
         });
         return *m_controller;
     }
@@ -98,6 +109,9 @@ protected:
     test::ManualCompositor compositor;
     test::FakeDesktopBackground background;
     QString frameRates;
+    bool rainDrawn = true; // the panel of a strike can be made
+    int strikePanels = 0; // strike panels made
+    std::vector<test::FakeScreen::Strike> strikes; // every strike, in order
     std::unique_ptr<SnowController> m_controller;
 };
 
@@ -600,6 +614,139 @@ TEST_F(SnowControllerTest, TellsTheWindowsOnScreen)
     ASSERT_EQ(seen.size(), 2U);
     EXPECT_EQ(seen[0], std::make_pair(0, QSizeF(1920, 1080)));
     EXPECT_EQ(seen[1].first, windowLevel::dock);
+}
+
+// Lightning from the rain on the dock icon of an application that quits: a dock at the bottom
+// with the icons of two applications, and a terminal quitting.
+class DockStrikeTest : public SnowControllerTest {
+protected:
+    void SetUp() override
+    {
+        SnowControllerTest::SetUp();
+        settings().setWeather(ScreenWeather::rain);
+        plank.frame = QRect(0, 940, 1920, 140);
+        plank.ledge = QRect(898, 1020, 124, 60);
+        plank.icons = {{terminal, QRect(904, 1024, 52, 52)}, {editor, QRect(964, 1024, 52, 52)}};
+        docks.set({plank});
+        quitting.executable = u"/usr/bin/xterm"_s;
+        quitting.entries = {uxterm, terminal};
+    }
+
+    // The strikes since the last look.
+    std::vector<test::FakeScreen::Strike> struck() { return std::exchange(strikes, {}); }
+
+    const QUrl terminal = QUrl(u"file:///usr/share/applications/debian-xterm.desktop"_s);
+    const QUrl uxterm = QUrl(u"file:///usr/share/applications/debian-uxterm.desktop"_s);
+    const QUrl editor = QUrl(u"file:///usr/share/applications/editor.desktop"_s);
+    DockReading plank;
+    QuitApplication quitting;
+    // Its icon's middle in the panel's coordinates (y up), and its side.
+    const test::FakeScreen::Strike onTheTerminal{930, 30, 52};
+};
+
+TEST_F(DockStrikeTest, OnlyRainStrikesAndOnlyADockIconOfTheApplicationThatQuit)
+{
+    struct Row {
+        const char* name;
+        std::function<void()> arrange;
+        bool strikes;
+    };
+    const Row rows[]{
+        {"its icon on the dock", [] {}, true},
+        {"its icon gone from the dock as it quit",
+            [this] {
+                plank.icons.erase(terminal);
+                docks.set({plank});
+            },
+            true},
+        {"its icon gone as it quit, the others then sliding into its place",
+            [this] {
+                plank.icons.erase(terminal);
+                docks.set({plank});
+                plank.icons[editor] = QRect(934, 1024, 52, 52);
+                docks.set({plank});
+            },
+            true},
+        {"an icon gone longer ago",
+            [this] {
+                plank.icons.erase(terminal);
+                docks.set({plank});
+                plank.icons.erase(editor);
+                docks.set({plank});
+            },
+            false},
+        {"snow", [this] { settings().setWeather(ScreenWeather::snow); }, false},
+        {"no weather", [this] { settings().setWeather(std::nullopt); }, false},
+        {"no desktop entry", [this] { quitting.entries.clear(); }, false},
+        {"an entry the dock has no icon for", [this] { quitting.entries = {uxterm}; }, false},
+        {"a dock that hides itself",
+            [this] {
+                plank.autohide = true;
+                docks.set({plank});
+            },
+            false},
+        {"no dock", [this] { docks.set({}); }, false},
+        {"no compositor to draw over the dock",
+            [this] {
+                background.shown = QImage(1920, 1080, QImage::Format_RGB32);
+                compositor.set(false);
+                QCoreApplication::processEvents();
+            },
+            false},
+        {"the weather hidden while the screen sleeps", [this] { screenState.sleep(true, u"test"_s); }, false},
+        {"no rain that can be drawn", [this] { rainDrawn = false; }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        compositor.set(true);
+        screenState.sleep(false, u"test"_s);
+        rainDrawn = true;
+        strikes.clear();
+        controller();
+        row.arrange();
+        m_controller->applicationQuit(quitting);
+        EXPECT_EQ(struck(), row.strikes ? std::vector{onTheTerminal} : std::vector<test::FakeScreen::Strike>{});
+        EXPECT_EQ(m_controller->striking(), row.strikes);
+        const bool reported = std::ranges::any_of(
+            events().events, [](const auto& event) { return event.name == u"dock icon struck"_s; });
+        EXPECT_EQ(reported, row.strikes);
+        m_controller.reset();
+        events().events.clear();
+    }
+}
+
+TEST_F(DockStrikeTest, QuitsWithinASecondStrikeOnceAndThePanelGoesThreeSecondsAfterTheLast)
+{
+    spots.push_back({nullptr, QRectF(1920, 0, 1920, 1080), 0, 60});
+    controller();
+    m_controller->applicationQuit(quitting);
+    run(0.5);
+    m_controller->applicationQuit(quitting);
+    EXPECT_EQ(struck(), std::vector{onTheTerminal}) << "the second came within a second";
+
+    // Strikes in quick succession share one panel, which goes 3 s after the last.
+    run(0.6);
+    m_controller->applicationQuit(quitting);
+    EXPECT_EQ(struck(), std::vector{onTheTerminal});
+    run(2.9);
+    EXPECT_TRUE(m_controller->striking());
+    run(0.2);
+    EXPECT_FALSE(m_controller->striking());
+    EXPECT_EQ(strikePanels, 1);
+
+    // The usage event tells the first strike of the run only.
+    run(1);
+    m_controller->applicationQuit(quitting);
+    EXPECT_EQ(struck().size(), 1U);
+    EXPECT_EQ(
+        std::ranges::count_if(events().events, [](const auto& event) { return event.name == u"dock icon struck"_s; }),
+        1);
+
+    // A change of weather takes the strike's panel with the old panels.
+    EXPECT_TRUE(m_controller->striking());
+    settings().setWeather(ScreenWeather::snow);
+    EXPECT_FALSE(m_controller->striking());
 }
 
 } // namespace

@@ -191,7 +191,7 @@ protected:
     test::ManualCompositor compositor;
     NullWindowLevels levels;
     ScreenSaver saver{ScreenSaver::Services{defaults, clock, events, settings, idle, screen, frontmost, compositor,
-        levels, nullptr, [](const QScreen*) { return std::optional<QString>(); }}};
+        levels, nullptr, [](const QScreen&) { return QImage(); }}};
     FileThumbnails thumbnails;
     RecordedShell shell;
     std::unique_ptr<MainView> view;

@@ -20,6 +20,7 @@
 #include "windows/try_button.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
@@ -72,7 +73,7 @@ protected:
     {
         idle.command = std::move(command);
         saver = std::make_unique<ScreenSaver>(ScreenSaver::Services{defaults, clock, events, settings, idle, screen,
-            frontmost, compositor, levels, nullptr, [this](const QScreen*) { return desktopPicture; }});
+            frontmost, compositor, levels, nullptr, [this](const QScreen&) { return desktopPicture; }});
         page = std::make_unique<ScreenSaverTab>(*saver, thumbnails, events, clock);
         page->resize(640, 900);
         page->show();
@@ -112,7 +113,7 @@ protected:
     NullFrontmostApplication frontmost;
     test::ManualCompositor compositor;
     NullWindowLevels levels;
-    std::optional<QString> desktopPicture;
+    QImage desktopPicture; // the desktop's own picture on every screen
     FileThumbnails thumbnails;
     std::unique_ptr<ScreenSaver> saver;
     std::unique_ptr<ScreenSaverTab> page;
@@ -170,22 +171,31 @@ TEST_F(ScreenSaverTabTest, ShufflingOnSwitchesTheSaverOnAndShufflingOffLeavesIt)
 
 TEST_F(ScreenSaverTabTest, TheGridShowsTheDesktopThenEveryBuiltInPicture)
 {
-    desktopPicture = u":/saver/screensaver-forest.jpg"_s;
+    // The desktop's own picture, as the root window shows it: two halves, red and blue.
+    desktopPicture = QImage(1920, 1080, QImage::Format_RGB32);
+    desktopPicture.fill(Qt::red);
+    QPainter(&desktopPicture).fillRect(960, 0, 960, 1080, Qt::blue);
     open();
     const std::vector<ScreenSaver::Picture>& pictures = ScreenSaver::pictures();
     ASSERT_GE(pictures.size(), 2U);
     ASSERT_EQ(page->tiles().size(), pictures.size() + 1);
     EXPECT_EQ(page->tiles()[0]->picture().name, u"screen saver desktop"_s);
-    EXPECT_EQ(page->tiles()[0]->picture().file, desktopPicture);
+    EXPECT_FALSE(page->tiles()[0]->picture().file);
+    EXPECT_TRUE(page->tiles()[0]->picture().image == desktopPicture);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const PictureTile::Picture& shown = page->tiles()[i + 1]->picture();
         EXPECT_EQ(shown.name, u"screen saver "_s + pictures[i].id);
         EXPECT_EQ(shown.file, pictures[i].file);
         EXPECT_NEAR(shown.aspect, ScreenSaverTab::tileAspect, 1e-12);
     }
-    // The thumbnails are decoded from the files, the desktop's among them.
+    // The thumbnails are decoded from the files, the desktop's made from its picture.
     for (const PictureTile* tile : page->tiles())
         EXPECT_TRUE(test::waitUntil([&] { return tile->image().has_value(); })) << tile->picture().name.toStdString();
+    const QImage desktop = page->tiles()[0]->image().value_or(QImage());
+    ASSERT_FALSE(desktop.isNull());
+    EXPECT_EQ(desktop.width() * 9, desktop.height() * 16);
+    EXPECT_EQ(desktop.pixelColor(desktop.width() / 4, desktop.height() / 2), QColor(Qt::red));
+    EXPECT_EQ(desktop.pixelColor(desktop.width() * 3 / 4, desktop.height() / 2), QColor(Qt::blue));
     // Two columns, 16 apart.
     const QRect first = page->tiles()[0]->geometry();
     const QRect second = page->tiles()[1]->geometry();
@@ -198,6 +208,7 @@ TEST_F(ScreenSaverTabTest, WithoutADesktopPictureTheDesktopTileKeepsItsPlacehold
 {
     open();
     EXPECT_FALSE(page->tiles()[0]->picture().file);
+    EXPECT_TRUE(page->tiles()[0]->picture().image.isNull());
     // Every load the page started has run and handed its picture over.
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();

@@ -97,7 +97,7 @@ protected:
     ManualCompositor compositor;
     NullWindowLevels levels;
     ScreenSaver saver{ScreenSaver::Services{defaults, clock, events, settings, idle, screen, frontmost, compositor,
-        levels, nullptr, [](const QScreen*) { return std::optional<QString>(); }}};
+        levels, nullptr, [](const QScreen&) { return QImage(); }}};
     FileThumbnails thumbnails;
     FakeShell shell;
     WindowServices services{settings, events, clock, saver, thumbnails, shell};

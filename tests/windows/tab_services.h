@@ -63,7 +63,7 @@ protected:
     test::ManualCompositor compositor;
     NullWindowLevels levels;
     ScreenSaver saver{{defaults, clock, events, settings, idle, screen, frontmost, compositor, levels, nullptr,
-        [](const QScreen*) { return std::optional<QString>(); }}};
+        [](const QScreen&) { return QImage(); }}};
     FileThumbnails thumbnails;
     TestShell shell;
     WindowServices services{settings, events, clock, saver, thumbnails, shell};
