@@ -135,6 +135,7 @@ std::unique_ptr<ReviewSnowman> AppDelegate::makeReviewSnowman()
         .events = m_services.events,
         .api = m_api,
         .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
+        .frontmost = m_desktop->frontmost(),
     });
 }
 

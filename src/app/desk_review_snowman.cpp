@@ -35,7 +35,7 @@ bool DeskReviewSnowman::show(const QString& reason, int asks)
         return false;
     m_current = std::make_unique<ReviewSnowmanPanel>(
         ReviewModel::Services{m_services.api, m_services.defaults, m_services.events, m_services.clock, appVersion()},
-        m_services.figures, reason, std::nullopt, screen->geometry());
+        m_services.figures, m_services.frontmost, reason, std::nullopt, screen->geometry());
     // It closes from inside its own timer: it goes a moment later.
     QObject::connect(m_current.get(), &ReviewSnowmanPanel::closed, [this] { m_current.release()->deleteLater(); });
     m_current->start();

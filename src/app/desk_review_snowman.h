@@ -3,6 +3,7 @@
 #include "app/layer.h"
 #include "app/ports/review_snowman.h"
 #include "kit/figure/figure_window.h"
+#include "platform/frontmost_application.h"
 #include "review/review_timing.h"
 
 #include <memory>
@@ -37,6 +38,7 @@ public:
         UsageEvents& events;
         ServerAPI& api; // the review is sent through it
         FigureWindow::Services figures;
+        FrontmostApplication& frontmost; // gets the keyboard back when the snowman goes
     };
 
     explicit DeskReviewSnowman(Services services);

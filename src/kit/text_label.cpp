@@ -23,8 +23,12 @@ void TextLabel::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     m_cache.draw(*this, painter, state, [this](QPainter& picture) {
         // The label draws itself on the picture through the same paint event, as a plain label.
+        // Qt marks the widget as painting for this whole event and would take the nested paint
+        // for a recursive repaint: the mark is lifted while the picture is drawn.
         m_drawing = true;
+        setAttribute(Qt::WA_WState_InPaintEvent, false);
         render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+        setAttribute(Qt::WA_WState_InPaintEvent, true);
         m_drawing = false;
     });
 }

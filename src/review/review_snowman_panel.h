@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/figure/figure_window.h"
+#include "platform/frontmost_application.h"
 #include "review/layer.h"
 #include "review/review_model.h"
 #include "snowman/walker_panel.h"
@@ -15,7 +16,8 @@ class ReviewBubble;
 // The review snowman's panel at the bottom right of the main screen: the snowman walks in,
 // hops, and its bubble asks for a review; "not now", a sent review or 90 s without a star send
 // it away. The panel takes clicks only on the bubble, and the keyboard once clicked so that its
-// fields take typing. GUI thread.
+// fields take typing; when it goes, the window that had the keyboard before gets it back. GUI
+// thread.
 class ReviewSnowmanPanel final : public WalkerPanel {
     Q_OBJECT
 public:
@@ -26,8 +28,9 @@ public:
     static constexpr double walkOut = 1.4; // s from leaving to closing
 
     // `screen`: the main screen's frame in Qt's points (y down).
-    ReviewSnowmanPanel(ReviewModel::Services services, const FigureWindow::Services& figures, const QString& reason,
-        const std::optional<QString>& name, const QRect& screen);
+    ReviewSnowmanPanel(ReviewModel::Services services, const FigureWindow::Services& figures,
+        FrontmostApplication& frontmost, const QString& reason, const std::optional<QString>& name,
+        const QRect& screen);
     ~ReviewSnowmanPanel() override;
 
     // Walks in, shows the bubble and starts the wait for a star.
@@ -52,6 +55,8 @@ private:
 
     Clock& m_clock;
     UsageEvents& m_events;
+    FrontmostApplication& m_frontmost;
+    std::optional<uint32_t> m_keyboardFrom; // the window that had the keyboard before a click took it
     ReviewModel m_model;
     ReviewBubble* m_bubble;
 };

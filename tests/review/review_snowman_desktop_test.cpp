@@ -56,7 +56,8 @@ TEST(ReviewSnowmanDesktop, WalksInTakesTypingAfterAClickPostsTheReviewAndWalksOu
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     ReviewSnowmanPanel panel{ReviewModel::Services{api, fixture.defaults, fixture.events, Clock::system(), u"2.2.0"_s},
-        {desktop->levels(), desktop->compositor(), Clock::system()}, u"days"_s, std::nullopt, screen};
+        {desktop->levels(), desktop->compositor(), Clock::system()}, desktop->frontmost(), u"days"_s, std::nullopt,
+        screen};
     panel.start();
 
     // The snowman stands at the bottom right of the screen, the bubble beside it.
@@ -86,7 +87,9 @@ TEST(ReviewSnowmanDesktop, WalksInTakesTypingAfterAClickPostsTheReviewAndWalksOu
     ASSERT_TRUE(test::waitUntil([&] { return closed.count() == 1; }, patience)) << "thanks, then it walks out";
     EXPECT_EQ(panel.walker().goal(), SnowmanWalker::gone);
     EXPECT_EQ(fixture.defaults.boolean("reviewDone"), true);
-    // The keyboard went to the panel: the session's xterm takes it back for the tests after this.
+    // The keyboard went to the panel for the typing; going, the snowman hands it back.
+    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == terminals->one; }, patience))
+        << "the xterm did not get the keyboard back";
     EXPECT_TRUE(test::activate(terminals->one));
 }
 

@@ -54,8 +54,9 @@ protected:
     ServerAPI api{runner, fixture.events};
     NullWindowLevels levels;
     test::ManualCompositor compositor;
+    NullFrontmostApplication frontmost;
     ReviewSnowmanPanel panel{ReviewModel::Services{api, fixture.defaults, fixture.events, clock, u"2.2.0"_s},
-        {levels, compositor, clock}, u"days"_s, u"Zoe"_s, mainScreen};
+        {levels, compositor, clock}, frontmost, u"days"_s, u"Zoe"_s, mainScreen};
     QSignalSpy closed{&panel, &ReviewSnowmanPanel::closed};
 };
 
