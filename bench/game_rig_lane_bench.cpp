@@ -52,10 +52,10 @@ void writeRigs(const QString& sprites)
             };
             const double w = canvas.width();
             const double h = canvas.height();
-            layer(u"leg_back"_s, {0.3 * w, 0.7 * h, 0.14 * w, 0.3 * h}, false);
+            layer(u"leg_back"_s, {0.3 * w, 0.7 * h, 0.14 * w, 0.27 * h}, false);
             layer(u"arm_back"_s, {0.22 * w, 0.35 * h, 0.12 * w, 0.3 * h}, false);
             layer(u"body"_s, {0.2 * w, 0.3 * h, 0.6 * w, 0.45 * h}, false);
-            layer(u"leg_front"_s, {0.56 * w, 0.7 * h, 0.14 * w, 0.3 * h}, false);
+            layer(u"leg_front"_s, {0.56 * w, 0.7 * h, 0.14 * w, 0.27 * h}, false);
             layer(u"head"_s, {0.3 * w, 0.02 * h, 0.4 * w, 0.3 * h}, true);
             layer(u"arm_front"_s, {0.66 * w, 0.35 * h, 0.12 * w, 0.3 * h}, false);
             QFile file(sprites + u'/' + rig + u".json"_s);

@@ -327,15 +327,16 @@ void SpriteNode::draw(QPainter& painter, TintCache& tints) const
     painter.save();
     painter.translate(rect.left(), rect.bottom());
     painter.scale(1, -1);
-    // The picture's own pixels carry its soft edges; an antialiased outline of its rectangle
-    // would only cost time.
-    painter.setRenderHint(QPainter::Antialiasing, false);
     const QImage picture = tints.tinted(m_picture, m_color, m_blend);
     if (m_opaque) {
         const QRect part = drawnPart();
         const double sx = rect.width() / m_picture.width();
         const double sy = rect.height() / m_picture.height();
         if (!part.isEmpty()) {
+            // With a clear pixel all round, the picture's own pixels carry its soft edges and an
+            // antialiased outline of the drawn rectangle would only cost time.
+            if (m_picture.rect().contains(m_opaque->adjusted(-1, -1, 1, 1)))
+                painter.setRenderHint(QPainter::Antialiasing, false);
             painter.drawImage(
                 QRectF(part.x() * sx, part.y() * sy, part.width() * sx, part.height() * sy), picture, QRectF(part));
         }
