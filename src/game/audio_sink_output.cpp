@@ -131,7 +131,7 @@ std::unique_ptr<SoundPlayer> AudioSinkOutput::makePlayer(const QString& file, bo
         if (!read) {
             if (!m_unreadable.contains(file)) {
                 m_unreadable.insert(file);
-                qCWarning(lcGame) << "The sound" << file << "cannot be read; it stays silent";
+                qCWarning(lcGame) << "the sound" << file << "cannot be read: it stays silent";
             }
             return nullptr;
         }
@@ -180,7 +180,7 @@ void AudioSinkOutput::goSilent(const QString& why)
         return;
     m_silent = true;
     m_quiet.stop();
-    qCInfo(lcGame).noquote() << "The game is silent:" << why;
+    qCInfo(lcGame).noquote() << "the game is silent:" << why;
     if (m_sink) {
         // Stopping from inside its own signal is allowed; the sink itself goes with the output.
         m_sink->disconnect(this);
