@@ -99,6 +99,30 @@ std::pair<int, int> opaqueRows(const QImage& image)
     return {first, last + 1};
 }
 
+QRect opaqueBounds(const QImage& image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    int left = pixels.width();
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (qAlpha(row[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    if (top < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 GameRigs::GameRigs(const GameResources& resources, const GameArt& art)
     : m_resources(resources)
     , m_art(art)
@@ -165,7 +189,7 @@ std::optional<GameRig> GameRigs::read(const QString& rigName, int tintAge, bool 
         }
         rig.parts.push_back({part.name,
             exact ? layer.convertToFormat(QImage::Format_ARGB32_Premultiplied) : GameArt::tinted(layer, tintAge),
-            QPointF(part.pivot[0], part.pivot[1]), part.z});
+            QPointF(part.pivot[0], part.pivot[1]), part.z, opaqueBounds(layer)});
     }
     if (rig.parts.empty())
         return std::nullopt;
@@ -192,6 +216,8 @@ RigFigure::RigFigure(const GameRig& rig, double height)
         sprite->setAnchor({canvasWidth > 0 ? part.pivot.x() / canvasWidth : 0.5, 1 - part.pivot.y() / canvasHeight});
         sprite->setPosition({(part.pivot.x() - canvasWidth / 2) * scale, (rig.feet - part.pivot.y()) * scale});
         sprite->setZPosition(double(k) * 0.01);
+        // A limb covers a little of its full canvas; the rest is never drawn.
+        sprite->setOpaquePart(part.opaque);
         m_nodes.insert(part.name, addChild(std::move(sprite)));
         m_angles.insert(part.name, 0);
         m_spins.insert(part.name, 0);

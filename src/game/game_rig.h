@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <map>
@@ -26,6 +27,7 @@ struct GameRig {
         QImage picture; // tinted for the age when the art is an older stage's
         QPointF pivot; // pixels from the canvas's top left
         int z = 0;
+        std::optional<QRect> opaque; // when known, the pixels outside which the layer is clear
     };
 
     QSize canvas;
@@ -39,6 +41,8 @@ struct GameRig {
 // The rows of a picture holding a pixel with alpha above 96: first, and last + 1, from the top;
 // (0, height) when none does.
 std::pair<int, int> opaqueRows(const QImage& image);
+// The smallest rectangle holding every pixel that is not fully clear; empty when none is.
+QRect opaqueBounds(const QImage& image);
 
 // Reads each rig once per name and age and remembers misses. Rig files come from the resources'
 // "sprites" folder only, bounded in size, parts and picture size; part names that could reach

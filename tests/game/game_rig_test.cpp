@@ -92,6 +92,8 @@ TEST(GameRig, ReadsTheStageOfTheIdleSpriteAndTintsForTheAge)
     EXPECT_EQ(arm->anchor(), QPointF(30.0 / 40, 1 - 30.0 / 80));
     EXPECT_EQ(arm->position(), QPointF(10, 40));
     EXPECT_DOUBLE_EQ(arm->zPosition(), 0.02);
+    // A limb is drawn only where its layer has pixels.
+    EXPECT_EQ(figure.node(u"leg_front"_s)->opaquePart(), QRect(0, 50, 40, 20));
 }
 
 TEST(GameRig, EdgeCasesOfTheFile)
@@ -176,7 +178,7 @@ TEST(RigFigure, PosesAndSettles)
     rig.feet = 80;
     QImage layer(40, 80, QImage::Format_ARGB32_Premultiplied);
     for (const char* name : {"body", "head", "arm_front", "arm_back", "leg_front", "leg_back"})
-        rig.parts.push_back({QString::fromLatin1(name), layer, {20, 40}, 0});
+        rig.parts.push_back({QString::fromLatin1(name), layer, {20, 40}, 0, std::nullopt});
     RigFigure figure(rig, 56);
 
     figure.pose(1, std::numbers::pi / 2, 0, 0, 0, false, false);

@@ -81,6 +81,43 @@ TEST(GameScene, PointsHaveYUp)
     EXPECT_EQ(drawn.pixelColor(2, 3), QColor(Qt::yellow));
 }
 
+// A sprite that knows where its picture is clear draws as it did, and repaints only the rest.
+TEST(GameScene, OpaquePartDrawsTheSameInLess)
+{
+    QImage limb(32, 32, QImage::Format_ARGB32_Premultiplied);
+    limb.fill(Qt::transparent);
+    for (int y = 8; y < 12; ++y) {
+        for (int x = 20; x < 24; ++x)
+            limb.setPixelColor(x, y, Qt::red);
+    }
+    std::vector<QImage> drawn;
+    std::vector<QRect> areas;
+    for (const bool trimmed : {false, true}) {
+        Scene scene({20, 20});
+        auto sprite = std::make_unique<SpriteNode>(limb, 1);
+        sprite->setSize({16, 16}); // a pixel of the picture to a pixel of the scene
+        sprite->setPosition({10, 10});
+        sprite->setZRotation(0.3);
+        if (trimmed)
+            sprite->setOpaquePart(QRect(20, 8, 4, 4));
+        scene.addChild(std::move(sprite));
+        SceneRenderer renderer(2);
+        drawn.push_back(renderer.render(scene));
+        areas.push_back(renderer.items().front().pixels);
+    }
+    int differs = 0;
+    for (int y = 0; y < drawn[0].height(); ++y) {
+        for (int x = 0; x < drawn[0].width(); ++x) {
+            const QColor a = drawn[0].pixelColor(x, y);
+            const QColor b = drawn[1].pixelColor(x, y);
+            differs = std::max({differs, std::abs(a.red() - b.red()), std::abs(a.alpha() - b.alpha())});
+        }
+    }
+    EXPECT_LE(differs, 12); // the smooth sampling of a part rounds a little differently at its edges
+    EXPECT_TRUE(areas[0].contains(areas[1]));
+    EXPECT_LT(areas[1].width() * areas[1].height(), areas[0].width() * areas[0].height() / 8);
+}
+
 TEST(GameScene, ActionsRunUnderKeysOnTheScenesClock)
 {
     Scene scene({100, 100});

@@ -280,14 +280,43 @@ void SpriteNode::setColorBlendFactor(double factor)
     changed();
 }
 
-QRectF SpriteNode::contentRect() const
+void SpriteNode::setOpaquePart(std::optional<QRect> pixels)
+{
+    if (pixels == m_opaque)
+        return;
+    m_opaque = pixels;
+    changed();
+}
+
+QRect SpriteNode::drawnPart() const
+{
+    // A clear pixel around the part lets its edges blend as the whole picture's would.
+    return m_opaque->isEmpty() ? QRect() : m_opaque->adjusted(-1, -1, 1, 1) & m_picture.rect();
+}
+
+QRectF SpriteNode::wholeRect() const
 {
     return {-m_anchor.x() * m_size.width(), -m_anchor.y() * m_size.height(), m_size.width(), m_size.height()};
 }
 
+QRectF SpriteNode::contentRect() const
+{
+    const QRectF whole = wholeRect();
+    if (!m_opaque || m_picture.isNull())
+        return whole;
+    const QRect part = drawnPart();
+    if (part.isEmpty())
+        return {};
+    // Picture rows run down from the top; node space has y up.
+    const double sx = whole.width() / m_picture.width();
+    const double sy = whole.height() / m_picture.height();
+    return {whole.left() + part.x() * sx, whole.bottom() - (part.y() + part.height()) * sy, part.width() * sx,
+        part.height() * sy};
+}
+
 void SpriteNode::draw(QPainter& painter, TintCache& tints) const
 {
-    const QRectF rect = contentRect();
+    const QRectF rect = wholeRect();
     if (rect.isEmpty())
         return;
     if (m_picture.isNull()) {
@@ -298,7 +327,22 @@ void SpriteNode::draw(QPainter& painter, TintCache& tints) const
     painter.save();
     painter.translate(rect.left(), rect.bottom());
     painter.scale(1, -1);
-    painter.drawImage(QRectF(0, 0, rect.width(), rect.height()), tints.tinted(m_picture, m_color, m_blend));
+    const QImage picture = tints.tinted(m_picture, m_color, m_blend);
+    if (m_opaque) {
+        const QRect part = drawnPart();
+        const double sx = rect.width() / m_picture.width();
+        const double sy = rect.height() / m_picture.height();
+        if (!part.isEmpty()) {
+            // With a clear pixel all round, the picture's own pixels carry its soft edges and an
+            // antialiased outline of the drawn rectangle would only cost time.
+            if (m_picture.rect().contains(m_opaque->adjusted(-1, -1, 1, 1)))
+                painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.drawImage(
+                QRectF(part.x() * sx, part.y() * sy, part.width() * sx, part.height() * sy), picture, QRectF(part));
+        }
+    } else {
+        painter.drawImage(QRectF(0, 0, rect.width(), rect.height()), picture);
+    }
     painter.restore();
 }
 

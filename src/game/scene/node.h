@@ -8,12 +8,14 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -141,12 +143,20 @@ public:
     void setColor(QColor color);
     double colorBlendFactor() const { return m_blend; }
     void setColorBlendFactor(double factor);
+    // The part of the picture, in its pixels, outside which it is known to be clear: only that
+    // part is drawn and repainted. The size and anchor still describe the whole picture.
+    void setOpaquePart(std::optional<QRect> pixels);
+    std::optional<QRect> opaquePart() const { return m_opaque; }
 
     QRectF contentRect() const override;
     void draw(QPainter& painter, TintCache& tints) const override;
 
 private:
+    QRectF wholeRect() const;
+    QRect drawnPart() const;
+
     QImage m_picture;
+    std::optional<QRect> m_opaque;
     QSizeF m_size;
     QPointF m_anchor{0.5, 0.5};
     QColor m_color = Qt::white;
