@@ -14,7 +14,7 @@ namespace nivola::app {
 using namespace Qt::StringLiterals;
 
 DeskReviewSnowman::DeskReviewSnowman(Services services)
-    : m_services(std::move(services))
+    : m_services(services)
     , m_timing(ReviewTiming::Services{
           .defaults = m_services.defaults,
           .clock = m_services.clock,
