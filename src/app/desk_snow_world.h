@@ -15,6 +15,10 @@
 #include <memory>
 #include <vector>
 
+namespace nivola::platform {
+class Desktop;
+} // namespace nivola::platform
+
 namespace nivola::app {
 
 // The desk snow world (`Snowballs`) and what lives in it, the Christmas trees, the snowman
@@ -22,7 +26,9 @@ namespace nivola::app {
 // only.
 class DeskSnowWorld final : public DeskWorld, private TreeGrowing {
 public:
-    explicit DeskSnowWorld(const Snowballs::Services& services);
+    // The desktop, when there is one, tells the wishes' trips whether the displays sleep and the
+    // user asked for less motion.
+    explicit DeskSnowWorld(const Snowballs::Services& services, const Desktop* desktop = nullptr);
     ~DeskSnowWorld() override;
 
     SnowballFeed& feed() override { return m_snowballs.feed(); }

@@ -3,6 +3,7 @@
 #include "core/attention_queue.h"
 #include "core/language_choice.h"
 #include "core/random_source.h"
+#include "core/settings_mirrors.h"
 #include "core/usage_events.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
@@ -23,6 +24,17 @@ using namespace Qt::StringLiterals;
 Visitors::Visitors(const Services& services)
     : m_services(services)
     , m_santa({services.defaults, services.clock, services.events, services.random})
+    , m_wish({
+          .clock = services.clock,
+          .events = services.events,
+          .attention = services.attention,
+          .random = services.random,
+          .figures = services.figures,
+          .coordinates = services.coordinates,
+          .santaVisible = [this] { return santaVisible(); },
+          .displaysAsleep = services.displaysAsleep,
+          .reduceMotion = services.reduceMotion,
+      })
 {
     m_focus = QObject::connect(&m_services.attention, &AttentionQueue::focusChanged, [this] { followFocus(); });
 }
@@ -84,12 +96,18 @@ void Visitors::step(const DeskScene& scene)
         m_pointer = scene.pointer->position;
     m_screens = scene.screens.shown;
     // The snowplough's, the train's, the yeti's and the elves' turns come around Santa's.
-    const bool mayGive = !m_gift && Gift::isDue(m_services.defaults, m_services.clock);
-    const Santa::Frame santa
-        = m_santa.step(scene.screens.visit, scene.screens.shown, scene.obstacles, mayGive, scene.now, scene.dt);
-    showSanta(santa.pose);
-    if (santa.drop)
-        dropGift(*santa.drop);
+    if (m_wish.flying()) {
+        // Santa's own sleigh waits out of sight and shows again where it stands once the wish
+        // is carried off.
+        hideSanta();
+    } else {
+        const bool mayGive = !m_gift && Gift::isDue(m_services.defaults, m_services.clock);
+        const Santa::Frame santa
+            = m_santa.step(scene.screens.visit, scene.screens.shown, scene.obstacles, mayGive, scene.now, scene.dt);
+        showSanta(santa.pose);
+        if (santa.drop)
+            dropGift(*santa.drop);
+    }
     stepGift(scene);
 }
 
@@ -172,7 +190,8 @@ void Visitors::showSanta(const std::optional<Santa::Pose>& pose)
         return;
     }
     while (m_santaPanels.size() < pose->pieces.size())
-        m_santaPanels.push_back(std::make_unique<SantaPanel>(m_services.figures, m_services.space));
+        m_santaPanels.push_back(
+            std::make_unique<SantaPanel>(m_services.figures, m_services.space, currentThingsBehindWindows));
     for (std::size_t i = 0; i < m_santaPanels.size(); ++i) {
         if (i < pose->pieces.size())
             m_santaPanels[i]->show(pose->pieces[i], *pose);
