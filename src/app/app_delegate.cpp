@@ -124,7 +124,12 @@ std::unique_ptr<DeskWorld> AppDelegate::makeSnowWorld()
         .coordinates = &CoordinateSpace::current,
         .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
     };
-    return std::make_unique<DeskSnowWorld>(services, m_desktop.get());
+    // The review snowman comes later in the launch; a gift opened before it asks nobody.
+    const auto askReview = [this](const QString& reason) {
+        if (m_reviewSnowman)
+            m_reviewSnowman->ask(reason, false, giftReviewDelay);
+    };
+    return std::make_unique<DeskSnowWorld>(services, m_desktop.get(), askReview);
 }
 
 std::unique_ptr<ReviewSnowman> AppDelegate::makeReviewSnowman()

@@ -34,7 +34,8 @@ std::optional<QRect> primaryScreen()
 
 } // namespace
 
-DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services, const Desktop* desktop)
+DeskSnowWorld::DeskSnowWorld(
+    const Snowballs::Services& services, const Desktop* desktop, std::function<void(const QString& reason)> askReview)
     : m_snowmanClicks(OutsideClicks::make())
     , m_treeClicks(OutsideClicks::make())
     , m_snowmanCards({
@@ -86,6 +87,8 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services, const Desktop*
           .coordinates = services.coordinates,
           .displaysAsleep = [desktop] { return desktop && desktop->screen().displaysAsleep(); },
           .reduceMotion = [desktop] { return desktop && desktop->accessibility().reduceMotion(); },
+          .feed = &m_snowballs.feed(),
+          .askReview = std::move(askReview),
       })
 {
     // The fight steps after the trees and sees them where they stood; the visitors see the

@@ -12,6 +12,7 @@
 #include "trees/tree_limit_snowman_show.h"
 #include "visitors/visitors.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,8 +28,9 @@ namespace nivola::app {
 class DeskSnowWorld final : public DeskWorld, private TreeGrowing {
 public:
     // The desktop, when there is one, tells the wishes' trips whether the displays sleep and the
-    // user asked for less motion.
-    explicit DeskSnowWorld(const Snowballs::Services& services, const Desktop* desktop = nullptr);
+    // user asked for less motion; an opened gift asks `askReview` for a review.
+    explicit DeskSnowWorld(const Snowballs::Services& services, const Desktop* desktop = nullptr,
+        std::function<void(const QString& reason)> askReview = {});
     ~DeskSnowWorld() override;
 
     SnowballFeed& feed() override { return m_snowballs.feed(); }

@@ -13,6 +13,7 @@
 #include "visitors/quote.h"
 #include "visitors/quote_card.h"
 #include "visitors/santa_panel.h"
+#include "weather/snowball_feed.h"
 
 #include <algorithm>
 #include <array>
@@ -134,10 +135,17 @@ void Visitors::openGift(QPointF point)
     // the press that opened them.
     if (m_giftPanel)
         m_giftPanel->close();
+    if (m_gift && m_services.askReview)
+        m_services.askReview(Gift::name(m_gift->look));
     const auto screen = std::find_if(
         m_screens.begin(), m_screens.end(), [point](const VisitScreen& each) { return frameHolds(each.frame, point); });
     if (screen == m_screens.end())
         return;
+    if (m_services.feed) {
+        const QPointF inScreen = point - screen->frame.topLeft();
+        m_services.feed->addBurst(
+            {{float(inScreen.x()), float(inScreen.y())}, float(openBurstArea), {}}, screen->frame);
+    }
     m_card.reset();
     const Language language = currentLanguage();
     const Strings::Gift& lines = strings(language).gift;

@@ -20,6 +20,10 @@ namespace nivola::platform {
 class CoordinateSpace;
 } // namespace nivola::platform
 
+namespace nivola::weather {
+class SnowballFeed;
+} // namespace nivola::weather
+
 namespace nivola::visitors {
 
 class GiftPanel;
@@ -43,7 +47,11 @@ public:
         std::function<CoordinateSpace()> coordinates; // the screens as they are now, for the wishes
         std::function<bool()> displaysAsleep = [] { return false; };
         std::function<bool()> reduceMotion = [] { return false; };
+        SnowballFeed* feed = nullptr; // an opened gift bursts into snow there
+        // An opened gift asks for a review with its look's name as the reason.
+        std::function<void(const QString& reason)> askReview = {};
     };
+    static constexpr double openBurstArea = 500; // square points
 
     explicit Visitors(const Services& services);
     ~Visitors() override;

@@ -5,8 +5,11 @@
 #include "support/fixed_random.h"
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
+#include "visitors/gift.h"
 #include "visitors/layer.h"
+#include "visitors/quote_card.h"
 #include "visitors/visitors.h"
+#include "weather/snowball_feed.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -71,6 +74,8 @@ protected:
     VisitScreens m_screens{fiveScreens(), {fiveScreens().front()}, {}};
     Ledges m_ledges;
     std::vector<Obstacle> m_obstacles;
+    SnowballFeed m_feed;
+    QStringList m_reviewsAsked;
     Visitors visitors{{
         .defaults = m_defaults,
         .clock = m_clock,
@@ -80,6 +85,8 @@ protected:
         .figures = {m_levels, m_compositor, m_clock},
         .space = m_space,
         .coordinates = [this] { return m_space; },
+        .feed = &m_feed,
+        .askReview = [this](const QString& reason) { m_reviewsAsked.append(reason); },
     }};
 };
 
@@ -102,6 +109,31 @@ TEST_F(VisitorsTest, SantaWaitsOutOfSightWhileAWishFlies)
     ASSERT_TRUE(visitors.santa().run());
     EXPECT_NEAR(visitors.santa().run()->center, stood, Santa::speed * frame + 1e-9) << "Santa stood still meanwhile";
     EXPECT_TRUE(visitors.santaVisible()) << "and shows where he stands";
+}
+
+// Santa's gift, clicked open where it lies, bursts into snow, asks for a review and opens onto the
+// card just above it.
+TEST_F(VisitorsTest, AnOpenedGiftBurstsIntoSnowAndAsksForAReview)
+{
+    m_screens = {{fiveScreens().front()}, {fiveScreens().front()}, {}};
+    visitors.start(m_clock.now());
+    visitors.sendSanta(false); // along the screens' bottoms, with a gift
+    ASSERT_TRUE(stepUntil([&] { return visitors.gift() != nullptr; }, 30)) << "no gift was thrown";
+    ASSERT_TRUE(stepUntil([&] { return visitors.gift()->fall == 0 && visitors.gift()->bottom < 10; }, 5));
+    const QPointF base(visitors.gift()->x, visitors.gift()->bottom);
+    EXPECT_TRUE(m_feed.takeBursts(QRectF(0, 0, 1920, 1080)).empty());
+
+    visitors.gift()->press(base + QPointF(0, 20));
+    visitors.gift()->release();
+    EXPECT_EQ(m_reviewsAsked, QStringList{u"gift"_s});
+    const std::vector<SnowBurst> bursts = m_feed.takeBursts(QRectF(0, 0, 1920, 1080));
+    ASSERT_EQ(bursts.size(), 1U);
+    EXPECT_FLOAT_EQ(bursts[0].area, 500);
+    EXPECT_NEAR(bursts[0].point.x, base.x(), 1e-3);
+    EXPECT_NEAR(bursts[0].point.y, base.y() + 24, 1e-3);
+    ASSERT_NE(visitors.card(), nullptr);
+    step();
+    EXPECT_EQ(visitors.gift(), nullptr);
 }
 
 } // namespace
