@@ -49,7 +49,7 @@ QStringList moveTo(QPoint root)
 
 // The snow world with the visitors living in it and the weather on the session's desktop, as
 // the program makes them.
-class GiftDesktop : public test::DeskDesktopTest {
+class VisitorsDesktop : public test::DeskDesktopTest {
 protected:
     void SetUp() override
     {
@@ -107,7 +107,7 @@ protected:
 
 // Santa's natural visit, brought forward, throws the day's gift onto the ground or the dock; it is
 // dragged elsewhere, clicked open onto its card, and the card goes when clicked.
-TEST_F(GiftDesktop, SantasGiftLandsIsDraggedAndOpensOntoItsCard)
+TEST_F(VisitorsDesktop, SantasGiftLandsIsDraggedAndOpensOntoItsCard)
 {
     m_visitors->santa().visits().nextAt = Clock::system().now();
     ASSERT_TRUE(test::waitUntil([&] { return m_visitors->gift() != nullptr; }, 90000)) << "no gift was thrown";
@@ -153,6 +153,57 @@ TEST_F(GiftDesktop, SantasGiftLandsIsDraggedAndOpensOntoItsCard)
     ASSERT_TRUE(test::click(shown.center()));
     EXPECT_TRUE(test::waitUntil([&] { return card.fading(); }, settles)) << "the click did not reach the card";
     EXPECT_TRUE(test::waitUntil([&] { return !card.isVisible(); }, settles));
+}
+
+// Two monitors side by side on the session's screen, taken away again when it ends.
+class TwoMonitors {
+public:
+    TwoMonitors()
+    {
+        m_made = xrandr({u"--setmonitor"_s, u"nivola-left"_s, u"960/254x1080/286+0+0"_s, u"screen"_s}) == 0
+            && xrandr({u"--setmonitor"_s, u"nivola-right"_s, u"960/254x1080/286+960+0"_s, u"none"_s}) == 0;
+    }
+    ~TwoMonitors()
+    {
+        xrandr({u"--delmonitor"_s, u"nivola-right"_s});
+        xrandr({u"--delmonitor"_s, u"nivola-left"_s});
+    }
+    TwoMonitors(const TwoMonitors&) = delete;
+    TwoMonitors& operator=(const TwoMonitors&) = delete;
+
+    bool made() const { return m_made; }
+
+private:
+    static int xrandr(const QStringList& arguments) { return test::runTool(u"xrandr"_s, arguments); }
+    bool m_made = false;
+};
+
+// With two monitors and the visitors crossing screens, a sent sleigh flies across both.
+TEST_F(VisitorsDesktop, WithTwoMonitorsTheSleighCrossesBoth)
+{
+    settings().setAcrossScreens(true);
+    const TwoMonitors monitors;
+    ASSERT_TRUE(monitors.made());
+    ASSERT_TRUE(test::waitUntil([&] { return m_world->visitScreens().shown.size() == 2; }, settles))
+        << "the second monitor was not seen";
+    m_visitors->sendSanta(false);
+    ASSERT_TRUE(test::waitUntil([&] { return m_visitors->santa().run().has_value(); }, settles)) << "no sleigh came";
+    bool left = false;
+    bool right = false;
+    const bool flown = test::waitUntil(
+        [&] {
+            const auto& run = m_visitors->santa().run();
+            if (!run)
+                return true;
+            if (m_visitors->santaVisible()) {
+                left = left || (run->center > 100 && run->center < 860);
+                right = right || (run->center > 1060 && run->center < 1820);
+            }
+            return false;
+        },
+        60000);
+    EXPECT_TRUE(flown) << "the sleigh never left";
+    EXPECT_TRUE(left && right) << "seen on the left: " << left << ", on the right: " << right;
 }
 
 } // namespace
