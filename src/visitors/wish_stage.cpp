@@ -12,6 +12,8 @@ namespace nivola::visitors {
 
 namespace {
 
+constexpr double slack = 24; // points around what shows
+
 QTransform turned(const WishTrip::Item& item)
 {
     QTransform turn;
@@ -81,10 +83,18 @@ void WishStage::show(const WishTrip::Scene& scene)
         hide();
         return;
     }
-    const QPointF origin(std::floor(box.left()) - 1, std::floor(box.top()) - 1);
-    const QSizeF size(std::ceil(box.right()) + 1 - origin.x(), std::ceil(box.bottom()) + 1 - origin.y());
-    m_frame = QRectF(origin, size);
-    m_tree.root().setBounds({{0, 0}, size});
+    // The window stays while what shows fits in it, and moves and resizes in steps a little
+    // larger than that, so that a window resized every frame does not cost a whole repaint and a
+    // new backing picture every frame.
+    const bool fits = m_visible && m_frame.contains(box);
+    const bool roomy = m_frame.width() * m_frame.height() > 4 * (box.width() + 2 * slack) * (box.height() + 2 * slack);
+    if (!fits || roomy) {
+        const QPointF corner(std::floor(box.left() - slack), std::floor(box.top() - slack));
+        m_frame = QRectF(
+            corner, QSizeF(std::ceil(box.right() + slack) - corner.x(), std::ceil(box.bottom() + slack) - corner.y()));
+    }
+    const QPointF origin = m_frame.topLeft();
+    m_tree.root().setBounds({{0, 0}, m_frame.size()});
     place(*m_note, scene.note, origin);
     place(*m_present, scene.present, origin);
     for (std::size_t i = 0; i < m_sparks.size(); ++i) {

@@ -15,8 +15,8 @@ class Layer;
 namespace nivola::visitors {
 
 // The note, the present and the sparks of a wish's trip, in one click-through window in front
-// of the windows that covers only what shows in each frame, moved and resized as they move.
-// GUI thread.
+// of the windows that covers only what shows in each frame and a little room around it, moved
+// and resized as they move. GUI thread.
 class WishStage {
 public:
     // The note reads `words`.

@@ -250,8 +250,8 @@ TEST_F(WishTripTest, TwoWishesInQuickSuccessionFlyTogetherWithTheSecondText)
     // The stage covers only what shows: the note, not the screen.
     ASSERT_TRUE(runUntil([&] { return trip.stage()->visible(); }, 1));
     const QRectF stage = trip.stage()->frame();
-    EXPECT_LT(stage.width(), 200);
-    EXPECT_LT(stage.height(), 200);
+    EXPECT_LT(stage.width(), 176 + 2 * 30);
+    EXPECT_LT(stage.height(), 150);
     EXPECT_TRUE(stage.contains(QPointF(960, 112))) << "around the note";
 
     const double end = trip.plan()->end;
