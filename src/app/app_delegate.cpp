@@ -112,7 +112,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
 std::unique_ptr<DeskWorld> AppDelegate::makeSnowWorld()
 {
-    return std::make_unique<DeskSnowWorld>(Snowballs::Services{
+    const Snowballs::Services services{
         .settings = m_settings,
         .defaults = m_services.defaults,
         .clock = m_services.clock,
@@ -123,7 +123,13 @@ std::unique_ptr<DeskWorld> AppDelegate::makeSnowWorld()
         .windows = m_desktop->windows(),
         .coordinates = &CoordinateSpace::current,
         .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
-    });
+    };
+    // The review snowman comes later in the launch; a gift opened before it asks nobody.
+    const auto askReview = [this](const QString& reason) {
+        if (m_reviewSnowman)
+            m_reviewSnowman->ask(reason, false, giftReviewDelay);
+    };
+    return std::make_unique<DeskSnowWorld>(services, m_desktop.get(), askReview);
 }
 
 std::unique_ptr<ReviewSnowman> AppDelegate::makeReviewSnowman()

@@ -2,7 +2,10 @@
 
 #include "app/layer.h"
 #include "core/random_source.h"
+#include "platform/accessibility_options.h"
+#include "platform/desktop.h"
 #include "platform/global_pointer.h"
+#include "platform/screen_state.h"
 #include "trees/tree_panel_window.h"
 
 #include <QGuiApplication>
@@ -31,7 +34,8 @@ std::optional<QRect> primaryScreen()
 
 } // namespace
 
-DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services)
+DeskSnowWorld::DeskSnowWorld(
+    const Snowballs::Services& services, const Desktop* desktop, std::function<void(const QString& reason)> askReview)
     : m_snowmanClicks(OutsideClicks::make())
     , m_treeClicks(OutsideClicks::make())
     , m_snowmanCards({
@@ -80,6 +84,11 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services)
           .random = RandomSource::system(),
           .figures = services.figures,
           .space = m_snowballs.space(),
+          .coordinates = services.coordinates,
+          .displaysAsleep = [desktop] { return desktop && desktop->screen().displaysAsleep(); },
+          .reduceMotion = [desktop] { return desktop && desktop->accessibility().reduceMotion(); },
+          .feed = &m_snowballs.feed(),
+          .askReview = std::move(askReview),
       })
 {
     // The fight steps after the trees and sees them where they stood; the visitors see the

@@ -12,8 +12,13 @@
 #include "trees/tree_limit_snowman_show.h"
 #include "visitors/visitors.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+namespace nivola::platform {
+class Desktop;
+} // namespace nivola::platform
 
 namespace nivola::app {
 
@@ -22,7 +27,10 @@ namespace nivola::app {
 // only.
 class DeskSnowWorld final : public DeskWorld, private TreeGrowing {
 public:
-    explicit DeskSnowWorld(const Snowballs::Services& services);
+    // The desktop, when there is one, tells the wishes' trips whether the displays sleep and the
+    // user asked for less motion; an opened gift asks `askReview` for a review.
+    explicit DeskSnowWorld(const Snowballs::Services& services, const Desktop* desktop = nullptr,
+        std::function<void(const QString& reason)> askReview = {});
     ~DeskSnowWorld() override;
 
     SnowballFeed& feed() override { return m_snowballs.feed(); }

@@ -84,6 +84,7 @@ public:
         double tilt = 0;
         double armAngle = 0;
         double time = 0; // the gallop's
+        double alpha = 1; // of the pieces that show
     };
     struct Frame {
         std::optional<QPointF> drop; // where the gift left the sleigh in this frame

@@ -1,6 +1,5 @@
 #include "visitors/santa_panel.h"
 
-#include "core/settings_mirrors.h"
 #include "kit/figure/layer.h"
 #include "visitors/layer.h"
 #include "visitors/santa_figure.h"
@@ -27,8 +26,8 @@ const TeamPictures& pictures()
 
 } // namespace
 
-SantaPanel::SantaPanel(const FigureWindow::Services& services, const CoordinateSpace& space)
-    : m_panel(m_tree, services, space, FigurePlace::ground, currentThingsBehindWindows)
+SantaPanel::SantaPanel(const FigureWindow::Services& services, const CoordinateSpace& space, bool thingsBehindWindows)
+    : m_panel(m_tree, services, space, FigurePlace::ground, thingsBehindWindows)
 {
     namespace figure = santa_figure;
     const TeamPictures& look = pictures();
@@ -102,7 +101,7 @@ void SantaPanel::show(const std::optional<Santa::Piece>& piece, const Santa::Pos
     QTransform arm;
     arm.rotateRadians(pose.armAngle);
     m_arm->setTransform(arm);
-    const double alpha = piece->shown ? 1 : 0;
+    const double alpha = piece->shown ? pose.alpha : 0;
     if (alpha != m_alpha) {
         m_alpha = alpha;
         m_tree.root().setOpacity(alpha);

@@ -14,17 +14,18 @@ class Layer;
 namespace nivola::visitors {
 
 // The window one part of Santa's team shows in: click-through, in front of the windows, or just
-// above the desktop when desk things stayed behind windows as it was made. Its layers are the
+// above the desktop when `thingsBehindWindows` as it was made. Its layers are the
 // team, the arm, three reindeer and their twelve legs, posed every frame. GUI thread.
 class SantaPanel {
 public:
-    SantaPanel(const FigureWindow::Services& services, const CoordinateSpace& space);
+    SantaPanel(const FigureWindow::Services& services, const CoordinateSpace& space, bool thingsBehindWindows);
 
     // Shows the piece of the pose's team over its frame, or orders the panel out without one.
     void show(const std::optional<Santa::Piece>& piece, const Santa::Pose& pose);
     void hide();
     bool visible() const { return m_visible; }
     LayerTree& tree() { return m_tree; }
+    FigureWindow& window() { return m_panel.window(); }
 
 private:
     LayerTree m_tree;

@@ -3,6 +3,7 @@
 #include "core/attention_queue.h"
 #include "core/language_choice.h"
 #include "core/random_source.h"
+#include "core/settings_mirrors.h"
 #include "core/usage_events.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
@@ -12,6 +13,7 @@
 #include "visitors/quote.h"
 #include "visitors/quote_card.h"
 #include "visitors/santa_panel.h"
+#include "weather/snowball_feed.h"
 
 #include <algorithm>
 #include <array>
@@ -23,6 +25,17 @@ using namespace Qt::StringLiterals;
 Visitors::Visitors(const Services& services)
     : m_services(services)
     , m_santa({services.defaults, services.clock, services.events, services.random})
+    , m_wish({
+          .clock = services.clock,
+          .events = services.events,
+          .attention = services.attention,
+          .random = services.random,
+          .figures = services.figures,
+          .coordinates = services.coordinates,
+          .santaVisible = [this] { return santaVisible(); },
+          .displaysAsleep = services.displaysAsleep,
+          .reduceMotion = services.reduceMotion,
+      })
 {
     m_focus = QObject::connect(&m_services.attention, &AttentionQueue::focusChanged, [this] { followFocus(); });
 }
@@ -84,12 +97,18 @@ void Visitors::step(const DeskScene& scene)
         m_pointer = scene.pointer->position;
     m_screens = scene.screens.shown;
     // The snowplough's, the train's, the yeti's and the elves' turns come around Santa's.
-    const bool mayGive = !m_gift && Gift::isDue(m_services.defaults, m_services.clock);
-    const Santa::Frame santa
-        = m_santa.step(scene.screens.visit, scene.screens.shown, scene.obstacles, mayGive, scene.now, scene.dt);
-    showSanta(santa.pose);
-    if (santa.drop)
-        dropGift(*santa.drop);
+    if (m_wish.flying()) {
+        // Santa's own sleigh waits out of sight and shows again where it stands once the wish
+        // is carried off.
+        hideSanta();
+    } else {
+        const bool mayGive = !m_gift && Gift::isDue(m_services.defaults, m_services.clock);
+        const Santa::Frame santa
+            = m_santa.step(scene.screens.visit, scene.screens.shown, scene.obstacles, mayGive, scene.now, scene.dt);
+        showSanta(santa.pose);
+        if (santa.drop)
+            dropGift(*santa.drop);
+    }
     stepGift(scene);
 }
 
@@ -116,10 +135,17 @@ void Visitors::openGift(QPointF point)
     // the press that opened them.
     if (m_giftPanel)
         m_giftPanel->close();
+    if (m_gift && m_services.askReview)
+        m_services.askReview(Gift::name(m_gift->look));
     const auto screen = std::find_if(
         m_screens.begin(), m_screens.end(), [point](const VisitScreen& each) { return frameHolds(each.frame, point); });
     if (screen == m_screens.end())
         return;
+    if (m_services.feed) {
+        const QPointF inScreen = point - screen->frame.topLeft();
+        m_services.feed->addBurst(
+            {{float(inScreen.x()), float(inScreen.y())}, float(openBurstArea), {}}, screen->frame);
+    }
     m_card.reset();
     const Language language = currentLanguage();
     const Strings::Gift& lines = strings(language).gift;
@@ -172,7 +198,8 @@ void Visitors::showSanta(const std::optional<Santa::Pose>& pose)
         return;
     }
     while (m_santaPanels.size() < pose->pieces.size())
-        m_santaPanels.push_back(std::make_unique<SantaPanel>(m_services.figures, m_services.space));
+        m_santaPanels.push_back(
+            std::make_unique<SantaPanel>(m_services.figures, m_services.space, currentThingsBehindWindows));
     for (std::size_t i = 0; i < m_santaPanels.size(); ++i) {
         if (i < pose->pieces.size())
             m_santaPanels[i]->show(pose->pieces[i], *pose);

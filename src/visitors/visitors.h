@@ -5,8 +5,10 @@
 #include "visitors/gift.h"
 #include "visitors/layer.h"
 #include "visitors/santa.h"
+#include "visitors/wish_trip.h"
 
 #include <QMetaObject>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +20,10 @@ namespace nivola::platform {
 class CoordinateSpace;
 } // namespace nivola::platform
 
+namespace nivola::weather {
+class SnowballFeed;
+} // namespace nivola::weather
+
 namespace nivola::visitors {
 
 class GiftPanel;
@@ -26,7 +32,8 @@ class SantaPanel;
 
 // The visitors that come to the desktop while it snows, as one inhabitant of the snow world:
 // it starts, steps and stops them with the world, in a fixed order each frame, and holds them
-// while the game holds the user's attention. So far Santa. GUI thread only.
+// while the game holds the user's attention. So far Santa, his gift and the wishes' trips. GUI
+// thread only.
 class Visitors final : public DeskInhabitant {
 public:
     struct Services {
@@ -37,7 +44,14 @@ public:
         RandomSource& random;
         FigureWindow::Services figures; // the visitors' windows stand on them
         const CoordinateSpace& space; // the screens as the snow world reads them; outlives this
+        std::function<CoordinateSpace()> coordinates; // the screens as they are now, for the wishes
+        std::function<bool()> displaysAsleep = [] { return false; };
+        std::function<bool()> reduceMotion = [] { return false; };
+        SnowballFeed* feed = nullptr; // an opened gift bursts into snow there
+        // An opened gift asks for a review with its look's name as the reason.
+        std::function<void(const QString& reason)> askReview = {};
     };
+    static constexpr double openBurstArea = 500; // square points
 
     explicit Visitors(const Services& services);
     ~Visitors() override;
@@ -55,6 +69,8 @@ public:
     void sendSanta(bool onDock);
 
     Santa& santa() { return m_santa; }
+    // The wishes the wish form sends (`WishTrip::start`).
+    WishTrip& wishTrip() { return m_wish; }
     // Some panel of Santa's shows.
     bool santaVisible() const;
     // The day's gift lying on the desktop, and its window.
@@ -85,6 +101,7 @@ private:
     std::optional<QPointF> m_pointer; // the last reading, for the gift's presses
     std::vector<VisitScreen> m_screens; // the last frame's
     std::unique_ptr<QuoteCard> m_card;
+    WishTrip m_wish; // last: it asks the others whether Santa shows
 };
 
 } // namespace nivola::visitors

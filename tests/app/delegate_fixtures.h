@@ -79,6 +79,8 @@ public:
               .random = RandomSource::system(),
               .figures = {m_levels, m_compositor, clock},
               .space = m_space,
+              .coordinates = [] { return CoordinateSpace::current(); },
+              .feed = &m_feed,
           })
     {
     }

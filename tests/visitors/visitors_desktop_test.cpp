@@ -1,0 +1,210 @@
+#include "core/random_source.h"
+#include "desk/desk_desktop_fixture.h"
+#include "desk/snowballs.h"
+#include "platform/clock.h"
+#include "platform/coordinate_space.h"
+#include "support/wait.h"
+#include "support/x11_tools.h"
+#include "visitors/gift.h"
+#include "visitors/gift_panel.h"
+#include "visitors/layer.h"
+#include "visitors/quote_card.h"
+#include "visitors/visitors.h"
+#include "weather/snow_controller.h"
+
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace nivola::visitors {
+namespace {
+
+using namespace Qt::StringLiterals;
+// The visitors are tested living in the snow world, which their layer does not link.
+using desk::Snowballs;
+
+constexpr int settles = 20000; // ms for the weather to report the screens and the dock
+
+// Runs xdotool while the test's own windows go on living; `arguments` may chain commands.
+void xdotoolLive(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(u"xdotool"_s, arguments);
+    ASSERT_TRUE(tool.waitForStarted());
+    ASSERT_TRUE(test::waitUntil([&] { return tool.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_EQ(tool.exitCode(), 0);
+}
+
+// Root pixels of a global point.
+QPoint rootOf(QPointF global)
+{
+    const CoordinateSpace space = CoordinateSpace::current();
+    return space.toNative(space.fromGlobal(global)).toPoint();
+}
+
+QStringList moveTo(QPoint root)
+{
+    return {u"mousemove"_s, QString::number(root.x()), QString::number(root.y())};
+}
+
+// The snow world with the visitors living in it and the weather on the session's desktop, as
+// the program makes them.
+class VisitorsDesktop : public test::DeskDesktopTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DeskDesktopTest::SetUp());
+        launch();
+        settings().setWeather(ScreenWeather::snow);
+        xdotoolLive(moveTo({1700, 150}));
+        const Snowballs::Services services = deskServices();
+        m_world = std::make_unique<Snowballs>(services);
+        m_visitors = std::make_unique<Visitors>(Visitors::Services{
+            .defaults = services.defaults,
+            .clock = services.clock,
+            .events = services.events,
+            .attention = services.attention,
+            .random = RandomSource::system(),
+            .figures = services.figures,
+            .space = m_world->space(),
+            .coordinates = services.coordinates,
+            .feed = &m_world->feed(),
+        });
+        m_world->addInhabitant(*m_visitors);
+        m_weather = weatherFeeding(m_world->feed());
+        ASSERT_TRUE(test::waitUntil([&] { return !m_world->visitScreens().shown.empty(); }, settles));
+    }
+    void TearDown() override
+    {
+        xdotoolLive({u"mouseup"_s, u"1"_s});
+        m_weather.reset();
+        m_world.reset();
+        m_visitors.reset();
+        DeskDesktopTest::TearDown();
+    }
+
+    // The gift lies still: it stood on its floor for a few frames.
+    bool giftRests()
+    {
+        const Gift* gift = m_visitors->gift();
+        if (!gift || gift->fall != 0 || gift->dragging()) {
+            m_still = 0;
+            return false;
+        }
+        const QPointF at(gift->x, gift->bottom);
+        m_still = at == m_lastAt ? m_still + 1 : 0;
+        m_lastAt = at;
+        return m_still > 10;
+    }
+    QPointF giftMiddle() const { return {m_visitors->gift()->x, m_visitors->gift()->bottom + 20}; }
+
+    std::unique_ptr<Snowballs> m_world;
+    std::unique_ptr<Visitors> m_visitors;
+    std::unique_ptr<SnowController> m_weather;
+    int m_still = 0;
+    QPointF m_lastAt;
+};
+
+// Santa's natural visit, brought forward, throws the day's gift onto the ground or the dock; it is
+// dragged elsewhere, clicked open onto its card, and the card goes when clicked.
+TEST_F(VisitorsDesktop, SantasGiftLandsIsDraggedAndOpensOntoItsCard)
+{
+    m_visitors->santa().visits().nextAt = Clock::system().now();
+    ASSERT_TRUE(test::waitUntil([&] { return m_visitors->gift() != nullptr; }, 90000)) << "no gift was thrown";
+    ASSERT_TRUE(test::waitUntil([&] { return giftRests(); }, settles)) << "the gift never came to rest";
+    const VisitScreen screen = m_world->visitScreens().shown.front();
+    const double bottom = m_visitors->gift()->bottom;
+    const bool onGround = std::abs(bottom - (screen.frame.y() + 2)) < 1;
+    const bool onDock = screen.dock && std::abs(bottom - (screen.dock->top - 2)) < 1;
+    EXPECT_TRUE(onGround || onDock) << "lies at " << bottom;
+    ASSERT_TRUE(m_visitors->giftPanel()->takesPointer());
+
+    // Dragged 160 pixels sideways, it lands again there.
+    const double before = m_visitors->gift()->x;
+    const double way = before < screen.frame.center().x() ? 1 : -1;
+    const QPoint from = rootOf(giftMiddle());
+    xdotoolLive(moveTo(from));
+    QTest::qWait(300);
+    xdotoolLive({u"mousedown"_s, u"1"_s});
+    QStringList drag;
+    for (int i = 1; i <= 16; ++i)
+        drag << moveTo(from + QPoint(int(way * 10 * i), -2 * i)) << u"sleep"_s << u"0.04"_s;
+    drag << u"mouseup"_s << u"1"_s;
+    xdotoolLive(drag);
+    ASSERT_TRUE(test::waitUntil([&] { return giftRests(); }, settles)) << "the dragged gift never came to rest";
+    EXPECT_NEAR(m_visitors->gift()->x, before + way * 160, 24);
+    EXPECT_TRUE(events().names().contains(u"gift moved"_s));
+    EXPECT_FALSE(events().names().contains(u"gift opened"_s)) << "a drag does not open it";
+
+    // A click opens it onto the card above it.
+    const QPointF lay = giftMiddle();
+    ASSERT_TRUE(test::click(rootOf(lay)));
+    ASSERT_TRUE(test::waitUntil([&] { return m_visitors->card() && m_visitors->card()->isVisible(); }, settles))
+        << "no card opened";
+    EXPECT_TRUE(events().names().contains(u"gift opened"_s));
+    EXPECT_TRUE(test::waitUntil([&] { return m_visitors->gift() == nullptr; }, settles));
+    QuoteCard& card = *m_visitors->card();
+    const CoordinateSpace space = CoordinateSpace::current();
+    const QRect shown = space.toNative(QRectF(card.geometry())).toRect();
+    EXPECT_LT(shown.bottom(), rootOf(lay).y()) << "the card stands above the gift";
+
+    // A click on it fades it away.
+    QTest::qWait(500);
+    ASSERT_TRUE(test::click(shown.center()));
+    EXPECT_TRUE(test::waitUntil([&] { return card.fading(); }, settles)) << "the click did not reach the card";
+    EXPECT_TRUE(test::waitUntil([&] { return !card.isVisible(); }, settles));
+}
+
+// Two monitors side by side on the session's screen, taken away again when it ends.
+class TwoMonitors {
+public:
+    TwoMonitors()
+    {
+        m_made = xrandr({u"--setmonitor"_s, u"nivola-left"_s, u"960/254x1080/286+0+0"_s, u"screen"_s}) == 0
+            && xrandr({u"--setmonitor"_s, u"nivola-right"_s, u"960/254x1080/286+960+0"_s, u"none"_s}) == 0;
+    }
+    ~TwoMonitors()
+    {
+        xrandr({u"--delmonitor"_s, u"nivola-right"_s});
+        xrandr({u"--delmonitor"_s, u"nivola-left"_s});
+    }
+    TwoMonitors(const TwoMonitors&) = delete;
+    TwoMonitors& operator=(const TwoMonitors&) = delete;
+
+    bool made() const { return m_made; }
+
+private:
+    static int xrandr(const QStringList& arguments) { return test::runTool(u"xrandr"_s, arguments); }
+    bool m_made = false;
+};
+
+// With two monitors and the visitors crossing screens, a sent sleigh flies across both.
+TEST_F(VisitorsDesktop, WithTwoMonitorsTheSleighCrossesBoth)
+{
+    settings().setAcrossScreens(true);
+    const TwoMonitors monitors;
+    ASSERT_TRUE(monitors.made());
+    ASSERT_TRUE(test::waitUntil([&] { return m_world->visitScreens().shown.size() == 2; }, settles))
+        << "the second monitor was not seen";
+    m_visitors->sendSanta(false);
+    ASSERT_TRUE(test::waitUntil([&] { return m_visitors->santa().run().has_value(); }, settles)) << "no sleigh came";
+    bool left = false;
+    bool right = false;
+    const bool flown = test::waitUntil(
+        [&] {
+            const auto& run = m_visitors->santa().run();
+            if (!run)
+                return true;
+            if (m_visitors->santaVisible()) {
+                left = left || (run->center > 100 && run->center < 860);
+                right = right || (run->center > 1060 && run->center < 1820);
+            }
+            return false;
+        },
+        60000);
+    EXPECT_TRUE(flown) << "the sleigh never left";
+    EXPECT_TRUE(left && right) << "seen on the left: " << left << ", on the right: " << right;
+}
+
+} // namespace
+} // namespace nivola::visitors

@@ -1,0 +1,140 @@
+#include "core/attention_queue.h"
+#include "core/core_fixtures.h"
+#include "core/settings_mirrors.h"
+#include "platform/null_desktop.h"
+#include "support/fixed_random.h"
+#include "support/manual_clock.h"
+#include "support/manual_compositor.h"
+#include "visitors/gift.h"
+#include "visitors/layer.h"
+#include "visitors/quote_card.h"
+#include "visitors/visitors.h"
+#include "weather/snowball_feed.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace nivola::visitors {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr double frame = 1.0 / 60;
+
+// A row of five screens: a sent Santa flies longer than a wish waits for him.
+std::vector<VisitScreen> fiveScreens()
+{
+    std::vector<VisitScreen> screens;
+    for (int k = 0; k < 5; ++k) {
+        const QRectF area(1920.0 * k, 0, 1920, 1080);
+        screens.push_back({{area, area}, true, std::nullopt});
+    }
+    return screens;
+}
+
+class VisitorsTest : public ::testing::Test {
+protected:
+    VisitorsTest() { currentAcrossScreens = true; }
+    ~VisitorsTest() override { currentAcrossScreens = true; }
+
+    // One frame of the snow world.
+    void step()
+    {
+        m_clock.advance(frame);
+        const DeskScene scene{
+            .now = m_clock.now(),
+            .dt = frame,
+            .pointer = std::nullopt,
+            .screens = m_screens,
+            .ledges = m_ledges,
+            .screensRead = true,
+            .obstacles = m_obstacles,
+        };
+        visitors.step(scene);
+    }
+    bool stepUntil(const std::function<bool()>& done, double seconds)
+    {
+        for (int frames = 0; frames < seconds / frame; ++frames) {
+            if (done())
+                return true;
+            step();
+        }
+        return done();
+    }
+
+    QTemporaryDir m_folder;
+    Defaults m_defaults{m_folder.filePath(u"defaults.json"_s)};
+    test::ManualClock m_clock;
+    test::RecordedEvents m_events{m_defaults, m_clock};
+    AttentionQueue m_attention{m_clock};
+    test::FixedRandom m_random;
+    NullWindowLevels m_levels;
+    test::ManualCompositor m_compositor;
+    CoordinateSpace m_space{{{QRect(0, 0, 1920, 1080), 1.0, QRect(0, 0, 1920, 1080)}}};
+    VisitScreens m_screens{fiveScreens(), {fiveScreens().front()}, {}};
+    Ledges m_ledges;
+    std::vector<Obstacle> m_obstacles;
+    SnowballFeed m_feed;
+    QStringList m_reviewsAsked;
+    Visitors visitors{{
+        .defaults = m_defaults,
+        .clock = m_clock,
+        .events = m_events,
+        .attention = m_attention,
+        .random = m_random,
+        .figures = {m_levels, m_compositor, m_clock},
+        .space = m_space,
+        .coordinates = [this] { return m_space; },
+        .feed = &m_feed,
+        .askReview = [this](const QString& reason) { m_reviewsAsked.append(reason); },
+    }};
+};
+
+// A wish that waited a minute for Santa flies over his visit: his sleigh goes out of sight while
+// the wish's sleigh flies, and comes back where it stood.
+TEST_F(VisitorsTest, SantaWaitsOutOfSightWhileAWishFlies)
+{
+    visitors.start(m_clock.now());
+    visitors.sendSanta(false);
+    ASSERT_TRUE(stepUntil([&] { return visitors.santaVisible(); }, 5));
+    WishTrip& trip = visitors.wishTrip();
+    trip.start(u"a wish"_s);
+    ASSERT_TRUE(stepUntil([&] { return trip.flying(); }, 61));
+    ASSERT_TRUE(visitors.santa().run()) << "Santa's visit goes on";
+    step();
+    EXPECT_FALSE(visitors.santaVisible());
+    const double stood = visitors.santa().run()->center;
+    ASSERT_TRUE(stepUntil([&] { return !trip.flying(); }, 20));
+    // The frame the trip ended in stepped him once again.
+    ASSERT_TRUE(visitors.santa().run());
+    EXPECT_NEAR(visitors.santa().run()->center, stood, Santa::speed * frame + 1e-9) << "Santa stood still meanwhile";
+    EXPECT_TRUE(visitors.santaVisible()) << "and shows where he stands";
+}
+
+// Santa's gift, clicked open where it lies, bursts into snow, asks for a review and opens onto the
+// card just above it.
+TEST_F(VisitorsTest, AnOpenedGiftBurstsIntoSnowAndAsksForAReview)
+{
+    m_screens = {{fiveScreens().front()}, {fiveScreens().front()}, {}};
+    visitors.start(m_clock.now());
+    visitors.sendSanta(false); // along the screens' bottoms, with a gift
+    ASSERT_TRUE(stepUntil([&] { return visitors.gift() != nullptr; }, 30)) << "no gift was thrown";
+    ASSERT_TRUE(stepUntil([&] { return visitors.gift()->fall == 0 && visitors.gift()->bottom < 10; }, 5));
+    const QPointF base(visitors.gift()->x, visitors.gift()->bottom);
+    EXPECT_TRUE(m_feed.takeBursts(QRectF(0, 0, 1920, 1080)).empty());
+
+    visitors.gift()->press(base + QPointF(0, 20));
+    visitors.gift()->release();
+    EXPECT_EQ(m_reviewsAsked, QStringList{u"gift"_s});
+    const std::vector<SnowBurst> bursts = m_feed.takeBursts(QRectF(0, 0, 1920, 1080));
+    ASSERT_EQ(bursts.size(), 1U);
+    EXPECT_FLOAT_EQ(bursts[0].area, 500);
+    EXPECT_NEAR(bursts[0].point.x, base.x(), 1e-3);
+    EXPECT_NEAR(bursts[0].point.y, base.y() + 24, 1e-3);
+    ASSERT_NE(visitors.card(), nullptr);
+    step();
+    EXPECT_EQ(visitors.gift(), nullptr);
+}
+
+} // namespace
+} // namespace nivola::visitors
