@@ -20,7 +20,7 @@ namespace nivola::app {
 // The desk snow world (`Snowballs`) and what lives in it, the Christmas trees, the snowman
 // fight and the visitors, as the shell calls them, with the snowman's and the tree's dress-up cards. GUI thread
 // only.
-class DeskSnowWorld final : public DeskWorld, private TreeGrowing {
+class DeskSnowWorld final : public DeskWorld, private TreeGrowing, private DeskTrain {
 public:
     explicit DeskSnowWorld(const Snowballs::Services& services);
     ~DeskSnowWorld() override;
@@ -29,6 +29,7 @@ public:
     SnowmanFight& fight() override { return m_fight; }
     TreeGrowing& trees() override { return *this; }
     Visitors& visitors() override { return m_visitors; }
+    DeskTrain& train() override { return *this; }
     const Snowballs& snowballs() const { return m_snowballs; }
     ChristmasTrees& christmasTrees() { return m_trees; }
     TreeLimitSnowmanShow& limitSnowman() { return m_limitSnowman; }
@@ -38,6 +39,10 @@ private:
     bool running() const override { return m_trees.running(); }
     bool hasLedges() const override { return !m_trees.ledges().empty(); }
     void grow() override { m_trees.grow(); }
+
+    // DeskTrain.
+    void sendTrain() override { m_visitors.sendTrain(); }
+    Train::Summons summonTrain() override { return m_visitors.summonTrain(); }
 
     // Each card hears the presses elsewhere on its own: closing one never deafens the other.
     std::unique_ptr<OutsideClicks> m_snowmanClicks;

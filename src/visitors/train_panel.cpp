@@ -399,16 +399,29 @@ TrainPanel::TrainPanel(TrainLook look, const FigureWindow::Services& services, c
 {
 }
 
+std::optional<QRectF> TrainPanel::frameFor(const TrainPose& pose, double length)
+{
+    const double width = figure::bandWidth(length);
+    const QRectF band(pose.centre - width / 2, pose.floor, width, figure::bandHeight);
+    if (pose.whole)
+        return band;
+    const QRectF frame = band.intersected(pose.screen);
+    if (frame.width() < 1 || frame.height() < 1)
+        return std::nullopt;
+    return frame;
+}
+
 void TrainPanel::show(const TrainPose& pose)
 {
-    const double width = figure::bandWidth(m_figure.layout().length);
-    const QRectF band(pose.centre - width / 2, pose.floor, width, figure::bandHeight);
-    const QRectF frame = pose.whole ? band : band.intersected(pose.screen);
-    if (!pose.whole && (frame.width() < 1 || frame.height() < 1)) {
+    const double length = m_figure.layout().length;
+    const std::optional<QRectF> cut = frameFor(pose, length);
+    if (!cut) {
         hide();
         return;
     }
-    m_figure.pose(pose, frame.size(), frame.topLeft() - band.topLeft());
+    const QRectF frame = *cut;
+    const double width = figure::bandWidth(length);
+    m_figure.pose(pose, frame.size(), frame.topLeft() - QPointF(pose.centre - width / 2, pose.floor));
     m_panel.commit();
     if (frame != m_frame) {
         m_frame = frame;

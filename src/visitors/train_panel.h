@@ -93,6 +93,10 @@ public:
     TrainFigure& figure() { return m_figure; }
     FigureWindow& window() { return m_panel.window(); }
 
+    // The window's place for `pose` (global points, y up): the band cut to the pose's screen, or
+    // the whole band; none when less than a point of it would show.
+    static std::optional<QRectF> frameFor(const TrainPose& pose, double length);
+
     // The whole train still, 24 pt to spare at each end and the roof elf holding the letter up, at
     // two pixels a point; drawn anew on every call, with no window.
     static QImage picture(TrainLook look);
