@@ -56,8 +56,8 @@ QImage ElfRig::legPicture(double scale)
 {
     Canvas canvas({10, 17}, scale);
     canvas.fill(FigurePath::roundedRect({1, 3, 6, 14}, 2), elfRed);
-    for (double y = 5; y < 16; y += 4)
-        canvas.fill(FigurePath::rect({1, y, 6, 2}), furWhite);
+    for (int k = 0; k < 3; ++k)
+        canvas.fill(FigurePath::rect({1, 5.0 + 4 * k, 6, 2}), furWhite);
     canvas.fill(FigurePath::roundedRect({0, 0, 9, 4.5}, 2), elfGreen);
     canvas.fill(FigurePath::ellipse({7.2, 1.7, 3.6, 3.6}), elfGreen);
     return canvas.takeImage();

@@ -116,13 +116,14 @@ void bauble(Canvas& canvas, QPointF corner, const QColor& colour)
 void flatWagon(Canvas& canvas)
 {
     roundRect(canvas, {4, 18, 136, 8}, 2, wood);
-    for (double x = 10; x <= 122; x += 14)
-        rect(canvas, {x, 18, 1.2, 8}, darkWood);
+    for (int k = 0; k <= 8; ++k)
+        rect(canvas, {10.0 + 14 * k, 18, 1.2, 8}, darkWood);
     roundRect(canvas, {10, 12, 124, 7}, 2, elfRed);
     std::vector<std::pair<QPointF, QPointF>> curves;
+    curves.reserve(6);
     for (int k = 0; k < 5; ++k)
-        curves.push_back({{20.0 + 24 * k, 21}, {32.0 + 24 * k, 27}});
-    curves.push_back({{132, 21}, {136, 27}});
+        curves.emplace_back(QPointF(20.0 + 24 * k, 21), QPointF(32.0 + 24 * k, 27));
+    curves.emplace_back(QPointF(132, 21), QPointF(136, 27));
     garland(canvas, {8, 27}, curves, elfGreen);
     const std::array colours{elfRed, gold, elfRed, gold, elfRed};
     for (int k = 0; k < 5; ++k)
@@ -143,9 +144,10 @@ void boxCar(Canvas& canvas)
     roundRect(canvas, {146, 72, 128, 10}, 4, darkRed);
     scallops(canvas, 148, 272, 82, 4);
     std::vector<std::pair<QPointF, QPointF>> curves;
+    curves.reserve(6);
     for (int k = 0; k < 4; ++k)
-        curves.push_back({{168.0 + 24 * k, 26}, {180.0 + 24 * k, 32}});
-    curves.push_back({{258, 26}, {264, 32}});
+        curves.emplace_back(QPointF(168.0 + 24 * k, 26), QPointF(180.0 + 24 * k, 32));
+    curves.emplace_back(QPointF(258, 26), QPointF(264, 32));
     garland(canvas, {156, 32}, curves, elfGreen);
     const std::array colours{elfRed, gold, elfRed, gold};
     for (int k = 0; k < 4; ++k)
@@ -167,9 +169,10 @@ void coach(Canvas& canvas, double x0, const QColor& body, const QColor& band, co
         line(canvas, {x + 9, 38}, {x + 9, 62}, band, 1.5);
     }
     std::vector<std::pair<QPointF, QPointF>> curves;
+    curves.reserve(6);
     for (int k = 0; k < 5; ++k)
-        curves.push_back({{x0 + 18 + 24 * k, 27}, {x0 + 30 + 24 * k, 33}});
-    curves.push_back({{x0 + 130, 27}, {x0 + 134, 33}});
+        curves.emplace_back(QPointF(x0 + 18 + 24 * k, 27), QPointF(x0 + 30 + 24 * k, 33));
+    curves.emplace_back(QPointF(x0 + 130, 27), QPointF(x0 + 134, 33));
     garland(canvas, {x0 + 6, 33}, curves, garlandColour);
     const std::array colours{elfRed, gold, elfRed, gold, elfRed};
     for (int k = 0; k < 5; ++k)
@@ -282,7 +285,8 @@ QImage lights(TrainLook look, int parity, double scale)
         const std::array strings{String{8, 136, 30}, String{148, 292, 89}, String{152, 288, 15}, String{298, 442, 89},
             String{302, 438, 15}, String{448, 508, 97}, String{452, 500, 15}, String{506, 572, 77}};
         for (const String& string : strings) {
-            for (double x = string.from + 5; x < string.to; x += 10, ++index) {
+            for (int k = 0; string.from + 5 + 10 * k < string.to; ++k, ++index) {
+                const double x = string.from + 5 + 10 * k;
                 if (index % 2 != parity)
                     continue;
                 canvas.fill(FigurePath::circle({x, string.y}, 3.4), rgb(1, 0.9, 0.6, 0.35));
@@ -293,7 +297,8 @@ QImage lights(TrainLook look, int parity, double scale)
         const std::array colours{rgb(1, 0.25, 0.3), rgb(1, 0.85, 0.2), rgb(0.3, 0.75, 1), rgb(0.4, 0.9, 0.45)};
         const std::array strings{String{150, 270, 85}, String{280, 338, 97}};
         for (const String& string : strings) {
-            for (double x = string.from + 6; x < string.to; x += 12, ++index) {
+            for (int k = 0; string.from + 6 + 12 * k < string.to; ++k, ++index) {
+                const double x = string.from + 6 + 12 * k;
                 if (index % 2 != parity)
                     continue;
                 QColor colour = colours[std::size_t(index % 4)];

@@ -62,7 +62,7 @@ TEST(TrainFigure, TheLookIsReadFromTheDefaults)
 TEST(TrainFigure, TheStillPictureShowsEitherLookWithTheLetterUp)
 {
     struct Case {
-        TrainLook look;
+        TrainLook look = TrainLook::lumo;
         QSize size;
         QPointF coachSide; // the first coach's or the box car's body, between windows
         QColor coach;

@@ -40,14 +40,14 @@ protected:
         resetMirrors();
         train.left = [this] { ++lefts; };
         train.delivered = [this](const Delivery& delivery) { deliveredIds.push_back(delivery.id); };
-        train.ready = [this](QPointF point, const QRectF&) { readies.push_back({point, now()}); };
-        train.landed = [this](QPointF point, const QRectF&) { landings.push_back({point, now()}); };
+        train.ready = [this](QPointF point, const QRectF&) { readies.emplace_back(point, now()); };
+        train.landed = [this](QPointF point, const QRectF&) { landings.emplace_back(point, now()); };
         train.took = [this] { tookAt.push_back(now()); };
         train.placeTree = [this](const SentTree&, const Train::Placement& placement) { trees.push_back(placement.x); };
         train.placeSnowman
             = [this](const SentSnowman&, const Train::Placement& placement) { snowmen.push_back(placement.x); };
         train.dropNote = [this](const QString& note, const QString& from, QPointF point) {
-            notes.push_back({note + u'|' + from, point});
+            notes.emplace_back(note + u'|' + from, point);
         };
     }
     ~TrainTest() override { resetMirrors(); }
@@ -101,7 +101,7 @@ TEST_F(TrainTest, ACalledTrainStopsShortOfTheRightEdge)
 {
     struct Case {
         QRectF screen;
-        double stopAt;
+        double stopAt = 0;
     };
     for (const Case& c : {Case{{0, 0, 1440, 900}, 1382.4}, Case{{0, 0, 500, 400}, 476}}) {
         SCOPED_TRACE(c.screen.width());
@@ -249,9 +249,9 @@ TEST_F(TrainTest, AVisitReentersAScreenThatDoesNotAdjoin)
 TEST_F(TrainTest, APauseDropsAVisitAndKeepsTheOtherSchedules)
 {
     struct Case {
-        const char* what;
-        bool often;
-        double visitWait; // none: the schedule moves only by the pause
+        const char* what = "";
+        bool often = false;
+        double visitWait = -1; // negative: the schedule moves only by the pause
     };
     for (const Case& c : {Case{"visit", false, 7200}, Case{"often visit", true, 1200}, Case{"called", false, -1},
              Case{"delivery", false, -1}}) {
@@ -337,10 +337,10 @@ TEST_F(TrainTest, ACalledTrainFetchesWhatStandsBehindIt)
 TEST_F(TrainTest, BoardingAndCancellingFollowTheirTimelines)
 {
     struct Case {
-        const char* what;
+        const char* what = "";
         std::optional<Cargo> cargo; // none: cancelled
-        double landedAt; // negative: nothing lands
-        double leavesAt;
+        double landedAt = -1; // negative: nothing lands
+        double leavesAt = 0;
         QString event;
     };
     const Case cases[] = {
