@@ -40,7 +40,7 @@ void passingTrain(benchmark::State& state)
     Defaults defaults(folder.filePath(QStringLiteral("defaults.json")));
     NoEvents events(defaults, Clock::system());
     Train train({defaults, Clock::system(), events, RandomSource::system()}, TrainLook::lumo);
-    TrainFigure figure(TrainLook::lumo);
+    TrainFigure figure(TrainLook::lumo, scale);
     const std::vector<VisitScreen> screens{VisitScreen{{screen, screen}, true, std::nullopt}};
     QImage backing(
         int(screen.width() * scale), int(train_figure::bandHeight * scale), QImage::Format_ARGB32_Premultiplied);

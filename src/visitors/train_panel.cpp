@@ -6,7 +6,10 @@
 #include "platform/random.h"
 #include "visitors/layer.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -16,11 +19,12 @@ namespace figure = train_figure;
 
 namespace {
 
-constexpr double pictureScale = 2;
 constexpr double pi = std::numbers::pi;
 
-// The pictures of one look, drawn once a process for every train of it.
+// The pictures of one look at one scale, drawn once a process for every train of them.
 struct Pictures {
+    TrainLook look = TrainLook::lumo;
+    double scale = 0;
     QImage body;
     std::array<QImage, 2> lights;
     QImage smallWheel8, smallWheel7, driver;
@@ -28,26 +32,36 @@ struct Pictures {
     std::array<QImage, 3> flames;
 };
 
-const Pictures& pictures(TrainLook look)
+const Pictures& pictures(TrainLook look, double pictureScale)
 {
-    static std::array<std::unique_ptr<Pictures>, 2> drawn;
-    std::unique_ptr<Pictures>& slot = drawn[look == TrainLook::classic ? 1 : 0];
-    if (!slot) {
-        slot = std::make_unique<Pictures>(Pictures{
-            .body = figure::body(look, pictureScale),
-            .lights = {figure::lights(look, 0, pictureScale), figure::lights(look, 1, pictureScale)},
-            .smallWheel8 = figure::wheel(8, pictureScale),
-            .smallWheel7 = figure::wheel(7, pictureScale),
-            .driver = figure::wheel(14, pictureScale),
-            .beam = figure::beam(pictureScale),
-            .puff = figure::puff(2),
-            .ember = figure::ember(2),
-            .glow = figure::glow(pictureScale),
-            .letter = figure::letter(pictureScale),
-            .flames = {figure::flame(0, pictureScale), figure::flame(1, pictureScale), figure::flame(2, pictureScale)},
-        });
+    static std::vector<std::unique_ptr<Pictures>> drawn;
+    for (const std::unique_ptr<Pictures>& each : drawn) {
+        if (each->look == look && each->scale == pictureScale)
+            return *each;
     }
-    return *slot;
+    drawn.push_back(std::make_unique<Pictures>(Pictures{
+        .look = look,
+        .scale = pictureScale,
+        .body = figure::body(look, pictureScale),
+        .lights = {figure::lights(look, 0, pictureScale), figure::lights(look, 1, pictureScale)},
+        .smallWheel8 = figure::wheel(8, pictureScale),
+        .smallWheel7 = figure::wheel(7, pictureScale),
+        .driver = figure::wheel(14, pictureScale),
+        .beam = figure::beam(pictureScale),
+        .puff = figure::puff(2),
+        .ember = figure::ember(2),
+        .glow = figure::glow(pictureScale),
+        .letter = figure::letter(pictureScale),
+        .flames = {figure::flame(0, pictureScale), figure::flame(1, pictureScale), figure::flame(2, pictureScale)},
+    }));
+    return *drawn.back();
+}
+
+// The pictures are drawn at the main screen's scale, so a frame copies them without scaling.
+double screenScale()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? std::max(1.0, screen->devicePixelRatio()) : 2.0;
 }
 
 std::unique_ptr<Layer> pictured(const QRectF& frame, const QImage& picture)
@@ -134,8 +148,9 @@ constexpr int emberIndex = 1;
 
 } // namespace
 
-TrainFigure::TrainFigure(TrainLook look)
+TrainFigure::TrainFigure(TrainLook look, double scale)
     : m_look(look)
+    , m_scale(scale)
     , m_layout(TrainLayout::of(look))
 {
     build();
@@ -143,7 +158,7 @@ TrainFigure::TrainFigure(TrainLook look)
 
 void TrainFigure::build()
 {
-    const Pictures& look = pictures(m_look);
+    const Pictures& look = pictures(m_look, m_scale);
     const double length = m_layout.length;
     const double side = figure::bandSide;
     auto train = std::make_unique<Layer>();
@@ -394,7 +409,7 @@ double TrainFigure::steamBirthRate() const
 }
 
 TrainPanel::TrainPanel(TrainLook look, const FigureWindow::Services& services, const CoordinateSpace& space)
-    : m_figure(look)
+    : m_figure(look, screenScale())
     , m_panel(m_figure.tree(), services, space, FigurePlace::ground, currentThingsBehindWindows)
 {
 }
@@ -444,7 +459,7 @@ void TrainPanel::hide()
 
 QImage TrainPanel::picture(TrainLook look)
 {
-    TrainFigure still(look);
+    TrainFigure still(look, 2);
     const double length = still.layout().length;
     const double width = figure::bandWidth(length);
     TrainPose pose;

@@ -27,7 +27,8 @@ namespace nivola::visitors {
 // canvas holds only the part of it its owner shows. Pictures are drawn once a look. GUI thread.
 class TrainFigure {
 public:
-    explicit TrainFigure(TrainLook look);
+    // Pictures at `scale` pixels a point.
+    TrainFigure(TrainLook look, double scale);
     TrainFigure(const TrainFigure&) = delete;
     TrainFigure& operator=(const TrainFigure&) = delete;
 
@@ -56,6 +57,7 @@ private:
     void poseEmitters(const TrainPose& pose);
 
     TrainLook m_look;
+    double m_scale;
     const TrainLayout& m_layout;
     LayerTree m_tree;
     Layer* m_train = nullptr;

@@ -91,7 +91,7 @@ TEST(TrainFigure, TheStillPictureShowsEitherLookWithTheLetterUp)
 
 TEST(TrainFigure, PosesLightsElvesAndSmokeFromThePose)
 {
-    TrainFigure train(TrainLook::lumo);
+    TrainFigure train(TrainLook::lumo, 2);
     TrainPose pose;
     pose.centre = 1000;
     pose.whole = true;
