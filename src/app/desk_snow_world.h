@@ -25,7 +25,7 @@ namespace nivola::app {
 // The desk snow world (`Snowballs`) and what lives in it, the Christmas trees, the snowman
 // fight and the visitors, as the shell calls them, with the snowman's and the tree's dress-up cards. GUI thread
 // only.
-class DeskSnowWorld final : public DeskWorld, private TreeGrowing {
+class DeskSnowWorld final : public DeskWorld, private TreeGrowing, private DeskTrain {
 public:
     // The desktop, when there is one, tells the wishes' trips whether the displays sleep and the
     // user asked for less motion; an opened gift asks `askReview` for a review.
@@ -37,6 +37,7 @@ public:
     SnowmanFight& fight() override { return m_fight; }
     TreeGrowing& trees() override { return *this; }
     Visitors& visitors() override { return m_visitors; }
+    DeskTrain& train() override { return *this; }
     const Snowballs& snowballs() const { return m_snowballs; }
     ChristmasTrees& christmasTrees() { return m_trees; }
     TreeLimitSnowmanShow& limitSnowman() { return m_limitSnowman; }
@@ -46,6 +47,10 @@ private:
     bool running() const override { return m_trees.running(); }
     bool hasLedges() const override { return !m_trees.ledges().empty(); }
     void grow() override { m_trees.grow(); }
+
+    // DeskTrain.
+    void sendTrain() override { m_visitors.sendTrain(); }
+    Train::Summons summonTrain() override { return m_visitors.summonTrain(); }
 
     // Each card hears the presses elsewhere on its own: closing one never deafens the other.
     std::unique_ptr<OutsideClicks> m_snowmanClicks;

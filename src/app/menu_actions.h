@@ -6,7 +6,7 @@
 
 namespace nivola::app {
 
-// What the tray menu's items call on the rest of the program: the snowman fight, Santa, the decoration
+// What the tray menu's items call on the rest of the program: the snowman fight, Santa, the train, the decoration
 // picker, the main window and quitting. The program answers each from the controller that owns it. GUI thread
 // only.
 class MenuActions {
@@ -17,6 +17,8 @@ public:
     virtual void sendSnowmen() = 0;
     // Santa flies along the dock's row, once nothing holds the user's attention.
     virtual void sendSanta() = 0;
+    // The train passes along the bottom of the screens, once nothing holds the user's attention.
+    virtual void sendTrain() = 0;
 
     // The decoration picker, which the "Decorate" item opens and closes; its icon is the red
     // bauble decoration, a null image before the launch made the picker.

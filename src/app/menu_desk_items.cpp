@@ -1,4 +1,4 @@
-// The tray menu's snowman fight, Santa, decoration, main window and quit items.
+// The tray menu's snowman fight, Santa, train visit, decoration, main window and quit items.
 
 #include "app/layer.h"
 #include "app/menu_content.h"
@@ -58,6 +58,16 @@ MenuItem MenuContent::sendSantaItem() const
     return action(texts().menu.sendSanta, MenuIcon::named(u"santa"_s, rgb(0.85, 0.15, 0.2)), [&events, &actions] {
         events.capture(menuClicked, {{u"item"_s, u"send santa"_s}});
         actions.sendSanta();
+    });
+}
+
+MenuItem MenuContent::trainVisitItem() const
+{
+    UsageEvents& events = m_events;
+    MenuActions& actions = m_actions;
+    return action(texts().menu.trainVisit, MenuIcon::named(u"train"_s, rgb(0.16, 0.66, 0.36)), [&events, &actions] {
+        events.capture(menuClicked, {{u"item"_s, u"train visit"_s}});
+        actions.sendTrain();
     });
 }
 

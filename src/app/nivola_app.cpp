@@ -110,6 +110,12 @@ void NivolaApp::sendSanta()
     m_delegate.attention().runOrQueue(u"send santa"_s, this, [&visitors] { visitors.sendSanta(true); });
 }
 
+void NivolaApp::sendTrain()
+{
+    DeskTrain& train = m_delegate.snowWorld().train();
+    m_delegate.attention().runOrQueue(u"send train"_s, this, [&train] { train.sendTrain(); });
+}
+
 bool NivolaApp::decoratePickerOpen() const
 {
     return m_delegate.decoratePicker().isOpen();

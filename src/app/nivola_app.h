@@ -51,6 +51,7 @@ private:
     // MenuActions.
     void sendSnowmen() override;
     void sendSanta() override;
+    void sendTrain() override;
     bool decoratePickerOpen() const override;
     void openDecoratePicker() override;
     void closeDecoratePicker() override;

@@ -1,6 +1,10 @@
 #pragma once
 
 // The visitors layer reads the names of the layers it links as its own.
+namespace nivola::trees {
+}
+namespace nivola::snowman {
+}
 namespace nivola::deskkit {
 }
 namespace nivola::weather {
@@ -14,6 +18,8 @@ namespace nivola::texts {
 namespace nivola::platform {
 }
 namespace nivola::visitors {
+using namespace nivola::trees;
+using namespace nivola::snowman;
 using namespace nivola::deskkit;
 using namespace nivola::weather;
 using namespace nivola::kit;

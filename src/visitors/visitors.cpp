@@ -13,6 +13,7 @@
 #include "visitors/quote.h"
 #include "visitors/quote_card.h"
 #include "visitors/santa_panel.h"
+#include "visitors/train_panel.h"
 #include "weather/snowball_feed.h"
 
 #include <algorithm>
@@ -25,6 +26,8 @@ using namespace Qt::StringLiterals;
 Visitors::Visitors(const Services& services)
     : m_services(services)
     , m_santa({services.defaults, services.clock, services.events, services.random})
+    , m_trainLook(trainLook(services.defaults))
+    , m_train({services.defaults, services.clock, services.events, services.random}, m_trainLook)
     , m_wish({
           .clock = services.clock,
           .events = services.events,
@@ -57,6 +60,8 @@ void Visitors::stop()
     m_started = false;
     m_santa.stop();
     hideSanta();
+    m_train.stop();
+    hideTrain();
     removeGift();
     m_card.reset();
 }
@@ -76,11 +81,26 @@ void Visitors::pause(double now)
 {
     m_santa.pause(now);
     hideSanta();
+    m_train.pause(now);
+    hideTrain();
 }
 
 void Visitors::resume(double now)
 {
     m_santa.resume(now);
+    m_train.resume(now);
+}
+
+void Visitors::sendTrain()
+{
+    m_train.visitSent = true;
+}
+
+Train::Summons Visitors::summonTrain()
+{
+    if (!m_started || m_services.attention.focusHeld())
+        return Train::Summons::noSnow;
+    return m_train.summon(m_services.clock.now());
 }
 
 void Visitors::sendSanta(bool onDock)
@@ -96,15 +116,20 @@ void Visitors::step(const DeskScene& scene)
     if (scene.pointer)
         m_pointer = scene.pointer->position;
     m_screens = scene.screens.shown;
-    // The snowplough's, the train's, the yeti's and the elves' turns come around Santa's.
+    // The train goes before Santa, who lifts over it; the snowplough's, the yeti's and the
+    // elves' turns come around theirs.
+    showTrain(m_train.step(scene.screens.visit, scene.screens.shown, std::nullopt, scene.now, scene.dt));
     if (m_wish.flying()) {
         // Santa's own sleigh waits out of sight and shows again where it stands once the wish
         // is carried off.
         hideSanta();
     } else {
+        std::vector<Obstacle> obstacles = scene.obstacles;
+        if (const std::optional<Obstacle> train = m_train.obstacle())
+            obstacles.push_back(*train);
         const bool mayGive = !m_gift && Gift::isDue(m_services.defaults, m_services.clock);
         const Santa::Frame santa
-            = m_santa.step(scene.screens.visit, scene.screens.shown, scene.obstacles, mayGive, scene.now, scene.dt);
+            = m_santa.step(scene.screens.visit, scene.screens.shown, obstacles, mayGive, scene.now, scene.dt);
         showSanta(santa.pose);
         if (santa.drop)
             dropGift(*santa.drop);
@@ -183,6 +208,40 @@ void Visitors::removeGift()
 bool Visitors::hit(const FlyingBall& /*ball*/)
 {
     return false;
+}
+
+std::vector<Obstacle> Visitors::obstacles() const
+{
+    if (const std::optional<Obstacle> train = m_train.obstacle())
+        return {*train};
+    return {};
+}
+
+void Visitors::showTrain(const Train::Frame& frame)
+{
+    if (frame.swapped)
+        std::swap(m_trainPanels[0], m_trainPanels[1]);
+    const std::array<const std::optional<TrainPose>*, 2> poses{&frame.run, &frame.trail};
+    for (std::size_t i = 0; i < m_trainPanels.size(); ++i) {
+        const std::optional<TrainPose>& pose = *poses[i];
+        if (!pose) {
+            if (m_trainPanels[i])
+                m_trainPanels[i]->hide();
+            continue;
+        }
+        if (!m_trainPanels[i]) {
+            m_trainPanels[i] = std::make_unique<TrainPanel>(m_trainLook, m_services.figures, m_services.space);
+        }
+        m_trainPanels[i]->show(*pose);
+    }
+}
+
+void Visitors::hideTrain()
+{
+    for (const std::unique_ptr<TrainPanel>& panel : m_trainPanels) {
+        if (panel)
+            panel->hide();
+    }
 }
 
 bool Visitors::santaVisible() const

@@ -5,9 +5,11 @@
 #include "visitors/gift.h"
 #include "visitors/layer.h"
 #include "visitors/santa.h"
+#include "visitors/train.h"
 #include "visitors/wish_trip.h"
 
 #include <QMetaObject>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,11 +31,12 @@ namespace nivola::visitors {
 class GiftPanel;
 class QuoteCard;
 class SantaPanel;
+class TrainPanel;
 
 // The visitors that come to the desktop while it snows, as one inhabitant of the snow world:
 // it starts, steps and stops them with the world, in a fixed order each frame, and holds them
-// while the game holds the user's attention. So far Santa, his gift and the wishes' trips. GUI
-// thread only.
+// while the game holds the user's attention. So far the train, Santa, his gift and the wishes'
+// trips. GUI thread only.
 class Visitors final : public DeskInhabitant {
 public:
     struct Services {
@@ -64,13 +67,24 @@ public:
     void stop() override;
     void step(const DeskScene& scene) override;
     bool hit(const FlyingBall& ball) override;
+    // Where the running train stands.
+    std::vector<Obstacle> obstacles() const override;
 
     // The user sends Santa now, along the dock or the screens' bottoms; his next frame starts it.
     void sendSanta(bool onDock);
 
+    // The user sends the train on a visit now; its next frame starts it.
+    void sendTrain();
+    // The user calls the train to send something; what it answers.
+    Train::Summons summonTrain();
+
     Santa& santa() { return m_santa; }
     // The wishes the wish form sends (`WishTrip::start`).
     WishTrip& wishTrip() { return m_wish; }
+    Train& train() { return m_train; }
+    // The running train's panel and the trail's, once made.
+    TrainPanel* trainPanel() { return m_trainPanels[0].get(); }
+    TrainPanel* trailPanel() { return m_trainPanels[1].get(); }
     // Some panel of Santa's shows.
     bool santaVisible() const;
     // The day's gift lying on the desktop, and its window.
@@ -85,6 +99,8 @@ private:
     void resume(double now);
     void showSanta(const std::optional<Santa::Pose>& pose);
     void hideSanta();
+    void showTrain(const Train::Frame& frame);
+    void hideTrain();
     // Santa left the day's gift at `point`; it was opened at `point`.
     void dropGift(QPointF point);
     void openGift(QPointF point);
@@ -96,6 +112,9 @@ private:
     bool m_started = false;
     Santa m_santa;
     std::vector<std::unique_ptr<SantaPanel>> m_santaPanels; // the main one first, made when needed
+    TrainLook m_trainLook; // read once
+    Train m_train;
+    std::array<std::unique_ptr<TrainPanel>, 2> m_trainPanels; // the run's, then the trail's; made when needed
     std::unique_ptr<Gift> m_gift; // at most one lies on the desktop
     std::unique_ptr<GiftPanel> m_giftPanel;
     std::optional<QPointF> m_pointer; // the last reading, for the gift's presses

@@ -57,7 +57,7 @@ private:
 };
 
 // The desk snow world with its real snowman fight and visitors, whose trees record what they are asked.
-class FakeSnowWorld final : public DeskWorld, public TreeGrowing {
+class FakeSnowWorld final : public DeskWorld, public TreeGrowing, public DeskTrain {
 public:
     FakeSnowWorld(Steps& steps, Defaults& defaults, Clock& clock, UsageEvents& events, AttentionQueue& attention)
         : m_steps(steps)
@@ -89,6 +89,9 @@ public:
     SnowmanFight& fight() override { return m_fight; }
     Visitors& visitors() override { return m_visitors; }
     TreeGrowing& trees() override { return *this; }
+    DeskTrain& train() override { return *this; }
+    void sendTrain() override { m_visitors.sendTrain(); }
+    Train::Summons summonTrain() override { return m_visitors.summonTrain(); }
     bool running() const override
     {
         ++checks;

@@ -31,6 +31,13 @@ TEST_F(MenuDeskItemsTest, SendSantaReportsItselfAndSendsHim)
     EXPECT_EQ(menuClicks(), QStringList{u"send santa"_s});
 }
 
+TEST_F(MenuDeskItemsTest, SendTrainReportsAVisitAndSendsIt)
+{
+    ASSERT_TRUE(click({u"Send train"_s}));
+    EXPECT_EQ(calls, QStringList{u"train"_s});
+    EXPECT_EQ(menuClicks(), QStringList{u"train visit"_s});
+}
+
 TEST_F(MenuDeskItemsTest, DecorateOpensThePickerOrClosesIt)
 {
     ASSERT_TRUE(click({u"Decorate"_s}));

@@ -160,6 +160,28 @@ std::optional<QRect> santaPanel()
     return std::nullopt;
 }
 
+// The train's panel on screen: a window of the program the window manager leaves alone, the
+// train's band (186 points high) cut to the screen, along its bottom.
+std::optional<QRect> trainPanel()
+{
+    xcb_connection_t* c = x11::connection();
+    x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x11::rootWindow()), nullptr));
+    if (!tree)
+        return std::nullopt;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        x11::Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !attributes->override_redirect
+            || !test::windowClass(children[i]).contains(program))
+            continue;
+        const QRect area = test::rootGeometry(children[i]);
+        if (std::abs(area.height() - 186) <= 1 && std::abs(area.y() + area.height() - 1080) <= 1)
+            return area;
+    }
+    return std::nullopt;
+}
+
 // The program's weather panels on screen: viewable windows of its own that the window manager
 // leaves alone, each covering the whole screen.
 int weatherPanels()
@@ -554,6 +576,58 @@ TEST(Tray, TheDecorateItemShowsItsIconAtEveryOpening)
         test::runTool(u"xdotool"_s, {u"key"_s, u"Escape"_s});
         ASSERT_TRUE(test::waitUntil([] { return !menuOpen(); }));
     }
+    EXPECT_TRUE(endProgram(nivola));
+}
+
+TEST(Tray, SendTrainPassesATrainThatClicksPassThroughAndLeavesNoWindow)
+{
+    const auto terminals = test::sessionTerminals();
+    ASSERT_TRUE(terminals) << "the session's xterms are missing";
+    {
+        Defaults defaults(Defaults::standardPath());
+        defaults.setBoolean("seenWelcome", true);
+        defaults.setBoolean("behindWindows", false);
+        defaults.setText("weather", u"snow"_s);
+        ASSERT_TRUE(defaults.sync());
+    }
+    // The second xterm spans the lower part of the screen, where the train runs.
+    const QString two = QString::number(terminals->two);
+    test::runTool(u"xdotool"_s, {u"windowsize"_s, u"--sync"_s, two, u"1900"_s, u"600"_s});
+    test::runTool(u"xdotool"_s, {u"windowmove"_s, u"--sync"_s, two, u"0"_s, u"420"_s});
+    QProcess nivola;
+    nivola.setProcessChannelMode(QProcess::ForwardedChannels);
+    nivola.start(programFile(), {u"--quiet"_s});
+    ASSERT_TRUE(nivola.waitForStarted());
+    ASSERT_TRUE(test::waitUntil(trayHoldsNivola, 20000));
+    ASSERT_TRUE(test::waitUntil([] { return weatherPanels() >= 1; }, 20000)) << "no snow";
+
+    // With snow shown, the fourth row sends the train.
+    EXPECT_FALSE(trainPanel());
+    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    std::optional<QRect> panel;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            panel = trainPanel();
+            return panel.has_value();
+        },
+        30000))
+        << "no train came";
+    EXPECT_LE(panel->width(), 1920) << "never wider than the screen";
+    EXPECT_GE(panel->x(), 0);
+
+    // A click on the train's panel reaches the xterm under it.
+    test::activate(terminals->one);
+    ASSERT_TRUE(test::waitUntil([&] { return test::activeWindow() == terminals->one; }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        panel = trainPanel();
+        return panel && panel->width() > 200;
+    }));
+    const QPoint inside(panel->x() + 100, panel->top() + 40);
+    ASSERT_TRUE(test::click(inside));
+    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == terminals->two; }))
+        << "the click did not reach the xterm";
+    // The train rolls off the screen and its panel goes.
+    EXPECT_TRUE(test::waitUntil([] { return !trainPanel(); }, 60000));
     EXPECT_TRUE(endProgram(nivola));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/layer.h"
+#include "visitors/train.h"
 
 // What the program's shell calls on the desk snow world: its exchange with the weather, its
 // snowman fight and its Christmas trees. GUI thread only.
@@ -31,6 +32,17 @@ public:
     virtual void grow() = 0;
 };
 
+// The Christmas train as the shell sends and calls it.
+class DeskTrain {
+public:
+    virtual ~DeskTrain() = default;
+
+    // Sends the train on a visit: its next frame starts one.
+    virtual void sendTrain() = 0;
+    // Calls the train to carry something to a friend: coming, busy, or no snow to run in.
+    virtual Train::Summons summonTrain() = 0;
+};
+
 // The desk snow world: the snowballs and snowmen on the desktop, and what lives with them.
 class DeskWorld {
 public:
@@ -43,6 +55,7 @@ public:
     // The visitors, Santa among them, which the menu sends.
     virtual Visitors& visitors() = 0;
     virtual TreeGrowing& trees() = 0;
+    virtual DeskTrain& train() = 0;
 };
 
 } // namespace nivola::app

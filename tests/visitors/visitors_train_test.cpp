@@ -1,0 +1,84 @@
+#include "core/attention_queue.h"
+#include "core/core_fixtures.h"
+#include "core/settings_mirrors.h"
+#include "platform/coordinate_space.h"
+#include "platform/null_desktop.h"
+#include "support/fixed_random.h"
+#include "support/manual_clock.h"
+#include "support/manual_compositor.h"
+#include "visitors/layer.h"
+#include "visitors/train_panel.h"
+#include "visitors/visitors.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace nivola::visitors {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QRectF main{0, 0, 1920, 1080};
+
+class VisitorsTrainTest : public ::testing::Test {
+protected:
+    VisitorsTrainTest() { currentAcrossScreens = true; }
+
+    void step()
+    {
+        m_clock.advance(1.0 / 60);
+        const DeskScene scene{.now = m_clock.now(),
+            .dt = 1.0 / 60,
+            .focusHeld = false,
+            .pointer = std::nullopt,
+            .screens = m_screens,
+            .ledges = m_ledges,
+            .screensRead = true,
+            .obstacles = m_obstacles};
+        visitors.step(scene);
+    }
+
+    QTemporaryDir m_folder;
+    Defaults m_defaults{m_folder.filePath(u"defaults.json"_s)};
+    test::ManualClock m_clock;
+    test::RecordedEvents m_events{m_defaults, m_clock};
+    AttentionQueue m_attention{m_clock};
+    test::FixedRandom m_random;
+    NullWindowLevels m_levels;
+    test::ManualCompositor m_compositor;
+    CoordinateSpace m_space = CoordinateSpace::current();
+    VisitScreens m_screens{
+        {VisitScreen{{main, main}, true, std::nullopt}}, {VisitScreen{{main, main}, true, std::nullopt}}, {}};
+    Ledges m_ledges;
+    std::vector<Obstacle> m_obstacles;
+    Visitors visitors{
+        {m_defaults, m_clock, m_events, m_attention, m_random, {m_levels, m_compositor, m_clock}, m_space}};
+};
+
+TEST_F(VisitorsTrainTest, ASentTrainRunsWithTheWorldAndOthersKeepClearOfIt)
+{
+    EXPECT_EQ(visitors.summonTrain(), Train::Summons::noSnow) << "before the world starts";
+    visitors.start(m_clock.now());
+    visitors.sendTrain();
+    step();
+    ASSERT_TRUE(visitors.train().run());
+    ASSERT_TRUE(visitors.trainPanel());
+    EXPECT_TRUE(visitors.trainPanel()->visible());
+    EXPECT_LE(visitors.trainPanel()->frame().width(), main.width()) << "cut to its screen";
+    const std::vector<Obstacle> obstacles = visitors.obstacles();
+    ASSERT_EQ(obstacles.size(), 1u);
+    EXPECT_EQ(obstacles[0].maxX, visitors.train().run()->front);
+    EXPECT_EQ(visitors.summonTrain(), Train::Summons::busy);
+
+    // The game takes the attention: the visit ends and its panel goes.
+    m_attention.holdFocus();
+    EXPECT_FALSE(visitors.train().run());
+    EXPECT_FALSE(visitors.trainPanel()->visible());
+    EXPECT_EQ(visitors.summonTrain(), Train::Summons::noSnow);
+    m_attention.releaseFocus();
+    visitors.stop();
+    EXPECT_EQ(visitors.summonTrain(), Train::Summons::noSnow) << "after the world stops";
+}
+
+} // namespace
+} // namespace nivola::visitors
