@@ -51,8 +51,8 @@ protected:
         {VisitScreen{{main, main}, true, std::nullopt}}, {VisitScreen{{main, main}, true, std::nullopt}}, {}};
     Ledges m_ledges;
     std::vector<Obstacle> m_obstacles;
-    Visitors visitors{
-        {m_defaults, m_clock, m_events, m_attention, m_random, {m_levels, m_compositor, m_clock}, m_space}};
+    Visitors visitors{{m_defaults, m_clock, m_events, m_attention, m_random, {m_levels, m_compositor, m_clock}, m_space,
+        [this] { return m_space; }}};
 };
 
 TEST_F(VisitorsTrainTest, ASentTrainRunsWithTheWorldAndOthersKeepClearOfIt)
