@@ -39,27 +39,11 @@ FigurePath star(QPointF centre, double radius)
 
 void drawPresent(Canvas& canvas)
 {
-    const QColor red = rgb(0.84, 0.13, 0.17);
-    const QColor darkRed = rgb(0.64, 0.08, 0.13);
-    const QColor gold = rgb(0.98, 0.79, 0.28);
-    const QColor darkGold = rgb(0.82, 0.6, 0.16);
-    canvas.fill(FigurePath::roundedRect({15, 2, 38, 30}, 3), red);
-    canvas.fill(FigurePath::roundedRect({15, 2, 38, 7}, 3), darkRed);
-    canvas.fill(FigurePath::roundedRect({12, 30, 44, 11}, 3), red);
-    canvas.fill(FigurePath::roundedRect({12, 30, 44, 3}, 1.5), darkRed);
-    canvas.fill(FigurePath::roundedRect({29, 2, 10, 39}, 1), gold);
-    canvas.fill(FigurePath::rect({29, 30, 10, 2}), darkGold);
-    FigurePath bow;
-    bow.moveTo({34, 42});
-    bow.cubicTo({29, 56}, {22, 58}, {20, 53});
-    bow.cubicTo({18, 48}, {26, 43}, {34, 42});
-    bow.close();
-    bow.moveTo({34, 42});
-    bow.cubicTo({39, 56}, {46, 58}, {48, 53});
-    bow.cubicTo({50, 48}, {42, 43}, {34, 42});
-    bow.close();
-    canvas.fill(bow, gold);
-    canvas.fill(FigurePath::ellipse({30.5, 40, 7, 7}), darkGold);
+    drawPresentBox(canvas,
+        {.paper = rgb(0.84, 0.13, 0.17),
+            .paperShade = rgb(0.64, 0.08, 0.13),
+            .ribbon = rgb(0.98, 0.79, 0.28),
+            .ribbonShade = rgb(0.82, 0.6, 0.16)});
 }
 
 void drawLetter(Canvas& canvas)
@@ -87,6 +71,27 @@ void drawLetter(Canvas& canvas)
 }
 
 } // namespace
+
+void drawPresentBox(Canvas& canvas, const PresentColours& colours)
+{
+    canvas.fill(FigurePath::roundedRect({15, 2, 38, 30}, 3), colours.paper);
+    canvas.fill(FigurePath::roundedRect({15, 2, 38, 7}, 3), colours.paperShade);
+    canvas.fill(FigurePath::roundedRect({12, 30, 44, 11}, 3), colours.paper);
+    canvas.fill(FigurePath::roundedRect({12, 30, 44, 3}, 1.5), colours.paperShade);
+    canvas.fill(FigurePath::roundedRect({29, 2, 10, 39}, 1), colours.ribbon);
+    canvas.fill(FigurePath::rect({29, 30, 10, 2}), colours.ribbonShade);
+    FigurePath bow;
+    bow.moveTo({34, 42});
+    bow.cubicTo({29, 56}, {22, 58}, {20, 53});
+    bow.cubicTo({18, 48}, {26, 43}, {34, 42});
+    bow.close();
+    bow.moveTo({34, 42});
+    bow.cubicTo({39, 56}, {46, 58}, {48, 53});
+    bow.cubicTo({50, 48}, {42, 43}, {34, 42});
+    bow.close();
+    canvas.fill(bow, colours.ribbon);
+    canvas.fill(FigurePath::ellipse({30.5, 40, 7, 7}), colours.ribbonShade);
+}
 
 void drawItemGiftBox(Canvas& canvas)
 {

@@ -3,6 +3,7 @@
 #include "kit/figure/canvas.h"
 #include "kit/figure/figure_path.h"
 #include "kit/figure/rgb.h"
+#include "visitors/gift_figure.h"
 #include "visitors/layer.h"
 #include "visitors/quote_card.h"
 
@@ -121,27 +122,11 @@ QImage present(const QString& tag, double scale)
 {
     const double tagWidth = presentWidth(tag) - 68;
     Canvas canvas({tagWidth + 68, presentHeight}, scale);
-    const QColor blue = rgb(0.36, 0.64, 0.94);
-    const QColor darkBlue = rgb(0.22, 0.46, 0.8);
-    const QColor white = rgb(0.99, 0.99, 1);
-    const QColor shade = rgb(0.8, 0.86, 0.95);
-    canvas.fill(FigurePath::roundedRect({15, 2, 38, 30}, 3), blue);
-    canvas.fill(FigurePath::roundedRect({15, 2, 38, 7}, 3), darkBlue);
-    canvas.fill(FigurePath::roundedRect({12, 30, 44, 11}, 3), blue);
-    canvas.fill(FigurePath::roundedRect({12, 30, 44, 3}, 1.5), darkBlue);
-    canvas.fill(FigurePath::roundedRect({29, 2, 10, 39}, 1), white);
-    canvas.fill(FigurePath::rect({29, 30, 10, 2}), shade);
-    FigurePath bow;
-    bow.moveTo({34, 42});
-    bow.cubicTo({29, 56}, {22, 58}, {20, 53});
-    bow.cubicTo({18, 48}, {26, 43}, {34, 42});
-    bow.close();
-    bow.moveTo({34, 42});
-    bow.cubicTo({39, 56}, {46, 58}, {48, 53});
-    bow.cubicTo({50, 48}, {42, 43}, {34, 42});
-    bow.close();
-    canvas.fill(bow, white);
-    canvas.fill(FigurePath::ellipse({30.5, 40, 7, 7}), shade);
+    gift_figure::drawPresentBox(canvas,
+        {.paper = rgb(0.36, 0.64, 0.94),
+            .paperShade = rgb(0.22, 0.46, 0.8),
+            .ribbon = rgb(0.99, 0.99, 1),
+            .ribbonShade = rgb(0.8, 0.86, 0.95)});
     for (const QPointF dot : {QPointF(18.6, 22.6), QPointF(45.6, 13.6), QPointF(19.6, 7.6), QPointF(44.6, 23.6),
              QPointF(15.6, 33.6), QPointF(49.6, 34.6)})
         canvas.fill(FigurePath::ellipse({dot, QSizeF(2.8, 2.8)}), withAlpha(Qt::white, 0.75));
