@@ -484,10 +484,10 @@ TEST(Tray, EveryOtherWeatherShowsInFrontOfTheWindowsWithoutTakingTheirClicks)
     EXPECT_TRUE(endProgram(nivola));
 }
 
-TEST(Tray, SendSantaFliesASleighAlongTheBottomThatClicksPassThrough)
+// Starts the program quietly with snow in front of the windows, the second xterm spanning the
+// lower part of the screen, where the visitors go by.
+void startSnowingOverALowXterm(QProcess& nivola, const test::SessionTerminals& terminals)
 {
-    const auto terminals = test::sessionTerminals();
-    ASSERT_TRUE(terminals) << "the session's xterms are missing";
     {
         Defaults defaults(Defaults::standardPath());
         defaults.setBoolean("seenWelcome", true);
@@ -495,16 +495,22 @@ TEST(Tray, SendSantaFliesASleighAlongTheBottomThatClicksPassThrough)
         defaults.setText("weather", u"snow"_s);
         ASSERT_TRUE(defaults.sync());
     }
-    // The second xterm spans the lower part of the screen, under where the sleigh flies.
-    const QString two = QString::number(terminals->two);
+    const QString two = QString::number(terminals.two);
     test::runTool(u"xdotool"_s, {u"windowsize"_s, u"--sync"_s, two, u"1900"_s, u"600"_s});
     test::runTool(u"xdotool"_s, {u"windowmove"_s, u"--sync"_s, two, u"0"_s, u"420"_s});
-    QProcess nivola;
     nivola.setProcessChannelMode(QProcess::ForwardedChannels);
     nivola.start(programFile(), {u"--quiet"_s});
     ASSERT_TRUE(nivola.waitForStarted());
     ASSERT_TRUE(test::waitUntil(trayHoldsNivola, 20000));
     ASSERT_TRUE(test::waitUntil([] { return weatherPanels() >= 1; }, 20000)) << "no snow";
+}
+
+TEST(Tray, SendSantaFliesASleighAlongTheBottomThatClicksPassThrough)
+{
+    const auto terminals = test::sessionTerminals();
+    ASSERT_TRUE(terminals) << "the session's xterms are missing";
+    QProcess nivola;
+    ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
 
     // With snow shown, the third row sends Santa.
     EXPECT_FALSE(santaPanel());
@@ -583,23 +589,8 @@ TEST(Tray, SendTrainPassesATrainThatClicksPassThroughAndLeavesNoWindow)
 {
     const auto terminals = test::sessionTerminals();
     ASSERT_TRUE(terminals) << "the session's xterms are missing";
-    {
-        Defaults defaults(Defaults::standardPath());
-        defaults.setBoolean("seenWelcome", true);
-        defaults.setBoolean("behindWindows", false);
-        defaults.setText("weather", u"snow"_s);
-        ASSERT_TRUE(defaults.sync());
-    }
-    // The second xterm spans the lower part of the screen, where the train runs.
-    const QString two = QString::number(terminals->two);
-    test::runTool(u"xdotool"_s, {u"windowsize"_s, u"--sync"_s, two, u"1900"_s, u"600"_s});
-    test::runTool(u"xdotool"_s, {u"windowmove"_s, u"--sync"_s, two, u"0"_s, u"420"_s});
     QProcess nivola;
-    nivola.setProcessChannelMode(QProcess::ForwardedChannels);
-    nivola.start(programFile(), {u"--quiet"_s});
-    ASSERT_TRUE(nivola.waitForStarted());
-    ASSERT_TRUE(test::waitUntil(trayHoldsNivola, 20000));
-    ASSERT_TRUE(test::waitUntil([] { return weatherPanels() >= 1; }, 20000)) << "no snow";
+    ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
 
     // With snow shown, the fourth row sends the train.
     EXPECT_FALSE(trainPanel());
