@@ -4,6 +4,7 @@
 
 #include "layer.h"
 #include "weather/flake_painter.h"
+#include "weather/painted_squares.h"
 #include "weather/snow_frame.h"
 #include "weather/snowfall.h"
 
@@ -39,15 +40,14 @@ void paintFrames(benchmark::State& state)
         field.writeSprites(frame.sprites.data());
     }
     std::vector<std::uint32_t> words(std::size_t(width) * height, 0);
-    std::vector<QRect> painted;
+    const PixelWords target{words.data(), QSize(width, height), width};
+    PaintedSquares painted;
     std::size_t next = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
-        for (const QRect& rect : painted) {
-            for (int y = rect.top(); y <= rect.bottom(); ++y)
-                std::fill_n(words.data() + std::ptrdiff_t(y) * width + rect.left(), rect.width(), 0U);
-        }
+        // As a panel shows its frames: what lay under the pieces goes back first.
+        painted.putBack(target);
         painted.clear();
-        paintFlakes(frames[next], PixelWords{words.data(), QSize(width, height), width}, painted);
+        paintFlakes(frames[next], target, painted);
         next = (next + 1) % frames.size();
         benchmark::DoNotOptimize(words.data());
     }

@@ -2,6 +2,7 @@
 
 #include "platform/vec2.h"
 #include "weather/layer.h"
+#include "weather/painted_squares.h"
 #include "weather/pixel_words.h"
 #include "weather/snow_ledge.h"
 
@@ -81,10 +82,10 @@ public:
     // Leaves the pieces out of the frames staged from now on, or puts them back. Render thread,
     // under the lock.
     virtual void setPiecesApart(bool apart) = 0;
-    // Paints the pieces of the frame staged last, left out of it, over `target`, and appends the
-    // squares painted (pixels, origin at the top left of `target`) to `painted`. Render thread,
-    // without the lock.
-    virtual void paintPieces(PixelWords target, std::vector<QRect>& painted) const = 0;
+    // Paints the pieces of the frame staged last, left out of it, over `target`, adding each
+    // square (pixels, origin at the top left of `target`) to `painted` before painting into it.
+    // Render thread, without the lock.
+    virtual void paintPieces(PixelWords target, PaintedSquares& painted) const = 0;
 };
 
 // A weather whose snow on window tops can be drawn into a second panel in front of the windows

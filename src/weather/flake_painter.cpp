@@ -30,7 +30,7 @@ std::uint32_t over(float source, std::uint32_t under, float through)
 }
 
 // Paints one point as the flake program shades it; `lump` as the program has it.
-void paint(const PointShape& shape, float soft, float lump, PixelWords target, std::vector<QRect>& painted)
+void paint(const PointShape& shape, float soft, float lump, PixelWords target, PaintedSquares& painted)
 {
     if (shape.alpha <= 0)
         return;
@@ -44,7 +44,7 @@ void paint(const PointShape& shape, float soft, float lump, PixelWords target, s
     const QRect inside = square & QRect(QPoint(0, 0), target.pixels);
     if (inside.isEmpty())
         return;
-    painted.push_back(inside);
+    painted.add(target, inside);
 
     const Vec2 halfStreak = shape.streak * 0.5F;
     const float span = dot(halfStreak, halfStreak);
@@ -113,7 +113,7 @@ PointShape PointShape::of(Vec2 position, Vec2 velocity, float size, float alpha,
     return shape;
 }
 
-void paintFlakes(const SnowFrame& frame, PixelWords target, std::vector<QRect>& painted)
+void paintFlakes(const SnowFrame& frame, PixelWords target, PaintedSquares& painted)
 {
     forEachPoint(
         frame, [&](const PointShape& shape, float soft, float lump) { paint(shape, soft, lump, target, painted); });

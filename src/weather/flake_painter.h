@@ -3,6 +3,7 @@
 #include "platform/vec2.h"
 #include "weather/falling_flakes.h"
 #include "weather/layer.h"
+#include "weather/painted_squares.h"
 #include "weather/pixel_words.h"
 #include "weather/snow_frame.h"
 
@@ -31,10 +32,10 @@ template <typename Visit>
 void forEachPoint(const SnowFrame& frame, Visit&& visit);
 
 // Paints the falling flakes and the loose snow of `frame` into `target` as the point programs
-// draw them, blended over what it holds, and appends the squares it painted (pixels, origin at the
-// top left, within the frame) to `painted`. A software OpenGL driver spends far longer setting up
+// draw them, blended over what it holds, adding each square it paints (pixels, origin at the top
+// left, within the frame) to `painted` first. A software OpenGL driver spends far longer setting up
 // and shading a thousand small points than this takes. Any thread.
-void paintFlakes(const SnowFrame& frame, PixelWords target, std::vector<QRect>& painted);
+void paintFlakes(const SnowFrame& frame, PixelWords target, PaintedSquares& painted);
 
 template <typename Visit>
 void forEachPoint(const SnowFrame& frame, Visit&& visit)

@@ -19,14 +19,6 @@ constexpr int shownBridge = 64;
 // Read back this many rows at a time, so a whole frame needs no second copy of it.
 constexpr int readRows = 64;
 
-void copyRect(const std::uint32_t* from, std::uint32_t* to, int stride, const QRect& rect)
-{
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        const std::ptrdiff_t at = std::ptrdiff_t(y) * stride + rect.left();
-        std::copy_n(from + at, rect.width(), to + at);
-    }
-}
-
 } // namespace
 
 std::unique_ptr<PaintedPanel> PaintedPanel::open(std::uint32_t window)
@@ -49,27 +41,24 @@ bool PaintedPanel::show(
     if (!words)
         return false;
     const QRect whole(QPoint(0, 0), pixels);
-    const int stride = pixels.width();
+    const PixelWords frame{words, pixels, pixels.width()};
     const bool all = !changed || pixels != m_pixels || m_withPieces != (pieces != nullptr);
+    // What OpenGL drew goes back where the pieces were, then is read back where it changed.
     if (all)
         m_painted.clear();
+    else
+        m_painted.putBack(frame);
     m_pixels = pixels;
     m_withPieces = pieces != nullptr;
-    // Without pieces the frame shown is what OpenGL drew; with them, a copy of that is kept apart.
-    if (pieces)
-        m_drawn.resize(std::size_t(pixels.width()) * std::size_t(pixels.height()));
-    else
-        std::vector<std::uint32_t>().swap(m_drawn);
-    std::uint32_t* drawn = pieces ? m_drawn.data() : words;
     m_shown.clear();
     if (all) {
-        readBack(gl, whole, drawn);
+        readBack(gl, whole, words);
     } else {
         for (const QRect& rect : *changed) {
             const QRect part
                 = QRect(rect.x(), pixels.height() - rect.y() - rect.height(), rect.width(), rect.height()) & whole;
             if (!part.isEmpty()) {
-                readBack(gl, part, drawn);
+                readBack(gl, part, words);
                 m_shown.push_back(part);
             }
         }
@@ -81,22 +70,13 @@ bool PaintedPanel::show(
         m_presenter->show(all ? QRegion(whole) : shown);
         return true;
     }
-    // What OpenGL drew goes back where the pieces were and where it changed.
-    if (all) {
-        std::copy(m_drawn.begin(), m_drawn.end(), words);
-    } else {
-        for (const std::vector<QRect>* rects : {&m_painted, &m_shown}) {
-            for (const QRect& rect : *rects)
-                copyRect(m_drawn.data(), words, stride, rect);
-        }
-    }
     m_painting.clear();
-    pieces->paintPieces(PixelWords{words, pixels, stride}, m_painting);
+    pieces->paintPieces(frame, m_painting);
     if (all) {
         m_presenter->show(QRegion(whole));
     } else {
-        m_shown.insert(m_shown.end(), m_painted.begin(), m_painted.end());
-        m_shown.insert(m_shown.end(), m_painting.begin(), m_painting.end());
+        m_shown.insert(m_shown.end(), m_painted.squares().begin(), m_painted.squares().end());
+        m_shown.insert(m_shown.end(), m_painting.squares().begin(), m_painting.squares().end());
         m_presenter->show(gridRegion(m_shown, pixels, shownCell, shownBridge));
     }
     std::swap(m_painted, m_painting);

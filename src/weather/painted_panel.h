@@ -2,6 +2,7 @@
 
 #include "platform/parts_presenter.h"
 #include "weather/layer.h"
+#include "weather/painted_squares.h"
 
 #include <QRect>
 #include <QRegion>
@@ -19,8 +20,9 @@ class PaintedPieces;
 
 // Shows a panel's frames from memory the X server shares: what OpenGL drew without the weather's
 // small moving pieces (read back only where it changed), with the pieces painted over it by the
-// processor. Each frame puts back what OpenGL drew where the pieces were, paints them where they
-// are, and shows only those parts and what OpenGL changed. With a software driver that is far
+// processor. Each frame puts back what OpenGL drew where the pieces were (kept as they were
+// painted, so no second copy of the frame is needed), paints them where they are, and shows only
+// those parts and what OpenGL changed. With a software driver that is far
 // cheaper than drawing the pieces as points and showing whole frames. A panel without such pieces
 // shows only what OpenGL changed, in one copy however many parts there are, where the driver's
 // own way waits for the X server after each part.
@@ -50,10 +52,10 @@ private:
     std::unique_ptr<PartsPresenter> m_presenter;
     QSize m_pixels; // of the frames shown; none before the first
     bool m_withPieces = false; // the frame shown last had pieces painted in
-    std::vector<std::uint32_t> m_drawn; // what OpenGL drew, rows top to bottom, while pieces are painted
     std::vector<std::uint32_t> m_rows; // read back, bottom to top
-    std::vector<QRect> m_painted; // where the pieces shown last are (origin at the top left)
-    std::vector<QRect> m_painting;
+    // Where the pieces shown last are (origin at the top left), with what OpenGL drew under them.
+    PaintedSquares m_painted;
+    PaintedSquares m_painting;
     std::vector<QRect> m_shown;
 };
 

@@ -67,7 +67,7 @@ void Snowfall::stage(float scale)
     m_renderer.stage(*m_field, parts & pieces, scale, m_main.pieces);
 }
 
-void Snowfall::paintPieces(PixelWords target, std::vector<QRect>& painted) const
+void Snowfall::paintPieces(PixelWords target, PaintedSquares& painted) const
 {
     if (m_piecesApart)
         paintFlakes(m_main.pieces, target, painted);

@@ -34,7 +34,7 @@ public:
     void draw(QSize pixels) override { drawPanel(m_main, pixels); }
     std::optional<QRegion> drawOver(QSize pixels) override { return drawPanelOver(m_main, pixels); }
     void setPiecesApart(bool apart) override { m_piecesApart = apart; }
-    void paintPieces(PixelWords target, std::vector<QRect>& painted) const override;
+    void paintPieces(PixelWords target, PaintedSquares& painted) const override;
     void releaseFrames() override { m_main.ring.release(); }
     void setGroundShown(bool shown) override { m_field->setGroundShown(shown); }
     void setKeepClear(bool clear) override { m_field->setKeepClear(clear); }

@@ -9,7 +9,9 @@
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
+#include <QGuiApplication>
 #include <QPainterPath>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -123,6 +125,46 @@ TEST_F(FigureWindowDesktop, WithoutACompositorShowsOnlyWhatItsLayersDraw)
         moveBall();
         EXPECT_TRUE(test::waitUntil([&] { return shows(beside(), onBall()); }))
             << "the ball's old place shows " << qPrintable(test::grabScreen().pixelColor(onBall()).name());
+    }
+    EXPECT_TRUE(test::waitUntil([&] { return desktop->compositor().active(); }, 10000));
+}
+
+// A figure hidden or moved wholly off the screens keeps no pixels of its own, with or without a
+// compositor; shown or brought back, all of it shows again.
+TEST_F(FigureWindowDesktop, HoldsNoPixelsWhileHiddenOrOffTheScreens)
+{
+    const CoordinateSpace space = CoordinateSpace::current();
+    const QPointF shownAt = space.toGlobal(QRectF(placed)).topLeft();
+    const auto checkLetsGoAndShowsAgain = [&] {
+        EXPECT_TRUE(window.holdsPixels());
+        window.hide();
+        EXPECT_FALSE(window.holdsPixels()) << "hidden";
+        moveBall(); // changed while hidden
+        EXPECT_FALSE(window.holdsPixels()) << "changed while hidden";
+        window.show();
+        EXPECT_TRUE(test::waitUntil([&] { return shows(beside(), onBall()); })) << "shown again";
+        EXPECT_TRUE(window.holdsPixels());
+
+        QRect screens;
+        for (const QScreen* screen : QGuiApplication::screens())
+            screens |= screen->geometry();
+        window.moveTo(
+            space.toGlobal(QRectF(screens.topRight() + QPoint(100, 0), QSizeF(placed.size()))).topLeft(), space);
+        EXPECT_FALSE(window.holdsPixels()) << "off the screens";
+        ball->setPosition(ball->position() - QPointF(60, 0)); // changed off the screens
+        window.commit();
+        EXPECT_FALSE(window.holdsPixels()) << "changed off the screens";
+        window.moveTo(shownAt, space);
+        EXPECT_TRUE(window.holdsPixels()) << "back on a screen";
+        EXPECT_TRUE(test::waitUntil([&] { return shows(onBall(), beside()); })) << "back on a screen";
+    };
+    checkLetsGoAndShowsAgain();
+    {
+        const test::CompositorStopped stopped;
+        ASSERT_TRUE(stopped.stopped());
+        ASSERT_TRUE(test::waitUntil([&] { return !desktop->compositor().active(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return shows(onBall(), beside()); }));
+        checkLetsGoAndShowsAgain();
     }
     EXPECT_TRUE(test::waitUntil([&] { return desktop->compositor().active(); }, 10000));
 }

@@ -4,6 +4,7 @@
 #include "weather/falling.h"
 #include "weather/layer.h"
 #include "weather/painted_panel.h"
+#include "weather/painted_squares.h"
 #include "weather/panel_context.h"
 #include "weather/snow_renderer.h"
 
@@ -11,6 +12,7 @@
 #include <QOpenGLFunctions>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace nivola::weather {
 namespace {
@@ -20,17 +22,19 @@ constexpr std::uint32_t red = 0xffff0000;
 constexpr std::uint32_t blue = 0xff0000ff;
 constexpr std::uint32_t white = 0xffffffff;
 
-// A weather whose one piece is a white square, wherever the test puts it.
+// A weather whose pieces are white squares, wherever the test puts them, painted in turn.
 class Square final : public PaintedPieces {
 public:
     void setPiecesApart(bool /*apart*/) override { }
-    void paintPieces(PixelWords target, std::vector<QRect>& painted) const override
+    void paintPieces(PixelWords target, PaintedSquares& painted) const override
     {
-        for (int y = at.top(); y <= at.bottom(); ++y)
-            std::fill_n(target.words + std::ptrdiff_t(y) * target.stride + at.left(), at.width(), white);
-        painted.push_back(at);
+        for (const QRect& square : at) {
+            painted.add(target, square);
+            for (int y = square.top(); y <= square.bottom(); ++y)
+                std::fill_n(target.words + std::ptrdiff_t(y) * target.stride + square.left(), square.width(), white);
+        }
     }
-    QRect at;
+    std::vector<QRect> at;
 };
 
 class PaintedPanelDesktop : public ::testing::Test {
@@ -88,7 +92,7 @@ TEST_F(PaintedPanelDesktop, ShowsWhatOpenGlDrewWithThePiecesWhereTheyAreNow)
 
     // The first frame is read back and shown whole.
     fill(gl, QRect(QPoint(0, 0), screen), 1, 0);
-    square.at = QRect(100, 100, 10, 10);
+    square.at = {QRect(100, 100, 10, 10)};
     ASSERT_TRUE(painted->show(gl, screen, std::nullopt, &square));
     painted->flush();
     EXPECT_TRUE(test::waitUntil([&] { return pixel({1900, 1000}) == red; }));
@@ -97,13 +101,23 @@ TEST_F(PaintedPanelDesktop, ShowsWhatOpenGlDrewWithThePiecesWhereTheyAreNow)
     // OpenGL changes a strip 40 pixels above the bottom and the square moves.
     const QRect strip(0, 40, 1920, 20); // rows 1020-1039 from the top
     fill(gl, strip, 0, 1);
-    square.at = QRect(300, 500, 10, 10);
+    square.at = {QRect(300, 500, 10, 10), QRect(600, 600, 10, 10), QRect(605, 605, 10, 10)};
     ASSERT_TRUE(painted->show(gl, screen, QRegion(strip), &square));
     painted->flush();
     EXPECT_TRUE(test::waitUntil([&] { return pixel({305, 505}) == white; })) << "the square where it is now";
     EXPECT_EQ(pixel({105, 105}), red) << "what OpenGL drew, where the square was";
     EXPECT_EQ(pixel({960, 1030}), blue) << "the strip, the right way up";
     EXPECT_EQ(pixel({960, 45}), red) << "not upside down";
+    EXPECT_EQ(pixel({607, 607}), white) << "where two squares overlap";
+
+    // The squares move off: what OpenGL drew comes back under all of them, overlapping or not.
+    square.at = {QRect(300, 500, 10, 10)};
+    ASSERT_TRUE(painted->show(gl, screen, QRegion(), &square));
+    painted->flush();
+    EXPECT_TRUE(test::waitUntil([&] { return pixel({607, 607}) == red; })) << "where two squares overlapped";
+    EXPECT_EQ(pixel({602, 602}), red);
+    EXPECT_EQ(pixel({612, 612}), red);
+    EXPECT_EQ(pixel({305, 505}), white);
 
     // A change OpenGL made but did not tell of is not read back: the frame shown keeps the old.
     fill(gl, QRect(1500, 500, 50, 50), 0, 1);

@@ -96,7 +96,7 @@ TEST_F(PanelContextDesktop, KeepsTheFrameShownInPartsUntilASwapAnExposureOrANewS
 class NoPieces final : public PaintedPieces {
 public:
     void setPiecesApart(bool /*apart*/) override { }
-    void paintPieces(PixelWords /*target*/, std::vector<QRect>& /*painted*/) const override { }
+    void paintPieces(PixelWords /*target*/, PaintedSquares& /*painted*/) const override { }
 };
 
 // Each panel's frames are swapped whole where its swaps pace the loop or the weather cannot draw

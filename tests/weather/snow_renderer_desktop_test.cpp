@@ -334,7 +334,7 @@ TEST_F(RendererTest, PaintedFlakesAreTheDrawnOnes)
     draw(pieces);
 
     std::vector<std::uint32_t> words(std::size_t(targetWidth) * targetHeight, 0);
-    std::vector<QRect> painted;
+    PaintedSquares painted;
     paintFlakes(m_frame, PixelWords{words.data(), QSize(targetWidth, targetHeight), targetWidth}, painted);
 
     int lit = 0;
@@ -350,8 +350,9 @@ TEST_F(RendererTest, PaintedFlakesAreTheDrawnOnes)
             for (const auto& channel : channels)
                 worst = std::max(worst, std::abs(channel[0] - channel[1]));
             lit += drawn.a > 0;
-            if (word != 0
-                && std::none_of(painted.begin(), painted.end(), [&](const QRect& r) { return r.contains(x, top); }))
+            if (word != 0 && std::none_of(painted.squares().begin(), painted.squares().end(), [&](const QRect& r) {
+                    return r.contains(x, top);
+                }))
                 ++outside;
         }
     }

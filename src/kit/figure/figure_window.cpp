@@ -6,8 +6,12 @@
 #include "platform/compositor.h"
 #include "platform/coordinate_space.h"
 
-#include <QPaintEvent>
+#include <QBackingStore>
+#include <QExposeEvent>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace nivola::kit {
@@ -24,10 +28,13 @@ FigureWindow::FigureWindow(LayerTree& tree, const Services& services, int level)
     , m_compositor(services.compositor)
     , m_control(*this, services.levels, services.compositor, services.clock)
 {
+    setSurfaceType(QSurface::RasterSurface);
     m_control.setLevel(level);
     connect(&m_compositor, &Compositor::activeChanged, this,
         [this] { applyDrawnRegion(QRegion(0, 0, width(), height())); });
 }
+
+FigureWindow::~FigureWindow() = default;
 
 void FigureWindow::setLevel(int level)
 {
@@ -48,8 +55,8 @@ void FigureWindow::commit()
         // A new size repaints the whole window anyway.
         m_tree.takeChanges();
         resize(size);
-        update();
         changed = QRegion(0, 0, size.width(), size.height());
+        update(changed);
     } else if (m_tree.hasChanges()) {
         changed = m_tree.takeChanges();
         if (!changed.isEmpty())
@@ -64,8 +71,20 @@ void FigureWindow::moveTo(QPointF origin, const CoordinateSpace& space)
 {
     const QRectF frame = space.fromGlobal(QRectF(origin, QSizeF(size())));
     const QPoint topLeft = frame.topLeft().toPoint();
-    if (topLeft != position())
-        setPosition(topLeft);
+    if (topLeft == position())
+        return;
+    const bool wasOnScreen = onScreen();
+    setPosition(topLeft);
+    if (wasOnScreen == onScreen())
+        return;
+    if (wasOnScreen) {
+        letPixelsGo();
+    } else {
+        // Back on a screen: all of it is painted again before anyone sees it.
+        applyDrawnRegion(QRegion(0, 0, width(), height()));
+        if (isExposed())
+            paint({});
+    }
 }
 
 void FigureWindow::setInputShape(const QPainterPath& shape)
@@ -89,16 +108,91 @@ void FigureWindow::fadeTo(double target, double seconds)
     m_control.fadeTo(target, seconds);
 }
 
-void FigureWindow::paintEvent(QPaintEvent* event)
+bool FigureWindow::event(QEvent* event)
 {
-    QPainter painter(this);
-    m_tree.paint(painter, event->region());
-    if (m_cutOut.isEmpty())
+    if (event->type() == QEvent::UpdateRequest) {
+        // The platform window may be gone when the application ends.
+        if (handle() && !m_dirty.isEmpty())
+            paint({});
+        return true;
+    }
+    return QWindow::event(event);
+}
+
+void FigureWindow::exposeEvent(QExposeEvent* /*event*/)
+{
+    if (!isExposed())
         return;
-    painter.setClipRegion(event->region());
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(toWindow().map(m_cutOut), Qt::black);
+    const QRegion whole(0, 0, width(), height());
+    m_dirty = whole;
+    paint(whole);
+}
+
+void FigureWindow::showEvent(QShowEvent* event)
+{
+    QWindow::showEvent(event);
+    // What its layers cover was not kept while it was hidden.
+    applyDrawnRegion(QRegion(0, 0, width(), height()));
+}
+
+void FigureWindow::hideEvent(QHideEvent* event)
+{
+    QWindow::hideEvent(event);
+    letPixelsGo();
+}
+
+bool FigureWindow::onScreen() const
+{
+    if (!isVisible())
+        return false;
+    const QRect frame = geometry();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(
+        screens.begin(), screens.end(), [&](const QScreen* screen) { return screen->geometry().intersects(frame); });
+}
+
+void FigureWindow::update(const QRegion& region)
+{
+    m_dirty += region;
+    requestUpdate();
+}
+
+void FigureWindow::paint(const QRegion& shown)
+{
+    if (!onScreen()) {
+        letPixelsGo();
+        return;
+    }
+    if (!m_store) {
+        m_store = std::make_unique<QBackingStore>(this);
+        m_dirty = QRegion(0, 0, width(), height());
+    }
+    const QRegion painting = m_dirty;
+    m_dirty = QRegion();
+    if (!painting.isEmpty()) {
+        m_store->resize(size());
+        m_store->beginPaint(painting);
+        QPainter painter(m_store->paintDevice());
+        m_tree.paint(painter, painting);
+        if (!m_cutOut.isEmpty()) {
+            painter.setClipRegion(painting);
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(toWindow().map(m_cutOut), Qt::black);
+        }
+        painter.end();
+        m_store->endPaint();
+    }
+    m_store->flush(shown + painting);
+}
+
+void FigureWindow::letPixelsGo()
+{
+    // Painted whole again once it shows.
+    m_store.reset();
+    m_dirty = QRegion();
+    m_coverage = QImage();
+    m_covered = QRegion();
 }
 
 QTransform FigureWindow::toWindow() const
@@ -119,6 +213,12 @@ void FigureWindow::applyDrawnRegion(const QRegion& changed)
 {
     if (m_compositor.active()) {
         // Read only without one; made whole again when it goes.
+        m_coverage = QImage();
+        m_covered = QRegion();
+        return;
+    }
+    if (!onScreen()) {
+        // Read again once it shows.
         m_coverage = QImage();
         m_covered = QRegion();
         return;

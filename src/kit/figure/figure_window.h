@@ -5,7 +5,11 @@
 
 #include <QImage>
 #include <QPainterPath>
-#include <QRasterWindow>
+#include <QRegion>
+#include <QWindow>
+#include <memory>
+
+class QBackingStore;
 
 namespace nivola::platform {
 class Clock;
@@ -23,8 +27,10 @@ class LayerTree;
 // owner changes the tree in its tick and then commits, which repaints only what changed; a
 // frame in which nothing changed costs nothing. Moving the window repaints nothing. Where no
 // compositor blends it, only the pixels its layers cover at least half show, so no clear part
-// of it covers the windows below. GUI thread.
-class FigureWindow final : public QRasterWindow {
+// of it covers the windows below. Its pixels are kept only while it shows on a screen: hidden, or
+// moved wholly off the screens, it lets them go and paints all of it again when it shows. GUI
+// thread.
+class FigureWindow final : public QWindow {
     Q_OBJECT
 public:
     // What every figure window stands on; an owner of figures keeps one for all of them.
@@ -36,6 +42,7 @@ public:
 
     // `tree` and the services outlive the window, which stands at `level` (see `figureLevel`).
     FigureWindow(LayerTree& tree, const Services& services, int level);
+    ~FigureWindow() override;
 
     void setLevel(int level);
     // In front of the other windows at its level, without activating the program.
@@ -55,11 +62,25 @@ public:
     // Fades the whole figure to `target` opacity (0 to 1) over `seconds` of the clock; from the
     // moment the target is 0 it takes no pointer.
     void fadeTo(double target, double seconds);
+    // Whether it keeps pixels of its own (its backing store and, without a compositor, the picture
+    // of what its layers cover): only while it shows on a screen.
+    bool holdsPixels() const { return m_store != nullptr || !m_coverage.isNull(); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // Whether it is shown and some of it lies on a screen.
+    bool onScreen() const;
+    // Paints `region` (window pixels) again, now or at the next frame.
+    void update(const QRegion& region);
+    // Paints what waits to be painted into the backing store, made now if need be, and shows
+    // `shown` of it; off the screens, lets its pixels go instead.
+    void paint(const QRegion& shown);
+    void letPixelsGo();
     // From the canvas's y-up points to the window's y-down ones.
     QTransform toWindow() const;
     // The window's pixels a shape on the canvas covers.
@@ -72,8 +93,10 @@ private:
     LayerTree& m_tree;
     Compositor& m_compositor;
     FigureWindowControl m_control;
+    std::unique_ptr<QBackingStore> m_store; // only while it shows on a screen
+    QRegion m_dirty; // window pixels to paint again
     QPainterPath m_cutOut; // canvas points, y up
-    QImage m_coverage; // the layers at one pixel a point, only while no compositor runs
+    QImage m_coverage; // the layers at one pixel a point, only while no compositor runs and it shows
     QRegion m_covered; // what of it they cover
 };
 
