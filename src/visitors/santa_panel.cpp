@@ -4,12 +4,17 @@
 #include "visitors/layer.h"
 #include "visitors/santa_figure.h"
 
+#include <cmath>
+
 namespace nivola::visitors {
 
 namespace {
 
 // The team's pictures, drawn once for every panel.
 constexpr double pictureScale = 2;
+// A tilt that moves the team's ends by less than a tenth of a pixel leaves it level: a lift dying
+// away would otherwise turn it a little, and repaint all of it, every frame.
+constexpr double levelTilt = 0.0005;
 
 struct TeamPictures {
     QImage sleigh = santa_figure::sleigh(true, pictureScale);
@@ -88,7 +93,8 @@ void SantaPanel::show(const std::optional<Santa::Piece>& piece, const Santa::Pos
     m_tree.root().setBounds({0, 0, piece->frame.width(), piece->frame.height()});
     m_team->setPosition(piece->teamPosition);
     QTransform turn;
-    turn.rotateRadians(pose.tilt);
+    if (std::abs(pose.tilt) >= levelTilt)
+        turn.rotateRadians(pose.tilt);
     m_team->setTransform(QTransform::fromScale(pose.way * pose.scale, pose.scale) * turn);
     for (std::size_t n = 0; n < m_legs.size(); ++n) {
         QTransform leg;

@@ -2,7 +2,9 @@
 
 #include "kit/layer.h"
 
+#include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -11,6 +13,9 @@ namespace nivola::kit {
 namespace {
 
 constexpr int wholeShare = 2; // changes covering half their bounding rectangle repaint all of it
+// Qt hands a fill of 96 spans or more to its thread pool, whose hand-off costs a figure's small
+// pictures more than drawing them: the canvas is painted in bands of fewer device rows.
+constexpr int bandRows = 80;
 
 } // namespace
 
@@ -43,13 +48,25 @@ void LayerTree::paint(QPainter& painter, const QRegion& area)
 {
     refresh();
     painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& rect : area)
-        painter.fillRect(rect, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setClipRegion(area);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    m_root.paint(painter, area);
+    // The layers leave their own transforms and opacities behind.
+    const QTransform canvas = painter.worldTransform();
+    const QRect whole = area.boundingRect();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const int step = std::max(1, int(bandRows / ratio));
+    for (int top = whole.top(); top <= whole.bottom(); top += step) {
+        const QRegion band = area & QRect(whole.left(), top, whole.width(), step);
+        if (band.isEmpty())
+            continue;
+        painter.setWorldTransform(canvas);
+        painter.setOpacity(1);
+        painter.setClipRegion(band);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& rect : band)
+            painter.fillRect(rect, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        m_root.paint(painter, band);
+    }
     painter.restore();
 }
 
