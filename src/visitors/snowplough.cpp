@@ -27,8 +27,8 @@ constexpr double beaconDim = 0.35;
 
 const VisitScreen* findScreen(const std::vector<VisitScreen>& screens, const QRectF& frame)
 {
-    const auto found
-        = std::find_if(screens.begin(), screens.end(), [&](const VisitScreen& screen) { return screen.frame == frame; });
+    const auto found = std::find_if(
+        screens.begin(), screens.end(), [&](const VisitScreen& screen) { return screen.frame == frame; });
     return found != screens.end() ? &*found : nullptr;
 }
 
@@ -41,8 +41,7 @@ const VisitScreen* findShown(const std::vector<VisitScreen>& screens, const QRec
 // Where a drive is over: the whole plough has left its span.
 double limit(const Snowplough::Run& run)
 {
-    const double margin
-        = run.onDock ? Snowplough::margin : Snowplough::length * run.scale + Snowplough::margin;
+    const double margin = run.onDock ? Snowplough::margin : Snowplough::length * run.scale + Snowplough::margin;
     return run.way > 0 ? run.maxX + margin : run.minX - margin;
 }
 
@@ -335,8 +334,8 @@ std::optional<PloughRun> Snowplough::ploughRun() const
 Obstacle Snowplough::obstacle(const Run& run)
 {
     const double rear = run.front - length * run.scale * run.way;
-    return Obstacle{run.screen, std::min(rear, run.front), std::max(rear, run.front), run.bottom,
-        run.bottom + height * run.scale};
+    return Obstacle{
+        run.screen, std::min(rear, run.front), std::max(rear, run.front), run.bottom, run.bottom + height * run.scale};
 }
 
 std::optional<Obstacle> Snowplough::obstacle() const

@@ -39,7 +39,8 @@ SnowploughPanel::SnowploughPanel(const FigureWindow::Services& services, const C
     m_vehicle = &m_tree.root().addSublayer(std::move(vehicle));
     for (std::size_t i = 0; i < m_wheels.size(); ++i) {
         auto wheel = std::make_unique<Layer>();
-        wheel->setFrame({figure::wheelX[i] - figure::wheelRadius, figure::wheelY, figure::wheelSize, figure::wheelSize});
+        wheel->setFrame(
+            {figure::wheelX[i] - figure::wheelRadius, figure::wheelY, figure::wheelSize, figure::wheelSize});
         wheel->setContents(look.wheel);
         m_wheels[i] = &m_vehicle->addSublayer(std::move(wheel));
     }
