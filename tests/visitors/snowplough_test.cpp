@@ -84,7 +84,7 @@ protected:
 TEST_F(SnowploughTest, ItComesOnItsIntervalOrWhenTheGroundSnowIsDeep)
 {
     struct Case {
-        const char* name;
+        const char* name = nullptr;
         qint64 every = 0;
         float depth = 0; // reported for the right screen
         bool comes = false;

@@ -242,8 +242,9 @@ TEST_F(VisitorsDesktop, ASentPloughClearsTheGroundSnow)
         const auto found = depths.find(origin);
         return found != depths.end() ? found->second : 0.0F;
     };
-    const float deep = 2 * float(Snowplough::leave);
-    ASSERT_TRUE(test::waitUntil([&] { return depth() > deep; }, 240000)) << "the snow lies " << depth() << " deep";
+    // Well above the bed the blade leaves, which is deeper than `leave` where the snow lies deep.
+    const float deep = 3 * float(Snowplough::leave);
+    ASSERT_TRUE(test::waitUntil([&] { return depth() > deep; }, 110000)) << "the snow lies " << depth() << " deep";
 
     // The pointer waits ahead of the plough, low over the ground; a stretch further on is
     // measured just before the plough comes and once it has passed.
