@@ -89,6 +89,7 @@ DeskSnowWorld::DeskSnowWorld(
           .reduceMotion = [desktop] { return desktop && desktop->accessibility().reduceMotion(); },
           .feed = &m_snowballs.feed(),
           .askReview = std::move(askReview),
+          .settings = &services.settings,
       })
 {
     // The fight steps after the trees and sees them where they stood; the visitors see the

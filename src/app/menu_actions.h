@@ -13,6 +13,8 @@ class MenuActions {
 public:
     virtual ~MenuActions() = default;
 
+    // The snowplough drives along a screen's bottom, once nothing holds the user's attention.
+    virtual void sendPlough() = 0;
     // Two snowmen fight, once nothing holds the user's attention; the fight picks its story.
     virtual void sendSnowmen() = 0;
     // Santa flies along the dock's row, once nothing holds the user's attention.

@@ -72,6 +72,7 @@ std::vector<MenuItem> MenuContent::items() const
     items.push_back(weatherItem());
     if (snowShown) {
         items.push_back(separator());
+        items.push_back(sendPloughItem());
         items.push_back(sendSnowmenItem());
         items.push_back(sendSantaItem());
         items.push_back(trainVisitItem());

@@ -43,6 +43,7 @@ private:
     // The snowman fight, the decorations, the main window and quitting.
     MenuItem sendSnowmenItem() const;
     MenuItem sendSantaItem() const;
+    MenuItem sendPloughItem() const;
     MenuItem trainVisitItem() const;
     MenuItem decorateItem() const;
     MenuItem openHomeItem() const;

@@ -41,6 +41,16 @@ QImage decorateIcon(const MenuActions& actions)
 
 } // namespace
 
+MenuItem MenuContent::sendPloughItem() const
+{
+    UsageEvents& events = m_events;
+    MenuActions& actions = m_actions;
+    return action(texts().menu.sendSnowplough, MenuIcon::named(u"plough"_s, rgb(0.95, 0.68, 0.1)), [&events, &actions] {
+        events.capture(menuClicked, {{u"item"_s, u"send snowplough"_s}});
+        actions.sendPlough();
+    });
+}
+
 MenuItem MenuContent::sendSnowmenItem() const
 {
     UsageEvents& events = m_events;

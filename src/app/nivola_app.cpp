@@ -104,6 +104,12 @@ void NivolaApp::sendSnowmen()
     m_delegate.attention().runOrQueue(u"send snowmen"_s, this, [&fight] { fight.send(); });
 }
 
+void NivolaApp::sendPlough()
+{
+    Visitors& visitors = m_delegate.snowWorld().visitors();
+    m_delegate.attention().runOrQueue(u"send plough"_s, this, [&visitors] { visitors.sendPlough(false); });
+}
+
 void NivolaApp::sendSanta()
 {
     Visitors& visitors = m_delegate.snowWorld().visitors();

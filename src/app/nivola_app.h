@@ -50,6 +50,7 @@ public Q_SLOTS:
 private:
     // MenuActions.
     void sendSnowmen() override;
+    void sendPlough() override;
     void sendSanta() override;
     void sendTrain() override;
     bool decoratePickerOpen() const override;

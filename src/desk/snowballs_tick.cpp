@@ -70,8 +70,13 @@ void Snowballs::stepInhabitants(const DeskFrame& frame, double dt, bool held, bo
         .obstacles = obstacles,
         .plough = m_world.plough,
     };
-    for (DeskInhabitant* inhabitant : m_inhabitants)
+    std::optional<PloughRun> plough;
+    for (DeskInhabitant* inhabitant : m_inhabitants) {
         inhabitant->step(scene);
+        if (!plough)
+            plough = inhabitant->ploughRun();
+    }
+    m_world.plough = plough;
 }
 
 void Snowballs::trackPointer(const DeskFrame& frame, double dt)

@@ -52,6 +52,8 @@ public:
     virtual bool hit(const FlyingBall& ball) = 0;
     // Before each frame: the areas it occupies, which the others keep clear of. Most occupy none.
     virtual std::vector<Obstacle> obstacles() const { return {}; }
+    // After each frame: where the snowplough drives, for the balls it pushes; only its owner has one.
+    virtual std::optional<PloughRun> ploughRun() const { return std::nullopt; }
 };
 
 } // namespace nivola::deskkit

@@ -13,6 +13,7 @@
 #include "visitors/quote.h"
 #include "visitors/quote_card.h"
 #include "visitors/santa_panel.h"
+#include "visitors/snowplough_panel.h"
 #include "visitors/train_panel.h"
 #include "weather/snowball_feed.h"
 
@@ -40,6 +41,8 @@ Visitors::Visitors(const Services& services)
           .reduceMotion = services.reduceMotion,
       })
 {
+    if (services.feed && services.settings)
+        m_plough.emplace(Snowplough::Services{*services.feed, *services.settings, services.events, services.random});
     m_focus = QObject::connect(&m_services.attention, &AttentionQueue::focusChanged, [this] { followFocus(); });
 }
 
@@ -58,6 +61,9 @@ void Visitors::start(double now)
 void Visitors::stop()
 {
     m_started = false;
+    if (m_plough)
+        m_plough->stop();
+    hidePlough();
     m_santa.stop();
     hideSanta();
     m_train.stop();
@@ -79,6 +85,9 @@ void Visitors::followFocus()
 
 void Visitors::pause(double now)
 {
+    if (m_plough)
+        m_plough->pause(now);
+    hidePlough();
     m_santa.pause(now);
     hideSanta();
     m_train.pause(now);
@@ -87,8 +96,17 @@ void Visitors::pause(double now)
 
 void Visitors::resume(double now)
 {
+    if (m_plough)
+        m_plough->resume(now);
     m_santa.resume(now);
     m_train.resume(now);
+}
+
+void Visitors::sendPlough(bool onDock)
+{
+    m_services.events.capture(u"snowplough visit"_s, {{u"how"_s, u"sent"_s}, {u"on_dock"_s, onDock}});
+    if (m_plough)
+        m_plough->sent = onDock;
 }
 
 void Visitors::sendTrain()
@@ -116,8 +134,10 @@ void Visitors::step(const DeskScene& scene)
     if (scene.pointer)
         m_pointer = scene.pointer->position;
     m_screens = scene.screens.shown;
-    // The train goes before Santa, who lifts over it; the snowplough's, the yeti's and the
-    // elves' turns come around theirs.
+    // The plough and the train go before Santa, who lifts over them; the yeti's and the elves'
+    // turns come around theirs.
+    if (m_plough)
+        showPlough(m_plough->step(scene.screens.plough, scene.now, scene.dt));
     showTrain(m_train.step(scene.screens.visit, scene.screens.shown, std::nullopt, scene.now, scene.dt));
     if (m_wish.flying()) {
         // Santa's own sleigh waits out of sight and shows again where it stands once the wish
@@ -125,6 +145,8 @@ void Visitors::step(const DeskScene& scene)
         hideSanta();
     } else {
         std::vector<Obstacle> obstacles = scene.obstacles;
+        if (const std::optional<Obstacle> plough = m_plough ? m_plough->obstacle() : std::nullopt)
+            obstacles.push_back(*plough);
         if (const std::optional<Obstacle> train = m_train.obstacle())
             obstacles.push_back(*train);
         const bool mayGive = !m_gift && Gift::isDue(m_services.defaults, m_services.clock);
@@ -212,9 +234,42 @@ bool Visitors::hit(const FlyingBall& /*ball*/)
 
 std::vector<Obstacle> Visitors::obstacles() const
 {
+    std::vector<Obstacle> standing;
+    if (const std::optional<Obstacle> plough = m_plough ? m_plough->obstacle() : std::nullopt)
+        standing.push_back(*plough);
     if (const std::optional<Obstacle> train = m_train.obstacle())
-        return {*train};
-    return {};
+        standing.push_back(*train);
+    return standing;
+}
+
+std::optional<PloughRun> Visitors::ploughRun() const
+{
+    return m_plough ? m_plough->ploughRun() : std::nullopt;
+}
+
+void Visitors::showPlough(const Snowplough::Frame& frame)
+{
+    if (frame.swapped)
+        std::swap(m_ploughPanels[0], m_ploughPanels[1]);
+    const std::array<const std::optional<Snowplough::Pose>*, 2> poses{&frame.run, &frame.trail};
+    for (std::size_t i = 0; i < m_ploughPanels.size(); ++i) {
+        const std::optional<Snowplough::Pose>& pose = *poses[i];
+        if (pose && !m_ploughPanels[i])
+            m_ploughPanels[i] = std::make_unique<SnowploughPanel>(m_services.figures, m_services.space);
+        if (!m_ploughPanels[i])
+            continue;
+        if (i == 0 && (frame.arrived || frame.swapped))
+            m_ploughPanels[i]->arrive();
+        m_ploughPanels[i]->show(pose);
+    }
+}
+
+void Visitors::hidePlough()
+{
+    for (const std::unique_ptr<SnowploughPanel>& panel : m_ploughPanels) {
+        if (panel)
+            panel->hide();
+    }
 }
 
 void Visitors::showTrain(const Train::Frame& frame)

@@ -5,6 +5,7 @@
 #include "visitors/gift.h"
 #include "visitors/layer.h"
 #include "visitors/santa.h"
+#include "visitors/snowplough.h"
 #include "visitors/train.h"
 #include "visitors/wish_trip.h"
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 namespace nivola::core {
+class AppSettings;
 class AttentionQueue;
 } // namespace nivola::core
 
@@ -31,6 +33,7 @@ namespace nivola::visitors {
 class GiftPanel;
 class QuoteCard;
 class SantaPanel;
+class SnowploughPanel;
 class TrainPanel;
 
 // The visitors that come to the desktop while it snows, as one inhabitant of the snow world:
@@ -53,6 +56,8 @@ public:
         SnowballFeed* feed = nullptr; // an opened gift bursts into snow there
         // An opened gift asks for a review with its look's name as the reason.
         std::function<void(const QString& reason)> askReview = {};
+        // The snowplough's schedule and route; with the feed, the plough comes.
+        const AppSettings* settings = nullptr;
     };
     static constexpr double openBurstArea = 500; // square points
 
@@ -67,11 +72,16 @@ public:
     void stop() override;
     void step(const DeskScene& scene) override;
     bool hit(const FlyingBall& ball) override;
-    // Where the running train stands.
+    // Where the driving snowplough and the running train stand.
     std::vector<Obstacle> obstacles() const override;
+    std::optional<PloughRun> ploughRun() const override;
 
     // The user sends Santa now, along the dock or the screens' bottoms; his next frame starts it.
     void sendSanta(bool onDock);
+
+    // The user sends the snowplough now, along the dock or a screen's bottom; its next frame
+    // starts it.
+    void sendPlough(bool onDock);
 
     // The user sends the train on a visit now; its next frame starts it.
     void sendTrain();
@@ -79,6 +89,11 @@ public:
     Train::Summons summonTrain();
 
     Santa& santa() { return m_santa; }
+    // None without a feed and settings to drive with.
+    Snowplough* plough() { return m_plough ? &*m_plough : nullptr; }
+    // The driving plough's panel and the trail's, once made.
+    SnowploughPanel* ploughPanel() { return m_ploughPanels[0].get(); }
+    SnowploughPanel* ploughTrailPanel() { return m_ploughPanels[1].get(); }
     // The wishes the wish form sends (`WishTrip::start`).
     WishTrip& wishTrip() { return m_wish; }
     Train& train() { return m_train; }
@@ -101,6 +116,8 @@ private:
     void hideSanta();
     void showTrain(const Train::Frame& frame);
     void hideTrain();
+    void showPlough(const Snowplough::Frame& frame);
+    void hidePlough();
     // Santa left the day's gift at `point`; it was opened at `point`.
     void dropGift(QPointF point);
     void openGift(QPointF point);
@@ -110,6 +127,8 @@ private:
     Services m_services;
     QMetaObject::Connection m_focus;
     bool m_started = false;
+    std::optional<Snowplough> m_plough;
+    std::array<std::unique_ptr<SnowploughPanel>, 2> m_ploughPanels; // the drive's, then the trail's
     Santa m_santa;
     std::vector<std::unique_ptr<SantaPanel>> m_santaPanels; // the main one first, made when needed
     TrainLook m_trainLook; // read once

@@ -42,6 +42,7 @@ inline const MenuItem* findItem(const std::vector<MenuItem>& items, const QStrin
 class RecordedActions final : public MenuActions {
 public:
     void sendSnowmen() override { calls.append(QStringLiteral("snowmen")); }
+    void sendPlough() override { calls.append(QStringLiteral("plough")); }
     void sendSanta() override { calls.append(QStringLiteral("santa")); }
     void sendTrain() override { calls.append(QStringLiteral("train")); }
     bool decoratePickerOpen() const override { return pickerOpen; }

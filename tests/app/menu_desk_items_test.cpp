@@ -17,6 +17,13 @@ protected:
     }
 };
 
+TEST_F(MenuDeskItemsTest, SendSnowploughReportsItselfAndSendsIt)
+{
+    ASSERT_TRUE(click({u"Send snowplough"_s}));
+    EXPECT_EQ(calls, QStringList{u"plough"_s});
+    EXPECT_EQ(menuClicks(), QStringList{u"send snowplough"_s});
+}
+
 TEST_F(MenuDeskItemsTest, SendSnowmenReportsItselfAndSendsTheFight)
 {
     ASSERT_TRUE(click({u"Send snowmen"_s}));

@@ -9,8 +9,13 @@
 #include "visitors/gift_panel.h"
 #include "visitors/layer.h"
 #include "visitors/quote_card.h"
+#include "visitors/snowplough_panel.h"
 #include "visitors/visitors.h"
+#include "weather/desktop_snow.h"
 #include "weather/snow_controller.h"
+#include "weather/snow_drift.h"
+#include "weather/snow_loop.h"
+#include "weather/snow_screen.h"
 
 #include <QProcess>
 #include <QTest>
@@ -69,6 +74,7 @@ protected:
             .space = m_world->space(),
             .coordinates = services.coordinates,
             .feed = &m_world->feed(),
+            .settings = &settings(),
         });
         m_world->addInhabitant(*m_visitors);
         m_weather = weatherFeeding(m_world->feed());
@@ -204,6 +210,85 @@ TEST_F(VisitorsDesktop, WithTwoMonitorsTheSleighCrossesBoth)
         60000);
     EXPECT_TRUE(flown) << "the sleigh never left";
     EXPECT_TRUE(left && right) << "seen on the left: " << left << ", on the right: " << right;
+}
+
+// The mean height of the ground's snow between `from` and `to` (global x) on the first screen.
+float groundBetween(const SnowController& weather, const QRectF& screen, double from, double to)
+{
+    const auto& panels = static_cast<const SnowScreen&>(*weather.screens().at(0).panels);
+    return panels.loop().locked([&](SnowLoop::Shared&, Falling& fall) {
+        const std::vector<float>& heights = test::snowOf(fall).field().ground().heights;
+        const auto column = [&](double x) {
+            return std::clamp(int((x - screen.x()) / SnowDrift::columnWidth), 0, int(heights.size()));
+        };
+        const int first = column(std::min(from, to));
+        const int last = column(std::max(from, to));
+        float sum = 0;
+        for (int i = first; i < last; ++i)
+            sum += heights[std::size_t(i)];
+        return last > first ? sum / float(last - first) : 0.0F;
+    });
+}
+
+// With snow lying on the ground, a sent snowplough drives along the screen's bottom in a window no
+// wider than itself that lets the pointer through, and the ground's snow behind it is lower.
+TEST_F(VisitorsDesktop, ASentPloughClearsTheGroundSnow)
+{
+    settings().setPloughEvery(0);
+    const VisitScreen screen = m_world->visitScreens().plough.front();
+    const DisplayOrigin origin = DisplayOrigin::of(screen.frame);
+    const auto depth = [&] {
+        const std::map<DisplayOrigin, float> depths = m_world->feed().depths();
+        const auto found = depths.find(origin);
+        return found != depths.end() ? found->second : 0.0F;
+    };
+    // Well above the bed the blade leaves, which is deeper than `leave` where the snow lies deep.
+    const float deep = 3 * float(Snowplough::leave);
+    ASSERT_TRUE(test::waitUntil([&] { return depth() > deep; }, 110000)) << "the snow lies " << depth() << " deep";
+
+    // The pointer waits ahead of the plough, low over the ground; a stretch further on is
+    // measured just before the plough comes and once it has passed.
+    m_visitors->sendPlough(false);
+    ASSERT_TRUE(test::waitUntil([&] { return m_visitors->plough()->run().has_value(); }, settles)) << "no plough came";
+    const double way = m_visitors->plough()->run()->way;
+    const double middle = screen.frame.center().x();
+    const QPointF ahead(middle - way * 300, screen.frame.y() + 30);
+    const double from = middle - way * 100;
+    const double to = middle + way * 100;
+    xdotoolLive(moveTo(rootOf(ahead)));
+    std::optional<bool> passedThrough;
+    std::optional<float> before;
+    std::optional<float> after;
+    bool atBottom = false;
+    const bool driven = test::waitUntil(
+        [&] {
+            const std::optional<Snowplough::Run>& run = m_visitors->plough()->run();
+            if (!run)
+                return true;
+            const double front = (run->front - from) * way;
+            if (!before && front > -40)
+                before = groundBetween(*m_weather, screen.frame, from, to);
+            if (before && !after && (run->front - to) * way > Snowplough::length + 20)
+                after = groundBetween(*m_weather, screen.frame, from, to);
+            SnowploughPanel* panel = m_visitors->ploughPanel();
+            if (panel && panel->visible()) {
+                const QRect shown = CoordinateSpace::current().toNative(QRectF(panel->window().geometry())).toRect();
+                EXPECT_LE(shown.width(), rootOf({screen.frame.right(), 0}).x() - rootOf({screen.frame.x(), 0}).x());
+                atBottom = atBottom || std::abs(shown.bottom() - rootOf(screen.frame.topLeft()).y()) <= 2;
+                const QPoint pointer = rootOf(ahead);
+                if (!passedThrough && shown.adjusted(4, 4, -4, -4).contains(pointer))
+                    passedThrough = test::topWindowUnderPointer() != panel->window().winId();
+            }
+            return false;
+        },
+        60000);
+    ASSERT_TRUE(driven) << "the plough never finished";
+    EXPECT_TRUE(atBottom) << "not along the screen's bottom";
+    ASSERT_TRUE(passedThrough.has_value()) << "the plough never passed the pointer";
+    EXPECT_TRUE(*passedThrough) << "its window took the pointer";
+    ASSERT_TRUE(before && after);
+    EXPECT_LT(*after, *before - 1) << "the ground's snow lay " << *before << " deep";
+    EXPECT_TRUE(events().names().contains(u"snowplough came"_s));
 }
 
 } // namespace
