@@ -41,6 +41,9 @@ private:
     std::vector<MenuItem> behindWindowsItems() const;
     MenuItem pauseItem() const;
     // The snowman fight, the decorations, the main window and quitting.
+    // An item that sends a visitor: says it was clicked (`clicked`), then asks the shell.
+    MenuItem sendItem(
+        const QString& title, const MenuIcon& icon, const QString& clicked, void (MenuActions::*send)()) const;
     MenuItem sendSnowmenItem() const;
     MenuItem sendSantaItem() const;
     MenuItem sendPloughItem() const;

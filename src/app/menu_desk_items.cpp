@@ -41,44 +41,39 @@ QImage decorateIcon(const MenuActions& actions)
 
 } // namespace
 
-MenuItem MenuContent::sendPloughItem() const
+MenuItem MenuContent::sendItem(
+    const QString& title, const MenuIcon& icon, const QString& clicked, void (MenuActions::*send)()) const
 {
     UsageEvents& events = m_events;
     MenuActions& actions = m_actions;
-    return action(texts().menu.sendSnowplough, MenuIcon::named(u"plough"_s, rgb(0.95, 0.68, 0.1)), [&events, &actions] {
-        events.capture(menuClicked, {{u"item"_s, u"send snowplough"_s}});
-        actions.sendPlough();
+    return action(title, icon, [&events, &actions, clicked, send] {
+        events.capture(menuClicked, {{u"item"_s, clicked}});
+        (actions.*send)();
     });
+}
+
+MenuItem MenuContent::sendPloughItem() const
+{
+    return sendItem(texts().menu.sendSnowplough, MenuIcon::named(u"plough"_s, rgb(0.95, 0.68, 0.1)),
+        u"send snowplough"_s, &MenuActions::sendPlough);
 }
 
 MenuItem MenuContent::sendSnowmenItem() const
 {
-    UsageEvents& events = m_events;
-    MenuActions& actions = m_actions;
-    return action(texts().menu.sendSnowmen, MenuIcon::named(u"snowman"_s, rgb(0.1, 0.66, 0.76)), [&events, &actions] {
-        events.capture(menuClicked, {{u"item"_s, u"send snowmen"_s}});
-        actions.sendSnowmen();
-    });
+    return sendItem(texts().menu.sendSnowmen, MenuIcon::named(u"snowman"_s, rgb(0.1, 0.66, 0.76)), u"send snowmen"_s,
+        &MenuActions::sendSnowmen);
 }
 
 MenuItem MenuContent::sendSantaItem() const
 {
-    UsageEvents& events = m_events;
-    MenuActions& actions = m_actions;
-    return action(texts().menu.sendSanta, MenuIcon::named(u"santa"_s, rgb(0.85, 0.15, 0.2)), [&events, &actions] {
-        events.capture(menuClicked, {{u"item"_s, u"send santa"_s}});
-        actions.sendSanta();
-    });
+    return sendItem(texts().menu.sendSanta, MenuIcon::named(u"santa"_s, rgb(0.85, 0.15, 0.2)), u"send santa"_s,
+        &MenuActions::sendSanta);
 }
 
 MenuItem MenuContent::trainVisitItem() const
 {
-    UsageEvents& events = m_events;
-    MenuActions& actions = m_actions;
-    return action(texts().menu.trainVisit, MenuIcon::named(u"train"_s, rgb(0.16, 0.66, 0.36)), [&events, &actions] {
-        events.capture(menuClicked, {{u"item"_s, u"train visit"_s}});
-        actions.sendTrain();
-    });
+    return sendItem(texts().menu.trainVisit, MenuIcon::named(u"train"_s, rgb(0.16, 0.66, 0.36)), u"train visit"_s,
+        &MenuActions::sendTrain);
 }
 
 MenuItem MenuContent::decorateItem() const

@@ -131,4 +131,21 @@ inline QImage settledScreen(const QRect& area)
     return now;
 }
 
+// The screen once the terminal in `area` shows its prompt and has stopped changing: a terminal
+// that just started shows its cursor first and its prompt a moment later, later still on a busy
+// machine.
+inline QImage settledTerminal(const QRect& area)
+{
+    const auto darkPixels = [&area](const QImage& image) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += qGray(image.pixel(x, y)) < 100;
+        }
+        return count;
+    };
+    waitUntil([&] { return darkPixels(grabScreen()) > 200; }, 20000); // more than the cursor
+    return settledScreen(area);
+}
+
 } // namespace nivola::test

@@ -326,7 +326,7 @@ TEST_F(WeatherDesktop, WithoutACompositorTheSnowFallsBehindTheWindowsOverTheDesk
 {
     test::LogCapture log("nivola.weather");
     const QRect terminal = test::rootGeometry(m_two).adjusted(4, 4, -4, -4);
-    const QImage bare = test::settledScreen(terminal);
+    const QImage bare = test::settledTerminal(terminal);
     weather();
     ASSERT_EQ(m_weather->panelCount(), 2);
     const auto backed = [&](SnowController::Backing backing) {

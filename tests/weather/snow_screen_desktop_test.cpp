@@ -123,7 +123,7 @@ TEST_F(SnowScreenDesktop, BehindWindowsSnowsOnlyOnTheDesktop)
         },
         40000));
     screen.reset();
-    const QImage bare = test::settledScreen(terminal);
+    const QImage bare = test::settledTerminal(terminal);
     EXPECT_EQ(test::changed(bare, snowing, terminal), 0) << "snow fell in front of the window";
 }
 
@@ -266,7 +266,7 @@ TEST_F(SnowScreenDesktop, AnOpaquePanelDrawsTheDesktopPictureUnderTheSnowBehindT
 {
     const QRect terminal = test::rootGeometry(m_two).adjusted(4, 4, -4, -4);
     const QRect lowDesktop(0, 700, 600, 200); // left of the Dock, below the terminals
-    const QImage bare = test::settledScreen(terminal);
+    const QImage bare = test::settledTerminal(terminal);
     QImage picture(1920, 1080, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     QPainter(&picture).fillRect(0, 0, 1920, 540, Qt::darkRed);
