@@ -8,6 +8,7 @@
 #include "visitors/gift.h"
 #include "visitors/layer.h"
 #include "visitors/quote_card.h"
+#include "visitors/visitor_services.h"
 #include "visitors/visitors.h"
 #include "weather/snowball_feed.h"
 
@@ -32,7 +33,7 @@ std::vector<VisitScreen> fiveScreens()
     return screens;
 }
 
-class VisitorsTest : public ::testing::Test {
+class VisitorsTest : public VisitorServicesTest {
 protected:
     VisitorsTest() { currentAcrossScreens = true; }
     ~VisitorsTest() override { currentAcrossScreens = true; }
@@ -62,14 +63,6 @@ protected:
         return done();
     }
 
-    QTemporaryDir m_folder;
-    Defaults m_defaults{m_folder.filePath(u"defaults.json"_s)};
-    test::ManualClock m_clock;
-    test::RecordedEvents m_events{m_defaults, m_clock};
-    AttentionQueue m_attention{m_clock};
-    test::FixedRandom m_random;
-    NullWindowLevels m_levels;
-    test::ManualCompositor m_compositor;
     CoordinateSpace m_space{{{QRect(0, 0, 1920, 1080), 1.0, QRect(0, 0, 1920, 1080)}}};
     VisitScreens m_screens{fiveScreens(), {fiveScreens().front()}, {}};
     Ledges m_ledges;

@@ -8,6 +8,7 @@
 #include "support/manual_compositor.h"
 #include "visitors/layer.h"
 #include "visitors/train_panel.h"
+#include "visitors/visitor_services.h"
 #include "visitors/visitors.h"
 
 #include <QTemporaryDir>
@@ -20,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 const QRectF main{0, 0, 1920, 1080};
 
-class VisitorsTrainTest : public ::testing::Test {
+class VisitorsTrainTest : public VisitorServicesTest {
 protected:
     VisitorsTrainTest() { currentAcrossScreens = true; }
 
@@ -38,14 +39,6 @@ protected:
         visitors.step(scene);
     }
 
-    QTemporaryDir m_folder;
-    Defaults m_defaults{m_folder.filePath(u"defaults.json"_s)};
-    test::ManualClock m_clock;
-    test::RecordedEvents m_events{m_defaults, m_clock};
-    AttentionQueue m_attention{m_clock};
-    test::FixedRandom m_random;
-    NullWindowLevels m_levels;
-    test::ManualCompositor m_compositor;
     CoordinateSpace m_space = CoordinateSpace::current();
     VisitScreens m_screens{
         {VisitScreen{{main, main}, true, std::nullopt}}, {VisitScreen{{main, main}, true, std::nullopt}}, {}};

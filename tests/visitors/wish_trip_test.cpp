@@ -6,6 +6,7 @@
 #include "support/manual_compositor.h"
 #include "visitors/layer.h"
 #include "visitors/santa_panel.h"
+#include "visitors/visitor_services.h"
 #include "visitors/wish_figure.h"
 #include "visitors/wish_stage.h"
 #include "visitors/wish_trip.h"
@@ -171,7 +172,7 @@ TEST(WishFigure, ThePresentCarriesItsTagAndTheSparkShines)
     EXPECT_EQ(&spark, &wish_figure::spark()) << "drawn once";
 }
 
-class WishTripTest : public ::testing::Test {
+class WishTripTest : public VisitorServicesTest {
 protected:
     WishTrip::Services services()
     {
@@ -213,14 +214,6 @@ protected:
         return result;
     }
 
-    QTemporaryDir m_folder;
-    Defaults m_defaults{m_folder.filePath(u"defaults.json"_s)};
-    test::ManualClock m_clock;
-    test::RecordedEvents m_events{m_defaults, m_clock};
-    AttentionQueue m_attention{m_clock};
-    test::FixedRandom m_random;
-    NullWindowLevels m_levels;
-    test::ManualCompositor m_compositor;
     std::optional<DeskScreen> m_screen = DeskScreen{main, main};
     bool m_santaVisible = false;
     bool m_asleep = false;
