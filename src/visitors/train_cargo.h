@@ -1,6 +1,6 @@
 #pragma once
 
-#include "snowman/snowman_look.h"
+#include "snowman/sent_snowman.h"
 #include "trees/tree_look.h"
 #include "visitors/layer.h"
 
@@ -19,15 +19,6 @@ struct SentTree {
     TreeLook look;
     quint64 seed = 0;
     bool operator==(const SentTree&) const = default;
-};
-
-// A snowman as it travels: one entry a ball in each list, in the snowman's own ball order.
-struct SentSnowman {
-    std::vector<double> radii;
-    std::optional<std::vector<quint64>> seeds;
-    std::optional<std::vector<double>> angles;
-    std::optional<SnowmanLook> look;
-    bool operator==(const SentSnowman&) const = default;
 };
 
 struct Cargo {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/vec2.h"
+#include "visitors/layer.h"
+
+#include <optional>
+#include <vector>
+
+namespace nivola::visitors {
+
+// The snowballs and snowmen of the desk snow world as the yeti and the elves see and change them:
+// read afresh each frame, acted on by ball id. The snow world's owner fills it. GUI thread only.
+class DeskSnowmen {
+public:
+    struct Ball {
+        int id = 0;
+        Vec2d center; // global points, y up
+        double radius = 0;
+    };
+    // One stack of balls, bottom first.
+    struct Stack {
+        std::vector<Ball> balls;
+        bool hidden = false; // its bottom ball is set aside and shows nothing
+        bool carried = false; // it rides the train
+        bool onFloor = false; // it stands on a screen's bottom or on the dock, not on a window
+    };
+
+    virtual ~DeskSnowmen() = default;
+
+    // Every stack whose bottom ball rests on no other ball, in the order the bottom balls were made.
+    virtual std::vector<Stack> stacks() const = 0;
+    // The ball the user drags, if any.
+    virtual std::optional<int> dragged() const = 0;
+    // How many balls there are.
+    virtual int ballCount() const = 0;
+    // Every ball of the stack holding this ball disappears in puffs of snow.
+    virtual void melt(int ballId) = 0;
+};
+
+} // namespace nivola::visitors
