@@ -1,6 +1,8 @@
 #pragma once
 
 // The visitors layer reads the names of the layers it links as its own.
+namespace nivola::desk {
+}
 namespace nivola::trees {
 }
 namespace nivola::snowman {
@@ -18,6 +20,7 @@ namespace nivola::texts {
 namespace nivola::platform {
 }
 namespace nivola::visitors {
+using namespace nivola::desk;
 using namespace nivola::trees;
 using namespace nivola::snowman;
 using namespace nivola::deskkit;
