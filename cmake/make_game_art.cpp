@@ -185,7 +185,7 @@ int unit(const QString& source, const QString& folder, const QString& name, cons
     if (QSet<QString>(found.begin(), found.end()) != QSet<QString>(expected.begin(), expected.end())
         || found.size() != expected.size()) {
         fail(QStringLiteral("%1 has the parts %2, the build expects %3")
-                .arg(source, found.join(u' '), expected.join(u' ')));
+                 .arg(source, found.join(u' '), expected.join(u' ')));
         return 1;
     }
     std::vector<Part> parts = drawing->parts;
@@ -201,16 +201,17 @@ int unit(const QString& source, const QString& folder, const QString& name, cons
             return 1;
         layers.emplace_back(part, *layer);
         entries.append(QStringLiteral("    {\"name\": %1, \"pivot\": [%2, %3], \"z\": %4}")
-                .arg(jsonString(part.name))
-                .arg(part.pivot.x() * pixelsPerPoint)
-                .arg(part.pivot.y() * pixelsPerPoint)
-                .arg(part.z));
+                           .arg(jsonString(part.name))
+                           .arg(part.pivot.x() * pixelsPerPoint)
+                           .arg(part.pivot.y() * pixelsPerPoint)
+                           .arg(part.z));
     }
     if (layers.empty()) {
         fail(QStringLiteral("%1 has no parts").arg(source));
         return 1;
     }
-    QString json = QStringLiteral("{\n  \"parts\": [\n") + entries.join(QStringLiteral(",\n")) + QStringLiteral("\n  ]");
+    QString json
+        = QStringLiteral("{\n  \"parts\": [\n") + entries.join(QStringLiteral(",\n")) + QStringLiteral("\n  ]");
     if (!drawing->attack.isEmpty())
         json += QStringLiteral(",\n  \"attack\": ") + jsonString(drawing->attack);
     if (!drawing->walk.isEmpty())

@@ -33,8 +33,8 @@ TEST(GameArtFiles, EveryFirstStagePictureIsCompiledIn)
     GameArt art(resources);
     for (GameSide side : allSides) {
         const QString s = sideWord(side);
-        for (const QString& name : {s + u"_igloo_1"_s, s + u"_turret_1"_s, s + u"_turret_1_shot"_s,
-                 s + u"_special_1"_s, s + u"_1_ranged_shot"_s, s + u"_owner_idle"_s, s + u"_owner_cheer"_s})
+        for (const QString& name : {s + u"_igloo_1"_s, s + u"_turret_1"_s, s + u"_turret_1_shot"_s, s + u"_special_1"_s,
+                 s + u"_1_ranged_shot"_s, s + u"_owner_idle"_s, s + u"_owner_cheer"_s})
             EXPECT_TRUE(art.fileURL(name)) << name.toStdString();
 
         const struct {
