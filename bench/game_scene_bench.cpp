@@ -1,5 +1,5 @@
 // The cost of painting the game's lane at 2 pixels a point: a 1920 × 344-pt scene with both
-// igloos, twenty-eight units walking (each a sketch and its health bar) and a gold label. One
+// igloos, twenty-eight units walking (each its picture and its health bar) and a gold label. One
 // frame where every unit moves, and one where only the gold changes, which repaints only it.
 
 #include "game/game_art.h"
