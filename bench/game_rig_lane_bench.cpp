@@ -2,7 +2,8 @@
 // 2 pixels a point with both igloos, fourteen walking units a side, each a rigged figure of six
 // layers posed every frame with its health bar, and the gold label. One frame poses every unit,
 // lets the actions run and repaints what changed. The goal is under 4 ms (2 ms hoped for) on one
-// core.
+// core. riggedLane draws plain fixture figures; riggedLaneOwnArt the game's own compiled-in rigs,
+// whose limbs fill more of their canvas.
 
 #include "core/random_source.h"
 #include "game/game_art.h"
@@ -82,10 +83,11 @@ void writeRigs(const QString& sprites)
 }
 
 struct RiggedLane {
-    RiggedLane()
+    explicit RiggedLane(bool ownArt)
         : random(7)
-        , resources(
-              (QDir().mkpath(folder.filePath(u"sprites"_s)), writeRigs(folder.filePath(u"sprites"_s)), folder.path()))
+        , resources(ownArt ? QStringLiteral(":/game")
+                           : (QDir().mkpath(folder.filePath(u"sprites"_s)), writeRigs(folder.filePath(u"sprites"_s)),
+                               folder.path()))
         , art(resources)
         , rigs(resources, art)
         , scene({1920, 344})
@@ -140,9 +142,9 @@ struct RiggedLane {
     int frame = 0;
 };
 
-void riggedLane(benchmark::State& state)
+void riggedLane(benchmark::State& state, bool ownArt)
 {
-    RiggedLane lane;
+    RiggedLane lane(ownArt);
     if (!lane.nodes.front()->figure()) {
         state.SkipWithError("the rigs were not read");
         return;
@@ -152,7 +154,8 @@ void riggedLane(benchmark::State& state)
         benchmark::DoNotOptimize(lane.renderer.renderInto(lane.picture, lane.scene));
     }
 }
-BENCHMARK(riggedLane)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(riggedLane, , false)->Name("riggedLane")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(riggedLane, ownArt, true)->Name("riggedLaneOwnArt")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace nivola::bench

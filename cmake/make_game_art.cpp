@@ -146,6 +146,20 @@ int picture(const QString& source, const QString& out, const QStringList& hidden
     return image && save(*image, out) ? 0 : 1;
 }
 
+// A rig layer keeps one clear pixel all round: the lane draws a turned layer whose pixels stay
+// off its edges without antialiasing its rectangle, which costs several times less.
+void clearBorder(QImage& layer)
+{
+    QPainter painter(&layer);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    const int w = layer.width();
+    const int h = layer.height();
+    painter.fillRect(0, 0, w, 1, Qt::transparent);
+    painter.fillRect(0, h - 1, w, 1, Qt::transparent);
+    painter.fillRect(0, 0, 1, h, Qt::transparent);
+    painter.fillRect(w - 1, 0, 1, h, Qt::transparent);
+}
+
 // The layers stacked back to front, each turned about its pivot by its strike angle or not at all.
 QImage stacked(const std::vector<std::pair<Part, QImage>>& layers, bool striking)
 {
@@ -196,7 +210,9 @@ int unit(const QString& source, const QString& folder, const QString& name, cons
     for (const Part& part : parts) {
         QSet<QString> others(found.begin(), found.end());
         others.remove(part.name);
-        const auto layer = render(without(drawing->text, others), source);
+        auto layer = render(without(drawing->text, others), source);
+        if (layer)
+            clearBorder(*layer);
         if (!layer || !save(*layer, QStringLiteral("%1/%2_rig_%3.png").arg(folder, name, part.name)))
             return 1;
         layers.emplace_back(part, *layer);

@@ -13,14 +13,16 @@ using namespace Qt::StringLiterals;
 
 using Kind = GameArt::Sketch::Kind;
 
-// Whether any pixel of the picture's bottom row shows: a sprite anchored at its bottom stands on
-// its feet only when they reach that row.
-bool standsOnBottomRow(const QImage& picture)
+// Whether the picture's lowest pixel that shows lies within a point (2 pixels) of its bottom: a
+// sprite anchored at its bottom then stands on its feet.
+bool standsOnBottom(const QImage& picture)
 {
     const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
-    for (int x = 0; x < pixels.width(); ++x) {
-        if (qAlpha(pixels.pixel(x, pixels.height() - 1)) > 96)
-            return true;
+    for (int y = pixels.height() - 1; y >= std::max(0, pixels.height() - 2); --y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (qAlpha(pixels.pixel(x, y)) > 96)
+                return true;
+        }
     }
     return false;
 }
@@ -54,8 +56,8 @@ TEST(GameArtFiles, EveryFirstStagePictureIsCompiledIn)
             EXPECT_NE(picture, sketched) << s.toStdString() << int(sketch.kind);
             EXPECT_EQ(picture.size(), sketched.size()) << s.toStdString() << int(sketch.kind);
         }
-        EXPECT_TRUE(standsOnBottomRow(art.igloo(0, side)));
-        EXPECT_TRUE(standsOnBottomRow(art.owner(side, true)));
+        EXPECT_TRUE(standsOnBottom(art.igloo(0, side)));
+        EXPECT_TRUE(standsOnBottom(art.owner(side, true)));
         EXPECT_NE(art.owner(side, false), art.owner(side, true));
     }
     // The two sides differ at a glance.
@@ -81,7 +83,7 @@ TEST(GameArtFiles, EveryUnitHasItsPicturesAndRig)
             EXPECT_NE(idle, GameArt::drawn({Kind::idle, kind}, side, 0)) << unit;
             EXPECT_NE(attack, GameArt::drawn({Kind::attack, kind}, side, 0)) << unit;
             EXPECT_NE(attack, idle) << unit;
-            EXPECT_TRUE(standsOnBottomRow(idle)) << unit;
+            EXPECT_TRUE(standsOnBottom(idle)) << unit;
             // The lane scales a unit to its kind's height; a picture far wider than tall would crowd it.
             EXPECT_LE(idle.width(), idle.height() * 1.2) << unit;
 
@@ -92,6 +94,12 @@ TEST(GameArtFiles, EveryUnitHasItsPicturesAndRig)
             ASSERT_TRUE(rig) << unit;
             EXPECT_EQ(rig->canvas, idle.size()) << unit;
             EXPECT_GE(rig->parts.size(), 4U) << unit;
+            // A clear pixel all round lets the lane draw a turned layer without antialiasing its edges.
+            for (const GameRig::Part& part : rig->parts) {
+                ASSERT_TRUE(part.opaque) << unit;
+                EXPECT_TRUE(QRect(QPoint(1, 1), rig->canvas - QSize(2, 2)).contains(*part.opaque))
+                    << unit << ' ' << part.name.toStdString();
+            }
             if (rig->legs > 0) { // the figure's origin is its feet line: the legs reach the bottom
                 EXPECT_GE(rig->feet, rig->canvas.height() - 2) << unit;
             }
