@@ -8,7 +8,7 @@
 //       on the full canvas; <name>_rig.json; <name>_idle.png, the parts stacked; <name>_attack.png,
 //       the parts turned by their strike angles.
 //
-// A part group carries data-pivot="x y" (points from the drawing's top left), data-z (stacking)
+// A part group carries data-pivot="x y" (points, in the drawing's coordinates), data-z (stacking)
 // and optionally data-strike (degrees, counter-clockwise on screen); the svg element may carry
 // data-walk and data-attack, copied into the rig file.
 #include <QFile>
@@ -202,7 +202,11 @@ int unit(const QString& source, const QString& folder, const QString& name, cons
                  .arg(source, found.join(u' '), expected.join(u' ')));
         return 1;
     }
+    // Pivots are written in the drawing's own coordinates; the canvas starts at its view box.
+    const QPointF origin = QSvgRenderer(drawing->text).viewBoxF().topLeft();
     std::vector<Part> parts = drawing->parts;
+    for (Part& part : parts)
+        part.pivot -= origin;
     std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.z < b.z; });
 
     std::vector<std::pair<Part, QImage>> layers;
