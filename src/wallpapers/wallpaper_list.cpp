@@ -82,7 +82,7 @@ bool isLoopback(const QString& host)
 // Files travel encrypted, unless they come from this computer.
 QUrl address(const ParsedJson& value)
 {
-    const QUrl url(text(value, "a URL"), QUrl::StrictMode);
+    QUrl url(text(value, "a URL"), QUrl::StrictMode);
     const bool safe = url.isValid() && !url.host().isEmpty()
         && (url.scheme() == u"https"_s || (url.scheme() == u"http"_s && isLoopback(url.host())));
     if (!safe)
@@ -94,10 +94,9 @@ QUrl address(const ParsedJson& value)
 QString fileName(const ParsedJson& value)
 {
     QString name = text(value, "a file name", List::longestName);
-    const bool unsafe = name.isEmpty() || name.startsWith(u'.')
-        || std::any_of(name.cbegin(), name.cend(), [](QChar c) {
-               return c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f;
-           });
+    const bool unsafe = name.isEmpty() || name.startsWith(u'.') || std::any_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f;
+    });
     if (unsafe)
         throw Refused("a file name is not a plain name");
     return name;

@@ -44,8 +44,7 @@ TEST(FileCheckTest, AFileIsGoodWhenItsSizeAndStoredOrHashedSumMatch)
         {"noStoredSumHashed", content, std::nullopt, content.size(), sumOf(content), true, true},
         {"oneByteShortDespiteStoredSum", content.chopped(1), sumOf(content), content.size(), sumOf(content), false,
             false},
-        {"wrongContent", QByteArray("a picture of rain"), std::nullopt, content.size(), sumOf(content), false,
-            false},
+        {"wrongContent", QByteArray("a picture of rain"), std::nullopt, content.size(), sumOf(content), false, false},
         {"noFile", std::nullopt, sumOf(content), content.size(), sumOf(content), false, false},
         {"upperCaseSumNeverMatches", content, std::nullopt, content.size(), sumOf(content).toUpper(), false, false},
     };

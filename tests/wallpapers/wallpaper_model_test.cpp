@@ -19,8 +19,8 @@ TEST(DayPartTest, EachTimeFallsInThePartWithTheLatestStartBeforeIt)
 {
     const struct {
         QTime time;
-        const char* part;
-        int index;
+        const char* part = nullptr;
+        int index = 0;
     } rows[] = {
         {QTime(0, 0), "night", 0},
         {QTime(5, 59), "night", 0},
