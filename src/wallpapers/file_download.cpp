@@ -2,6 +2,7 @@
 
 #include "network/transfer_error.h"
 #include "wallpapers/layer.h"
+#include "wallpapers/wallpaper_list.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -48,8 +49,18 @@ FileDownload::FileDownload(QNetworkAccessManager& network, const QSslConfigurati
     QNetworkRequest request(m_item.url);
     request.setSslConfiguration(tls);
     request.setTransferTimeout(stallMilliseconds);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     m_reply = network.get(request);
     m_reply->setParent(this);
+    // Wherever it leads, the file comes by HTTPS (plain HTTP only from this computer).
+    connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl& target) {
+        if (isSafeFileAddress(target)) {
+            Q_EMIT m_reply->redirectAllowed();
+        } else {
+            m_unsafeRedirect = true;
+            m_reply->abort();
+        }
+    });
     connect(m_reply, &QNetworkReply::readyRead, this, &FileDownload::read);
     connect(m_reply, &QNetworkReply::finished, this, &FileDownload::finish);
 }
@@ -98,6 +109,8 @@ void FileDownload::finish()
 
 std::optional<FileDownload::Failure> FileDownload::outcome()
 {
+    if (m_unsafeRedirect)
+        return Failure{u"The file's address led away from HTTPS."_s, int(UrlError::badServerResponse)};
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (m_badStatus || (status.isValid() && status.toInt() != okStatus)) {
         return Failure{

@@ -19,8 +19,9 @@ namespace nivola::wallpapers {
 // One wallpaper file fetched into the Wallpapers folder: a plain GET whose body goes into a
 // temporary file beside its place, hashed as it comes, and is renamed into place only when it
 // came whole with status 200 and its sum is the item's. It stops as soon as more than the
-// item's size arrives. A file already there is replaced only by a good one; a failed download
-// leaves nothing behind. GUI thread; destroying it ends the download, telling nothing.
+// item's size arrives, and follows redirects only to addresses files may come from. A file
+// already there is replaced only by a good one; a failed download leaves nothing behind. GUI thread; destroying it ends
+// the download, telling nothing.
 class FileDownload final : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +61,7 @@ private:
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
     QPointer<QNetworkReply> m_reply;
     qint64 m_received = 0;
+    bool m_unsafeRedirect = false;
     bool m_badStatus = false;
     bool m_tooLarge = false;
     bool m_writeFailed = false;

@@ -74,18 +74,11 @@ qint64 size(const ParsedJson& value)
     return value.get<std::int64_t>();
 }
 
-bool isLoopback(const QString& host)
-{
-    return host == u"localhost"_s || QHostAddress(host).isLoopback();
-}
-
 // Files travel encrypted, unless they come from this computer.
 QUrl address(const ParsedJson& value)
 {
     QUrl url(text(value, "a URL"), QUrl::StrictMode);
-    const bool safe = url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == u"https"_s || (url.scheme() == u"http"_s && isLoopback(url.host())));
-    if (!safe)
+    if (!isSafeFileAddress(url))
         throw Refused("a URL is not an HTTPS address");
     return url;
 }
@@ -94,9 +87,9 @@ QUrl address(const ParsedJson& value)
 QString fileName(const ParsedJson& value)
 {
     QString name = text(value, "a file name", List::longestName);
-    const bool unsafe = name.isEmpty() || name.startsWith(u'.') || std::any_of(name.cbegin(), name.cend(), [](QChar c) {
-        return c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f;
-    });
+    const bool unsafe = name.isEmpty() || name.toUtf8().size() > List::longestName || name.startsWith(u'.')
+        || std::any_of(name.cbegin(), name.cend(),
+            [](QChar c) { return c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f; });
     if (unsafe)
         throw Refused("a file name is not a plain name");
     return name;
@@ -182,6 +175,14 @@ std::optional<WallpaperList> WallpaperList::read(const QString& path, qint64 mos
     if (!file.open(QIODevice::ReadOnly) || file.size() > mostBytes)
         return std::nullopt;
     return decode(file.read(mostBytes));
+}
+
+bool isSafeFileAddress(const QUrl& url)
+{
+    const QString host = url.host();
+    const bool thisComputer = host == u"localhost"_s || QHostAddress(host).isLoopback();
+    return url.isValid() && !host.isEmpty()
+        && (url.scheme() == u"https"_s || (url.scheme() == u"http"_s && thisComputer));
 }
 
 std::vector<WallpaperList::Entry> combine(

@@ -53,7 +53,7 @@ struct WallpaperList {
     static constexpr qsizetype mostNames = 64; // titles of one entry
     static constexpr qsizetype mostMembers = 64; // of one record, the keys it ignores included
     static constexpr qsizetype longestId = 64;
-    static constexpr qsizetype longestName = 200; // characters of a file name, "preview-" not counted
+    static constexpr qsizetype longestName = 200; // UTF-8 bytes of a file name, "preview-" not counted
     static constexpr qsizetype longestTitle = 200;
     static constexpr qsizetype longestText = 2048; // of any other text: a URL, a sum, a key
 
@@ -77,6 +77,9 @@ std::vector<WallpaperList::Entry> combine(
 // The wallpapers of `entries`, in their order, with their files in `folder`; an entry of an
 // unknown weather or without a "picture" file gives none.
 std::vector<Paper> makePapers(const std::vector<WallpaperList::Entry>& entries, const QString& folder);
+
+// Whether files may come from `url`: HTTPS, or plain HTTP from this computer.
+bool isSafeFileAddress(const QUrl& url);
 
 // `id` with the first letter of each word in upper case and the others in lower case.
 QString capitalisedWords(const QString& id);

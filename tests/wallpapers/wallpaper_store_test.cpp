@@ -8,7 +8,6 @@
 #include "support/http_server.h"
 #include "support/manual_clock.h"
 #include "support/qt_printers.h"
-#include "wallpapers/file_download.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -296,40 +295,67 @@ TEST_F(WallpaperStoreTest, FailuresWaitFiveSecondsThreeTimesLongerEachTimeUpToTe
     EXPECT_EQ(read(QDir(folder()).filePath(u"snow.jpg"_s)), "snow picture");
 }
 
-// Ways a download can bring something other than the file listed.
-struct WrongFile {
+// What the server sends for a file listed anew, and the failure it makes, if any.
+struct Delivery {
     const char* name;
-    HttpServer::Response response;
+    std::function<HttpServer::Response(const HttpServer&)> response;
+    std::optional<QString> failure; // nothing: the new file lands
 };
 
-void PrintTo(const WrongFile& wrong, std::ostream* out)
+void PrintTo(const Delivery& delivery, std::ostream* out)
 {
-    *out << wrong.name;
+    *out << delivery.name;
 }
 
-class WrongFileTest : public WallpaperStoreTest, public ::testing::WithParamInterface<WrongFile> { };
+class DeliveryTest : public WallpaperStoreTest, public ::testing::WithParamInterface<Delivery> { };
 
-TEST_P(WrongFileTest, TheOlderGoodFileStays)
+TEST_P(DeliveryTest, AnOlderFileIsReplacedOnlyByTheOneListed)
 {
     const QByteArray older = "last year's snow";
+    const QByteArray newer = "this year's snow";
     write(QDir(folder()).filePath(u"snow.jpg"_s), older);
-    serveCatalogue(catalogue({entry("snow", {{"picture", file(u"snow.jpg"_s, "this year's snow")}})}));
-    m_server.respond("/files/snow.jpg", GetParam().response);
+    serveCatalogue(catalogue({entry("snow", {{"picture", file(u"snow.jpg"_s, newer)}})}));
+    file(u"moved.jpg"_s, newer);
+    m_server.respond("/files/snow.jpg", GetParam().response(m_server));
 
     store().start(false);
-    ASSERT_TRUE(waitUntil([&] { return !events(u"wallpaper download failed"_s).empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return store().landed() == 1 || !events(u"wallpaper download failed"_s).empty(); }));
 
     const auto failed = events(u"wallpaper download failed"_s);
-    EXPECT_EQ(failed[0].properties.value(u"error"_s), u"The downloaded file isn't the right one"_s);
-    EXPECT_EQ(failed[0].properties.value(u"error"_s), FileDownload::wrongFileDescription());
-    EXPECT_EQ(read(QDir(folder()).filePath(u"snow.jpg"_s)), older);
+    EXPECT_EQ(failed.empty() ? std::optional<QString>() : failed[0].properties.value(u"error"_s).toString(),
+        GetParam().failure);
+    EXPECT_EQ(read(QDir(folder()).filePath(u"snow.jpg"_s)), GetParam().failure ? older : newer);
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"snow.jpg"_s});
-    EXPECT_EQ(store().landed(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Downloads, WrongFileTest,
-    ::testing::Values(WrongFile{"otherContent", {200, "this year's rain"}}, WrongFile{"shorter", {200, "this year"}},
-        WrongFile{"endless", HttpServer::Response::endless("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")}));
+const QString wrongFile = u"The downloaded file isn't the right one"_s;
+
+INSTANTIATE_TEST_SUITE_P(Downloads, DeliveryTest,
+    ::testing::Values(Delivery{"otherContent",
+                          [](const HttpServer&) {
+                              return HttpServer::Response{200, "this year's rain"};
+                          },
+                          wrongFile},
+        Delivery{"shorter",
+            [](const HttpServer&) {
+                return HttpServer::Response{200, "this year"};
+            },
+            wrongFile},
+        Delivery{"endless",
+            [](const HttpServer&) {
+                return HttpServer::Response::endless("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+            },
+            wrongFile},
+        Delivery{"redirectOnThisComputer",
+            [](const HttpServer& server) {
+                return HttpServer::Response{302, {}, {{"Location", server.url(u"/files/moved.jpg"_s).toEncoded()}}};
+            },
+            std::nullopt},
+        Delivery{"redirectToPlainHttpElsewhere",
+            [](const HttpServer&) {
+                return HttpServer::Response{302, {}, {{"Location", "http://192.0.2.1/snow.jpg"}}};
+            },
+            u"The file's address led away from HTTPS."_s}));
 
 TEST_F(WallpaperStoreTest, AFileThatComesWrongThreeTimesWaitsForACatalogueListingItAnew)
 {
