@@ -421,6 +421,14 @@ TEST_F(WallpaperStoreTest, ARequestedWallpapersFilesComeFirstAndItIsSetOnceTheyH
     EXPECT_TRUE(store().request(paper(u"b"_s), u"b"_s, u"tile"_s, std::nullopt));
     EXPECT_FALSE(store().request(paper(u"a"_s), u"a"_s, u"tile"_s, std::nullopt));
     EXPECT_FALSE(store().waiting().has_value());
+
+    // A request cuts the four hours' wait short: the runner looks again within 5 s.
+    EXPECT_TRUE(store().request(paper(u"b"_s), u"b"_s, u"tile"_s, std::nullopt));
+    m_clock.advance(WallpaperStore::idleStep);
+    ASSERT_TRUE(waitUntil([&] { return store().landed() == 4; }));
+    EXPECT_EQ(catalogueRequests(), 2u);
+    ASSERT_EQ(went.size(), 2);
+    EXPECT_EQ(went[1][0].toString(), u"b"_s);
 }
 
 // When the files of a waiting choice have come but it cannot be set.
