@@ -95,7 +95,8 @@ private:
             stream();
         } else if (response.raw) {
             m_socket->write(*response.raw);
-            m_socket->disconnectFromHost();
+            if (!response.hangs)
+                m_socket->disconnectFromHost();
         } else if (response.held) {
             m_server->m_held.emplace_back([connection = QPointer(this), response] {
                 if (connection)
@@ -171,6 +172,13 @@ HttpServer::Response HttpServer::Response::closing(QByteArray bytes)
 {
     Response response;
     response.raw = std::move(bytes);
+    return response;
+}
+
+HttpServer::Response HttpServer::Response::hanging(QByteArray bytes)
+{
+    Response response = closing(std::move(bytes));
+    response.hangs = true;
     return response;
 }
 

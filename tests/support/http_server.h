@@ -44,6 +44,8 @@ public:
         static Response silence();
         // In place of an answer: `bytes` as they are, then the connection is closed.
         static Response closing(QByteArray bytes);
+        // In place of an answer: `bytes` as they are, then nothing more, the connection left open.
+        static Response hanging(QByteArray bytes);
         // In place of an answer: `head` as it is, then bytes without end until the client goes.
         static Response endless(QByteArray head);
         // `response`, kept back until the test releases it.
@@ -55,6 +57,7 @@ public:
         bool silent = false;
         std::optional<QByteArray> raw;
         bool streams = false;
+        bool hangs = false;
         bool held = false;
     };
     struct Options {

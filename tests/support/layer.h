@@ -25,6 +25,8 @@ namespace nivola::windows {
 }
 namespace nivola::kit {
 }
+namespace nivola::wallpapers {
+}
 namespace nivola::network {
 }
 namespace nivola::weather {
@@ -48,6 +50,7 @@ using namespace nivola::deskkit;
 using namespace nivola::snowman;
 using namespace nivola::windows;
 using namespace nivola::kit;
+using namespace nivola::wallpapers;
 using namespace nivola::network;
 using namespace nivola::weather;
 using namespace nivola::core;

@@ -1,0 +1,14 @@
+#pragma once
+
+// The wallpapers layer reads the names of the layers it links as its own.
+namespace nivola::network {
+}
+namespace nivola::core {
+}
+namespace nivola::platform {
+}
+namespace nivola::wallpapers {
+using namespace nivola::network;
+using namespace nivola::core;
+using namespace nivola::platform;
+} // namespace nivola::wallpapers

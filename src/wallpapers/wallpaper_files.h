@@ -1,0 +1,57 @@
+#pragma once
+
+#include "wallpapers/layer.h"
+#include "wallpapers/wallpaper_list.h"
+
+#include <QString>
+#include <QUrl>
+#include <map>
+#include <vector>
+
+namespace nivola::platform {
+class Defaults;
+} // namespace nivola::platform
+
+namespace nivola::wallpapers {
+
+// One file to fetch into the Wallpapers folder: a catalogue file, or its preview under
+// "preview-" followed by the file's name.
+struct Item {
+    QString name;
+    QUrl url;
+    qint64 size = 0;
+    QString sha256;
+
+    static Item of(const WallpaperList::File& file);
+    static Item previewOf(const WallpaperList::File& file, const WallpaperList::Download& preview);
+
+    bool operator==(const Item&) const = default;
+};
+
+// The sums files were last verified against, by file name ("wallpaperChecksums"). Entries are
+// added or replaced, never removed.
+class StoredChecksums {
+public:
+    static constexpr char key[] = "wallpaperChecksums";
+
+    // The stored sums; none when the key is missing or any value is not a text.
+    static std::map<QString, QString> read(const Defaults& defaults);
+    // Adds `sums` to what is stored, a new sum replacing an old one of the same name.
+    static void add(Defaults& defaults, const std::map<QString, QString>& sums);
+};
+
+// Which of `items` lack a good file in `folder`, and the sums found on the way.
+struct FileCheck {
+    std::vector<Item> missing; // in the order of the items
+    std::map<QString, QString> found; // names whose content was hashed and matched
+};
+
+// A file is good when its size is the item's and either its stored sum or, failing that, the
+// SHA-256 of its content is the item's sum, compared as exact texts. Reads whole files: call it
+// off the GUI thread. Changes no file.
+FileCheck checkFiles(const std::vector<Item>& items, const std::map<QString, QString>& stored, const QString& folder);
+
+// The SHA-256 of the file at `path` in lower-case hexadecimal; empty when it cannot be read.
+QString fileSha256(const QString& path);
+
+} // namespace nivola::wallpapers
