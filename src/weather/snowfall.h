@@ -55,9 +55,9 @@ public:
     std::optional<QRegion> drawAboveOver(QSize pixels) override { return drawPanelOver(m_above, pixels); }
     void releaseAboveFrames() override { release(m_above); }
 
-    void stagePainted(PaintedFalling::Panel panel, float scale) override;
-    QRegion paintStill(PaintedFalling::Panel panel, PixelWords target, bool fresh, const PixelWords* under) override;
-    void paintMoving(PaintedFalling::Panel panel, PixelWords target, PaintedSquares& painted) const override;
+    void stagePainted(PaintedFalling::Panel which, float scale) override;
+    QRegion paintStill(PaintedFalling::Panel which, PixelWords target, bool fresh, const PixelWords* under) override;
+    void paintMoving(PaintedFalling::Panel which, PixelWords target, PaintedSquares& painted) const override;
 
     void track(std::uint32_t id, const QRectF& frame, double readAt, double target) override;
 
