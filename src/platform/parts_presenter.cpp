@@ -101,6 +101,11 @@ PartsPresenter::~PartsPresenter()
     xcb_flush(m_x->c());
 }
 
+int PartsPresenter::depth() const
+{
+    return m_x->depth;
+}
+
 bool PartsPresenter::settle()
 {
     if (!m_pending)

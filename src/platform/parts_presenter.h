@@ -26,6 +26,9 @@ public:
     PartsPresenter(const PartsPresenter&) = delete;
     PartsPresenter& operator=(const PartsPresenter&) = delete;
 
+    // The window's depth: 32 where it has an alpha channel a compositor blends by.
+    int depth() const;
+
     // The memory to write a frame of `pixels` into: rows top to bottom, `pixels.width()` words
     // apart, each pixel one word 0xAARRGGBB (BGRA bytes). First waits until the server has taken
     // the frame shown before. Null when no memory can be had or the connection broke; then the

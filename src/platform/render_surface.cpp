@@ -39,6 +39,20 @@ RenderSurface::RenderSurface(bool vsync, QScreen* screen)
     setFormat(format(vsync));
 }
 
+RenderSurface::RenderSurface(Painted, QScreen* screen)
+    : QWindow(screen)
+{
+    setSurfaceType(QSurface::RasterSurface);
+    QSurfaceFormat format;
+    format.setAlphaBufferSize(alphaBits);
+    setFormat(format);
+}
+
+std::unique_ptr<RenderSurface> RenderSurface::painted(QScreen* screen)
+{
+    return std::unique_ptr<RenderSurface>(new RenderSurface(Painted{}, screen));
+}
+
 void RenderSurface::makePanel(const QRect& geometry)
 {
     makeDeskWindow(*this);

@@ -7,15 +7,16 @@
 #include <QWindow>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QScreen;
 
 namespace nivola::platform {
 
-// A window that a render thread draws into with OpenGL: the GUI thread owns, shows, hides and
-// moves it, and the render thread asks only whether it can be drawn into now and how many
-// pixels it has, which this keeps as thread-safe copies.
+// A window that a render thread draws into, with OpenGL or painted by the processor: the GUI
+// thread owns, shows, hides and moves it, and the render thread asks only whether it can be drawn
+// into now and how many pixels it has, which this keeps as thread-safe copies.
 class RenderSurface final : public QWindow {
     Q_OBJECT
 public:
@@ -25,6 +26,9 @@ public:
     static QSurfaceFormat format(bool vsync);
 
     explicit RenderSurface(bool vsync, QScreen* screen = nullptr);
+    // A surface no OpenGL draws into: the processor paints its frames and shows them through
+    // memory the X server shares. It has a 32-bit visual too.
+    static std::unique_ptr<RenderSurface> painted(QScreen* screen = nullptr);
 
     // Makes it a weather panel: a desk window covering `geometry` (Qt coordinates) that every
     // click passes through. Call once, before it is first shown.
@@ -51,6 +55,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Painted { };
+    RenderSurface(Painted, QScreen* screen);
     void notePixels();
 
     std::atomic<bool> m_exposed = false;

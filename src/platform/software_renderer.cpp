@@ -51,4 +51,10 @@ void limitSoftwareRendererThreads()
         qputenv(threadsVariable, fewThreads);
 }
 
+bool openGlInSoftware()
+{
+    static const bool software = drawsInSoftware();
+    return software;
+}
+
 } // namespace nivola::platform

@@ -11,4 +11,9 @@ namespace nivola::platform {
 // at the very start, before the application object is made.
 void limitSoftwareRendererThreads();
 
+// OpenGL would be drawn in software here: told to, no GPU render node, or an X server without
+// direct rendering. Learned without loading the OpenGL driver, so a program that then draws
+// without OpenGL never loads it. Asked once; any thread.
+bool openGlInSoftware();
+
 } // namespace nivola::platform

@@ -1,7 +1,9 @@
 #include "platform/system_info.h"
 
 #include "platform/layer.h"
+#include "platform/software_renderer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -79,8 +81,34 @@ qint64 physicalMemory()
     return qint64(pages) * qint64(pageSize);
 }
 
+std::optional<QString> kernelGraphicsDriver(const QString& drmFolder)
+{
+    // The longest uevent file read; they hold a few lines.
+    constexpr qint64 mostBytes = 4096;
+    const QDir folder(drmFolder);
+    const QStringList cards
+        = folder.entryList({u"card*"_s}, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& card : cards) {
+        if (card.contains(u'-')) // a connector of a card, not a card
+            continue;
+        QFile file(folder.filePath(card + u"/device/uevent"_s));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList lines = QString::fromUtf8(file.read(mostBytes)).split(u'\n');
+        for (const QString& line : lines) {
+            if (line.startsWith(u"DRIVER="_s) && line.size() > 7)
+                return line.mid(7).trimmed();
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> graphicsDeviceName()
 {
+    // Software OpenGL names no device, and asking it would load the driver for nothing: the
+    // kernel's driver of the first graphics card says what there is.
+    if (openGlInSoftware())
+        return kernelGraphicsDriver(u"/sys/class/drm"_s);
     QOffscreenSurface surface;
     surface.create();
     QOpenGLContext context;

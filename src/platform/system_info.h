@@ -26,8 +26,12 @@ std::optional<QString> processorName();
 int activeProcessorCount();
 // Installed memory in bytes, 0 when unknown.
 qint64 physicalMemory();
-// The renderer of the default OpenGL device, nothing without one. GUI thread only.
+// The renderer of the default OpenGL device, nothing without one; where OpenGL would be drawn in
+// software, the kernel's graphics driver instead (no OpenGL is loaded). GUI thread only.
 std::optional<QString> graphicsDeviceName();
+// The kernel's driver of the first graphics card under `drmFolder` (/sys/class/drm), as its
+// device's uevent names it ("i915", "virtio_gpu"); nothing without a card.
+std::optional<QString> kernelGraphicsDriver(const QString& drmFolder);
 // The processor architecture the program was built for ("x86_64").
 QString buildArchitecture();
 

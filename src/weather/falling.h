@@ -88,6 +88,29 @@ public:
     virtual void paintPieces(PixelWords target, PaintedSquares& painted) const = 0;
 };
 
+// A weather that can draw its frames by the processor alone, without OpenGL: where OpenGL would
+// be drawn in software, that saves the driver's memory and its compiled programs. Its frames are
+// painted into memory that keeps them from frame to frame (what is shown), so each paints over
+// the one before, changing only what moved. Its device() is then null.
+class PaintedFalling {
+public:
+    enum class Panel { main, above };
+    virtual ~PaintedFalling() = default;
+    // Copies what `panel`'s next frame shows, at `scale` pixels per point. Render thread, under
+    // the lock.
+    virtual void stagePainted(Panel panel, float scale) = 0;
+    // Brings what stays put in `target` (the lying snow) to the frame staged. `target` holds what
+    // this did for `panel` the frame before, unless `fresh`: then it holds only `under`'s pixels.
+    // Where anything is painted anew, `under` (a picture of the frame's size, or none:
+    // transparent) is put back first. Returns the pixels changed (origin at the top left).
+    // Render thread, without the lock.
+    virtual QRegion paintStill(Panel panel, PixelWords target, bool fresh, const PixelWords* under) = 0;
+    // Paints the moving pieces of the frame staged over `target`, adding each square to
+    // `painted` before painting into it (PaintedPieces::paintPieces). Render thread, without the
+    // lock.
+    virtual void paintMoving(Panel panel, PixelWords target, PaintedSquares& painted) const = 0;
+};
+
 // A weather whose snow on window tops can be drawn into a second panel in front of the windows
 // (the above panel) while the main panel stands behind them.
 class SplitFalling {

@@ -74,4 +74,31 @@ QRegion gridRegion(std::span<const QRect> rects, QSize pixels, QSize cell, int b
     return region;
 }
 
+namespace {
+
+constexpr int shapeGrid = 8;
+
+int gridBelow(int pixels)
+{
+    return pixels >= 0 ? pixels / shapeGrid * shapeGrid : -((-pixels + shapeGrid - 1) / shapeGrid * shapeGrid);
+}
+
+int gridAbove(int pixels)
+{
+    return -gridBelow(-pixels);
+}
+
+} // namespace
+
+QRegion shapeRegion(const QRegion& area, QSize pixels)
+{
+    QRegion visible;
+    for (const QRect& rect : area) {
+        const int top = pixels.height() - rect.y() - rect.height();
+        visible += QRect(QPoint(gridBelow(rect.x()), gridBelow(top)),
+            QPoint(gridAbove(rect.x() + rect.width()) - 1, gridAbove(top + rect.height()) - 1));
+    }
+    return visible;
+}
+
 } // namespace nivola::weather

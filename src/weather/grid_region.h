@@ -19,4 +19,10 @@ namespace nivola::weather {
 // hundred bands a little wider than they are.
 QRegion gridRegion(std::span<const QRect> rects, QSize pixels, QSize cell, int bridge = 0);
 
+// A panel's shape for `area` (pixels, origin at the bottom left) of a frame of `pixels`: each
+// rectangle grown out to a grid of a few pixels and turned to the origin at the top left, so the
+// shape changes only when what it holds crosses a grid line: a compositor blends the whole window
+// again at each change of its shape.
+QRegion shapeRegion(const QRegion& area, QSize pixels);
+
 } // namespace nivola::weather

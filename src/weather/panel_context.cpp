@@ -1,28 +1,10 @@
 #include "weather/panel_context.h"
 
 #include "platform/render_surface.h"
+#include "weather/grid_region.h"
 #include "weather/layer.h"
 
 namespace nivola::weather {
-
-namespace {
-
-// The window's shape is what the frame draws into grown out to a grid of this many pixels, so it
-// changes only when the snow crosses a grid line: a compositor blends the whole window again at
-// each change of its shape.
-constexpr int shapeGrid = 8;
-
-int gridBelow(int pixels)
-{
-    return pixels >= 0 ? pixels / shapeGrid * shapeGrid : -((-pixels + shapeGrid - 1) / shapeGrid * shapeGrid);
-}
-
-int gridAbove(int pixels)
-{
-    return -gridBelow(-pixels);
-}
-
-} // namespace
 
 PanelContext::PanelContext(RenderSurface& surface, QOpenGLContext* device)
     : m_surface(surface)
@@ -78,14 +60,8 @@ void PanelContext::cutTo(const std::optional<QRegion>& area)
     const QSize pixels = m_surface.pixelsNow();
     const unsigned exposures = m_surface.exposuresNow();
     std::optional<QRegion> visible;
-    if (area) {
-        visible = QRegion();
-        for (const QRect& rect : *area) {
-            const int top = pixels.height() - rect.y() - rect.height();
-            *visible += QRect(QPoint(gridBelow(rect.x()), gridBelow(top)),
-                QPoint(gridAbove(rect.x() + rect.width()) - 1, gridAbove(top + rect.height()) - 1));
-        }
-    }
+    if (area)
+        visible = shapeRegion(*area, pixels);
     if (visible != m_visible || exposures != m_visibleExposures) {
         m_surface.showOnly(visible);
         m_visible = visible;

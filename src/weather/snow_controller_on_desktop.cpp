@@ -7,6 +7,7 @@
 #include "core/usage_events.h"
 #include "platform/accessibility_options.h"
 #include "platform/desktop.h"
+#include "platform/software_renderer.h"
 #include "weather/screen_spot.h"
 #include "weather/snow_screen.h"
 
@@ -17,8 +18,10 @@ std::unique_ptr<SnowController> SnowController::onDesktop(AppSettings& settings,
 {
     // The desktop's "reduce animations", as it is when a panel is made.
     const auto screenServices = [&desktop, &clock] {
-        return SnowScreen::Services{
-            .levels = desktop.levels(), .clock = clock, .reduceMotion = desktop.accessibility().reduceMotion()};
+        return SnowScreen::Services{.levels = desktop.levels(),
+            .clock = clock,
+            .reduceMotion = desktop.accessibility().reduceMotion(),
+            .paintSnow = openGlInSoftware()};
     };
     auto weather = std::make_unique<SnowController>(Services{
         .settings = settings,

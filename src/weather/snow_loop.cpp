@@ -6,6 +6,7 @@
 #include "weather/frame_pacer.h"
 #include "weather/frame_rate.h"
 #include "weather/layer.h"
+#include "weather/painted_show.h"
 #include "weather/panel_context.h"
 #include "weather/weather_log.h"
 
@@ -23,6 +24,8 @@ constexpr int probedSwaps = 8;
 // The above layer's delay is measured up to this and smoothed by this share of each reading.
 constexpr double longestAboveDelay = 0.1;
 constexpr double aboveDelaySmoothing = 0.2;
+// The depth of a window with an alpha channel a compositor blends by.
+constexpr int translucentDepth = 32;
 
 } // namespace
 
@@ -33,11 +36,13 @@ SnowLoop::SnowLoop(RenderSurface& layer, std::unique_ptr<Falling> fall, Setup se
     , m_pieces(dynamic_cast<PaintedPieces*>(m_fall.get()))
     , m_split(dynamic_cast<SplitFalling*>(m_fall.get()))
     , m_drags(dynamic_cast<DragFollowing*>(m_fall.get()))
+    , m_painting(m_fall->device() ? nullptr : dynamic_cast<PaintedFalling*>(m_fall.get()))
     , m_opaque(setup.opaque)
     , m_screen(setup.screen)
     , m_space(std::move(setup.space))
     , m_refreshRate(setup.refreshRate)
     , m_input(setup.input ? std::move(setup.input) : PointerReader::open())
+    , m_presenter(std::move(setup.presenter))
 {
 }
 
@@ -76,6 +81,10 @@ void SnowLoop::stop()
 
 void SnowLoop::run()
 {
+    if (m_painting) {
+        runPainted();
+        return;
+    }
     PanelContext main(m_layer, m_fall->device());
     if (!makeCurrent(main)) {
         qCWarning(lcWeather) << "the render thread has no OpenGL context: nothing is drawn on this screen";
@@ -149,17 +158,26 @@ bool SnowLoop::makeCurrent(PanelContext& panel)
     return true;
 }
 
-void SnowLoop::frame(PanelContext& main, double target)
+SnowLoop::Input SnowLoop::readInput(double target)
 {
     const double previous = m_lastFrame;
     m_lastFrame = target;
-
+    Input input;
     const std::optional<PointerReading> pointer = m_input->pointer();
-    const std::optional<Vec2> cursor = pointer ? cursorAt(pointer->position) : std::nullopt;
+    input.cursor = pointer ? cursorAt(pointer->position) : std::nullopt;
     const bool buttonDown = pointer && pointer->leftButtonDown;
-    const std::optional<Dragged> dragged = buttonDown && m_drags ? draggedFrame() : std::nullopt;
+    input.dragged = buttonDown && m_drags ? draggedFrame() : std::nullopt;
     const float steadyRate = locked([](Shared& shared, Falling&) { return shared.steadyRate; });
-    m_rate = dragged ? std::max(m_dragRate, steadyRate) : steadyRate;
+    m_rate = input.dragged ? std::max(m_dragRate, steadyRate) : steadyRate;
+    input.step = float(frameStep(previous, target));
+    return input;
+}
+
+void SnowLoop::frame(PanelContext& main, double target)
+{
+    const Input input = readInput(target);
+    const std::optional<Vec2>& cursor = input.cursor;
+    const std::optional<Dragged>& dragged = input.dragged;
 
     // The buffer set is waited for before the lock is taken; a busy one drops the frame.
     const bool drawing = m_layer.exposedNow() && makeCurrent(main) && m_fall->nextFrame();
@@ -187,7 +205,7 @@ void SnowLoop::frame(PanelContext& main, double target)
             const double sample = delayed ? dragged->readAt + m_shared.aboveDelay : target;
             m_drags->track(dragged->window, dragged->frame, dragged->readAt, sample);
         }
-        m_fall->update(cursor, float(frameStep(previous, target)));
+        m_fall->update(cursor, input.step);
         if (drawing) {
             picture = m_shared.backdrop;
             if (m_pieces && apart != m_piecesApart) {
@@ -259,15 +277,114 @@ bool SnowLoop::drawAbove(const std::optional<Dragged>& dragged, float scale)
         m_split->drawAbove(pixels);
     m_aboveShows->show({pixels, changed, m_split->aboveArea()});
     progressed();
-    if (dragged) {
-        const double shown = mediaTime();
-        if (shown > dragged->readAt) {
-            const double delay = std::min(longestAboveDelay, shown - dragged->readAt);
-            std::scoped_lock lock(m_lock);
-            double& smoothed = m_shared.aboveDelay;
-            smoothed = smoothed == 0 ? delay : smoothed + (delay - smoothed) * aboveDelaySmoothing;
+    noteAboveDelay(dragged);
+    return true;
+}
+
+void SnowLoop::noteAboveDelay(const std::optional<Dragged>& dragged)
+{
+    if (!dragged)
+        return;
+    const double shown = mediaTime();
+    if (shown > dragged->readAt) {
+        const double delay = std::min(longestAboveDelay, shown - dragged->readAt);
+        std::scoped_lock lock(m_lock);
+        double& smoothed = m_shared.aboveDelay;
+        smoothed = smoothed == 0 ? delay : smoothed + (delay - smoothed) * aboveDelaySmoothing;
+    }
+}
+
+void SnowLoop::runPainted()
+{
+    m_mainShow = PaintedShow::open(m_layer, std::move(m_presenter));
+    FramePacer pacer(m_refreshRate);
+    while (const std::optional<double> target = waitForFrame(pacer))
+        paintFrame(*target);
+    m_aboveShow.reset();
+    m_aboveSurface.reset();
+    m_mainShow.reset();
+}
+
+void SnowLoop::paintFrame(double target)
+{
+    const Input input = readInput(target);
+    const bool drawing = m_mainShow && m_layer.exposedNow();
+    const float scale = m_layer.pixelRatioNow();
+    QImage picture;
+    {
+        std::scoped_lock lock(m_lock);
+        if (input.dragged) {
+            const bool delayed = m_shared.aboveLayer && m_shared.aboveDelay > 0;
+            const double sample = delayed ? input.dragged->readAt + m_shared.aboveDelay : target;
+            m_drags->track(input.dragged->window, input.dragged->frame, input.dragged->readAt, sample);
+        }
+        m_fall->update(input.cursor, input.step);
+        if (drawing) {
+            picture = m_shared.backdrop;
+            m_painting->stagePainted(PaintedFalling::Panel::main, scale);
         }
     }
+    bool shown = false;
+    if (drawing) {
+        shown = m_mainShow->show(
+            *m_painting, PaintedFalling::Panel::main, picture.isNull() ? nullptr : &picture, false, std::nullopt);
+        if (shown) {
+            m_framesDrawn.fetch_add(1, std::memory_order_relaxed);
+            progressed();
+        } else {
+            qCWarning(lcWeather) << "the X server refused a frame: no more weather is drawn on this screen";
+            m_mainShow.reset();
+        }
+    }
+    // Both panels' frames reach the X server together, so a compositor blends the screen once.
+    const bool aboveShown = paintAbove(input.dragged, scale);
+    if (shown)
+        m_mainShow->flush();
+    if (aboveShown)
+        m_aboveShow->flush();
+}
+
+bool SnowLoop::paintAbove(const std::optional<Dragged>& dragged, float scale)
+{
+    if (!m_split)
+        return false;
+    std::shared_ptr<RenderSurface> above;
+    bool idle = true;
+    {
+        std::scoped_lock lock(m_lock);
+        above = m_shared.aboveLayer;
+        idle = m_split->aboveBare() && m_shared.aboveCleared;
+    }
+    if (above != m_aboveSurface) {
+        m_aboveShow.reset();
+        m_aboveSurface.reset();
+    }
+    if (!above || idle)
+        return false;
+    if (!m_aboveSurface) {
+        m_aboveSurface = above;
+        std::unique_ptr<PartsPresenter> presenter = PartsPresenter::open(above->nativeNow());
+        if (presenter && presenter->depth() == translucentDepth)
+            m_aboveShow = PaintedShow::open(*above, std::move(presenter));
+        else
+            qCWarning(lcWeather) << "the panel in front of the windows cannot be shown: it stays empty";
+    }
+    if (!m_aboveShow || !above->exposedNow())
+        return false;
+    std::optional<QRegion> area;
+    {
+        std::scoped_lock lock(m_lock);
+        const bool cleared = m_split->aboveBare();
+        m_painting->stagePainted(PaintedFalling::Panel::above, scale);
+        m_shared.aboveCleared = cleared;
+        area = m_split->aboveArea();
+    }
+    if (!m_aboveShow->show(*m_painting, PaintedFalling::Panel::above, nullptr, true, area)) {
+        m_aboveShow.reset();
+        return false;
+    }
+    progressed();
+    noteAboveDelay(dragged);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/coordinate_space.h"
+#include "platform/parts_presenter.h"
 #include "platform/pointer_reader.h"
 #include "weather/backdrop.h"
 #include "weather/falling.h"
@@ -26,6 +27,7 @@ class RenderSurface;
 namespace nivola::weather {
 
 class FramePacer;
+class PaintedShow;
 class PanelContext;
 
 // One screen's render loop: a thread of its own, named "Snow", that advances the screen's
@@ -64,6 +66,8 @@ public:
         // The layer shows Shared::backdrop under the weather and is opaque: its frames are swapped
         // whole.
         bool opaque = false;
+        // For a weather the processor paints (its device is null): shows the layer's frames.
+        std::unique_ptr<PartsPresenter> presenter = nullptr;
     };
 
     // A loop drawing `fall` into `layer`, which must outlive it. Main thread.
@@ -107,6 +111,20 @@ private:
     };
 
     void run();
+    // The loop of a weather the processor paints: no OpenGL at all.
+    void runPainted();
+    void paintFrame(double target);
+    // Paints the above panel's frame; true when it was shown, to be flushed.
+    bool paintAbove(const std::optional<Dragged>& dragged, float scale);
+    // The pointer and the dragged window for the frame at `target`, setting the rate to go on at.
+    struct Input {
+        std::optional<Vec2> cursor;
+        std::optional<Dragged> dragged;
+        float step = 0; // seconds since the frame before
+    };
+    Input readInput(double target);
+    // Notes how long the dragged window's frame took to reach the above panel.
+    void noteAboveDelay(const std::optional<Dragged>& dragged);
     std::optional<double> waitForFrame(FramePacer& pacer);
     void frame(PanelContext& main, double target);
     // Draws the above panel's frame; true when it was shown, to be flushed.
@@ -126,6 +144,7 @@ private:
     PaintedPieces* const m_pieces;
     SplitFalling* const m_split;
     DragFollowing* const m_drags;
+    PaintedFalling* const m_painting; // for a weather without a device
     const bool m_opaque;
     const QRectF m_screen;
     const CoordinateSpace m_space;
@@ -149,6 +168,10 @@ private:
     std::unique_ptr<FramePresenter> m_shows;
     std::unique_ptr<FramePresenter> m_aboveShows;
     bool m_piecesApart = false; // as the weather was last told
+    // A painted weather's panels.
+    std::unique_ptr<PartsPresenter> m_presenter; // until its thread starts
+    std::unique_ptr<PaintedShow> m_mainShow;
+    std::unique_ptr<PaintedShow> m_aboveShow;
 
     // Running, pausing and stopping.
     std::mutex m_runLock;

@@ -106,7 +106,12 @@ QOpenGLContext* SnowRenderer::device() const
 
 void SnowRenderer::stage(const SnowField& field, int parts, float scale, SnowFrame& frame) const
 {
-    frame.block.scene = {field.width(), field.height(), scale, float(mediaTime() - m_start)};
+    stageAt(field, parts, scale, float(mediaTime() - m_start), frame);
+}
+
+void SnowRenderer::stageAt(const SnowField& field, int parts, float scale, float time, SnowFrame& frame)
+{
+    frame.block.scene = {field.width(), field.height(), scale, time};
     frame.block.weather = field.weather();
     stageDrifts(field, parts, frame);
     if (parts & fallingFlakes)
@@ -211,13 +216,74 @@ std::optional<QRegion> SnowRenderer::drawOver(SnowFrame& frame, Frames& frames, 
     }
     const float scale = frame.block.scene.scale;
     std::vector<float>& data = frame.data;
+    const Redrawn redrawn = driftsToRedraw(frame, pixels, kept);
+    const QRegion& again = redrawn.again;
+    const std::vector<QRect>& quads = redrawn.quads;
+
+    // The pieces, then the rectangles to make transparent.
+    frame.block.pieces = float(data.size());
+    int pieces = 0;
+    for (const QRect& rect : again) {
+        const QRectF points(QPointF(rect.left() / scale, rect.top() / scale),
+            QPointF((rect.right() + 1) / scale, (rect.bottom() + 1) / scale));
+        for (int i = 0; i < frame.drifts; ++i) {
+            if (rect.intersects(quads[std::size_t(i)])) {
+                appendPiece(data, i, points);
+                ++pieces;
+            }
+        }
+    }
+    // The rectangles to make transparent: where drifts are drawn again.
+    frame.block.erasures = float(data.size());
+    for (const QRect& rect : again)
+        data.insert(
+            data.end(), {float(rect.left()), float(rect.top()), float(rect.right() + 1), float(rect.bottom() + 1)});
+    const auto erasures = GLsizei(again.rectCount());
+
+    gl->glViewport(0, 0, pixels.width(), pixels.height());
+    gl->glDisable(GL_BLEND);
+    gl->glEnable(GL_PROGRAM_POINT_SIZE);
+    // The frame before's flakes and loose snow are taken away by drawing them again, transparent,
+    // from the buffers that drew them: exactly their pixels, whatever the rounding.
+    if (kept.flakes > 0) {
+        frames.bindLast(SnowFrames::flakeRecords);
+        gl->glUseProgram(frames.program(eraseFallingProgram));
+        gl->glDrawArrays(GL_POINTS, 0, GLsizei(kept.flakes));
+    }
+    if (kept.sprites > 0) {
+        frames.bindLast(SnowFrames::spriteRecords);
+        gl->glUseProgram(frames.program(eraseFlakesProgram));
+        gl->glDrawArrays(GL_POINTS, 0, GLsizei(kept.sprites));
+    }
+    frames.bindBlock(frame.block);
+    frames.bindStream(SnowFrames::driftData, data);
+    if (erasures > 0) {
+        gl->glUseProgram(frames.program(eraseProgram));
+        gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, erasures);
+    }
+    drawParts(frame, frames, pieces, true);
+
+    const bool flakesBefore = !kept.covered.empty();
+    keepFlakes(frame, covered(frame, pixels), kept);
+    keepRedrawn(frame, redrawn, kept);
+    if (flakesBefore || !kept.covered.empty())
+        return std::nullopt;
+    return again;
+}
+
+SnowRenderer::Redrawn SnowRenderer::driftsToRedraw(const SnowFrame& frame, QSize pixels, SnowKept& kept)
+{
+    const float scale = frame.block.scene.scale;
+    const std::vector<float>& data = frame.data;
     const QRect screen(QPoint(0, 0), pixels);
+    Redrawn redrawn;
+    QRegion& again = redrawn.again;
+    std::vector<QRect>& quads = redrawn.quads;
+    std::vector<int>& renoted = redrawn.renoted;
 
     // The drifts to draw again: where they changed, where the frame before had flakes over them,
     // and this frame's slice.
-    QRegion again;
-    std::vector<QRect> quads(std::size_t(frame.drifts));
-    std::vector<int> renoted; // drifts drawn whole, noted afresh
+    quads.resize(std::size_t(frame.drifts));
     const int slice = int(kept.frames % refreshSlices);
     for (int i = 0; i < frame.drifts; ++i) {
         const SnowDriftRecord drift = recordAt(data, i);
@@ -273,59 +339,15 @@ std::optional<QRegion> SnowRenderer::drawOver(SnowFrame& frame, Frames& frames, 
         }
     }
     again &= screen;
+    return redrawn;
+}
 
-    // The pieces, then the rectangles to make transparent.
-    frame.block.pieces = float(data.size());
-    int pieces = 0;
-    for (const QRect& rect : again) {
-        const QRectF points(QPointF(rect.left() / scale, rect.top() / scale),
-            QPointF((rect.right() + 1) / scale, (rect.bottom() + 1) / scale));
-        for (int i = 0; i < frame.drifts; ++i) {
-            if (rect.intersects(quads[std::size_t(i)])) {
-                appendPiece(data, i, points);
-                ++pieces;
-            }
-        }
-    }
-    // The rectangles to make transparent: where drifts are drawn again.
-    frame.block.erasures = float(data.size());
-    for (const QRect& rect : again)
-        data.insert(
-            data.end(), {float(rect.left()), float(rect.top()), float(rect.right() + 1), float(rect.bottom() + 1)});
-    const auto erasures = GLsizei(again.rectCount());
-
-    gl->glViewport(0, 0, pixels.width(), pixels.height());
-    gl->glDisable(GL_BLEND);
-    gl->glEnable(GL_PROGRAM_POINT_SIZE);
-    // The frame before's flakes and loose snow are taken away by drawing them again, transparent,
-    // from the buffers that drew them: exactly their pixels, whatever the rounding.
-    if (kept.flakes > 0) {
-        frames.bindLast(SnowFrames::flakeRecords);
-        gl->glUseProgram(frames.program(eraseFallingProgram));
-        gl->glDrawArrays(GL_POINTS, 0, GLsizei(kept.flakes));
-    }
-    if (kept.sprites > 0) {
-        frames.bindLast(SnowFrames::spriteRecords);
-        gl->glUseProgram(frames.program(eraseFlakesProgram));
-        gl->glDrawArrays(GL_POINTS, 0, GLsizei(kept.sprites));
-    }
-    frames.bindBlock(frame.block);
-    frames.bindStream(SnowFrames::driftData, data);
-    if (erasures > 0) {
-        gl->glUseProgram(frames.program(eraseProgram));
-        gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, erasures);
-    }
-    drawParts(frame, frames, pieces, true);
-
-    const bool flakesBefore = !kept.covered.empty();
-    keepFlakes(frame, covered(frame, pixels), kept);
+void SnowRenderer::keepRedrawn(const SnowFrame& frame, const Redrawn& redrawn, SnowKept& kept)
+{
     kept.drifts.resize(std::size_t(frame.drifts));
-    for (int i : renoted)
+    for (int i : redrawn.renoted)
         note(frame, i, kept.drifts[std::size_t(i)]);
     ++kept.frames;
-    if (flakesBefore || !kept.covered.empty())
-        return std::nullopt;
-    return again;
 }
 
 void SnowRenderer::drawParts(const SnowFrame& frame, Frames& frames, int pieces, bool bound) const

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QOpenGLContext;
 
@@ -60,6 +61,21 @@ public:
     // Copies into `frame` what a frame of `field` shows: the `parts`, drawn at `scale` pixels per
     // point. Render thread, under the loop lock.
     void stage(const SnowField& field, int parts, float scale, SnowFrame& frame) const;
+    // As stage(), with the drifts' sparkles at `time` seconds of their clock. Any thread.
+    static void stageAt(const SnowField& field, int parts, float scale, float time, SnowFrame& frame);
+    // What of the drifts a frame drawn over the one `kept` notes must draw again: where they
+    // changed or were uncovered, where that frame's flakes lay over them, and this frame's slice
+    // (pixels, origin at the bottom left, within `pixels`); each drift's whole quad; the drifts
+    // to be noted afresh. Notes the columns that changed in `kept` as it goes.
+    struct Redrawn {
+        QRegion again;
+        std::vector<QRect> quads;
+        std::vector<int> renoted;
+    };
+    static Redrawn driftsToRedraw(const SnowFrame& frame, QSize pixels, SnowKept& kept);
+    // Notes in `kept` the drifts of `frame` as drawn over the frame before, `redrawn` as
+    // driftsToRedraw() gave it.
+    static void keepRedrawn(const SnowFrame& frame, const Redrawn& redrawn, SnowKept& kept);
     // The part of the framebuffer `frame` draws into (pixels, origin at the bottom left): its
     // drifts' quads; none while it holds flakes or loose snow, which may be anywhere. Any thread.
     static std::optional<QRegion> area(const SnowFrame& frame);

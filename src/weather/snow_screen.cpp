@@ -13,6 +13,7 @@
 #include "weather/snowfall.h"
 #include "weather/stars.h"
 #include "weather/weather_levels.h"
+#include "weather/weather_log.h"
 
 #include <QScreen>
 #include <QThread>
@@ -33,7 +34,8 @@ struct FallingSetup {
     QRectF frame;
 };
 
-std::unique_ptr<Falling> makeSnowfall(SnowRenderer& renderer, const FallingSetup& setup)
+// Snow drawn by `renderer`, or painted by the processor without one.
+std::unique_ptr<Falling> makeSnowfall(const SnowRenderer* renderer, const FallingSetup& setup)
 {
     auto field = std::make_unique<SnowField>(setup.reduceMotion, setup.width, setup.height, Random::fromSystem());
     if (SnowWatcher* watcher = setup.watcher) {
@@ -44,7 +46,9 @@ std::unique_ptr<Falling> makeSnowfall(SnowRenderer& renderer, const FallingSetup
         field->setPlough([watcher, frame](float groundDepth) { return watcher->plough(groundDepth, frame); });
         field->setBursts([watcher, frame] { return watcher->takeBursts(frame); });
     }
-    return std::make_unique<Snowfall>(std::move(field), renderer);
+    if (!renderer)
+        return std::make_unique<Snowfall>(std::move(field));
+    return std::make_unique<Snowfall>(std::move(field), *renderer);
 }
 
 std::unique_ptr<Falling> makeRainfall(RainRenderer& renderer, const FallingSetup& setup)
@@ -83,7 +87,7 @@ std::unique_ptr<Falling> makeFalling(
     switch (weather) {
     case ScreenWeather::snow:
         if (SnowRenderer* renderer = services.snowRenderer())
-            return makeSnowfall(*renderer, setup);
+            return makeSnowfall(renderer, setup);
         return nullptr;
     case ScreenWeather::rain:
         if (RainRenderer* renderer = services.rainRenderer())
@@ -127,20 +131,31 @@ std::unique_ptr<SnowScreen> SnowScreen::make(const ScreenSpot& spot, ScreenWeath
         return nullptr;
     auto made = std::unique_ptr<SnowScreen>(new SnowScreen(*spot.screen, services));
     SnowScreen& s = *made;
-    std::unique_ptr<Falling> fall = makeFalling(weather, services,
-        {float(s.m_geometry.width()), float(s.m_geometry.height()), services.reduceMotion, watcher, spot.frame});
+    s.m_opaque = !backdrop.isNull();
+    const FallingSetup setup{
+        float(s.m_geometry.width()), float(s.m_geometry.height()), services.reduceMotion, watcher, spot.frame};
+    std::unique_ptr<Falling> fall;
+    std::unique_ptr<PartsPresenter> presenter;
+    if (weather == ScreenWeather::snow && services.paintSnow) {
+        presenter = s.makePaintedPanel();
+        if (presenter)
+            fall = makeSnowfall(nullptr, setup);
+    }
+    if (!fall)
+        fall = makeFalling(weather, services, setup);
     if (!fall)
         return nullptr;
     const auto fastest = float(spot.fastest);
-    s.m_opaque = !backdrop.isNull();
     s.m_split = dynamic_cast<SplitFalling*>(fall.get());
     s.m_snow = dynamic_cast<SnowSwitches*>(fall.get());
     s.m_rain = dynamic_cast<RainSwitches*>(fall.get());
     const bool split = above && !s.m_opaque && s.m_split;
 
-    s.m_window = s.makePanel(true);
+    if (!s.m_painted)
+        s.m_window = s.makePanel(true);
     s.m_loop = std::make_unique<SnowLoop>(*s.m_window, std::move(fall),
-        SnowLoop::Setup{spot.frame, CoordinateSpace::current(), fastest, PointerReader::open(), s.m_opaque});
+        SnowLoop::Setup{
+            spot.frame, CoordinateSpace::current(), fastest, PointerReader::open(), s.m_opaque, std::move(presenter)});
     s.setSteadyRate(steadyFrameRate(fastest));
     s.m_loop->setDragRate(dragFrameRate(fastest));
 
@@ -198,9 +213,27 @@ std::unique_ptr<RenderSurface> SnowScreen::makePanel(bool vsync) const
 {
     // The above panel's swaps would wait for a second refresh in the same frame: only the main
     // panel's wait.
-    auto panel = std::make_unique<RenderSurface>(vsync, m_screen.data());
+    auto panel
+        = m_painted ? RenderSurface::painted(m_screen.data()) : std::make_unique<RenderSurface>(vsync, m_screen.data());
     panel->makePanel(m_geometry);
     return panel;
+}
+
+std::unique_ptr<PartsPresenter> SnowScreen::makePaintedPanel()
+{
+    // A window with an alpha channel, unless it is opaque anyway.
+    constexpr int translucentDepth = 32;
+    std::unique_ptr<RenderSurface> panel = RenderSurface::painted(m_screen.data());
+    panel->makePanel(m_geometry);
+    std::unique_ptr<PartsPresenter> presenter = PartsPresenter::open(panel->nativeNow());
+    // The memory is had now, so a frame that cannot be is known before the weather starts.
+    if (!presenter || (!m_opaque && presenter->depth() != translucentDepth) || !presenter->frame(panel->pixelsNow())) {
+        qCInfo(lcWeather) << "snow cannot be painted without OpenGL here: OpenGL draws it";
+        return nullptr;
+    }
+    m_painted = true;
+    m_window = std::move(panel);
+    return presenter;
 }
 
 void SnowScreen::showPanel(RenderSurface& panel) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/screen_weather.h"
+#include "platform/parts_presenter.h"
 #include "weather/firefly_renderer.h"
 #include "weather/layer.h"
 #include "weather/rain_renderer.h"
@@ -49,6 +50,10 @@ public:
         // The shared starfall renderer, or null when none can be made.
         StarfallRenderer* (*starfallRenderer)() = &StarfallRenderer::shared;
         bool reduceMotion = false; // the user asked for less motion
+        // Snow is painted by the processor without OpenGL where it can be shown that way (OpenGL
+        // would be drawn in software: that saves the driver's memory). Otherwise, and where it
+        // cannot, OpenGL draws it.
+        bool paintSnow = false;
     };
 
     // Gives the screen of `spot` the weather `weather`: its panel behind the windows when
@@ -94,6 +99,8 @@ public:
     void stop() override;
 
     RenderSurface& window() const { return *m_window; }
+    // The weather is painted by the processor, not drawn with OpenGL.
+    bool painted() const { return m_painted; }
     RenderSurface* above() const { return m_above.get(); }
     SnowLoop& loop() const { return *m_loop; }
 
@@ -101,6 +108,9 @@ private:
     SnowScreen(QScreen& screen, const Services& services);
 
     std::unique_ptr<RenderSurface> makePanel(bool vsync) const;
+    // Makes the painted main panel and the presenter that shows its frames; none where such
+    // frames cannot be shown (the log says why), and then no panel stays.
+    std::unique_ptr<PartsPresenter> makePaintedPanel();
     // Makes the above panel (replacing any) and returns its surface.
     std::shared_ptr<RenderSurface> makeAbove();
     // Hands the loop the above panel's surface (the weather splits across both panels), or none.
@@ -117,6 +127,7 @@ private:
     int m_mainLevel = 0;
     bool m_lifted = false;
     bool m_opaque = false; // drawn over the desktop's picture: no compositor blends it
+    bool m_painted = false; // painted by the processor: its panels have no OpenGL
     double m_shownAt = 0;
     bool m_shown = true;
     int m_turn = 0; // counts placements; delayed placement steps run only while it is unchanged

@@ -1,5 +1,6 @@
 #include "weather/snowfall.h"
 
+#include "weather/drift_painter.h"
 #include "weather/flake_painter.h"
 #include "weather/layer.h"
 
@@ -7,13 +8,99 @@
 
 namespace nivola::weather {
 
+namespace {
+
+constexpr int piecesParts = SnowRenderer::fallingFlakes | SnowRenderer::grainsAndPuffs;
+
+// `region` (pixels) with its origin moved between the bottom and the top left of `height` rows.
+QRegion flipped(const QRegion& region, int height)
+{
+    QRegion turned;
+    for (const QRect& rect : region)
+        turned += QRect(rect.x(), height - rect.y() - rect.height(), rect.width(), rect.height());
+    return turned;
+}
+
+// Puts `under`'s pixels, or transparent ones, back into `target` in `region` (origin at the top
+// left).
+void putBack(PixelWords target, const PixelWords* under, const QRegion& region)
+{
+    for (const QRect& rect : region& QRect(QPoint(0, 0), target.pixels)) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            std::uint32_t* row = target.words + std::ptrdiff_t(y) * target.stride + rect.left();
+            if (under)
+                std::copy_n(under->words + std::ptrdiff_t(y) * under->stride + rect.left(), rect.width(), row);
+            else
+                std::fill_n(row, rect.width(), 0U);
+        }
+    }
+}
+
+} // namespace
+
 Snowfall::Snowfall(std::unique_ptr<SnowField> field, const SnowRenderer& renderer)
     : m_field(std::move(field))
-    , m_renderer(renderer)
-    , m_main(renderer)
-    , m_above(renderer)
+    , m_renderer(&renderer)
+    , m_main(&renderer)
+    , m_above(&renderer)
 {
     m_above.kept.sliced = false;
+}
+
+Snowfall::Snowfall(std::unique_ptr<SnowField> field)
+    : m_field(std::move(field))
+    , m_renderer(nullptr)
+    , m_main(nullptr)
+    , m_above(nullptr)
+{
+    m_above.kept.sliced = false;
+}
+
+void Snowfall::release(Panel& panel)
+{
+    if (panel.ring)
+        panel.ring->release();
+}
+
+std::optional<QRegion> Snowfall::aboveArea() const
+{
+    // Painted loose snow may lie anywhere.
+    if (!m_above.pieces.flakes.empty() || !m_above.pieces.sprites.empty())
+        return std::nullopt;
+    return SnowRenderer::area(m_above.staged);
+}
+
+void Snowfall::stagePainted(PaintedFalling::Panel which, float scale)
+{
+    const int parts = which == PaintedFalling::Panel::main ? mainParts() : aboveParts();
+    // The lying snow's sparkles twinkle on the field's clock.
+    const auto time = float(m_field->clock());
+    Panel& painted = panel(which);
+    SnowRenderer::stageAt(*m_field, parts & ~piecesParts, scale, time, painted.staged);
+    SnowRenderer::stageAt(*m_field, parts & piecesParts, scale, time, painted.pieces);
+}
+
+QRegion Snowfall::paintStill(PaintedFalling::Panel which, PixelWords target, bool fresh, const PixelWords* under)
+{
+    Panel& painted = panel(which);
+    const int height = target.pixels.height();
+    if (fresh) {
+        const bool sliced = painted.kept.sliced;
+        painted.kept = SnowKept{};
+        painted.kept.sliced = sliced;
+    }
+    const SnowRenderer::Redrawn redrawn = SnowRenderer::driftsToRedraw(painted.staged, target.pixels, painted.kept);
+    const QRegion again = flipped(redrawn.again, height);
+    if (!fresh)
+        putBack(target, under, again);
+    paintDrifts(painted.staged, target, redrawn.again);
+    SnowRenderer::keepRedrawn(painted.staged, redrawn, painted.kept);
+    return fresh ? QRegion(QRect(QPoint(0, 0), target.pixels)) : again;
+}
+
+void Snowfall::paintMoving(PaintedFalling::Panel which, PixelWords target, PaintedSquares& painted) const
+{
+    paintFlakes(panel(which).pieces, target, painted);
 }
 
 void Snowfall::setLedges(const std::vector<SnowLedge>& ledges, bool early, float dt)
@@ -52,7 +139,7 @@ int Snowfall::aboveParts() const
 
 void Snowfall::stagePanel(Panel& panel, int parts, float scale) const
 {
-    m_renderer.stage(*m_field, parts, scale, panel.staged);
+    m_renderer->stage(*m_field, parts, scale, panel.staged);
 }
 
 void Snowfall::stage(float scale)
@@ -64,7 +151,7 @@ void Snowfall::stage(float scale)
         return;
     }
     stagePanel(m_main, parts & ~pieces, scale);
-    m_renderer.stage(*m_field, parts & pieces, scale, m_main.pieces);
+    m_renderer->stage(*m_field, parts & pieces, scale, m_main.pieces);
 }
 
 void Snowfall::paintPieces(PixelWords target, PaintedSquares& painted) const
@@ -75,12 +162,15 @@ void Snowfall::paintPieces(PixelWords target, PaintedSquares& painted) const
 
 void Snowfall::drawPanel(Panel& panel, QSize pixels) const
 {
-    m_renderer.draw(panel.staged, panel.ring, pixels, &panel.kept);
+    if (panel.ring)
+        m_renderer->draw(panel.staged, *panel.ring, pixels, &panel.kept);
 }
 
 std::optional<QRegion> Snowfall::drawPanelOver(Panel& panel, QSize pixels) const
 {
-    return m_renderer.drawOver(panel.staged, panel.ring, pixels, panel.kept);
+    if (!panel.ring)
+        return QRegion();
+    return m_renderer->drawOver(panel.staged, *panel.ring, pixels, panel.kept);
 }
 
 } // namespace nivola::weather

@@ -7,6 +7,7 @@
 #include "weather/snow_renderer.h"
 
 #include <memory>
+#include <optional>
 
 namespace nivola::weather {
 
@@ -18,24 +19,27 @@ class Snowfall final : public Falling,
                        public PaintedPieces,
                        public SplitFalling,
                        public DragFollowing,
-                       public SnowSwitches {
+                       public SnowSwitches,
+                       public PaintedFalling {
 public:
     // The snow field's density is this many times the share it is given.
     static constexpr float shareFactor = 1.25F;
 
     Snowfall(std::unique_ptr<SnowField> field, const SnowRenderer& renderer);
+    // Snow painted by the processor alone (PaintedFalling), with no renderer and no device.
+    explicit Snowfall(std::unique_ptr<SnowField> field);
 
-    QOpenGLContext* device() const override { return m_renderer.device(); }
+    QOpenGLContext* device() const override { return m_renderer ? m_renderer->device() : nullptr; }
     void setShare(float share) override { m_field->setFlakeShare(share * shareFactor); }
     void update(std::optional<Vec2> cursor, float dt) override { m_field->update(cursor, dt); }
     void setLedges(const std::vector<SnowLedge>& ledges, bool early, float dt) override;
-    bool nextFrame() override { return m_main.ring.acquire(); }
+    bool nextFrame() override { return m_main.ring && m_main.ring->acquire(); }
     void stage(float scale) override;
     void draw(QSize pixels) override { drawPanel(m_main, pixels); }
     std::optional<QRegion> drawOver(QSize pixels) override { return drawPanelOver(m_main, pixels); }
     void setPiecesApart(bool apart) override { m_piecesApart = apart; }
     void paintPieces(PixelWords target, PaintedSquares& painted) const override;
-    void releaseFrames() override { m_main.ring.release(); }
+    void releaseFrames() override { release(m_main); }
     void setGroundShown(bool shown) override { m_field->setGroundShown(shown); }
     void setKeepClear(bool clear) override { m_field->setKeepClear(clear); }
     void setDeeper(bool deeper) override { m_field->setDeeper(deeper); }
@@ -44,12 +48,16 @@ public:
     void setSplit(bool split) override { m_split = split; }
     void setLifted(bool lifted) override { m_lifted = lifted; }
     bool aboveBare() const override;
-    bool nextAboveFrame() override { return m_above.ring.acquire(); }
+    bool nextAboveFrame() override { return m_above.ring && m_above.ring->acquire(); }
     void stageAbove(float scale) override { stagePanel(m_above, aboveParts(), scale); }
-    std::optional<QRegion> aboveArea() const override { return SnowRenderer::area(m_above.staged); }
+    std::optional<QRegion> aboveArea() const override;
     void drawAbove(QSize pixels) override { drawPanel(m_above, pixels); }
     std::optional<QRegion> drawAboveOver(QSize pixels) override { return drawPanelOver(m_above, pixels); }
-    void releaseAboveFrames() override { m_above.ring.release(); }
+    void releaseAboveFrames() override { release(m_above); }
+
+    void stagePainted(PaintedFalling::Panel which, float scale) override;
+    QRegion paintStill(PaintedFalling::Panel which, PixelWords target, bool fresh, const PixelWords* under) override;
+    void paintMoving(PaintedFalling::Panel which, PixelWords target, PaintedSquares& painted) const override;
 
     void track(std::uint32_t id, const QRectF& frame, double readAt, double target) override;
 
@@ -70,23 +78,30 @@ public:
 private:
     // One panel's frames: the ring of buffer sets and what its next frame shows.
     struct Panel {
-        explicit Panel(const SnowRenderer& renderer)
-            : ring(renderer)
+        explicit Panel(const SnowRenderer* renderer)
         {
+            if (renderer)
+                ring.emplace(*renderer);
         }
-        SnowRenderer::Frames ring;
+        std::optional<SnowRenderer::Frames> ring; // none where the processor paints the frames
         SnowFrame staged;
         SnowFrame pieces; // the flakes and loose snow left out of `staged`, to be painted
         SnowKept kept; // what the panel's framebuffer holds; render thread
     };
 
+    static void release(Panel& panel);
+    Panel& panel(PaintedFalling::Panel which) { return which == PaintedFalling::Panel::main ? m_main : m_above; }
+    const Panel& panel(PaintedFalling::Panel which) const
+    {
+        return which == PaintedFalling::Panel::main ? m_main : m_above;
+    }
     void stagePanel(Panel& panel, int parts, float scale) const;
     void drawPanel(Panel& panel, QSize pixels) const;
     // Draws over the frame the panel drew last; what changed as SnowRenderer::drawOver says.
     std::optional<QRegion> drawPanelOver(Panel& panel, QSize pixels) const;
 
     std::unique_ptr<SnowField> m_field;
-    const SnowRenderer& m_renderer;
+    const SnowRenderer* m_renderer; // none where the processor paints the frames
     Panel m_main;
     Panel m_above;
     bool m_piecesApart = false;

@@ -1,5 +1,6 @@
 #include "gl_target.h"
 #include "snow_field_probe.h"
+#include "weather/drift_painter.h"
 #include "weather/flake_painter.h"
 #include "weather/layer.h"
 #include "weather/snow_renderer.h"
@@ -145,6 +146,41 @@ TEST_F(RendererTest, DrawsTheDriftsInTheirShapesBehindOccluders)
     EXPECT_TRUE(snowy(at(310, 204)));
     EXPECT_TRUE(clear(at(310, 213)));
     EXPECT_TRUE(clear(at(310, 195)));
+}
+
+// The lying snow painted by the processor, where OpenGL would be drawn in software, must look as
+// the drift program draws it: uneven snow, a slope, and a window in front of part of it.
+TEST_F(RendererTest, PaintedLyingSnowIsTheDrawnOne)
+{
+    SnowDrift& ground = SnowFieldProbe::ground(m_field);
+    for (int c = 0; c < ground.columns(); ++c) {
+        const float x = ground.columnX(c);
+        ground.heights[std::size_t(c)] = x < 20 || x > 330 ? 0 : 4 + 14 * std::abs(std::sin(x / 37));
+    }
+    ground.updateShape();
+    ground.occluders = {Bounds{50, 0, 80, 100}};
+    lay(windowTop(), 250, 370, 10);
+    constexpr int lying = SnowRenderer::groundDrift | SnowRenderer::ledgeDrifts;
+    draw(lying);
+    std::vector<std::uint32_t> words(std::size_t(targetWidth) * targetHeight, 0);
+    // The drawn frame still staged, at the same moment of its sparkles.
+    paintDrifts(
+        m_frame, {words.data(), QSize(targetWidth, targetHeight), targetWidth}, QRect(0, 0, targetWidth, targetHeight));
+    int most = 0;
+    int snowy = 0;
+    for (int y = 0; y < targetHeight; ++y) {
+        for (int x = 0; x < targetWidth; ++x) {
+            const Pixel drawn = at(x, y);
+            const std::uint32_t word = words[std::size_t(targetHeight - 1 - y) * targetWidth + std::size_t(x)];
+            const int painted[4] = {int(word >> 16 & 0xff), int(word >> 8 & 0xff), int(word & 0xff), int(word >> 24)};
+            const int channels[4] = {drawn.r, drawn.g, drawn.b, drawn.a};
+            for (int c = 0; c < 4; ++c)
+                most = std::max(most, std::abs(painted[c] - channels[c]));
+            snowy += drawn.a > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(snowy, 3000);
+    EXPECT_LE(most, 3) << "the painted lying snow differs from the drawn one";
 }
 
 TEST_F(RendererTest, DrawsOnlyTheRequestedParts)

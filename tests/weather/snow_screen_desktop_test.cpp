@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace nivola::weather {
 namespace {
@@ -45,9 +46,11 @@ protected:
     {
         return screenSpots({QGuiApplication::primaryScreen()}, CoordinateSpace::current()).front();
     }
-    std::unique_ptr<SnowScreen> make(bool behind, bool above, Clock& clock = Clock::system())
+    std::unique_ptr<SnowScreen> make(bool behind, bool above, Clock& clock = Clock::system(), bool paint = false)
     {
-        return SnowScreen::make(primary(), ScreenWeather::snow, nullptr, behind, above, {m_desktop->levels(), clock});
+        SnowScreen::Services services{m_desktop->levels(), clock};
+        services.paintSnow = paint;
+        return SnowScreen::make(primary(), ScreenWeather::snow, nullptr, behind, above, services);
     }
     static bool drew(const SnowScreen& screen, std::uint64_t frames = 20)
     {
@@ -132,11 +135,13 @@ TEST_F(SnowScreenDesktop, BehindWindowsTheSnowOnWindowTopsShowsInFrontOnlyWithAn
     const QRect terminal = test::rootGeometry(m_two);
     // The snow lies on the terminal's top edge and reaches over its title bar.
     const QRect titleBar(terminal.left() + 40, terminal.top() - 10, terminal.width() - 80, 8);
-    for (const bool above : {true, false}) {
+    for (const auto& [above, paint] : {std::pair(true, false), std::pair(false, false), std::pair(true, true)}) {
+        SCOPED_TRACE(paint ? "painted" : "drawn");
         // The panels of the round before may still show for a moment.
         const QImage before = test::settledScreen(titleBar);
-        auto screen = make(true, above);
+        auto screen = make(true, above, Clock::system(), paint);
         ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->painted(), paint);
         SnowLedge top;
         top.id = m_two;
         top.frame = QRectF(terminal.left(), 1080 - terminal.bottom() - 1, terminal.width(), terminal.height());
@@ -268,30 +273,66 @@ TEST_F(SnowScreenDesktop, AnOpaquePanelDrawsTheDesktopPictureUnderTheSnowBehindT
     const QRect lowDesktop(0, 700, 600, 200); // left of the Dock, below the terminals
     const QImage bare = test::settledTerminal(terminal);
     QImage picture(1920, 1080, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    QPainter(&picture).fillRect(0, 0, 1920, 540, Qt::darkRed);
 
     // Asked for an above panel in front of the windows: an opaque screen has none and stays behind.
-    auto screen = SnowScreen::make(
-        primary(), ScreenWeather::snow, nullptr, false, true, {m_desktop->levels(), m_clock}, picture);
-    ASSERT_TRUE(screen);
-    EXPECT_EQ(level(screen->window()), weatherLevel::behind);
-    EXPECT_EQ(screen->above(), nullptr);
-    ASSERT_TRUE(drew(*screen));
-    QImage shot;
-    EXPECT_TRUE(test::waitUntil([&] {
-        shot = test::grabScreen();
-        return test::colourShare(shot, sky, Qt::darkRed) > 0.8
-            && test::colourShare(shot, lowDesktop, Qt::darkGreen) > 0.8;
-    })) << "red above: "
-        << test::colourShare(shot, sky, Qt::darkRed)
-        << ", green below: " << test::colourShare(shot, lowDesktop, Qt::darkGreen);
-    EXPECT_EQ(test::changed(bare, shot, terminal), 0) << "the panel covered a window";
+    // Painted by the processor too.
+    for (const bool paint : {false, true}) {
+        SCOPED_TRACE(paint ? "painted" : "drawn");
+        picture.fill(Qt::darkGreen);
+        QPainter(&picture).fillRect(0, 0, 1920, 540, Qt::darkRed);
+        SnowScreen::Services services{m_desktop->levels(), m_clock};
+        services.paintSnow = paint;
+        auto screen = SnowScreen::make(primary(), ScreenWeather::snow, nullptr, false, true, services, picture);
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->painted(), paint);
+        EXPECT_EQ(level(screen->window()), weatherLevel::behind);
+        EXPECT_EQ(screen->above(), nullptr);
+        ASSERT_TRUE(drew(*screen));
+        QImage shot;
+        EXPECT_TRUE(test::waitUntil([&] {
+            shot = test::grabScreen();
+            return test::colourShare(shot, sky, Qt::darkRed) > 0.8
+                && test::colourShare(shot, lowDesktop, Qt::darkGreen) > 0.8;
+        })) << "red above: "
+            << test::colourShare(shot, sky, Qt::darkRed)
+            << ", green below: " << test::colourShare(shot, lowDesktop, Qt::darkGreen);
+        EXPECT_EQ(test::changed(bare, shot, terminal), 0) << "the panel covered a window";
 
-    // A new picture reaches the panel it was made for.
-    picture.fill(Qt::darkMagenta);
-    screen->setBackdrop(picture);
-    EXPECT_TRUE(test::waitUntil([&] { return test::colourShare(test::grabScreen(), sky, Qt::darkMagenta) > 0.8; }));
+        // A new picture reaches the panel it was made for.
+        picture.fill(Qt::darkMagenta);
+        screen->setBackdrop(picture);
+        EXPECT_TRUE(test::waitUntil([&] { return test::colourShare(test::grabScreen(), sky, Qt::darkMagenta) > 0.8; }));
+        screen.reset();
+        test::settledTerminal(terminal);
+    }
+}
+
+// Where snow is to be painted without OpenGL, it asks for no renderer and its panels have no
+// OpenGL surface; other weathers are drawn with OpenGL still.
+TEST_F(SnowScreenDesktop, PaintedSnowUsesNoOpenGL)
+{
+    static int asked = 0;
+    SnowScreen::Services services{m_desktop->levels(), m_clock, [] {
+                                      ++asked;
+                                      return SnowRenderer::shared();
+                                  }};
+    services.paintSnow = true;
+    auto screen = SnowScreen::make(primary(), ScreenWeather::snow, nullptr, true, true, services);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->painted());
+    EXPECT_EQ(asked, 0);
+    ASSERT_NE(screen->above(), nullptr);
+    for (const QWindow* panel : {static_cast<QWindow*>(&screen->window()), static_cast<QWindow*>(screen->above())})
+        EXPECT_EQ(panel->surfaceType(), QSurface::RasterSurface);
+    ASSERT_TRUE(drew(*screen));
+    EXPECT_TRUE(test::waitUntil([&] { return test::snowOnDesktop(test::grabScreen(), besideTwo) > 40; }, 40000))
+        << "no painted snow shows";
+    screen.reset();
+
+    auto rain = SnowScreen::make(primary(), ScreenWeather::rain, nullptr, true, true, services);
+    ASSERT_TRUE(rain);
+    EXPECT_FALSE(rain->painted());
+    EXPECT_EQ(rain->window().surfaceType(), QSurface::OpenGLSurface);
 }
 
 TEST_F(SnowScreenDesktop, NoRendererMeansNoScreenAndNoPanel)

@@ -1,0 +1,162 @@
+#include "snow_field_probe.h"
+#include "weather/layer.h"
+#include "weather/painted_squares.h"
+#include "weather/snowfall.h"
+
+#include <QRect>
+#include <QSize>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace nivola::weather {
+namespace {
+
+constexpr int targetWidth = 400;
+constexpr int targetHeight = 300;
+constexpr QSize targetPixels(targetWidth, targetHeight);
+
+// One panel's frames as memory the X server shares keeps them: each painted over the one before,
+// what lay under the pieces painted last put back first.
+class Panel {
+public:
+    explicit Panel(const std::vector<std::uint32_t>* under)
+        : m_words(std::size_t(targetWidth) * targetHeight)
+        , m_under(under)
+    {
+    }
+
+    void paint(Snowfall& fall)
+    {
+        const PixelWords frame{m_words.data(), targetPixels, targetWidth};
+        const PixelWords under{
+            const_cast<std::uint32_t*>(m_under ? m_under->data() : nullptr), targetPixels, targetWidth};
+        if (m_fresh) {
+            if (m_under)
+                m_words = *m_under;
+            else
+                std::fill(m_words.begin(), m_words.end(), 0U);
+        } else {
+            m_painted.putBack(frame);
+        }
+        fall.stagePainted(PaintedFalling::Panel::main, 1);
+        fall.paintStill(PaintedFalling::Panel::main, frame, m_fresh, m_under ? &under : nullptr);
+        m_painting.clear();
+        fall.paintMoving(PaintedFalling::Panel::main, frame, m_painting);
+        std::swap(m_painted, m_painting);
+        m_fresh = false;
+    }
+    const std::vector<std::uint32_t>& words() const { return m_words; }
+
+private:
+    std::vector<std::uint32_t> m_words;
+    const std::vector<std::uint32_t>* m_under;
+    bool m_fresh = true;
+    PaintedSquares m_painted;
+    PaintedSquares m_painting;
+};
+
+// Snow on the ground and on a window top, flakes all over and a lump flying: the same in every
+// field made.
+std::unique_ptr<Snowfall> snow()
+{
+    auto field = std::make_unique<SnowField>(false, float(targetWidth), float(targetHeight), Random(5));
+    SnowFieldProbe::emptySky(*field);
+    return std::make_unique<Snowfall>(std::move(field));
+}
+
+void lay(SnowDrift& drift, float from, float to, float height)
+{
+    for (int c = 0; c < drift.columns(); ++c) {
+        const float x = drift.columnX(c);
+        drift.heights[std::size_t(c)] = x >= from && x < to ? height : 0;
+    }
+    drift.updateShape();
+}
+
+SnowDrift& windowTop(SnowField& field, QPointF at)
+{
+    SnowLedge ledge;
+    ledge.id = 7;
+    ledge.frame = QRectF(at, QSizeF(120, 140));
+    field.setLedges({ledge}, false, 0);
+    SnowDrift& drift = *field.ledges().at(7);
+    drift.shown = 1;
+    return drift;
+}
+
+void flakes(SnowField& field, float shift)
+{
+    SnowFieldProbe::emptySky(field);
+    for (int i = 0; i < 14; ++i) {
+        SnowFlake flake = straightFlake(field, 15 + 27 * float(i) + shift, 8 + 21 * float(i), 0, 3 + float(i % 4));
+        flake.soft = 0.5F;
+        SnowFieldProbe::addFlake(field, flake);
+    }
+    SnowFieldProbe::addGrain(field, {{120 + shift, 14}, {80, -40}, 1, 6, 0.4F});
+}
+
+// Painted over the frame before, only what changed is painted again: the frame must still be the
+// whole frame, on a transparent panel and over the desktop's picture alike.
+TEST(PaintedSnow, AFramePaintedOverTheOneBeforeIsTheWholeFrame)
+{
+    std::vector<std::uint32_t> picture(std::size_t(targetWidth) * targetHeight);
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        picture[i] = 0xff000000U | std::uint32_t(i * 2654435761U >> 8 & 0xffffff);
+
+    struct Step {
+        const char* what;
+        std::function<void(SnowField&)> change;
+    };
+    const Step steps[] = {
+        {"the flakes moved", [](SnowField& field) { flakes(field, 4); }},
+        {"snow fell on part of the ground",
+            [](SnowField& field) {
+                SnowDrift& ground = SnowFieldProbe::ground(field);
+                for (std::size_t c = 30; c < 40; ++c)
+                    ground.heights[c] += 3;
+                ground.updateShape();
+            }},
+        {"the window moved",
+            [](SnowField& field) {
+                lay(windowTop(field, {200, 40}), 200, 320, 14);
+            }},
+        {"the ground's snow went", [](SnowField& field) { field.setGroundShown(false); }},
+        {"the flakes and the lump went", [](SnowField& field) { SnowFieldProbe::emptySky(field); }},
+        {"nothing changed", [](SnowField&) {}},
+    };
+    const auto start = [](SnowField& field) {
+        lay(SnowFieldProbe::ground(field), 20, 300, 12);
+        lay(windowTop(field, {250, 60}), 250, 370, 10);
+        flakes(field, 0);
+    };
+    for (const std::vector<std::uint32_t>* under : {static_cast<const std::vector<std::uint32_t>*>(nullptr),
+             static_cast<const std::vector<std::uint32_t>*>(&picture)}) {
+        SCOPED_TRACE(under ? "over a picture" : "transparent");
+        std::unique_ptr<Snowfall> over = snow();
+        start(over->field());
+        Panel kept(under);
+        kept.paint(*over);
+        std::vector<const Step*> done;
+        for (const Step& step : steps) {
+            step.change(over->field());
+            kept.paint(*over);
+            done.push_back(&step);
+            // The same field, its frame painted whole.
+            std::unique_ptr<Snowfall> whole = snow();
+            start(whole->field());
+            for (const Step* each : done)
+                each->change(whole->field());
+            Panel fresh(under);
+            fresh.paint(*whole);
+            int differing = 0;
+            for (std::size_t i = 0; i < fresh.words().size(); ++i)
+                differing += kept.words()[i] != fresh.words()[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0) << step.what << ": painted over the frame before, it is not the whole frame";
+        }
+    }
+}
+
+} // namespace
+} // namespace nivola::weather
