@@ -4,9 +4,12 @@
 #include "app/menu_content.h"
 
 #include "app/menu_parts.h"
+#include "core/app_settings.h"
 #include "core/usage_events.h"
+#include "core/visitor_set.h"
 
 #include <QPainter>
+#include <array>
 
 namespace nivola::app {
 
@@ -16,6 +19,9 @@ using namespace menu_parts;
 namespace {
 
 constexpr int decorateIconSize = 16; // points
+
+// The snowplough's schedules in minutes, in the menu's order; 0 is whenever the snow is deep.
+constexpr std::array ploughIntervals{0, 5, 15, 30, 60, 120};
 
 // The decoration picker's icon fitted into the menu's square, centred, its aspect kept; made
 // once, as soon as the picker can draw it.
@@ -54,8 +60,58 @@ MenuItem MenuContent::sendItem(
 
 MenuItem MenuContent::sendPloughItem() const
 {
-    return sendItem(texts().menu.sendSnowplough, MenuIcon::named(u"plough"_s, rgb(0.95, 0.68, 0.1)),
-        u"send snowplough"_s, &MenuActions::sendPlough);
+    const Strings::Menu& menu = texts().menu;
+    const Strings::Settings& switches = texts().settings;
+    AppSettings& settings = m_settings;
+    UsageEvents& events = m_events;
+    MenuActions& actions = m_actions;
+    // The checks are the settings' now; the clicks read them again when they come.
+    const bool away = settings.visitorsAway().contains(Visitor::plough);
+    const qint64 every = settings.ploughEvery();
+
+    std::vector<MenuItem> rows{
+        action(menu.sendNow, {},
+            [&events, &actions] {
+                events.capture(menuClicked, {{u"item"_s, u"send snowplough"_s}});
+                actions.sendPlough();
+            }),
+        section(menu.howOften),
+    };
+    for (const int minutes : ploughIntervals) {
+        QString title;
+        if (minutes == 0)
+            title = menu.whenSnowIsDeep;
+        else if (minutes == 60)
+            title = menu.everyHour;
+        else if (minutes == 120)
+            title = menu.everyTwoHours;
+        else
+            title = menu.everyMinutes(minutes);
+        rows.push_back(action(checkedTitle(title, !away && every == minutes), {}, [&settings, &events, minutes] {
+            events.reportMenuClick(u"plough schedule"_s, QString::number(minutes));
+            settings.setPloughEvery(minutes);
+            // Choosing an interval lets the plough come by itself again.
+            VisitorSet visitorsAway = settings.visitorsAway();
+            visitorsAway.erase(Visitor::plough);
+            settings.setVisitorsAway(visitorsAway);
+        }));
+    }
+    rows.push_back(action(checkedTitle(menu.onlyWhenSent, away), {}, [&settings, &events] {
+        events.reportMenuClick(u"plough schedule"_s, u"only when sent"_s);
+        VisitorSet visitorsAway = settings.visitorsAway();
+        visitorsAway.insert(Visitor::plough);
+        settings.setVisitorsAway(visitorsAway);
+    }));
+    rows.push_back(separator());
+    rows.push_back(action(checkedTitle(switches.ploughSnowmen, settings.ploughSnowmen()), {}, [&settings, &events] {
+        events.capture(menuClicked, {{u"item"_s, u"plough snowmen"_s}});
+        settings.setPloughSnowmen(!settings.ploughSnowmen());
+    }));
+    rows.push_back(action(checkedTitle(switches.ploughTheDock, settings.ploughDock()), {}, [&settings, &events] {
+        events.capture(menuClicked, {{u"item"_s, u"plough the dock"_s}});
+        settings.setPloughDock(!settings.ploughDock());
+    }));
+    return submenu(menu.sendSnowplough, MenuIcon::named(u"plough"_s, rgb(0.95, 0.55, 0.15)), std::move(rows));
 }
 
 MenuItem MenuContent::sendSnowmenItem() const

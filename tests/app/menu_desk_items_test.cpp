@@ -1,5 +1,6 @@
 #include "app/layer.h"
 #include "app_fixtures.h"
+#include "core/visitor_set.h"
 #include "support/qt_printers.h"
 
 namespace nivola::app {
@@ -17,11 +18,105 @@ protected:
     }
 };
 
-TEST_F(MenuDeskItemsTest, SendSnowploughReportsItselfAndSendsIt)
+const QString plough = u"Send snowplough"_s;
+
+TEST_F(MenuDeskItemsTest, SendNowReportsTheSnowploughAndSendsIt)
 {
-    ASSERT_TRUE(click({u"Send snowplough"_s}));
+    ASSERT_TRUE(click({plough, u"Send now"_s}));
     EXPECT_EQ(calls, QStringList{u"plough"_s});
     EXPECT_EQ(menuClicks(), QStringList{u"send snowplough"_s});
+}
+
+// The schedule's checks: one interval while the plough comes by itself, else "Only when I send it".
+TEST_F(MenuDeskItemsTest, TheSnowploughSubmenuChecksItsScheduleAndSwitches)
+{
+    const std::vector<MenuItem> fresh = build();
+    const MenuItem* menu = test::findItem(fresh, {plough});
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->kind, MenuItem::Kind::submenu);
+    EXPECT_EQ(menu->icon.name, u"plough"_s);
+    // A first launch: whenever the snow is deep, snowmen taken along, the dock left alone.
+    EXPECT_EQ(test::titles(menu->children),
+        (QStringList{u"Send now"_s, u"How often"_s, u"When the snow is deep  \u2713"_s, u"Every 5 minutes"_s,
+            u"Every 15 minutes"_s, u"Every 30 minutes"_s, u"Every hour"_s, u"Every 2 hours"_s, u"Only when I send it"_s,
+            u"---"_s, u"Snowplough takes snowmen  \u2713"_s, u"Plough the dock"_s}));
+    EXPECT_EQ(menu->children[1].kind, MenuItem::Kind::section);
+    for (const MenuItem& row : menu->children)
+        EXPECT_EQ(row.icon.kind, MenuIcon::Kind::none) << row.title.toStdString();
+
+    struct Case {
+        qint64 every;
+        bool away;
+        QStringList checked;
+    };
+    const std::vector<Case> cases{
+        {60, false, {u"Every hour"_s}},
+        {5, false, {u"Every 5 minutes"_s}},
+        {45, false, {}}, // not offered: nothing checked
+        {60, true, {u"Only when I send it"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.every);
+        settings().setPloughEvery(c.every);
+        settings().setVisitorsAway(c.away ? VisitorSet{Visitor::plough, Visitor::train} : VisitorSet{Visitor::train});
+        settings().setPloughSnowmen(false);
+        settings().setPloughDock(true);
+        const std::vector<MenuItem> items = build();
+        QStringList checked;
+        for (const MenuItem& row : test::findItem(items, {plough})->children) {
+            if (row.title.endsWith(u"  \u2713"_s))
+                checked.append(row.title.chopped(3));
+        }
+        EXPECT_EQ(checked, c.checked + QStringList{u"Plough the dock"_s});
+    }
+}
+
+TEST_F(MenuDeskItemsTest, AnIntervalSetsTheScheduleAndLetsTheSnowploughComeAgain)
+{
+    struct Case {
+        QString title;
+        qint64 every;
+    };
+    const std::vector<Case> cases{
+        {u"When the snow is deep"_s, 0}, {u"Every 15 minutes"_s, 15}, {u"Every hour"_s, 60}, {u"Every 2 hours"_s, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        settings().setPloughEvery(45);
+        settings().setVisitorsAway({Visitor::santa, Visitor::plough});
+        events().events.clear();
+        ASSERT_TRUE(click({plough, c.title}));
+        EXPECT_EQ(settings().ploughEvery(), c.every);
+        EXPECT_EQ(settings().visitorsAway(), VisitorSet{Visitor::santa});
+        EXPECT_EQ(menuClicks(), QStringList{u"plough schedule:"_s + QString::number(c.every)});
+        EXPECT_TRUE(calls.isEmpty());
+    }
+}
+
+TEST_F(MenuDeskItemsTest, OnlyWhenSentKeepsTheIntervalAndSendsThePloughAway)
+{
+    settings().setPloughEvery(30);
+    ASSERT_TRUE(click({plough, u"Only when I send it"_s}));
+    EXPECT_EQ(settings().ploughEvery(), 30);
+    EXPECT_TRUE(settings().visitorsAway().contains(Visitor::plough));
+    EXPECT_EQ(menuClicks(), QStringList{u"plough schedule:only when sent"_s});
+    // Chosen again while checked, it stays.
+    ASSERT_TRUE(click({plough, u"Only when I send it  \u2713"_s}));
+    EXPECT_TRUE(settings().visitorsAway().contains(Visitor::plough));
+}
+
+TEST_F(MenuDeskItemsTest, TheSnowploughSwitchesFlipAndReportTheirClicks)
+{
+    ASSERT_TRUE(click({plough, u"Snowplough takes snowmen  \u2713"_s}));
+    EXPECT_FALSE(settings().ploughSnowmen());
+    ASSERT_TRUE(click({plough, u"Plough the dock"_s}));
+    EXPECT_TRUE(settings().ploughDock());
+    ASSERT_TRUE(click({plough, u"Snowplough takes snowmen"_s}));
+    EXPECT_TRUE(settings().ploughSnowmen());
+    ASSERT_TRUE(click({plough, u"Plough the dock  \u2713"_s}));
+    EXPECT_FALSE(settings().ploughDock());
+    EXPECT_EQ(menuClicks(),
+        (QStringList{u"plough snowmen"_s, u"plough the dock"_s, u"plough snowmen"_s, u"plough the dock"_s}));
+    EXPECT_TRUE(calls.isEmpty());
 }
 
 TEST_F(MenuDeskItemsTest, SendSnowmenReportsItselfAndSendsTheFight)

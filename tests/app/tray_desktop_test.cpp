@@ -27,8 +27,10 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -136,9 +138,9 @@ bool menuOpen()
     return menuWindow().has_value();
 }
 
-// Santa's panel on screen: a window of the program the window manager leaves alone, of the
-// panel's size along the dock (four fifths) or along the screens' bottoms.
-std::optional<QRect> santaPanel()
+// The first window of the program's on screen that the window manager leaves alone and whose
+// area `matches`: a visitor's panel.
+std::optional<QRect> figurePanel(const std::function<bool(const QRect&)>& matches)
 {
     xcb_connection_t* c = x11::connection();
     x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x11::rootWindow()), nullptr));
@@ -152,34 +154,36 @@ std::optional<QRect> santaPanel()
             || !test::windowClass(children[i]).contains(program))
             continue;
         const QRect area = test::rootGeometry(children[i]);
-        for (const QSize size : {QSize(266, 246), QSize(213, 197)}) {
-            if (std::abs(area.width() - size.width()) <= 1 && std::abs(area.height() - size.height()) <= 1)
-                return area;
-        }
+        if (matches(area))
+            return area;
     }
     return std::nullopt;
 }
 
-// The train's panel on screen: a window of the program the window manager leaves alone, the
-// train's band (186 points high) cut to the screen, along its bottom.
+// Santa's panel: of the panel's size along the dock (four fifths) or along the screens' bottoms.
+std::optional<QRect> santaPanel()
+{
+    return figurePanel([](const QRect& area) {
+        return std::ranges::any_of(std::array{QSize(266, 246), QSize(213, 197)}, [&](const QSize size) {
+            return std::abs(area.width() - size.width()) <= 1 && std::abs(area.height() - size.height()) <= 1;
+        });
+    });
+}
+
+// The train's panel: the train's band (186 points high) cut to the screen, along its bottom.
 std::optional<QRect> trainPanel()
 {
-    xcb_connection_t* c = x11::connection();
-    x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x11::rootWindow()), nullptr));
-    if (!tree)
-        return std::nullopt;
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        x11::Reply<xcb_get_window_attributes_reply_t> attributes(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
-        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !attributes->override_redirect
-            || !test::windowClass(children[i]).contains(program))
-            continue;
-        const QRect area = test::rootGeometry(children[i]);
-        if (std::abs(area.height() - 186) <= 1 && std::abs(area.y() + area.height() - 1080) <= 1)
-            return area;
-    }
-    return std::nullopt;
+    return figurePanel([](const QRect& area) {
+        return std::abs(area.height() - 186) <= 1 && std::abs(area.y() + area.height() - 1080) <= 1;
+    });
+}
+
+// The snowplough's panel: the plough (66 points high, at most 112 long) in the screen's lower half.
+std::optional<QRect> ploughPanel()
+{
+    return figurePanel([](const QRect& area) {
+        return std::abs(area.height() - 66) <= 1 && area.width() <= 113 && area.top() > 1080 / 2;
+    });
 }
 
 // The program's weather panels on screen: viewable windows of its own that the window manager
@@ -536,6 +540,22 @@ TEST(Tray, SendSantaFliesASleighAlongTheBottomThatClicksPassThrough)
         << "the click did not reach the xterm";
     // The sleigh flies off the screen and its panel goes.
     EXPECT_TRUE(test::waitUntil([] { return !santaPanel(); }, 60000));
+    EXPECT_TRUE(endProgram(nivola));
+}
+
+TEST(Tray, SendNowInTheSnowploughSubmenuDrivesThePloughAcross)
+{
+    const auto terminals = test::sessionTerminals();
+    ASSERT_TRUE(terminals) << "the session's xterms are missing";
+    QProcess nivola;
+    ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
+
+    // With snow shown, the second row opens the snowplough's submenu, whose first row sends it.
+    EXPECT_FALSE(ploughPanel());
+    useMenu({u"Down"_s, u"Down"_s, u"Right"_s, u"Return"_s});
+    ASSERT_TRUE(test::waitUntil([] { return ploughPanel().has_value(); }, 30000)) << "no snowplough came";
+    // It drives off the screen and its panel goes.
+    EXPECT_TRUE(test::waitUntil([] { return !ploughPanel(); }, 60000));
     EXPECT_TRUE(endProgram(nivola));
 }
 

@@ -65,6 +65,11 @@ void FigureWindow::commit()
         return;
     }
     applyDrawnRegion(changed);
+    // Painted now, not at the platform's next frame: the move that mostly follows a commit then
+    // reaches the window system right behind its pixels, and a compositor blends both in one pass
+    // instead of one for the move and one for the paint.
+    if (!m_dirty.isEmpty() && isExposed() && handle())
+        paint({});
 }
 
 void FigureWindow::moveTo(QPointF origin, const CoordinateSpace& space)
