@@ -140,7 +140,7 @@ void SnowmanFight::send(std::optional<Variant> variant)
 
 void SnowmanFight::step(const DeskScene& scene)
 {
-    if (scene.focusHeld)
+    if (scene.focusHeld || (!m_bout && m_services.held && m_services.held()))
         return;
     const std::vector<VisitScreen>& screens = currentAcrossScreens ? scene.screens.shown : scene.screens.visit;
     const std::optional<PloughRun>& plough = scene.plough;

@@ -1,5 +1,6 @@
 #include "visitors/visitors.h"
 
+#include "core/app_settings.h"
 #include "core/attention_queue.h"
 #include "core/language_choice.h"
 #include "core/random_source.h"
@@ -8,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "texts/strings.h"
+#include "visitors/desk_snowmen.h"
 #include "visitors/gift_panel.h"
 #include "visitors/layer.h"
 #include "visitors/quote.h"
@@ -29,6 +31,7 @@ Visitors::Visitors(const Services& services)
     , m_santa({services.defaults, services.clock, services.events, services.random})
     , m_trainLook(trainLook(services.defaults))
     , m_train({services.defaults, services.clock, services.events, services.random}, m_trainLook)
+    , m_elves({services.feed, services.events, services.random})
     , m_wish({
           .clock = services.clock,
           .events = services.events,
@@ -43,6 +46,10 @@ Visitors::Visitors(const Services& services)
 {
     if (services.feed && services.settings)
         m_plough.emplace(Snowplough::Services{*services.feed, *services.settings, services.events, services.random});
+    m_elves.built = [this](const SentSnowman& snowman, double x, const QRectF& screen) {
+        if (m_services.elvesBuilt)
+            m_services.elvesBuilt(snowman, x, screen);
+    };
     m_focus = QObject::connect(&m_services.attention, &AttentionQueue::focusChanged, [this] { followFocus(); });
 }
 
@@ -68,6 +75,7 @@ void Visitors::stop()
     hideSanta();
     m_train.stop();
     hideTrain();
+    m_elves.stop();
     removeGift();
     m_card.reset();
 }
@@ -92,6 +100,7 @@ void Visitors::pause(double now)
     hideSanta();
     m_train.pause(now);
     hideTrain();
+    m_elves.pause();
 }
 
 void Visitors::resume(double now)
@@ -100,6 +109,7 @@ void Visitors::resume(double now)
         m_plough->resume(now);
     m_santa.resume(now);
     m_train.resume(now);
+    m_elves.resume();
 }
 
 void Visitors::sendPlough(bool onDock)
@@ -119,6 +129,25 @@ Train::Summons Visitors::summonTrain()
     if (!m_started || m_services.attention.focusHeld())
         return Train::Summons::noSnow;
     return m_train.summon(m_services.clock.now());
+}
+
+void Visitors::sendElves(std::optional<Elves::Ending> ending)
+{
+    m_elves.send(ending);
+}
+
+ElvesGate Visitors::elvesGate() const
+{
+    const DeskSnowmen* snowmen = m_services.snowmen;
+    return {
+        .snowballs = m_services.settings && m_services.settings->snowballs(),
+        .sent = m_elves.sent(),
+        .fightBout = m_services.fightBout && m_services.fightBout(),
+        .ploughRun = m_plough && m_plough->run(),
+        .trainRun = m_train.run().has_value(),
+        .dragged = snowmen && snowmen->dragged(),
+        .balls = snowmen ? snowmen->ballCount() : 0,
+    };
 }
 
 void Visitors::sendSanta(bool onDock)
@@ -145,10 +174,8 @@ void Visitors::step(const DeskScene& scene)
         hideSanta();
     } else {
         std::vector<Obstacle> obstacles = scene.obstacles;
-        if (const std::optional<Obstacle> plough = m_plough ? m_plough->obstacle() : std::nullopt)
-            obstacles.push_back(*plough);
-        if (const std::optional<Obstacle> train = m_train.obstacle())
-            obstacles.push_back(*train);
+        const std::vector<Obstacle> ours = this->obstacles();
+        obstacles.insert(obstacles.end(), ours.begin(), ours.end());
         const bool mayGive = !m_gift && Gift::isDue(m_services.defaults, m_services.clock);
         const Santa::Frame santa
             = m_santa.step(scene.screens.visit, scene.screens.shown, obstacles, mayGive, scene.now, scene.dt);
@@ -157,6 +184,8 @@ void Visitors::step(const DeskScene& scene)
             dropGift(*santa.drop);
     }
     stepGift(scene);
+    // Last, so that they start only when nobody else is on stage.
+    m_elves.step(scene.screens.visit, elvesGate().open(), scene.now, scene.dt);
 }
 
 void Visitors::dropGift(QPointF point)
@@ -227,9 +256,12 @@ void Visitors::removeGift()
     m_gift.reset();
 }
 
-bool Visitors::hit(const FlyingBall& /*ball*/)
+bool Visitors::hit(const FlyingBall& ball)
 {
-    return false;
+    if (!m_elves.hitYeti({ball.center.x, ball.center.y}, ball.radius, m_services.clock.now()))
+        return false;
+    m_services.events.capture(u"yeti hit by snowball"_s, {{u"after"_s, u"elves"_s}});
+    return true;
 }
 
 std::vector<Obstacle> Visitors::obstacles() const
@@ -237,6 +269,8 @@ std::vector<Obstacle> Visitors::obstacles() const
     std::vector<Obstacle> standing;
     if (const std::optional<Obstacle> plough = m_plough ? m_plough->obstacle() : std::nullopt)
         standing.push_back(*plough);
+    const std::vector<Obstacle> elves = m_elves.obstacles();
+    standing.insert(standing.end(), elves.begin(), elves.end());
     if (const std::optional<Obstacle> train = m_train.obstacle())
         standing.push_back(*train);
     return standing;

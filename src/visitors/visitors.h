@@ -2,6 +2,8 @@
 
 #include "deskkit/desk_scene.h"
 #include "kit/figure/figure_window.h"
+#include "snowman/sent_snowman.h"
+#include "visitors/elves.h"
 #include "visitors/gift.h"
 #include "visitors/layer.h"
 #include "visitors/santa.h"
@@ -30,16 +32,38 @@ class SnowballFeed;
 
 namespace nivola::visitors {
 
+class DeskSnowmen;
 class GiftPanel;
 class QuoteCard;
 class SantaPanel;
 class SnowploughPanel;
 class TrainPanel;
 
+// What lets a new elves scene start: room for three more balls on the desktop and no other show
+// under way.
+struct ElvesGate {
+    static constexpr int mostBalls = 27; // with the elves' three, at most thirty
+
+    bool snowballs = false; // the setting, which lets them come on their own
+    bool sent = false;
+    bool yetiVisit = false;
+    bool fightBout = false;
+    bool ploughRun = false;
+    bool trainRun = false;
+    bool dragged = false; // the user drags a ball
+    int balls = 0;
+
+    bool open() const
+    {
+        return (snowballs || sent) && !yetiVisit && !fightBout && !ploughRun && !trainRun && !dragged
+            && balls <= mostBalls;
+    }
+};
+
 // The visitors that come to the desktop while it snows, as one inhabitant of the snow world:
 // it starts, steps and stops them with the world, in a fixed order each frame, and holds them
-// while the game holds the user's attention. So far the train, Santa, his gift and the wishes'
-// trips. GUI thread only.
+// while the game holds the user's attention. So far the snowplough, the train, Santa, his gift,
+// the wishes' trips and the elves. GUI thread only.
 class Visitors final : public DeskInhabitant {
 public:
     struct Services {
@@ -56,8 +80,15 @@ public:
         SnowballFeed* feed = nullptr; // an opened gift bursts into snow there
         // An opened gift asks for a review with its look's name as the reason.
         std::function<void(const QString& reason)> askReview = {};
-        // The snowplough's schedule and route; with the feed, the plough comes.
+        // The snowplough's schedule and route; with the feed, the plough comes. Whether snowballs
+        // are on, which lets the elves come on their own.
         const AppSettings* settings = nullptr;
+        // The snow world's balls, which the elves make room among.
+        const DeskSnowmen* snowmen = nullptr;
+        // A snowman fight's bout runs.
+        std::function<bool()> fightBout = {};
+        // The elves leave a snowman standing: the snowman, the x of its middle, its screen's frame.
+        std::function<void(const SentSnowman&, double, const QRectF&)> elvesBuilt = {};
     };
     static constexpr double openBurstArea = 500; // square points
 
@@ -72,7 +103,7 @@ public:
     void stop() override;
     void step(const DeskScene& scene) override;
     bool hit(const FlyingBall& ball) override;
-    // Where the driving snowplough and the running train stand.
+    // Where the driving snowplough, the elves' snowman and the running train stand.
     std::vector<Obstacle> obstacles() const override;
     std::optional<PloughRun> ploughRun() const override;
 
@@ -87,6 +118,15 @@ public:
     void sendTrain();
     // The user calls the train to send something; what it answers.
     Train::Summons summonTrain();
+    // The user sends the elves now, with this ending or one they choose; their next frame may
+    // start the scene.
+    void sendElves(std::optional<Elves::Ending> ending = std::nullopt);
+
+    Elves& elves() { return m_elves; }
+    // An elves scene runs: no snowman fight and no yeti visit begins.
+    bool elvesScene() const { return m_elves.scene().has_value(); }
+    // Whether a new elves scene may start now.
+    ElvesGate elvesGate() const;
 
     Santa& santa() { return m_santa; }
     // None without a feed and settings to drive with.
@@ -139,6 +179,7 @@ private:
     std::optional<QPointF> m_pointer; // the last reading, for the gift's presses
     std::vector<VisitScreen> m_screens; // the last frame's
     std::unique_ptr<QuoteCard> m_card;
+    Elves m_elves;
     WishTrip m_wish; // last: it asks the others whether Santa shows
 };
 
