@@ -90,6 +90,7 @@ DeskSnowWorld::DeskSnowWorld(
           .feed = &m_snowballs.feed(),
           .askReview = std::move(askReview),
           .settings = &services.settings,
+          .snowmen = &m_snowmen,
       })
 {
     // The fight steps after the trees and sees them where they stood; the visitors see the

@@ -2,6 +2,7 @@
 
 #include "deskkit/desk_scene.h"
 #include "kit/figure/figure_window.h"
+#include "visitors/desk_snowmen.h"
 #include "visitors/gift.h"
 #include "visitors/layer.h"
 #include "visitors/santa.h"
@@ -58,6 +59,8 @@ public:
         std::function<void(const QString& reason)> askReview = {};
         // The snowplough's schedule and route; with the feed, the plough comes.
         const AppSettings* settings = nullptr;
+        // The snowmen on the desktop, which the yeti goes for.
+        DeskSnowmen* snowmen = nullptr;
     };
     static constexpr double openBurstArea = 500; // square points
 
