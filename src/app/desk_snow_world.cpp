@@ -91,6 +91,7 @@ DeskSnowWorld::DeskSnowWorld(
           .feed = &m_snowballs.feed(),
           .askReview = std::move(askReview),
           .settings = &services.settings,
+          .snowmen = &m_snowmen,
           .fightBout = [this] { return m_fight.bout().has_value(); },
           .elvesBuilt = [this](const SentSnowman& snowman, double x,
                             const QRectF& screen) { m_snowballs.elvesBuilt(snowman, x, screen); },

@@ -95,6 +95,10 @@ public:
     // The panel of the ball with this id; none for a ball that is gone.
     const SnowballPanel* panelOf(int id) const;
 
+    // Every ball of the stack holding the ball with this id disappears in puffs of snow; a
+    // dragged one is let go. Nothing for a ball that is gone.
+    void meltStack(int id);
+
     // The left button went down over the ball with this id, and up again: grabbing, clicking a
     // snowman, dragging, throwing and dropping.
     void press(int id);

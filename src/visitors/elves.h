@@ -92,8 +92,8 @@ public:
         bool carrying = false;
         bool waving = false;
         bool hopping = false;
-        std::optional<double> reach; // both arms' angle
-        std::optional<Mark> mark;
+        std::optional<double> reach = std::nullopt; // both arms' angle
+        std::optional<Mark> mark = std::nullopt;
     };
     struct Ball {
         std::uint64_t seed = 0;

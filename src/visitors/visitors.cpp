@@ -10,6 +10,7 @@
 #include "platform/defaults.h"
 #include "texts/strings.h"
 #include "visitors/desk_snowmen.h"
+#include "visitors/elves_show.h"
 #include "visitors/gift_panel.h"
 #include "visitors/layer.h"
 #include "visitors/quote.h"
@@ -46,6 +47,7 @@ Visitors::Visitors(const Services& services)
 {
     if (services.feed && services.settings)
         m_plough.emplace(Snowplough::Services{*services.feed, *services.settings, services.events, services.random});
+    m_elves.setShow(std::make_unique<ElvesShow>(services.figures, services.space, services.settings));
     m_elves.built = [this](const SentSnowman& snowman, double x, const QRectF& screen) {
         if (m_services.elvesBuilt)
             m_services.elvesBuilt(snowman, x, screen);

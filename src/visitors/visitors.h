@@ -3,6 +3,7 @@
 #include "deskkit/desk_scene.h"
 #include "kit/figure/figure_window.h"
 #include "snowman/sent_snowman.h"
+#include "visitors/desk_snowmen.h"
 #include "visitors/elves.h"
 #include "visitors/gift.h"
 #include "visitors/layer.h"
@@ -32,7 +33,6 @@ class SnowballFeed;
 
 namespace nivola::visitors {
 
-class DeskSnowmen;
 class GiftPanel;
 class QuoteCard;
 class SantaPanel;
@@ -83,8 +83,8 @@ public:
         // The snowplough's schedule and route; with the feed, the plough comes. Whether snowballs
         // are on, which lets the elves come on their own.
         const AppSettings* settings = nullptr;
-        // The snow world's balls, which the elves make room among.
-        const DeskSnowmen* snowmen = nullptr;
+        // The snowmen on the desktop, which the yeti goes for and the elves make room among.
+        DeskSnowmen* snowmen = nullptr;
         // A snowman fight's bout runs.
         std::function<bool()> fightBout = {};
         // The elves leave a snowman standing: the snowman, the x of its middle, its screen's frame.

@@ -123,8 +123,8 @@ void drawFur(Canvas& canvas)
     canvas.stroke(body, furShade, 2.2);
     canvas.save();
     canvas.clip(body);
-    canvas.drawLinearGradient({{0, white}, {0.6, rgb(0.96, 0.98, 1)}, {1, rgb(0.82, 0.88, 0.99)}}, {{0, 54}, {0, 1}},
-        GradientExtend::both);
+    canvas.drawLinearGradient(
+        {{0, white}, {0.6, rgb(0.96, 0.98, 1)}, {1, rgb(0.82, 0.88, 0.99)}}, {{0, 54}, {0, 1}}, GradientExtend::both);
     canvas.restore();
 
     FigurePath face;
@@ -327,8 +327,8 @@ YetiPanel::YetiPanel(const FigureWindow::Services& services, const CoordinateSpa
         hidden->setOpacity(0);
 
     if (settings) {
-        m_level = QObject::connect(settings, &AppSettings::thingsBehindWindowsChanged,
-            [this](bool behind) { applyLevel(behind); });
+        m_level = QObject::connect(
+            settings, &AppSettings::thingsBehindWindowsChanged, [this](bool behind) { applyLevel(behind); });
     }
 }
 
@@ -414,7 +414,7 @@ void YetiPanel::pose(const Frame& frame)
     l.bang->setOpacity(posture.mark > 0 ? 1 : 0);
     l.bang->setTransform(QTransform::fromScale(frame.way * mark, mark));
 
-    const int eyes = frame.pose.kind == Kind::cheer                                   ? 1
+    const int eyes = frame.pose.kind == Kind::cheer                       ? 1
         : frame.pose.kind == Kind::shrug || frame.pose.kind == Kind::hurt ? 2
                                                                           : 0;
     if (eyes != m_eyes) {

@@ -89,8 +89,8 @@ public:
 
     // With `settings`, the panel takes the desk things' level again whenever that setting
     // changes; they outlive the panel. It starts ordered out.
-    YetiPanel(const FigureWindow::Services& services, const CoordinateSpace& space,
-        const AppSettings* settings = nullptr);
+    YetiPanel(
+        const FigureWindow::Services& services, const CoordinateSpace& space, const AppSettings* settings = nullptr);
     ~YetiPanel();
     YetiPanel(const YetiPanel&) = delete;
     YetiPanel& operator=(const YetiPanel&) = delete;
