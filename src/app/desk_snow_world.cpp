@@ -91,6 +91,7 @@ DeskSnowWorld::DeskSnowWorld(
           .askReview = std::move(askReview),
           .settings = &services.settings,
           .snowmen = &m_snowmen,
+          .trees = &m_trees,
       })
 {
     // The fight steps after the trees and sees them where they stood; the visitors see the

@@ -51,6 +51,7 @@ private:
     // MenuActions.
     void sendSnowmen() override;
     void sendPlough() override;
+    void sendYeti() override;
     void sendSanta() override;
     void sendTrain() override;
     bool decoratePickerOpen() const override;

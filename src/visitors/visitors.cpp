@@ -5,6 +5,7 @@
 #include "core/random_source.h"
 #include "core/settings_mirrors.h"
 #include "core/usage_events.h"
+#include "desk/snowball_panel.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "texts/strings.h"
@@ -15,6 +16,7 @@
 #include "visitors/santa_panel.h"
 #include "visitors/snowplough_panel.h"
 #include "visitors/train_panel.h"
+#include "visitors/yeti_panel.h"
 #include "weather/snowball_feed.h"
 
 #include <algorithm>
@@ -43,6 +45,8 @@ Visitors::Visitors(const Services& services)
 {
     if (services.feed && services.settings)
         m_plough.emplace(Snowplough::Services{*services.feed, *services.settings, services.events, services.random});
+    if (services.feed)
+        m_yeti.emplace(Yeti::Services{*services.feed, services.random});
     m_focus = QObject::connect(&m_services.attention, &AttentionQueue::focusChanged, [this] { followFocus(); });
 }
 
@@ -68,6 +72,9 @@ void Visitors::stop()
     hideSanta();
     m_train.stop();
     hideTrain();
+    if (m_yeti)
+        m_yeti->stop();
+    hideYeti();
     removeGift();
     m_card.reset();
 }
@@ -92,6 +99,9 @@ void Visitors::pause(double now)
     hideSanta();
     m_train.pause(now);
     hideTrain();
+    if (m_yeti)
+        m_yeti->pause();
+    hideYeti();
 }
 
 void Visitors::resume(double now)
@@ -100,6 +110,8 @@ void Visitors::resume(double now)
         m_plough->resume(now);
     m_santa.resume(now);
     m_train.resume(now);
+    if (m_yeti)
+        m_yeti->resume();
 }
 
 void Visitors::sendPlough(bool onDock)
@@ -156,6 +168,8 @@ void Visitors::step(const DeskScene& scene)
         if (santa.drop)
             dropGift(*santa.drop);
     }
+    // The snowman fight steps before the visitors; the elves come after the yeti.
+    stepYeti(scene);
     stepGift(scene);
 }
 
@@ -225,11 +239,6 @@ void Visitors::removeGift()
         m_giftPanel->close();
     m_giftPanel.reset();
     m_gift.reset();
-}
-
-bool Visitors::hit(const FlyingBall& /*ball*/)
-{
-    return false;
 }
 
 std::vector<Obstacle> Visitors::obstacles() const
