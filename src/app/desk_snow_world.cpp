@@ -92,6 +92,7 @@ DeskSnowWorld::DeskSnowWorld(
           .askReview = std::move(askReview),
           .settings = &services.settings,
           .snowmen = &m_snowmen,
+          .trees = &m_trees,
           .fightBout = [this] { return m_fight.bout().has_value(); },
           .elvesBuilt = [this](const SentSnowman& snowman, double x,
                             const QRectF& screen) { m_snowballs.elvesBuilt(snowman, x, screen); },

@@ -1,7 +1,5 @@
 #include "visitors/elves_show.h"
 
-#include "core/settings_mirrors.h"
-#include "desk/ball.h"
 #include "desk/snowball_panel.h"
 #include "visitors/layer.h"
 
@@ -13,25 +11,6 @@ namespace {
 
 constexpr double feetAbove = 3; // the elves' feet stand this far above their ground line
 constexpr double alarmTime = 0.35; // the yeti stays alarmed this long after a hit
-
-// A ball of the scene as the ball panels lay one out: nobody's to press, no covers.
-Ball panelBall(QPointF center, double radius, double angle, const SnowballDecor& decor, bool shown)
-{
-    Ball ball;
-    ball.center = {center.x(), center.y()};
-    ball.radius = radius;
-    ball.angle = angle;
-    ball.decor = decor;
-    ball.hidden = !shown;
-    return ball;
-}
-
-PanelLayOut layOutContext()
-{
-    PanelLayOut context;
-    context.thingsBehindWindows = currentThingsBehindWindows;
-    return context;
-}
 
 } // namespace
 
@@ -136,8 +115,7 @@ void ElvesShow::open(const Elves::Scene& scene, const VisitScreen& screen)
             continue;
         const Elves::Ball& ball = scene.balls[i];
         m_balls[i] = std::make_unique<SnowballPanel>(ball.seed, m_services, m_space);
-        m_balls[i]->layOut(
-            panelBall({ball.from, scene.screen.y() + 4}, 6, 0, SnowballDecor::plain(), false), layOutContext());
+        m_balls[i]->layOut({ball.from, scene.screen.y() + 4}, 6, SnowballDecor::plain(), 0, false);
         m_balls[i]->raise();
     }
     m_shot.reset();
@@ -163,8 +141,7 @@ void ElvesShow::layOutBalls(const Elves::Scene& scene, bool shown)
         if (!m_balls[i])
             continue;
         const Elves::Ball& ball = scene.balls[i];
-        m_balls[i]->layOut(
-            panelBall(ball.center, ball.size, ball.angle, ball.decor, ball.shown && shown), layOutContext());
+        m_balls[i]->layOut({ball.center.x(), ball.center.y()}, ball.size, ball.decor, ball.angle, ball.shown && shown);
     }
 }
 
@@ -180,8 +157,7 @@ void ElvesShow::layOutShot(const Elves::Scene& scene, bool shown)
         m_shot = std::make_unique<SnowballPanel>(shot.seed, m_services, m_space);
         m_shotSeed = shot.seed;
     }
-    m_shot->layOut(
-        panelBall(shot.center, Elves::shotRadius, shot.spin, SnowballDecor::plain(), shown), layOutContext());
+    m_shot->layOut({shot.center.x(), shot.center.y()}, Elves::shotRadius, SnowballDecor::plain(), shot.spin, shown);
     if (made)
         m_shot->raise();
 }

@@ -6,6 +6,7 @@
 #include "core/random_source.h"
 #include "core/settings_mirrors.h"
 #include "core/usage_events.h"
+#include "desk/snowball_panel.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "texts/strings.h"
@@ -18,6 +19,7 @@
 #include "visitors/santa_panel.h"
 #include "visitors/snowplough_panel.h"
 #include "visitors/train_panel.h"
+#include "visitors/yeti_panel.h"
 #include "weather/snowball_feed.h"
 
 #include <algorithm>
@@ -47,6 +49,8 @@ Visitors::Visitors(const Services& services)
 {
     if (services.feed && services.settings)
         m_plough.emplace(Snowplough::Services{*services.feed, *services.settings, services.events, services.random});
+    if (services.feed)
+        m_yeti.emplace(Yeti::Services{*services.feed, services.random});
     m_elves.setShow(std::make_unique<ElvesShow>(services.figures, services.space, services.settings));
     m_elves.built = [this](const SentSnowman& snowman, double x, const QRectF& screen) {
         if (m_services.elvesBuilt)
@@ -77,6 +81,9 @@ void Visitors::stop()
     hideSanta();
     m_train.stop();
     hideTrain();
+    if (m_yeti)
+        m_yeti->stop();
+    hideYeti();
     m_elves.stop();
     removeGift();
     m_card.reset();
@@ -102,6 +109,9 @@ void Visitors::pause(double now)
     hideSanta();
     m_train.pause(now);
     hideTrain();
+    if (m_yeti)
+        m_yeti->pause();
+    hideYeti();
     m_elves.pause();
 }
 
@@ -111,6 +121,8 @@ void Visitors::resume(double now)
         m_plough->resume(now);
     m_santa.resume(now);
     m_train.resume(now);
+    if (m_yeti)
+        m_yeti->resume();
     m_elves.resume();
 }
 
@@ -144,6 +156,7 @@ ElvesGate Visitors::elvesGate() const
     return {
         .snowballs = m_services.settings && m_services.settings->snowballs(),
         .sent = m_elves.sent(),
+        .yetiVisit = m_yeti && m_yeti->run(),
         .fightBout = m_services.fightBout && m_services.fightBout(),
         .ploughRun = m_plough && m_plough->run(),
         .trainRun = m_train.run().has_value(),
@@ -185,6 +198,8 @@ void Visitors::step(const DeskScene& scene)
         if (santa.drop)
             dropGift(*santa.drop);
     }
+    // The snowman fight steps before the visitors; the elves come after the yeti.
+    stepYeti(scene);
     stepGift(scene);
     // Last, so that they start only when nobody else is on stage.
     m_elves.step(scene.screens.visit, elvesGate().open(), scene.now, scene.dt);
@@ -256,14 +271,6 @@ void Visitors::removeGift()
         m_giftPanel->close();
     m_giftPanel.reset();
     m_gift.reset();
-}
-
-bool Visitors::hit(const FlyingBall& ball)
-{
-    if (!m_elves.hitYeti({ball.center.x, ball.center.y}, ball.radius, m_services.clock.now()))
-        return false;
-    m_services.events.capture(u"yeti hit by snowball"_s, {{u"after"_s, u"elves"_s}});
-    return true;
 }
 
 std::vector<Obstacle> Visitors::obstacles() const

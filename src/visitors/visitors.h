@@ -11,11 +11,15 @@
 #include "visitors/snowplough.h"
 #include "visitors/train.h"
 #include "visitors/wish_trip.h"
+#include "visitors/yeti.h"
 
 #include <QMetaObject>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace nivola::core {
@@ -31,6 +35,14 @@ namespace nivola::weather {
 class SnowballFeed;
 } // namespace nivola::weather
 
+namespace nivola::desk {
+class SnowballPanel;
+} // namespace nivola::desk
+
+namespace nivola::trees {
+class ChristmasTrees;
+} // namespace nivola::trees
+
 namespace nivola::visitors {
 
 class GiftPanel;
@@ -38,6 +50,7 @@ class QuoteCard;
 class SantaPanel;
 class SnowploughPanel;
 class TrainPanel;
+class YetiPanel;
 
 // What lets a new elves scene start: room for three more balls on the desktop and no other show
 // under way.
@@ -63,7 +76,7 @@ struct ElvesGate {
 // The visitors that come to the desktop while it snows, as one inhabitant of the snow world:
 // it starts, steps and stops them with the world, in a fixed order each frame, and holds them
 // while the game holds the user's attention. So far the snowplough, the train, Santa, his gift,
-// the wishes' trips and the elves. GUI thread only.
+// the wishes' trips, the yeti and the elves. GUI thread only.
 class Visitors final : public DeskInhabitant {
 public:
     struct Services {
@@ -83,8 +96,10 @@ public:
         // The snowplough's schedule and route; with the feed, the plough comes. Whether snowballs
         // are on, which lets the elves come on their own.
         const AppSettings* settings = nullptr;
-        // The snowmen on the desktop, which the yeti goes for and the elves make room among.
+        // The snowmen on the desktop and the trees, which the yeti goes for and the elves make
+        // room among; with the feed, the yeti comes.
         DeskSnowmen* snowmen = nullptr;
+        ChristmasTrees* trees = nullptr;
         // A snowman fight's bout runs.
         std::function<bool()> fightBout = {};
         // The elves leave a snowman standing: the snowman, the x of its middle, its screen's frame.
@@ -116,6 +131,10 @@ public:
 
     // The user sends the train on a visit now; its next frame starts it.
     void sendTrain();
+
+    // The user sends the yeti now: for the first snowman standing, else to chop down the newest
+    // tree, marked for felling here, else for nothing in particular.
+    void sendYeti();
     // The user calls the train to send something; what it answers.
     Train::Summons summonTrain();
     // The user sends the elves now, with this ending or one they choose; their next frame may
@@ -140,6 +159,15 @@ public:
     // The running train's panel and the trail's, once made.
     TrainPanel* trainPanel() { return m_trainPanels[0].get(); }
     TrainPanel* trailPanel() { return m_trainPanels[1].get(); }
+    // None without a feed to throw into.
+    Yeti* yeti() { return m_yeti ? &*m_yeti : nullptr; }
+    YetiPanel* yetiPanel() { return m_yetiPanel.get(); }
+    // The panels of the yeti's snowballs in the air, by shot.
+    const std::map<std::uint64_t, std::unique_ptr<SnowballPanel>>& yetiShots() const { return m_shotPanels; }
+    // The balls of the snowman the yeti goes for, fixed during a visit; whether it is after a
+    // tree marked for felling.
+    const std::set<int>& prey() const { return m_prey; }
+    bool choppingTree() const { return m_choppingTree; }
     // Some panel of Santa's shows.
     bool santaVisible() const;
     // The day's gift lying on the desktop, and its window.
@@ -163,6 +191,11 @@ private:
     void openGift(QPointF point);
     void stepGift(const DeskScene& scene);
     void removeGift();
+    void stepYeti(const DeskScene& scene);
+    // True when the yeti went for a tree this frame.
+    bool chopTree(const DeskScene& scene);
+    void showYeti();
+    void hideYeti();
 
     Services m_services;
     QMetaObject::Connection m_focus;
@@ -179,6 +212,11 @@ private:
     std::optional<QPointF> m_pointer; // the last reading, for the gift's presses
     std::vector<VisitScreen> m_screens; // the last frame's
     std::unique_ptr<QuoteCard> m_card;
+    std::optional<Yeti> m_yeti;
+    std::unique_ptr<YetiPanel> m_yetiPanel;
+    std::map<std::uint64_t, std::unique_ptr<SnowballPanel>> m_shotPanels;
+    std::set<int> m_prey;
+    bool m_choppingTree = false;
     Elves m_elves;
     WishTrip m_wish; // last: it asks the others whether Santa shows
 };

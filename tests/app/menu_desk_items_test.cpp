@@ -31,6 +31,13 @@ TEST_F(MenuDeskItemsTest, SendSnowmenReportsItselfAndSendsTheFight)
     EXPECT_EQ(menuClicks(), QStringList{u"send snowmen"_s});
 }
 
+TEST_F(MenuDeskItemsTest, SendYetiReportsItselfAndSendsIt)
+{
+    ASSERT_TRUE(click({u"Send Yeti"_s}));
+    EXPECT_EQ(calls, QStringList{u"yeti"_s});
+    EXPECT_EQ(menuClicks(), QStringList{u"send yeti"_s});
+}
+
 TEST_F(MenuDeskItemsTest, SendElvesReportsItselfAndSendsThem)
 {
     ASSERT_TRUE(click({u"Send elves"_s}));

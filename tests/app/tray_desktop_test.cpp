@@ -555,9 +555,9 @@ TEST(Tray, SendSantaFliesASleighAlongTheBottomThatClicksPassThrough)
     QProcess nivola;
     ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
 
-    // With snow shown, the fifth row sends Santa.
+    // With snow shown, the sixth row sends Santa.
     EXPECT_FALSE(santaPanel());
-    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
     std::optional<QRect> panel;
     ASSERT_TRUE(test::waitUntil(
         [&] {
@@ -603,8 +603,8 @@ TEST(Tray, SendElvesLeavesASnowmanTheUserCanDrag)
     QProcess nivola;
     ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
 
-    // With snow shown, the fourth row sends the elves.
-    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    // With snow shown, the fifth row sends the elves.
+    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
     std::optional<QRect> panel;
     ASSERT_TRUE(test::waitUntil([&] { return (panel = elvesPanel()).has_value(); }, 30000)) << "no elves came";
 
@@ -693,9 +693,9 @@ TEST(Tray, SendTrainPassesATrainThatClicksPassThroughAndLeavesNoWindow)
     QProcess nivola;
     ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
 
-    // With snow shown, the sixth row sends the train.
+    // With snow shown, the seventh row sends the train.
     EXPECT_FALSE(trainPanel());
-    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
     std::optional<QRect> panel;
     ASSERT_TRUE(test::waitUntil(
         [&] {
