@@ -1,7 +1,9 @@
 // What a frame of the visitors costs the program at two pixels a point on a 1920 x 1080 screen:
 // Santa flying along its bottom, his step with his panel's repaint (goal: under 1 ms, aim 0.5 ms);
 // the day's gift resting on the ground, which only turns its box and pulses its halo; and a
-// frame of a wish's trip, its stage and its sleigh. Runs offscreen: the cost is the program's own,
+// frame of a wish's trip, its stage and its sleigh; and the elves' scenes, three elves rolling
+// three balls into a snowman that a yeti smashes and is pelted for (goal: under 1 ms a frame
+// across the scene). Runs offscreen: the cost is the program's own,
 // not the X server's.
 #include "core/attention_queue.h"
 #include "core/random_source.h"
@@ -12,12 +14,15 @@
 #include "platform/coordinate_space.h"
 #include "platform/defaults.h"
 #include "platform/null_desktop.h"
+#include "visitors/elves.h"
+#include "visitors/elves_show.h"
 #include "visitors/gift.h"
 #include "visitors/gift_panel.h"
 #include "visitors/santa_panel.h"
 #include "visitors/visitors.h"
 #include "visitors/wish_stage.h"
 #include "visitors/wish_trip.h"
+#include "weather/snowball_feed.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -130,6 +135,37 @@ void restingGift(benchmark::State& state)
     }
 }
 BENCHMARK(restingGift)->Unit(benchmark::kMicrosecond);
+
+// Always the same share of every range: three elves, and the yeti comes from the left.
+class SteadyRandom final : public RandomSource {
+public:
+    double uniform(double low, double high) override { return low + (high - low) * 0.9; }
+};
+
+// Scene after scene of three elves building a snowman that the yeti smashes and is pelted for,
+// each frame's step with its panels' repaints.
+void elvesScene(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    Defaults defaults(folder.filePath(u"defaults.json"_s));
+    QuietEvents events(defaults, Clock::system());
+    Figures figures;
+    SteadyRandom random;
+    SnowballFeed feed;
+    Elves elves({&feed, events, random});
+    elves.setShow(std::make_unique<ElvesShow>(figures.services, figures.space));
+    const std::vector<VisitScreen> screens{{{screen, screen}, true, std::nullopt}};
+    double now = 0;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
+        if (!elves.scene() && !elves.sent())
+            elves.send(Elves::Ending::snowball);
+        now += frameTime;
+        elves.step(screens, true, now, frameTime);
+        QCoreApplication::processEvents();
+        feed.takeBursts(screen);
+    }
+}
+BENCHMARK(elvesScene)->Unit(benchmark::kMicrosecond);
 
 // The sleigh carrying the present off with its sparks, the busiest part of the show.
 void wishFlight(benchmark::State& state, bool showStage, bool showSleigh)

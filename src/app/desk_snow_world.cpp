@@ -75,6 +75,7 @@ DeskSnowWorld::DeskSnowWorld(
           .random = RandomSource::system(),
           .figures = services.figures,
           .coordinates = services.coordinates,
+          .held = [this] { return m_visitors.elvesScene(); },
       })
     , m_visitors({
           .defaults = services.defaults,
@@ -90,6 +91,11 @@ DeskSnowWorld::DeskSnowWorld(
           .feed = &m_snowballs.feed(),
           .askReview = std::move(askReview),
           .settings = &services.settings,
+          .snowmen = &m_snowmen,
+          .trees = &m_trees,
+          .fightBout = [this] { return m_fight.bout().has_value(); },
+          .elvesBuilt = [this](const SentSnowman& snowman, double x,
+                            const QRectF& screen) { m_snowballs.elvesBuilt(snowman, x, screen); },
       })
 {
     // The fight steps after the trees and sees them where they stood; the visitors see the

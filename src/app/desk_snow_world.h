@@ -10,6 +10,7 @@
 #include "trees/christmas_trees.h"
 #include "trees/tree_card_windows.h"
 #include "trees/tree_limit_snowman_show.h"
+#include "visitors/snowballs_snowmen.h"
 #include "visitors/visitors.h"
 
 #include <functional>
@@ -62,6 +63,7 @@ private:
     TreeLimitSnowmanShow m_limitSnowman;
     ChristmasTrees m_trees;
     SnowmanFight m_fight;
+    SnowballsSnowmen m_snowmen{m_snowballs};
     Visitors m_visitors;
 };
 

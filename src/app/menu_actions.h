@@ -17,6 +17,10 @@ public:
     virtual void sendPlough() = 0;
     // Two snowmen fight, once nothing holds the user's attention; the fight picks its story.
     virtual void sendSnowmen() = 0;
+    // The yeti comes for a snowman, or to chop down a tree, once nothing holds the user's attention.
+    virtual void sendYeti() = 0;
+    // Two or three elves build a snowman, once nothing holds the user's attention.
+    virtual void sendElves() = 0;
     // Santa flies along the dock's row, once nothing holds the user's attention.
     virtual void sendSanta() = 0;
     // The train passes along the bottom of the screens, once nothing holds the user's attention.

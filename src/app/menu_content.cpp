@@ -74,6 +74,8 @@ std::vector<MenuItem> MenuContent::items() const
         items.push_back(separator());
         items.push_back(sendPloughItem());
         items.push_back(sendSnowmenItem());
+        items.push_back(sendYetiItem());
+        items.push_back(sendElvesItem());
         items.push_back(sendSantaItem());
         items.push_back(trainVisitItem());
         items.push_back(separator());

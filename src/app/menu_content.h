@@ -45,6 +45,8 @@ private:
     MenuItem sendItem(
         const QString& title, const MenuIcon& icon, const QString& clicked, void (MenuActions::*send)()) const;
     MenuItem sendSnowmenItem() const;
+    MenuItem sendYetiItem() const;
+    MenuItem sendElvesItem() const;
     MenuItem sendSantaItem() const;
     MenuItem sendPloughItem() const;
     MenuItem trainVisitItem() const;

@@ -120,6 +120,18 @@ MenuItem MenuContent::sendSnowmenItem() const
         &MenuActions::sendSnowmen);
 }
 
+MenuItem MenuContent::sendYetiItem() const
+{
+    return sendItem(texts().menu.sendYeti, MenuIcon::named(u"yeti"_s, rgb(0.55, 0.36, 0.92)), u"send yeti"_s,
+        &MenuActions::sendYeti);
+}
+
+MenuItem MenuContent::sendElvesItem() const
+{
+    return sendItem(texts().menu.sendElves, MenuIcon::named(u"elf"_s, rgb(0.13, 0.55, 0.3)), u"send elves"_s,
+        &MenuActions::sendElves);
+}
+
 MenuItem MenuContent::sendSantaItem() const
 {
     return sendItem(texts().menu.sendSanta, MenuIcon::named(u"santa"_s, rgb(0.85, 0.15, 0.2)), u"send santa"_s,

@@ -110,6 +110,18 @@ void NivolaApp::sendPlough()
     m_delegate.attention().runOrQueue(u"send plough"_s, this, [&visitors] { visitors.sendPlough(false); });
 }
 
+void NivolaApp::sendYeti()
+{
+    Visitors& visitors = m_delegate.snowWorld().visitors();
+    m_delegate.attention().runOrQueue(u"send yeti"_s, this, [&visitors] { visitors.sendYeti(); });
+}
+
+void NivolaApp::sendElves()
+{
+    Visitors& visitors = m_delegate.snowWorld().visitors();
+    m_delegate.attention().runOrQueue(u"send elves"_s, this, [&visitors] { visitors.sendElves(); });
+}
+
 void NivolaApp::sendSanta()
 {
     Visitors& visitors = m_delegate.snowWorld().visitors();

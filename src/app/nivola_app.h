@@ -51,6 +51,8 @@ private:
     // MenuActions.
     void sendSnowmen() override;
     void sendPlough() override;
+    void sendYeti() override;
+    void sendElves() override;
     void sendSanta() override;
     void sendTrain() override;
     bool decoratePickerOpen() const override;

@@ -83,6 +83,19 @@ void SnowballPanel::layOut(const Ball& ball, const PanelLayOut& context)
     takePointer(ball, context);
 }
 
+void SnowballPanel::layOut(Vec2d center, double radius, const SnowballDecor& decor, double angle, bool shown)
+{
+    Ball ball;
+    ball.center = center;
+    ball.radius = radius;
+    ball.decor = decor;
+    ball.angle = angle;
+    ball.hidden = !shown;
+    PanelLayOut context;
+    context.thingsBehindWindows = currentThingsBehindWindows;
+    layOut(ball, context);
+}
+
 void SnowballPanel::raise()
 {
     m_figure.raise();

@@ -65,6 +65,10 @@ public:
 
     // Once per frame, after the physics, and once when the ball is made.
     void layOut(const Ball& ball, const PanelLayOut& context);
+    // A ball of no world's, as a visitor throws: laid out at `center` with `radius` and `decor`,
+    // turned by `angle`, at the ground's level, with nothing cut out and passing every click;
+    // clear while its screen is not `shown`.
+    void layOut(Vec2d center, double radius, const SnowballDecor& decor, double angle, bool shown);
     // To the front of its level, without activating the program.
     void raise();
     // The closed hand over the ball while the user drags it, the desktop's own cursor otherwise.

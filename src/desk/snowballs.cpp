@@ -202,6 +202,13 @@ void Snowballs::raise(int id)
         raised->raise();
 }
 
+void Snowballs::meltStack(int id)
+{
+    const Ball* ball = m_world.find(id);
+    if (ball && !ball->gone)
+        m_world.meltStack(*ball);
+}
+
 void Snowballs::puff(const QRectF& screen, const SnowBurst& burst)
 {
     m_feed.addBurst(burst, screen);

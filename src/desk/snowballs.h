@@ -9,6 +9,7 @@
 #include "kit/figure/figure_window.h"
 #include "platform/coordinate_space.h"
 #include "platform/window_owners.h"
+#include "snowman/sent_snowman.h"
 #include "weather/snowball_feed.h"
 
 #include <QObject>
@@ -94,10 +95,18 @@ public:
     // The panel of the ball with this id; none for a ball that is gone.
     const SnowballPanel* panelOf(int id) const;
 
+    // Every ball of the stack holding the ball with this id disappears in puffs of snow; a
+    // dragged one is let go. Nothing for a ball that is gone.
+    void meltStack(int id);
+
     // The left button went down over the ball with this id, and up again: grabbing, clicking a
     // snowman, dragging, throwing and dropping.
     void press(int id);
     void release();
+
+    // The elves leave a snowman standing on the ground of the screen with this frame, its bottom
+    // ball's middle at x; none when that screen has no ground.
+    void elvesBuilt(const SentSnowman& snowman, double x, const QRectF& screen);
 
 private:
     // A heap of gathered snow that is not a ball's yet.

@@ -8,6 +8,8 @@
 
 namespace nivola::desk {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Ledges read more often than this are read as this far apart.
@@ -142,6 +144,26 @@ void Snowballs::restoreWaiting(double now)
             m_world.placeStack(saved, found->first, found->second);
         return found || waited > longestWait;
     });
+}
+
+void Snowballs::elvesBuilt(const SentSnowman& snowman, double x, const QRectF& screen)
+{
+    const LedgeKey key{screen.x(), screen.y(), LedgeKey::groundId};
+    const auto ground = m_world.ledges.find(key);
+    if (ground == m_world.ledges.end())
+        return;
+    SavedStack saved;
+    saved.place.value = SavedPlace::Ground{};
+    saved.screenX = screen.x();
+    saved.screenY = screen.y();
+    saved.across = x;
+    saved.radii = snowman.radii;
+    saved.seeds = snowman.seeds;
+    saved.angles = snowman.angles;
+    saved.look = snowman.look;
+    m_world.placeStack(saved, ground->first, ground->second);
+    m_rememberedAt = 0;
+    capture(u"elves left a snowman"_s, {});
 }
 
 } // namespace nivola::desk

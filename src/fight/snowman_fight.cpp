@@ -5,10 +5,10 @@
 #include "core/settings_mirrors.h"
 #include "core/usage_events.h"
 #include "deskkit/santa_route.h"
+#include "deskkit/stage_span.h"
 #include "fight/fight_poses.h"
 #include "fight/fight_stepping.h"
 #include "fight/layer.h"
-#include "fight/stage_span.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "snowman/snowman_fight_panel.h"
@@ -140,7 +140,7 @@ void SnowmanFight::send(std::optional<Variant> variant)
 
 void SnowmanFight::step(const DeskScene& scene)
 {
-    if (scene.focusHeld)
+    if (scene.focusHeld || (!m_bout && m_services.held && m_services.held()))
         return;
     const std::vector<VisitScreen>& screens = currentAcrossScreens ? scene.screens.shown : scene.screens.visit;
     const std::optional<PloughRun>& plough = scene.plough;

@@ -55,6 +55,8 @@ public:
         RandomSource& random;
         FigureWindow::Services figures; // the stage's window stands on them
         std::function<CoordinateSpace()> coordinates; // the screens as they are now
+        // Another show holds the stage: no fight starts, though one under way goes on.
+        std::function<bool()> held = {};
     };
 
     static constexpr double showScale = 22.0 / 29.0;

@@ -133,6 +133,9 @@ public:
     void chop(int id);
     // A blow at `x` on the first tree waiting for them.
     void strike(double x);
+    // Every tree waiting for its blows and not yet falling stands on, unmarked, its blows
+    // forgotten.
+    void spare();
     // The snow world carries the tree `id` (none: no tree) at `point`.
     void setCarried(std::optional<int> id, std::optional<Vec2d> point);
     void closeCard();

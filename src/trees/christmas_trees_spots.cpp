@@ -180,4 +180,14 @@ void ChristmasTrees::strike(double x)
     m_feed.addBurst(burst, QRectF(column->x(), column->y(), 1, 1));
 }
 
+void ChristmasTrees::spare()
+{
+    for (const auto& tree : m_trees) {
+        if (!tree->doomed || tree->felling)
+            continue;
+        tree->doomed = false;
+        tree->chops = 0;
+    }
+}
+
 } // namespace nivola::trees

@@ -1,13 +1,17 @@
 #include "visitors/visitors.h"
 
+#include "core/app_settings.h"
 #include "core/attention_queue.h"
 #include "core/language_choice.h"
 #include "core/random_source.h"
 #include "core/settings_mirrors.h"
 #include "core/usage_events.h"
+#include "desk/snowball_panel.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "texts/strings.h"
+#include "visitors/desk_snowmen.h"
+#include "visitors/elves_show.h"
 #include "visitors/gift_panel.h"
 #include "visitors/layer.h"
 #include "visitors/quote.h"
@@ -15,6 +19,7 @@
 #include "visitors/santa_panel.h"
 #include "visitors/snowplough_panel.h"
 #include "visitors/train_panel.h"
+#include "visitors/yeti_panel.h"
 #include "weather/snowball_feed.h"
 
 #include <algorithm>
@@ -29,6 +34,7 @@ Visitors::Visitors(const Services& services)
     , m_santa({services.defaults, services.clock, services.events, services.random})
     , m_trainLook(trainLook(services.defaults))
     , m_train({services.defaults, services.clock, services.events, services.random}, m_trainLook)
+    , m_elves({services.feed, services.events, services.random})
     , m_wish({
           .clock = services.clock,
           .events = services.events,
@@ -43,6 +49,13 @@ Visitors::Visitors(const Services& services)
 {
     if (services.feed && services.settings)
         m_plough.emplace(Snowplough::Services{*services.feed, *services.settings, services.events, services.random});
+    if (services.feed)
+        m_yeti.emplace(Yeti::Services{*services.feed, services.random});
+    m_elves.setShow(std::make_unique<ElvesShow>(services.figures, services.space, services.settings));
+    m_elves.built = [this](const SentSnowman& snowman, double x, const QRectF& screen) {
+        if (m_services.elvesBuilt)
+            m_services.elvesBuilt(snowman, x, screen);
+    };
     m_focus = QObject::connect(&m_services.attention, &AttentionQueue::focusChanged, [this] { followFocus(); });
 }
 
@@ -68,6 +81,10 @@ void Visitors::stop()
     hideSanta();
     m_train.stop();
     hideTrain();
+    if (m_yeti)
+        m_yeti->stop();
+    hideYeti();
+    m_elves.stop();
     removeGift();
     m_card.reset();
 }
@@ -92,6 +109,10 @@ void Visitors::pause(double now)
     hideSanta();
     m_train.pause(now);
     hideTrain();
+    if (m_yeti)
+        m_yeti->pause();
+    hideYeti();
+    m_elves.pause();
 }
 
 void Visitors::resume(double now)
@@ -100,6 +121,9 @@ void Visitors::resume(double now)
         m_plough->resume(now);
     m_santa.resume(now);
     m_train.resume(now);
+    if (m_yeti)
+        m_yeti->resume();
+    m_elves.resume();
 }
 
 void Visitors::sendPlough(bool onDock)
@@ -119,6 +143,26 @@ Train::Summons Visitors::summonTrain()
     if (!m_started || m_services.attention.focusHeld())
         return Train::Summons::noSnow;
     return m_train.summon(m_services.clock.now());
+}
+
+void Visitors::sendElves(std::optional<Elves::Ending> ending)
+{
+    m_elves.send(ending);
+}
+
+ElvesGate Visitors::elvesGate() const
+{
+    const DeskSnowmen* snowmen = m_services.snowmen;
+    return {
+        .snowballs = m_services.settings && m_services.settings->snowballs(),
+        .sent = m_elves.sent(),
+        .yetiVisit = m_yeti && m_yeti->run(),
+        .fightBout = m_services.fightBout && m_services.fightBout(),
+        .ploughRun = m_plough && m_plough->run(),
+        .trainRun = m_train.run().has_value(),
+        .dragged = snowmen && snowmen->dragged(),
+        .balls = snowmen ? snowmen->ballCount() : 0,
+    };
 }
 
 void Visitors::sendSanta(bool onDock)
@@ -145,10 +189,8 @@ void Visitors::step(const DeskScene& scene)
         hideSanta();
     } else {
         std::vector<Obstacle> obstacles = scene.obstacles;
-        if (const std::optional<Obstacle> plough = m_plough ? m_plough->obstacle() : std::nullopt)
-            obstacles.push_back(*plough);
-        if (const std::optional<Obstacle> train = m_train.obstacle())
-            obstacles.push_back(*train);
+        const std::vector<Obstacle> ours = this->obstacles();
+        obstacles.insert(obstacles.end(), ours.begin(), ours.end());
         const bool mayGive = !m_gift && Gift::isDue(m_services.defaults, m_services.clock);
         const Santa::Frame santa
             = m_santa.step(scene.screens.visit, scene.screens.shown, obstacles, mayGive, scene.now, scene.dt);
@@ -156,7 +198,11 @@ void Visitors::step(const DeskScene& scene)
         if (santa.drop)
             dropGift(*santa.drop);
     }
+    // The snowman fight steps before the visitors; the elves come after the yeti.
+    stepYeti(scene);
     stepGift(scene);
+    // Last, so that they start only when nobody else is on stage.
+    m_elves.step(scene.screens.visit, elvesGate().open(), scene.now, scene.dt);
 }
 
 void Visitors::dropGift(QPointF point)
@@ -227,16 +273,13 @@ void Visitors::removeGift()
     m_gift.reset();
 }
 
-bool Visitors::hit(const FlyingBall& /*ball*/)
-{
-    return false;
-}
-
 std::vector<Obstacle> Visitors::obstacles() const
 {
     std::vector<Obstacle> standing;
     if (const std::optional<Obstacle> plough = m_plough ? m_plough->obstacle() : std::nullopt)
         standing.push_back(*plough);
+    const std::vector<Obstacle> elves = m_elves.obstacles();
+    standing.insert(standing.end(), elves.begin(), elves.end());
     if (const std::optional<Obstacle> train = m_train.obstacle())
         standing.push_back(*train);
     return standing;

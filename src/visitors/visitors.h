@@ -2,17 +2,24 @@
 
 #include "deskkit/desk_scene.h"
 #include "kit/figure/figure_window.h"
+#include "snowman/sent_snowman.h"
+#include "visitors/desk_snowmen.h"
+#include "visitors/elves.h"
 #include "visitors/gift.h"
 #include "visitors/layer.h"
 #include "visitors/santa.h"
 #include "visitors/snowplough.h"
 #include "visitors/train.h"
 #include "visitors/wish_trip.h"
+#include "visitors/yeti.h"
 
 #include <QMetaObject>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace nivola::core {
@@ -28,6 +35,14 @@ namespace nivola::weather {
 class SnowballFeed;
 } // namespace nivola::weather
 
+namespace nivola::desk {
+class SnowballPanel;
+} // namespace nivola::desk
+
+namespace nivola::trees {
+class ChristmasTrees;
+} // namespace nivola::trees
+
 namespace nivola::visitors {
 
 class GiftPanel;
@@ -35,11 +50,33 @@ class QuoteCard;
 class SantaPanel;
 class SnowploughPanel;
 class TrainPanel;
+class YetiPanel;
+
+// What lets a new elves scene start: room for three more balls on the desktop and no other show
+// under way.
+struct ElvesGate {
+    static constexpr int mostBalls = 27; // with the elves' three, at most thirty
+
+    bool snowballs = false; // the setting, which lets them come on their own
+    bool sent = false;
+    bool yetiVisit = false;
+    bool fightBout = false;
+    bool ploughRun = false;
+    bool trainRun = false;
+    bool dragged = false; // the user drags a ball
+    int balls = 0;
+
+    bool open() const
+    {
+        return (snowballs || sent) && !yetiVisit && !fightBout && !ploughRun && !trainRun && !dragged
+            && balls <= mostBalls;
+    }
+};
 
 // The visitors that come to the desktop while it snows, as one inhabitant of the snow world:
 // it starts, steps and stops them with the world, in a fixed order each frame, and holds them
-// while the game holds the user's attention. So far the train, Santa, his gift and the wishes'
-// trips. GUI thread only.
+// while the game holds the user's attention. So far the snowplough, the train, Santa, his gift,
+// the wishes' trips, the yeti and the elves. GUI thread only.
 class Visitors final : public DeskInhabitant {
 public:
     struct Services {
@@ -56,8 +93,17 @@ public:
         SnowballFeed* feed = nullptr; // an opened gift bursts into snow there
         // An opened gift asks for a review with its look's name as the reason.
         std::function<void(const QString& reason)> askReview = {};
-        // The snowplough's schedule and route; with the feed, the plough comes.
+        // The snowplough's schedule and route; with the feed, the plough comes. Whether snowballs
+        // are on, which lets the elves come on their own.
         const AppSettings* settings = nullptr;
+        // The snowmen on the desktop and the trees, which the yeti goes for and the elves make
+        // room among; with the feed, the yeti comes.
+        DeskSnowmen* snowmen = nullptr;
+        ChristmasTrees* trees = nullptr;
+        // A snowman fight's bout runs.
+        std::function<bool()> fightBout = {};
+        // The elves leave a snowman standing: the snowman, the x of its middle, its screen's frame.
+        std::function<void(const SentSnowman&, double, const QRectF&)> elvesBuilt = {};
     };
     static constexpr double openBurstArea = 500; // square points
 
@@ -72,7 +118,7 @@ public:
     void stop() override;
     void step(const DeskScene& scene) override;
     bool hit(const FlyingBall& ball) override;
-    // Where the driving snowplough and the running train stand.
+    // Where the driving snowplough, the elves' snowman and the running train stand.
     std::vector<Obstacle> obstacles() const override;
     std::optional<PloughRun> ploughRun() const override;
 
@@ -85,8 +131,21 @@ public:
 
     // The user sends the train on a visit now; its next frame starts it.
     void sendTrain();
+
+    // The user sends the yeti now: for the first snowman standing, else to chop down the newest
+    // tree, marked for felling here, else for nothing in particular.
+    void sendYeti();
     // The user calls the train to send something; what it answers.
     Train::Summons summonTrain();
+    // The user sends the elves now, with this ending or one they choose; their next frame may
+    // start the scene.
+    void sendElves(std::optional<Elves::Ending> ending = std::nullopt);
+
+    Elves& elves() { return m_elves; }
+    // An elves scene runs: no snowman fight and no yeti visit begins.
+    bool elvesScene() const { return m_elves.scene().has_value(); }
+    // Whether a new elves scene may start now.
+    ElvesGate elvesGate() const;
 
     Santa& santa() { return m_santa; }
     // None without a feed and settings to drive with.
@@ -100,6 +159,15 @@ public:
     // The running train's panel and the trail's, once made.
     TrainPanel* trainPanel() { return m_trainPanels[0].get(); }
     TrainPanel* trailPanel() { return m_trainPanels[1].get(); }
+    // None without a feed to throw into.
+    Yeti* yeti() { return m_yeti ? &*m_yeti : nullptr; }
+    YetiPanel* yetiPanel() { return m_yetiPanel.get(); }
+    // The panels of the yeti's snowballs in the air, by shot.
+    const std::map<std::uint64_t, std::unique_ptr<SnowballPanel>>& yetiShots() const { return m_shotPanels; }
+    // The balls of the snowman the yeti goes for, fixed during a visit; whether it is after a
+    // tree marked for felling.
+    const std::set<int>& prey() const { return m_prey; }
+    bool choppingTree() const { return m_choppingTree; }
     // Some panel of Santa's shows.
     bool santaVisible() const;
     // The day's gift lying on the desktop, and its window.
@@ -123,6 +191,11 @@ private:
     void openGift(QPointF point);
     void stepGift(const DeskScene& scene);
     void removeGift();
+    void stepYeti(const DeskScene& scene);
+    // True when the yeti went for a tree this frame.
+    bool chopTree(const DeskScene& scene);
+    void showYeti();
+    void hideYeti();
 
     Services m_services;
     QMetaObject::Connection m_focus;
@@ -139,6 +212,12 @@ private:
     std::optional<QPointF> m_pointer; // the last reading, for the gift's presses
     std::vector<VisitScreen> m_screens; // the last frame's
     std::unique_ptr<QuoteCard> m_card;
+    std::optional<Yeti> m_yeti;
+    std::unique_ptr<YetiPanel> m_yetiPanel;
+    std::map<std::uint64_t, std::unique_ptr<SnowballPanel>> m_shotPanels;
+    std::set<int> m_prey;
+    bool m_choppingTree = false;
+    Elves m_elves;
     WishTrip m_wish; // last: it asks the others whether Santa shows
 };
 

@@ -43,6 +43,8 @@ class RecordedActions final : public MenuActions {
 public:
     void sendSnowmen() override { calls.append(QStringLiteral("snowmen")); }
     void sendPlough() override { calls.append(QStringLiteral("plough")); }
+    void sendYeti() override { calls.append(QStringLiteral("yeti")); }
+    void sendElves() override { calls.append(QStringLiteral("elves")); }
     void sendSanta() override { calls.append(QStringLiteral("santa")); }
     void sendTrain() override { calls.append(QStringLiteral("train")); }
     bool decoratePickerOpen() const override { return pickerOpen; }

@@ -126,6 +126,20 @@ TEST_F(MenuDeskItemsTest, SendSnowmenReportsItselfAndSendsTheFight)
     EXPECT_EQ(menuClicks(), QStringList{u"send snowmen"_s});
 }
 
+TEST_F(MenuDeskItemsTest, SendYetiReportsItselfAndSendsIt)
+{
+    ASSERT_TRUE(click({u"Send Yeti"_s}));
+    EXPECT_EQ(calls, QStringList{u"yeti"_s});
+    EXPECT_EQ(menuClicks(), QStringList{u"send yeti"_s});
+}
+
+TEST_F(MenuDeskItemsTest, SendElvesReportsItselfAndSendsThem)
+{
+    ASSERT_TRUE(click({u"Send elves"_s}));
+    EXPECT_EQ(calls, QStringList{u"elves"_s});
+    EXPECT_EQ(menuClicks(), QStringList{u"send elves"_s});
+}
+
 TEST_F(MenuDeskItemsTest, SendSantaReportsItselfAndSendsHim)
 {
     ASSERT_TRUE(click({u"Send Santa"_s}));

@@ -138,22 +138,30 @@ bool menuOpen()
     return menuWindow().has_value();
 }
 
-// The first window of the program's on screen that the window manager leaves alone and whose
-// area `matches`: a visitor's panel.
-std::optional<QRect> figurePanel(const std::function<bool(const QRect&)>& matches)
+// The program's viewable windows the window manager leaves alone, by their areas on the screen.
+std::vector<QRect> programPanels()
 {
+    std::vector<QRect> areas;
     xcb_connection_t* c = x11::connection();
     x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x11::rootWindow()), nullptr));
     if (!tree)
-        return std::nullopt;
+        return areas;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
         x11::Reply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
-        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !attributes->override_redirect
-            || !test::windowClass(children[i]).contains(program))
-            continue;
-        const QRect area = test::rootGeometry(children[i]);
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && attributes->override_redirect
+            && test::windowClass(children[i]).contains(program))
+            areas.push_back(test::rootGeometry(children[i]));
+    }
+    return areas;
+}
+
+// The first window of the program's on screen that the window manager leaves alone and whose
+// area `matches`: a visitor's panel.
+std::optional<QRect> figurePanel(const std::function<bool(const QRect&)>& matches)
+{
+    for (const QRect& area : programPanels()) {
         if (matches(area))
             return area;
     }
@@ -183,6 +191,26 @@ std::optional<QRect> ploughPanel()
 {
     return figurePanel([](const QRect& area) {
         return std::abs(area.height() - 66) <= 1 && area.width() <= 113 && area.top() > 1080 / 2;
+    });
+}
+
+// The elves' panel on screen: the screen's width over its bottom strip, 140 points above the
+// dock's height.
+std::optional<QRect> elvesPanel()
+{
+    return figurePanel([](const QRect& area) {
+        return area.width() == 1920 && area.height() >= 140 && area.height() < 400 && area.height() != 186
+            && std::abs(area.y() + area.height() - 1080) <= 1;
+    });
+}
+
+// The panel of a snowman's bottom ball standing on the screen's bottom: a square of a ball of 26
+// to 34 points with its margin, its middle a radius above the ground.
+std::optional<QRect> bottomBallPanel()
+{
+    return figurePanel([](const QRect& area) {
+        return area.width() == area.height() && area.width() >= 56 && area.width() <= 80
+            && std::abs(area.center().y() + area.width() / 2 - 1080) <= 12;
     });
 }
 
@@ -516,9 +544,9 @@ TEST(Tray, SendSantaFliesASleighAlongTheBottomThatClicksPassThrough)
     QProcess nivola;
     ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
 
-    // With snow shown, the fourth row sends Santa.
+    // With snow shown, the sixth row sends Santa.
     EXPECT_FALSE(santaPanel());
-    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
     std::optional<QRect> panel;
     ASSERT_TRUE(test::waitUntil(
         [&] {
@@ -556,6 +584,64 @@ TEST(Tray, SendNowInTheSnowploughSubmenuDrivesThePloughAcross)
     ASSERT_TRUE(test::waitUntil([] { return ploughPanel().has_value(); }, 30000)) << "no snowplough came";
     // It drives off the screen and its panel goes.
     EXPECT_TRUE(test::waitUntil([] { return !ploughPanel(); }, 60000));
+    EXPECT_TRUE(endProgram(nivola));
+}
+
+TEST(Tray, SendElvesLeavesASnowmanTheUserCanDrag)
+{
+    const auto terminals = test::sessionTerminals();
+    ASSERT_TRUE(terminals) << "the session's xterms are missing";
+    // The yeti kept away, the elves keep their snowman; the session's later tests get it back.
+    struct YetiAway {
+        YetiAway() { set({u"yeti"_s}); }
+        ~YetiAway() { set({}); }
+        YetiAway(const YetiAway&) = delete;
+        YetiAway& operator=(const YetiAway&) = delete;
+        static void set(const QStringList& away)
+        {
+            Defaults defaults(Defaults::standardPath());
+            defaults.setTexts("visitorsAway", away);
+            defaults.sync();
+        }
+    };
+    const YetiAway yetiAway;
+    QProcess nivola;
+    ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
+
+    // With snow shown, the fifth row sends the elves.
+    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    std::optional<QRect> panel;
+    ASSERT_TRUE(test::waitUntil([&] { return (panel = elvesPanel()).has_value(); }, 30000)) << "no elves came";
+
+    // A click on their panel, above the elves and the snowman, reaches the xterm under it.
+    test::activate(terminals->one);
+    ASSERT_TRUE(test::waitUntil([&] { return test::activeWindow() == terminals->one; }));
+    ASSERT_TRUE(test::click({960, panel->top() + 12}));
+    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == terminals->two; }))
+        << "the click did not reach the xterm";
+
+    // They build the snowman, wave and go; it stays on the ground.
+    ASSERT_TRUE(test::waitUntil([] { return !elvesPanel(); }, 90000)) << "the elves did not leave";
+    std::optional<QRect> ball;
+    ASSERT_TRUE(test::waitUntil([&] { return (ball = bottomBallPanel()).has_value(); }, 10000))
+        << "no snowman stands on the ground";
+
+    // The user drags it up by its bottom ball.
+    const QPoint grip = ball->center();
+    test::runTool(u"xdotool"_s, {u"mousemove"_s, u"--sync"_s, QString::number(grip.x()), QString::number(grip.y())});
+    QThread::msleep(300); // the ball takes the pointer once the pointer lies on it
+    test::runTool(u"xdotool"_s, {u"mousedown"_s, u"1"_s});
+    for (int step = 1; step <= 10; ++step) {
+        test::runTool(u"xdotool"_s, {u"mousemove"_s, QString::number(grip.x()), QString::number(grip.y() - 30 * step)});
+        QThread::msleep(50);
+    }
+    const bool followed = test::waitUntil([&] {
+        return std::ranges::any_of(programPanels(), [&](const QRect& area) {
+            return area.size() == ball->size() && std::abs(area.center().y() - (grip.y() - 300)) <= 40;
+        });
+    });
+    test::runTool(u"xdotool"_s, {u"mouseup"_s, u"1"_s});
+    EXPECT_TRUE(followed) << "the ball did not follow the pointer";
     EXPECT_TRUE(endProgram(nivola));
 }
 
@@ -612,9 +698,9 @@ TEST(Tray, SendTrainPassesATrainThatClicksPassThroughAndLeavesNoWindow)
     QProcess nivola;
     ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
 
-    // With snow shown, the fifth row sends the train.
+    // With snow shown, the seventh row sends the train.
     EXPECT_FALSE(trainPanel());
-    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
     std::optional<QRect> panel;
     ASSERT_TRUE(test::waitUntil(
         [&] {

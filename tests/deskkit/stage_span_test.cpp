@@ -1,12 +1,12 @@
-#include "fight/layer.h"
-#include "fight/stage_span.h"
+#include "deskkit/layer.h"
+#include "deskkit/stage_span.h"
 #include "support/fixed_random.h"
 
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
 
-namespace nivola::fight {
+namespace nivola::deskkit {
 namespace {
 
 using Span = std::pair<double, double>;
@@ -51,4 +51,4 @@ TEST(StageSpanTest, StandsBesideTheDockOrAroundTheMiddle)
 }
 
 } // namespace
-} // namespace nivola::fight
+} // namespace nivola::deskkit

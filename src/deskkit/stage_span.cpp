@@ -1,11 +1,11 @@
-#include "fight/stage_span.h"
+#include "deskkit/stage_span.h"
 
 #include "core/random_source.h"
-#include "fight/layer.h"
+#include "deskkit/layer.h"
 
 #include <algorithm>
 
-namespace nivola::fight {
+namespace nivola::deskkit {
 
 namespace {
 
@@ -42,4 +42,4 @@ std::pair<double, double> stageSpan(const VisitScreen& screen, RandomSource& ran
     return {centre - half, centre + half};
 }
 
-} // namespace nivola::fight
+} // namespace nivola::deskkit

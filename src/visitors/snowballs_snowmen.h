@@ -1,0 +1,30 @@
+#pragma once
+
+#include "visitors/desk_snowmen.h"
+#include "visitors/layer.h"
+
+namespace nivola::desk {
+class Snowballs;
+} // namespace nivola::desk
+
+namespace nivola::visitors {
+
+// The desk snow world's balls and snowmen as the visitors see them. GUI thread only.
+class SnowballsSnowmen final : public DeskSnowmen {
+public:
+    // `snowballs` outlives this.
+    explicit SnowballsSnowmen(Snowballs& snowballs)
+        : m_snowballs(snowballs)
+    {
+    }
+
+    std::vector<Stack> stacks() const override;
+    std::optional<int> dragged() const override;
+    int ballCount() const override;
+    void melt(int ballId) override;
+
+private:
+    Snowballs& m_snowballs;
+};
+
+} // namespace nivola::visitors

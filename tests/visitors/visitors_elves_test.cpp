@@ -1,0 +1,152 @@
+#include "core/settings_mirrors.h"
+#include "visitors/desk_snowmen.h"
+#include "visitors/layer.h"
+#include "visitors/visitor_services.h"
+#include "visitors/visitors.h"
+#include "weather/snowball_feed.h"
+
+#include <gtest/gtest.h>
+
+namespace nivola::visitors {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr double frame = 1.0 / 60;
+const QRectF main{0, 0, 1920, 1080};
+
+TEST(ElvesGateTest, OpensOnlyWithRoomAndNoOtherShow)
+{
+    const ElvesGate clear{.snowballs = true, .balls = 27};
+    struct Row {
+        const char* what;
+        ElvesGate gate;
+        bool open;
+    };
+    const auto with = [&clear](auto change) {
+        ElvesGate gate = clear;
+        change(gate);
+        return gate;
+    };
+    const std::vector<Row> rows{
+        {"27 balls leave room for three", clear, true},
+        {"28 balls do not", with([](ElvesGate& g) { g.balls = 28; }), false},
+        {"snowballs off", with([](ElvesGate& g) { g.snowballs = false; }), false},
+        {"snowballs off, sent", with([](ElvesGate& g) { g.snowballs = false, g.sent = true; }), true},
+        {"a yeti visit", with([](ElvesGate& g) { g.yetiVisit = true; }), false},
+        {"a fight bout", with([](ElvesGate& g) { g.fightBout = true; }), false},
+        {"a plough run", with([](ElvesGate& g) { g.ploughRun = true; }), false},
+        {"a train run", with([](ElvesGate& g) { g.trainRun = true; }), false},
+        {"a dragged ball", with([](ElvesGate& g) { g.dragged = true; }), false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.gate.open(), row.open) << row.what;
+}
+
+class CountedSnowmen final : public DeskSnowmen {
+public:
+    std::vector<Stack> stacks() const override { return {}; }
+    std::optional<int> dragged() const override { return std::nullopt; }
+    int ballCount() const override { return balls; }
+    void melt(int /*ballId*/) override { }
+    int balls = 0;
+};
+
+class VisitorsElvesTest : public VisitorServicesTest {
+protected:
+    VisitorsElvesTest() { currentVisitorsAway = VisitorSet{}; }
+
+    void step()
+    {
+        m_clock.advance(frame);
+        visitors.step({.now = m_clock.now(),
+            .dt = frame,
+            .pointer = std::nullopt,
+            .screens = m_screens,
+            .ledges = m_ledges,
+            .screensRead = true,
+            .obstacles = m_obstacles});
+    }
+    bool stepUntil(const std::function<bool()>& done, double seconds = 60)
+    {
+        for (int frames = 0; frames < seconds / frame; ++frames) {
+            if (done())
+                return true;
+            step();
+        }
+        return done();
+    }
+    const std::optional<Elves::Scene>& scene() { return visitors.elves().scene(); }
+
+    CoordinateSpace m_space{{{QRect(0, 0, 1920, 1080), 1.0, QRect(0, 0, 1920, 1080)}}};
+    VisitScreens m_screens{{{{main, main}, true, std::nullopt}}, {{{main, main}, true, std::nullopt}}, {}};
+    Ledges m_ledges;
+    std::vector<Obstacle> m_obstacles;
+    SnowballFeed m_feed;
+    CountedSnowmen m_snowmen;
+    bool m_bout = false;
+    std::vector<std::pair<SentSnowman, double>> m_built;
+    Visitors visitors{{
+        .defaults = m_defaults,
+        .clock = m_clock,
+        .events = m_events,
+        .attention = m_attention,
+        .random = m_random,
+        .figures = {m_levels, m_compositor, m_clock},
+        .space = m_space,
+        .coordinates = [this] { return m_space; },
+        .feed = &m_feed,
+        .snowmen = &m_snowmen,
+        .fightBout = [this] { return m_bout; },
+        .elvesBuilt
+        = [this](const SentSnowman& snowman, double x, const QRectF& /*screen*/) { m_built.emplace_back(snowman, x); },
+    }};
+};
+
+// Sent elves wait while a fight runs or the desktop has no room for their balls; then they build
+// a snowman the other visitors keep clear of and hand it to the snow world.
+TEST_F(VisitorsElvesTest, SentElvesWaitForTheStageThenLeaveTheirSnowman)
+{
+    visitors.start(m_clock.now());
+    visitors.sendElves(Elves::Ending::kept);
+    m_bout = true;
+    step();
+    EXPECT_FALSE(scene());
+    m_bout = false;
+    m_snowmen.balls = 28;
+    step();
+    EXPECT_FALSE(scene());
+    m_snowmen.balls = 27;
+    step();
+    ASSERT_TRUE(scene());
+    EXPECT_TRUE(visitors.elvesScene());
+
+    ASSERT_TRUE(stepUntil([&] { return scene() && scene()->balls[0].shown; }));
+    ASSERT_EQ(visitors.obstacles().size(), 1U);
+    EXPECT_EQ(visitors.obstacles()[0], visitors.elves().obstacles()[0]);
+    ASSERT_TRUE(stepUntil([&] { return !m_built.empty(); }));
+    EXPECT_EQ(m_built[0].second, scene()->spot);
+    EXPECT_EQ(m_built[0].first.radii.size(), 3U);
+    EXPECT_TRUE(visitors.obstacles().empty());
+}
+
+// A ball the user throws at the elves' yeti knocks it; the snow world hears it was hit.
+TEST_F(VisitorsElvesTest, AThrownBallHitsTheElvesYeti)
+{
+    visitors.start(m_clock.now());
+    visitors.sendElves(Elves::Ending::getsAway);
+    ASSERT_TRUE(stepUntil([&] { return scene() && scene()->phase == Elves::Phase::chasing; }));
+    const Elves::Beast& yeti = *scene()->yeti;
+    EXPECT_FALSE(visitors.hit({{yeti.x + 40, yeti.bottom + 24}, 10, {}}));
+    EXPECT_TRUE(visitors.hit({{yeti.x, yeti.bottom + 24}, 10, {}}));
+    EXPECT_EQ(m_events.events.back().name, u"yeti hit by snowball"_s);
+    EXPECT_EQ(m_events.events.back().properties, (QVariantMap{{u"after"_s, u"elves"_s}}));
+    EXPECT_EQ(scene()->phase, Elves::Phase::celebrating);
+
+    // The world stops: the scene ends with it.
+    visitors.stop();
+    EXPECT_FALSE(scene());
+}
+
+} // namespace
+} // namespace nivola::visitors

@@ -1,0 +1,186 @@
+#include "core/settings_mirrors.h"
+#include "desk/snowball_panel.h"
+#include "visitors/layer.h"
+#include "visitors/visitor_services.h"
+#include "visitors/visitors.h"
+#include "visitors/yeti_panel.h"
+#include "weather/snowball_feed.h"
+
+#include <gtest/gtest.h>
+
+namespace nivola::visitors {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr double frame = 1.0 / 60;
+const QRectF main{0, 0, 1920, 1080};
+
+// Snowmen the test stands on the desktop; a melt takes the stack away.
+class FakeSnowmen final : public DeskSnowmen {
+public:
+    std::vector<Stack> stacks() const override { return standing; }
+    std::optional<int> dragged() const override { return held; }
+    int ballCount() const override { return 0; }
+    void melt(int ballId) override
+    {
+        melted.push_back(ballId);
+        std::erase_if(standing, [ballId](const Stack& stack) {
+            return std::any_of(
+                stack.balls.begin(), stack.balls.end(), [ballId](const Ball& ball) { return ball.id == ballId; });
+        });
+    }
+
+    static Stack snowman(int firstId, double x, bool onFloor = true)
+    {
+        Stack stack;
+        stack.onFloor = onFloor;
+        stack.balls = {{firstId, {x, 25}, 24}, {firstId + 1, {x, 62}, 18}, {firstId + 2, {x, 88}, 12}};
+        return stack;
+    }
+
+    std::vector<Stack> standing;
+    std::optional<int> held;
+    std::vector<int> melted;
+};
+
+class VisitorsYetiTest : public VisitorServicesTest {
+protected:
+    VisitorsYetiTest() { currentVisitorsAway = VisitorSet{}; }
+
+    void step()
+    {
+        m_clock.advance(frame);
+        const DeskScene scene{
+            .now = m_clock.now(),
+            .dt = frame,
+            .pointer = std::nullopt,
+            .screens = m_screens,
+            .ledges = m_ledges,
+            .screensRead = true,
+            .obstacles = m_obstacles,
+        };
+        visitors.step(scene);
+    }
+    bool stepUntil(const std::function<bool()>& done, double seconds = 30)
+    {
+        for (int frames = 0; frames < seconds / frame; ++frames) {
+            if (done())
+                return true;
+            step();
+        }
+        return done();
+    }
+    qsizetype count(const QString& name) const { return m_events.names().count(name); }
+
+    CoordinateSpace m_space{{{QRect(0, 0, 1920, 1080), 1.0, QRect(0, 0, 1920, 1080)}}};
+    VisitScreens m_screens{{{{main, main}, true, std::nullopt}}, {{{main, main}, true, std::nullopt}}, {}};
+    Ledges m_ledges;
+    std::vector<Obstacle> m_obstacles;
+    SnowballFeed m_feed;
+    FakeSnowmen m_snowmen;
+    Visitors visitors{{
+        .defaults = m_defaults,
+        .clock = m_clock,
+        .events = m_events,
+        .attention = m_attention,
+        .random = m_random,
+        .figures = {m_levels, m_compositor, m_clock},
+        .space = m_space,
+        .coordinates = [this] { return m_space; },
+        .feed = &m_feed,
+        .snowmen = &m_snowmen,
+    }};
+};
+
+TEST_F(VisitorsYetiTest, ASentYetiGoesForTheFirstSnowmanAndKeepsItsPreyForTheVisit)
+{
+    m_snowmen.standing = {{{{1, {300, 12}, 12}}}, FakeSnowmen::snowman(10, 1500), FakeSnowmen::snowman(20, 700)};
+    visitors.start(m_clock.now());
+    visitors.sendYeti();
+    EXPECT_EQ(count(u"yeti visit"_s), 1);
+    step();
+    ASSERT_TRUE(visitors.yeti()->run());
+    EXPECT_EQ(visitors.prey(), (std::set<int>{10, 11, 12})) << "the first snowman, not the single ball";
+    ASSERT_TRUE(visitors.yetiPanel());
+    EXPECT_TRUE(visitors.yetiPanel()->visible());
+
+    // Another snowman made first now does not turn it during the visit.
+    m_snowmen.standing.insert(m_snowmen.standing.begin(), FakeSnowmen::snowman(30, 200));
+    ASSERT_TRUE(stepUntil([this] { return !m_snowmen.melted.empty(); }));
+    EXPECT_EQ(m_snowmen.melted, std::vector<int>{10}) << "grabbed: the snowman melts by its bottom ball";
+    ASSERT_TRUE(stepUntil([this] { return !visitors.yeti()->run(); }));
+    EXPECT_FALSE(visitors.yetiPanel()->visible());
+    step();
+    EXPECT_EQ(visitors.prey(), (std::set<int>{30, 31, 32})) << "between visits it follows the first snowman";
+}
+
+TEST_F(VisitorsYetiTest, ADraggedPreyIsHeldAndAnotherDraggedSnowmanIsIgnored)
+{
+    m_snowmen.standing = {FakeSnowmen::snowman(10, 1500), FakeSnowmen::snowman(20, 700, false)};
+    m_snowmen.held = 20;
+    visitors.start(m_clock.now());
+    visitors.sendYeti();
+    step();
+    ASSERT_TRUE(visitors.yeti()->run());
+    EXPECT_EQ(visitors.yeti()->run()->way, 1) << "for the snowman on the right, to grab it";
+
+    // Its prey picked up: it comes from the near side, keeps away and throws instead of grabbing.
+    visitors.stop();
+    visitors.start(m_clock.now());
+    m_snowmen.held = 11;
+    m_snowmen.standing[0].onFloor = false;
+    visitors.sendYeti();
+    step();
+    ASSERT_TRUE(visitors.yeti()->run());
+    EXPECT_EQ(visitors.yeti()->run()->way, -1);
+    bool dashed = false;
+    double closest = 1e9;
+    stepUntil([&] {
+        const auto& run = visitors.yeti()->run();
+        if (run) {
+            dashed = dashed || run->phase == Yeti::Phase::dashing;
+            if (run->phase == Yeti::Phase::waiting)
+                closest = std::min(closest, std::abs(run->x - 1500));
+        }
+        return !run;
+    });
+    EXPECT_FALSE(dashed);
+    EXPECT_NEAR(closest, 240, 5);
+}
+
+TEST_F(VisitorsYetiTest, AThrownBallKnocksTheYetiDownAndClosesItsSnowballs)
+{
+    m_snowmen.standing = {FakeSnowmen::snowman(10, 1500)};
+    m_snowmen.held = 10; // it throws
+    m_snowmen.standing[0].onFloor = false;
+    visitors.start(m_clock.now());
+    visitors.sendYeti();
+    ASSERT_TRUE(stepUntil([this] { return !visitors.yetiShots().empty(); }));
+    const Yeti::Run run = *visitors.yeti()->run();
+    EXPECT_FALSE(visitors.hit({{run.x, run.bottom + 100}, 10, {}})) << "over its head";
+    EXPECT_TRUE(visitors.hit({{run.x, run.bottom + 24}, 10, {}}));
+    EXPECT_TRUE(visitors.yetiShots().empty());
+    ASSERT_EQ(count(u"yeti hit by snowball"_s), 1);
+    EXPECT_EQ(m_events.events.back().properties[u"after"_s], u"snowman"_s);
+    EXPECT_FALSE(visitors.hit({{run.x, run.bottom + 24}, 10, {}})) << "once a visit";
+}
+
+TEST_F(VisitorsYetiTest, PauseOrdersTheYetiOutAndStopForgetsTheSending)
+{
+    m_snowmen.standing = {FakeSnowmen::snowman(10, 1500)};
+    visitors.start(m_clock.now());
+    visitors.sendYeti();
+    step();
+    ASSERT_TRUE(visitors.yetiPanel()->visible());
+    m_attention.holdFocus();
+    EXPECT_FALSE(visitors.yeti()->run());
+    EXPECT_FALSE(visitors.yetiPanel()->visible());
+    m_attention.releaseFocus();
+    visitors.sendYeti();
+    visitors.stop();
+    EXPECT_FALSE(visitors.yeti()->sent);
+}
+
+} // namespace
+} // namespace nivola::visitors
