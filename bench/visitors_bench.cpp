@@ -1,9 +1,10 @@
 // What a frame of the visitors costs the program at two pixels a point on a 1920 x 1080 screen:
 // Santa flying along its bottom, his step with his panel's repaint (goal: under 1 ms, aim 0.5 ms);
 // the day's gift resting on the ground, which only turns its box and pulses its halo; and a
-// frame of a wish's trip, its stage and its sleigh; and the elves' scenes, three elves rolling
-// three balls into a snowman that a yeti smashes and is pelted for (goal: under 1 ms a frame
-// across the scene). Runs offscreen: the cost is the program's own,
+// frame of a wish's trip, its stage and its sleigh; the yeti visiting a snowman, its step with
+// its panel and its snowballs in the air (goal: under 0.5 ms); and the elves' scenes, three elves
+// rolling three balls into a snowman that a yeti smashes and is pelted for (goal: under 1 ms a
+// frame across the scene). Runs offscreen: the cost is the program's own,
 // not the X server's.
 #include "core/attention_queue.h"
 #include "core/random_source.h"
@@ -200,6 +201,66 @@ void wishFlight(benchmark::State& state, bool showStage, bool showSleigh)
 BENCHMARK_CAPTURE(wishFlight, whole, true, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(wishFlight, stage, true, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(wishFlight, sleigh, false, true)->Unit(benchmark::kMicrosecond);
+
+// One snowman standing on the ground, which the user holds up: the yeti keeps away and throws
+// at it, visit after visit. Melting takes nothing away, so every visit finds it.
+class HeldSnowman final : public DeskSnowmen {
+public:
+    std::vector<Stack> stacks() const override
+    {
+        Stack stack;
+        stack.balls = {{1, {1500, 25}, 24}, {2, {1500, 62}, 18}, {3, {1500, 88}, 12}};
+        return {stack};
+    }
+    std::optional<int> dragged() const override { return 1; }
+    int ballCount() const override { return 3; }
+    void melt(int /*ballId*/) override { }
+};
+
+void yetiVisits(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    Defaults defaults(folder.filePath(u"defaults.json"_s));
+    QuietEvents events(defaults, Clock::system());
+    AttentionQueue attention(Clock::system());
+    Figures figures;
+    SnowballFeed feed;
+    HeldSnowman snowman;
+    const VisitScreens screens{{{{screen, screen}, true, std::nullopt}}, {{{screen, screen}, true, std::nullopt}}, {}};
+    const Ledges ledges;
+    const std::vector<Obstacle> obstacles;
+    Visitors visitors({
+        .defaults = defaults,
+        .clock = Clock::system(),
+        .events = events,
+        .attention = attention,
+        .random = RandomSource::system(),
+        .figures = figures.services,
+        .space = figures.space,
+        .coordinates = &CoordinateSpace::current,
+        .feed = &feed,
+        .snowmen = &snowman,
+    });
+    double now = Clock::system().now();
+    visitors.start(now);
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
+        if (!visitors.yeti()->run() && !visitors.yeti()->sent)
+            visitors.sendYeti();
+        now += frameTime;
+        visitors.step({
+            .now = now,
+            .dt = frameTime,
+            .pointer = std::nullopt,
+            .screens = screens,
+            .ledges = ledges,
+            .screensRead = false,
+            .obstacles = obstacles,
+        });
+        (void)feed.takeBursts(screen);
+        QCoreApplication::processEvents(); // the repaints
+    }
+}
+BENCHMARK(yetiVisits)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
