@@ -1,6 +1,7 @@
 #include "platform/desktop_pictures.h"
 
 #include "platform/layer.h"
+#include "platform/linux/gsettings_desktop_pictures.h"
 #include "platform/log.h"
 #include "platform/x11/root_desktop_pictures.h"
 #include "platform/x11_or_null.h"
@@ -49,14 +50,28 @@ std::unique_ptr<DesktopPictures> openDesktopPictures(QObject* parent)
 {
     const PictureDesktop desktop = pictureDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
     const auto makeNull = [parent] { return std::make_unique<NullDesktopPictures>(parent); };
-    if (desktop != PictureDesktop::Root) {
-        // These desktops draw their own picture over the root's: setting the root's would show
-        // nothing.
+    const auto root = [parent] {
+        return x11OrNull<DesktopPictures>([parent] { return x11::RootDesktopPictures::open(parent); },
+            [parent] { return std::make_unique<NullDesktopPictures>(parent); });
+    };
+    switch (desktop) {
+    case PictureDesktop::Gnome:
+    case PictureDesktop::Cinnamon:
+    case PictureDesktop::Mate:
+        if (std::unique_ptr<DesktopPictures> settings = GSettingsDesktopPictures::open(desktop, parent))
+            return settings;
+        // Without its settings the desktop may well be another one that names itself so.
+        return root();
+    case PictureDesktop::Xfce:
+    case PictureDesktop::Plasma:
+        // These draw their own picture over the root's: setting the root's would show nothing.
         qCInfo(lcPlatform) << "the desktop picture of" << qEnvironmentVariable("XDG_CURRENT_DESKTOP")
                            << "is neither read nor set";
         return makeNull();
+    case PictureDesktop::Root:
+        break;
     }
-    return x11OrNull<DesktopPictures>([parent] { return x11::RootDesktopPictures::open(parent); }, makeNull);
+    return root();
 }
 
 } // namespace nivola::platform

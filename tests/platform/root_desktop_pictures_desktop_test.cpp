@@ -49,7 +49,8 @@ private:
 bool pixmapExists(xcb_pixmap_t pixmap)
 {
     xcb_connection_t* c = x11::connection();
-    const x11::Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, pixmap), nullptr));
+    const x11::Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, pixmap), nullptr));
     return geometry != nullptr;
 }
 

@@ -64,7 +64,7 @@ std::vector<Monitor> monitors(xcb_connection_t* c, xcb_window_t root)
         xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, root, 1), nullptr));
     if (reply) {
         for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem > 0;
-            xcb_randr_monitor_info_next(&it)) {
+             xcb_randr_monitor_info_next(&it)) {
             const QRect area(it.data->x, it.data->y, it.data->width, it.data->height);
             if (!area.isEmpty())
                 result.push_back({atomName(c, it.data->name), area});
@@ -88,8 +88,8 @@ std::optional<xcb_pixmap_t> pixmapProperty(xcb_connection_t* c, xcb_window_t roo
 // Our record on the root; nothing when there is none or it is not one of ours in form.
 std::optional<Record> readRecord(xcb_connection_t* c, xcb_window_t root, xcb_atom_t ours, xcb_atom_t utf8String)
 {
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, ours, utf8String, 0, recordLongestWords), nullptr));
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, ours, utf8String, 0, recordLongestWords), nullptr));
     const PropertyValue value = propertyValue(reply.get());
     if (!reply || value.type != utf8String || value.format != 8 || reply->bytes_after > 0)
         return std::nullopt;
@@ -101,9 +101,8 @@ std::optional<Record> readRecord(xcb_connection_t* c, xcb_window_t root, xcb_ato
     Record record;
     record.pixmap = json["pixmap"].get<uint32_t>();
     for (const nlohmann::json& shown : json["screens"]) {
-        const auto text = [&](const char* key) {
-            return shown.is_object() && shown.contains(key) && shown[key].is_string();
-        };
+        const auto text
+            = [&](const char* key) { return shown.is_object() && shown.contains(key) && shown[key].is_string(); };
         const auto number = [&](const char* key) {
             return shown.is_object() && shown.contains(key) && shown[key].is_number_integer();
         };
@@ -150,7 +149,8 @@ QImage filled(const QString& file, QSize size)
 }
 
 // Sends `image` into `pixmap` at `at`, in bands as large as a request may be.
-void putImage(xcb_connection_t* c, xcb_pixmap_t pixmap, xcb_gcontext_t gc, uint8_t depth, const QImage& image, QPoint at)
+void putImage(
+    xcb_connection_t* c, xcb_pixmap_t pixmap, xcb_gcontext_t gc, uint8_t depth, const QImage& image, QPoint at)
 {
     const uint64_t longest = uint64_t(xcb_get_maximum_request_length(c)) * 4;
     const qsizetype line = qsizetype(image.width()) * 4;
@@ -171,8 +171,7 @@ void putImage(xcb_connection_t* c, xcb_pixmap_t pixmap, xcb_gcontext_t gc, uint8
 // Waits for the server to have handled every request sent; false when one of them failed.
 bool allHandled(xcb_connection_t* c)
 {
-    const Reply<xcb_get_input_focus_reply_t> reply(
-        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    const Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     bool handled = reply != nullptr;
     while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
         const auto* error = reinterpret_cast<const xcb_generic_error_t*>(event);
@@ -318,8 +317,8 @@ bool RootDesktopPictures::setPicture(const QString& file, const std::optional<QS
         }
     }
     for (const Monitor& monitor : targets) {
-        const auto made = std::find_if(
-            pictures.begin(), pictures.end(), [&](const auto& picture) { return picture.first == monitor.area.size(); });
+        const auto made = std::find_if(pictures.begin(), pictures.end(),
+            [&](const auto& picture) { return picture.first == monitor.area.size(); });
         putImage(c, pixmap, gc, depth, made->second, monitor.area.topLeft());
     }
     xcb_free_gc(c, gc);
@@ -339,7 +338,8 @@ bool RootDesktopPictures::setPicture(const QString& file, const std::optional<QS
 
     xcb_change_window_attributes(c, root, XCB_CW_BACK_PIXMAP, &pixmap);
     xcb_clear_area(c, 0, root, 0, 0, 0, 0);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, m_ours, m_utf8String, 8, uint32_t(text.size()), text.constData());
+    xcb_change_property(
+        c, XCB_PROP_MODE_REPLACE, root, m_ours, m_utf8String, 8, uint32_t(text.size()), text.constData());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, m_rootPixmap, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, m_setrootPixmap, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
     // The previous picture's maker kept it past its end for this moment: its resources go now,
