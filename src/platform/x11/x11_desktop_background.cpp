@@ -4,10 +4,10 @@
 #include "platform/log.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/desktop_watch.h"
+#include "platform/x11/pixel_layout.h"
 #include "platform/x11/properties.h"
 
 #include <QPainter>
-#include <QSysInfo>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -18,7 +18,6 @@ namespace {
 
 // The largest desktop picture read, in pixels: three 4K screens side by side fit.
 constexpr qint64 largestPicture = 32LL * 1024 * 1024;
-constexpr uint8_t bitsPerPixel = 32;
 constexpr uint32_t opaque = 0xff000000;
 
 // The pixmap the root's background is drawn from, as the wallpaper setter named it.
@@ -38,41 +37,6 @@ std::optional<xcb_pixmap_t> namedPixmap(xcb_connection_t* c, xcb_window_t root, 
     if (named == XCB_PIXMAP_NONE)
         return std::nullopt;
     return named;
-}
-
-const xcb_screen_t* screenOf(const xcb_setup_t* setup, xcb_window_t root)
-{
-    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup); it.rem > 0; xcb_screen_next(&it)) {
-        if (it.data->root == root)
-            return it.data;
-    }
-    return nullptr;
-}
-
-// The server hands a pixmap of `depth` over as 32 bits a pixel, 8 bits each of red, green and
-// blue, in this machine's byte order: what every true-colour desktop of today uses. Other
-// layouts are not read.
-bool readableLayout(const xcb_setup_t* setup, const xcb_screen_t& screen, uint8_t depth)
-{
-    constexpr uint8_t hostOrder
-        = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST;
-    if ((depth != 24 && depth != 32) || setup->image_byte_order != hostOrder)
-        return false;
-    bool packed = false;
-    for (xcb_format_iterator_t it = xcb_setup_pixmap_formats_iterator(setup); it.rem > 0; xcb_format_next(&it)) {
-        if (it.data->depth == depth)
-            packed = it.data->bits_per_pixel == bitsPerPixel;
-    }
-    // The root's visual says where red, green and blue lie in its background's pixels.
-    for (xcb_depth_iterator_t d = xcb_screen_allowed_depths_iterator(&screen); d.rem > 0; xcb_depth_next(&d)) {
-        for (xcb_visualtype_iterator_t v = xcb_depth_visuals_iterator(d.data); v.rem > 0; xcb_visualtype_next(&v)) {
-            if (v.data->visual_id == screen.root_visual) {
-                return packed && v.data->red_mask == 0xff0000 && v.data->green_mask == 0xff00
-                    && v.data->blue_mask == 0xff;
-            }
-        }
-    }
-    return false;
 }
 
 // `picture` repeated over `size`, as the server tiles a background smaller than its window.
@@ -147,7 +111,7 @@ QImage X11DesktopBackground::readPicture() const
     const xcb_screen_t* screen = screenOf(xcb_get_setup(c), m_watch.root());
     if (!geometry || !screen)
         return {};
-    if (!readableLayout(xcb_get_setup(c), *screen, geometry->depth)) {
+    if (!hostTrueColour(xcb_get_setup(c), *screen, geometry->depth)) {
         qCWarning(lcPlatform) << "the desktop picture's pixels are laid out in a way that is not read (depth"
                               << geometry->depth << ")";
         return {};

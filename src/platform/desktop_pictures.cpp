@@ -1,0 +1,77 @@
+#include "platform/desktop_pictures.h"
+
+#include "platform/layer.h"
+#include "platform/linux/gsettings_desktop_pictures.h"
+#include "platform/log.h"
+#include "platform/x11/root_desktop_pictures.h"
+#include "platform/x11_or_null.h"
+
+#include <array>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace nivola::platform {
+
+namespace {
+
+// Shows and sets nothing: without X, or where the desktop's own picture cannot be reached.
+class NullDesktopPictures final : public DesktopPictures {
+public:
+    using DesktopPictures::DesktopPictures;
+    std::optional<QString> pictureFile(const QString&) override { return std::nullopt; }
+    bool setPicture(const QString&, const std::optional<QString>&) override { return false; }
+    bool perScreen() const override { return false; }
+};
+
+} // namespace
+
+PictureDesktop pictureDesktop(QStringView currentDesktop)
+{
+    static constexpr std::array<std::pair<QStringView, PictureDesktop>, 7> known{{
+        {u"GNOME", PictureDesktop::Gnome},
+        {u"Budgie", PictureDesktop::Gnome},
+        {u"X-Cinnamon", PictureDesktop::Cinnamon},
+        {u"Cinnamon", PictureDesktop::Cinnamon},
+        {u"MATE", PictureDesktop::Mate},
+        {u"XFCE", PictureDesktop::Xfce},
+        {u"KDE", PictureDesktop::Plasma},
+    }};
+    for (const QStringView name : currentDesktop.split(u':', Qt::SkipEmptyParts)) {
+        for (const auto& [knownName, desktop] : known) {
+            if (name.compare(knownName, Qt::CaseInsensitive) == 0)
+                return desktop;
+        }
+    }
+    return PictureDesktop::Root;
+}
+
+std::unique_ptr<DesktopPictures> openDesktopPictures(QObject* parent)
+{
+    const PictureDesktop desktop = pictureDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    const auto makeNull = [parent] { return std::make_unique<NullDesktopPictures>(parent); };
+    const auto root = [parent] {
+        return x11OrNull<DesktopPictures>([parent] { return x11::RootDesktopPictures::open(parent); },
+            [parent] { return std::make_unique<NullDesktopPictures>(parent); });
+    };
+    switch (desktop) {
+    case PictureDesktop::Gnome:
+    case PictureDesktop::Cinnamon:
+    case PictureDesktop::Mate:
+        if (std::unique_ptr<DesktopPictures> settings = GSettingsDesktopPictures::open(desktop, parent))
+            return settings;
+        // Without its settings the desktop may well be another one that names itself so.
+        return root();
+    case PictureDesktop::Xfce:
+    case PictureDesktop::Plasma:
+        // These draw their own picture over the root's: setting the root's would show nothing.
+        qCInfo(lcPlatform) << "the desktop picture of" << qEnvironmentVariable("XDG_CURRENT_DESKTOP")
+                           << "is neither read nor set";
+        return makeNull();
+    case PictureDesktop::Root:
+        break;
+    }
+    return root();
+}
+
+} // namespace nivola::platform
