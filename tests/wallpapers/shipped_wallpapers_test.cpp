@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace nivola::wallpapers {
 namespace {
@@ -59,6 +60,12 @@ TEST(ShippedWallpapers, EveryListedFileIsThereAtItsSizeAndSum)
         }
     }
     ASSERT_EQ(items.size(), 18U);
+    // What the install ships stays modest.
+    qint64 bytes = 0;
+    for (const auto& listed : {items, previews})
+        bytes += std::accumulate(
+            listed.begin(), listed.end(), qint64(0), [](qint64 sum, const Item& item) { return sum + item.size; });
+    EXPECT_LT(bytes, qint64(60) << 20);
     for (const auto& listed : {items, previews}) {
         const FileCheck check = checkFiles(listed, {}, shipped.path());
         QStringList missing;
