@@ -27,3 +27,6 @@ install(TARGETS nivola RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/nivola.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${NIVOLA_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(DIRECTORY ${icon_folder}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+# The program's own wallpapers with the catalogue listing them (src/wallpapers).
+add_dependencies(nivola nivola_shipped_wallpapers)
+install(DIRECTORY ${NIVOLA_SHIPPED_WALLPAPERS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/nivola/wallpapers)

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -79,6 +82,23 @@ TEST_F(Install, PutsTheProgramItsDesktopEntryAndItsIconsInThePrefix)
         EXPECT_EQ(png.size(), QSize(size.toInt(), size.toInt()));
         // Drawn, not blank: the middle of the icon is opaque.
         EXPECT_FALSE(png.isNull() || png.pixelColor(png.rect().center()).alpha() < 255);
+    }
+}
+
+TEST_F(Install, ShipsTheWallpapersWithTheCatalogueThatListsThem)
+{
+    const QDir folder(installed(u"share/nivola/wallpapers"_s));
+    const QJsonDocument catalogue = QJsonDocument::fromJson(contents(folder.filePath(u"wallpapers.json"_s)));
+    const QJsonArray wallpapers = catalogue.object().value(u"wallpapers"_s).toArray();
+    EXPECT_EQ(wallpapers.size(), 9);
+    for (const auto& wallpaper : wallpapers) {
+        const QJsonObject files = wallpaper.toObject().value(u"files"_s).toObject();
+        EXPECT_FALSE(files.isEmpty());
+        for (const auto& file : files) {
+            const QString name = file.toObject().value(u"name"_s).toString();
+            EXPECT_EQ(QFileInfo(folder.filePath(name)).size(), file.toObject().value(u"size"_s).toInteger())
+                << name.toStdString();
+        }
     }
 }
 

@@ -1,0 +1,102 @@
+#include "wallpapers/layer.h"
+#include "wallpapers/wallpaper_files.h"
+#include "wallpapers/wallpaper_list.h"
+
+#include "support/qt_printers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <gtest/gtest.h>
+#include <numeric>
+
+namespace nivola::wallpapers {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// What the build painted and the install ships.
+const QDir shipped(QStringLiteral(NIVOLA_SHIPPED_WALLPAPERS));
+
+// Holds the whole catalogue, files included: a user with no reachable server has nothing else.
+std::vector<WallpaperList::Entry> shippedEntries()
+{
+    auto list = WallpaperList::read(shipped.filePath(u"wallpapers.json"_s), 1 << 20);
+    return list ? list->wallpapers : std::vector<WallpaperList::Entry>{};
+}
+
+TEST(ShippedWallpapers, TheCatalogueDecodesStrictlyAndListsTheNineWallpapersWithTheirWeathers)
+{
+    const auto entries = shippedEntries();
+    // The tab titles these ids; the weather wallpaper picks snow, rain, stars, autumn, fireflies and sky.
+    const std::vector<std::pair<QString, ScreenWeather>> expected{{u"snow"_s, ScreenWeather::snow},
+        {u"rain"_s, ScreenWeather::rain}, {u"autumn"_s, ScreenWeather::leaves}, {u"lake"_s, ScreenWeather::snow},
+        {u"fireflies"_s, ScreenWeather::fireflies}, {u"stars"_s, ScreenWeather::sakura},
+        {u"sky"_s, ScreenWeather::starfall}, {u"village"_s, ScreenWeather::snow}, {u"santa"_s, ScreenWeather::snow}};
+    const auto papers = makePapers(entries, u"/wallpapers"_s);
+    ASSERT_EQ(papers.size(), expected.size());
+    ASSERT_EQ(entries.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].first.toStdString());
+        EXPECT_EQ(papers[i].id, expected[i].first);
+        EXPECT_EQ(papers[i].weather, expected[i].second);
+        EXPECT_EQ(papers[i].picture, u"/wallpapers/wheel-%1.jpg"_s.arg(papers[i].id));
+        EXPECT_EQ(papers[i].normalPicture, u"/wallpapers/wheel-%1-normal.jpg"_s.arg(papers[i].id));
+        for (const char* key : {"picture", "normalPicture"})
+            EXPECT_TRUE(entries[i].files.at(QString::fromLatin1(key)).preview.has_value()) << key;
+    }
+}
+
+TEST(ShippedWallpapers, EveryListedFileIsThereAtItsSizeAndSum)
+{
+    std::vector<Item> items;
+    std::vector<Item> previews; // under the name the store looks for among the shipped files
+    for (const auto& entry : shippedEntries()) {
+        for (const auto& [key, file] : entry.files) {
+            items.push_back(Item::of(file));
+            Item preview = Item::previewOf(file, *file.preview);
+            preview.name = QFileInfo(preview.name).completeBaseName() + u".heic"_s;
+            previews.push_back(preview);
+        }
+    }
+    ASSERT_EQ(items.size(), 18U);
+    // What the install ships stays modest.
+    qint64 bytes = 0;
+    for (const auto& listed : {items, previews})
+        bytes += std::accumulate(
+            listed.begin(), listed.end(), qint64(0), [](qint64 sum, const Item& item) { return sum + item.size; });
+    EXPECT_LT(bytes, qint64(60) << 20);
+    for (const auto& listed : {items, previews}) {
+        const FileCheck check = checkFiles(listed, {}, shipped.path());
+        QStringList missing;
+        for (const Item& item : check.missing)
+            missing << item.name;
+        EXPECT_EQ(missing, QStringList());
+        EXPECT_EQ(check.found.size(), listed.size());
+    }
+}
+
+TEST(ShippedWallpapers, PicturesAreWideAndNormalAndPreviewsReadByTheirContent)
+{
+    for (const auto& entry : shippedEntries()) {
+        for (const auto& [key, file] : entry.files) {
+            SCOPED_TRACE(file.name.toStdString());
+            const QSize size = QImageReader(shipped.filePath(file.name)).size();
+            const double aspect = double(size.width()) / size.height();
+            if (key == u"normalPicture"_s)
+                EXPECT_EQ(size, QSize(3840, 2160));
+            else
+                EXPECT_NEAR(aspect, 32.0 / 9.0, 0.01);
+            // JPEG under the extension the shipped previews carry.
+            QImageReader preview(
+                shipped.filePath(u"preview-"_s + QFileInfo(file.name).completeBaseName() + u".heic"_s));
+            const QImage small = preview.read();
+            ASSERT_FALSE(small.isNull()) << preview.errorString().toStdString();
+            EXPECT_LE(small.width(), 1024);
+            EXPECT_NEAR(double(small.width()) / small.height(), aspect, 0.02);
+        }
+    }
+}
+
+} // namespace
+} // namespace nivola::wallpapers
