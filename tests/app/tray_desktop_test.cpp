@@ -591,10 +591,17 @@ TEST(Tray, SendElvesLeavesASnowmanTheUserCanDrag)
 {
     const auto terminals = test::sessionTerminals();
     ASSERT_TRUE(terminals) << "the session's xterms are missing";
-    // The yeti kept away, the elves keep their snowman; the session's later tests get it back.
+    // The yeti kept away, the elves keep their snowman. The session's later tests get the yeti
+    // back and a desktop without the snowman, whose ball panels would pass for the menu.
     struct YetiAway {
         YetiAway() { set({u"yeti"_s}); }
-        ~YetiAway() { set({}); }
+        ~YetiAway()
+        {
+            set({});
+            Defaults defaults(Defaults::standardPath());
+            defaults.remove("standingSnowmen");
+            defaults.sync();
+        }
         YetiAway(const YetiAway&) = delete;
         YetiAway& operator=(const YetiAway&) = delete;
         static void set(const QStringList& away)
