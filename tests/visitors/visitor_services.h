@@ -8,9 +8,13 @@
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
 #include "visitors/layer.h"
+#include "visitors/visitors.h"
+#include "weather/snowball_feed.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace nivola::visitors {
 
@@ -26,6 +30,61 @@ protected:
     test::FixedRandom m_random;
     NullWindowLevels m_levels;
     test::ManualCompositor m_compositor;
+};
+
+// The visitors in the snow world's scene, in a test: one 1920 x 1080 screen, no ledges, and the
+// frames the test steps. A test makes its `Visitors` from `services()` with what it adds.
+class VisitorsSceneTest : public VisitorServicesTest {
+protected:
+    static constexpr double frame = 1.0 / 60;
+    static inline const QRectF mainScreen{0, 0, 1920, 1080};
+
+    virtual Visitors& stepped() = 0;
+
+    Visitors::Services services()
+    {
+        return {
+            .defaults = m_defaults,
+            .clock = m_clock,
+            .events = m_events,
+            .attention = m_attention,
+            .random = m_random,
+            .figures = {m_levels, m_compositor, m_clock},
+            .space = m_space,
+            .coordinates = [this] { return m_space; },
+            .feed = &m_feed,
+        };
+    }
+
+    // One frame of the snow world.
+    void step()
+    {
+        m_clock.advance(frame);
+        stepped().step({.now = m_clock.now(),
+            .dt = frame,
+            .pointer = std::nullopt,
+            .screens = m_screens,
+            .ledges = m_ledges,
+            .screensRead = true,
+            .obstacles = m_obstacles});
+    }
+    // Steps until `done`, for at most `seconds`; whether it came.
+    bool stepUntil(const std::function<bool()>& done, double seconds = 60)
+    {
+        for (int frames = 0; frames < seconds / frame; ++frames) {
+            if (done())
+                return true;
+            step();
+        }
+        return done();
+    }
+
+    CoordinateSpace m_space{{{QRect(0, 0, 1920, 1080), 1.0, QRect(0, 0, 1920, 1080)}}};
+    VisitScreens m_screens{
+        {{{mainScreen, mainScreen}, true, std::nullopt}}, {{{mainScreen, mainScreen}, true, std::nullopt}}, {}};
+    Ledges m_ledges;
+    std::vector<Obstacle> m_obstacles;
+    SnowballFeed m_feed;
 };
 
 } // namespace nivola::visitors

@@ -12,9 +12,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr double frame = 1.0 / 60;
-const QRectF main{0, 0, 1920, 1080};
-
 TEST(ElvesGateTest, OpensOnlyWithRoomAndNoOtherShow)
 {
     const ElvesGate clear{.snowballs = true, .balls = 27};
@@ -52,55 +49,24 @@ public:
     int balls = 0;
 };
 
-class VisitorsElvesTest : public VisitorServicesTest {
+class VisitorsElvesTest : public VisitorsSceneTest {
 protected:
     VisitorsElvesTest() { currentVisitorsAway = VisitorSet{}; }
-
-    void step()
-    {
-        m_clock.advance(frame);
-        visitors.step({.now = m_clock.now(),
-            .dt = frame,
-            .pointer = std::nullopt,
-            .screens = m_screens,
-            .ledges = m_ledges,
-            .screensRead = true,
-            .obstacles = m_obstacles});
-    }
-    bool stepUntil(const std::function<bool()>& done, double seconds = 60)
-    {
-        for (int frames = 0; frames < seconds / frame; ++frames) {
-            if (done())
-                return true;
-            step();
-        }
-        return done();
-    }
+    Visitors& stepped() override { return visitors; }
     const std::optional<Elves::Scene>& scene() { return visitors.elves().scene(); }
 
-    CoordinateSpace m_space{{{QRect(0, 0, 1920, 1080), 1.0, QRect(0, 0, 1920, 1080)}}};
-    VisitScreens m_screens{{{{main, main}, true, std::nullopt}}, {{{main, main}, true, std::nullopt}}, {}};
-    Ledges m_ledges;
-    std::vector<Obstacle> m_obstacles;
-    SnowballFeed m_feed;
     CountedSnowmen m_snowmen;
     bool m_bout = false;
     std::vector<std::pair<SentSnowman, double>> m_built;
-    Visitors visitors{{
-        .defaults = m_defaults,
-        .clock = m_clock,
-        .events = m_events,
-        .attention = m_attention,
-        .random = m_random,
-        .figures = {m_levels, m_compositor, m_clock},
-        .space = m_space,
-        .coordinates = [this] { return m_space; },
-        .feed = &m_feed,
-        .snowmen = &m_snowmen,
-        .fightBout = [this] { return m_bout; },
-        .elvesBuilt
-        = [this](const SentSnowman& snowman, double x, const QRectF& /*screen*/) { m_built.emplace_back(snowman, x); },
-    }};
+    Visitors visitors{[this] {
+        auto services = VisitorsSceneTest::services();
+        services.snowmen = &m_snowmen;
+        services.fightBout = [this] { return m_bout; };
+        services.elvesBuilt = [this](const SentSnowman& snowman, double x, const QRectF& /*screen*/) {
+            m_built.emplace_back(snowman, x);
+        };
+        return services;
+    }()};
 };
 
 // Sent elves wait while a fight runs or the desktop has no room for their balls; then they build

@@ -20,8 +20,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr double frame = 1.0 / 60;
-
 // A row of five screens: a sent Santa flies longer than a wish waits for him.
 std::vector<VisitScreen> fiveScreens()
 {
@@ -33,54 +31,22 @@ std::vector<VisitScreen> fiveScreens()
     return screens;
 }
 
-class VisitorsTest : public VisitorServicesTest {
+class VisitorsTest : public VisitorsSceneTest {
 protected:
-    VisitorsTest() { currentAcrossScreens = true; }
+    VisitorsTest()
+    {
+        currentAcrossScreens = true;
+        m_screens = {fiveScreens(), {fiveScreens().front()}, {}};
+    }
     ~VisitorsTest() override { currentAcrossScreens = true; }
+    Visitors& stepped() override { return visitors; }
 
-    // One frame of the snow world.
-    void step()
-    {
-        m_clock.advance(frame);
-        const DeskScene scene{
-            .now = m_clock.now(),
-            .dt = frame,
-            .pointer = std::nullopt,
-            .screens = m_screens,
-            .ledges = m_ledges,
-            .screensRead = true,
-            .obstacles = m_obstacles,
-        };
-        visitors.step(scene);
-    }
-    bool stepUntil(const std::function<bool()>& done, double seconds)
-    {
-        for (int frames = 0; frames < seconds / frame; ++frames) {
-            if (done())
-                return true;
-            step();
-        }
-        return done();
-    }
-
-    CoordinateSpace m_space{{{QRect(0, 0, 1920, 1080), 1.0, QRect(0, 0, 1920, 1080)}}};
-    VisitScreens m_screens{fiveScreens(), {fiveScreens().front()}, {}};
-    Ledges m_ledges;
-    std::vector<Obstacle> m_obstacles;
-    SnowballFeed m_feed;
     QStringList m_reviewsAsked;
-    Visitors visitors{{
-        .defaults = m_defaults,
-        .clock = m_clock,
-        .events = m_events,
-        .attention = m_attention,
-        .random = m_random,
-        .figures = {m_levels, m_compositor, m_clock},
-        .space = m_space,
-        .coordinates = [this] { return m_space; },
-        .feed = &m_feed,
-        .askReview = [this](const QString& reason) { m_reviewsAsked.append(reason); },
-    }};
+    Visitors visitors{[this] {
+        auto services = VisitorsSceneTest::services();
+        services.askReview = [this](const QString& reason) { m_reviewsAsked.append(reason); };
+        return services;
+    }()};
 };
 
 // A wish that waited a minute for Santa flies over his visit: his sleigh goes out of sight while

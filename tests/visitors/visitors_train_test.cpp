@@ -19,33 +19,20 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QRectF main{0, 0, 1920, 1080};
-
-class VisitorsTrainTest : public VisitorServicesTest {
+class VisitorsTrainTest : public VisitorsSceneTest {
 protected:
-    VisitorsTrainTest() { currentAcrossScreens = true; }
-
-    void step()
+    VisitorsTrainTest()
     {
-        m_clock.advance(1.0 / 60);
-        const DeskScene scene{.now = m_clock.now(),
-            .dt = 1.0 / 60,
-            .focusHeld = false,
-            .pointer = std::nullopt,
-            .screens = m_screens,
-            .ledges = m_ledges,
-            .screensRead = true,
-            .obstacles = m_obstacles};
-        visitors.step(scene);
+        currentAcrossScreens = true;
+        m_space = CoordinateSpace::current();
     }
+    Visitors& stepped() override { return visitors; }
 
-    CoordinateSpace m_space = CoordinateSpace::current();
-    VisitScreens m_screens{
-        {VisitScreen{{main, main}, true, std::nullopt}}, {VisitScreen{{main, main}, true, std::nullopt}}, {}};
-    Ledges m_ledges;
-    std::vector<Obstacle> m_obstacles;
-    Visitors visitors{{m_defaults, m_clock, m_events, m_attention, m_random, {m_levels, m_compositor, m_clock}, m_space,
-        [this] { return m_space; }}};
+    Visitors visitors{[this] {
+        auto services = VisitorsSceneTest::services();
+        services.feed = nullptr;
+        return services;
+    }()};
 };
 
 TEST_F(VisitorsTrainTest, ASentTrainRunsWithTheWorldAndOthersKeepClearOfIt)
@@ -57,7 +44,7 @@ TEST_F(VisitorsTrainTest, ASentTrainRunsWithTheWorldAndOthersKeepClearOfIt)
     ASSERT_TRUE(visitors.train().run());
     ASSERT_TRUE(visitors.trainPanel());
     EXPECT_TRUE(visitors.trainPanel()->visible());
-    EXPECT_LE(visitors.trainPanel()->frame().width(), main.width()) << "cut to its screen";
+    EXPECT_LE(visitors.trainPanel()->frame().width(), mainScreen.width()) << "cut to its screen";
     const std::vector<Obstacle> obstacles = visitors.obstacles();
     ASSERT_EQ(obstacles.size(), 1u);
     EXPECT_EQ(obstacles[0].maxX, visitors.train().run()->front);

@@ -13,9 +13,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr double frame = 1.0 / 60;
-const QRectF main{0, 0, 1920, 1080};
-
 // Snowmen the test stands on the desktop; a melt takes the stack away.
 class FakeSnowmen final : public DeskSnowmen {
 public:
@@ -44,53 +41,18 @@ public:
     std::vector<int> melted;
 };
 
-class VisitorsYetiTest : public VisitorServicesTest {
+class VisitorsYetiTest : public VisitorsSceneTest {
 protected:
     VisitorsYetiTest() { currentVisitorsAway = VisitorSet{}; }
-
-    void step()
-    {
-        m_clock.advance(frame);
-        const DeskScene scene{
-            .now = m_clock.now(),
-            .dt = frame,
-            .pointer = std::nullopt,
-            .screens = m_screens,
-            .ledges = m_ledges,
-            .screensRead = true,
-            .obstacles = m_obstacles,
-        };
-        visitors.step(scene);
-    }
-    bool stepUntil(const std::function<bool()>& done, double seconds = 30)
-    {
-        for (int frames = 0; frames < seconds / frame; ++frames) {
-            if (done())
-                return true;
-            step();
-        }
-        return done();
-    }
+    Visitors& stepped() override { return visitors; }
     qsizetype count(const QString& name) const { return m_events.names().count(name); }
 
-    CoordinateSpace m_space{{{QRect(0, 0, 1920, 1080), 1.0, QRect(0, 0, 1920, 1080)}}};
-    VisitScreens m_screens{{{{main, main}, true, std::nullopt}}, {{{main, main}, true, std::nullopt}}, {}};
-    Ledges m_ledges;
-    std::vector<Obstacle> m_obstacles;
-    SnowballFeed m_feed;
     FakeSnowmen m_snowmen;
-    Visitors visitors{{
-        .defaults = m_defaults,
-        .clock = m_clock,
-        .events = m_events,
-        .attention = m_attention,
-        .random = m_random,
-        .figures = {m_levels, m_compositor, m_clock},
-        .space = m_space,
-        .coordinates = [this] { return m_space; },
-        .feed = &m_feed,
-        .snowmen = &m_snowmen,
-    }};
+    Visitors visitors{[this] {
+        auto services = VisitorsSceneTest::services();
+        services.snowmen = &m_snowmen;
+        return services;
+    }()};
 };
 
 TEST_F(VisitorsYetiTest, ASentYetiGoesForTheFirstSnowmanAndKeepsItsPreyForTheVisit)
