@@ -239,13 +239,7 @@ bool SnowLoop::drawAbove(const std::optional<Dragged>& dragged, float scale)
 {
     if (!m_split)
         return false;
-    std::shared_ptr<RenderSurface> above;
-    bool idle = true;
-    {
-        std::scoped_lock lock(m_lock);
-        above = m_shared.aboveLayer;
-        idle = m_split->aboveBare() && m_shared.aboveCleared;
-    }
+    const auto [above, idle] = aboveNow();
     if (above != m_aboveSurface)
         dropAbove();
     if (!above || idle)
@@ -279,6 +273,12 @@ bool SnowLoop::drawAbove(const std::optional<Dragged>& dragged, float scale)
     progressed();
     noteAboveDelay(dragged);
     return true;
+}
+
+SnowLoop::AboveNow SnowLoop::aboveNow()
+{
+    std::scoped_lock lock(m_lock);
+    return {m_shared.aboveLayer, m_split->aboveBare() && m_shared.aboveCleared};
 }
 
 void SnowLoop::noteAboveDelay(const std::optional<Dragged>& dragged)
@@ -348,13 +348,7 @@ bool SnowLoop::paintAbove(const std::optional<Dragged>& dragged, float scale)
 {
     if (!m_split)
         return false;
-    std::shared_ptr<RenderSurface> above;
-    bool idle = true;
-    {
-        std::scoped_lock lock(m_lock);
-        above = m_shared.aboveLayer;
-        idle = m_split->aboveBare() && m_shared.aboveCleared;
-    }
+    const auto [above, idle] = aboveNow();
     if (above != m_aboveSurface) {
         m_aboveShow.reset();
         m_aboveSurface.reset();

@@ -123,6 +123,13 @@ private:
         float step = 0; // seconds since the frame before
     };
     Input readInput(double target);
+    // The above panel's surface as the GUI thread last handed it, and whether it has nothing to
+    // show that it has not cleared already.
+    struct AboveNow {
+        std::shared_ptr<RenderSurface> surface;
+        bool idle = true;
+    };
+    AboveNow aboveNow();
     // Notes how long the dragged window's frame took to reach the above panel.
     void noteAboveDelay(const std::optional<Dragged>& dragged);
     std::optional<double> waitForFrame(FramePacer& pacer);
