@@ -1,0 +1,98 @@
+#include "news/news_panel.h"
+
+#include "core/language_choice.h"
+#include "news/layer.h"
+#include "news/news_view.h"
+#include "platform/defaults.h"
+#include "platform/figure_window_control.h"
+#include "snowman/snowman_walker.h"
+
+#include <QPointer>
+
+namespace nivola::news {
+
+namespace {
+
+QRect cornered(const QRect& screen, QSize size)
+{
+    return {QPoint(screen.right() + 1 - size.width(), screen.bottom() + 1 - size.height()), size};
+}
+
+} // namespace
+
+ChristmasNews::ChristmasNews(Services services, const QRect& screen)
+    : WalkerPanel(services.figures, screen, askingSize)
+    , m_services(std::move(services))
+    , m_screen(screen)
+    , m_model(
+          m_services.figures.clock, m_services.events,
+          m_services.cards ? m_services.cards : [] { return christmasNewsCards(currentLanguage()); })
+    , m_view(new ChristmasNewsView(m_model, m_services.figures.clock, this))
+{
+    m_view->setGeometry(rect());
+    walker().raise(); // the snowman stands in front of the bubble's tail
+    connect(m_view, &ChristmasNewsView::areaChanged, this, &ChristmasNews::applyRegions);
+    const QPointer<ChristmasNews> self(this);
+    m_model.actions = ChristmasNewsModel::Actions{
+        .answered =
+            [self](bool yes) {
+                if (!self)
+                    return;
+                self->m_services.defaults.setBoolean(self->m_services.seenKey, true);
+                if (yes)
+                    self->grow();
+            },
+        .hopped =
+            [self] {
+                if (self)
+                    self->walker().hop();
+            },
+        .finished =
+            [self] {
+                if (!self)
+                    return;
+                self->hide();
+                Q_EMIT self->closed();
+            },
+        .walkTo =
+            [self](double fromRight) {
+                if (self)
+                    self->walker().setGoal(fromRight);
+            },
+        .pointAtTray =
+            [self] {
+                if (self && self->m_services.pointAtTray)
+                    self->m_services.pointAtTray();
+            },
+    };
+    applyRegions();
+}
+
+ChristmasNews::~ChristmasNews() = default;
+
+void ChristmasNews::start()
+{
+    // On screen with the snowman still outside; the model sends it in.
+    walkIn(SnowmanWalker::gone);
+    m_model.start();
+}
+
+void ChristmasNews::grow()
+{
+    setGeometry(cornered(m_screen, cardsSize));
+}
+
+void ChristmasNews::resizeEvent(QResizeEvent* /*event*/)
+{
+    walker().setGeometry(rect());
+    m_view->setGeometry(rect());
+    applyRegions();
+}
+
+void ChristmasNews::applyRegions()
+{
+    control().setInputRegion(QRegion(m_view->body()));
+    control().setDrawnRegion(m_view->solid() + walkerStrip());
+}
+
+} // namespace nivola::news

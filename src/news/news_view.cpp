@@ -1,0 +1,431 @@
+#include "news/news_view.h"
+
+#include "core/language_choice.h"
+#include "kit/falling_snow.h"
+#include "kit/snow_bank.h"
+#include "kit/soft_shadow.h"
+#include "news/berry_button.h"
+#include "news/humbug_button.h"
+#include "news/layer.h"
+#include "news/news_bubble_tail.h"
+#include "snowman/speech_bubble.h"
+#include "texts/strings.h"
+
+#include <QGraphicsEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace nivola::news {
+
+namespace {
+
+const QColor ink = QColor::fromRgbF(0.09F, 0.17F, 0.33F);
+const QColor headerTop = QColor::fromRgbF(0.91F, 0.2F, 0.25F);
+const QColor headerBottom = QColor::fromRgbF(0.76F, 0.1F, 0.17F);
+const QColor skyTop = QColor::fromRgbF(0.86F, 0.93F, 1.0F);
+const QColor skyBottom = QColor::fromRgbF(0.55F, 0.74F, 0.98F);
+const QColor bankEdge = QColor::fromRgbF(0.8F, 0.86F, 0.95F, 0.7F);
+const ShadowStyle bubbleShadow{QColor::fromRgbF(0.1F, 0.2F, 0.45F, 0.28F), 10, 4};
+const ShadowStyle cardShadow{QColor::fromRgbF(0.1F, 0.2F, 0.45F, 0.3F), 12, 5};
+constexpr double bubbleRadius = 16;
+constexpr double cardRadius = 18;
+constexpr int bodyMargin = 14;
+constexpr int bodySpacing = 10;
+constexpr int questionSize = 14;
+constexpr int titleSize = 18;
+constexpr int lineSize = 13;
+constexpr int snowflakes = 14;
+constexpr double bankHeight = 28;
+constexpr int closeSide = 20;
+constexpr int closeInset = 8;
+constexpr int dotHeight = 5;
+constexpr int wideDot = 12;
+
+QColor faded(QColor colour, double opacity)
+{
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
+
+QLabel* wrappingLabel(int size, QFont::Weight weight, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPointSize(size);
+    font.setWeight(weight);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+QPainterPath outline(const QRectF& body, double radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(body, radius, radius);
+    return path.united(BubbleTail::beside(body));
+}
+
+int heightFor(QWidget& widget, int width)
+{
+    widget.layout()->activate();
+    const QLayout& layout = *widget.layout();
+    return layout.hasHeightForWidth() ? layout.heightForWidth(width) : layout.sizeHint().height();
+}
+
+// The card's sky, falling snow and bank; the picture of the card's art id comes over them.
+class Stage final : public QWidget {
+public:
+    Stage(Clock& clock, QWidget* parent)
+        : QWidget(parent)
+        , m_snow(new FallingSnow(snowflakes, clock, this))
+    {
+        setFixedHeight(NewsCardsView::stageHeight);
+        m_snow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient sky(0, 0, 0, height());
+        sky.setColorAt(0, skyTop);
+        sky.setColorAt(1, skyBottom);
+        painter.fillRect(rect(), sky);
+        const QPainterPath bank = SnowBank::path(QRectF(0, height() - bankHeight, width(), bankHeight));
+        painter.fillPath(bank, Qt::white);
+        QPen edge(bankEdge, 1.5);
+        edge.setMiterLimit(10);
+        painter.strokePath(bank, edge);
+    }
+    void resizeEvent(QResizeEvent* /*event*/) override { m_snow->setGeometry(rect()); }
+
+private:
+    FallingSnow* m_snow;
+};
+
+// The dots under the card: the current one wide and berry, the others small and faint.
+class Dots final : public QWidget {
+public:
+    Dots(ChristmasNewsModel& model, QWidget* parent)
+        : QWidget(parent)
+        , m_model(model)
+    {
+        setFixedHeight(dotHeight);
+    }
+    QSize sizeHint() const override
+    {
+        const int count = int(m_model.cards().size());
+        return {wideDot + (count - 1) * (dotHeight + 6), dotHeight};
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const int count = int(m_model.cards().size());
+        double x = 0;
+        for (int index = 0; index < count; ++index) {
+            const bool current = index == m_model.card();
+            const double width = current ? wideDot : dotHeight;
+            painter.setBrush(current ? BerryButton::fill : faded(ink, 0.16));
+            painter.drawRoundedRect(QRectF(x, 0, width, dotHeight), dotHeight / 2.0, dotHeight / 2.0);
+            x += width + 6;
+        }
+    }
+
+private:
+    ChristmasNewsModel& m_model;
+};
+
+// The close mark: a small cross in a pale circle, all of it clickable.
+class CloseMark final : public QAbstractButton {
+public:
+    explicit CloseMark(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setFixedSize(closeSide, closeSide);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(faded(Qt::white, 0.75));
+        painter.drawEllipse(rect());
+        painter.setPen(QPen(faded(ink, 0.7), 1.6, Qt::SolidLine, Qt::RoundCap));
+        const QPointF c = QRectF(rect()).center();
+        constexpr double arm = 3.2;
+        painter.drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
+        painter.drawLine(c + QPointF(-arm, arm), c + QPointF(arm, -arm));
+    }
+    bool hitButton(const QPoint& position) const override
+    {
+        return QLineF(QRectF(rect()).center(), QPointF(position) + QPointF(0.5, 0.5)).length() <= closeSide / 2.0;
+    }
+};
+
+} // namespace
+
+// Draws a card scaled and faded with the pop while it comes or goes.
+class ChristmasNewsView::PopEffect final : public QGraphicsEffect {
+public:
+    PopEffect(const BubblePop& pop, std::function<QPointF()> corner)
+        : m_pop(pop)
+        , m_corner(std::move(corner))
+    {
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        QPoint offset;
+        const QPixmap drawn = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->setTransform(m_pop.transform(m_corner()), true);
+        painter->setOpacity(painter->opacity() * m_pop.opacity());
+        painter->drawPixmap(offset, drawn);
+        painter->restore();
+    }
+
+private:
+    const BubblePop& m_pop;
+    std::function<QPointF()> m_corner;
+};
+
+ChristmasNewsView::ChristmasNewsView(ChristmasNewsModel& model, Clock& clock, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_pop(clock, [this] { popped(); })
+    , m_bubble(new QWidget(this))
+    , m_pager(new NewsCardsView(model, clock, this))
+{
+    const Strings::News& texts = strings(currentLanguage()).news;
+    auto* stack = new QVBoxLayout(m_bubble);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(new speechBubble::Header(texts.merryChristmas, headerTop, headerBottom, m_bubble));
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(bodyMargin, bodyMargin, bodyMargin, bodyMargin);
+    body->setSpacing(bodySpacing);
+    stack->addLayout(body);
+    m_question = wrappingLabel(questionSize, QFont::Bold, ink, m_bubble);
+    body->addWidget(m_question);
+    m_buttons = new QWidget(m_bubble);
+    auto* row = new QHBoxLayout(m_buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_yes = new BerryButton(texts.yes, m_buttons);
+    m_no = new HumbugButton(texts.no, m_buttons);
+    row->addWidget(m_yes);
+    row->addWidget(m_no);
+    row->addStretch();
+    body->addWidget(m_buttons);
+    connect(m_yes, &QAbstractButton::clicked, &m_model, &ChristmasNewsModel::yes);
+    connect(m_no, &QAbstractButton::clicked, &m_model, &ChristmasNewsModel::no);
+
+    m_bubble->hide();
+    m_pager->hide();
+    connect(&m_model, &ChristmasNewsModel::changed, this, &ChristmasNewsView::follow);
+    follow();
+}
+
+ChristmasNewsView::~ChristmasNewsView() = default;
+
+QAbstractButton& ChristmasNewsView::yesButton() const
+{
+    return *m_yes;
+}
+
+QAbstractButton& ChristmasNewsView::noButton() const
+{
+    return *m_no;
+}
+
+QWidget* ChristmasNewsView::shownCard() const
+{
+    return m_model.showing() ? static_cast<QWidget*>(m_pager) : m_bubble;
+}
+
+QRect ChristmasNewsView::body() const
+{
+    if (!m_pop.onScreen())
+        return {};
+    const QWidget* card = shownCard();
+    return card->geometry();
+}
+
+QRegion ChristmasNewsView::solid() const
+{
+    if (!m_pop.onScreen())
+        return {};
+    const double radius = m_model.showing() ? cardRadius : bubbleRadius;
+    QRegion region;
+    for (const QPolygonF& polygon : outline(QRectF(body()), radius).toFillPolygons())
+        region += QRegion(polygon.toPolygon(), Qt::WindingFill);
+    return region;
+}
+
+void ChristmasNewsView::follow()
+{
+    const Strings::News& texts = strings(currentLanguage()).news;
+    m_question->setText(m_model.refused() ? texts.refused : texts.ask);
+    m_buttons->setVisible(!m_model.refused());
+    m_pager->follow();
+
+    QWidget* card = shownCard();
+    QWidget* other = card == m_pager ? m_bubble : static_cast<QWidget*>(m_pager);
+    if (!other->isHidden()) {
+        // The pager takes the bubble's place at once; it pops out anew.
+        other->setGraphicsEffect(nullptr);
+        other->hide();
+        m_effect = nullptr;
+        m_talking = false;
+        m_pop.setShown(false);
+    }
+    place();
+    if (m_model.talking() != m_talking || (m_model.talking() && card->isHidden())) {
+        m_talking = m_model.talking();
+        if (!m_effect) {
+            m_effect = new PopEffect(m_pop, [card] { return QPointF(card->width(), card->height()); });
+            card->setGraphicsEffect(m_effect);
+        }
+        card->show();
+        m_pop.setShown(m_talking);
+    }
+    update();
+    Q_EMIT areaChanged();
+}
+
+void ChristmasNewsView::place()
+{
+    for (QWidget* card : {m_bubble, static_cast<QWidget*>(m_pager)}) {
+        const int width = int(card == m_pager ? cardWidth : bubbleWidth);
+        card->setFixedWidth(width);
+        const int height = heightFor(*card, width);
+        card->setGeometry(
+            int(this->width() - rightSpace) - width, int(this->height() - bottomSpace) - height, width, height);
+        const double radius = card == m_pager ? cardRadius : bubbleRadius;
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(0, 0, width, height), radius, radius);
+        card->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+    }
+}
+
+void ChristmasNewsView::popped()
+{
+    update();
+    if (m_pop.moving())
+        return;
+    QWidget* card = shownCard();
+    card->setGraphicsEffect(nullptr);
+    m_effect = nullptr;
+    card->setVisible(m_pop.shown());
+    Q_EMIT areaChanged();
+}
+
+void ChristmasNewsView::paintEvent(QPaintEvent* /*event*/)
+{
+    if (!m_pop.onScreen())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF now(shownCard()->geometry());
+    painter.setTransform(m_pop.transform(now.bottomRight()));
+    painter.setOpacity(m_pop.opacity());
+    const bool pager = m_model.showing();
+    const QPainterPath shape = outline(now, pager ? cardRadius : bubbleRadius);
+    paintSoftShadow(painter, shape, pager ? cardShadow : bubbleShadow);
+    painter.fillPath(shape, Qt::white);
+}
+
+void ChristmasNewsView::resizeEvent(QResizeEvent* /*event*/)
+{
+    place();
+    Q_EMIT areaChanged();
+}
+
+NewsCardsView::NewsCardsView(ChristmasNewsModel& model, Clock& clock, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_stage(new Stage(clock, this))
+    , m_title(wrappingLabel(titleSize, QFont::Bold, ink, this))
+    , m_line(wrappingLabel(lineSize, QFont::Medium, faded(ink, 0.65), this))
+    , m_dots(new Dots(model, this))
+    , m_next(new BerryButton({}, this))
+    , m_close(new CloseMark(this))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_stage);
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(16, 12, 16, 0);
+    texts->setSpacing(3);
+    texts->addWidget(m_title);
+    texts->addWidget(m_line);
+    column->addLayout(texts);
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(16, 10, 16, 14);
+    footer->setSpacing(6);
+    footer->addWidget(m_dots, 0, Qt::AlignVCenter);
+    footer->addStretch();
+    footer->addWidget(m_next);
+    column->addLayout(footer);
+    connect(m_next, &QAbstractButton::clicked, &m_model, &ChristmasNewsModel::next);
+    connect(m_close, &QAbstractButton::clicked, &m_model, &ChristmasNewsModel::close);
+    follow();
+}
+
+QAbstractButton& NewsCardsView::nextButton() const
+{
+    return *m_next;
+}
+
+void NewsCardsView::follow()
+{
+    const Language language = currentLanguage();
+    const Strings::News& texts = strings(language).news;
+    const std::vector<NewsCard> cards = m_model.cards();
+    if (cards.empty())
+        return;
+    const NewsCard& card = cards.at(std::size_t(std::clamp(m_model.card(), 0, int(cards.size()) - 1)));
+    m_title->setText(card.title);
+    m_line->setText(card.line);
+    m_art = newsArt(card.art, language);
+    m_next->setText(m_model.onLastCard() ? texts.merryChristmasDone : texts.next);
+    m_next->updateGeometry();
+    m_dots->updateGeometry();
+    m_dots->update();
+    m_close->move(width() - closeInset - closeSide, closeInset);
+    m_close->raise();
+}
+
+void NewsCardsView::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    m_close->move(width() - closeInset - closeSide, closeInset);
+    // The card's edge: a faint white line along the inside of its rounded rectangle.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(faded(Qt::white, 0.8), 1.5));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), cardRadius, cardRadius);
+}
+
+} // namespace nivola::news

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "news/layer.h"
+#include "news/news_model.h"
+#include "snowman/bubble_pop.h"
+
+#include <QRegion>
+#include <QWidget>
+
+class QLabel;
+class QAbstractButton;
+
+namespace nivola::news {
+
+class NewsButton;
+class NewsCardsView;
+
+// The news snowman's bubble over its model, or in its place the pager of cards: it fills its
+// panel and draws either at the bottom right, 66 points from the right edge for the snowman and
+// 26 from the bottom. Each pops out of its tail's corner and shrinks back into it. GUI thread.
+class ChristmasNewsView final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double bubbleWidth = 240;
+    static constexpr double cardWidth = 280;
+    static constexpr double rightSpace = 66;
+    static constexpr double bottomSpace = 26;
+
+    // `model` and `clock` outlive the view.
+    ChristmasNewsView(ChristmasNewsModel& model, Clock& clock, QWidget* parent = nullptr);
+    ~ChristmasNewsView() override;
+
+    // The bubble's or the card's body in the panel; empty while neither is on screen.
+    QRect body() const;
+    // What of the panel they draw: the body and its tail, without the shadow.
+    QRegion solid() const;
+    const BubblePop& pop() const { return m_pop; }
+
+    QLabel& question() const { return *m_question; }
+    QAbstractButton& yesButton() const;
+    QAbstractButton& noButton() const;
+    NewsCardsView& pager() const { return *m_pager; }
+
+Q_SIGNALS:
+    // The area it draws changed: the panel passes it on to the window system.
+    void areaChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class PopEffect;
+
+    void follow();
+    void place();
+    void popped();
+    QWidget* shownCard() const;
+
+    ChristmasNewsModel& m_model;
+    BubblePop m_pop;
+    PopEffect* m_effect = nullptr;
+    bool m_talking = false;
+    QWidget* m_bubble;
+    QLabel* m_question;
+    QWidget* m_buttons;
+    NewsButton* m_yes;
+    NewsButton* m_no;
+    NewsCardsView* m_pager;
+};
+
+// The pager of this release's cards: the card's stage over its title and line, a dot for each
+// card, Next (on the last card "Merry Christmas!") and the close mark in the top-right corner.
+class NewsCardsView final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int stageHeight = 196;
+
+    NewsCardsView(ChristmasNewsModel& model, Clock& clock, QWidget* parent = nullptr);
+
+    // Shows the model's card now.
+    void follow();
+
+    QAbstractButton& nextButton() const;
+    QAbstractButton& closeButton() const { return *m_close; }
+    QLabel& title() const { return *m_title; }
+    QLabel& line() const { return *m_line; }
+    // The stage's picture for the card shown, none where the catalogue knows no picture.
+    const std::optional<NewsArt>& art() const { return m_art; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ChristmasNewsModel& m_model;
+    QWidget* m_stage;
+    QLabel* m_title;
+    QLabel* m_line;
+    QWidget* m_dots;
+    NewsButton* m_next;
+    QAbstractButton* m_close;
+    std::optional<NewsArt> m_art;
+};
+
+} // namespace nivola::news

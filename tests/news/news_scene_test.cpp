@@ -1,0 +1,377 @@
+#include "news/layer.h"
+
+#include "core/attention_queue.h"
+#include "core/usage_events.h"
+#include "news/berry_button.h"
+#include "news/kept_events.h"
+#include "news/news_bubble_tail.h"
+#include "news/news_cards.h"
+#include "news/news_model.h"
+#include "news/news_opener.h"
+#include "news/news_panel.h"
+#include "news/news_view.h"
+#include "platform/defaults.h"
+#include "platform/null_desktop.h"
+#include "snowman/snowman_walker.h"
+#include "support/manual_clock.h"
+#include "support/manual_compositor.h"
+#include "support/qt_printers.h"
+#include "texts/strings.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace nivola::news {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QRect mainScreen{0, 0, 1920, 1080};
+const QString seenKey = u"seenNews-2.2.0"_s;
+
+std::vector<NewsCard> cardsEndingWith(const QString& art)
+{
+    return {{u"folders"_s, u"a"_s, u"1"_s}, {u"new-trims"_s, u"b"_s, u"2"_s}, {art, u"c"_s, u"3"_s}};
+}
+
+// The scene's model on a stepped clock, its actions recorded.
+class NewsModelTest : public ::testing::Test {
+protected:
+    void make(std::function<std::vector<NewsCard>()> cards)
+    {
+        model = std::make_unique<ChristmasNewsModel>(clock, events, std::move(cards));
+        model->actions = {
+            .answered = [this](bool yes) { answers.append(yes); },
+            .hopped = [this] { ++hops; },
+            .finished = [this] { ++finished; },
+            .walkTo = [this](double fromRight) { goals.append(fromRight); },
+            .pointAtTray = [this] { ++pointed; },
+        };
+        model->start();
+    }
+    void talk()
+    {
+        make([] { return christmasNewsCards(Language::en); });
+        clock.advance(1.1);
+    }
+
+    QTemporaryDir folder;
+    Defaults defaults{folder.filePath(u"defaults.json"_s)};
+    test::ManualClock clock;
+    KeptEvents events{defaults, clock};
+    std::unique_ptr<ChristmasNewsModel> model;
+    QList<bool> answers;
+    QList<double> goals;
+    int hops = 0;
+    int finished = 0;
+    int pointed = 0;
+};
+
+TEST_F(NewsModelTest, TheSnowmanWalksInAndTheBubblePopsUpAfter1Point05s)
+{
+    make([] { return christmasNewsCards(Language::en); });
+    clock.advance(0.14);
+    EXPECT_TRUE(goals.isEmpty());
+    clock.advance(0.02);
+    EXPECT_EQ(goals, QList<double>{ChristmasNewsModel::standAt});
+    clock.advance(0.88);
+    EXPECT_FALSE(model->talking());
+    clock.advance(0.02);
+    EXPECT_TRUE(model->talking());
+    model->start(); // once only
+    clock.advance(600); // no time-out while asking
+    EXPECT_TRUE(model->talking());
+    EXPECT_EQ(goals.size(), 1);
+}
+
+TEST_F(NewsModelTest, ANoRefusesThenWalksOutAndFinishes)
+{
+    talk();
+    model->no();
+    EXPECT_EQ(events.names(), QStringList{u"whats new refused"_s});
+    EXPECT_EQ(answers, QList<bool>{false});
+    EXPECT_TRUE(model->refused());
+    EXPECT_TRUE(model->talking());
+    model->yes(); // the buttons are gone
+    EXPECT_EQ(answers.size(), 1);
+    clock.advance(1.59);
+    EXPECT_TRUE(model->talking());
+    clock.advance(0.02);
+    EXPECT_FALSE(model->talking());
+    EXPECT_EQ(goals.last(), SnowmanWalker::gone);
+    clock.advance(0.88);
+    EXPECT_EQ(finished, 0);
+    clock.advance(0.02);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(NewsModelTest, NextShowsCards2To4WithAHopEachAndTheFourthPressLeavesSilently)
+{
+    talk();
+    model->yes();
+    EXPECT_EQ(answers, QList<bool>{true});
+    EXPECT_TRUE(model->showing());
+    for (int press = 1; press <= 3; ++press) {
+        model->next();
+        EXPECT_EQ(model->card(), press);
+        EXPECT_EQ(hops, press);
+        EXPECT_EQ(events.events.back().first, u"whats new next"_s);
+        EXPECT_EQ(events.events.back().second, (QVariantMap{{u"card"_s, press + 1}}));
+    }
+    EXPECT_TRUE(model->onLastCard());
+    const std::size_t sent = events.events.size();
+    model->next();
+    EXPECT_EQ(events.events.size(), sent);
+    EXPECT_EQ(hops, 3);
+    EXPECT_EQ(model->card(), 3);
+    EXPECT_FALSE(model->talking());
+    EXPECT_EQ(pointed, 0); // the last card is not "where-to-play"
+    clock.advance(ChristmasNewsModel::walkOutTime + 0.01);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(events.names(),
+        (QStringList{u"whats new okay"_s, u"whats new next"_s, u"whats new next"_s, u"whats new next"_s}));
+}
+
+TEST_F(NewsModelTest, TheCloseMarkLeavesFromAnyCardWithoutAnEvent)
+{
+    talk();
+    model->yes();
+    model->next();
+    const std::size_t sent = events.events.size();
+    model->close();
+    EXPECT_EQ(events.events.size(), sent);
+    EXPECT_FALSE(model->talking());
+    clock.advance(ChristmasNewsModel::walkOutTime + 0.01);
+    EXPECT_EQ(finished, 1);
+    model->next(); // nothing once leaving
+    model->close();
+    clock.advance(5);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(NewsModelTest, OnlyALastWhereToPlayCardPointsAtTheTray)
+{
+    for (const auto& [art, expected] : {std::pair{u"where-to-play"_s, 1}, std::pair{u"Where-To-Play"_s, 0}}) {
+        SCOPED_TRACE(art.toStdString());
+        pointed = 0;
+        make([art] { return cardsEndingWith(art); });
+        clock.advance(1.1);
+        model->yes();
+        model->next();
+        model->next();
+        EXPECT_EQ(pointed, 0);
+        model->next();
+        EXPECT_EQ(pointed, expected);
+    }
+}
+
+TEST(NewsCards, TheFourCardsInOrderInTheCurrentLanguage)
+{
+    for (const Language language : {Language::en, Language::de, Language::ru}) {
+        const Strings::News& texts = strings(language).news;
+        const std::vector<NewsCard> cards = christmasNewsCards(language);
+        const std::vector<NewsCard> expected{
+            {u"folders"_s, texts.foldersTitle, texts.foldersLine},
+            {u"skating-cottages"_s, texts.newPapersTitle, texts.newPapersLine},
+            {u"new-trims"_s, texts.newTrimsTitle, texts.newTrimsLine},
+            {u"saver-desktop"_s, texts.saverDesktopTitle, texts.saverDesktopLine},
+        };
+        EXPECT_EQ(cards, expected);
+        EXPECT_FALSE(texts.foldersTitle.isEmpty());
+    }
+    EXPECT_EQ(christmasNewsCards(Language::en).front().title, u"Christmas folders"_s);
+}
+
+TEST(NewsCards, TheCatalogueKnows46IdsExactlyAsWritten)
+{
+    const QStringList& ids = newsArtIds();
+    EXPECT_EQ(ids.size(), 46);
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 46);
+    for (const QString& id : ids)
+        EXPECT_TRUE(newsArt(id, Language::en)) << id.toStdString();
+    for (const QString& unknown : {u"Folders"_s, u""_s, u"folders "_s, u"snowglobe"_s})
+        EXPECT_FALSE(newsArt(unknown, Language::en)) << unknown.toStdString();
+    for (const NewsCard& card : christmasNewsCards(Language::en))
+        EXPECT_TRUE(ids.contains(card.art));
+}
+
+TEST(NewsCards, PicturesTakeTheirArguments)
+{
+    const Strings& de = strings(Language::de);
+    for (const QString& id : {u"season"_s, u"trees-moved"_s}) {
+        const std::optional<NewsArt> art = newsArt(id, Language::de);
+        ASSERT_TRUE(art);
+        EXPECT_EQ(art->picture, NewsPicture::menu);
+        EXPECT_EQ(art->rows.size(), 3U);
+        EXPECT_EQ(art->width, 214);
+    }
+    EXPECT_EQ(newsArt(u"season"_s, Language::de)->rows.at(1),
+        (NewsMenuRow{de.weather.rain, u"rain"_s, QColor::fromRgbF(0.25F, 0.5F, 0.98F)}));
+    EXPECT_EQ(newsArt(u"trees-moved"_s, Language::de)->rows.at(0).title, de.decor.button);
+    EXPECT_EQ(newsArt(u"christmas-papers"_s, Language::en)->ids, (QStringList{u"village"_s, u"santa"_s}));
+    EXPECT_EQ(newsArt(u"skating-cottages"_s, Language::en)->ids, (QStringList{u"skating"_s, u"cottages"_s}));
+    EXPECT_EQ(newsArt(u"skating-cottages"_s, Language::en)->picture, NewsPicture::christmasPapers);
+    const std::optional<NewsArt> own = newsArt(u"saver-desktop"_s, Language::en);
+    EXPECT_EQ(own->saverPicture, SaverPictureSource::desktop);
+    EXPECT_TRUE(own->snowSwitch);
+    const std::optional<NewsArt> forest = newsArt(u"screen-saver"_s, Language::en);
+    EXPECT_EQ(forest->saverPicture, SaverPictureSource::forest);
+    EXPECT_FALSE(forest->snowSwitch);
+    const std::optional<NewsArt> chinese = newsArt(u"chinese"_s, Language::en);
+    EXPECT_EQ(chinese->hello, u"你好！"_s);
+    EXPECT_EQ(chinese->language, Language::zh);
+    const std::optional<NewsArt> trims = newsArt(u"new-trims"_s, Language::en);
+    EXPECT_EQ(trims->trims.size(), 6);
+    EXPECT_EQ(trims->columns, 3);
+    EXPECT_EQ(trims->columnWidth, 64);
+    EXPECT_EQ(trims->columnSpacing, 14);
+}
+
+TEST(BubbleTail, CurvesFromTheTopLeftToThePointAtTheBottomRight)
+{
+    const QPainterPath own = BubbleTail::outline(QRectF(0, 0, 18, 15));
+    EXPECT_EQ(QPointF(own.elementAt(0)), QPointF(0, 0));
+    EXPECT_EQ(QPointF(own.elementAt(3)), QPointF(18, 15)); // the first curve's end
+    EXPECT_EQ(QPointF(own.elementAt(6)), QPointF(0, 11.25)); // three quarters down
+    // Its heights are fractions of the bottom coordinate itself, not of the height.
+    const QPainterPath lower = BubbleTail::outline(QRectF(0, 10, 18, 15));
+    EXPECT_EQ(QPointF(lower.elementAt(6)), QPointF(0, 18.75));
+    // Beside a body it sticks out 11 points right, its point 14 points above the body's bottom.
+    const QRectF beside = BubbleTail::beside(QRectF(100, 100, 240, 120)).boundingRect();
+    EXPECT_NEAR(beside.right(), 351, 1e-9);
+    EXPECT_NEAR(beside.bottom(), 206, 1e-9);
+    EXPECT_NEAR(beside.top(), 191, 1e-9);
+}
+
+// The whole panel offscreen on a stepped clock.
+class NewsPanelTest : public ::testing::Test {
+protected:
+    ChristmasNews::Services services(std::function<std::vector<NewsCard>()> cards = {})
+    {
+        return {
+            .defaults = defaults,
+            .events = events,
+            .figures = {levels, compositor, clock},
+            .seenKey = seenKey,
+            .pointAtTray = [this] { ++pointed; },
+            .cards = std::move(cards),
+        };
+    }
+
+    QTemporaryDir folder;
+    Defaults defaults{folder.filePath(u"defaults.json"_s)};
+    test::ManualClock clock;
+    KeptEvents events{defaults, clock};
+    NullWindowLevels levels;
+    test::ManualCompositor compositor;
+    int pointed = 0;
+};
+
+TEST_F(NewsPanelTest, AYesWritesTheFlagAndGrowsThePanelOnItsCorner)
+{
+    ChristmasNews panel(services(), mainScreen);
+    panel.start();
+    EXPECT_EQ(panel.geometry(), QRect(1920 - 322, 1080 - 210, 322, 210));
+    EXPECT_TRUE(panel.view().body().isEmpty());
+    clock.advance(1.1);
+    clock.advance(1); // the pop settles
+    const QRect bubble = panel.view().body();
+    EXPECT_EQ(bubble.width(), 240);
+    EXPECT_EQ(bubble.right() + 1, 322 - 66);
+    EXPECT_EQ(bubble.bottom() + 1, 210 - 26);
+    EXPECT_EQ(panel.view().question().text(), strings(Language::en).news.ask);
+    EXPECT_FALSE(defaults.boolean(seenKey));
+
+    panel.view().yesButton().click();
+    EXPECT_EQ(defaults.boolean(seenKey), true);
+    EXPECT_EQ(panel.geometry(), QRect(1920 - 372, 1080 - 400, 372, 400));
+    clock.advance(1);
+    const QRect card = panel.view().body();
+    EXPECT_EQ(card.width(), 280);
+    EXPECT_EQ(card.right() + 1, 372 - 66);
+    EXPECT_EQ(card.bottom() + 1, 400 - 26);
+    EXPECT_GE(card.top(), 0); // the card fits the grown panel
+    EXPECT_EQ(panel.walker().geometry(), panel.rect());
+
+    NewsCardsView& pager = panel.view().pager();
+    EXPECT_EQ(pager.title().text(), u"Christmas folders"_s);
+    EXPECT_EQ(pager.nextButton().text(), u"Next"_s);
+    QSignalSpy closed(&panel, &ChristmasNews::closed);
+    for (int press = 0; press < 3; ++press)
+        pager.nextButton().click();
+    EXPECT_EQ(pager.title().text(), u"Your wallpaper, snowing"_s);
+    EXPECT_EQ(pager.nextButton().text(), u"Merry Christmas!"_s);
+    pager.nextButton().click();
+    clock.advance(ChristmasNewsModel::walkOutTime + 0.01);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(panel.isHidden());
+    EXPECT_EQ(pointed, 0);
+}
+
+TEST_F(NewsPanelTest, ANoWritesTheFlagKeepsTheSizeAndWrapsTheRefusal)
+{
+    ChristmasNews panel(services(), mainScreen);
+    panel.start();
+    clock.advance(2);
+    panel.view().noButton().click();
+    EXPECT_EQ(defaults.boolean(seenKey), true);
+    EXPECT_EQ(panel.geometry().size(), ChristmasNews::askingSize);
+    EXPECT_EQ(panel.view().question().text(), u"Fine. Coal for you."_s);
+    EXPECT_TRUE(panel.view().question().wordWrap());
+    EXPECT_FALSE(panel.view().yesButton().isVisibleTo(&panel));
+    QSignalSpy closed(&panel, &ChristmasNews::closed);
+    clock.advance(ChristmasNewsModel::refusalTime + 0.01);
+    clock.advance(ChristmasNewsModel::walkOutTime + 0.01);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(panel.walker().goal(), SnowmanWalker::gone);
+}
+
+TEST_F(NewsPanelTest, ALastWhereToPlayCardAsksForThePointer)
+{
+    ChristmasNews panel(services([] { return cardsEndingWith(u"where-to-play"_s); }), mainScreen);
+    panel.start();
+    clock.advance(2);
+    panel.view().yesButton().click();
+    clock.advance(1);
+    for (int press = 0; press < 3; ++press)
+        panel.view().pager().nextButton().click();
+    EXPECT_EQ(pointed, 1);
+}
+
+TEST_F(NewsPanelTest, TheOpenerWaitsForHeldAttentionAndOpensOneAtATime)
+{
+    AttentionQueue attention(clock);
+    std::optional<QRect> screen;
+    NewsOpener opener({services(), attention, [&screen] { return screen; }});
+    opener.show(); // no screen: nothing, nothing remembered
+    EXPECT_EQ(opener.current(), nullptr);
+    EXPECT_FALSE(defaults.boolean(seenKey));
+
+    screen = mainScreen;
+    attention.holdFocus();
+    opener.show();
+    EXPECT_EQ(opener.current(), nullptr);
+    clock.advance(10);
+    EXPECT_EQ(opener.current(), nullptr);
+    attention.releaseFocus();
+    clock.advance(AttentionQueue::firstReleaseDelay - 0.1);
+    EXPECT_EQ(opener.current(), nullptr);
+    clock.advance(0.2);
+    ChristmasNews* first = opener.current();
+    ASSERT_NE(first, nullptr);
+    opener.show(); // a second show does nothing
+    EXPECT_EQ(opener.current(), first);
+
+    clock.advance(2);
+    first->view().noButton().click();
+    clock.advance(ChristmasNewsModel::refusalTime + 0.01);
+    clock.advance(ChristmasNewsModel::walkOutTime + 0.01);
+    EXPECT_EQ(opener.current(), nullptr);
+}
+
+} // namespace
+} // namespace nivola::news
