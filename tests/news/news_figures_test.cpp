@@ -123,12 +123,15 @@ TEST(SnowmanPicture, StacksItsBallsAt22And51Point93And74Point07AboveTheBottom)
         const double dy = ball.r * 0.6;
         const double half = std::sqrt(ball.r * ball.r - dy * dy);
         const double y = ball.y - dy;
-        EXPECT_TRUE(snowAt(picture, {cx - half + 1, y})) << test::colourAt(picture, {cx - half + 1, y}).name(QColor::HexArgb).toStdString();
+        EXPECT_TRUE(snowAt(picture, {cx - half + 1, y}))
+            << test::colourAt(picture, {cx - half + 1, y}).name(QColor::HexArgb).toStdString();
         EXPECT_TRUE(snowAt(picture, {cx + half - 1, y}));
         EXPECT_LT(test::alphaAt(picture, {cx - half - 0.6, y}), 0.1);
         EXPECT_LT(test::alphaAt(picture, {cx + half + 0.6, y}), 0.1);
     }
-    EXPECT_TRUE(snowAt(picture, {cx, 2})) << test::colourAt(picture, {cx, 2}).name(QColor::HexArgb).toStdString(); // the lowest point 1 above the bottom edge
+    EXPECT_TRUE(snowAt(picture, {cx, 2})) << test::colourAt(picture, {cx, 2})
+                                                 .name(QColor::HexArgb)
+                                                 .toStdString(); // the lowest point 1 above the bottom edge
     EXPECT_LT(test::alphaAt(picture, {cx, 0.5}), 0.1);
     EXPECT_TRUE(snowAt(picture, {cx, 74.07 + 11.5 - 1}));
     EXPECT_LT(test::alphaAt(picture, {cx, 74.07 + 11.5 + 0.6}), 0.1); // bare: nothing above the head

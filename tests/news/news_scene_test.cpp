@@ -155,10 +155,10 @@ TEST_F(NewsModelTest, TheCloseMarkLeavesFromAnyCardWithoutAnEvent)
 
 TEST_F(NewsModelTest, OnlyALastWhereToPlayCardPointsAtTheTray)
 {
-    for (const auto& [art, expected] : {std::pair{u"where-to-play"_s, 1}, std::pair{u"Where-To-Play"_s, 0}}) {
-        SCOPED_TRACE(art.toStdString());
+    for (const auto& [last, expected] : {std::pair{u"where-to-play"_s, 1}, std::pair{u"Where-To-Play"_s, 0}}) {
+        SCOPED_TRACE(last.toStdString());
         pointed = 0;
-        make([art] { return cardsEndingWith(art); });
+        make([art = last] { return cardsEndingWith(art); });
         clock.advance(1.1);
         model->yes();
         model->next();
