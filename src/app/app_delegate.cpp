@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/app_windows.h"
 #include "app/controller_weather_view.h"
+#include "app/desk_christmas_news.h"
 #include "app/desk_decorations.h"
 #include "app/desk_review_snowman.h"
 #include "app/desk_snow_world.h"
@@ -60,6 +61,8 @@ AppDelegate::AppDelegate(Services services, DeskParts parts, QObject* parent)
     , m_decorations(std::move(parts.decorations))
     , m_decoratePicker(std::move(parts.decoratePicker))
     , m_reviewSnowman(std::move(parts.reviewSnowman))
+    , m_onboardedAtLaunch(m_settings.seenWelcome())
+    , m_christmasNews(std::move(parts.christmasNews))
 {
     m_services.events.setDistinctID(machineID());
     m_services.events.setLaunchProperties(
@@ -108,6 +111,7 @@ void AppDelegate::applicationDidFinishLaunching()
     defaultLaunchAtLogin(m_settings.seenWelcome());
 
     startReviews();
+    startNews();
 }
 
 std::unique_ptr<DeskWorld> AppDelegate::makeSnowWorld()
@@ -233,6 +237,32 @@ void AppDelegate::startReviews()
     m_reviewSnowman->noteLaunch();
     m_reviewTimer = m_services.clock.start(
         reviewInterval, Clock::Repeat::repeating, [this] { m_reviewSnowman->ask(u"days"_s, true, reviewDelay); });
+}
+
+void AppDelegate::startNews()
+{
+    // Never over the first-run pages: a click there would use up the release's news before the
+    // user knows the program.
+    if (!m_onboardedAtLaunch)
+        return;
+    if (!m_christmasNews) {
+        m_christmasNews = std::make_unique<DeskChristmasNews>(news::NewsOpener::Services{
+            .panel = {.defaults = m_services.defaults,
+                .events = m_services.events,
+                .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
+                .seenKey = seenNewsKey(),
+                .pointAtTray = &pointAtTray,
+                .cards = {}},
+            .attention = m_services.attention,
+            .mainScreen = &primaryScreenFrame,
+        });
+    }
+    m_newsTimer = m_services.clock.start(newsDelay, Clock::Repeat::once, [this] {
+        if (m_services.defaults.boolean(seenNewsKey()).value_or(false))
+            return;
+        m_services.events.capture(u"whats new shown"_s);
+        m_christmasNews->show();
+    });
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "app/launch_at_login.h"
 #include "app/layer.h"
+#include "app/ports/christmas_news.h"
 #include "app/ports/decorations.h"
 #include "app/ports/desk_world.h"
 #include "app/ports/review_snowman.h"
@@ -65,6 +66,7 @@ public:
     static constexpr double giftReviewDelay = 20.0; // seconds from an opened gift to the snowman
     static constexpr double treeRetryDelay = 0.5; // seconds between tries to grow a tree
     static constexpr int lastTreeAttempt = 16;
+    static constexpr double newsDelay = 5.0; // seconds from the launch to the news snowman
 
     // What the delegate stands on; each must outlive it.
     struct Services {
@@ -86,6 +88,7 @@ public:
         std::unique_ptr<DeskDecorations> decorations;
         std::unique_ptr<DecoratePicker> decoratePicker;
         std::unique_ptr<ReviewSnowman> reviewSnowman;
+        std::unique_ptr<ChristmasNews> christmasNews;
     };
 
     explicit AppDelegate(Services services, DeskParts parts = {}, QObject* parent = nullptr);
@@ -124,6 +127,8 @@ public:
     DeskDecorations& decorations() { return *m_decorations; }
     DecoratePicker& decoratePicker() const { return *m_decoratePicker; }
     ReviewSnowman& reviewSnowman() { return *m_reviewSnowman; }
+    // Made by the launch only when the news may come in this run.
+    ChristmasNews* christmasNews() { return m_christmasNews.get(); }
     // The launch has run.
     bool launched() const { return m_weather != nullptr; }
 
@@ -146,6 +151,8 @@ private:
     void sendLaunchEvent();
     void startWatches();
     void startReviews();
+    // This version's news, 5 s after the launch, to a user who had finished the welcome before it.
+    void startNews();
     // A titled window of the program is about to close.
     void windowWillClose();
 
@@ -175,6 +182,9 @@ private:
     std::unique_ptr<GameWatch> m_games;
     std::unique_ptr<ReviewSnowman> m_reviewSnowman;
     std::unique_ptr<ClockTimer> m_reviewTimer;
+    bool m_onboardedAtLaunch = false;
+    std::unique_ptr<ChristmasNews> m_christmasNews;
+    std::unique_ptr<ClockTimer> m_newsTimer;
 };
 
 } // namespace nivola::app

@@ -9,6 +9,8 @@ namespace nivola::decorations {
 }
 namespace nivola::review {
 }
+namespace nivola::news {
+}
 namespace nivola::desk {
 }
 namespace nivola::fight {
@@ -34,6 +36,7 @@ using namespace nivola::windows;
 using namespace nivola::trees;
 using namespace nivola::decorations;
 using namespace nivola::review;
+using namespace nivola::news;
 using namespace nivola::desk;
 using namespace nivola::fight;
 using namespace nivola::visitors;

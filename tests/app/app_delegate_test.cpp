@@ -2,6 +2,7 @@
 #include "delegate_fixtures.h"
 
 #include "app/app_notifications.h"
+#include "app/desk_christmas_news.h"
 #include "core/machine_identity.h"
 #include "network/click_tracking.h"
 #include "network/weather_watch.h"
@@ -204,6 +205,39 @@ TEST_F(AppDelegateTest, FinishingOnboardingTurnsLaunchAtLoginOnOnce)
     relaunch();
     make().applicationDidFinishLaunching();
     EXPECT_FALSE(QFile::exists(m_autostart.path()));
+}
+
+TEST_F(AppDelegateTest, TheNewsComesFiveSecondsAfterALaunchThatBeganWithTheWelcomeDone)
+{
+    struct Case {
+        const char* launch = nullptr;
+        bool onboarded = false;
+        bool answered = false;
+        bool shown = false;
+    };
+    const Case cases[]{
+        {"before the welcome was finished", false, false, false},
+        {"after the welcome", true, false, true},
+        {"with this version's news answered", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.launch);
+        relaunch();
+        stored().setBoolean("seenWelcome", c.onboarded);
+        stored().setBoolean(seenNewsKey(), c.answered);
+        steps.list.clear();
+        AppDelegate& delegate = makeRecorded();
+        delegate.applicationDidFinishLaunching();
+        // Finishing the welcome in this run does not bring the news over its last page.
+        delegate.settings().setSeenWelcome(true);
+        m_clock.advance(AppDelegate::newsDelay - 0.1);
+        EXPECT_FALSE(steps.list.contains(u"news shown"_s));
+        m_clock.advance(0.2);
+        EXPECT_EQ(steps.list.count(u"news shown"_s), c.shown ? 1 : 0);
+        EXPECT_EQ(events().names().count(u"whats new shown"_s), c.shown ? 1 : 0);
+        m_clock.advance(AppDelegate::reviewInterval);
+        EXPECT_EQ(steps.list.count(u"news shown"_s), c.shown ? 1 : 0);
+    }
 }
 
 TEST_F(AppDelegateTest, ATreeForTheDecorationsBringsSnowAndWaitsForALedge)

@@ -161,6 +161,18 @@ private:
     Steps& m_steps;
 };
 
+class FakeChristmasNews final : public app::ChristmasNews {
+public:
+    explicit FakeChristmasNews(Steps& steps)
+        : m_steps(steps)
+    {
+    }
+    void show() override { m_steps.note(QStringLiteral("news shown")); }
+
+private:
+    Steps& m_steps;
+};
+
 // What the delegate stands on: the test's defaults, events, power source and attention queue,
 // a clock, crash bookkeeping in a folder of its own for each run, an autostart folder of the
 // test's own, and a web API without a host.
@@ -193,6 +205,7 @@ protected:
             .decorations = std::make_unique<FakeDecorations>(steps),
             .decoratePicker = std::make_unique<FakeDecoratePicker>(),
             .reviewSnowman = std::make_unique<FakeReviewSnowman>(steps),
+            .christmasNews = std::make_unique<FakeChristmasNews>(steps),
         };
     }
 

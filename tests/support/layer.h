@@ -15,6 +15,8 @@ namespace nivola::game {
 }
 namespace nivola::review {
 }
+namespace nivola::news {
+}
 namespace nivola::trees {
 }
 namespace nivola::deskkit {
@@ -45,6 +47,7 @@ using namespace nivola::fight;
 using namespace nivola::game;
 using namespace nivola::visitors;
 using namespace nivola::review;
+using namespace nivola::news;
 using namespace nivola::trees;
 using namespace nivola::deskkit;
 using namespace nivola::snowman;

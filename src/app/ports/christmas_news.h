@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/layer.h"
+
+namespace nivola::app {
+
+// The snowman who brings this release's news, as the launch calls it. GUI thread only.
+class ChristmasNews {
+public:
+    virtual ~ChristmasNews() = default;
+
+    // Brings the snowman to the main screen's bottom-right corner, once the game gives the
+    // attention back; nothing while it is there.
+    virtual void show() = 0;
+};
+
+} // namespace nivola::app
