@@ -19,7 +19,7 @@ class Account final : public QObject {
     Q_OBJECT
 public:
     static constexpr qsizetype longestToken = 4096; // characters
-    static constexpr qint64 largestFile = 64 * 1024; // bytes of the stored file
+    static constexpr qint64 largestFile = 65536; // bytes of the stored file
 
     // Reads the token stored at `path`; none when the file is missing or does not read.
     Account(QString path, ServerAPI& api, QObject* parent = nullptr);
