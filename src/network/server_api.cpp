@@ -3,6 +3,7 @@
 #include "core/language_choice.h"
 #include "core/machine_identity.h"
 #include "core/usage_events.h"
+#include "network/account.h"
 #include "network/first_characters.h"
 #include "network/layer.h"
 #include "network/request_runner.h"
@@ -10,6 +11,7 @@
 #include "platform/case_names.h"
 #include "texts/strings.h"
 
+#include <QPointer>
 #include <map>
 
 namespace nivola::network {
@@ -95,6 +97,16 @@ QByteArray ServerAPI::wrap(Json json)
     }
 }
 
+ServerAPI::Signer ServerAPI::sign(Json& json, Account& account)
+{
+    if (!json.is_object())
+        throw EncodingError("the body of a server call must encode as a JSON object");
+    if (!account.m_token)
+        throw Failure(std::nullopt);
+    json["token"] = account.m_token->toStdString();
+    return {&account, *account.m_token};
+}
+
 WebRequest ServerAPI::request(const QString& path, QByteArray body, double timeout) const
 {
     QUrl url = baseURL();
@@ -105,8 +117,10 @@ WebRequest ServerAPI::request(const QString& path, QByteArray body, double timeo
     return {url, "POST", {{"Content-Type", "application/json"}}, std::move(body), timeout};
 }
 
-QCoro::Task<WebAnswer> ServerAPI::post(QString path, QByteArray body, double timeout)
+QCoro::Task<WebAnswer> ServerAPI::post(QString path, QByteArray body, double timeout, Signer signer)
 {
+    // The account outlives every call in the program, not always in a test.
+    const QPointer<Account> account(signer.account);
     std::optional<WebAnswer> answer;
     try {
         answer = co_await m_runner.fetchWithBackup(request(path, std::move(body), timeout));
@@ -117,6 +131,9 @@ QCoro::Task<WebAnswer> ServerAPI::post(QString path, QByteArray body, double tim
     if (isSuccess(answer->status))
         co_return std::move(*answer);
 
+    constexpr int unauthorized = 401;
+    if (answer->status == unauthorized && account)
+        account->forgetToken(signer.token);
     const std::optional<QString> problem = problemText(answer->data);
     m_events.reportError(u"server call"_s, std::nullopt,
         {{u"path"_s, path}, {u"status"_s, answer->status}, {u"message"_s, problem.value_or(u"no body"_s)}});

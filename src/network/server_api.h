@@ -18,6 +18,7 @@ class UsageEvents;
 
 namespace nivola::network {
 
+class Account;
 class RequestRunner;
 
 // An error of a server call that the user may be shown: `localizedDescription` is the text to
@@ -104,6 +105,11 @@ public:
     // `Reply` a JSON null gives no value. Time-out 20 s.
     template <typename Reply, typename Body>
     QCoro::Task<Reply> send(QString path, Body body);
+    // The same call signed by `account`: its token follows the body's fields in the envelope.
+    // Without a token it throws Failure and sends nothing; a reply of status 401 makes the account
+    // forget the token the call carried.
+    template <typename Reply, typename Body>
+    QCoro::Task<Reply> send(QString path, Body body, Account& account);
     // The same request; returns the status and the body as they came, whatever the status.
     // Throws only when the server is not reached (no report) or the body does not encode.
     template <typename Body>
@@ -122,10 +128,22 @@ public:
     static QByteArray envelope(const Body& body);
 
 private:
+    // What signs a call: the account and the token the call carries.
+    struct Signer {
+        Account* account; // none for an unsigned call
+        QString token;
+    };
+
+    template <typename Body>
+    static Json encode(const Body& body);
     static QByteArray wrap(Json json);
+    // Puts the account's token into `json`; throws Failure when it holds none.
+    static Signer sign(Json& json, Account& account);
+    template <typename Reply>
+    QCoro::Task<Reply> decode(QString path, QByteArray body, double timeout, Signer signer);
     WebRequest request(const QString& path, QByteArray body, double timeout) const;
     // Sends and checks the status; the answer of a status of 200 to 299.
-    QCoro::Task<WebAnswer> post(QString path, QByteArray body, double timeout);
+    QCoro::Task<WebAnswer> post(QString path, QByteArray body, double timeout, Signer signer = {});
     QCoro::Task<WebAnswer> postRaw(QString path, QByteArray body);
     void reportUndecodable(const QString& path, int status, const Json::exception& error) const;
 
@@ -148,15 +166,19 @@ struct JsonRecord<network::ServerAPI::WeatherReply> {
 namespace nivola::network {
 
 template <typename Body>
-QByteArray ServerAPI::envelope(const Body& body)
+Json ServerAPI::encode(const Body& body)
 {
-    Json json;
     try {
-        json = body;
+        return Json(body);
     } catch (const Json::exception& error) {
         throw EncodingError(error.what());
     }
-    return wrap(std::move(json));
+}
+
+template <typename Body>
+QByteArray ServerAPI::envelope(const Body& body)
+{
+    return wrap(encode(body));
 }
 
 template <typename Reply, typename Body>
@@ -164,6 +186,15 @@ QCoro::Task<Reply> ServerAPI::send(QString path, Body body)
 {
     QByteArray bytes = envelope(body);
     co_return co_await postJSON<Reply>(std::move(path), std::move(bytes), requestTimeout);
+}
+
+template <typename Reply, typename Body>
+QCoro::Task<Reply> ServerAPI::send(QString path, Body body, Account& account)
+{
+    Json json = encode(body);
+    Signer signer = sign(json, account);
+    QByteArray bytes = wrap(std::move(json));
+    co_return co_await decode<Reply>(std::move(path), std::move(bytes), requestTimeout, std::move(signer));
 }
 
 template <typename Body>
@@ -176,7 +207,13 @@ QCoro::Task<WebAnswer> ServerAPI::sendRaw(QString path, Body body)
 template <typename Reply>
 QCoro::Task<Reply> ServerAPI::postJSON(QString path, QByteArray body, double timeout)
 {
-    const WebAnswer answer = co_await post(path, std::move(body), timeout);
+    co_return co_await decode<Reply>(std::move(path), std::move(body), timeout, {});
+}
+
+template <typename Reply>
+QCoro::Task<Reply> ServerAPI::decode(QString path, QByteArray body, double timeout, Signer signer)
+{
+    const WebAnswer answer = co_await post(path, std::move(body), timeout, std::move(signer));
     try {
         co_return parseJson<ParsedJson>(answer.data).template get<Reply>();
     } catch (const Json::exception& error) {

@@ -79,6 +79,15 @@ QCoro::Task<> take(QCoro::Task<T>& task, std::optional<T>& value, std::exception
     }
 }
 
+inline QCoro::Task<> take(QCoro::Task<>& task, std::exception_ptr& error)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        error = std::current_exception();
+    }
+}
+
 } // namespace detail
 
 // Runs the event loop until `task` is done and returns its value or throws its error.
@@ -94,6 +103,17 @@ T finish(QCoro::Task<T>& task, int milliseconds = 20'000)
     if (error)
         std::rethrow_exception(error);
     return std::move(*value);
+}
+
+// The same for a task without a value.
+inline void finish(QCoro::Task<>& task, int milliseconds = 20'000)
+{
+    if (!waitUntil([&] { return task.isReady(); }, milliseconds))
+        throw std::runtime_error("the task did not finish");
+    std::exception_ptr error;
+    detail::take(task, error);
+    if (error)
+        std::rethrow_exception(error);
 }
 
 } // namespace nivola::test
