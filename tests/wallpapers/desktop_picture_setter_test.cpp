@@ -1,0 +1,396 @@
+#include "support/layer.h"
+#include "wallpapers/desktop_picture_setter.h"
+
+#include "network/network_fixtures.h"
+#include "platform/desktop_pictures.h"
+#include "support/manual_clock.h"
+#include "support/qt_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace nivola::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using wallpapers::DesktopPictureSetter;
+using wallpapers::Paper;
+using wallpapers::PictureScreen;
+
+// The desktop's pictures in memory, by screen name.
+class MemoryPictures final : public DesktopPictures {
+public:
+    std::optional<QString> pictureFile(const QString& screen) override
+    {
+        const auto found = shown.find(screen);
+        return found == shown.end() ? std::nullopt : std::optional(found->second);
+    }
+    bool setPicture(const QString& file, const std::optional<QString>& screen) override
+    {
+        ++sets;
+        if (refuse)
+            return false;
+        if (screen) {
+            shown[*screen] = file;
+        } else {
+            for (const QString& name : names)
+                shown[name] = file;
+        }
+        return true;
+    }
+    bool perScreen() const override { return separate; }
+
+    std::map<QString, QString> shown;
+    QStringList names; // every screen, for a set on all of them
+    bool separate = true;
+    bool refuse = false;
+    int sets = 0;
+};
+
+// A day-long picture whose image at each index is one flat colour, index × 30 in red.
+class FlatDaylong final : public wallpapers::DaylongImages {
+public:
+    QImage image(const QString&, int index) const override
+    {
+        ++reads;
+        if (missing)
+            return {};
+        QImage image(64, 36, QImage::Format_RGB32);
+        image.fill(QColor(index * 30, 0, 0));
+        return image;
+    }
+    mutable int reads = 0;
+    bool missing = false;
+};
+
+class DesktopPictureSetterTest : public ::testing::Test {
+protected:
+    DesktopPictureSetterTest()
+        : m_clock(1000.0, QDateTime(QDate(2026, 12, 16), QTime(9, 0)))
+        , m_fixture(m_clock)
+    {
+        QDir().mkpath(folder());
+        const QString f = folder() + u'/';
+        m_papers = {
+            {u"sky"_s, u"Sky"_s, {}, f + u"wheel-sky.jpg"_s, ScreenWeather::starfall, {}, f + u"wheel-sky-normal.jpg"_s,
+                {}},
+            {u"skyline"_s, u"Skyline"_s, {}, f + u"wheel-skyline.jpg"_s, ScreenWeather::snow,
+                f + u"wheel-skyline-day.heic"_s, {}, {}},
+            {u"snow"_s, u"Snow"_s, {}, f + u"wheel-snow.jpg"_s, ScreenWeather::snow, f + u"wheel-snow-day.heic"_s,
+                f + u"wheel-snow-normal.jpg"_s, f + u"wheel-snow-day-normal.heic"_s},
+        };
+        for (const char* name : {"wheel-skyline-day.heic", "wheel-snow-day.heic", "wheel-snow-day-normal.heic"})
+            touch(f + QLatin1StringView(name));
+        screens = {{u"DP-1"_s, u"uuid-1"_s, {2560, 1440}}, {u"DP-2"_s, u"uuid-2"_s, {5120, 1440}}};
+        m_pictures.names = {u"DP-1"_s, u"DP-2"_s};
+        m_setter = std::make_unique<DesktopPictureSetter>(DesktopPictureSetter::Services{m_pictures, m_fixture.defaults,
+            m_clock, m_fixture.events, m_daylong, [this] { return screens; },
+            [this]() -> const std::vector<Paper>& { return m_papers; },
+            [this](const QString& reason, bool, double delay) { reviews.append(u"%1 %2"_s.arg(reason).arg(delay)); },
+            folder()});
+    }
+
+    QString folder() const { return m_root.filePath(u"Wallpapers"_s); }
+    QString inFolder(const QString& name) const { return folder() + u'/' + name; }
+    const Paper& paper(const QString& id) const
+    {
+        return *std::ranges::find_if(m_papers, [&](const Paper& each) { return each.id == id; });
+    }
+    static void touch(const QString& path)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("source");
+    }
+    Defaults& defaults() { return m_fixture.defaults; }
+    std::vector<KeptEvents::Event> events() const { return m_fixture.events.events(); }
+    DesktopPictureSetter& setter() { return *m_setter; }
+
+    QTemporaryDir m_root;
+    ManualClock m_clock;
+    EventsFixture m_fixture;
+    MemoryPictures m_pictures;
+    FlatDaylong m_daylong;
+    std::vector<Paper> m_papers;
+    std::vector<PictureScreen> screens;
+    QStringList reviews;
+    std::unique_ptr<DesktopPictureSetter> m_setter;
+};
+
+TEST_F(DesktopPictureSetterTest, RecognizesOnlyExactNamesOfTheWallpapers)
+{
+    const struct {
+        const char* file;
+        const char* paper = nullptr; // none: not recognised
+        const char* base = nullptr;
+        bool normal = false;
+    } rows[] = {
+        {"wheel-snow-day-normal.heic", "snow", "snow-day", true},
+        {"wheel-snow.jpg", "snow", "snow"},
+        {"snow-dusk.jpg", "snow", "snow-dusk"},
+        {"/elsewhere/snow-morning-normal.jpg", "snow", "snow-morning", true},
+        {"snow.heic"},
+        {"snow-day.heic"},
+        {"wheel-snow-dusk.jpg"},
+        {"snow-noon.jpg"},
+        {"wheel-snowy.jpg"},
+        // "sky" comes first but is no prefix match for the longer id
+        {"wheel-skyline.jpg", "skyline", "skyline"},
+        {"wheel-skyline-day.heic", "skyline", "skyline-day"},
+        {"skyline-dusk.jpg", "skyline", "skyline-dusk"},
+        {"wheel-sky.jpg", "sky", "sky"},
+        {"wheel-sky-day.jpg", "sky", "sky-day"},
+    };
+    for (const auto& row : rows) {
+        const auto found = setter().recognize(QString::fromLatin1(row.file));
+        if (!row.paper) {
+            EXPECT_FALSE(found) << row.file;
+            continue;
+        }
+        ASSERT_TRUE(found) << row.file;
+        EXPECT_EQ(found->paper.id, QLatin1StringView(row.paper)) << row.file;
+        EXPECT_EQ(found->base, QLatin1StringView(row.base)) << row.file;
+        EXPECT_EQ(found->normal, row.normal) << row.file;
+    }
+}
+
+TEST_F(DesktopPictureSetterTest, NormalVersionGoesToScreensOfNormalProportionsUnlessChosenOtherwise)
+{
+    const struct {
+        const char* name;
+        const char* paper;
+        const char* variant;
+        QSizeF size;
+        const char* resolution; // stored choice; null for none
+        bool normal;
+    } rows[] = {
+        {"twice as wide", "snow", "snow", {2000, 1000}, nullptr, true},
+        {"a pixel wider", "snow", "snow", {2001, 1000}, nullptr, false},
+        {"auto stored", "snow", "snow", {1920, 1080}, "auto", true},
+        {"normal on wide", "snow", "snow", {5120, 1440}, "normal", true},
+        {"ultrawide on normal", "snow", "snow", {1920, 1080}, "ultrawide", false},
+        {"no normal picture", "skyline", "skyline", {1920, 1080}, "normal", false},
+        {"day-long has normal", "snow", "snow-day", {1920, 1080}, nullptr, true},
+        {"kept part", "snow", "snow-dusk", {1920, 1080}, nullptr, true},
+        {"no normal day-long", "sky", "sky-day", {1920, 1080}, nullptr, false},
+    };
+    for (const auto& row : rows) {
+        const QString key = u"wallpaperResolution."_s + QLatin1StringView(row.paper);
+        if (row.resolution)
+            defaults().setText(key, QString::fromLatin1(row.resolution));
+        else
+            defaults().remove(key);
+        EXPECT_EQ(setter().usesNormal(
+                      paper(QLatin1StringView(row.paper)), QString::fromLatin1(row.variant), {u"X"_s, {}, row.size}),
+            row.normal)
+            << row.name;
+    }
+}
+
+TEST_F(DesktopPictureSetterTest, SetOnAllScreensGivesEachItsVersionAndRecordsTheChoice)
+{
+    m_pictures.shown = {{u"DP-1"_s, u"/home/u/cat.png"_s}, {u"DP-2"_s, u"/home/u/dog.png"_s}};
+    defaults().setText(u"lastWallpaper.uuid-1"_s, u"sky"_s);
+    defaults().setText(u"lastWallpaper"_s, u"skyline"_s);
+    defaults().setInteger(u"wallpaperChanges"_s, 4);
+    defaults().setBoolean(u"ownWallpaper"_s, true);
+    defaults().setReal(u"lastWallpaperAt"_s, m_clock.wallNow().toSecsSinceEpoch() - 90.5);
+
+    ASSERT_TRUE(setter().set(paper(u"snow"_s), u"snow"_s, u"tile"_s, std::nullopt));
+
+    EXPECT_EQ(m_pictures.shown[u"DP-1"_s], inFolder(u"wheel-snow-normal.jpg"_s));
+    EXPECT_EQ(m_pictures.shown[u"DP-2"_s], inFolder(u"wheel-snow.jpg"_s));
+    EXPECT_EQ(defaults().text(u"lastWallpaper"_s), u"snow"_s);
+    EXPECT_FALSE(defaults().contains(u"lastWallpaper.uuid-1"_s));
+    EXPECT_FALSE(defaults().contains(u"ownWallpaper"_s));
+    EXPECT_EQ(defaults().integer(u"wallpaperChanges"_s), 5);
+    EXPECT_EQ(defaults().texts(u"replacedWallpapers"_s), (QStringList{u"/home/u/cat.png"_s, u"/home/u/dog.png"_s}));
+    EXPECT_EQ(defaults().real(u"lastWallpaperAt"_s), double(m_clock.wallNow().toSecsSinceEpoch()));
+    EXPECT_TRUE(setter().isActive());
+    ASSERT_EQ(events().size(), 1U);
+    EXPECT_EQ(events()[0].name, u"wallpaper set"_s);
+    EXPECT_EQ(events()[0].properties,
+        (QVariantMap{{u"wallpaper"_s, u"snow"_s}, {u"picture"_s, u"snow"_s}, {u"how"_s, u"tile"_s},
+            {u"effect"_s, u"snow"_s}, {u"resolution"_s, u"auto"_s}, {u"screen_kind"_s, u"normal+ultrawide"_s},
+            {u"screens"_s, u"all"_s}, {u"version"_s, u"normal+ultrawide"_s}, {u"previous"_s, u"skyline"_s},
+            {u"changes"_s, qint64(5)}, {u"seconds_since_last"_s, qint64(90)}}));
+    EXPECT_EQ(reviews, QStringList{u"wallpaper 40"_s});
+
+    ASSERT_TRUE(setter().set(paper(u"sky"_s), u"sky"_s, u"follows weather"_s, std::nullopt));
+    EXPECT_EQ(reviews.size(), 1) << "the weather's own choice asks for no review";
+}
+
+TEST_F(DesktopPictureSetterTest, SetOnOneScreenKeepsTheChoiceForAllAndAddsToWhatWasReplaced)
+{
+    m_pictures.shown = {{u"DP-1"_s, u"/home/u/cat.png"_s}, {u"DP-2"_s, u"/home/u/dog.png"_s}};
+    defaults().setText(u"lastWallpaper"_s, u"sky"_s);
+    defaults().setTexts(u"replacedWallpapers"_s, {u"/home/u/old.png"_s, u"/home/u/dog.png"_s});
+
+    ASSERT_TRUE(setter().set(paper(u"snow"_s), u"snow"_s, u"tile"_s, u"uuid-2"_s));
+    EXPECT_EQ(m_pictures.shown[u"DP-1"_s], u"/home/u/cat.png"_s);
+    EXPECT_EQ(m_pictures.shown[u"DP-2"_s], inFolder(u"wheel-snow.jpg"_s));
+    EXPECT_EQ(defaults().text(u"lastWallpaper.uuid-2"_s), u"snow"_s);
+    EXPECT_EQ(defaults().text(u"lastWallpaper"_s), u"sky"_s);
+    EXPECT_EQ(setter().lastWallpaper(screens[1]), u"snow"_s);
+    EXPECT_EQ(setter().lastWallpaper(screens[0]), u"sky"_s);
+    QStringList replaced = defaults().texts(u"replacedWallpapers"_s).value_or(QStringList());
+    replaced.sort();
+    EXPECT_EQ(replaced, (QStringList{u"/home/u/dog.png"_s, u"/home/u/old.png"_s}));
+    EXPECT_EQ(events().back().properties[u"screens"_s], u"one"_s);
+    EXPECT_EQ(events().back().properties[u"previous"_s], u"sky"_s);
+    EXPECT_EQ(events().back().properties[u"version"_s], u"ultrawide"_s);
+
+    // A screen without an identity is recorded as the choice for all screens.
+    screens[0].uuid.reset();
+    ASSERT_TRUE(setter().set(paper(u"sky"_s), u"sky"_s, u"tile"_s, u"DP-1"_s));
+    EXPECT_EQ(m_pictures.shown[u"DP-2"_s], inFolder(u"wheel-snow.jpg"_s)) << "only the given screen changes";
+    EXPECT_EQ(defaults().text(u"lastWallpaper"_s), u"sky"_s);
+    EXPECT_FALSE(defaults().contains(u"lastWallpaper.uuid-2"_s));
+    EXPECT_EQ(defaults().texts(u"replacedWallpapers"_s), QStringList{u"/home/u/cat.png"_s});
+}
+
+TEST_F(DesktopPictureSetterTest, FailedSetStoresNothingAndReportsTheFailure)
+{
+    const struct {
+        const char* name;
+        const char* variant;
+        std::function<void()> arrange;
+        const char* screen = nullptr;
+    } rows[] = {
+        {"no such part", "snow-noon", [] {}},
+        {"desktop refuses", "snow", [this] { m_pictures.refuse = true; }},
+        {"unreadable day-long", "snow-dusk", [this] { m_daylong.missing = true; }},
+        {"screen gone", "snow", [] {}, "uuid-9"},
+    };
+    for (const auto& row : rows) {
+        m_pictures.refuse = false;
+        m_daylong.missing = false;
+        row.arrange();
+        const std::size_t before = events().size();
+        const std::optional<QString> screen
+            = row.screen ? std::optional(QString::fromLatin1(row.screen)) : std::nullopt;
+        EXPECT_FALSE(setter().set(paper(u"snow"_s), QString::fromLatin1(row.variant), u"tile"_s, screen)) << row.name;
+        ASSERT_EQ(events().size(), before + 1) << row.name;
+        EXPECT_EQ(events().back().name, u"wallpaper failed"_s) << row.name;
+        EXPECT_EQ(events().back().properties[u"version"_s], u"none"_s) << row.name;
+        EXPECT_EQ(events().back().properties[u"changes"_s], qint64(0)) << row.name;
+    }
+    EXPECT_FALSE(defaults().contains(u"lastWallpaper"_s));
+    EXPECT_FALSE(defaults().contains(u"wallpaperChanges"_s));
+    EXPECT_FALSE(setter().isActive());
+    EXPECT_TRUE(reviews.isEmpty());
+}
+
+TEST_F(DesktopPictureSetterTest, SetWithNoScreensRecordsTheChoice)
+{
+    screens.clear();
+    ASSERT_TRUE(setter().set(paper(u"snow"_s), u"snow-day"_s, u"changes with day"_s, std::nullopt));
+    EXPECT_EQ(defaults().text(u"lastWallpaper"_s), u"snow-day"_s);
+    EXPECT_EQ(events().back().properties[u"version"_s], QString());
+    EXPECT_EQ(m_pictures.sets, 0);
+}
+
+TEST_F(DesktopPictureSetterTest, DayPartIsCutOnceIntoAJpegOfItsOwnAndAgainWhenItsSourceChanges)
+{
+    ASSERT_TRUE(setter().set(paper(u"snow"_s), u"snow-day"_s, u"changes with day"_s, std::nullopt));
+    // 09:00 is the morning, image 3; the wide screen's comes from the plain day-long picture.
+    const QString normal = inFolder(u"snow-morning-normal.jpg"_s);
+    const QString wide = inFolder(u"snow-morning.jpg"_s);
+    EXPECT_EQ(m_pictures.shown[u"DP-1"_s], normal);
+    EXPECT_EQ(m_pictures.shown[u"DP-2"_s], wide);
+    EXPECT_EQ(m_daylong.reads, 2);
+    const QImage cut(wide, "jpeg");
+    ASSERT_FALSE(cut.isNull());
+    EXPECT_NEAR(qRed(cut.pixel(10, 10)), 90, 3);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).filter(u".jpg"_s),
+        (QStringList{normal, wide}).replaceInStrings(folder() + u'/', QString()))
+        << "nothing left aside";
+
+    ASSERT_TRUE(setter().set(paper(u"snow"_s), u"snow-morning"_s, u"kept time"_s, std::nullopt));
+    EXPECT_EQ(m_daylong.reads, 2) << "a part newer than its source is reused";
+
+    QFile source(inFolder(u"wheel-snow-day.heic"_s));
+    ASSERT_TRUE(source.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(source.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    source.close();
+    ASSERT_TRUE(setter().set(paper(u"snow"_s), u"snow-day"_s, u"changes with day"_s, std::nullopt));
+    EXPECT_EQ(m_daylong.reads, 3) << "only the changed source is cut again";
+}
+
+TEST_F(DesktopPictureSetterTest, OneDesktopPictureForAllScreensTakesTheMainScreensVersion)
+{
+    m_pictures.separate = false;
+    EXPECT_EQ(setter().filesNeeded(u"snow"_s, paper(u"snow"_s)), std::vector{inFolder(u"wheel-snow-normal.jpg"_s)});
+    ASSERT_TRUE(setter().set(paper(u"snow"_s), u"snow"_s, u"tile"_s, u"uuid-2"_s));
+    EXPECT_EQ(m_pictures.sets, 1);
+    EXPECT_EQ(m_pictures.shown[u"DP-2"_s], inFolder(u"wheel-snow-normal.jpg"_s));
+    EXPECT_EQ(defaults().text(u"lastWallpaper"_s), u"snow"_s) << "a choice for all screens";
+    EXPECT_EQ(events().back().properties[u"screens"_s], u"all"_s);
+}
+
+TEST_F(DesktopPictureSetterTest, FilesNeededAreEachScreensVersionOnce)
+{
+    EXPECT_EQ(setter().filesNeeded(u"snow"_s, paper(u"snow"_s)),
+        (std::vector{inFolder(u"wheel-snow-normal.jpg"_s), inFolder(u"wheel-snow.jpg"_s)}));
+    EXPECT_EQ(setter().filesNeeded(u"snow-dusk"_s, paper(u"snow"_s)),
+        (std::vector{inFolder(u"wheel-snow-day-normal.heic"_s), inFolder(u"wheel-snow-day.heic"_s)}));
+    EXPECT_EQ(setter().filesNeeded(u"sky"_s, paper(u"sky"_s)),
+        (std::vector{inFolder(u"wheel-sky-normal.jpg"_s), inFolder(u"wheel-sky.jpg"_s)}));
+    EXPECT_EQ(setter().filesNeeded(u"skyline-day"_s, paper(u"skyline"_s)),
+        std::vector{inFolder(u"wheel-skyline-day.heic"_s)});
+    screens.clear();
+    EXPECT_TRUE(setter().filesNeeded(u"snow"_s, paper(u"snow"_s)).empty());
+}
+
+TEST_F(DesktopPictureSetterTest, FollowSpaceCoversOnlyTheProgramsAndRecentlyReplacedPictures)
+{
+    screens.resize(1);
+    const double now = double(m_clock.wallNow().toSecsSinceEpoch());
+    const struct {
+        const char* name;
+        const char* choice;
+        QString shown;
+        double setAgo; // seconds since the last set
+        bool own = false;
+        const char* expected = nullptr; // what the screen shows after; none: left alone
+    } rows[] = {
+        {"plain picture", "snow", inFolder(u"wheel-sky.jpg"_s), 60, false, "wheel-snow-normal.jpg"},
+        {"user's picture", "snow", u"/home/u/cat.png"_s, 60},
+        {"replaced lately", "snow", u"/home/u/dog.png"_s, 60, false, "wheel-snow-normal.jpg"},
+        {"replaced long ago", "snow", u"/home/u/dog.png"_s, 2 * 86400 + 1},
+        {"own picture put back", "snow", inFolder(u"wheel-sky.jpg"_s), 60, true},
+        {"program's name elsewhere", "snow", u"/home/u/wheel-sky.jpg"_s, 60},
+        {"day part", "snow-day", inFolder(u"wheel-sky.jpg"_s), 60, false, "snow-morning-normal.jpg"},
+        // "sky" is listed first and begins the choice, but the choice is the longer wallpaper's
+        {"exact id", "skyline-dusk", inFolder(u"wheel-sky.jpg"_s), 60, false, "skyline-dusk.jpg"},
+        {"unknown choice", "skies", inFolder(u"wheel-sky.jpg"_s), 60},
+    };
+    for (const auto& row : rows) {
+        defaults().setText(u"lastWallpaper"_s, QString::fromLatin1(row.choice));
+        defaults().setReal(u"lastWallpaperAt"_s, now - row.setAgo);
+        defaults().setTexts(u"replacedWallpapers"_s, {u"/home/u/dog.png"_s});
+        defaults().setBoolean(u"ownWallpaper"_s, row.own);
+        m_pictures.shown[u"DP-1"_s] = row.shown;
+        const QString expected = row.expected ? inFolder(QString::fromLatin1(row.expected)) : row.shown;
+        EXPECT_EQ(setter().followSpace(), row.expected ? 1 : 0) << row.name;
+        EXPECT_EQ(m_pictures.shown[u"DP-1"_s], expected) << row.name;
+    }
+}
+
+TEST_F(DesktopPictureSetterTest, FollowSpaceCutsNothingForAScreenShowingItsPart)
+{
+    defaults().setText(u"lastWallpaper"_s, u"snow-day"_s);
+    m_pictures.shown
+        = {{u"DP-1"_s, inFolder(u"snow-morning-normal.jpg"_s)}, {u"DP-2"_s, inFolder(u"snow-morning.jpg"_s)}};
+    EXPECT_EQ(setter().followSpace(), 0);
+    EXPECT_EQ(m_daylong.reads, 0);
+    EXPECT_EQ(m_pictures.sets, 0);
+}
+
+} // namespace
+} // namespace nivola::test
