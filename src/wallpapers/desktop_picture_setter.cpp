@@ -64,7 +64,65 @@ bool writeJpeg(const QImage& image, const QString& path, int quality)
     return out.commit();
 }
 
+// The wall time as seconds, comparable across offsets.
+qint64 wallSeconds(QDate date, QTime time)
+{
+    return date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
+}
+
 } // namespace
+
+QDateTime wallMoment(QDate date, QTime time, const QTimeZone& zone)
+{
+    const qint64 asUtc = QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
+    const qint64 wanted = wallSeconds(date, time);
+    const auto wallAt = [&](qint64 moment) {
+        const QDateTime there = QDateTime::fromSecsSinceEpoch(moment, zone);
+        return wallSeconds(there.date(), there.time());
+    };
+    std::optional<qint64> found;
+    // The offsets a day either side cover both of the day's offsets.
+    for (const qint64 around : {asUtc - 86400, asUtc + 86400}) {
+        const qint64 moment = asUtc - zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(around, zone));
+        if (wallAt(moment) == wanted)
+            found = found ? std::min(*found, moment) : moment;
+    }
+    if (found)
+        return QDateTime::fromSecsSinceEpoch(*found, zone);
+    // In a gap: the wall clock runs forward around it, so the first moment past the wanted time
+    // is the jump itself.
+    qint64 low = asUtc - 2 * 86400;
+    qint64 high = asUtc + 2 * 86400;
+    while (high - low > 1) {
+        const qint64 middle = low + (high - low) / 2;
+        if (wallAt(middle) >= wanted)
+            high = middle;
+        else
+            low = middle;
+    }
+    return QDateTime::fromSecsSinceEpoch(high, zone);
+}
+
+QDateTime nextDayPartChange(const QDateTime& now, const QTimeZone& zone)
+{
+    const QDateTime local = now.toTimeZone(zone);
+    if (!local.isValid())
+        return now.addSecs(1800);
+    const QTime time = local.time();
+    const int minute = time.hour() * 60 + time.minute();
+    std::vector<int> starts;
+    for (const DayPart& part : dayParts)
+        starts.push_back(part.start);
+    std::ranges::sort(starts);
+    QDate day = local.date();
+    const auto next = std::ranges::upper_bound(starts, minute);
+    int start = starts.front();
+    if (next != starts.end())
+        start = *next;
+    else
+        day = day.addDays(1);
+    return wallMoment(day, QTime(start / 60, start % 60), zone);
+}
 
 QString screenIdentity(const PictureScreen& screen)
 {
@@ -386,6 +444,56 @@ int DesktopPictureSetter::followSpace()
             ++changed;
     }
     return changed;
+}
+
+int DesktopPictureSetter::followTime(const QString& reason)
+{
+    DesktopPictures& pictures = m_services.pictures;
+    std::vector<PictureScreen> screens = m_services.screens();
+    if (!pictures.perScreen() && screens.size() > 1)
+        screens.resize(1);
+    int changed = 0;
+    QVariantMap first;
+    for (const PictureScreen& screen : screens) {
+        const std::optional<QString> choice = lastWallpaper(screen);
+        if (!choice)
+            continue;
+        const auto paper = std::ranges::find_if(
+            m_services.papers(), [&](const Paper& each) { return *choice == each.id + dayEnding; });
+        if (paper == m_services.papers().end() || !paper->daylong)
+            continue;
+        const QString target = paper->id + u'-' + QLatin1StringView(currentDayPart(m_services.clock).name);
+        const std::optional<QString> shown = pictures.pictureFile(screen.name);
+        if (!shown || !(shown->startsWith(m_services.folder + u'/') || shown->contains(installedFiles)))
+            continue;
+        const std::optional<Recognized> recognized = recognize(*shown);
+        // A plain picture of the wallpaper was put there by hand and stays.
+        if (!recognized || recognized->paper != *paper || recognized->base == paper->id)
+            continue;
+        const bool normal = usesNormal(*paper, target, screen);
+        if (recognized->base == target && recognized->normal == normal && QFileInfo::exists(*shown))
+            continue;
+        const std::optional<QString> made = file(target, *paper, normal);
+        const std::optional<QString> where
+            = pictures.perScreen() ? std::optional(screen.name) : std::optional<QString>();
+        if (!made || !pictures.setPicture(*made, where))
+            continue;
+        if (changed++ == 0) {
+            first = {{u"wallpaper"_s, target}, {u"picture"_s, paper->id}, {u"from"_s, recognized->base}};
+        }
+    }
+    if (changed > 0) {
+        first.insert(u"reason"_s, reason);
+        first.insert(u"screens_changed"_s, changed);
+        first.insert(u"screen_kind"_s, screenKind());
+        m_services.events.capture(u"wallpaper time changed"_s, first);
+    }
+    return changed;
+}
+
+QDateTime DesktopPictureSetter::nextChange() const
+{
+    return nextDayPartChange(m_services.clock.wallNow(), QTimeZone::systemTimeZone());
 }
 
 } // namespace nivola::wallpapers

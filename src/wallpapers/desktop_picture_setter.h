@@ -5,10 +5,12 @@
 #include "wallpapers/paper.h"
 #include "wallpapers/wallpaper_store.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -104,6 +106,12 @@ public:
     // Puts each screen's stored choice on the workspace shown now, where it shows one of the
     // program's pictures or one a set replaced in the last two days. The screens changed.
     int followSpace();
+    // Puts the current day part's picture on each screen whose choice changes with the day and
+    // that shows another part of it (or whose part's file is gone). `reason` is only reported.
+    // The screens changed.
+    int followTime(const QString& reason);
+    // When the next day part begins, in the local time of the clock.
+    QDateTime nextChange() const;
 
     std::vector<QString> filesNeeded(const QString& variant, const Paper& paper) const override;
     bool hasScreen(const QString& screen) const override;
@@ -120,6 +128,15 @@ private:
 
     Services m_services;
 };
+
+// When the next day part after `now` begins in `zone`: today's next start, else tomorrow's first.
+// A start that does not exist that day (the clock jumps over it) is the next time that does; one
+// that exists twice is the first.
+QDateTime nextDayPartChange(const QDateTime& now, const QTimeZone& zone);
+
+// The first moment whose wall time in `zone` is `time` on `date`; where the clock jumps over that
+// time, the first moment after the jump.
+QDateTime wallMoment(QDate date, QTime time, const QTimeZone& zone);
 
 // The identity a screen is named by in a choice: its UUID, else its name.
 QString screenIdentity(const PictureScreen& screen);

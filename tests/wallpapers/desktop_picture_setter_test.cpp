@@ -394,3 +394,114 @@ TEST_F(DesktopPictureSetterTest, FollowSpaceCutsNothingForAScreenShowingItsPart)
 
 } // namespace
 } // namespace nivola::test
+
+namespace nivola::test {
+namespace {
+
+TEST_F(DesktopPictureSetterTest, FollowTimePutsUpTheCurrentPartWhereAnotherPartOfTheChoiceShows)
+{
+    // 09:00: the morning. DP-1 is of normal proportions, DP-2 extra-wide.
+    const struct {
+        const char* name;
+        const char* choice;
+        const char* shows; // in the Wallpapers folder
+        bool deleteShown = false;
+        const char* expected = nullptr; // none: left alone
+    } rows[] = {
+        {"earlier part", "snow-day", "snow-sunrise-normal.jpg", false, "snow-morning-normal.jpg"},
+        {"kept part", "snow-dusk", "snow-sunrise-normal.jpg"},
+        {"plain picture", "snow-day", "wheel-snow-normal.jpg"},
+        {"another wallpaper's part", "snow-day", "skyline-dawn.jpg"},
+        {"right part", "snow-day", "snow-morning-normal.jpg"},
+        {"right part deleted", "snow-day", "snow-morning-normal.jpg", true, "snow-morning-normal.jpg"},
+        {"wrong version", "snow-day", "snow-morning.jpg", false, "snow-morning-normal.jpg"},
+    };
+    screens.resize(1);
+    for (const auto& row : rows) {
+        defaults().setText(u"lastWallpaper"_s, QString::fromLatin1(row.choice));
+        const QString shown = inFolder(QString::fromLatin1(row.shows));
+        touch(shown);
+        if (row.deleteShown)
+            QFile::remove(shown);
+        m_pictures.shown[u"DP-1"_s] = shown;
+        const std::size_t before = events().size();
+        EXPECT_EQ(setter().followTime(u"clock"_s), row.expected ? 1 : 0) << row.name;
+        EXPECT_EQ(m_pictures.shown[u"DP-1"_s], row.expected ? inFolder(QString::fromLatin1(row.expected)) : shown)
+            << row.name;
+        EXPECT_EQ(events().size(), before + (row.expected ? 1 : 0)) << row.name;
+        QFile::remove(inFolder(u"snow-morning-normal.jpg"_s));
+    }
+}
+
+TEST_F(DesktopPictureSetterTest, FollowTimeReportsAllScreensChangedInOneEvent)
+{
+    defaults().setText(u"lastWallpaper"_s, u"snow-day"_s);
+    m_pictures.shown = {{u"DP-1"_s, inFolder(u"snow-sunrise-normal.jpg"_s)}, {u"DP-2"_s, inFolder(u"snow-dawn.jpg"_s)}};
+    ASSERT_EQ(setter().followTime(u"wake"_s), 2);
+    EXPECT_EQ(m_pictures.shown[u"DP-2"_s], inFolder(u"snow-morning.jpg"_s));
+    ASSERT_EQ(events().size(), 1U);
+    EXPECT_EQ(events()[0].name, u"wallpaper time changed"_s);
+    EXPECT_EQ(events()[0].properties,
+        (QVariantMap{{u"wallpaper"_s, u"snow-morning"_s}, {u"picture"_s, u"snow"_s}, {u"from"_s, u"snow-sunrise"_s},
+            {u"reason"_s, u"wake"_s}, {u"screens_changed"_s, 2}, {u"screen_kind"_s, u"normal+ultrawide"_s}}));
+
+    // Choosing the normal version for every screen puts it on the wide one at the next run.
+    defaults().setText(u"wallpaperResolution.snow"_s, u"normal"_s);
+    EXPECT_EQ(setter().followTime(u"clock"_s), 1);
+    EXPECT_EQ(m_pictures.shown[u"DP-2"_s], inFolder(u"snow-morning-normal.jpg"_s));
+}
+
+TEST(NextChangeTest, NextPartBeginsTodayOrTomorrowMorningInTheLocalZone)
+{
+    const struct {
+        const char* zone;
+        QDate day;
+        QTime now;
+        QDateTime expected; // wall time in the zone
+        qint64 seconds; // from now
+    } rows[] = {
+        {"Europe/Berlin", {2026, 12, 16}, {19, 29}, {{2026, 12, 16}, {19, 30}}, 60},
+        {"Europe/Berlin", {2026, 12, 16}, {19, 30}, {{2026, 12, 17}, {6, 0}}, 630 * 60},
+        {"Europe/Berlin", {2026, 12, 16}, {5, 0}, {{2026, 12, 16}, {6, 0}}, 3600},
+        {"Europe/Berlin", {2026, 12, 16}, {6, 0, 30}, {{2026, 12, 16}, {7, 0}}, 3570},
+        {"Europe/Berlin", {2026, 12, 31}, {23, 59}, {{2027, 1, 1}, {6, 0}}, 361 * 60},
+        // the clocks go forward in the night: an hour less to wait
+        {"Europe/Berlin", {2026, 3, 28}, {19, 30}, {{2026, 3, 29}, {6, 0}}, 570 * 60},
+        {"Europe/Berlin", {2026, 10, 24}, {19, 30}, {{2026, 10, 25}, {6, 0}}, 690 * 60},
+        {"America/New_York", {2026, 3, 7}, {20, 0}, {{2026, 3, 8}, {6, 0}}, 540 * 60},
+        {"Australia/Lord_Howe", {2026, 10, 3}, {21, 0}, {{2026, 10, 4}, {6, 0}}, 510 * 60},
+        {"UTC", {2026, 6, 1}, {12, 0}, {{2026, 6, 1}, {15, 30}}, 210 * 60},
+    };
+    for (const auto& row : rows) {
+        const QTimeZone zone(row.zone);
+        ASSERT_TRUE(zone.isValid()) << row.zone;
+        const QDateTime now(row.day, row.now, zone);
+        const QDateTime next = wallpapers::nextDayPartChange(now, zone);
+        EXPECT_EQ(next.date(), row.expected.date()) << row.zone << " " << row.now.toString().toStdString();
+        EXPECT_EQ(next.time(), row.expected.time()) << row.zone << " " << row.now.toString().toStdString();
+        EXPECT_EQ(now.secsTo(next), row.seconds) << row.zone << " " << row.day.toString().toStdString();
+    }
+}
+
+TEST(NextChangeTest, AMissingTimeIsTheNextThatExistsAndATwiceTimeTheFirst)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    const struct {
+        const char* name;
+        QDate day;
+        QTime time;
+        const char* utc;
+    } rows[] = {
+        {"skipped", {2026, 3, 29}, {2, 30}, "2026-03-29T01:00:00Z"},
+        {"twice", {2026, 10, 25}, {2, 30}, "2026-10-25T00:30:00Z"},
+        {"plain", {2026, 12, 16}, {6, 0}, "2026-12-16T05:00:00Z"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(wallpapers::wallMoment(row.day, row.time, berlin).toUTC().toString(Qt::ISODate),
+            QString::fromLatin1(row.utc))
+            << row.name;
+    }
+}
+
+} // namespace
+} // namespace nivola::test
