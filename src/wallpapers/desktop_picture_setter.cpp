@@ -223,15 +223,20 @@ std::optional<QString> DesktopPictureSetter::file(const QString& variant, const 
     const QFileInfo made(*target);
     if (made.exists() && made.lastModified() > sourceInfo.lastModified())
         return target;
-    const QImage image = m_services.daylong.image(*source, part->index);
-    if (image.isNull()) {
-        qCWarning(lcWallpapers) << "no image" << part->index << "in" << *source;
-        return std::nullopt;
-    }
     QDir().mkpath(m_services.folder);
-    if (!writeJpeg(image, *target, dayPartQuality))
+    if (!cutDayPart(m_services.daylong, *source, part->index, *target))
         return std::nullopt;
     return target;
+}
+
+bool cutDayPart(const DaylongImages& daylong, const QString& source, int index, const QString& target)
+{
+    const QImage image = daylong.image(source, index);
+    if (image.isNull()) {
+        qCWarning(lcWallpapers) << "no image" << index << "in" << source;
+        return false;
+    }
+    return writeJpeg(image, target, DesktopPictureSetter::dayPartQuality);
 }
 
 std::optional<QString> DesktopPictureSetter::lastWallpaper(const PictureScreen& screen) const

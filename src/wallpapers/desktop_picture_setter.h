@@ -129,6 +129,10 @@ private:
     Services m_services;
 };
 
+// Cuts the image at `index` out of the day-long picture `source` into the JPEG `target`, written
+// aside and renamed over. False when there is no such image or it cannot be written.
+bool cutDayPart(const DaylongImages& daylong, const QString& source, int index, const QString& target);
+
 // When the next day part after `now` begins in `zone`: today's next start, else tomorrow's first.
 // A start that does not exist that day (the clock jumps over it) is the next time that does; one
 // that exists twice is the first.
