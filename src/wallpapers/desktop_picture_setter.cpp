@@ -496,6 +496,45 @@ int DesktopPictureSetter::followTime(const QString& reason)
     return changed;
 }
 
+int DesktopPictureSetter::repair(const std::optional<Paper>& only)
+{
+    DesktopPictures& pictures = m_services.pictures;
+    std::vector<PictureScreen> screens = m_services.screens();
+    if (!pictures.perScreen() && screens.size() > 1)
+        screens.resize(1);
+    int count = 0;
+    for (const PictureScreen& screen : screens) {
+        const std::optional<QString> shown = pictures.pictureFile(screen.name);
+        if (!shown)
+            continue;
+        const bool installed = shown->contains(installedFiles);
+        const bool missing = !QFileInfo::exists(*shown);
+        if (!installed && !shown->startsWith(m_services.folder + u'/'))
+            continue;
+        const std::optional<Recognized> recognized = recognize(*shown);
+        if (!recognized || (only && recognized->paper != *only))
+            continue;
+        const Paper& paper = recognized->paper;
+        const bool normal = usesNormal(paper, recognized->base, screen);
+        if (!missing && !installed && recognized->normal == normal)
+            continue;
+        const std::optional<QString> made = file(recognized->base, paper, normal);
+        const std::optional<QString> where
+            = pictures.perScreen() ? std::optional(screen.name) : std::optional<QString>();
+        if (!made || !QFileInfo::exists(*made) || !pictures.setPicture(*made, where))
+            continue;
+        ++count;
+        if (!only) {
+            m_services.events.capture(u"wallpaper restored"_s,
+                {{u"picture"_s, QFileInfo(*shown).completeBaseName()}, {u"inside_app"_s, installed},
+                    {u"missing"_s, missing}, {u"version"_s, versionName(normal)},
+                    {u"resolution"_s, rawValue(resolution(paper, m_services.defaults))},
+                    {u"screen_kind"_s, versionName(!screen.extraWide())}});
+        }
+    }
+    return count;
+}
+
 QDateTime DesktopPictureSetter::nextChange() const
 {
     return nextDayPartChange(m_services.clock.wallNow(), QTimeZone::systemTimeZone());

@@ -117,7 +117,11 @@ public:
     bool hasScreen(const QString& screen) const override;
     bool set(
         const Paper& paper, const QString& variant, const QString& how, const std::optional<QString>& screen) override;
-    void repair() override { }
+    void repair() override { repair(std::nullopt); }
+    // Puts the right file back on each screen showing one of the program's pictures (of `only`,
+    // when given) whose file is gone, that lies among the installed program's files or that is
+    // the other version than the screen should get. The screens set.
+    int repair(const std::optional<Paper>& only);
 
 private:
     // The versions set on `screens`, or none when any failed.

@@ -505,3 +505,57 @@ TEST(NextChangeTest, AMissingTimeIsTheNextThatExistsAndATwiceTimeTheFirst)
 
 } // namespace
 } // namespace nivola::test
+
+namespace nivola::test {
+namespace {
+
+TEST_F(DesktopPictureSetterTest, RepairPutsTheRightFileBackWhereTheShownOneIsGoneInstalledOrTheOtherVersion)
+{
+    // DP-1 is of normal proportions; DP-2 extra-wide.
+    for (const char* name : {"wheel-snow.jpg", "wheel-snow-normal.jpg", "wheel-sky.jpg", "wheel-sky-normal.jpg"})
+        touch(inFolder(QString::fromLatin1(name)));
+    const struct {
+        const char* name;
+        const char* screen;
+        QString shown;
+        const char* expected = nullptr; // in the Wallpapers folder; none: left alone
+        bool missing = false;
+        bool installed = false;
+    } rows[] = {
+        {"right version", "DP-1", inFolder(u"wheel-snow-normal.jpg"_s)},
+        {"wide on normal", "DP-1", inFolder(u"wheel-snow.jpg"_s), "wheel-snow-normal.jpg"},
+        {"normal on wide", "DP-2", inFolder(u"wheel-snow-normal.jpg"_s), "wheel-snow.jpg"},
+        {"gone", "DP-1", inFolder(u"wheel-snow-day-gone.jpg"_s)},
+        {"part gone", "DP-2", inFolder(u"snow-dusk.jpg"_s), "snow-dusk.jpg", true},
+        {"installed", "DP-2", u"/usr/share/nivola/wallpapers/wheel-sky.jpg"_s, "wheel-sky.jpg", true, true},
+        {"user's own", "DP-1", u"/home/u/wheel-snow.jpg"_s},
+        {"unknown name", "DP-1", inFolder(u"cat.jpg"_s)},
+    };
+    for (const auto& row : rows) {
+        const QString screen = QString::fromLatin1(row.screen);
+        m_pictures.shown[screen] = row.shown;
+        const std::size_t before = events().size();
+        EXPECT_EQ(setter().repair(std::nullopt), row.expected ? 1 : 0) << row.name;
+        EXPECT_EQ(m_pictures.shown[screen], row.expected ? inFolder(QString::fromLatin1(row.expected)) : row.shown)
+            << row.name;
+        ASSERT_EQ(events().size(), before + (row.expected ? 1 : 0)) << row.name;
+        if (row.expected) {
+            EXPECT_EQ(events().back().properties[u"missing"_s], row.missing) << row.name;
+            EXPECT_EQ(events().back().properties[u"inside_app"_s], row.installed) << row.name;
+        }
+        m_pictures.shown.clear();
+    }
+
+    // For one wallpaper only, after its resolution changed; nothing is reported.
+    defaults().setText(u"wallpaperResolution.snow"_s, u"ultrawide"_s);
+    m_pictures.shown
+        = {{u"DP-1"_s, inFolder(u"wheel-snow-normal.jpg"_s)}, {u"DP-2"_s, inFolder(u"wheel-sky-normal.jpg"_s)}};
+    const std::size_t before = events().size();
+    EXPECT_EQ(setter().repair(paper(u"snow"_s)), 1);
+    EXPECT_EQ(m_pictures.shown[u"DP-1"_s], inFolder(u"wheel-snow.jpg"_s));
+    EXPECT_EQ(m_pictures.shown[u"DP-2"_s], inFolder(u"wheel-sky-normal.jpg"_s));
+    EXPECT_EQ(events().size(), before);
+}
+
+} // namespace
+} // namespace nivola::test
