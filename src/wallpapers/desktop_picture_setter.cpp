@@ -219,9 +219,10 @@ std::optional<QString> DesktopPictureSetter::file(const QString& variant, const 
     if (!sourceInfo.exists())
         return std::nullopt;
     // A part cut since its source last changed is the same picture: cutting it again costs half
-    // a second and rewrites the file a desktop may be showing.
+    // a second and rewrites the file a desktop may be showing. (A file system's times may be too
+    // coarse to tell a cut made right after its source apart.)
     const QFileInfo made(*target);
-    if (made.exists() && made.lastModified() > sourceInfo.lastModified())
+    if (made.exists() && made.lastModified() >= sourceInfo.lastModified())
         return target;
     QDir().mkpath(m_services.folder);
     if (!cutDayPart(m_services.daylong, *source, part->index, *target))

@@ -100,6 +100,8 @@ public:
     bool isActive() const;
     // "normal", "ultrawide" or "normal+ultrawide" for the attached screens.
     QString screenKind() const;
+    // The attached screens, the main one first.
+    std::vector<PictureScreen> screens() const { return m_services.screens(); }
     // The wallpaper a stored choice names: its id, id-day or id-<day part>, exactly.
     std::optional<Paper> paperOf(const QString& variant) const;
 
