@@ -41,7 +41,7 @@ void cutDayPart(benchmark::State& state)
     }
     const wallpapers::HeifDaylong daylong;
     const QString target = folder.filePath(u"bench-dawn.jpg"_s);
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         if (!wallpapers::cutDayPart(daylong, source, 1, target))
             state.SkipWithError("cannot cut the part");
     }

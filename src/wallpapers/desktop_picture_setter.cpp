@@ -91,8 +91,8 @@ QDateTime wallMoment(QDate date, QTime time, const QTimeZone& zone)
         return QDateTime::fromSecsSinceEpoch(*found, zone);
     // In a gap: the wall clock runs forward around it, so the first moment past the wanted time
     // is the jump itself.
-    qint64 low = asUtc - 2 * 86400;
-    qint64 high = asUtc + 2 * 86400;
+    qint64 low = asUtc - qint64(2) * 86400;
+    qint64 high = asUtc + qint64(2) * 86400;
     while (high - low > 1) {
         const qint64 middle = low + (high - low) / 2;
         if (wallAt(middle) >= wanted)
@@ -111,6 +111,7 @@ QDateTime nextDayPartChange(const QDateTime& now, const QTimeZone& zone)
     const QTime time = local.time();
     const int minute = time.hour() * 60 + time.minute();
     std::vector<int> starts;
+    starts.reserve(dayParts.size());
     for (const DayPart& part : dayParts)
         starts.push_back(part.start);
     std::ranges::sort(starts);
@@ -214,7 +215,7 @@ std::optional<QString> DesktopPictureSetter::file(const QString& variant, const 
     const std::optional<QString>& source = normal ? paper.normalDaylong : paper.daylong;
     if (!part || !source)
         return std::nullopt;
-    const std::optional<QString> target = dayPartFile(variant, paper, normal);
+    std::optional<QString> target = dayPartFile(variant, paper, normal);
     const QFileInfo sourceInfo(*source);
     if (!sourceInfo.exists())
         return std::nullopt;
