@@ -116,9 +116,9 @@ TEST_F(DayClockTest, AForeignPictureOverTheProgramsIsTheUsersOwnUnlessTheWorkspa
 TEST_F(DayClockTest, AtLaunchOnlyForeignPicturesEverywhereAreTheUsersOwn)
 {
     const struct {
-        const char* name;
+        const char* name = nullptr;
         QString first, second;
-        bool own;
+        bool own{};
     } rows[] = {
         {"all foreign", u"/home/u/cat.png"_s, u"/home/u/dog.png"_s, true},
         {"one ours", u"/home/u/cat.png"_s, inFolder(u"anything.png"_s), false},

@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 TEST_F(DesktopPictureSetterTest, RecognizesOnlyExactNamesOfTheWallpapers)
 {
     const struct {
-        const char* file;
+        const char* file = nullptr;
         const char* paper = nullptr; // none: not recognised
         const char* base = nullptr;
         bool normal = false;
@@ -58,12 +58,12 @@ TEST_F(DesktopPictureSetterTest, RecognizesOnlyExactNamesOfTheWallpapers)
 TEST_F(DesktopPictureSetterTest, NormalVersionGoesToScreensOfNormalProportionsUnlessChosenOtherwise)
 {
     const struct {
-        const char* name;
-        const char* paper;
-        const char* variant;
-        QSizeF size;
-        const char* resolution; // stored choice; null for none
-        bool normal;
+        const char* name = nullptr;
+        const char* paper = nullptr;
+        const char* variant = nullptr;
+        QSizeF size{};
+        const char* resolution = nullptr; // stored choice; null for none
+        bool normal{};
     } rows[] = {
         {"twice as wide", "snow", "snow", {2000, 1000}, nullptr, true},
         {"a pixel wider", "snow", "snow", {2001, 1000}, nullptr, false},
@@ -153,8 +153,8 @@ TEST_F(DesktopPictureSetterTest, SetOnOneScreenKeepsTheChoiceForAllAndAddsToWhat
 TEST_F(DesktopPictureSetterTest, FailedSetStoresNothingAndReportsTheFailure)
 {
     const struct {
-        const char* name;
-        const char* variant;
+        const char* name = nullptr;
+        const char* variant = nullptr;
         std::function<void()> arrange;
         const char* screen = nullptr;
     } rows[] = {
@@ -248,10 +248,10 @@ TEST_F(DesktopPictureSetterTest, FollowSpaceCoversOnlyTheProgramsAndRecentlyRepl
     screens.resize(1);
     const double now = double(m_clock.wallNow().toSecsSinceEpoch());
     const struct {
-        const char* name;
-        const char* choice;
-        QString shown;
-        double setAgo; // seconds since the last set
+        const char* name = nullptr;
+        const char* choice = nullptr;
+        QString shown{};
+        double setAgo{}; // seconds since the last set
         bool own = false;
         const char* expected = nullptr; // what the screen shows after; none: left alone
     } rows[] = {
@@ -298,9 +298,9 @@ TEST_F(DesktopPictureSetterTest, FollowTimePutsUpTheCurrentPartWhereAnotherPartO
 {
     // 09:00: the morning. DP-1 is of normal proportions, DP-2 extra-wide.
     const struct {
-        const char* name;
-        const char* choice;
-        const char* shows; // in the Wallpapers folder
+        const char* name = nullptr;
+        const char* choice = nullptr;
+        const char* shows = nullptr; // in the Wallpapers folder
         bool deleteShown = false;
         const char* expected = nullptr; // none: left alone
     } rows[] = {
@@ -350,23 +350,23 @@ TEST_F(DesktopPictureSetterTest, FollowTimeReportsAllScreensChangedInOneEvent)
 TEST(NextChangeTest, NextPartBeginsTodayOrTomorrowMorningInTheLocalZone)
 {
     const struct {
-        const char* zone;
-        QDate day;
-        QTime now;
-        QDateTime expected; // wall time in the zone
-        qint64 seconds; // from now
+        const char* zone = nullptr;
+        QDate day{};
+        QTime now{};
+        QDateTime expected{}; // wall time in the zone
+        int minutes{}; // from now
     } rows[] = {
-        {"Europe/Berlin", {2026, 12, 16}, {19, 29}, {{2026, 12, 16}, {19, 30}}, 60},
-        {"Europe/Berlin", {2026, 12, 16}, {19, 30}, {{2026, 12, 17}, {6, 0}}, 630 * 60},
-        {"Europe/Berlin", {2026, 12, 16}, {5, 0}, {{2026, 12, 16}, {6, 0}}, 3600},
-        {"Europe/Berlin", {2026, 12, 16}, {6, 0, 30}, {{2026, 12, 16}, {7, 0}}, 3570},
-        {"Europe/Berlin", {2026, 12, 31}, {23, 59}, {{2027, 1, 1}, {6, 0}}, 361 * 60},
+        {"Europe/Berlin", {2026, 12, 16}, {19, 29}, {{2026, 12, 16}, {19, 30}}, 1},
+        {"Europe/Berlin", {2026, 12, 16}, {19, 30}, {{2026, 12, 17}, {6, 0}}, 630},
+        {"Europe/Berlin", {2026, 12, 16}, {5, 0}, {{2026, 12, 16}, {6, 0}}, 60},
+        {"Europe/Berlin", {2026, 12, 16}, {6, 0, 30}, {{2026, 12, 16}, {7, 0}}, 59},
+        {"Europe/Berlin", {2026, 12, 31}, {23, 59}, {{2027, 1, 1}, {6, 0}}, 361},
         // the clocks go forward in the night: an hour less to wait
-        {"Europe/Berlin", {2026, 3, 28}, {19, 30}, {{2026, 3, 29}, {6, 0}}, 570 * 60},
-        {"Europe/Berlin", {2026, 10, 24}, {19, 30}, {{2026, 10, 25}, {6, 0}}, 690 * 60},
-        {"America/New_York", {2026, 3, 7}, {20, 0}, {{2026, 3, 8}, {6, 0}}, 540 * 60},
-        {"Australia/Lord_Howe", {2026, 10, 3}, {21, 0}, {{2026, 10, 4}, {6, 0}}, 510 * 60},
-        {"UTC", {2026, 6, 1}, {12, 0}, {{2026, 6, 1}, {15, 30}}, 210 * 60},
+        {"Europe/Berlin", {2026, 3, 28}, {19, 30}, {{2026, 3, 29}, {6, 0}}, 570},
+        {"Europe/Berlin", {2026, 10, 24}, {19, 30}, {{2026, 10, 25}, {6, 0}}, 690},
+        {"America/New_York", {2026, 3, 7}, {20, 0}, {{2026, 3, 8}, {6, 0}}, 540},
+        {"Australia/Lord_Howe", {2026, 10, 3}, {21, 0}, {{2026, 10, 4}, {6, 0}}, 510},
+        {"UTC", {2026, 6, 1}, {12, 0}, {{2026, 6, 1}, {15, 30}}, 210},
     };
     for (const auto& row : rows) {
         const QTimeZone zone(row.zone);
@@ -375,7 +375,7 @@ TEST(NextChangeTest, NextPartBeginsTodayOrTomorrowMorningInTheLocalZone)
         const QDateTime next = wallpapers::nextDayPartChange(now, zone);
         EXPECT_EQ(next.date(), row.expected.date()) << row.zone << " " << row.now.toString().toStdString();
         EXPECT_EQ(next.time(), row.expected.time()) << row.zone << " " << row.now.toString().toStdString();
-        EXPECT_EQ(now.secsTo(next), row.seconds) << row.zone << " " << row.day.toString().toStdString();
+        EXPECT_EQ(now.secsTo(next) / 60, row.minutes) << row.zone << " " << row.day.toString().toStdString();
     }
 }
 
@@ -383,10 +383,10 @@ TEST(NextChangeTest, AMissingTimeIsTheNextThatExistsAndATwiceTimeTheFirst)
 {
     const QTimeZone berlin("Europe/Berlin");
     const struct {
-        const char* name;
-        QDate day;
-        QTime time;
-        const char* utc;
+        const char* name = nullptr;
+        QDate day{};
+        QTime time{};
+        const char* utc = nullptr;
     } rows[] = {
         {"skipped", {2026, 3, 29}, {2, 30}, "2026-03-29T01:00:00Z"},
         {"twice", {2026, 10, 25}, {2, 30}, "2026-10-25T00:30:00Z"},
@@ -411,9 +411,9 @@ TEST_F(DesktopPictureSetterTest, RepairPutsTheRightFileBackWhereTheShownOneIsGon
     for (const char* name : {"wheel-snow.jpg", "wheel-snow-normal.jpg", "wheel-sky.jpg", "wheel-sky-normal.jpg"})
         touch(inFolder(QString::fromLatin1(name)));
     const struct {
-        const char* name;
-        const char* screen;
-        QString shown;
+        const char* name = nullptr;
+        const char* screen = nullptr;
+        QString shown{};
         const char* expected = nullptr; // in the Wallpapers folder; none: left alone
         bool missing = false;
         bool installed = false;

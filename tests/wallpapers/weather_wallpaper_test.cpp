@@ -82,10 +82,10 @@ TEST_F(WeatherWallpaperTest, EachWeatherBringsItsWallpaperKeepingTheKeptPartOrTh
 {
     const auto weather = make();
     const struct {
-        const char* name;
-        ScreenWeather weather;
-        const char* last; // null: none stored
-        const char* result; // null: nothing in place
+        const char* name = nullptr;
+        ScreenWeather weather{};
+        const char* last = nullptr; // null: none stored
+        const char* result = nullptr; // null: nothing in place
         const char* set = nullptr; // what was set, if anything
     } rows[] = {
         {"kept part", ScreenWeather::rain, "snow-dusk", "rain-dusk", "rain-dusk"},
