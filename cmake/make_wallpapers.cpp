@@ -6,13 +6,20 @@
 //       previews preview-wheel-<id>.heic and preview-wheel-<id>-normal.heic. The previews are
 //       JPEG: the program reads pictures by their content, and a shipped preview carries the
 //       name under which the store looks for it;
-//   nivola_make_wallpapers list <folder> <files address> <id>=<weather>...
-//       wallpapers.json, the catalogue of those wallpapers with each file's size and sum.
+//   nivola_make_wallpapers daylong <id> <folder>
+//       wheel-<id>-day.heic and wheel-<id>-day-normal.heic: the picture graded for each of the
+//       eight parts of the day, one top-level image a part in the order of their image index
+//       (night, dawn, sunrise, morning, midday, golden, sunset, dusk), and JPEG previews of their
+//       midday image;
+//   nivola_make_wallpapers list <folder> <files address> [--daylong] <id>=<weather>...
+//       wallpapers.json, the catalogue of those wallpapers with each file's size and sum, their
+//       day-long versions too with --daylong.
 #include <QColor>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QJsonArray>
@@ -24,12 +31,18 @@
 #include <QRadialGradient>
 #include <QSaveFile>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <libheif/heif.h>
 #include <map>
+#include <memory>
 #include <numbers>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -40,6 +53,8 @@ constexpr QSize wideSize(5120, 1440);
 constexpr QSize normalSize(3840, 2160);
 constexpr int previewWidth = 640;
 constexpr int jpegQuality = 90;
+constexpr int daylongQuality = 60;
+constexpr std::size_t middayIndex = 4;
 constexpr double tau = 2 * std::numbers::pi;
 
 void fail(const QString& message)
@@ -763,25 +778,145 @@ bool writeJpeg(const QImage& image, const QString& path)
     return true;
 }
 
-int paint(const QString& id, const QString& folder)
+// The picture of `id` in one version, as the build paints it.
+std::optional<QImage> painted(const QString& id, QSize size)
 {
     const auto painter = painters().find(id);
     if (painter == painters().end()) {
         fail(u"no wallpaper %1"_s.arg(id));
-        return 1;
+        return std::nullopt;
     }
-    const std::uint64_t seed = qHash(id, 0);
-    for (const auto& [size, suffix] : {std::pair{wideSize, u""_s}, std::pair{normalSize, u"-normal"_s}}) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        {
-            Scene scene(image, seed);
-            painter->second(scene);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        Scene scene(image, qHash(id, 0));
+        painter->second(scene);
+    }
+    return image;
+}
+
+// How a part of the day shades the picture: each channel times `scale`, plus `lift`.
+struct Grade {
+    float scale[3];
+    float lift[3];
+};
+
+// By image index: night, dawn, sunrise, morning, midday, golden, sunset, dusk.
+constexpr Grade dayGrades[] = {
+    {{0.22f, 0.28f, 0.48f}, {0, 4, 20}},
+    {{0.70f, 0.60f, 0.78f}, {32, 10, 30}},
+    {{1.00f, 0.80f, 0.68f}, {30, 12, 0}},
+    {{0.95f, 0.97f, 1.00f}, {0, 0, 0}},
+    {{1.04f, 1.04f, 1.04f}, {6, 6, 6}},
+    {{1.04f, 0.90f, 0.70f}, {20, 8, 0}},
+    {{1.00f, 0.68f, 0.58f}, {30, 0, 12}},
+    {{0.48f, 0.44f, 0.70f}, {10, 6, 32}},
+};
+
+QImage graded(const QImage& image, const Grade& grade)
+{
+    QImage out(image.size(), QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* line = out.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const int channels[3] = {qRed(in[x]), qGreen(in[x]), qBlue(in[x])};
+            for (int c = 0; c < 3; ++c)
+                line[3 * x + c] = uchar(std::clamp(int(float(channels[c]) * grade.scale[c] + grade.lift[c]), 0, 255));
         }
+    }
+    return out;
+}
+
+struct HeifFree {
+    void operator()(heif_context* context) const { heif_context_free(context); }
+    void operator()(heif_encoder* encoder) const { heif_encoder_release(encoder); }
+    void operator()(heif_image* image) const { heif_image_release(image); }
+};
+
+bool heifFailed(const heif_error& error, const QString& path)
+{
+    if (error.code == heif_error_Ok)
+        return false;
+    fail(u"cannot encode %1: %2"_s.arg(path, QString::fromUtf8(error.message)));
+    return true;
+}
+
+heif_error writeChunk(heif_context*, const void* data, size_t size, void* userdata)
+{
+    auto* out = static_cast<QSaveFile*>(userdata);
+    if (out->write(static_cast<const char*>(data), qint64(size)) != qint64(size))
+        return {heif_error_Encoding_error, heif_suberror_Cannot_write_output_data, "cannot write"};
+    return {heif_error_Ok, heif_suberror_Unspecified, "ok"};
+}
+
+// One HEIC file of `images` in order. The encoder's fastest preset: the pictures are smooth
+// gradients, and a build waits for every one of them.
+bool writeHeif(const std::vector<QImage>& images, const QString& path)
+{
+    std::unique_ptr<heif_context, HeifFree> context(heif_context_alloc());
+    heif_encoder* rawEncoder = nullptr;
+    if (heifFailed(heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &rawEncoder), path))
+        return false;
+    std::unique_ptr<heif_encoder, HeifFree> encoder(rawEncoder);
+    heif_encoder_set_lossy_quality(encoder.get(), daylongQuality);
+    if (heifFailed(heif_encoder_set_parameter_string(encoder.get(), "preset", "ultrafast"), path))
+        return false;
+    for (const QImage& rgb : images) {
+        heif_image* rawImage = nullptr;
+        if (heifFailed(heif_image_create(
+                           rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &rawImage),
+                path))
+            return false;
+        std::unique_ptr<heif_image, HeifFree> image(rawImage);
+        if (heifFailed(heif_image_add_plane(image.get(), heif_channel_interleaved, rgb.width(), rgb.height(), 8), path))
+            return false;
+        int stride = 0;
+        uint8_t* pixels = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
+        for (int y = 0; y < rgb.height(); ++y)
+            std::memcpy(pixels + std::ptrdiff_t(y) * stride, rgb.constScanLine(y), std::size_t(rgb.width()) * 3);
+        if (heifFailed(heif_context_encode_image(context.get(), image.get(), encoder.get(), nullptr, nullptr), path))
+            return false;
+    }
+    QSaveFile out(path);
+    heif_writer writer{1, writeChunk};
+    if (!out.open(QIODevice::WriteOnly) || heifFailed(heif_context_write(context.get(), &writer, &out), path)
+        || !out.commit()) {
+        fail(u"cannot write %1"_s.arg(path));
+        return false;
+    }
+    return true;
+}
+
+int daylong(const QString& id, const QString& folder)
+{
+    for (const auto& [size, suffix] : {std::pair{wideSize, u""_s}, std::pair{normalSize, u"-normal"_s}}) {
+        const std::optional<QImage> image = painted(id, size);
+        if (!image)
+            return 1;
+        std::vector<QImage> parts;
+        for (const Grade& grade : dayGrades)
+            parts.push_back(graded(*image, grade));
+        const QString name = u"wheel-%1-day%2"_s.arg(id, suffix);
+        const QImage preview = parts[middayIndex].scaledToWidth(
+            previewWidth * size.width() / normalSize.width(), Qt::SmoothTransformation);
+        if (!writeHeif(parts, QDir(folder).filePath(name + u".heic"_s))
+            || !writeJpeg(preview, QDir(folder).filePath(u"preview-"_s + name + u".heic"_s)))
+            return 1;
+    }
+    return 0;
+}
+
+int paint(const QString& id, const QString& folder)
+{
+    for (const auto& [size, suffix] : {std::pair{wideSize, u""_s}, std::pair{normalSize, u"-normal"_s}}) {
+        const std::optional<QImage> image = painted(id, size);
+        if (!image)
+            return 1;
         const QString name = u"wheel-%1%2"_s.arg(id, suffix);
         const QImage preview
-            = image.scaledToWidth(previewWidth * size.width() / normalSize.width(), Qt::SmoothTransformation);
-        if (!writeJpeg(image, QDir(folder).filePath(name + u".jpg"_s))
+            = image->scaledToWidth(previewWidth * size.width() / normalSize.width(), Qt::SmoothTransformation);
+        if (!writeJpeg(*image, QDir(folder).filePath(name + u".jpg"_s))
             || !writeJpeg(preview, QDir(folder).filePath(u"preview-"_s + name + u".heic"_s)))
             return 1;
     }
@@ -801,8 +936,11 @@ std::optional<QJsonObject> listing(const QString& path)
     return QJsonObject{{u"size"_s, double(file.size())}, {u"sha256"_s, QString::fromLatin1(hash.result().toHex())}};
 }
 
-int list(const QString& folder, const QString& address, const QStringList& wallpapers)
+int list(const QString& folder, const QString& address, QStringList wallpapers)
 {
+    const bool withDaylong = !wallpapers.isEmpty() && wallpapers.front() == u"--daylong"_s;
+    if (withDaylong)
+        wallpapers.removeFirst();
     const QUrl base(address.endsWith(u'/') ? address : address + u'/');
     if (!base.isValid() || base.scheme() != u"https"_s) {
         fail(u"the files' address %1 is not an HTTPS address"_s.arg(address));
@@ -814,10 +952,12 @@ int list(const QString& folder, const QString& address, const QStringList& wallp
         const QString id = wallpaper.section(u'=', 0, 0);
         const QString weather = wallpaper.section(u'=', 1);
         QJsonObject files;
-        for (const auto& [key, suffix] :
-            {std::pair{u"picture"_s, u""_s}, std::pair{u"normalPicture"_s, u"-normal"_s}}) {
-            const QString name = u"wheel-%1%2.jpg"_s.arg(id, suffix);
-            const QString previewName = u"preview-wheel-%1%2.heic"_s.arg(id, suffix);
+        const std::vector<std::pair<QString, QString>> keys{{u"picture"_s, u".jpg"_s},
+            {u"normalPicture"_s, u"-normal.jpg"_s}, {u"daylong"_s, u"-day.heic"_s},
+            {u"normalDaylong"_s, u"-day-normal.heic"_s}};
+        for (const auto& [key, suffix] : std::span(keys).first(withDaylong ? 4 : 2)) {
+            const QString name = u"wheel-%1%2"_s.arg(id, suffix);
+            const QString previewName = u"preview-"_s + QFileInfo(name).completeBaseName() + u".heic"_s;
             auto file = listing(dir.filePath(name));
             auto preview = listing(dir.filePath(previewName));
             if (!file || !preview)
@@ -849,8 +989,10 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 4 && arguments[1] == u"paint"_s)
         return paint(arguments[2], arguments[3]);
+    if (arguments.size() == 4 && arguments[1] == u"daylong"_s)
+        return daylong(arguments[2], arguments[3]);
     if (arguments.size() >= 4 && arguments[1] == u"list"_s)
         return list(arguments[2], arguments[3], arguments.mid(4));
-    fail(u"usage: paint <id> <folder> | list <folder> <files address> <id>=<weather>..."_s);
+    fail(u"usage: paint <id> <folder> | daylong <id> <folder> | list <folder> <files address> <id>=<weather>..."_s);
     return 2;
 }

@@ -25,6 +25,7 @@ extern "C" const char* __lsan_default_suppressions() // NOLINT(bugprone-reserved
            "leak:libxcb\n"
            "leak:libX11\n"
            "leak:libXext\n"
+           "leak:libx265\n" // the HEVC encoder keeps some tables for the life of the process
            "leak:QDBusConnection\n";
 }
 

@@ -241,6 +241,24 @@ bool Defaults::contains(QAnyStringView key) const
     return m_values.contains(name) || m_kept.contains(name);
 }
 
+QStringList Defaults::keys(QStringView prefix) const
+{
+    std::scoped_lock lock(m_mutex);
+    QStringList found;
+    const auto take = [&](const std::string& key) {
+        const QString name = QString::fromStdString(key);
+        if (name.startsWith(prefix))
+            found.append(name);
+    };
+    for (const auto& [key, value] : m_values.items())
+        take(key);
+    for (const auto& [key, value] : m_kept) {
+        if (!m_values.contains(key))
+            take(key);
+    }
+    return found;
+}
+
 std::optional<bool> Defaults::boolean(QAnyStringView key) const
 {
     const auto value = find(key);

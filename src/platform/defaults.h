@@ -58,6 +58,8 @@ public:
     QString path() const { return m_path; }
 
     bool contains(QAnyStringView key) const;
+    // The keys that begin with `prefix`, those kept unread included, in no particular order.
+    QStringList keys(QStringView prefix) const;
     std::optional<bool> boolean(QAnyStringView key) const;
     std::optional<qint64> integer(QAnyStringView key) const;
     // Integers read as doubles too, as they would from any number field.

@@ -1,3 +1,4 @@
+#include "wallpapers/heif_daylong.h"
 #include "wallpapers/layer.h"
 #include "wallpapers/wallpaper_files.h"
 #include "wallpapers/wallpaper_list.h"
@@ -59,7 +60,9 @@ TEST(ShippedWallpapers, EveryListedFileIsThereAtItsSizeAndSum)
             previews.push_back(preview);
         }
     }
-    ASSERT_EQ(items.size(), 18U);
+    // Two files a wallpaper, four where the build made the day-long versions too.
+    const std::size_t perWallpaper = shippedEntries().front().files.contains(u"daylong"_s) ? 4 : 2;
+    ASSERT_EQ(items.size(), 9 * perWallpaper);
     // What the install ships stays modest.
     qint64 bytes = 0;
     for (const auto& listed : {items, previews})
@@ -81,9 +84,16 @@ TEST(ShippedWallpapers, PicturesAreWideAndNormalAndPreviewsReadByTheirContent)
     for (const auto& entry : shippedEntries()) {
         for (const auto& [key, file] : entry.files) {
             SCOPED_TRACE(file.name.toStdString());
-            const QSize size = QImageReader(shipped.filePath(file.name)).size();
+            const bool daylong = key.endsWith(u"aylong"_s);
+            QSize size = QImageReader(shipped.filePath(file.name)).size();
+            if (daylong) {
+                // Eight parts of the day, the last one read in full.
+                const HeifDaylong reader;
+                size = reader.image(shipped.filePath(file.name), 7).size();
+                EXPECT_TRUE(reader.image(shipped.filePath(file.name), 8).isNull());
+            }
             const double aspect = double(size.width()) / size.height();
-            if (key == u"normalPicture"_s)
+            if (key == u"normalPicture"_s || key == u"normalDaylong"_s)
                 EXPECT_EQ(size, QSize(3840, 2160));
             else
                 EXPECT_NEAR(aspect, 32.0 / 9.0, 0.01);

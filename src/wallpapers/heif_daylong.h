@@ -1,0 +1,27 @@
+#pragma once
+
+#include "wallpapers/desktop_picture_setter.h"
+#include "wallpapers/layer.h"
+
+#include <QImage>
+#include <QString>
+#include <vector>
+
+namespace nivola::wallpapers {
+
+// Day-long pictures as HEIC files: one top-level image a day part, in the order of their image
+// index. Any thread.
+class HeifDaylong final : public DaylongImages {
+public:
+    // Larger images are refused rather than decoded: a file from outside must not take gigabytes.
+    static constexpr int largestSide = 16384;
+    static constexpr int mostImages = 64;
+
+    QImage image(const QString& path, int index) const override;
+};
+
+// Writes `images` as one HEIC file of that many top-level images, in order, at `quality` (0 to
+// 100). False when it cannot be encoded or written.
+bool writeHeif(const std::vector<QImage>& images, const QString& path, int quality);
+
+} // namespace nivola::wallpapers
