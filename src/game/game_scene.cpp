@@ -230,8 +230,7 @@ void GameScene::placeTurrets(GameSide side)
         sprite.setPosition({iglooSize.width() * fx, igloo.position().y() + yr});
         sprite.setZPosition((140 - yr) / 1000 + 3);
         if (!sprite.picture().isNull())
-            sprite.setSize(
-                fittedSize(sprite.picture(), iglooSize.height() * roof.turret * m_turretScales[s][seat]));
+            sprite.setSize(fittedSize(sprite.picture(), iglooSize.height() * roof.turret * m_turretScales[s][seat]));
     }
 }
 
@@ -284,22 +283,20 @@ void GameScene::buildHUD()
     const QColor warm = rgb(1.0, 0.84, 0.42);
     std::vector<std::unique_ptr<GameButton>> units;
     for (const UnitKind kind : allUnitKinds) {
-        GameButton::Look look{{66, 46}, 12, m_services.art.unit(GameSide::santa, 0, kind, false), 26, true,
-            darkButton(), warm};
+        GameButton::Look look{
+            {66, 46}, 12, m_services.art.unit(GameSide::santa, 0, kind, false), 26, true, darkButton(), warm};
         units.push_back(std::make_unique<GameButton>(look, [this, kind] { orderUnit(kind); }));
     }
-    auto evolve = std::make_unique<GameButton>(
-        GameButton::Look{{134, 26}, 9, {}, 22, false, rgb(1, 1, 1, 0.06), Qt::white},
-        [this] { orderArmy(ArmyOrder::evolve); });
+    auto evolve
+        = std::make_unique<GameButton>(GameButton::Look{{134, 26}, 9, {}, 22, false, rgb(1, 1, 1, 0.06), Qt::white},
+            [this] { orderArmy(ArmyOrder::evolve); });
     evolve->setTitleRaise(3);
     auto turret = std::make_unique<GameButton>(
-        GameButton::Look{
-            {103, 28}, 10, m_services.art.turret(0, GameSide::santa), 20, false, darkButton(), Qt::white},
+        GameButton::Look{{103, 28}, 10, m_services.art.turret(0, GameSide::santa), 20, false, darkButton(), Qt::white},
         [this] { togglePicker(); });
     buildPicker();
     auto special = std::make_unique<GameButton>(
-        GameButton::Look{
-            {103, 28}, 10, m_services.art.special(0, GameSide::santa), 18, false, darkButton(), Qt::white},
+        GameButton::Look{{103, 28}, 10, m_services.art.special(0, GameSide::santa), 18, false, darkButton(), Qt::white},
         [this] { orderArmy(ArmyOrder::special); });
     for (auto& button : units)
         m_unitButtons.push_back(m_hud->addChild(std::move(button)));
@@ -338,9 +335,8 @@ void GameScene::buildHUD()
         GameButton::Look{{28, 28}, 14, symbol(u"chevron.down"_s, ink, 12), 9, false, rgb(1, 1, 1, 0.94), Qt::white},
         [this] { onHide(); });
     const QString speaker = m_sounds.muted() ? u"speaker.slash.fill"_s : u"speaker.wave.2.fill"_s;
-    auto mute = std::make_unique<GameButton>(
-        GameButton::Look{
-            {24, 24}, 12, symbol(speaker, Qt::white, 13), 10, false, rgb(0.05, 0.07, 0.13, 0.86), Qt::white},
+    auto mute = std::make_unique<GameButton>(GameButton::Look{{24, 24}, 12, symbol(speaker, Qt::white, 13), 10, false,
+                                                 rgb(0.05, 0.07, 0.13, 0.86), Qt::white},
         [this] { toggleMute(); });
     for (auto* button : {close.get(), hide.get(), mute.get()})
         button->setZPosition(300);
@@ -364,9 +360,8 @@ void GameScene::buildPicker()
         m_typeButtons.push_back(picker->addChild(std::move(button)));
     }
     for (int seat = 0; seat < 4; ++seat) {
-        auto button = std::make_unique<GameButton>(
-            GameButton::Look{{84, 40}, 20, symbol(u"lock.fill"_s, Qt::white, 11), 12, false, gamePanelColor(),
-                Qt::white},
+        auto button = std::make_unique<GameButton>(GameButton::Look{{84, 40}, 20, symbol(u"lock.fill"_s, Qt::white, 11),
+                                                       12, false, gamePanelColor(), Qt::white},
             [this, seat] { pressSeat(seat); });
         button->setPosition({(seat - 1.5) * 88, -30});
         m_slotButtons.push_back(picker->addChild(std::move(button)));
@@ -459,7 +454,8 @@ void GameScene::refreshHUD()
     if (!evolve.lit())
         evolve.setHovered(false);
 
-    const auto built = std::count_if(army.turrets.begin(), army.turrets.end(), [](const auto& t) { return t.has_value(); });
+    const auto built
+        = std::count_if(army.turrets.begin(), army.turrets.end(), [](const auto& t) { return t.has_value(); });
     m_turretButton->setTitle(u"%1/%2"_s.arg(built).arg(army.slots), 13);
     m_turretButton->setLit(!m_picker->hidden());
     if (!m_picker->hidden())
@@ -571,9 +567,9 @@ void GameScene::showMenu()
     const qint64 stored = m_services.defaults.integer(difficultyKey).value_or(0);
     m_askButtons.clear();
     for (const GameDifficulty difficulty : allDifficulties) {
-        auto button = std::make_unique<GameButton>(
-            GameButton::Look{{114, 32}, 16, {}, 22, false, gamePanelColor(), Qt::white},
-            [this, difficulty] { chooseDifficulty(difficulty); });
+        auto button
+            = std::make_unique<GameButton>(GameButton::Look{{114, 32}, 16, {}, 22, false, gamePanelColor(), Qt::white},
+                [this, difficulty] { chooseDifficulty(difficulty); });
         const QString title = difficulty == GameDifficulty::normal ? words().normal
             : difficulty == GameDifficulty::harder                 ? words().harder
                                                                    : words().impossible;
@@ -654,7 +650,8 @@ void GameScene::stackUnits()
         const auto advance = [this, each](const UnitNode* node) {
             return each == GameSide::santa ? node->unit().x : m_match->length - node->unit().x;
         };
-        std::sort(side.begin(), side.end(), [&](const UnitNode* a, const UnitNode* b) { return advance(a) > advance(b); });
+        std::sort(
+            side.begin(), side.end(), [&](const UnitNode* a, const UnitNode* b) { return advance(a) > advance(b); });
         double previousLift = -1;
         double previousX = 0;
         for (UnitNode* node : side) {
@@ -682,8 +679,8 @@ void GameScene::moveShots()
 
 void GameScene::placeShot(SpriteNode& sprite, const GameShot& shot) const
 {
-    const QPointF start = shot.turret ? turretMuzzle(shot.side, shot.slot.value_or(0))
-                                      : QPointF(shot.from + laneInset, shot.height);
+    const QPointF start
+        = shot.turret ? turretMuzzle(shot.side, shot.slot.value_or(0)) : QPointF(shot.from + laneInset, shot.height);
     const double base = shot.turret ? 10 : 16;
     const double ex = shot.to + laneInset;
     const double ey = shot.target.kind == GameTarget::Kind::igloo ? 50 : 26;
@@ -767,7 +764,8 @@ void GameScene::show(const GameEvent& event)
         if (unit.side == GameSide::krampus) {
             const double reward = roundHalfAway(4.0 / 3.0 * unit.stats.cost);
             const double rise = UnitNode::height(unit.kind) + 8;
-            floatText(u"+"_s + QString::number(qint64(reward)), *m_world, rgb(1, 0.85, 0.3), node->position().x(), rise);
+            floatText(
+                u"+"_s + QString::number(qint64(reward)), *m_world, rgb(1, 0.85, 0.3), node->position().x(), rise);
             m_sounds.play(u"coin"_s, 0.3F);
         }
         node->playDeath([this, node] {
@@ -844,8 +842,9 @@ void GameScene::show(const GameEvent& event)
     }
     case Kind::evolved: {
         const int age = m_match->army(event.side).age;
-        m_igloos[index(event.side)]->run(Action::sequence({Action::scaleTo(1.08, 0.14).timed(kit::TimingCurve::easeOut()),
-            Action::scaleTo(1.0, 0.25).timed(kit::TimingCurve::easeInEaseOut())}));
+        m_igloos[index(event.side)]->run(
+            Action::sequence({Action::scaleTo(1.08, 0.14).timed(kit::TimingCurve::easeOut()),
+                Action::scaleTo(1.0, 0.25).timed(kit::TimingCurve::easeInEaseOut())}));
         puff(*m_world, Qt::white, event.side == GameSide::santa ? 100 : width() - 100, 70, 2.2, random);
         placeTurrets(event.side);
         cheer(event.side, false);
@@ -896,8 +895,8 @@ void GameScene::show(const GameEvent& event)
         showBanner(words().melting);
         for (SpriteNode* igloo : m_igloos) {
             igloo->setColor(rgb(0.55, 0.8, 1));
-            igloo->run(Action::forever(Action::sequence(
-                           {Action::colorize(rgb(0.55, 0.8, 1), 0.3, 1.2), Action::colorize(rgb(0.55, 0.8, 1), 0.05, 1.2)})),
+            igloo->run(Action::forever(Action::sequence({Action::colorize(rgb(0.55, 0.8, 1), 0.3, 1.2),
+                           Action::colorize(rgb(0.55, 0.8, 1), 0.05, 1.2)})),
                 u"melt"_s);
         }
         break;
@@ -1048,8 +1047,8 @@ void GameScene::refused()
 
 void GameScene::orderUnit(UnitKind kind)
 {
-    const bool taken = isGuest() ? m_link->press(*m_match, {GameOrder::Kind::spawn, kind})
-                                 : m_match->spawn(kind, GameSide::santa);
+    const bool taken
+        = isGuest() ? m_link->press(*m_match, {GameOrder::Kind::spawn, kind}) : m_match->spawn(kind, GameSide::santa);
     taken ? m_sounds.play(u"button"_s, 0.4F) : refused();
 }
 
@@ -1097,16 +1096,14 @@ void GameScene::pressSeat(int seat)
             m_picker->setHidden(true);
         return;
     }
-    const bool taken
-        = isGuest() ? m_link->press(*m_match, {GameOrder::Kind::slot}) : m_match->buySlot(GameSide::santa);
+    const bool taken = isGuest() ? m_link->press(*m_match, {GameOrder::Kind::slot}) : m_match->buySlot(GameSide::santa);
     taken ? m_sounds.play(u"button"_s, 0.4F) : refused();
 }
 
 void GameScene::toggleMute()
 {
     m_sounds.setMuted(!m_sounds.muted());
-    m_muteButton->setIcon(
-        symbol(m_sounds.muted() ? u"speaker.slash.fill"_s : u"speaker.wave.2.fill"_s, Qt::white, 13));
+    m_muteButton->setIcon(symbol(m_sounds.muted() ? u"speaker.slash.fill"_s : u"speaker.wave.2.fill"_s, Qt::white, 13));
 }
 
 void GameScene::restart()

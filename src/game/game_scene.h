@@ -105,8 +105,8 @@ public:
     void showFoundPlayer();
     void showFinish(bool santaWon);
 
-    std::function<void()> onClose = [] { };
-    std::function<void()> onHide = [] { };
+    std::function<void()> onClose = [] {};
+    std::function<void()> onHide = [] {};
     std::optional<double> last;
 
     GameSounds& sounds() { return m_sounds; }
@@ -159,7 +159,8 @@ private:
     bool isGuest() const;
     bool hit(const GameButton& button, QPointF point) const;
     QPointF seatPoint(GameSide side, int seat) const;
-    std::unique_ptr<GameButton> cardButton(double width, QColor fill, const QString& title, std::function<void()> action);
+    std::unique_ptr<GameButton> cardButton(
+        double width, QColor fill, const QString& title, std::function<void()> action);
 
     Services m_services;
     MatchLink* m_link;

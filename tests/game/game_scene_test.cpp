@@ -2,8 +2,8 @@
 
 #include "game/game_button.h"
 #include "game/health_bar.h"
-#include "game/unit_node.h"
 #include "game/scene/scene_renderer.h"
+#include "game/unit_node.h"
 
 #include "game/layer.h"
 #include "game_scene_fixture.h"
@@ -185,7 +185,7 @@ TEST_F(GameSceneTest, MenuGlowsTheStoredChoice)
         std::array<bool, 3> lit;
     };
     const std::vector<Case> cases{
-        {[](Defaults&) { }, {true, false, false}},
+        {[](Defaults&) {}, {true, false, false}},
         {[](Defaults& d) { d.setText(u"gameDifficulty"_s, u"hard"_s); }, {true, false, false}},
         {[](Defaults& d) { d.setInteger(u"gameDifficulty"_s, 2); }, {false, false, true}},
         {[](Defaults& d) { d.setInteger(u"gameDifficulty"_s, 3); }, {false, false, false}},
