@@ -1005,6 +1005,24 @@ bool GameScene::isInteractive(QPointF point) const
         && m_pickerBack->contentRect().contains(point - m_picker->position() - m_hud->position());
 }
 
+QPainterPath GameScene::interactiveArea() const
+{
+    QPainterPath area;
+    for (const GameButton* button : clickables()) {
+        if (button->hidden() || !button->parent() || button->scene() != this)
+            continue;
+        const QSizeF size = button->size();
+        area.addPolygon(button->sceneTransform().map(
+            QPolygonF(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()))));
+        area.closeSubpath();
+    }
+    area.addRect(m_card->contentRect().translated(m_card->position()));
+    if (!m_picker->hidden())
+        area.addRect(m_pickerBack->contentRect().translated(m_picker->position() + m_hud->position()));
+    area.setFillRule(Qt::WindingFill);
+    return area;
+}
+
 bool GameScene::hover(std::optional<QPointF> point)
 {
     const std::vector<GameButton*> list = clickables();

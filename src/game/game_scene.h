@@ -7,6 +7,7 @@
 #include "game/layer.h"
 #include "game/scene/scene.h"
 
+#include <QPainterPath>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -88,6 +89,8 @@ public:
 
     std::vector<GameButton*> clickables() const;
     bool isInteractive(QPointF point) const;
+    // Everywhere `isInteractive` holds, in scene points, so the window takes exactly that.
+    QPainterPath interactiveArea() const;
     // The pointer at the point, or outside anything interactive; whether a button is under it.
     bool hover(std::optional<QPointF> point);
     // Presses the first live button under the point; whether one was pressed.
