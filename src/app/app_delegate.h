@@ -4,6 +4,7 @@
 #include "app/layer.h"
 #include "app/ports/decorations.h"
 #include "app/ports/desk_world.h"
+#include "app/ports/glacivar.h"
 #include "app/ports/review_snowman.h"
 #include "core/app_settings.h"
 #include "network/server_api.h"
@@ -86,6 +87,7 @@ public:
         std::unique_ptr<DeskDecorations> decorations;
         std::unique_ptr<DecoratePicker> decoratePicker;
         std::unique_ptr<ReviewSnowman> reviewSnowman;
+        std::unique_ptr<Glacivar> game;
     };
 
     explicit AppDelegate(Services services, DeskParts parts = {}, QObject* parent = nullptr);
@@ -124,6 +126,8 @@ public:
     DeskDecorations& decorations() { return *m_decorations; }
     DecoratePicker& decoratePicker() const { return *m_decoratePicker; }
     ReviewSnowman& reviewSnowman() { return *m_reviewSnowman; }
+    // The strategy game's strip; made on the desktop when first asked for.
+    Glacivar& game();
     // The launch has run.
     bool launched() const { return m_weather != nullptr; }
 
@@ -175,6 +179,7 @@ private:
     std::unique_ptr<GameWatch> m_games;
     std::unique_ptr<ReviewSnowman> m_reviewSnowman;
     std::unique_ptr<ClockTimer> m_reviewTimer;
+    std::unique_ptr<Glacivar> m_game;
 };
 
 } // namespace nivola::app

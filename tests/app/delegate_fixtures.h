@@ -193,6 +193,7 @@ protected:
             .decorations = std::make_unique<FakeDecorations>(steps),
             .decoratePicker = std::make_unique<FakeDecoratePicker>(),
             .reviewSnowman = std::make_unique<FakeReviewSnowman>(steps),
+            .game = {}, // made on the desktop only when the tray opens it
         };
     }
 
