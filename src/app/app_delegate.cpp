@@ -6,6 +6,7 @@
 #include "app/controller_weather_view.h"
 #include "app/desk_christmas_news.h"
 #include "app/desk_decorations.h"
+#include "app/desk_glacivar.h"
 #include "app/desk_review_snowman.h"
 #include "app/desk_snow_world.h"
 #include "app/launch_event.h"
@@ -63,6 +64,7 @@ AppDelegate::AppDelegate(Services services, DeskParts parts, QObject* parent)
     , m_reviewSnowman(std::move(parts.reviewSnowman))
     , m_onboardedAtLaunch(m_settings.seenWelcome())
     , m_christmasNews(std::move(parts.christmasNews))
+    , m_game(std::move(parts.game))
 {
     m_services.events.setDistinctID(machineID());
     m_services.events.setLaunchProperties(
@@ -147,6 +149,22 @@ std::unique_ptr<ReviewSnowman> AppDelegate::makeReviewSnowman()
         .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
         .frontmost = m_desktop->frontmost(),
     });
+}
+
+Glacivar& AppDelegate::game()
+{
+    if (!m_game) {
+        m_game = std::make_unique<DeskGlacivar>(DeskGlacivar::Services{
+            .defaults = m_services.defaults,
+            .clock = m_services.clock,
+            .events = m_services.events,
+            .attention = m_services.attention,
+            .levels = m_desktop->levels(),
+            .compositor = m_desktop->compositor(),
+            .input = m_desktop->input(),
+        });
+    }
+    return *m_game;
 }
 
 void AppDelegate::makeDecorations()

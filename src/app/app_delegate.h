@@ -5,6 +5,7 @@
 #include "app/ports/christmas_news.h"
 #include "app/ports/decorations.h"
 #include "app/ports/desk_world.h"
+#include "app/ports/glacivar.h"
 #include "app/ports/review_snowman.h"
 #include "core/app_settings.h"
 #include "network/server_api.h"
@@ -89,6 +90,7 @@ public:
         std::unique_ptr<DecoratePicker> decoratePicker;
         std::unique_ptr<ReviewSnowman> reviewSnowman;
         std::unique_ptr<ChristmasNews> christmasNews;
+        std::unique_ptr<Glacivar> game;
     };
 
     explicit AppDelegate(Services services, DeskParts parts = {}, QObject* parent = nullptr);
@@ -129,6 +131,8 @@ public:
     ReviewSnowman& reviewSnowman() { return *m_reviewSnowman; }
     // Made by the launch only when the news may come in this run.
     ChristmasNews* christmasNews() { return m_christmasNews.get(); }
+    // The strategy game's strip; made on the desktop when first asked for.
+    Glacivar& game();
     // The launch has run.
     bool launched() const { return m_weather != nullptr; }
 
@@ -185,6 +189,7 @@ private:
     bool m_onboardedAtLaunch = false;
     std::unique_ptr<ChristmasNews> m_christmasNews;
     std::unique_ptr<ClockTimer> m_newsTimer;
+    std::unique_ptr<Glacivar> m_game;
 };
 
 } // namespace nivola::app

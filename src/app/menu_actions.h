@@ -26,6 +26,9 @@ public:
     // The train passes along the bottom of the screens, once nothing holds the user's attention.
     virtual void sendTrain() = 0;
 
+    // The strategy game's strip, against the computer, opened or brought back.
+    virtual void playComputer() = 0;
+
     // The decoration picker, which the "Decorate" item opens and closes; its icon is the red
     // bauble decoration, a null image before the launch made the picker.
     virtual bool decoratePickerOpen() const = 0;

@@ -144,6 +144,15 @@ MenuItem MenuContent::trainVisitItem() const
         &MenuActions::sendTrain);
 }
 
+MenuItem MenuContent::gameItem() const
+{
+    MenuActions& actions = m_actions;
+    const auto& game = texts().game;
+    // The game reports its own usage event when a match starts.
+    std::vector<MenuItem> rows{action(game.againstComputer, MenuIcon(), [&actions] { actions.playComputer(); })};
+    return submenu(game.playGame, MenuIcon::named(u"game"_s, rgb(0.85, 0.15, 0.2)), std::move(rows));
+}
+
 MenuItem MenuContent::decorateItem() const
 {
     UsageEvents& events = m_events;

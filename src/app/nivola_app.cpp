@@ -134,6 +134,11 @@ void NivolaApp::sendTrain()
     m_delegate.attention().runOrQueue(u"send train"_s, this, [&train] { train.sendTrain(); });
 }
 
+void NivolaApp::playComputer()
+{
+    m_delegate.game().playComputer();
+}
+
 bool NivolaApp::decoratePickerOpen() const
 {
     return m_delegate.decoratePicker().isOpen();

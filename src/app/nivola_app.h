@@ -55,6 +55,7 @@ private:
     void sendElves() override;
     void sendSanta() override;
     void sendTrain() override;
+    void playComputer() override;
     bool decoratePickerOpen() const override;
     void openDecoratePicker() override;
     void closeDecoratePicker() override;

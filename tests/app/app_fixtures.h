@@ -47,6 +47,7 @@ public:
     void sendElves() override { calls.append(QStringLiteral("elves")); }
     void sendSanta() override { calls.append(QStringLiteral("santa")); }
     void sendTrain() override { calls.append(QStringLiteral("train")); }
+    void playComputer() override { calls.append(QStringLiteral("computer")); }
     bool decoratePickerOpen() const override { return pickerOpen; }
     void openDecoratePicker() override { pickerOpen = true; }
     void closeDecoratePicker() override { pickerOpen = false; }

@@ -206,6 +206,7 @@ protected:
             .decoratePicker = std::make_unique<FakeDecoratePicker>(),
             .reviewSnowman = std::make_unique<FakeReviewSnowman>(steps),
             .christmasNews = std::make_unique<FakeChristmasNews>(steps),
+            .game = {}, // made on the desktop only when the tray opens it
         };
     }
 

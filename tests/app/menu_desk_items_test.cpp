@@ -154,6 +154,15 @@ TEST_F(MenuDeskItemsTest, SendTrainReportsAVisitAndSendsIt)
     EXPECT_EQ(menuClicks(), QStringList{u"train visit"_s});
 }
 
+TEST_F(MenuDeskItemsTest, TheGameSubmenuPlaysTheComputerWithoutAMenuEvent)
+{
+    ASSERT_TRUE(click({u"Play a game"_s, u"Against the computer"_s}));
+    EXPECT_EQ(calls, QStringList{u"computer"_s});
+    EXPECT_EQ(menuClicks(), QStringList()) << "the game reports its own start";
+    const std::vector<MenuItem> items = build();
+    EXPECT_EQ(test::findItem(items, {u"Play a game"_s})->icon.name, u"game"_s);
+}
+
 TEST_F(MenuDeskItemsTest, DecorateOpensThePickerOrClosesIt)
 {
     ASSERT_TRUE(click({u"Decorate"_s}));

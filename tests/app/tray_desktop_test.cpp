@@ -571,6 +571,53 @@ TEST(Tray, SendSantaFliesASleighAlongTheBottomThatClicksPassThrough)
     EXPECT_TRUE(endProgram(nivola));
 }
 
+// The game strip: the primary screen's width, 344 points at its bottom.
+std::optional<QRect> gameStrip()
+{
+    return figurePanel(
+        [](const QRect& area) { return area.width() == 1920 && area.height() == 344 && area.bottom() == 1079; });
+}
+
+// The tab the hidden strip leaves: 26 points high at the bottom right.
+std::optional<QRect> gameTab()
+{
+    return figurePanel(
+        [](const QRect& area) { return area.height() == 26 && area.bottom() == 1079 && area.right() == 1919 - 24; });
+}
+
+TEST(Tray, AgainstTheComputerSlidesTheGameInWhoseEmptyPartClicksPassThrough)
+{
+    const auto terminals = test::sessionTerminals();
+    ASSERT_TRUE(terminals) << "the session's xterms are missing";
+    QProcess nivola;
+    ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
+
+    // With snow shown, the eighth row opens the game's submenu, whose first row plays the computer.
+    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Right"_s,
+        u"Return"_s});
+    ASSERT_TRUE(test::waitUntil([] { return gameStrip().has_value(); }, 20000)) << "no game strip came";
+
+    // Above the game's panels, a click reaches the xterm under the strip.
+    test::activate(terminals->one);
+    ASSERT_TRUE(test::waitUntil([&] { return test::activeWindow() == terminals->one; }));
+    ASSERT_TRUE(test::click({960, 1080 - 320}));
+    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == terminals->two; }))
+        << "the click did not reach the xterm";
+
+    // "Normal" starts the match; the hide button leaves the tab, which brings the strip back.
+    ASSERT_TRUE(test::click({960 - 122, 1080 - 110}));
+    ASSERT_TRUE(test::click({1920 - 56, 1080 - 218}));
+    ASSERT_TRUE(test::waitUntil([] { return gameTab().has_value() && !gameStrip(); }, 10000)) << "no tab";
+    const QRect tab = *gameTab();
+    ASSERT_TRUE(test::click(tab.center()));
+    ASSERT_TRUE(test::waitUntil([] { return gameStrip().has_value() && !gameTab(); }, 10000)) << "not back";
+
+    // The close button fades the strip out.
+    ASSERT_TRUE(test::click({1920 - 22, 1080 - 218}));
+    EXPECT_TRUE(test::waitUntil([] { return !gameStrip(); }, 10000)) << "the strip stayed";
+    EXPECT_TRUE(endProgram(nivola));
+}
+
 TEST(Tray, SendNowInTheSnowploughSubmenuDrivesThePloughAcross)
 {
     const auto terminals = test::sessionTerminals();

@@ -1,0 +1,60 @@
+#include "app/desk_glacivar.h"
+
+#include "core/random_source.h"
+#include "game/audio_sink_output.h"
+#include "game/avatars.h"
+#include "game/game_art.h"
+#include "game/game_resources.h"
+#include "game/game_rig.h"
+#include "game/glacivar.h"
+
+#include "app/layer.h"
+
+namespace nivola::app {
+
+DeskGlacivar::DeskGlacivar(Services services)
+    : m_services(services)
+{
+}
+
+DeskGlacivar::~DeskGlacivar() = default;
+
+void DeskGlacivar::playComputer()
+{
+    if (m_strip) {
+        m_strip->open();
+        return;
+    }
+    if (!m_resources) {
+        m_resources = std::make_unique<game::GameResources>();
+        m_art = std::make_unique<game::GameArt>(*m_resources);
+        m_rigs = std::make_unique<game::GameRigs>(*m_resources, *m_art);
+        m_avatars = std::make_unique<game::Avatars>(*m_resources);
+        m_output = std::make_unique<game::AudioSinkOutput>();
+    }
+    // The match against the computer opens at once: no name, no server.
+    m_strip = std::make_unique<game::Glacivar>(game::Glacivar::Services{
+        .scene = {m_services.defaults, m_services.clock, *m_output, *m_resources, *m_art, *m_rigs, *m_avatars,
+            m_services.events, RandomSource::system(), {}},
+        .levels = m_services.levels,
+        .compositor = m_services.compositor,
+        .input = m_services.input,
+        .attention = m_services.attention,
+    });
+    connect(m_strip.get(), &game::Glacivar::closeRequested, this, &DeskGlacivar::closeStrip);
+}
+
+void DeskGlacivar::closeStrip()
+{
+    if (!m_strip)
+        return;
+    m_leaving = std::move(m_strip);
+    // The scene's close button is still pressing: the strip goes once it has faded out.
+    connect(m_leaving.get(), &game::Glacivar::closed, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { m_leaving.reset(); }, Qt::QueuedConnection);
+    });
+    m_leaving->close();
+}
+
+} // namespace nivola::app

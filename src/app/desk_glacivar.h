@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/layer.h"
+#include "app/ports/glacivar.h"
+
+#include <QObject>
+#include <cstdint>
+#include <memory>
+
+namespace nivola::core {
+class AttentionQueue;
+class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::platform {
+class Clock;
+class Compositor;
+class Defaults;
+class InputState;
+class WindowLevels;
+} // namespace nivola::platform
+
+namespace nivola::game {
+class Avatars;
+class GameArt;
+class GameResources;
+class GameRigs;
+class Glacivar;
+class SoundOutput;
+} // namespace nivola::game
+
+namespace nivola::app {
+
+// The game strip on the desktop: one at a time, made when the user opens the game, forgotten
+// once it has closed. The game's pictures and sounds are read on first use and kept.
+class DeskGlacivar final : public QObject, public Glacivar {
+    Q_OBJECT
+public:
+    struct Services {
+        Defaults& defaults;
+        Clock& clock;
+        UsageEvents& events;
+        AttentionQueue& attention;
+        WindowLevels& levels;
+        Compositor& compositor;
+        InputState& input;
+    };
+
+    explicit DeskGlacivar(Services services);
+    ~DeskGlacivar() override;
+
+    void playComputer() override;
+    // The strip while it exists.
+    game::Glacivar* strip() const { return m_strip.get(); }
+
+private:
+    void closeStrip();
+
+    Services m_services;
+    std::unique_ptr<game::GameResources> m_resources;
+    std::unique_ptr<game::GameArt> m_art;
+    std::unique_ptr<game::GameRigs> m_rigs;
+    std::unique_ptr<game::Avatars> m_avatars;
+    std::unique_ptr<game::SoundOutput> m_output;
+    std::unique_ptr<game::Glacivar> m_strip;
+    std::unique_ptr<game::Glacivar> m_leaving; // fading out after its close
+};
+
+} // namespace nivola::app

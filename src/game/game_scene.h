@@ -1,0 +1,212 @@
+#pragma once
+
+#include "game/game_match.h"
+#include "game/game_rules.h"
+#include "game/game_sounds.h"
+#include "game/krampus_brain.h"
+#include "game/layer.h"
+#include "game/scene/scene.h"
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace nivola::core {
+class RandomSource;
+class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::platform {
+class Clock;
+class Defaults;
+} // namespace nivola::platform
+
+namespace nivola::game {
+
+class Avatars;
+class GameArt;
+class GameButton;
+class GameResources;
+class GameRigs;
+class HealthBar;
+class MatchLink;
+class UnitNode;
+
+// One match of the strategy game on the strip: the lane with both homes, the units, shots and
+// drops, the heads-up display and its picker, the difficulty menu, notices and the finish card.
+// It owns the match, the computer opponent and the sounds. Origin at the bottom left, y up.
+class GameScene final : public Scene {
+public:
+    static constexpr double height = 344;
+    static constexpr double laneInset = 150;
+
+    struct Services {
+        Defaults& defaults;
+        Clock& clock;
+        SoundOutput& output;
+        const GameResources& resources;
+        GameArt& art;
+        GameRigs& rigs;
+        Avatars& avatars;
+        UsageEvents& usage;
+        RandomSource& random; // the figures' stagger and the puffs
+        std::function<std::uint64_t()> seed; // 8 random bytes; the system's when empty
+    };
+
+    enum class ArmyOrder { evolve, special };
+
+    GameScene(QSizeF size, Services services, MatchLink* link = nullptr);
+    ~GameScene() override;
+
+    // The strip's new size; the lane follows.
+    void resize(QSizeF size);
+    void layout();
+    void showTurrets(GameSide side);
+    void placeTurrets(GameSide side);
+    QPointF turretMuzzle(GameSide side, int seat) const;
+    void updateNameTags();
+    void placeNameTags();
+
+    void refreshHUD();
+    void showMenu();
+    void chooseDifficulty(GameDifficulty difficulty);
+
+    // One frame at the time stamp, in seconds; the actions follow.
+    void update(double time);
+    void stackUnits();
+    void placeShot(SpriteNode& sprite, const GameShot& shot) const;
+    void show(const GameEvent& event);
+    void cheer(GameSide side, bool forever);
+    void showBanner(const QString& text);
+
+    std::vector<GameButton*> clickables() const;
+    bool isInteractive(QPointF point) const;
+    // Everywhere `isInteractive` holds, in scene points, so the window takes exactly that.
+    QPainterPath interactiveArea() const;
+    // The pointer at the point, or outside anything interactive; whether a button is under it.
+    bool hover(std::optional<QPointF> point);
+    // Presses the first live button under the point; whether one was pressed.
+    bool mouseDown(QPointF point);
+    void orderUnit(UnitKind kind);
+    void orderArmy(ArmyOrder order);
+    void togglePicker();
+    void buildTurret(TurretKind kind);
+    void pressSeat(int seat);
+    void toggleMute();
+    void restart();
+
+    void startMatch(GameDifficulty difficulty);
+    void showNotice(const QString& text, const QString& buttonTitle);
+    void showFoundPlayer();
+    void showFinish(bool santaWon);
+
+    std::function<void()> onClose = [] {};
+    std::function<void()> onHide = [] {};
+    std::optional<double> last;
+
+    GameSounds& sounds() { return m_sounds; }
+    GameMatch& match() { return *m_match; }
+    KrampusBrain& brain() { return m_brain; }
+    MatchLink* link() const { return m_link; }
+    Node* asking() const { return m_asking; }
+    const std::vector<GameButton*>& askButtons() const { return m_askButtons; }
+    Node* finish() const { return m_finish; }
+    const std::vector<GameButton*>& finishButtons() const { return m_finishButtons; }
+    Node* banner() const { return m_banner; }
+    LabelNode* holdLabel() const { return m_holdLabel; }
+    const std::vector<Node*>& nameTags() const { return m_nameTags; }
+    const std::map<int, UnitNode*>& units() const { return m_units; }
+    const std::map<int, SpriteNode*>& shots() const { return m_shots; }
+    const std::map<int, SpriteNode*>& drops() const { return m_drops; }
+    Node* world() const { return m_world; }
+    Node* hud() const { return m_hud; }
+    SpriteNode* igloo(GameSide side) const { return m_igloos[index(side)]; }
+    SpriteNode* turret(GameSide side, int seat) const { return m_turrets[index(side)][std::size_t(seat)]; }
+    SpriteNode* owner(GameSide side) const { return m_owners[index(side)]; }
+    HealthBar* health(GameSide side) const { return m_healths[index(side)]; }
+    Node* picker() const { return m_picker; }
+    ShapeNode* card() const { return m_card; }
+    LabelNode* gold() const { return m_gold; }
+    Node* queue() const { return m_queue; }
+    const std::vector<GameButton*>& unitButtons() const { return m_unitButtons; }
+    const std::vector<GameButton*>& typeButtons() const { return m_typeButtons; }
+    const std::vector<GameButton*>& slotButtons() const { return m_slotButtons; }
+    GameButton* evolveButton() const { return m_evolveButton; }
+    GameButton* turretButton() const { return m_turretButton; }
+    GameButton* specialButton() const { return m_specialButton; }
+    GameButton* muteButton() const { return m_muteButton; }
+    GameButton* closeButton() const { return m_closeButton; }
+    GameButton* hideButton() const { return m_hideButton; }
+
+private:
+    static std::size_t index(GameSide side) { return std::size_t(side); }
+    std::uint64_t freshSeed() const;
+    double width() const { return size().width(); }
+    void buildHUD();
+    void buildPicker();
+    void placeHUD();
+    void refreshPicker(const GameArmy& army);
+    void refreshQueue(const GameArmy& army);
+    void moveShots();
+    void moveDrops();
+    void endMatch(GameSide winner);
+    void refused();
+    bool isGuest() const;
+    bool hit(const GameButton& button, QPointF point) const;
+    QPointF seatPoint(GameSide side, int seat) const;
+    std::unique_ptr<GameButton> cardButton(
+        double width, QColor fill, const QString& title, std::function<void()> action);
+
+    Services m_services;
+    MatchLink* m_link;
+    GameSounds m_sounds;
+    std::unique_ptr<GameMatch> m_match;
+    KrampusBrain m_brain;
+    std::vector<Node*> m_nameTags;
+    LabelNode* m_holdLabel = nullptr;
+    int m_shownSeconds = -1;
+    Node* m_asking = nullptr;
+    std::vector<GameButton*> m_askButtons;
+    std::map<int, UnitNode*> m_units;
+    std::map<int, SpriteNode*> m_shots;
+    std::map<int, SpriteNode*> m_drops;
+    Node* m_world;
+    Node* m_hud;
+    std::array<Node*, 2> m_homes{};
+    std::array<SpriteNode*, 2> m_igloos{};
+    std::array<std::array<SpriteNode*, 4>, 2> m_turrets{};
+    std::array<std::array<double, 4>, 2> m_turretScales{{{1, 1, 1, 1}, {1, 1, 1, 1}}};
+    Node* m_picker = nullptr;
+    ShapeNode* m_pickerBack = nullptr;
+    ShapeNode* m_card = nullptr;
+    std::vector<GameButton*> m_typeButtons;
+    std::vector<GameButton*> m_slotButtons;
+    std::array<SpriteNode*, 2> m_owners{};
+    std::array<HealthBar*, 2> m_healths{};
+    std::vector<GameButton*> m_unitButtons;
+    GameButton* m_evolveButton = nullptr;
+    GameButton* m_turretButton = nullptr;
+    GameButton* m_specialButton = nullptr;
+    GameButton* m_muteButton = nullptr;
+    GameButton* m_closeButton = nullptr;
+    GameButton* m_hideButton = nullptr;
+    ShapeNode* m_goldPill = nullptr;
+    LabelNode* m_gold = nullptr;
+    SpriteNode* m_coin = nullptr;
+    Node* m_queue = nullptr;
+    int m_shownGold = -1;
+    std::array<int, 2> m_shownAges{-1, -1};
+    Node* m_banner = nullptr;
+    Node* m_finish = nullptr;
+    std::vector<GameButton*> m_finishButtons;
+};
+
+} // namespace nivola::game

@@ -1,0 +1,410 @@
+#include "game/glacivar.h"
+
+#include "core/attention_queue.h"
+#include "core/language_choice.h"
+#include "game/match_link.h"
+#include "platform/clock.h"
+#include "platform/compositor.h"
+#include "platform/coordinate_space.h"
+#include "platform/figure_levels.h"
+#include "platform/global_pointer.h"
+#include "texts/strings.h"
+
+#include "game/layer.h"
+
+#include <QBackingStore>
+#include <QCursor>
+#include <QExposeEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+namespace nivola::game {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int tabHeight = 26;
+constexpr int tabInset = 24; // from the primary screen's right edge
+
+QRect primaryArea()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1440, 900);
+}
+
+QFont tabFont()
+{
+    QFont font;
+    font.setPointSizeF(12);
+    font.setBold(true);
+    return font;
+}
+
+double eased(double p, bool easeOut)
+{
+    return easeOut ? 1 - (1 - p) * (1 - p) : p * p;
+}
+
+} // namespace
+
+// --- The panel ---
+
+GamePanel::GamePanel(GameScene& scene)
+    : m_scene(scene)
+    , m_renderer(1)
+{
+    setFlags(Qt::FramelessWindowHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
+    QSurfaceFormat format;
+    format.setAlphaBufferSize(8);
+    setFormat(format);
+}
+
+GamePanel::~GamePanel() = default;
+
+QRegion GamePanel::repaint()
+{
+    if (!isVisible())
+        return {};
+    if (m_renderer.pixelsPerPoint() != devicePixelRatio())
+        m_renderer = SceneRenderer(devicePixelRatio());
+    const QRegion pixels = m_renderer.renderInto(m_picture, m_scene);
+    if (!pixels.isEmpty())
+        flush(pixels);
+    return pixels;
+}
+
+QRegion GamePanel::drawnArea() const
+{
+    const qreal ratio = m_renderer.pixelsPerPoint();
+    QRegion points;
+    for (const SceneRenderer::Item& item : m_renderer.items()) {
+        const QRect& r = item.pixels;
+        points += QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
+    }
+    return points;
+}
+
+void GamePanel::flush(const QRegion& pixels)
+{
+    if (!isExposed())
+        return;
+    if (!m_store)
+        m_store = std::make_unique<QBackingStore>(this);
+    if (m_store->size() != size())
+        m_store->resize(size());
+    const qreal ratio = devicePixelRatio();
+    QRegion points;
+    for (const QRect& r : pixels)
+        points += QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
+    m_store->beginPaint(points);
+    {
+        QPainter painter(m_store->paintDevice());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setClipRegion(points);
+        painter.drawImage(QRectF(0, 0, width(), height()), m_picture);
+    }
+    m_store->endPaint();
+    m_store->flush(points);
+}
+
+void GamePanel::exposeEvent(QExposeEvent*)
+{
+    if (isExposed() && !m_picture.isNull())
+        flush(QRegion(m_picture.rect()));
+}
+
+void GamePanel::mousePressEvent(QMouseEvent* event)
+{
+    // Window points are y down; the scene's are y up.
+    const QPointF at = event->position();
+    m_scene.mouseDown({at.x(), m_scene.size().height() - at.y()});
+}
+
+// --- The tab ---
+
+GameTab::GameTab(std::function<void()> open)
+    : m_open(std::move(open))
+    , m_title(u"▲  "_s + strings(currentLanguage()).game.showGame)
+{
+    setFlags(Qt::FramelessWindowHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    QSurfaceFormat format;
+    format.setAlphaBufferSize(8);
+    setFormat(format);
+    const QFontMetricsF metrics(tabFont());
+    const int width = int(std::ceil(metrics.horizontalAdvance(m_title))) + 32;
+    const QRect screen = primaryArea();
+    setGeometry(screen.right() + 1 - tabInset - width, screen.bottom() + 1 - tabHeight, width, tabHeight);
+}
+
+GameTab::~GameTab() = default;
+
+void GameTab::exposeEvent(QExposeEvent*)
+{
+    if (isExposed())
+        paint();
+}
+
+void GameTab::paint()
+{
+    if (!m_store)
+        m_store = std::make_unique<QBackingStore>(this);
+    m_store->resize(size());
+    const QRegion all(0, 0, width(), height());
+    m_store->beginPaint(all);
+    {
+        QPainter painter(m_store->paintDevice());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(0, 0, width(), height()), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // Rounded at the top only: the lower corners lie below the window.
+        QPainterPath plate;
+        plate.addRoundedRect(QRectF(0.5, 0.5, width() - 1, height() + 9.5), 10, 10);
+        painter.fillPath(plate, QColor::fromRgbF(0.1F, 0.16F, 0.34F, 0.95F));
+        painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.3F), 1));
+        painter.drawPath(plate);
+        painter.setPen(Qt::white);
+        painter.setFont(tabFont());
+        painter.drawText(QRectF(0, 2, width(), height()), Qt::AlignCenter, m_title);
+    }
+    m_store->endPaint();
+    m_store->flush(all);
+}
+
+void GameTab::mousePressEvent(QMouseEvent*)
+{
+    m_open();
+}
+
+// --- The strip ---
+
+Glacivar::Glacivar(Services services, MatchLink* link, StripChat* chat)
+    : m_services(std::move(services))
+    , m_link(link)
+    , m_chat(chat)
+{
+    const QRect frame = stripFrame();
+    m_scene = std::make_unique<GameScene>(QSizeF(frame.width(), stripHeight), m_services.scene, link);
+    m_panel = std::make_unique<GamePanel>(*m_scene);
+    m_control = std::make_unique<FigureWindowControl>(
+        *m_panel, m_services.levels, m_services.compositor, m_services.scene.clock);
+    m_control->setLevel(figureLevel::front);
+    m_control->setInputRegion({});
+
+    m_scene->onClose = [this] { Q_EMIT closeRequested(); };
+    m_scene->onHide = [this] { hide(); };
+
+    m_services.attention.holdFocus();
+    slideIn();
+    m_scene->sounds().startMusic();
+
+    m_pointer = m_services.scene.clock.start(pointerInterval, Clock::Repeat::repeating, [this] { pointerTick(); });
+    m_frames.setTimerType(Qt::PreciseTimer);
+    connect(&m_frames, &QTimer::timeout, this, &Glacivar::frame);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60;
+    m_frames.start(std::max(1, int(std::lround(1000 / rate))));
+    watchScreens();
+}
+
+Glacivar::~Glacivar()
+{
+    if (!m_closing)
+        m_services.attention.releaseFocus();
+}
+
+QRect Glacivar::stripFrame()
+{
+    const QRect screen = primaryArea();
+    return {screen.x(), screen.bottom() + 1 - int(stripHeight), screen.width(), int(stripHeight)};
+}
+
+void Glacivar::watchScreens()
+{
+    const auto follow = [this] { screensChanged(); };
+    connect(qApp, &QGuiApplication::screenAdded, this, follow);
+    connect(qApp, &QGuiApplication::screenRemoved, this, follow);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, follow);
+    if (m_primary)
+        disconnect(m_primary, nullptr, this, nullptr);
+    m_primary = QGuiApplication::primaryScreen();
+    if (m_primary)
+        connect(m_primary, &QScreen::geometryChanged, this, follow);
+}
+
+void Glacivar::screensChanged()
+{
+    if (m_primary != QGuiApplication::primaryScreen()) {
+        if (m_primary)
+            disconnect(m_primary, nullptr, this, nullptr);
+        m_primary = QGuiApplication::primaryScreen();
+        if (m_primary)
+            connect(m_primary, &QScreen::geometryChanged, this, [this] { screensChanged(); });
+    }
+    if (m_hidden || m_closing)
+        return;
+    const QRect frame = stripFrame();
+    m_tween.reset();
+    m_panel->setGeometry(frame);
+    m_scene->resize(QSizeF(frame.width(), stripHeight));
+}
+
+void Glacivar::tween(QRect to, double opacity, double seconds, bool easeOut, std::function<void()> done)
+{
+    const QRect from = m_panel->geometry();
+    const double start = m_services.scene.clock.now();
+    // Without a compositor a translucent window cannot fade: it comes and goes at once.
+    const bool fades = m_services.compositor.active();
+    if (fades)
+        m_control->fadeTo(opacity, seconds);
+    else
+        m_control->fadeTo(opacity > 0 ? 1 : 0, 0);
+    const auto step = [this, from, to, start, seconds, easeOut, done] {
+        const double p = std::clamp((m_services.scene.clock.now() - start) / seconds, 0.0, 1.0);
+        const double e = eased(p, easeOut);
+        m_panel->setGeometry(QRect(int(std::lround(from.x() + (to.x() - from.x()) * e)),
+            int(std::lround(from.y() + (to.y() - from.y()) * e)), to.width(), to.height()));
+        if (p >= 1) {
+            m_tween.reset();
+            if (done)
+                done();
+        }
+    };
+    m_tween = m_services.scene.clock.start(1.0 / 60, Clock::Repeat::repeating, step);
+}
+
+void Glacivar::slideIn()
+{
+    const QRect frame = stripFrame();
+    m_panel->setGeometry(frame.translated(0, frame.height()));
+    m_control->fadeTo(0, 0);
+    m_panel->show();
+    m_control->raise();
+    m_scene->resize(QSizeF(frame.width(), stripHeight));
+    tween(frame, 1, slideInTime, true, {});
+}
+
+void Glacivar::open()
+{
+    if (!m_hidden || m_closing)
+        return;
+    m_hidden = false;
+    m_tabControl.reset();
+    m_tab.reset();
+    slideIn();
+    m_scene->last.reset();
+    m_frames.start();
+    if (!m_scene->match().winner)
+        m_scene->sounds().startMusic();
+}
+
+void Glacivar::hide()
+{
+    if (m_hidden || m_closing)
+        return;
+    m_hidden = true;
+    m_frames.stop();
+    m_scene->sounds().pauseMusic();
+    m_control->setInputRegion({});
+    const QRect now = m_panel->geometry();
+    tween(now.translated(0, now.height()), 0, hideTime, false, [this] {
+        if (!m_hidden)
+            return;
+        m_panel->hide();
+        showTab();
+    });
+}
+
+void Glacivar::showTab()
+{
+    m_tab = std::make_unique<GameTab>([this] { open(); });
+    m_tabControl = std::make_unique<FigureWindowControl>(
+        *m_tab, m_services.levels, m_services.compositor, m_services.scene.clock);
+    m_tabControl->setLevel(figureLevel::front);
+    const QRegion whole(0, 0, m_tab->width(), m_tab->height());
+    m_tabControl->setInputRegion(whole);
+    m_tabControl->setDrawnRegion(whole);
+    m_tab->show();
+    m_tabControl->raise();
+}
+
+void Glacivar::close()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    if (m_link)
+        m_link->quit();
+    disconnect(qApp, nullptr, this, nullptr);
+    if (m_primary)
+        disconnect(m_primary, nullptr, this, nullptr);
+    m_pointer.reset();
+    m_services.attention.releaseFocus();
+    m_scene->sounds().stop();
+    m_tabControl.reset();
+    m_tab.reset();
+    m_frames.stop();
+    m_control->setInputRegion({});
+    m_tween.reset();
+    const bool fades = m_services.compositor.active();
+    m_control->fadeTo(0, fades ? closeTime : 0);
+    m_tween = m_services.scene.clock.start(fades ? closeTime : 0, Clock::Repeat::once, [this] {
+        m_tween.reset();
+        m_panel->hide();
+        Q_EMIT closed();
+    });
+}
+
+void Glacivar::frame()
+{
+    if (m_hidden || m_closing)
+        return;
+    m_scene->update(m_services.scene.clock.now());
+    // Without a compositor only what the scene draws may show, or it would cover the windows
+    // below with black.
+    if (!m_panel->repaint().isEmpty() && !m_services.compositor.active())
+        m_control->setDrawnRegion(m_panel->drawnArea());
+}
+
+void Glacivar::pointerTick()
+{
+    if (m_hidden || m_closing || !m_panel->isVisible())
+        return;
+    const QRect frame = m_panel->geometry();
+    const qreal h = frame.height();
+    // The input region is exactly what takes the pointer, so a click there never lags a tick.
+    const QPainterPath area = m_scene->interactiveArea();
+    QRegion region;
+    for (const QPolygonF& polygon : area.toSubpathPolygons()) {
+        const QRectF r = polygon.boundingRect();
+        region += QRectF(r.x(), h - r.bottom(), r.width(), r.height()).toAlignedRect();
+    }
+    m_control->setInputRegion(region);
+
+    std::optional<QPointF> inside;
+    if (const auto pointer = globalPointer(m_services.input, CoordinateSpace::current())) {
+        const QPointF at = CoordinateSpace::current().fromGlobal(pointer->position);
+        if (frame.contains(at.toPoint()))
+            inside = QPointF(at.x() - frame.x(), h - (at.y() - frame.y()));
+    }
+    bool overChat = false;
+    if (inside && m_chat && m_chat->covers(*inside))
+        overChat = true;
+    m_takesPointer = inside && (overChat || m_scene->isInteractive(*inside));
+    m_panel->takesKeys = overChat || (m_chat && m_chat->open());
+    const bool pointing = m_scene->hover(m_takesPointer ? inside : std::nullopt);
+    if (pointing)
+        m_panel->setCursor(Qt::PointingHandCursor);
+    else if (m_pointing)
+        m_panel->setCursor(Qt::ArrowCursor);
+    m_pointing = pointing;
+}
+
+} // namespace nivola::game

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "game/game_scene.h"
+#include "game/layer.h"
+#include "game/scene/scene_renderer.h"
+#include "platform/figure_window_control.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <memory>
+
+class QBackingStore;
+class QScreen;
+
+namespace nivola::core {
+class AttentionQueue;
+} // namespace nivola::core
+
+namespace nivola::platform {
+class Compositor;
+class InputState;
+class WindowLevels;
+class ClockTimer;
+} // namespace nivola::platform
+
+namespace nivola::game {
+
+class MatchLink;
+class StripChat;
+
+// The strip's window: a desk window painted from the game scene, repainting only what changed.
+// It takes the pointer only where its input region lets it.
+class GamePanel final : public QWindow {
+    Q_OBJECT
+public:
+    explicit GamePanel(GameScene& scene);
+    ~GamePanel() override;
+
+    // Paints what changed in the scene since the last call; returns the area, in points (y down).
+    QRegion repaint();
+    // What the last paint drew on, in points (y down).
+    QRegion drawnArea() const;
+    bool takesKeys = false;
+
+protected:
+    void exposeEvent(QExposeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void flush(const QRegion& pixels);
+
+    GameScene& m_scene;
+    SceneRenderer m_renderer;
+    QImage m_picture;
+    std::unique_ptr<QBackingStore> m_store;
+};
+
+// The small tab the hidden strip leaves at the bottom right of the primary screen.
+class GameTab final : public QWindow {
+    Q_OBJECT
+public:
+    explicit GameTab(std::function<void()> open);
+    ~GameTab() override;
+
+    const QString& title() const { return m_title; }
+
+protected:
+    void exposeEvent(QExposeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void paint();
+
+    std::function<void()> m_open;
+    QString m_title;
+    std::unique_ptr<QBackingStore> m_store;
+};
+
+// The game strip: the panel across the bottom of the primary screen with its scene, slid in on
+// opening, hidden behind its tab and back, faded out on closing. While open it holds the user's
+// attention. Clicks reach the windows below everywhere but the game's buttons and panels.
+class Glacivar final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double stripHeight = GameScene::height;
+    static constexpr double pointerInterval = 1.0 / 30; // s
+    static constexpr double slideInTime = 0.3; // s
+    static constexpr double hideTime = 0.25; // s
+    static constexpr double closeTime = 0.2; // s
+
+    struct Services {
+        GameScene::Services scene;
+        WindowLevels& levels;
+        Compositor& compositor;
+        InputState& input;
+        AttentionQueue& attention;
+    };
+
+    // Opens a strip at once: against the computer without a link.
+    Glacivar(Services services, MatchLink* link = nullptr, StripChat* chat = nullptr);
+    ~Glacivar() override;
+
+    // The strip in Qt's coordinates: the primary screen's full width, 344 pt at its bottom
+    // (1440 x 900 at the origin without screens).
+    static QRect stripFrame();
+
+    // Brings a hidden strip back; nothing while it shows.
+    void open();
+    void hide();
+    // Final: the strip is not used again. `closed` follows once it has faded out.
+    void close();
+    bool hidden() const { return m_hidden; }
+    bool closing() const { return m_closing; }
+
+    // One frame at the clock's time; the frame timer calls it.
+    void frame();
+    // One reading of the pointer; the pointer timer calls it.
+    void pointerTick();
+    // Follows a change of the screens.
+    void screensChanged();
+
+    GameScene& scene() { return *m_scene; }
+    GamePanel& panel() { return *m_panel; }
+    GameTab* tab() const { return m_tab.get(); }
+    bool framesRunning() const { return m_frames.isActive(); }
+
+Q_SIGNALS:
+    // The scene's close button was pressed; the owner closes and forgets the strip.
+    void closeRequested();
+    // The fade after `close` is over.
+    void closed();
+
+private:
+    void slideIn();
+    void tween(QRect to, double opacity, double seconds, bool easeOut, std::function<void()> done);
+    void showTab();
+    void watchScreens();
+
+    Services m_services;
+    MatchLink* m_link;
+    StripChat* m_chat;
+    std::unique_ptr<GameScene> m_scene;
+    std::unique_ptr<GamePanel> m_panel;
+    std::unique_ptr<FigureWindowControl> m_control;
+    std::unique_ptr<GameTab> m_tab;
+    std::unique_ptr<FigureWindowControl> m_tabControl;
+    std::unique_ptr<ClockTimer> m_tween;
+    std::unique_ptr<ClockTimer> m_pointer;
+    QTimer m_frames;
+    QPointer<QScreen> m_primary;
+    bool m_hidden = false;
+    bool m_closing = false;
+    bool m_pointing = false;
+    bool m_takesPointer = false;
+};
+
+} // namespace nivola::game

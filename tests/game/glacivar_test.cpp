@@ -1,0 +1,109 @@
+#include "game/glacivar.h"
+
+#include "core/attention_queue.h"
+#include "platform/null_desktop.h"
+
+#include "game/layer.h"
+#include "game_scene_fixture.h"
+#include "support/manual_compositor.h"
+
+#include <gtest/gtest.h>
+
+namespace nivola::game {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class GlacivarTest : public testing::Test {
+protected:
+    GlacivarTest()
+        : attention(world.clock)
+        , strip(Glacivar::Services{world.services(), levels, compositor, input, attention})
+    {
+        strip.scene().chooseDifficulty(GameDifficulty::harder);
+    }
+
+    // Frames at the clock's pace for a while.
+    void play(double seconds)
+    {
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
+            world.clock.advance(1.0 / 60);
+            strip.frame();
+        }
+    }
+
+    GameSceneWorld world;
+    NullWindowLevels levels;
+    test::ManualCompositor compositor;
+    NullInputState input;
+    AttentionQueue attention;
+    Glacivar strip;
+};
+
+TEST_F(GlacivarTest, OpensAtTheBottomOfThePrimaryScreenHoldingTheAttention)
+{
+    EXPECT_TRUE(attention.focusHeld());
+    EXPECT_TRUE(world.sounds.heard(u"music_battle"_s));
+    world.clock.advance(Glacivar::slideInTime + 0.05);
+    EXPECT_EQ(strip.panel().geometry(), Glacivar::stripFrame());
+    EXPECT_EQ(Glacivar::stripFrame().height(), 344);
+    EXPECT_DOUBLE_EQ(strip.scene().size().width(), Glacivar::stripFrame().width());
+
+    const QRect before = strip.panel().geometry();
+    strip.open();
+    EXPECT_EQ(strip.panel().geometry(), before) << "opening a shown strip does nothing";
+    EXPECT_FALSE(strip.tab());
+}
+
+TEST_F(GlacivarTest, HidingStopsTheMatchAndMusicAndReopeningResumesWithoutAJump)
+{
+    world.clock.advance(Glacivar::slideInTime + 0.05);
+    play(1);
+    const double matchTime = strip.scene().match().time;
+    ASSERT_GT(matchTime, 0.5);
+
+    strip.hide();
+    EXPECT_FALSE(strip.framesRunning());
+    EXPECT_FALSE(strip.scene().sounds().playingMusic());
+    EXPECT_TRUE(world.sounds.paused.contains(u"music_battle"_s));
+    world.clock.advance(Glacivar::hideTime + 0.05);
+    ASSERT_TRUE(strip.tab());
+    EXPECT_EQ(strip.tab()->title(), u"▲  Back to the game"_s);
+    EXPECT_FALSE(strip.panel().isVisible());
+
+    // A screen change while hidden leaves the tab where it was.
+    const QRect tabPlace = strip.tab()->geometry();
+    strip.screensChanged();
+    EXPECT_EQ(strip.tab()->geometry(), tabPlace);
+
+    world.clock.advance(600);
+    strip.open();
+    EXPECT_FALSE(strip.tab());
+    EXPECT_TRUE(strip.framesRunning());
+    EXPECT_TRUE(strip.scene().sounds().playingMusic());
+    strip.frame();
+    EXPECT_DOUBLE_EQ(strip.scene().match().time, matchTime) << "the first frame back only takes the time";
+    play(0.1);
+    EXPECT_LT(strip.scene().match().time - matchTime, 0.2);
+}
+
+TEST_F(GlacivarTest, ClosingReleasesTheAttentionStopsTheSoundsAndFades)
+{
+    int closed = 0;
+    QObject::connect(&strip, &Glacivar::closed, [&] { ++closed; });
+    int asked = 0;
+    QObject::connect(&strip, &Glacivar::closeRequested, [&] { ++asked; });
+    strip.scene().mouseDown(centre(*strip.scene().closeButton()));
+    EXPECT_EQ(asked, 1) << "the close button asks the owner";
+
+    strip.close();
+    EXPECT_FALSE(attention.focusHeld());
+    EXPECT_FALSE(strip.scene().sounds().playingMusic());
+    EXPECT_EQ(closed, 0);
+    world.clock.advance(Glacivar::closeTime + 0.01);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(strip.panel().isVisible());
+}
+
+} // namespace
+} // namespace nivola::game
