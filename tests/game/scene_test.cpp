@@ -279,6 +279,41 @@ TEST(GameScene, RepaintsOnlyWhereChangedNodesWereAndAre)
     EXPECT_EQ(picture, fresh.render(scene));
 }
 
+TEST(GameScene, ACrowdRepaintedInPartsMatchesAFreshPicture)
+{
+    // Overlapping turning figures with cropped bars, apart in two groups: the changed area is
+    // joined into few rectangles, and repainting only it must still give every pixel.
+    Scene scene({300, 80});
+    scene.setBackground(QColor(30, 44, 70));
+    std::vector<Node*> figures;
+    for (int i = 0; i < 8; ++i) {
+        auto* figure = scene.addChild(std::make_unique<Node>());
+        figure->setPosition({(i < 4 ? 30.0 : 200.0) + 12 * (i % 4), 30});
+        figure->addChild(block(QColor(200, 40 * i, 60, 200), {10, 24}, {0, 0}));
+        auto* crop = figure->addChild(std::make_unique<CropNode>());
+        QPainterPath mask;
+        mask.addRoundedRect({-8, 14, 16, 4}, 2, 2);
+        crop->setMask(mask);
+        crop->addChild(block(Qt::black, {16, 4}, {0, 16}, 5));
+        crop->addChild(block(Qt::green, {10, 4}, {-3, 16}, 5));
+        figures.push_back(figure);
+    }
+    SceneRenderer renderer(2);
+    QImage picture;
+    renderer.renderInto(picture, scene);
+    for (int frame = 1; frame <= 6; ++frame) {
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            figures[i]->setZRotation(0.1 * frame * (i % 2 ? 1 : -1));
+            figures[i]->setPosition(figures[i]->position() + QPointF(0.7, 0.3));
+        }
+        const QRegion area = renderer.renderInto(picture, scene);
+        EXPECT_LE(area.rectCount(), 6) << "frame " << frame; // two boxes, cut into bands
+        EXPECT_FALSE(area.contains(QPoint(300, 80))) << "the gap between the groups stays untouched";
+        SceneRenderer fresh(2);
+        ASSERT_EQ(picture, fresh.render(scene)) << "frame " << frame;
+    }
+}
+
 TEST(GameScene, CropsTintsShapesAndLabels)
 {
     Scene scene({100, 100});

@@ -58,14 +58,45 @@ void SceneRenderer::gather(const Scene& scene)
     std::stable_sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
 }
 
+namespace {
+
+// Joins rectangles that overlap or touch into their bounding rectangle until none do: a busy
+// frame changes hundreds of small overlapping rectangles, and adding each to a region one by one
+// costs more than painting them. What is left covers every rectangle given.
+void joinTouching(std::vector<QRect>& rects)
+{
+    bool joined = true;
+    while (joined) {
+        joined = false;
+        std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            if (rects[i].isNull())
+                continue;
+            for (std::size_t j = i + 1; j < rects.size() && rects[j].left() <= rects[i].right() + 1; ++j) {
+                if (rects[j].isNull())
+                    continue;
+                if (rects[i].adjusted(-1, -1, 1, 1).intersects(rects[j])) {
+                    rects[i] |= rects[j];
+                    rects[j] = QRect();
+                    joined = true;
+                }
+            }
+        }
+        std::erase_if(rects, [](const QRect& rect) { return rect.isNull(); });
+    }
+}
+
+} // namespace
+
 QRegion SceneRenderer::changedArea(const Scene& scene)
 {
     gather(scene);
     const QSize size(int(std::ceil(scene.size().width() * m_scale)), int(std::ceil(scene.size().height() * m_scale)));
-    QRegion area;
+    const QRect whole(QPoint(0, 0), size);
+    m_changed.clear();
     if (size != m_sceneSize || scene.version() != m_sceneVersion) {
         m_seen.clear();
-        area = QRegion(QRect(QPoint(0, 0), size));
+        m_changed.push_back(whole);
         m_sceneSize = size;
         m_sceneVersion = scene.version();
     }
@@ -77,21 +108,26 @@ QRegion SceneRenderer::changedArea(const Scene& scene)
         if (added || seen.transform != item.transform || seen.alpha != item.alpha
             || seen.version != item.node->version() || seen.z != item.z || seen.pixels != item.pixels) {
             if (!added)
-                area += seen.pixels;
-            area += item.pixels;
+                m_changed.push_back(seen.pixels & whole);
+            m_changed.push_back(item.pixels & whole);
             seen = {item.transform, item.alpha, item.node->version(), item.pixels, item.z, true};
         }
         seen.alive = true;
     }
     for (auto it = m_seen.begin(); it != m_seen.end();) {
         if (!it->second.alive) {
-            area += it->second.pixels;
+            m_changed.push_back(it->second.pixels & whole);
             it = m_seen.erase(it);
         } else {
             ++it;
         }
     }
-    return area & QRegion(QRect(QPoint(0, 0), size));
+    std::erase_if(m_changed, [](const QRect& rect) { return rect.isEmpty(); });
+    joinTouching(m_changed);
+    QRegion area;
+    for (const QRect& rect : m_changed)
+        area += rect;
+    return area;
 }
 
 void SceneRenderer::paint(QPainter& painter, const Scene& scene, const QRegion& area)

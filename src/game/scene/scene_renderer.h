@@ -76,6 +76,7 @@ private:
     std::vector<Item> m_items;
     QTransform m_toPixels;
     std::unordered_map<std::uint64_t, Seen> m_seen;
+    std::vector<QRect> m_changed; // reused each frame
     std::uint64_t m_sceneVersion = 0;
     QSize m_sceneSize;
 };
