@@ -150,8 +150,8 @@ int FolderIcons::apply(const QString& picture, const QStringList& folders)
 
 void FolderIcons::restore(const QStringList& folders)
 {
-    // A copy: `folders` may be `changed` itself.
-    const QStringList asked = folders;
+    // A copy: `folders` may be `changed` itself, which shrinks below.
+    const QStringList asked = folders; // NOLINT(performance-unnecessary-copy-initialization)
     for (const QString& folder : asked) {
         const QString path = folderPath(folder);
         if (m_marks.remove(path, m_iconsFolder))

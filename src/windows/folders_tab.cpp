@@ -380,7 +380,7 @@ QWidget* FoldersTab::makeDressedSection()
 
 QString FoldersTab::parentLine(const QString& folder, const QString& home)
 {
-    const QString parent = QFileInfo(folder).absolutePath();
+    QString parent = QFileInfo(folder).absolutePath();
     const QString cleanHome = QDir::cleanPath(home);
     if (cleanHome.isEmpty() || cleanHome == u"/"_s)
         return parent;

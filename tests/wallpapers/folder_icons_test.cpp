@@ -29,7 +29,7 @@ protected:
     {
         QImage image(size, QImage::Format_ARGB32);
         image.fill(Qt::red);
-        const QString path = m_root.filePath(name);
+        QString path = m_root.filePath(name);
         image.save(path);
         return path;
     }

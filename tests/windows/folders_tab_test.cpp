@@ -192,11 +192,11 @@ TEST_F(FoldersTabTest, ClickingATileAsksForFoldersAndACancelChangesNothing)
 TEST_F(FoldersTabTest, OwnPictureTileAsksForWhatIsMissing)
 {
     struct Case {
-        const char* name;
+        const char* name = "";
         QStringList dropped; // empty: a click
-        int pictureAsks;
-        int folderAsks;
-        int dressed;
+        int pictureAsks = 0;
+        int folderAsks = 0;
+        int dressed = 0;
     };
     const QString first = picture(u"first.png"_s);
     const QString second = picture(u"second.png"_s);

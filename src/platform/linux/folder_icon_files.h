@@ -14,7 +14,7 @@ namespace nivola::platform {
 // when ours goes, and the file is removed only when we made it and nothing else is in it.
 namespace directory_file {
 
-constexpr qint64 largest = 64 * 1024; // bytes; a larger file is left alone
+constexpr qint64 largest = qint64(64) * 1024; // bytes; a larger file is left alone
 inline constexpr char name[] = ".directory";
 
 // `text` (empty: no file yet) with `icon` as its icon.
