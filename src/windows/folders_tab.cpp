@@ -95,40 +95,23 @@ bool isFolder(const QString& path)
     return QFileInfo(path).isDir();
 }
 
-// The own-picture tile's prompt: a picture with a plus, and two lines.
-class OwnPrompt final : public QWidget {
+// A framed picture of hills with a plus badge at its corner, in the program's blue.
+class PhotoPlus final : public QWidget {
 public:
-    explicit OwnPrompt(QWidget* parent = nullptr)
+    explicit PhotoPlus(QWidget* parent = nullptr)
         : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(ownSpacing);
-        auto* symbol = new QWidget(this);
-        symbol->setFixedSize(ownSymbolSide + ownSymbolSide / 3, ownSymbolSide);
-        column->addWidget(symbol, 0, Qt::AlignHCenter);
-        m_symbol = symbol;
-        QLabel* title
-            = textLabel(texts().own, ownTitleSize, QFont::DemiBold, palette().color(QPalette::WindowText), this);
-        title->setAlignment(Qt::AlignCenter);
-        title->setWordWrap(true);
-        column->addWidget(title);
-        QLabel* line = textLabel(texts().ownLine, ownLineSize, QFont::Normal, secondary(*this), this);
-        line->setAlignment(Qt::AlignCenter);
-        line->setWordWrap(true);
-        column->addWidget(line);
+        setFixedSize(ownSymbolSide + ownSymbolSide / 3, ownSymbolSide);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        // A framed picture of hills with a plus badge at its corner, in the program's blue.
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(m_symbol->geometry());
-        const double side = box.height();
-        const QRectF frame(box.left() + 1, box.top() + side * 0.15, side * 1.05, side * 0.75);
+        const double side = height();
+        const QRectF frame(side * 0.06, side * 0.1, side * 1.05, side * 0.75);
         painter.setPen(QPen(accentBlue(), side * 0.08));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(frame, side * 0.12, side * 0.12);
@@ -142,19 +125,36 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(accentBlue());
         painter.drawPath(hills);
-        const QPointF badge(frame.right(), frame.bottom());
-        const double radius = side * 0.28;
-        painter.setBrush(palette().color(QPalette::Window));
-        painter.drawEllipse(badge, radius + side * 0.06, radius + side * 0.06);
-        painter.setBrush(accentBlue());
+        const double radius = side * 0.22;
+        const QPointF badge(width() - radius - 1, height() - radius - 1);
         painter.drawEllipse(badge, radius, radius);
-        painter.setPen(QPen(Qt::white, side * 0.08, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(Qt::white, side * 0.07, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(badge - QPointF(radius * 0.5, 0), badge + QPointF(radius * 0.5, 0));
         painter.drawLine(badge - QPointF(0, radius * 0.5), badge + QPointF(0, radius * 0.5));
     }
+};
 
-private:
-    QWidget* m_symbol = nullptr;
+// The own-picture tile's prompt: the symbol and two lines.
+class OwnPrompt final : public QWidget {
+public:
+    explicit OwnPrompt(QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(ownSpacing);
+        column->addWidget(new PhotoPlus(this), 0, Qt::AlignHCenter);
+        QLabel* title
+            = textLabel(texts().own, ownTitleSize, QFont::DemiBold, palette().color(QPalette::WindowText), this);
+        title->setAlignment(Qt::AlignCenter);
+        title->setWordWrap(true);
+        column->addWidget(title);
+        QLabel* line = textLabel(texts().ownLine, ownLineSize, QFont::Normal, secondary(*this), this);
+        line->setAlignment(Qt::AlignCenter);
+        line->setWordWrap(true);
+        column->addWidget(line);
+    }
 };
 
 // The blue capsule a tile shows while files are dragged over it.
