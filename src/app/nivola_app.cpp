@@ -14,10 +14,12 @@
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/desktop_notifications.h"
+#include "platform/folder_icon_marks.h"
 #include "platform/power_source.h"
 #include "platform/program_location.h"
 #include "platform/xdg_autostart.h"
 #include "visitors/visitors.h"
+#include "wallpapers/folder_icons.h"
 #include "windows/main_view.h"
 
 #include <QCoreApplication>
@@ -43,6 +45,7 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
             .screenSaver = m_delegate.screenSaver(),
             .thumbnails = m_thumbnails,
             .shell = m_shell,
+            .folderIcons = &folderIcons(),
         });
     };
     connect(&AppNotifications::shared(), &AppNotifications::openNivola, this, &NivolaApp::openMainWindow);
@@ -50,6 +53,15 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
 }
 
 NivolaApp::~NivolaApp() = default;
+
+wallpapers::FolderIcons& NivolaApp::folderIcons()
+{
+    if (!m_folderIcons) {
+        m_folderMarks = platform::desktopFolderIconMarks();
+        m_folderIcons = std::make_unique<wallpapers::FolderIcons>(m_delegate.settings().defaults(), *m_folderMarks);
+    }
+    return *m_folderIcons;
+}
 
 AppDelegate::Services NivolaApp::programServices()
 {

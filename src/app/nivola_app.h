@@ -11,6 +11,14 @@
 #include <QObject>
 #include <memory>
 
+namespace nivola::platform {
+class FolderIconMarks;
+} // namespace nivola::platform
+
+namespace nivola::wallpapers {
+class FolderIcons;
+} // namespace nivola::wallpapers
+
 namespace nivola::app {
 
 class NoTrayNotice;
@@ -62,6 +70,9 @@ private:
     QImage decorateIcon() const override;
     void quit() override;
 
+    // The folders tab's icons, made on first use.
+    wallpapers::FolderIcons& folderIcons();
+
     AppDelegate m_delegate;
     FileThumbnails m_thumbnails;
     ProgramShell m_shell;
@@ -69,6 +80,8 @@ private:
     TaskbarPolicy m_taskbar;
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<NoTrayNotice> m_noTray;
+    std::unique_ptr<platform::FolderIconMarks> m_folderMarks;
+    std::unique_ptr<wallpapers::FolderIcons> m_folderIcons;
 };
 
 } // namespace nivola::app

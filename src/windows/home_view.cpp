@@ -14,6 +14,8 @@
 #include "texts/strings.h"
 #include "windows/dock_access.h"
 #include "windows/effects_tab.h"
+#include "windows/folder_pickers.h"
+#include "windows/folders_tab.h"
 #include "windows/how_to_tab.h"
 #include "windows/layer.h"
 #include "windows/screen_saver_tab.h"
@@ -75,6 +77,13 @@ std::vector<HomeView::Entry> HomeView::entries()
             [](WindowServices& s, QWidget* parent) {
                 return new ScreenSaverTab(s.screenSaver, s.thumbnails, s.events, s.clock, parent);
             }},
+        {Tab::folders, t.folders.tab,
+            [](WindowServices& s, QWidget* parent) {
+                // Made by the home view, whose toast it speaks through.
+                auto* home = qobject_cast<HomeView*>(parent);
+                return new FoldersTab(
+                    *s.folderIcons, FolderPickers::desktop(), home->toast(), s.thumbnails, s.clock, parent);
+            }},
         {Tab::howTo, t.home.howTo, [](WindowServices& s, QWidget* parent) { return new HowToTab(s, parent); }},
         {Tab::settings, t.home.settings, [](WindowServices& s, QWidget* parent) { return new SettingsTab(s, parent); }},
     };
@@ -87,6 +96,8 @@ HomeView::HomeView(WindowServices services, Tab tab, QWidget* parent)
     , m_tab(tab)
     , m_toast(std::make_unique<Toast>(services.clock))
 {
+    if (!services.folderIcons)
+        std::erase_if(m_entries, [](const Entry& entry) { return entry.tab == Tab::folders; });
     if (std::ranges::find(m_entries, tab, &Entry::tab) == m_entries.end())
         m_tab = m_entries.front().tab;
 

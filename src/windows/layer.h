@@ -1,6 +1,8 @@
 #pragma once
 
 // The windows layer reads the names of the layers it links as its own.
+namespace nivola::wallpapers {
+}
 namespace nivola::weather {
 }
 namespace nivola::kit {
@@ -12,6 +14,7 @@ namespace nivola::texts {
 namespace nivola::platform {
 }
 namespace nivola::windows {
+using namespace nivola::wallpapers;
 using namespace nivola::weather;
 using namespace nivola::kit;
 using namespace nivola::core;

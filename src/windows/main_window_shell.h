@@ -21,6 +21,10 @@ namespace nivola::weather {
 class ScreenSaver;
 } // namespace nivola::weather
 
+namespace nivola::wallpapers {
+class FolderIcons;
+} // namespace nivola::wallpapers
+
 namespace nivola::windows {
 
 // What the main window asks of the program's shell, which src/app fills. GUI thread only.
@@ -55,6 +59,8 @@ struct WindowServices {
     ScreenSaver& screenSaver;
     ThumbnailSource& thumbnails;
     MainWindowShell& shell;
+    // The folders tab's festive icons; no folders tab without them.
+    FolderIcons* folderIcons = nullptr;
 };
 
 } // namespace nivola::windows
