@@ -18,8 +18,8 @@ std::optional<InstallFailure> checkDownload(const QString& tarball, const Releas
     const auto decoded = QByteArray::fromBase64Encoding(signature, QByteArray::AbortOnBase64DecodingErrors);
     ReleaseManifest signedManifest = manifest;
     signedManifest.sha256 = manifest.sha256.toLower();
-    const SignatureVerdict verdict = decoded ? verifySignature(signedManifest.bytes(), decoded.decoded, keys)
-                                             : SignatureVerdict::notOurs;
+    const SignatureVerdict verdict
+        = decoded ? verifySignature(signedManifest.bytes(), decoded.decoded, keys) : SignatureVerdict::notOurs;
     if (verdict == SignatureVerdict::revoked)
         return InstallFailure::revoked;
     if (verdict != SignatureVerdict::passed) {

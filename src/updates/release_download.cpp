@@ -108,7 +108,8 @@ void ReleaseDownload::begin()
         fail(InstallFailure::download);
         return;
     }
-    m_folder = QDir(m_root).filePath(QLatin1StringView(folderPrefix) + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    m_folder
+        = QDir(m_root).filePath(QLatin1StringView(folderPrefix) + QUuid::createUuid().toString(QUuid::WithoutBraces));
     if (!QDir().mkpath(m_root) || ::mkdir(QFile::encodeName(m_folder).constData(), folderMode) != 0) {
         m_folder.clear();
         fail(InstallFailure::download, ReportedError{u"The download folder could not be made"_s, u"POSIX"_s, errno});

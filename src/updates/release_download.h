@@ -53,9 +53,9 @@ public:
         std::optional<ReportedError> error; // the transfer's last error, when that ended it
     };
 
-    ReleaseDownload(QNetworkAccessManager& network, Clock& clock, UsageEvents& events, QUrl url,
-        QString installRoot, Options options, std::function<void(Progress)> progress,
-        std::function<void(const Result&)> done, QObject* parent = nullptr);
+    ReleaseDownload(QNetworkAccessManager& network, Clock& clock, UsageEvents& events, QUrl url, QString installRoot,
+        Options options, std::function<void(Progress)> progress, std::function<void(const Result&)> done,
+        QObject* parent = nullptr);
     ~ReleaseDownload() override;
 
     // Removes a finished download's file and its folder.

@@ -6,8 +6,8 @@ namespace nivola::updates {
 
 QByteArray ReleaseManifest::bytes() const
 {
-    return "nivola-release\nversion " + version.toUtf8() + "\nsha256 " + sha256.toUtf8() + "\nfile "
-        + fileName.toUtf8() + "\n";
+    return "nivola-release\nversion " + version.toUtf8() + "\nsha256 " + sha256.toUtf8() + "\nfile " + fileName.toUtf8()
+        + "\n";
 }
 
 } // namespace nivola::updates

@@ -62,8 +62,8 @@ bool isPlainVersion(const QString& version)
     if (version.isEmpty() || version.size() > longestVersion || version.startsWith(u'.'))
         return false;
     for (const QChar c : version) {
-        const bool plain = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
-            || c == u'.' || c == u'+' || c == u'_' || c == u'-';
+        const bool plain = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'.'
+            || c == u'+' || c == u'_' || c == u'-';
         if (!plain)
             return false;
     }

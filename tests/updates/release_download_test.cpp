@@ -39,7 +39,8 @@ protected:
     ReleaseDownload::Result runUrl(const QUrl& url, std::vector<double>* waited = nullptr)
     {
         std::optional<ReleaseDownload::Result> result;
-        ReleaseDownload download(network, clock, fixture.events, url, root.path(), options,
+        ReleaseDownload download(
+            network, clock, fixture.events, url, root.path(), options,
             [&](ReleaseDownload::Progress p) { progress.push_back(p); },
             [&](const ReleaseDownload::Result& r) { result = r; });
         for (;;) {
@@ -98,7 +99,7 @@ TEST_F(ReleaseDownloadTest, FetchesIntoAPrivateFileOfAFreshPrivateFolder)
     EXPECT_EQ(file.fileName(), u"nivola-2.4.0-linux-x86_64.tar.xz"_s);
     EXPECT_TRUE(file.dir().dirName().startsWith(u".download-"_s));
     EXPECT_EQ(QFileInfo(file.path()).path(), root.path());
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(QFile::encodeName(result.file).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat(QFile::encodeName(file.path()).constData(), &info), 0);

@@ -131,8 +131,8 @@ TEST_F(DownloadCheck, PassesOnlyAFileThatIsSummedSignedAndNewer)
 
 TEST_F(DownloadCheck, NoKeysTrustNothing)
 {
-    EXPECT_EQ(checkDownload(tarball, manifest, signedBy(ours, manifest), SigningKeys{}, u"2.3.0"_s),
-        InstallFailure::notOurs);
+    EXPECT_EQ(
+        checkDownload(tarball, manifest, signedBy(ours, manifest), SigningKeys{}, u"2.3.0"_s), InstallFailure::notOurs);
     EXPECT_TRUE(SigningKeys::fromBase64({"short", ""}).empty());
     // A revoked key listed as trusted as well stays revoked.
     const SigningKeys both = SigningKeys::fromBase64({retired.publicBase64()}, {retired.publicBase64()});
@@ -167,7 +167,7 @@ TEST_F(Unpacking, LaysOutTheReleaseWithPlainModesAndItsHashes)
     EXPECT_EQ(staged.folder, QDir(releases()).filePath(u"2.4.0"_s));
     EXPECT_EQ(leftInReleases(), QStringList{u"2.4.0"_s});
 
-    struct stat info {};
+    struct stat info { };
     const auto modeOf = [&](const QString& path) {
         ::lstat(QFile::encodeName(QDir(staged.folder).filePath(path)).constData(), &info);
         return info.st_mode & 07777;
