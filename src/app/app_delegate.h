@@ -50,6 +50,16 @@ class SeasonWeather;
 class SnowController;
 } // namespace nivola::weather
 
+namespace nivola::updates {
+class Updates;
+} // namespace nivola::updates
+
+namespace nivola::windows {
+class UpdaterSlot;
+} // namespace nivola::windows
+
+class QNetworkAccessManager;
+
 namespace nivola::app {
 
 class ControllerWeatherView;
@@ -124,6 +134,10 @@ public:
     DeskDecorations& decorations() { return *m_decorations; }
     DecoratePicker& decoratePicker() const { return *m_decoratePicker; }
     ReviewSnowman& reviewSnowman() { return *m_reviewSnowman; }
+    // The self-updater; made at launch.
+    Updates& updates() { return *m_updates; }
+    // The self-updater as the main window shows it; nothing before the launch.
+    UpdaterSlot* updaterSlot() const { return m_updatesSlot.get(); }
     // The launch has run.
     bool launched() const { return m_weather != nullptr; }
 
@@ -146,6 +160,7 @@ private:
     void sendLaunchEvent();
     void startWatches();
     void startReviews();
+    void startUpdates();
     // A titled window of the program is about to close.
     void windowWillClose();
 
@@ -175,6 +190,9 @@ private:
     std::unique_ptr<GameWatch> m_games;
     std::unique_ptr<ReviewSnowman> m_reviewSnowman;
     std::unique_ptr<ClockTimer> m_reviewTimer;
+    std::unique_ptr<QNetworkAccessManager> m_updateNetwork; // the release downloads'
+    std::unique_ptr<Updates> m_updates;
+    std::unique_ptr<UpdaterSlot> m_updatesSlot;
 };
 
 } // namespace nivola::app

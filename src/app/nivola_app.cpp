@@ -45,6 +45,7 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
             .shell = m_shell,
         });
     };
+    m_shell.setUpdater([this] { return m_delegate.updaterSlot(); });
     connect(&AppNotifications::shared(), &AppNotifications::openNivola, this, &NivolaApp::openMainWindow);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_delegate.applicationWillTerminate(); });
 }

@@ -61,13 +61,21 @@ void Updates::start()
     }
 }
 
+// Asked once: the package that owns the program does not change while it runs.
+bool Updates::packagedProgram()
+{
+    if (!m_packaged)
+        m_packaged = m_services.packaged(m_services.program);
+    return *m_packaged;
+}
+
 // Whether a release may be asked for at all; says once why not.
 bool Updates::mayAsk()
 {
     QString why;
     if (m_services.keys.empty())
         why = u"this build trusts no release key, so it asks for no update"_s;
-    else if (m_services.packaged(m_services.program))
+    else if (packagedProgram())
         why = u"a system package owns the program; the package manager keeps it up to date"_s;
     if (why.isEmpty())
         return true;
@@ -254,8 +262,20 @@ void Updates::installIfAway(bool away)
         if (!idle || *idle < idleInstallSeconds)
             return;
     }
-    if (!install(away ? u"away"_s : u"idle"_s))
-        return;
+    if (install(away ? u"away"_s : u"idle"_s))
+        relaunch();
+}
+
+bool Updates::installNow()
+{
+    if (!install(u"now"_s))
+        return false;
+    relaunch();
+    return true;
+}
+
+void Updates::relaunch()
+{
     if (!m_services.relaunch(m_services.layout.currentProgram(), m_services.pid))
         qCWarning(lcUpdates) << "The new version could not be started; it starts with the next launch";
     if (m_services.quit)

@@ -77,6 +77,8 @@ public:
     // Installs and relaunches when an update is ready, no window is open and the user is `away`
     // or has been idle an hour.
     void installIfAway(bool away);
+    // Installs at the user's asking and starts the new version; false when nothing was installed.
+    bool installNow();
 
     State state() const { return m_state; }
     Problem problem() const { return m_problem; }
@@ -100,6 +102,8 @@ private:
     };
 
     bool mayAsk();
+    void relaunch();
+    bool packagedProgram();
     void setState(State state, Problem problem = Problem::offline);
     void checkFailed(const std::optional<ReportedError>& error, const QVariantMap& properties);
     std::optional<Release> decode(const QByteArray& body, QString& error) const;
@@ -115,6 +119,7 @@ private:
     std::optional<StagedRelease> m_staged;
     bool m_working = false;
     bool m_toldWhyNot = false;
+    std::optional<bool> m_packaged;
     std::unique_ptr<ReleaseDownload> m_download;
     std::unique_ptr<ClockTimer> m_timer;
     std::unique_ptr<ClockTimer> m_idleTimer;
