@@ -9,7 +9,7 @@ namespace nivola::updates {
 
 namespace {
 
-constexpr qint64 chunkBytes = 4 * 1024 * 1024;
+constexpr qint64 chunkBytes = qint64(4) * 1024 * 1024;
 
 } // namespace
 

@@ -243,7 +243,8 @@ void ReleaseDownload::finish()
 {
     if (!m_reply || m_ended)
         return;
-    const QPointer<QNetworkReply> reply = m_reply;
+    // Replies are only ever deleted later, so this one outlives the call.
+    QNetworkReply* const reply = m_reply;
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (answered && !m_refused)
         read(); // the rest of the body, and the verdict on a head no byte came with

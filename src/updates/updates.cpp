@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int okStatus = 200;
-constexpr qsizetype largestReply = 64 * 1024;
+constexpr qsizetype largestReply = qsizetype(64) * 1024;
 
 std::optional<QString> textMember(const nlohmann::json& object, const char* key)
 {

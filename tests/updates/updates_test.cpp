@@ -55,7 +55,7 @@ protected:
 
     // The server offers a release of `entries`, signed by `signer` unless told otherwise.
     void offer(const std::vector<test::TarEntry>& entries, const test::TestSigningKey* signer = nullptr,
-        std::function<void(QJsonObject&)> change = {})
+        const std::function<void(QJsonObject&)>& change = {})
     {
         const QString file = home.filePath(u"offer.tar.xz"_s);
         ASSERT_TRUE(test::writeTarball(file, entries));
@@ -83,7 +83,7 @@ protected:
         made.download.tls = certificate.trustingConfiguration();
         made.packaged = [](const QString&) { return false; };
         made.relaunch = [this](const QString& program, qint64 pid) {
-            relaunched.push_back({program, pid});
+            relaunched.emplace_back(program, pid);
             return true;
         };
         made.quit = [this] { ++quits; };
@@ -216,12 +216,12 @@ TEST_F(UpdatesTest, AReleaseThatIsNotProvedLeavesNothingBehind)
     }
 }
 
-TEST_F(UpdatesTest, ARepliesThatCannotBeUsedFailAsOffline)
+TEST_F(UpdatesTest, RepliesThatCannotBeUsedFailAsOffline)
 {
     struct Case {
-        const char* name;
+        const char* name = "";
         HttpServer::Response reply;
-        Updates::State state;
+        Updates::State state = Updates::State::idle;
         QVariantMap report; // expected properties of "update check"
     };
     const QByteArray older = R"({"latest":"2.3.0.9","minimum":"1","url":"https://x.invalid/a.tar.xz"})";
