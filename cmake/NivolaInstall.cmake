@@ -30,3 +30,6 @@ install(DIRECTORY ${icon_folder}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hic
 # The program's own wallpapers with the catalogue listing them (src/wallpapers).
 add_dependencies(nivola nivola_shipped_wallpapers)
 install(DIRECTORY ${NIVOLA_SHIPPED_WALLPAPERS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/nivola/wallpapers)
+# The release's own version, which the self-updater checks an unpacked release against.
+file(WRITE ${CMAKE_BINARY_DIR}/version "${PROJECT_VERSION}\n")
+install(FILES ${CMAKE_BINARY_DIR}/version DESTINATION ${CMAKE_INSTALL_DATADIR}/nivola)

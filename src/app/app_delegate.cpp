@@ -11,7 +11,9 @@
 #include "app/desk_snow_world.h"
 #include "app/launch_event.h"
 #include "app/layer.h"
+#include "app/updates_slot.h"
 #include "core/attention_queue.h"
+#include "core/launch_info.h"
 #include "core/machine_identity.h"
 #include "core/random_source.h"
 #include "core/usage_events.h"
@@ -27,11 +29,15 @@
 #include "platform/coordinate_space.h"
 #include "platform/defaults.h"
 #include "platform/desktop.h"
+#include "platform/idle_system.h"
 #include "platform/machine_info.h"
 #include "platform/outside_clicks.h"
 #include "platform/pointer_motion.h"
 #include "platform/power_source.h"
 #include "trees/tree_art.h"
+#include "updates/install_layout.h"
+#include "updates/signing_keys.h"
+#include "updates/updates.h"
 #include "weather/game_watch.h"
 #include "weather/random_weather.h"
 #include "weather/saver_picture.h"
@@ -41,11 +47,14 @@
 #include "weather/snow_renderer.h"
 #include "weather/snowball_feed.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 
 namespace nivola::app {
 
@@ -114,6 +123,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     startReviews();
     startNews();
+    startUpdates();
 }
 
 std::unique_ptr<DeskWorld> AppDelegate::makeSnowWorld()
@@ -306,7 +316,42 @@ void AppDelegate::windowWillClose()
 
 void AppDelegate::applicationWillTerminate()
 {
+    // A staged update is swapped in on the way out; the next start runs it.
+    if (m_updates)
+        m_updates->install(u"quit"_s);
     m_services.crashes.stop();
+}
+
+// The self-updater checks now and every four hours, and installs while the user is away.
+void AppDelegate::startUpdates()
+{
+    m_updateNetwork = std::make_unique<QNetworkAccessManager>();
+    m_updates = std::make_unique<Updates>(Updates::Services{
+        .clock = m_services.clock,
+        .events = m_services.events,
+        .runner = m_services.requests,
+        .apiBase = m_api.baseURL(),
+        .network = *m_updateNetwork,
+        .keys = SigningKeys::built(),
+        .layout = InstallLayout::forUser(),
+        .program = QCoreApplication::applicationFilePath(),
+        .pid = QCoreApplication::applicationPid(),
+        .version = appVersion(),
+        .build = appBuild(),
+        .idleSeconds = [&idle = m_desktop->idle()] { return idle.idleSeconds(); },
+        .screen = &m_desktop->screen(),
+        .download = {},
+        .packaged = &nivola::updates::packaged,
+        .relaunch = &nivola::updates::relaunch,
+        .quit = [] { QCoreApplication::quit(); },
+    });
+    m_updates->windowOpen = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(),
+            [](const QWidget* window) { return window->isVisible() && hasTitleBar(*window); });
+    };
+    m_updatesSlot = std::make_unique<UpdatesSlot>(*m_updates);
+    m_updates->start();
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)

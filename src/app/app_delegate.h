@@ -52,6 +52,16 @@ class SeasonWeather;
 class SnowController;
 } // namespace nivola::weather
 
+namespace nivola::updates {
+class Updates;
+} // namespace nivola::updates
+
+namespace nivola::windows {
+class UpdaterSlot;
+} // namespace nivola::windows
+
+class QNetworkAccessManager;
+
 namespace nivola::app {
 
 class ControllerWeatherView;
@@ -133,6 +143,10 @@ public:
     ChristmasNews* christmasNews() { return m_christmasNews.get(); }
     // The strategy game's strip; made on the desktop when first asked for.
     Glacivar& game();
+    // The self-updater; made at launch.
+    Updates& updates() { return *m_updates; }
+    // The self-updater as the main window shows it; nothing before the launch.
+    UpdaterSlot* updaterSlot() const { return m_updatesSlot.get(); }
     // The launch has run.
     bool launched() const { return m_weather != nullptr; }
 
@@ -157,6 +171,7 @@ private:
     void startReviews();
     // This version's news, 5 s after the launch, to a user who had finished the welcome before it.
     void startNews();
+    void startUpdates();
     // A titled window of the program is about to close.
     void windowWillClose();
 
@@ -190,6 +205,9 @@ private:
     std::unique_ptr<ChristmasNews> m_christmasNews;
     std::unique_ptr<ClockTimer> m_newsTimer;
     std::unique_ptr<Glacivar> m_game;
+    std::unique_ptr<QNetworkAccessManager> m_updateNetwork; // the release downloads'
+    std::unique_ptr<Updates> m_updates;
+    std::unique_ptr<UpdaterSlot> m_updatesSlot;
 };
 
 } // namespace nivola::app

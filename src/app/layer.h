@@ -1,6 +1,8 @@
 #pragma once
 
 // The app layer reads the names of the layers it links as its own.
+namespace nivola::updates {
+}
 namespace nivola::windows {
 }
 namespace nivola::trees {
@@ -32,6 +34,7 @@ namespace nivola::texts {
 namespace nivola::platform {
 }
 namespace nivola::app {
+using namespace nivola::updates;
 using namespace nivola::windows;
 using namespace nivola::trees;
 using namespace nivola::decorations;

@@ -48,6 +48,7 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
             .folderIcons = &folderIcons(),
         });
     };
+    m_shell.setUpdater([this] { return m_delegate.updaterSlot(); });
     connect(&AppNotifications::shared(), &AppNotifications::openNivola, this, &NivolaApp::openMainWindow);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_delegate.applicationWillTerminate(); });
 }

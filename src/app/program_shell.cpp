@@ -50,4 +50,9 @@ void ProgramShell::quit()
     m_quit();
 }
 
+UpdaterSlot* ProgramShell::updater()
+{
+    return m_updater ? m_updater() : nullptr;
+}
+
 } // namespace nivola::app

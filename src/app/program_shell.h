@@ -25,11 +25,15 @@ public:
     bool pointAtTrayIcon() override;
     QUrl webBase() const override;
     void quit() override;
+    UpdaterSlot* updater() override;
+    // Where the self-updater is found once the launch made it.
+    void setUpdater(std::function<UpdaterSlot*()> updater) { m_updater = std::move(updater); }
 
 private:
     LaunchAtLogin& m_launchAtLogin;
     const RequestRunner& m_requests;
     std::function<void()> m_quit;
+    std::function<UpdaterSlot*()> m_updater;
 };
 
 } // namespace nivola::app

@@ -22,6 +22,7 @@
 #include "windows/settings_tab.h"
 #include "windows/tab_bar.h"
 #include "windows/update_button.h"
+#include "windows/updater_slot.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -129,6 +130,20 @@ QWidget* HomeView::header()
     return box;
 }
 
+// The update button at the end of the tab row, following the self-updater.
+QWidget* HomeView::updateButton(UpdaterSlot& updater, QWidget* parent)
+{
+    auto* button = new UpdateButton(
+        m_services.clock, m_services.events, [&shell = m_services.shell] { return shell.webBase(); }, parent);
+    const auto follow = [button, &updater] { button->setState(updater.state(), updater.problem()); };
+    follow();
+    connect(&updater, &UpdaterSlot::stateChanged, button, follow);
+    connect(&updater, &UpdaterSlot::checkFinished, button, &UpdateButton::checkFinished);
+    connect(button, &UpdateButton::checkRequested, &updater, &UpdaterSlot::check);
+    connect(button, &UpdateButton::installRequested, &updater, &UpdaterSlot::installNow);
+    return button;
+}
+
 QWidget* HomeView::tabRow()
 {
     auto* box = new QWidget(this);
@@ -139,6 +154,8 @@ QWidget* HomeView::tabRow()
     connect(m_bar, &TabBar::tapped, this, &HomeView::select);
     row->addWidget(m_bar, 0, Qt::AlignVCenter);
     row->addStretch(1);
+    if (UpdaterSlot* updater = m_services.shell.updater())
+        row->addWidget(updateButton(*updater, box), 0, Qt::AlignVCenter);
     box->setFixedHeight(tabRowTop + tabRowHeight + tabRowBottom);
     return box;
 }

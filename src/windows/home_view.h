@@ -18,6 +18,7 @@ class Toast;
 namespace nivola::windows {
 
 class TabBar;
+class UpdaterSlot;
 
 // What the main window shows: a header with the logo and the program's name, the tab bar, a
 // divider and the selected tab's view, over the frosted sky, with the home view's toast rising
@@ -83,6 +84,7 @@ protected:
 private:
     QWidget* header();
     QWidget* tabRow();
+    QWidget* updateButton(UpdaterSlot& updater, QWidget* parent);
     void showTab();
 
     WindowServices m_services;

@@ -27,6 +27,8 @@ class FolderIcons;
 
 namespace nivola::windows {
 
+class UpdaterSlot;
+
 // What the main window asks of the program's shell, which src/app fills. GUI thread only.
 class MainWindowShell {
 public:
@@ -49,6 +51,8 @@ public:
     virtual QUrl webBase() const = 0;
     // Ends the program as any quit does.
     virtual void quit() = 0;
+    // The self-updater; nothing where the program has none.
+    virtual UpdaterSlot* updater() { return nullptr; }
 };
 
 // What the main window and its tabs stand on; each outlives the window.

@@ -74,6 +74,8 @@ TEST_F(Install, PutsTheProgramItsDesktopEntryAndItsIconsInThePrefix)
     for (const char* line : {"Name=Nivola", "Exec=nivola", "Icon=nivola", "Categories=Utility;", "StartupNotify=false"})
         EXPECT_TRUE(desktop.contains("\n" + QByteArray(line) + "\n")) << line << " in\n" << desktop.toStdString();
     EXPECT_TRUE(desktop.contains("\nComment=")) << desktop.toStdString();
+    // The self-updater checks an unpacked release against the version it names.
+    EXPECT_FALSE(contents(installed(u"share/nivola/version"_s)).trimmed().isEmpty());
 
     EXPECT_TRUE(QSvgRenderer(installed(u"share/icons/hicolor/scalable/apps/nivola.svg"_s)).isValid());
     for (const QString& size : QStringLiteral(NIVOLA_ICON_SIZES).split(u' ')) {

@@ -12,6 +12,9 @@
 #include "windows/main_view.h"
 #include "windows/screen_saver_tab.h"
 #include "windows/tab_bar.h"
+#include "windows/update_button.h"
+#include "windows/updater_slot.h"
+#include <QAbstractButton>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +157,19 @@ TEST_F(NewItemsTest, ThePointerMovingAcrossTabsLeavesOnlyTheLastHovered)
     EXPECT_EQ(saver->titleColour(), idle);
 }
 
+// A self-updater that only records what the button asks of it.
+class RecordedUpdater final : public UpdaterSlot {
+public:
+    UpdateState state() const override { return shown; }
+    UpdateProblem problem() const override { return UpdateProblem::offline; }
+    void check() override { ++checks; }
+    void installNow() override { ++installs; }
+
+    UpdateState shown = UpdateState::idle;
+    int checks = 0;
+    int installs = 0;
+};
+
 class RecordedShell final : public MainWindowShell {
 public:
     bool launchAtLogin() const override { return false; }
@@ -161,6 +177,10 @@ public:
     bool pointAtTrayIcon() override { return false; }
     QUrl webBase() const override { return {}; }
     void quit() override { }
+    UpdaterSlot* updater() override { return updaterShown ? &recorded : nullptr; }
+
+    bool updaterShown = false;
+    RecordedUpdater recorded;
 };
 
 // The main window on a real screen saver, with the desktop left out.
@@ -207,6 +227,25 @@ TEST_F(MainViewTest, TheWindowIsFixedInSizeAndOpensOnTheFirstTabOffered)
     EXPECT_EQ(window.home()->tab(), HomeView::entries().front().tab);
     EXPECT_EQ(window.palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_EQ(events.currentPlace(), tabName(window.home()->tab()));
+}
+
+TEST_F(MainViewTest, TheTabRowEndsWithTheUpdateButtonThatFollowsTheUpdater)
+{
+    EXPECT_EQ(open().findChild<UpdateButton*>(), nullptr);
+    view.reset();
+
+    shell.updaterShown = true;
+    auto* button = open().findChild<UpdateButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->content(), UpdateContent::checkButton);
+    button->checkButton()->click();
+    EXPECT_EQ(shell.recorded.checks, 1);
+
+    shell.recorded.shown = UpdateState::ready;
+    Q_EMIT shell.recorded.stateChanged();
+    EXPECT_EQ(button->content(), UpdateContent::restartButton);
+    button->restartButton()->click();
+    EXPECT_EQ(shell.recorded.installs, 1);
 }
 
 TEST_F(MainViewTest, ALanguageChangeRebuildsTheHomeOnTheSameTabWithoutTheToast)

@@ -1,0 +1,20 @@
+#pragma once
+
+// The updates layer reads the names of the layers it links as its own.
+namespace nivola::network {
+}
+namespace nivola::kit {
+}
+namespace nivola::core {
+}
+namespace nivola::texts {
+}
+namespace nivola::platform {
+}
+namespace nivola::updates {
+using namespace nivola::network;
+using namespace nivola::kit;
+using namespace nivola::core;
+using namespace nivola::texts;
+using namespace nivola::platform;
+} // namespace nivola::updates
