@@ -1,6 +1,7 @@
 #include "app/layer.h"
 #include "support/wait.h"
 
+#include "app/desk_christmas_news.h"
 #include "platform/defaults.h"
 #include "platform/x11/connection.h"
 
@@ -124,6 +125,7 @@ protected:
         Defaults defaults(Defaults::standardPath());
         defaults.setText("weather", u"snow"_s);
         defaults.setBoolean("seenWelcome", true);
+        defaults.setBoolean(seenNewsKey(), true); // this version's news answered: no news snowman
         ASSERT_TRUE(defaults.sync());
     }
 

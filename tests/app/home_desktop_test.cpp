@@ -4,6 +4,7 @@
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
+#include "app/desk_christmas_news.h"
 #include "app/nivola_app.h"
 #include "kit/picture_tile.h"
 #include "platform/render_surface.h"
@@ -77,6 +78,7 @@ protected:
     {
         DelegateTest::SetUp();
         stored().setBoolean("seenWelcome", true);
+        stored().setBoolean(seenNewsKey(), true); // this version's news answered: no news snowman
         launch();
         m_app = std::make_unique<NivolaApp>(services({u"nivola"_s, u"--quiet"_s}, m_programClock));
         m_app->launch();

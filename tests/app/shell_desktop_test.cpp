@@ -3,6 +3,7 @@
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
+#include "app/desk_christmas_news.h"
 #include "app/app_state.h"
 #include "app/menu_bar_pointer.h"
 #include "app/nivola_app.h"
@@ -65,6 +66,7 @@ protected:
     {
         DelegateTest::SetUp();
         stored().setBoolean("seenWelcome", true);
+        stored().setBoolean(seenNewsKey(), true); // this version's news answered: no news snowman
         launch();
     }
 

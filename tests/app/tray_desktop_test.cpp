@@ -6,6 +6,7 @@
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
+#include "app/desk_christmas_news.h"
 #include "app/no_tray_notice.h"
 #include "platform/defaults.h"
 #include "platform/x11/connection.h"
@@ -431,6 +432,7 @@ TEST(Tray, ItsMenuTurnsSnowOnAndOffAndQuitsTheProgram)
     {
         Defaults defaults(Defaults::standardPath());
         defaults.setBoolean("seenWelcome", true); // onboarded: launch at login would be turned on now
+        defaults.setBoolean(seenNewsKey(), true); // this version's news answered: no news snowman
         ASSERT_TRUE(defaults.sync());
     }
 
@@ -469,6 +471,7 @@ TEST(Tray, EveryOtherWeatherShowsInFrontOfTheWindowsWithoutTakingTheirClicks)
     {
         Defaults defaults(Defaults::standardPath());
         defaults.setBoolean("seenWelcome", true);
+        defaults.setBoolean(seenNewsKey(), true); // this version's news answered: no news snowman
         defaults.setBoolean("behindWindows", false);
         ASSERT_TRUE(defaults.sync());
     }
@@ -523,6 +526,7 @@ void startSnowingOverALowXterm(QProcess& nivola, const test::SessionTerminals& t
     {
         Defaults defaults(Defaults::standardPath());
         defaults.setBoolean("seenWelcome", true);
+        defaults.setBoolean(seenNewsKey(), true); // this version's news answered: no news snowman
         defaults.setBoolean("behindWindows", false);
         defaults.setText("weather", u"snow"_s);
         ASSERT_TRUE(defaults.sync());
@@ -718,6 +722,7 @@ TEST(Tray, TheDecorateItemShowsItsIconAtEveryOpening)
     {
         Defaults defaults(Defaults::standardPath());
         defaults.setBoolean("seenWelcome", true);
+        defaults.setBoolean(seenNewsKey(), true); // this version's news answered: no news snowman
         defaults.setText("weather", u"snow"_s); // snow shown: the menu offers "Decorate"
         ASSERT_TRUE(defaults.sync());
     }
@@ -792,6 +797,7 @@ TEST(Tray, ItsMenuSpeaksTheLanguageOfTheSession)
     {
         Defaults defaults(Defaults::standardPath());
         defaults.setBoolean("seenWelcome", true);
+        defaults.setBoolean(seenNewsKey(), true); // this version's news answered: no news snowman
         defaults.remove("language"); // no choice of the user's: the session's language decides
         ASSERT_TRUE(defaults.sync());
     }
@@ -844,6 +850,7 @@ TEST(Tray, ItsMenuDrawsChineseJapaneseAndKoreanLetters)
     {
         Defaults defaults(Defaults::standardPath());
         defaults.setBoolean("seenWelcome", true);
+        defaults.setBoolean(seenNewsKey(), true); // this version's news answered: no news snowman
         defaults.setText("weather", u"none"_s);
         defaults.remove("language");
         ASSERT_TRUE(defaults.sync());
