@@ -1,6 +1,12 @@
 #pragma once
 
 // The news layer reads the names of the layers it links as its own.
+namespace nivola::visitors {
+}
+namespace nivola::trees {
+}
+namespace nivola::decorations {
+}
 namespace nivola::wallpapers {
 }
 namespace nivola::weather {
@@ -14,6 +20,9 @@ namespace nivola::texts {
 namespace nivola::platform {
 }
 namespace nivola::news {
+using namespace nivola::visitors;
+using namespace nivola::trees;
+using namespace nivola::decorations;
 using namespace nivola::wallpapers;
 using namespace nivola::weather;
 using namespace nivola::kit;

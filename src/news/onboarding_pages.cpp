@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 
 namespace nivola::news {
 
@@ -247,6 +248,36 @@ private:
     void (*m_draw)(QPainter&, const QRectF&, const QColor&);
 };
 
+// A decoration turned 12 degrees, 58 points high, over the card's top-right corner.
+class CornerDecoration final : public QWidget {
+public:
+    static constexpr double height = 58;
+    static constexpr double turn = 12;
+
+    CornerDecoration(QImage picture, QWidget* parent)
+        : QWidget(parent)
+        , m_picture(std::move(picture))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        const double width = height * m_picture.width() / m_picture.height();
+        setFixedSize(int(width * 1.4), int(height * 1.4)); // room for the turn
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double width = height * m_picture.width() / m_picture.height();
+        painter.translate(rect().center());
+        painter.rotate(turn);
+        painter.drawImage(QRectF(-width / 2, -height / 2, width, height), m_picture);
+    }
+
+private:
+    QImage m_picture;
+};
+
 // A card filling the page, with a column of white lines at its bottom-left corner over it.
 class PicturePage final : public QWidget {
 public:
@@ -266,11 +297,21 @@ public:
     }
 
     QVBoxLayout& column() { return *m_column; }
+    // What stands over the card's top-right corner, 6 points right of it and 18 up.
+    void setCorner(QWidget* corner) { m_corner = corner; }
 
 protected:
     void resizeEvent(QResizeEvent*) override
     {
         m_card->setGeometry(rect());
+        if (m_corner) {
+            // The turned picture's centre where the unturned one, at the corner, would have it.
+            const QSize room = m_corner->size();
+            const double pictureWidth = room.width() / 1.4;
+            const QPointF centre(width() - pictureWidth / 2 + 6, CornerDecoration::height / 2 - 18);
+            m_corner->move((centre - QPointF(room.width(), room.height()) / 2).toPoint());
+            m_corner->raise();
+        }
         const QRect inner = rect().adjusted(pictureInset, pictureInset, -pictureInset, -pictureInset);
         const int width = std::min(inner.width(), m_lines->sizeHint().width());
         const int height = m_lines->hasHeightForWidth() ? m_lines->heightForWidth(width) : m_lines->sizeHint().height();
@@ -279,15 +320,23 @@ protected:
 
 private:
     WallpaperCard* m_card;
+    QWidget* m_corner = nullptr;
     QWidget* m_lines;
     QVBoxLayout* m_column = nullptr;
 };
+
+// The decorations of the effect pages, by the page's position among the effects.
+constexpr std::array<Decoration, 6> effectDecorations{Decoration::santaHat, Decoration::holly, Decoration::wreath,
+    Decoration::candyCane, Decoration::bells, Decoration::star};
 
 QWidget* effectPage(ScreenWeather effect, PageServices services, QWidget* parent)
 {
     const EffectLook look = effectLook(effect);
     auto* page = new PicturePage(QString::fromLatin1(look.paper), services, 0.4, parent);
     const auto position = std::ranges::find(OnboardingFlow::effects, effect) - OnboardingFlow::effects.begin() + 1;
+    const Decoration kind = effectDecorations[std::size_t(position - 1) % effectDecorations.size()];
+    if (const auto picture = services.decoration ? services.decoration(kind) : std::nullopt)
+        page->setCorner(new CornerDecoration(*picture, page));
     QVBoxLayout& column = page->column();
     auto* step = line(texts().step(int(position), int(OnboardingFlow::effects.size())), 12, QFont::DemiBold,
         withOpacity(Qt::white, 0.8), page);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "decorations/decoration_kind.h"
 #include "news/layer.h"
 #include "news/onboarding_flow.h"
 #include "wallpapers/paper.h"
 
+#include <QImage>
 #include <QWidget>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace nivola::core {
@@ -22,6 +26,7 @@ struct PageServices {
     AppSettings& settings;
     const ThumbnailSource& thumbnails;
     const std::vector<Paper>& papers;
+    std::function<std::optional<QImage>(Decoration)> decoration; // its picture; none when it cannot be drawn
 };
 
 // The wallpapers page's grid for `count` papers: cards per row, each card's width, and the index

@@ -5,10 +5,14 @@
 #include "kit/capsule_button.h"
 #include "kit/snow_day_page.h"
 #include "kit/snowman_figure.h"
+#include "kit/window_chrome.h"
 #include "news/layer.h"
 #include "news/onboarding_pages.h"
+#include "news/onboarding_pictures.h"
 #include "texts/language.h"
 #include "texts/strings.h"
+#include "trees/tree_art.h"
+#include "visitors/santa_figure.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -62,11 +66,13 @@ private:
 // page's card reaches past the padding at the sides and the top.
 class OnboardingView::Content final : public QWidget {
 public:
-    Content(QWidget* body, QWidget* bar, bool picture)
-        : m_body(body)
+    Content(QWidget* company, QWidget* body, QWidget* bar, bool picture)
+        : m_company(company)
+        , m_body(body)
         , m_bar(bar)
         , m_picture(picture)
     {
+        company->setParent(this);
         body->setParent(this);
         bar->setParent(this);
     }
@@ -74,6 +80,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override
     {
+        m_company->setGeometry(rect());
         const QRect padded = rect().marginsRemoved(padding);
         const int barHeight = m_bar->sizeHint().height();
         m_bar->setGeometry(padded.left(), padded.bottom() + 1 - barHeight, padded.width(), barHeight);
@@ -84,6 +91,7 @@ protected:
     }
 
 private:
+    QWidget* m_company;
     QWidget* m_body;
     QWidget* m_bar;
     bool m_picture;
@@ -95,6 +103,7 @@ OnboardingView::OnboardingView(Services services, QWidget* parent)
     , m_flow(m_services.settings, m_services.events)
 {
     setFixedSize(size);
+    new WindowChrome(*this, true); // the walk-through's window stands centred
     connect(&m_flow, &OnboardingFlow::stepChanged, this, &OnboardingView::build);
     connect(&m_services.settings, &AppSettings::languageChanged, this, &OnboardingView::build);
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -121,7 +130,11 @@ void OnboardingView::build()
     const OnboardingPage page = m_flow.page();
     const Strings::Onboarding& texts = strings(currentLanguage()).onboarding;
 
-    m_body = makePageBody(page, {m_services.settings, m_services.thumbnails, m_services.papers}, nullptr);
+    const auto decoration = [](Decoration kind) { return DecorationPictures::shared().picture(kind); };
+    m_body = makePageBody(page, {m_services.settings, m_services.thumbnails, m_services.papers, decoration}, nullptr);
+    const bool still = m_services.reduceMotion && m_services.reduceMotion();
+    m_company = new PageCompany(m_flow.step(), OnboardingFlow::welcomeStep, OnboardingFlow::doneIndex(), still,
+        {santa_figure::teamPicture(), TreeArt::tileIcon(), decoration});
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
@@ -159,7 +172,7 @@ void OnboardingView::build()
     if (snowman)
         picture = Snowman(SnowDayPage::snowmanHeight / 1.1, true, QColor(200, 40, 50), QColor(110, 70, 40))
                       .picture(devicePixelRatioF());
-    auto* content = new Content(m_body, bar, isPicturePage(page));
+    auto* content = new Content(m_company, m_body, bar, isPicturePage(page));
     m_page = new SnowDayPage(m_services.compositor, m_services.clock, content, picture, snowmanLeading, this);
     m_page->setGeometry(rect());
     m_page->show();

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 namespace nivola::core {
@@ -45,6 +46,7 @@ public:
         const Compositor& compositor;
         const ThumbnailSource& thumbnails;
         std::vector<Paper> papers; // the wallpaper catalogue's, in its order
+        std::function<bool()> reduceMotion; // the desktop asks for less motion; none: it does not
     };
 
     explicit OnboardingView(Services services, QWidget* parent = nullptr);
@@ -53,6 +55,8 @@ public:
     OnboardingFlow& flow() { return m_flow; }
     // The current page's body, Back button (none where hidden) and primary button.
     QWidget* body() const { return m_body; }
+    // The decorations behind the body.
+    QWidget* company() const { return m_company; }
     CapsuleButton* backButton() const { return m_back; }
     CapsuleButton* primaryButton() const { return m_primary; }
 
@@ -71,6 +75,7 @@ private:
     OnboardingFlow m_flow;
     QPointer<QWidget> m_page;
     QWidget* m_body = nullptr;
+    QWidget* m_company = nullptr;
     CapsuleButton* m_back = nullptr;
     CapsuleButton* m_primary = nullptr;
     QPointer<QWidget> m_window; // whose closing ends the walk-through

@@ -73,7 +73,7 @@ protected:
     OnboardingView& open()
     {
         m_view = std::make_unique<OnboardingView>(
-            OnboardingView::Services{settings, events, clock, m_compositor, thumbnails, papers()});
+            OnboardingView::Services{settings, events, clock, m_compositor, thumbnails, papers(), [] { return true; }});
         m_view->show();
         QCoreApplication::processEvents();
         return *m_view;
@@ -205,7 +205,7 @@ TEST_F(OnboardingViewTest, ChoosingALanguageRewritesThePageAndKeepsTheStep)
 TEST_F(OnboardingViewTest, TheMainWindowShowsTheWalkThroughUntilItIsFinished)
 {
     const auto make = [this](QWidget* parent) -> QWidget* {
-        return new OnboardingView({settings, events, clock, m_compositor, thumbnails, papers()}, parent);
+        return new OnboardingView({settings, events, clock, m_compositor, thumbnails, papers(), {}}, parent);
     };
     windows::MainView window(services, make);
     window.show();
