@@ -110,6 +110,11 @@ void AppDelegate::applicationDidFinishLaunching()
     startReviews();
 }
 
+const Compositor& AppDelegate::compositor() const
+{
+    return m_desktop->compositor();
+}
+
 std::unique_ptr<DeskWorld> AppDelegate::makeSnowWorld()
 {
     const Snowballs::Services services{

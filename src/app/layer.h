@@ -1,6 +1,8 @@
 #pragma once
 
 // The app layer reads the names of the layers it links as its own.
+namespace nivola::news {
+}
 namespace nivola::windows {
 }
 namespace nivola::trees {
@@ -30,6 +32,7 @@ namespace nivola::texts {
 namespace nivola::platform {
 }
 namespace nivola::app {
+using namespace nivola::news;
 using namespace nivola::windows;
 using namespace nivola::trees;
 using namespace nivola::decorations;
