@@ -73,7 +73,7 @@ QWidget* textPage(QWidget* parent, QVBoxLayout*& column)
     return page;
 }
 
-QWidget* languagePage(PageServices services, QWidget* parent)
+QWidget* languagePage(const PageServices& services, QWidget* parent)
 {
     QVBoxLayout* column = nullptr;
     QWidget* page = textPage(parent, column);
@@ -120,7 +120,7 @@ QString paperTitle(const Paper& paper)
     return found != paper.names.end() ? found->second : paper.name;
 }
 
-QWidget* wallpapersPage(PageServices services, QWidget* parent)
+QWidget* wallpapersPage(const PageServices& services, QWidget* parent)
 {
     QVBoxLayout* column = nullptr;
     QWidget* page = textPage(parent, column);
@@ -281,7 +281,7 @@ private:
 // A card filling the page, with a column of white lines at its bottom-left corner over it.
 class PicturePage final : public QWidget {
 public:
-    PicturePage(const QString& paper, PageServices services, double shadowOpacity, QWidget* parent)
+    PicturePage(const QString& paper, const PageServices& services, double shadowOpacity, QWidget* parent)
         : QWidget(parent)
         , m_card(new WallpaperCard(paper, std::nullopt, services.papers, services.thumbnails, this))
         , m_lines(new QWidget(this))
@@ -329,7 +329,7 @@ private:
 constexpr std::array<Decoration, 6> effectDecorations{Decoration::santaHat, Decoration::holly, Decoration::wreath,
     Decoration::candyCane, Decoration::bells, Decoration::star};
 
-QWidget* effectPage(ScreenWeather effect, PageServices services, QWidget* parent)
+QWidget* effectPage(ScreenWeather effect, const PageServices& services, QWidget* parent)
 {
     const EffectLook look = effectLook(effect);
     auto* page = new PicturePage(QString::fromLatin1(look.paper), services, 0.4, parent);
@@ -363,7 +363,7 @@ QWidget* effectPage(ScreenWeather effect, PageServices services, QWidget* parent
     return page;
 }
 
-QWidget* featurePage(Feature feature, PageServices services, QWidget* parent)
+QWidget* featurePage(Feature feature, const PageServices& services, QWidget* parent)
 {
     auto* page = new PicturePage(u"snow"_s, services, 0.45, parent);
     QVBoxLayout& column = page->column();
@@ -397,7 +397,7 @@ bool isPicturePage(const OnboardingPage& page)
     return page.kind == OnboardingPage::Kind::effect || page.kind == OnboardingPage::Kind::feature;
 }
 
-QWidget* makePageBody(const OnboardingPage& page, PageServices services, QWidget* parent)
+QWidget* makePageBody(const OnboardingPage& page, const PageServices& services, QWidget* parent)
 {
     using Kind = OnboardingPage::Kind;
     switch (page.kind) {

@@ -46,7 +46,7 @@ struct WallpaperGrid {
 
 // The body of `page` in the current language. Picture pages (effects and features) fill what
 // they are given with their card; text pages stand centred in it.
-QWidget* makePageBody(const OnboardingPage& page, PageServices services, QWidget* parent);
+QWidget* makePageBody(const OnboardingPage& page, const PageServices& services, QWidget* parent);
 
 // Whether `page` shows a picture card, which reaches past the page's margins.
 bool isPicturePage(const OnboardingPage& page);

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 largestList = 4 * 1024 * 1024;
+constexpr qint64 largestList = qint64(4) * 1024 * 1024;
 const QString listName = u"wallpapers.json"_s;
 
 } // namespace

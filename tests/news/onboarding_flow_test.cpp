@@ -45,7 +45,7 @@ TEST_F(OnboardingFlowTest, OpensOnTheWelcomePageOnlyWithAStoredLanguageCode)
 {
     struct Case {
         std::optional<QString> stored;
-        int step;
+        int step = 0;
     };
     for (const Case& c : {Case{u"de"_s, 1}, Case{u"xx"_s, 0}, Case{u"DE"_s, 0}, Case{std::nullopt, 0}}) {
         if (c.stored)
@@ -154,8 +154,8 @@ TEST_F(OnboardingFlowTest, ClosingBeforeTheDonePageLeavesItUnfinishedWithTheWeat
 TEST_F(OnboardingFlowTest, FinishesExactlyOnce)
 {
     struct Case {
-        const char* name;
-        bool byButton;
+        const char* name = "";
+        bool byButton = false;
         QVariantMap properties;
     };
     for (const Case& c : {Case{"button", true, {}}, Case{"closed", false, {{u"how"_s, u"closed"_s}}}}) {
