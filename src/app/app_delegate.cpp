@@ -126,6 +126,11 @@ void AppDelegate::applicationDidFinishLaunching()
     startUpdates();
 }
 
+const Compositor& AppDelegate::compositor() const
+{
+    return m_desktop->compositor();
+}
+
 std::unique_ptr<DeskWorld> AppDelegate::makeSnowWorld()
 {
     const Snowballs::Services services{

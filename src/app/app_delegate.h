@@ -134,6 +134,8 @@ public:
     SnowController& weather() { return *m_weather; }
     // Watches the idle time on its own; the main window's tab binds to it.
     ScreenSaver& screenSaver() { return *m_screenSaver; }
+    // Whether windows are blended on this desktop now; made by the launch.
+    const Compositor& compositor() const;
     WeatherWatch& weatherWatch() { return *m_watch; }
     GameWatch& gameWatch() { return *m_games; }
     DeskDecorations& decorations() { return *m_decorations; }

@@ -11,6 +11,9 @@
 #include "fight/snowman_fight.h"
 #include "network/crashes.h"
 #include "network/request_runner.h"
+#include "news/onboarding_papers.h"
+#include "news/onboarding_view.h"
+#include "platform/accessibility_options.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/desktop_notifications.h"
@@ -38,15 +41,30 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
     m_mainWindow.mainWindowFactory = [this]() -> QWidget* {
         if (!m_delegate.launched())
             return nullptr;
-        return new MainView(WindowServices{
-            .settings = m_delegate.settings(),
-            .events = m_delegate.events(),
-            .clock = m_delegate.clock(),
-            .screenSaver = m_delegate.screenSaver(),
-            .thumbnails = m_thumbnails,
-            .shell = m_shell,
-            .folderIcons = &folderIcons(),
-        });
+        const auto onboarding = [this](QWidget* window) -> QWidget* {
+            return new OnboardingView(
+                {
+                    .settings = m_delegate.settings(),
+                    .events = m_delegate.events(),
+                    .clock = m_delegate.clock(),
+                    .compositor = m_delegate.compositor(),
+                    .thumbnails = m_thumbnails,
+                    .papers = onboardingPapers(wallpapers::folder(), shippedWallpapers()),
+                    .reduceMotion = [] { return AccessibilityOptions::system().reduceMotion(); },
+                },
+                window);
+        };
+        return new MainView(
+            WindowServices{
+                .settings = m_delegate.settings(),
+                .events = m_delegate.events(),
+                .clock = m_delegate.clock(),
+                .screenSaver = m_delegate.screenSaver(),
+                .thumbnails = m_thumbnails,
+                .shell = m_shell,
+                .folderIcons = &folderIcons(),
+            },
+            onboarding);
     };
     m_shell.setUpdater([this] { return m_delegate.updaterSlot(); });
     connect(&AppNotifications::shared(), &AppNotifications::openNivola, this, &NivolaApp::openMainWindow);

@@ -21,9 +21,10 @@ int MainView::homeHeight(std::optional<double> availableHeight)
     return int(std::floor(std::min(screenShare * *availableHeight, double(homeHeightCap))));
 }
 
-MainView::MainView(WindowServices services, QWidget* parent)
+MainView::MainView(WindowServices services, Onboarding onboarding, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
+    , m_makeOnboarding(std::move(onboarding))
 {
     setPalette(darkPalette(palette()));
     QFont base = font();
@@ -37,12 +38,21 @@ MainView::MainView(WindowServices services, QWidget* parent)
         if (m_home)
             build();
     });
+    connect(&m_services.settings, &AppSettings::seenWelcomeChanged, this, &MainView::onboarded);
 }
 
 MainView::~MainView() = default;
 
 void MainView::build()
 {
+    if (!m_services.settings.seenWelcome() && m_makeOnboarding) {
+        m_onboarding = m_makeOnboarding(this);
+        layout()->addWidget(m_onboarding);
+        setFixedSize(m_onboarding->size());
+        if (isVisible())
+            m_onboarding->show();
+        return;
+    }
     delete m_home;
     m_home = new HomeView(m_services, m_tab, this);
     connect(m_home, &HomeView::tabChanged, this, [this](HomeView::Tab tab) { m_tab = tab; });
@@ -54,10 +64,21 @@ void MainView::build()
         m_home->show();
 }
 
+void MainView::onboarded(bool seen)
+{
+    if (!seen || !m_onboarding)
+        return;
+    // The finish may come from inside the walk-through's own button.
+    m_onboarding->hide();
+    m_onboarding->deleteLater();
+    m_onboarding = nullptr;
+    build();
+}
+
 void MainView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_home)
+    if (!m_home && !m_onboarding)
         build();
 }
 
@@ -66,6 +87,7 @@ void MainView::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     // Nothing of a closed window keeps running; the next opening starts on the effects tab.
     delete m_home;
+    delete m_onboarding;
     m_tab = HomeView::Tab::effects;
 }
 

@@ -6,12 +6,14 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 namespace nivola::windows {
 
 // The main window's root: a top-level window in the dark look, with close and minimise but no
-// maximise, that shows the home view at a fixed size. It owns the selected tab, so the home
+// maximise, that shows the first-run walk-through until it is finished, then the home view, each
+// at its fixed size. It owns the selected tab, so the home
 // view, rebuilt in the new language whenever the language changes, keeps it. Closing the window
 // discards its content; it is built afresh, on the effects tab, when the window shows again.
 class MainView final : public QWidget {
@@ -27,12 +29,18 @@ public:
     // points high; none without a screen.
     static int homeHeight(std::optional<double> availableHeight);
 
-    explicit MainView(WindowServices services, QWidget* parent = nullptr);
+    // Makes the first-run walk-through in `parent`.
+    using Onboarding = std::function<QWidget*(QWidget* parent)>;
+
+    // Without `onboarding` the window always shows the home view.
+    explicit MainView(WindowServices services, Onboarding onboarding = {}, QWidget* parent = nullptr);
     ~MainView() override;
 
     HomeView::Tab tab() const { return m_tab; }
     // The home view while the window has content.
     HomeView* home() const { return m_home; }
+    // The walk-through while the window shows it.
+    QWidget* onboarding() const { return m_onboarding; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,8 +48,11 @@ protected:
 
 private:
     void build();
+    void onboarded(bool seen);
 
     WindowServices m_services;
+    Onboarding m_makeOnboarding;
+    QPointer<QWidget> m_onboarding;
     HomeView::Tab m_tab = HomeView::Tab::effects;
     QPointer<HomeView> m_home;
 };

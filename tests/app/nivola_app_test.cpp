@@ -91,6 +91,8 @@ TEST_F(NivolaAppTest, OpeningTheMainWindowAgainBringsTheSameWindowBack)
 
 TEST_F(NivolaAppTest, TheMainWindowIsTheHomeAndClosingItDiscardsItsContent)
 {
+    stored().setBoolean("seenWelcome", true); // the walk-through is done: the window opens on home
+    launch();
     m_app = std::make_unique<NivolaApp>(services({u"nivola"_s}, m_clock));
     EXPECT_EQ(m_app->mainWindow().open(), nullptr) << "its tabs stand on what the launch makes";
     m_app->launch();

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "decorations/decoration_kind.h"
+#include "news/layer.h"
+#include "news/onboarding_flow.h"
+#include "wallpapers/paper.h"
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace nivola::core {
+class AppSettings;
+} // namespace nivola::core
+
+namespace nivola::kit {
+class ThumbnailSource;
+} // namespace nivola::kit
+
+namespace nivola::news {
+
+// What the page bodies read.
+struct PageServices {
+    AppSettings& settings;
+    const ThumbnailSource& thumbnails;
+    const std::vector<Paper>& papers;
+    std::function<std::optional<QImage>(Decoration)> decoration; // its picture; none when it cannot be drawn
+};
+
+// The wallpapers page's grid for `count` papers: cards per row, each card's width, and the index
+// of the first paper of each row.
+struct WallpaperGrid {
+    static constexpr double area = 720;
+    static constexpr double cellGap = 16;
+    static constexpr double rowGap = 12;
+    static constexpr double widest = 155;
+
+    int perRow = 0;
+    double cardWidth = 0;
+    std::vector<int> rowStarts;
+
+    static WallpaperGrid of(int count);
+};
+
+// The body of `page` in the current language. Picture pages (effects and features) fill what
+// they are given with their card; text pages stand centred in it.
+QWidget* makePageBody(const OnboardingPage& page, const PageServices& services, QWidget* parent);
+
+// Whether `page` shows a picture card, which reaches past the page's margins.
+bool isPicturePage(const OnboardingPage& page);
+
+} // namespace nivola::news

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "decorations/decoration_kind.h"
+#include "news/layer.h"
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <optional>
+
+class QVariantAnimation;
+
+namespace nivola::news {
+
+// The decoration pictures the first-run pages borrow, rendered once per kind at two pixels a point
+// and kept for the process. A render that gives no picture is not kept, so the next use tries
+// again. GUI thread only.
+class DecorationPictures {
+public:
+    using Render = std::function<QImage(Decoration kind)>;
+
+    static constexpr double scale = 2;
+
+    explicit DecorationPictures(Render render);
+    // The process's pictures, rendered by the decorations' own drawing.
+    static DecorationPictures& shared();
+
+    // The picture of `kind`; none when it cannot be drawn.
+    std::optional<QImage> picture(Decoration kind);
+
+private:
+    Render m_render;
+    std::map<Decoration, QImage> m_pictures;
+};
+
+// Where the sleigh rests: 6 points below its middle while the bob is down, 6 above while up.
+constexpr double sleighBob = 6;
+constexpr double sleighTilt = -8; // degrees, clockwise-positive
+
+// The companion layer behind the page body: Santa's sleigh on the language page; baubles, two
+// gifts and a decorated tree on the welcome page; the sleigh and the tree on the done page;
+// nothing elsewhere. The sleigh bobs unless the desktop asks for less motion. Takes no clicks.
+class PageCompany final : public QWidget {
+    Q_OBJECT
+public:
+    // What it draws with; an empty picture leaves its place empty.
+    struct Pictures {
+        QImage sleigh; // Santa's still
+        QImage tree; // the decorated tree tile
+        std::function<std::optional<QImage>(Decoration)> decoration;
+    };
+
+    static constexpr double sleighWidth = 170;
+    static constexpr double sleighTop = 34;
+    static constexpr double sleighTrailing = 54;
+    static constexpr double treeWidth = 110;
+    static constexpr double treeTrailing = 230;
+    static constexpr double treeBottom = 6;
+    static constexpr double bobSeconds = 2.2;
+
+    PageCompany(int step, int welcome, int done, bool reduceMotion, Pictures pictures, QWidget* parent = nullptr);
+
+    // The sleigh's offset below its middle place now (points, y down); none where it is not shown.
+    std::optional<double> sleighOffset() const;
+    bool moving() const;
+    // Where the sleigh stands before its bob and tilt; empty where it is not shown.
+    QRectF sleighFrame() const;
+    QRectF treeFrame() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool showsSleigh() const;
+    bool showsTree() const;
+    void paintWelcome(QPainter& painter);
+
+    int m_step;
+    int m_welcome;
+    int m_done;
+    Pictures m_pictures;
+    double m_bob = sleighBob; // while not moving, the sleigh rests low
+    QVariantAnimation* m_float = nullptr;
+};
+
+} // namespace nivola::news

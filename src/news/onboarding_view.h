@@ -1,0 +1,85 @@
+#pragma once
+
+#include "news/layer.h"
+#include "news/onboarding_flow.h"
+#include "wallpapers/paper.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace nivola::core {
+class AppSettings;
+class UsageEvents;
+} // namespace nivola::core
+
+namespace nivola::kit {
+class CapsuleButton;
+class ThumbnailSource;
+} // namespace nivola::kit
+
+namespace nivola::platform {
+class Clock;
+class Compositor;
+} // namespace nivola::platform
+
+namespace nivola::news {
+
+// The first-run walk-through as the main window shows it until it is finished: the current page's
+// body over a snowy night, the Back button, the page dots and the primary button, which Return
+// presses. It plays each page's weather on the desktop, turns it off while a window of the
+// program is minimised and when the window is closed before the last page. GUI thread only.
+class OnboardingView final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize size{1032, 620};
+    static constexpr QMargins padding{40, 38, 40, 26};
+    static constexpr QMargins pictureReach{26, 14, 26, -14}; // a picture page's card past the padding
+    static constexpr int slotWidth = 160;
+    static constexpr double snowmanLeading = 210;
+
+    struct Services {
+        AppSettings& settings;
+        UsageEvents& events;
+        Clock& clock;
+        const Compositor& compositor;
+        const ThumbnailSource& thumbnails;
+        std::vector<Paper> papers; // the wallpaper catalogue's, in its order
+        std::function<bool()> reduceMotion; // the desktop asks for less motion; none: it does not
+    };
+
+    explicit OnboardingView(Services services, QWidget* parent = nullptr);
+    ~OnboardingView() override;
+
+    OnboardingFlow& flow() { return m_flow; }
+    // The current page's body, Back button (none where hidden) and primary button.
+    QWidget* body() const { return m_body; }
+    // The decorations behind the body.
+    QWidget* company() const { return m_company; }
+    CapsuleButton* backButton() const { return m_back; }
+    CapsuleButton* primaryButton() const { return m_primary; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Content;
+    class Dots;
+
+    void build();
+
+    Services m_services;
+    OnboardingFlow m_flow;
+    QPointer<QWidget> m_page;
+    QWidget* m_body = nullptr;
+    QWidget* m_company = nullptr;
+    CapsuleButton* m_back = nullptr;
+    CapsuleButton* m_primary = nullptr;
+    QPointer<QWidget> m_window; // whose closing ends the walk-through
+    bool m_entered = false;
+};
+
+} // namespace nivola::news
