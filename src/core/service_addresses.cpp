@@ -4,6 +4,7 @@
 #include "core/layer.h"
 
 #include <QHostAddress>
+#include <QRegularExpression>
 
 namespace nivola::core {
 
@@ -97,6 +98,25 @@ QUrl weatherAttribution(const QProcessEnvironment& environment)
 {
     const QString name = u"NIVOLA_WEATHER_ATTRIBUTION"_s;
     return page(name, setting(environment, name, NIVOLA_WEATHER_ATTRIBUTION));
+}
+
+QString supportMail(const QProcessEnvironment& environment)
+{
+    const QString name = u"NIVOLA_SUPPORT_MAIL"_s;
+    const QString address = setting(environment, name, NIVOLA_SUPPORT_MAIL);
+    static const QRegularExpression plain(u"^[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+$"_s);
+    if (address.isEmpty() || plain.match(address).hasMatch())
+        return address;
+    qCWarning(lcCore, "%s is not a plain mail address; no way to mail is offered", qPrintable(name));
+    return {};
+}
+
+QUrl mailTo(const QString& address, const QString& subject, const QString& body)
+{
+    const auto encoded = [](const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
+    return QUrl(u"mailto:"_s + encoded(address).replace(u"%40"_s, u"@"_s) + u"?subject="_s + encoded(subject)
+            + u"&body="_s + encoded(body),
+        QUrl::StrictMode);
 }
 
 } // namespace nivola::core

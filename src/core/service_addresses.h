@@ -34,4 +34,10 @@ QString apiProductionHost(const QProcessEnvironment& environment = QProcessEnvir
 QUrl siteBase(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 QUrl weatherAttribution(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
+// The makers' mail address, NIVOLA_SUPPORT_MAIL; empty when unset or not a plain address, so no
+// way to mail them is offered.
+QString supportMail(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+// A mailto link to `address` with the subject and body encoded, so neither can add fields.
+QUrl mailTo(const QString& address, const QString& subject, const QString& body);
+
 } // namespace nivola::core

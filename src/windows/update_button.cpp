@@ -2,6 +2,7 @@
 
 #include "core/language_choice.h"
 #include "core/launch_info.h"
+#include "core/service_addresses.h"
 #include "core/usage_events.h"
 #include "kit/kit_colours.h"
 #include "kit/text_label.h"
@@ -320,10 +321,13 @@ UpdateButton::UpdateButton(Clock& clock, UsageEvents& events, std::function<QUrl
     revokedText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     revokedText->setMaximumWidth(revokedWidth);
     revoked->addWidget(revokedText);
-    m_support = new PillButton(PillButton::Kind::filled, strings.settings.contactSupport, m_revokedRow);
-    revoked->addWidget(m_support);
-    connect(m_support, &QAbstractButton::clicked, this,
-        [this] { Q_EMIT supportMailRequested(mailSubject, supportMailBody(appVersion(), appBuild())); });
+    if (const QString address = supportMail(); !address.isEmpty()) {
+        m_support = new PillButton(PillButton::Kind::filled, strings.settings.contactSupport, m_revokedRow);
+        revoked->addWidget(m_support);
+        connect(m_support, &QAbstractButton::clicked, this, [address] {
+            QDesktopServices::openUrl(mailTo(address, mailSubject, supportMailBody(appVersion(), appBuild())));
+        });
+    }
 
     for (QWidget* each :
         {static_cast<QWidget*>(m_check), static_cast<QWidget*>(m_restart), static_cast<QWidget*>(m_status), m_upToDate,

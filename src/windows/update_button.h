@@ -76,6 +76,7 @@ public:
     QAbstractButton* checkButton() const { return m_check; }
     QAbstractButton* restartButton() const { return m_restart; }
     QAbstractButton* downloadButton() const { return m_download; }
+    // None when the build names no address to mail.
     QAbstractButton* supportButton() const { return m_support; }
     // The text shown now; empty while a button alone shows.
     QString statusText() const;
@@ -85,8 +86,6 @@ Q_SIGNALS:
     void checkRequested();
     // Install the staged update now and relaunch into it.
     void installRequested();
-    // Open a mail to support with this subject and body.
-    void supportMailRequested(const QString& subject, const QString& body);
 
 private:
     void present(UpdateContent content);
@@ -108,7 +107,7 @@ private:
     QWidget* m_installRow;
     QAbstractButton* m_download;
     QWidget* m_revokedRow;
-    QAbstractButton* m_support;
+    QAbstractButton* m_support = nullptr;
 };
 
 // The running version, "Version 2.2.0", small and selectable so it can be copied.

@@ -15,16 +15,25 @@
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 namespace nivola::windows {
 
-// Takes the addresses the program opens in the browser.
+// Takes the addresses the program opens in the browser or the mail program.
 class Browser final : public QObject {
     Q_OBJECT
 public:
-    Browser() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~Browser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    Browser()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "open");
+    }
+    ~Browser() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    }
 
     QList<QUrl> opened;
 
@@ -170,15 +179,26 @@ TEST_F(UpdateButtonTest, DownloadOpensThePageOnTheBaseOfTheMoment)
     EXPECT_EQ(events.names(), QStringList{u"update download clicked"_s});
 }
 
-TEST_F(UpdateButtonTest, ContactSupportWritesTheProgramAndSystemAtTheTop)
+TEST_F(UpdateButtonTest, ContactSupportMailsTheProgramAndSystemOnlyWhenTheBuildNamesAnAddress)
 {
-    QSignalSpy mail(&button, &UpdateButton::supportMailRequested);
     button.setState(State::failed, Problem::revoked);
     EXPECT_EQ(button.content(), Content::revoked);
-    button.supportButton()->click();
-    ASSERT_EQ(mail.size(), 1);
-    EXPECT_EQ(mail.front().at(0).toString(), u"Nivola install problem"_s);
-    EXPECT_EQ(mail.front().at(1).toString(),
+    EXPECT_EQ(button.supportButton(), nullptr) << "no address: no button that does nothing";
+
+    qputenv("NIVOLA_SUPPORT_MAIL", "help@nivola.example");
+    UpdateButton mailing(clock, events, [] { return QUrl(); });
+    qunsetenv("NIVOLA_SUPPORT_MAIL");
+    mailing.setState(State::failed, Problem::revoked);
+    ASSERT_NE(mailing.supportButton(), nullptr);
+    Browser browser;
+    mailing.supportButton()->click();
+    ASSERT_EQ(browser.opened.size(), 1);
+    const QUrl mail = browser.opened.front();
+    EXPECT_EQ(mail.scheme(), u"mailto"_s);
+    EXPECT_EQ(mail.path(), u"help@nivola.example"_s);
+    const QUrlQuery fields(mail);
+    EXPECT_EQ(fields.queryItemValue(u"subject"_s, QUrl::FullyDecoded), u"Nivola install problem"_s);
+    EXPECT_EQ(fields.queryItemValue(u"body"_s, QUrl::FullyDecoded),
         u"Nivola "_s + appVersion() + u" ("_s + appBuild() + u"), "_s + QSysInfo::prettyProductName() + u"\n\n"_s);
 }
 
