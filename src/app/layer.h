@@ -2,7 +2,6 @@
 
 // The app layer reads the names of the layers it links as its own.
 namespace nivola::updates {
-namespace nivola::news {
 }
 namespace nivola::windows {
 }
@@ -36,7 +35,6 @@ namespace nivola::platform {
 }
 namespace nivola::app {
 using namespace nivola::updates;
-using namespace nivola::news;
 using namespace nivola::windows;
 using namespace nivola::trees;
 using namespace nivola::decorations;

@@ -3,8 +3,8 @@
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
-#include "app/desk_christmas_news.h"
 #include "app/app_state.h"
+#include "app/desk_christmas_news.h"
 #include "app/menu_bar_pointer.h"
 #include "app/nivola_app.h"
 #include "app/pointer_view.h"
