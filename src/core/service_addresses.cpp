@@ -103,7 +103,7 @@ QUrl weatherAttribution(const QProcessEnvironment& environment)
 QString supportMail(const QProcessEnvironment& environment)
 {
     const QString name = u"NIVOLA_SUPPORT_MAIL"_s;
-    const QString address = setting(environment, name, NIVOLA_SUPPORT_MAIL);
+    QString address = setting(environment, name, NIVOLA_SUPPORT_MAIL);
     static const QRegularExpression plain(u"^[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+$"_s);
     if (address.isEmpty() || plain.match(address).hasMatch())
         return address;

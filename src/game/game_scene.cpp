@@ -67,7 +67,7 @@ std::unique_ptr<ShapeNode> plate(QRectF rect, double radius, QColor fill, QColor
 }
 
 // A label as every panel of the scene sets it: plain text, centred on its point.
-std::unique_ptr<LabelNode> label(const QString& text, QFont font, QColor color)
+std::unique_ptr<LabelNode> label(const QString& text, const QFont& font, QColor color)
 {
     auto node = std::make_unique<LabelNode>(text, font);
     node->setFontColor(color);
@@ -1032,9 +1032,12 @@ bool GameScene::hover(std::optional<QPointF> point)
             = std::find_if(list.begin(), list.end(), [&](GameButton* b) { return b->enabled() && hit(*b, *point); });
         hovered = found == list.end() ? nullptr : *found;
     }
-    for (GameButton* button : list)
-        button->setHovered(button == hovered);
-    m_evolveButton->setHovered(m_evolveButton == hovered);
+    for (GameButton* button : list) {
+        if (button)
+            button->setHovered(button == hovered);
+    }
+    if (m_evolveButton)
+        m_evolveButton->setHovered(m_evolveButton == hovered);
     return hovered != nullptr;
 }
 

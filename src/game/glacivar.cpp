@@ -74,7 +74,7 @@ QRegion GamePanel::repaint()
         return {};
     if (m_renderer.pixelsPerPoint() != devicePixelRatio())
         m_renderer = SceneRenderer(devicePixelRatio());
-    const QRegion pixels = m_renderer.renderInto(m_picture, m_scene);
+    QRegion pixels = m_renderer.renderInto(m_picture, m_scene);
     if (!pixels.isEmpty())
         flush(pixels);
     return pixels;
@@ -256,7 +256,7 @@ void Glacivar::screensChanged()
     m_scene->resize(QSizeF(frame.width(), stripHeight));
 }
 
-void Glacivar::tween(QRect to, double opacity, double seconds, bool easeOut, std::function<void()> done)
+void Glacivar::tween(QRect to, double opacity, double seconds, bool easeOut, const std::function<void()>& done)
 {
     const QRect from = m_panel->geometry();
     const double start = m_services.scene.clock.now();

@@ -138,7 +138,7 @@ Q_SIGNALS:
 
 private:
     void slideIn();
-    void tween(QRect to, double opacity, double seconds, bool easeOut, std::function<void()> done);
+    void tween(QRect to, double opacity, double seconds, bool easeOut, const std::function<void()>& done);
     void showTab();
     void watchScreens();
 

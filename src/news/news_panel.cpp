@@ -8,6 +8,7 @@
 #include "snowman/snowman_walker.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace nivola::news {
 
@@ -30,8 +31,13 @@ ChristmasNews::ChristmasNews(Services services, const QRect& screen)
     , m_view(new ChristmasNewsView(m_model, m_services.figures.clock, this))
 {
     m_view->setGeometry(rect());
+    fit(askingSize);
     walker().raise(); // the snowman stands in front of the bubble's tail
-    connect(m_view, &ChristmasNewsView::areaChanged, this, &ChristmasNews::applyRegions);
+    connect(m_view, &ChristmasNewsView::areaChanged, this, [this] {
+        if (m_model.showing())
+            fit(cardsSize); // each card may need another height
+        applyRegions();
+    });
     const QPointer<ChristmasNews> self(this);
     m_model.actions = ChristmasNewsModel::Actions{
         .answered =
@@ -80,6 +86,15 @@ void ChristmasNews::start()
 void ChristmasNews::grow()
 {
     setGeometry(cornered(m_screen, cardsSize));
+    fit(cardsSize);
+}
+
+void ChristmasNews::fit(QSize usual)
+{
+    // A long language's question or card takes more than the usual height; the corner stays.
+    const QSize wanted(usual.width(), std::max(usual.height(), m_view->neededHeight()));
+    if (wanted.height() > height())
+        setGeometry(cornered(m_screen, wanted));
 }
 
 void ChristmasNews::resizeEvent(QResizeEvent* /*event*/)

@@ -20,7 +20,8 @@ namespace nivola::news {
 
 class ChristmasNewsView;
 
-// The news snowman's panel at the bottom right of the main screen: 322 × 210 points while the
+// The news snowman's panel at the bottom right of the main screen: 322 × 210 points (taller where a
+// language's question needs it) while the
 // snowman asks, 372 × 400 once the cards are shown, its bottom-right corner on the screen's all
 // the while. It takes clicks only on the bubble or the card, so the empty corner and the snowman
 // pass them to the windows beneath, and it never takes the keyboard. A yes or a no writes the
@@ -59,6 +60,7 @@ protected:
 
 private:
     void grow();
+    void fit(QSize usual);
     void applyRegions();
 
     Services m_services;

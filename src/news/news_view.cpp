@@ -236,6 +236,14 @@ ChristmasNewsView::ChristmasNewsView(ChristmasNewsModel& model, Clock& clock, QW
     row->addWidget(m_yes);
     row->addWidget(m_no);
     row->addStretch();
+    // Where the two answers are too long for one row (German, Russian...), they stand one above
+    // the other, each whole.
+    const int rowWidth = int(bubbleWidth) - 2 * bodyMargin;
+    if (m_yes->sizeHint().width() + row->spacing() + m_no->sizeHint().width() > rowWidth) {
+        row->setDirection(QBoxLayout::TopToBottom);
+        row->setAlignment(m_yes, Qt::AlignLeft);
+        row->setAlignment(m_no, Qt::AlignLeft);
+    }
     body->addWidget(m_buttons);
     connect(m_yes, &QAbstractButton::clicked, &m_model, &ChristmasNewsModel::yes);
     connect(m_no, &QAbstractButton::clicked, &m_model, &ChristmasNewsModel::no);
@@ -269,6 +277,14 @@ QRect ChristmasNewsView::body() const
         return {};
     const QWidget* card = shownCard();
     return card->geometry();
+}
+
+int ChristmasNewsView::neededHeight() const
+{
+    constexpr int headroom = 8; // above the bubble or card, for its pop
+    const bool cards = m_model.showing();
+    return heightFor(cards ? static_cast<QWidget&>(*m_pager) : *m_bubble, int(cards ? cardWidth : bubbleWidth))
+        + int(bottomSpace) + headroom;
 }
 
 QRegion ChristmasNewsView::solid() const

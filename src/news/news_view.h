@@ -32,6 +32,8 @@ public:
 
     // The bubble's or the card's body in the panel; empty while neither is on screen.
     QRect body() const;
+    // The panel's height the shown bubble or card needs in the current language.
+    int neededHeight() const;
     // What of the panel they draw: the body and its tail, without the shadow.
     QRegion solid() const;
     const BubblePop& pop() const { return m_pop; }

@@ -267,6 +267,7 @@ TEST_F(GameSceneTest, StacksNeighbourBarsAndDrawsForwardUnitsInFront)
     }
     scene->stackUnits();
     std::vector<double> lifts;
+    lifts.reserve(made.size());
     for (const auto& unit : made)
         lifts.push_back(scene->units().at(unit->id)->barLift());
     EXPECT_EQ(lifts, (std::vector<double>{0, 7, 0}));

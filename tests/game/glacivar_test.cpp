@@ -7,6 +7,7 @@
 #include "game_scene_fixture.h"
 #include "support/manual_compositor.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace nivola::game {
@@ -26,7 +27,7 @@ protected:
     // Frames at the clock's pace for a while.
     void play(double seconds)
     {
-        for (double t = 0; t < seconds; t += 1.0 / 60) {
+        for (int frame = 0; frame < int(std::ceil(seconds * 60)); ++frame) {
             world.clock.advance(1.0 / 60);
             strip.frame();
         }

@@ -119,13 +119,15 @@ TEST(NewsDesktop, AsksOnThePrimaryScreensCornerAboveTheDockAndLeavesNoWindow)
     ASSERT_TRUE(test::waitUntil([&] { return panel->model().talking() && !panel->view().pop().moving(); }, patience));
     // The window it shows on, as the X server knows it once shown.
     const auto window = xcb_window_t(panel->windowHandle()->winId());
-    EXPECT_EQ(test::rootGeometry(window), cornered(ChristmasNews::askingSize));
+    // The asking size, taller only as far as the language's bubble needs.
+    EXPECT_EQ(panel->width(), ChristmasNews::askingSize.width());
+    EXPECT_EQ(test::rootGeometry(window), cornered(panel->size()));
     EXPECT_TRUE(above(window, u"plank"_s));
     EXPECT_TRUE(above(window, u"xterm"_s));
     EXPECT_EQ(test::activeWindow(), terminals->one) << "showing takes nothing from the xterm";
 
     // The empty corner above the bubble passes the pointer on.
-    const QPoint emptyCorner = cornered(ChristmasNews::askingSize).topLeft() + QPoint(4, 4);
+    const QPoint emptyCorner = cornered(panel->size()).topLeft() + QPoint(4, 4);
     ASSERT_EQ(test::runTool(
                   u"xdotool"_s, {u"mousemove"_s, QString::number(emptyCorner.x()), QString::number(emptyCorner.y())}),
         0);
@@ -136,7 +138,8 @@ TEST(NewsDesktop, AsksOnThePrimaryScreensCornerAboveTheDockAndLeavesNoWindow)
     ASSERT_TRUE(test::click(middleOf(panel->view().yesButton())));
     ASSERT_TRUE(test::waitUntil([&] { return panel->model().showing(); }, patience));
     EXPECT_TRUE(
-        test::waitUntil([&] { return test::rootGeometry(window) == cornered(ChristmasNews::cardsSize); }, patience));
+        test::waitUntil([&] { return test::rootGeometry(window) == cornered(panel->size()); }, patience));
+    EXPECT_EQ(panel->width(), ChristmasNews::cardsSize.width());
     EXPECT_EQ(defaults.boolean(u"seenNews-test"_s), true);
     EXPECT_EQ(test::activeWindow(), terminals->one) << "a click takes nothing from the xterm";
 

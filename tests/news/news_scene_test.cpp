@@ -1,6 +1,7 @@
 #include "news/layer.h"
 
 #include "core/attention_queue.h"
+#include "core/language_choice.h"
 #include "core/usage_events.h"
 #include "news/berry_button.h"
 #include "news/kept_events.h"
@@ -275,25 +276,31 @@ TEST_F(NewsPanelTest, AYesWritesTheFlagAndGrowsThePanelOnItsCorner)
 {
     ChristmasNews panel(services(), mainScreen);
     panel.start();
-    EXPECT_EQ(panel.geometry(), QRect(1920 - 322, 1080 - 210, 322, 210));
+    // 322 x 210 on the corner, taller only as far as this language's bubble needs.
+    EXPECT_EQ(panel.geometry().width(), 322);
+    EXPECT_GE(panel.geometry().height(), 210);
+    EXPECT_EQ(panel.geometry().bottomRight(), QPoint(1919, 1079));
     EXPECT_TRUE(panel.view().body().isEmpty());
     clock.advance(1.1);
     clock.advance(1); // the pop settles
     const QRect bubble = panel.view().body();
     EXPECT_EQ(bubble.width(), 240);
     EXPECT_EQ(bubble.right() + 1, 322 - 66);
-    EXPECT_EQ(bubble.bottom() + 1, 210 - 26);
+    EXPECT_EQ(bubble.bottom() + 1, panel.height() - 26);
+    EXPECT_GE(bubble.top(), 0);
     EXPECT_EQ(panel.view().question().text(), strings(Language::en).news.ask);
     EXPECT_FALSE(defaults.boolean(seenKey));
 
     panel.view().yesButton().click();
     EXPECT_EQ(defaults.boolean(seenKey), true);
-    EXPECT_EQ(panel.geometry(), QRect(1920 - 372, 1080 - 400, 372, 400));
+    EXPECT_EQ(panel.geometry().width(), 372);
+    EXPECT_GE(panel.geometry().height(), 400);
+    EXPECT_EQ(panel.geometry().bottomRight(), QPoint(1919, 1079));
     clock.advance(1);
     const QRect card = panel.view().body();
     EXPECT_EQ(card.width(), 280);
     EXPECT_EQ(card.right() + 1, 372 - 66);
-    EXPECT_EQ(card.bottom() + 1, 400 - 26);
+    EXPECT_EQ(card.bottom() + 1, panel.height() - 26);
     EXPECT_GE(card.top(), 0); // the card fits the grown panel
     EXPECT_EQ(panel.walker().geometry(), panel.rect());
 
@@ -312,14 +319,38 @@ TEST_F(NewsPanelTest, AYesWritesTheFlagAndGrowsThePanelOnItsCorner)
     EXPECT_EQ(pointed, 0);
 }
 
+TEST_F(NewsPanelTest, BothAnswersShowWholeInsideTheBubbleInEveryLanguage)
+{
+    for (const Language language : {Language::en, Language::de, Language::ru, Language::fr, Language::pl}) {
+        setCurrentLanguage(language);
+        ChristmasNews panel(services(), mainScreen);
+        panel.start();
+        clock.advance(1.1);
+        clock.advance(1);
+        const QRect bubble = panel.view().body();
+        EXPECT_GE(bubble.top(), 0) << "the bubble fits the panel";
+        for (QAbstractButton* answer : {&panel.view().yesButton(), &panel.view().noButton()}) {
+            const QRect shown(answer->mapTo(&panel.view(), QPoint(0, 0)), answer->size());
+            EXPECT_TRUE(bubble.contains(shown)) << answer->text().toStdString() << " sticks out of the bubble";
+            EXPECT_GE(answer->width(), answer->sizeHint().width()) << answer->text().toStdString() << " is cut";
+        }
+        EXPECT_EQ(panel.geometry().bottomRight(), QPoint(1919, 1079)) << "on the screen's corner";
+        panel.view().yesButton().click();
+        clock.advance(1);
+        EXPECT_GE(panel.view().body().top(), 0) << "the first card fits the grown panel";
+    }
+    setCurrentLanguage(Language::en);
+}
+
 TEST_F(NewsPanelTest, ANoWritesTheFlagKeepsTheSizeAndWrapsTheRefusal)
 {
     ChristmasNews panel(services(), mainScreen);
     panel.start();
     clock.advance(2);
+    const QSize asking = panel.geometry().size();
     panel.view().noButton().click();
     EXPECT_EQ(defaults.boolean(seenKey), true);
-    EXPECT_EQ(panel.geometry().size(), ChristmasNews::askingSize);
+    EXPECT_EQ(panel.geometry().size(), asking);
     EXPECT_EQ(panel.view().question().text(), u"Fine. Coal for you."_s);
     EXPECT_TRUE(panel.view().question().wordWrap());
     EXPECT_FALSE(panel.view().yesButton().isVisibleTo(&panel));
