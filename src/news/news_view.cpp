@@ -182,33 +182,6 @@ protected:
 
 } // namespace
 
-// Draws a card scaled and faded with the pop while it comes or goes.
-class ChristmasNewsView::PopEffect final : public QGraphicsEffect {
-public:
-    PopEffect(const BubblePop& pop, std::function<QPointF()> corner)
-        : m_pop(pop)
-        , m_corner(std::move(corner))
-    {
-    }
-
-protected:
-    void draw(QPainter* painter) override
-    {
-        QPoint offset;
-        const QPixmap drawn = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-        painter->save();
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->setTransform(m_pop.transform(m_corner()), true);
-        painter->setOpacity(painter->opacity() * m_pop.opacity());
-        painter->drawPixmap(offset, drawn);
-        painter->restore();
-    }
-
-private:
-    const BubblePop& m_pop;
-    std::function<QPointF()> m_corner;
-};
-
 ChristmasNewsView::ChristmasNewsView(ChristmasNewsModel& model, Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
@@ -319,7 +292,7 @@ void ChristmasNewsView::follow()
     if (m_model.talking() != m_talking || (m_model.talking() && card->isHidden())) {
         m_talking = m_model.talking();
         if (!m_effect) {
-            m_effect = new PopEffect(m_pop, [card] { return QPointF(card->width(), card->height()); });
+            m_effect = new BubblePopEffect(m_pop, [card] { return QPointF(card->width(), card->height()); });
             card->setGraphicsEffect(m_effect);
         }
         card->show();

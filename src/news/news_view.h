@@ -52,8 +52,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    class PopEffect;
-
     void follow();
     void place();
     void popped();
@@ -61,7 +59,7 @@ private:
 
     ChristmasNewsModel& m_model;
     BubblePop m_pop;
-    PopEffect* m_effect = nullptr;
+    BubblePopEffect* m_effect = nullptr;
     bool m_talking = false;
     QWidget* m_bubble;
     QLabel* m_question;

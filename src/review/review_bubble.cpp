@@ -230,33 +230,6 @@ int starGroup(int stars)
 
 } // namespace
 
-// Draws the card scaled and faded with the bubble while it pops out or shrinks away.
-class ReviewBubble::PopEffect final : public QGraphicsEffect {
-public:
-    PopEffect(const BubblePop& pop, std::function<QPointF()> corner)
-        : m_pop(pop)
-        , m_corner(std::move(corner))
-    {
-    }
-
-protected:
-    void draw(QPainter* painter) override
-    {
-        QPoint offset;
-        const QPixmap drawn = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-        painter->save();
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->setTransform(m_pop.transform(m_corner()), true);
-        painter->setOpacity(painter->opacity() * m_pop.opacity());
-        painter->drawPixmap(offset, drawn);
-        painter->restore();
-    }
-
-private:
-    const BubblePop& m_pop;
-    std::function<QPointF()> m_corner; // in the card
-};
-
 ReviewBubble::ReviewBubble(ReviewModel& model, Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
@@ -432,7 +405,7 @@ void ReviewBubble::follow()
         m_shown = m_model.shown();
         if (!m_effect) {
             // The card owns it.
-            m_effect = new PopEffect(m_pop, [this] { return QPointF(width, body().height()); });
+            m_effect = new BubblePopEffect(m_pop, [this] { return QPointF(width, body().height()); });
             m_card->setGraphicsEffect(m_effect);
         }
         m_card->show();

@@ -75,7 +75,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    class PopEffect;
     // What of the model springs the body to its new height when it changes.
     struct Shape {
         int starGroup = 0; // 0 no star, 1 one to three, 2 four or five
@@ -97,7 +96,7 @@ private:
 
     ReviewModel& m_model;
     BubblePop m_pop;
-    PopEffect* m_effect = nullptr; // while it pops or shrinks
+    BubblePopEffect* m_effect = nullptr; // while it pops or shrinks
     bool m_shown = false;
     Shape m_shape;
     int m_laidOut = 0; // the card's height as laid out

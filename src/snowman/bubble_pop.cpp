@@ -2,6 +2,7 @@
 
 #include "snowman/layer.h"
 
+#include <QPainter>
 #include <algorithm>
 
 namespace nivola::snowman {
@@ -41,6 +42,24 @@ QTransform BubblePop::transform(QPointF corner) const
 {
     const double s = std::max(scale(), 0.0);
     return QTransform::fromTranslate(corner.x(), corner.y()).scale(s, s).translate(-corner.x(), -corner.y());
+}
+
+BubblePopEffect::BubblePopEffect(const BubblePop& pop, std::function<QPointF()> corner)
+    : m_pop(pop)
+    , m_corner(std::move(corner))
+{
+}
+
+void BubblePopEffect::draw(QPainter* painter)
+{
+    QPoint offset;
+    const QPixmap drawn = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setTransform(m_pop.transform(m_corner()), true);
+    painter->setOpacity(painter->opacity() * m_pop.opacity());
+    painter->drawPixmap(offset, drawn);
+    painter->restore();
 }
 
 } // namespace nivola::snowman

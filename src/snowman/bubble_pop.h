@@ -4,6 +4,7 @@
 #include "kit/spring.h"
 #include "snowman/layer.h"
 
+#include <QGraphicsEffect>
 #include <QPointF>
 #include <QTransform>
 #include <functional>
@@ -43,6 +44,20 @@ private:
     Spring m_spring; // 0 hidden, 1 shown
     AnimationTicker m_ticker;
     std::function<void()> m_moved;
+};
+
+// Draws a widget scaled and faded with a pop while it comes or goes; `corner`, in the widget,
+// answers where its tail is. The pop outlives the effect.
+class BubblePopEffect final : public QGraphicsEffect {
+public:
+    BubblePopEffect(const BubblePop& pop, std::function<QPointF()> corner);
+
+protected:
+    void draw(QPainter* painter) override;
+
+private:
+    const BubblePop& m_pop;
+    std::function<QPointF()> m_corner;
 };
 
 } // namespace nivola::snowman

@@ -239,22 +239,6 @@ private:
     PaintCache m_cache;
 };
 
-// A faint rounded backing.
-class Card final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(palette().color(QPalette::WindowText), dockCardOpacity));
-        painter.drawRoundedRect(rect(), dockCardRadius, dockCardRadius);
-    }
-};
-
 // The rainbow's label and switch on a dark capsule over the rain picture.
 class RainbowBacking final : public QWidget {
 public:
@@ -431,7 +415,7 @@ QWidget* EffectsTab::makeDockCard(Clock& clock)
     m_dockCard = new QWidget;
     auto* gap = new QVBoxLayout(m_dockCard);
     gap->setContentsMargins(0, dockCardGap, 0, 0);
-    auto* card = new Card(m_dockCard);
+    auto* card = faintCard(dockCardOpacity, dockCardRadius, m_dockCard);
     gap->addWidget(card);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(dockCardMargin, dockCardMargin, dockCardMargin, dockCardMargin);

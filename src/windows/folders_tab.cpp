@@ -181,22 +181,6 @@ protected:
     }
 };
 
-// The dressed folders' faint rounded backing.
-class ListCard final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(palette().color(QPalette::WindowText), listOpacity));
-        painter.drawRoundedRect(rect(), listRadius, listRadius);
-    }
-};
-
 // The local files among what a drag carries, in order.
 QStringList localPaths(const QMimeData* mime)
 {
@@ -329,13 +313,7 @@ QWidget* FoldersTab::header()
 QWidget* FoldersTab::grid(ThumbnailSource& thumbnails, Clock& clock)
 {
     auto* box = new QWidget;
-    auto* layout = new QGridLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(gridSpacing);
-    for (int column = 0; column < gridColumns; ++column) {
-        layout->setColumnStretch(column, 1);
-        layout->setColumnMinimumWidth(column, columnMinimum);
-    }
+    QGridLayout* layout = tileGrid(*box, gridColumns, gridSpacing, columnMinimum);
     const auto& icons = FolderIcons::icons();
     for (std::size_t i = 0; i < icons.size(); ++i) {
         const FolderIcons::Icon& icon = icons[i];
@@ -370,7 +348,7 @@ QWidget* FoldersTab::makeDressedSection()
     connect(m_putAllBack, &QAbstractButton::clicked, this, &FoldersTab::putAllBack);
     titleRow->addWidget(m_putAllBack, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
-    m_list = new ListCard(m_dressed);
+    m_list = faintCard(listOpacity, listRadius, m_dressed);
     auto* rows = new QVBoxLayout(m_list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);

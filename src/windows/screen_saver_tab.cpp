@@ -204,13 +204,7 @@ QWidget* ScreenSaverTab::makeWarningRow()
 QWidget* ScreenSaverTab::pictureGrid(ThumbnailSource& thumbnails, Clock& clock)
 {
     auto* grid = new QWidget;
-    auto* layout = new QGridLayout(grid);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(gridSpacing);
-    for (int column = 0; column < gridColumns; ++column) {
-        layout->setColumnStretch(column, 1);
-        layout->setColumnMinimumWidth(column, columnMinimum);
-    }
+    QGridLayout* layout = tileGrid(*grid, gridColumns, gridSpacing, columnMinimum);
 
     PictureTile* desktop = tile(desktopId, std::nullopt, thumbnails, clock);
     desktop->setCaption(new TileCaption(texts().yourDesktop, texts().yourDesktopLine), Qt::AlignTop | Qt::AlignLeading);

@@ -2,6 +2,7 @@
 
 #include "windows/layer.h"
 
+class QGridLayout;
 class QScrollArea;
 class QWidget;
 
@@ -14,5 +15,12 @@ inline constexpr int tabPageBottomExtra = 18;
 // Makes `content` the page of `tab`: a borderless, see-through area that scrolls it up and down
 // and fills the whole tab.
 QScrollArea* scrollPage(QWidget& tab, QWidget* content);
+
+// A faint rounded backing in the window's text colour at `opacity`.
+QWidget* faintCard(double opacity, double radius, QWidget* parent);
+
+// The grid of a tab's tiles on `box`: `columns` sharing its width alike, none narrower than
+// `columnMinimum`.
+QGridLayout* tileGrid(QWidget& box, int columns, int spacing, int columnMinimum);
 
 } // namespace nivola::windows

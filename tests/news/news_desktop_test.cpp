@@ -137,8 +137,7 @@ TEST(NewsDesktop, AsksOnThePrimaryScreensCornerAboveTheDockAndLeavesNoWindow)
 
     ASSERT_TRUE(test::click(middleOf(panel->view().yesButton())));
     ASSERT_TRUE(test::waitUntil([&] { return panel->model().showing(); }, patience));
-    EXPECT_TRUE(
-        test::waitUntil([&] { return test::rootGeometry(window) == cornered(panel->size()); }, patience));
+    EXPECT_TRUE(test::waitUntil([&] { return test::rootGeometry(window) == cornered(panel->size()); }, patience));
     EXPECT_EQ(panel->width(), ChristmasNews::cardsSize.width());
     EXPECT_EQ(defaults.boolean(u"seenNews-test"_s), true);
     EXPECT_EQ(test::activeWindow(), terminals->one) << "a click takes nothing from the xterm";
