@@ -433,6 +433,7 @@ TEST(Tray, ItsMenuTurnsSnowOnAndOffAndQuitsTheProgram)
         Defaults defaults(Defaults::standardPath());
         defaults.setBoolean("seenWelcome", true); // onboarded: launch at login would be turned on now
         defaults.setBoolean(seenNewsKey(), true); // this version's news answered: no news snowman
+        defaults.remove("weather"); // none chosen yet, whatever the welcome of a test before played
         ASSERT_TRUE(defaults.sync());
     }
 
@@ -473,6 +474,7 @@ TEST(Tray, EveryOtherWeatherShowsInFrontOfTheWindowsWithoutTakingTheirClicks)
         defaults.setBoolean("seenWelcome", true);
         defaults.setBoolean(seenNewsKey(), true); // this version's news answered: no news snowman
         defaults.setBoolean("behindWindows", false);
+        defaults.remove("weather"); // none chosen yet, whatever the welcome of a test before played
         ASSERT_TRUE(defaults.sync());
     }
     QProcess nivola;
