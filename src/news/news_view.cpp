@@ -2,6 +2,7 @@
 
 #include "core/language_choice.h"
 #include "kit/falling_snow.h"
+#include "kit/kit_colours.h"
 #include "kit/snow_bank.h"
 #include "kit/soft_shadow.h"
 #include "news/berry_button.h"
@@ -46,12 +47,6 @@ constexpr int closeSide = 20;
 constexpr int closeInset = 8;
 constexpr int dotHeight = 5;
 constexpr int wideDot = 12;
-
-QColor faded(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(opacity));
-    return colour;
-}
 
 QLabel* wrappingLabel(int size, QFont::Weight weight, const QColor& colour, QWidget* parent)
 {
@@ -140,7 +135,7 @@ protected:
         for (int index = 0; index < count; ++index) {
             const bool current = index == m_model.card();
             const double width = current ? wideDot : dotHeight;
-            painter.setBrush(current ? BerryButton::fill : faded(ink, 0.16));
+            painter.setBrush(current ? BerryButton::fill : withOpacity(ink, 0.16));
             painter.drawRoundedRect(QRectF(x, 0, width, dotHeight), dotHeight / 2.0, dotHeight / 2.0);
             x += width + 6;
         }
@@ -166,9 +161,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(faded(Qt::white, 0.75));
+        painter.setBrush(withOpacity(Qt::white, 0.75));
         painter.drawEllipse(rect());
-        painter.setPen(QPen(faded(ink, 0.7), 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(withOpacity(ink, 0.7), 1.6, Qt::SolidLine, Qt::RoundCap));
         const QPointF c = QRectF(rect()).center();
         constexpr double arm = 3.2;
         painter.drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
@@ -355,7 +350,7 @@ NewsCardsView::NewsCardsView(ChristmasNewsModel& model, Clock& clock, QWidget* p
     , m_model(model)
     , m_stage(new Stage(clock, this))
     , m_title(wrappingLabel(titleSize, QFont::Bold, ink, this))
-    , m_line(wrappingLabel(lineSize, QFont::Medium, faded(ink, 0.65), this))
+    , m_line(wrappingLabel(lineSize, QFont::Medium, withOpacity(ink, 0.65), this))
     , m_dots(new Dots(model, this))
     , m_next(new BerryButton({}, this))
     , m_close(new CloseMark(this))
@@ -413,7 +408,7 @@ void NewsCardsView::paintEvent(QPaintEvent* /*event*/)
     m_close->move(width() - closeInset - closeSide, closeInset);
     // The card's edge: a faint white line along the inside of its rounded rectangle.
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(faded(Qt::white, 0.8), 1.5));
+    painter.setPen(QPen(withOpacity(Qt::white, 0.8), 1.5));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), cardRadius, cardRadius);
 }
 
