@@ -254,6 +254,18 @@ void useMenu(const QStringList& keys)
     }
 }
 
+// Closes the open menu with Escape. Under load the menu may not hold the keyboard yet when the
+// first press comes, so it presses again until the menu is gone.
+bool closeMenu()
+{
+    for (int press = 0; press < 5; ++press) {
+        test::runTool(u"xdotool"_s, {u"key"_s, u"Escape"_s});
+        if (test::waitUntil([] { return !menuOpen(); }, 4000))
+            return true;
+    }
+    return false;
+}
+
 // The program's render threads (named "Snow", whatever the weather).
 int renderThreads(const QProcess& nivola)
 {
@@ -746,8 +758,7 @@ TEST(Tray, TheDecorateItemShowsItsIconAtEveryOpening)
             return red > 10;
         })) << "no bauble beside Decorate: "
             << red << " red pixels";
-        test::runTool(u"xdotool"_s, {u"key"_s, u"Escape"_s});
-        ASSERT_TRUE(test::waitUntil([] { return !menuOpen(); }));
+        ASSERT_TRUE(closeMenu());
     }
     EXPECT_TRUE(endProgram(nivola));
 }
