@@ -299,11 +299,21 @@ public:
     QVBoxLayout& column() { return *m_column; }
     // What stands over the card's top-right corner, 6 points right of it and 18 up.
     void setCorner(QWidget* corner) { m_corner = corner; }
+    // Wrapped lines take up to `width` points; a wrapping label's own hint is far narrower.
+    void setLinesWidth(int width) { m_linesWidth = width; }
+    // A picture laid over the whole card, under the lines.
+    void setScene(QWidget* scene)
+    {
+        m_scene = scene;
+        m_scene->stackUnder(m_lines);
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override
     {
         m_card->setGeometry(rect());
+        if (m_scene)
+            m_scene->setGeometry(rect());
         if (m_corner) {
             // The turned picture's centre where the unturned one, at the corner, would have it.
             const QSize room = m_corner->size();
@@ -313,7 +323,7 @@ protected:
             m_corner->raise();
         }
         const QRect inner = rect().adjusted(pictureInset, pictureInset, -pictureInset, -pictureInset);
-        const int width = std::min(inner.width(), m_lines->sizeHint().width());
+        const int width = std::min(inner.width(), m_linesWidth > 0 ? m_linesWidth : m_lines->sizeHint().width());
         const int height = m_lines->hasHeightForWidth() ? m_lines->heightForWidth(width) : m_lines->sizeHint().height();
         m_lines->setGeometry(inner.left(), inner.bottom() + 1 - height, width, height);
     }
@@ -321,7 +331,9 @@ protected:
 private:
     WallpaperCard* m_card;
     QWidget* m_corner = nullptr;
+    QWidget* m_scene = nullptr;
     QWidget* m_lines;
+    int m_linesWidth = 0;
     QVBoxLayout* m_column = nullptr;
 };
 
@@ -366,6 +378,8 @@ QWidget* effectPage(ScreenWeather effect, const PageServices& services, QWidget*
 QWidget* featurePage(Feature feature, const PageServices& services, QWidget* parent)
 {
     auto* page = new PicturePage(u"snow"_s, services, 0.45, parent);
+    page->setScene(new FeatureScene(feature, services.reduceMotion, services.featurePictures, page));
+    page->setLinesWidth(lineWidth);
     QVBoxLayout& column = page->column();
     const auto [title, text] = featureTexts(feature);
     auto* titleLabel = line(title, 34, QFont::Bold, Qt::white, page);

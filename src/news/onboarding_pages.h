@@ -3,6 +3,7 @@
 #include "decorations/decoration_kind.h"
 #include "news/layer.h"
 #include "news/onboarding_flow.h"
+#include "news/onboarding_pictures.h"
 #include "wallpapers/paper.h"
 
 #include <QImage>
@@ -27,6 +28,8 @@ struct PageServices {
     const ThumbnailSource& thumbnails;
     const std::vector<Paper>& papers;
     std::function<std::optional<QImage>(Decoration)> decoration; // its picture; none when it cannot be drawn
+    FeatureScene::Pictures featurePictures; // what the feature pages' scenes draw
+    bool reduceMotion = false; // the desktop asks for less motion
 };
 
 // The wallpapers page's grid for `count` papers: cards per row, each card's width, and the index

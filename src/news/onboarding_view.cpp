@@ -13,6 +13,9 @@
 #include "texts/strings.h"
 #include "trees/tree_art.h"
 #include "visitors/santa_figure.h"
+#include "visitors/train_figure.h"
+#include "visitors/train_panel.h"
+#include "visitors/yeti_panel.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -131,8 +134,16 @@ void OnboardingView::build()
     const Strings::Onboarding& texts = strings(currentLanguage()).onboarding;
 
     const auto decoration = [](Decoration kind) { return DecorationPictures::shared().picture(kind); };
-    m_body = makePageBody(page, {m_services.settings, m_services.thumbnails, m_services.papers, decoration}, nullptr);
     const bool still = m_services.reduceMotion && m_services.reduceMotion();
+    FeatureScene::Pictures featurePictures;
+    if (page.kind == OnboardingPage::Kind::feature) {
+        // The train is drawn anew on every call: once a process is enough for these pages.
+        static const QImage train = TrainPanel::picture(trainLook(m_services.settings.defaults()));
+        featurePictures = {santa_figure::teamPicture(), TreeArt::tileIcon(), train, YetiPanel::picture(), decoration};
+    }
+    m_body = makePageBody(page,
+        {m_services.settings, m_services.thumbnails, m_services.papers, decoration, std::move(featurePictures), still},
+        nullptr);
     m_company = new PageCompany(m_flow.step(), OnboardingFlow::welcomeStep, OnboardingFlow::doneIndex(), still,
         {santa_figure::teamPicture(), TreeArt::tileIcon(), decoration});
     auto* bar = new QWidget;

@@ -2,7 +2,9 @@
 #include "news/onboarding_pictures.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace nivola::news {
 namespace {
@@ -54,6 +56,93 @@ TEST(PageCompanyPoses, EachPageHasItsPropsAndStandsStillUnderReduceMotion)
     // Without Santa's picture the language page shows no prop.
     PageCompany bare(0, 1, 13, true, {QImage(), square(20), {}});
     EXPECT_FALSE(bare.sleighOffset());
+}
+
+QImage sized(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::red);
+    return picture;
+}
+
+TEST(FeatureScenePlaces, EachFeatureStandsInItsCornerOfTheCard)
+{
+    // Pictures at two pixels a point: the sleigh 440 × 220 px, the tree 100 × 150, the train
+    // 720 × 200, the yeti 64 × 76 pt at three a point, the gift 20 × 32.
+    const FeatureScene::Pictures pictures{
+        sized(440, 220), sized(100, 150), sized(720, 200), sized(192, 228), [](Decoration) { return sized(20, 32); }};
+    const QSizeF card(1032, 560);
+    const double snowmanWidth = 55.8 / 127.42;
+    const auto made = [&](Feature feature) {
+        auto scene = std::make_unique<FeatureScene>(feature, true, pictures);
+        scene->resize(card.toSize());
+        return scene;
+    };
+
+    const auto dress = made(Feature::dressUp);
+    EXPECT_EQ(dress->treeFrame(), QRectF(1032 - 36 - 100, 560 - 26 - 150, 100, 150));
+    const QRectF dressed = dress->snowmanFrame();
+    EXPECT_DOUBLE_EQ(dressed.right(), 1032 - 36 - 100 - 8) << "8 points left of the tree";
+    EXPECT_DOUBLE_EQ(dressed.height(), 130);
+    EXPECT_NEAR(dressed.width(), 130 * snowmanWidth, 1e-9);
+    EXPECT_DOUBLE_EQ(dressed.bottom(), 560 - 26) << "bottoms aligned";
+
+    const auto train = made(Feature::train);
+    EXPECT_EQ(train->trainFrame(), QRectF(1032 - 50 - 360, 560 - 24 - 100, 360, 100));
+    const QRectF rider = train->snowmanFrame();
+    EXPECT_DOUBLE_EQ(rider.left(), 1032 - 50 - 360 + 14);
+    EXPECT_DOUBLE_EQ(rider.bottom(), 560 - 24 - 12);
+    EXPECT_DOUBLE_EQ(rider.height(), 50);
+
+    const auto yeti = made(Feature::yeti);
+    EXPECT_EQ(yeti->yetiFrame(), QRectF(1032 - 110 - 100 * 64.0 / 76, 560 - 22 - 100, 100 * 64.0 / 76, 100));
+
+    const auto santa = made(Feature::santa);
+    EXPECT_EQ(santa->sleighFrame(), QRectF(1032 - 60 - 220, 50, 220, 110));
+    EXPECT_EQ(santa->giftFrame(), QRectF(1032 - 222 - 20, 104, 20, 32));
+    EXPECT_FALSE(dress->sleighOffset());
+    EXPECT_FALSE(dress->giftDrop());
+}
+
+TEST(FeatureSceneMotion, OnlySantasPageMovesAndReduceMotionHoldsItAtRest)
+{
+    const FeatureScene::Pictures pictures{
+        sized(440, 220), sized(100, 150), sized(720, 200), sized(192, 228), [](Decoration) { return sized(20, 32); }};
+    for (const Feature feature : {Feature::dressUp, Feature::train, Feature::yeti})
+        EXPECT_FALSE(FeatureScene(feature, false, pictures).moving()) << int(feature);
+
+    const FeatureScene still(Feature::santa, true, pictures);
+    EXPECT_FALSE(still.moving());
+    EXPECT_EQ(still.sleighOffset(), sleighBob) << "rests 6 points below its middle";
+    EXPECT_EQ(still.giftDrop(), 0.0) << "the gift hangs at rest";
+
+    // Moving, the gift only ever falls: it is never seen rising back.
+    FeatureScene moving(Feature::santa, false, pictures);
+    moving.resize(1032, 560);
+    EXPECT_TRUE(moving.moving());
+    double last = *moving.giftDrop();
+    int restarts = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 2600) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const double drop = *moving.giftDrop();
+        restarts += drop < last - 0.5;
+        EXPECT_TRUE(drop >= last || drop < last - 0.5) << "rose from " << last << " to " << drop;
+        last = drop;
+    }
+    EXPECT_GE(restarts, 1) << "the fall starts again after 2.2 s";
+}
+
+TEST(FeatureSceneMotion, AMissingSleighStillLetsTheGiftFall)
+{
+    const FeatureScene santa(Feature::santa, false, {QImage(), {}, {}, {}, [](Decoration) { return sized(20, 32); }});
+    EXPECT_FALSE(santa.sleighOffset());
+    EXPECT_TRUE(santa.giftDrop());
+    EXPECT_TRUE(santa.moving());
+    // Without the train the train page shows nothing, its rider included.
+    const FeatureScene train(Feature::train, true, {});
+    EXPECT_TRUE(train.snowmanFrame().isEmpty());
 }
 
 } // namespace
