@@ -36,6 +36,8 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
     : QObject(parent)
     , m_delegate(std::move(services), std::move(parts))
     , m_shell(m_delegate.launchAtLogin(), m_delegate.requests(), [this] { quit(); })
+    , m_messages({m_delegate.api(),
+          [this](const QString& text) { m_delegate.snowWorld().visitors().wishTrip().start(text); }, {}})
 {
     // The window's tabs stand on what the launch makes.
     m_mainWindow.mainWindowFactory = [this]() -> QWidget* {
@@ -63,6 +65,7 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
                 .thumbnails = m_thumbnails,
                 .shell = m_shell,
                 .folderIcons = &folderIcons(),
+                .messages = &m_messages,
             },
             onboarding);
     };

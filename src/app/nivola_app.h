@@ -5,6 +5,7 @@
 #include "app/main_window_scene.h"
 #include "app/menu_actions.h"
 #include "app/program_shell.h"
+#include "app/support_messages.h"
 #include "app/taskbar_policy.h"
 #include "kit/file_thumbnails.h"
 
@@ -76,6 +77,7 @@ private:
     AppDelegate m_delegate;
     FileThumbnails m_thumbnails;
     ProgramShell m_shell;
+    SupportMessages m_messages;
     MainWindowScene m_mainWindow;
     TaskbarPolicy m_taskbar;
     std::unique_ptr<StatusItem> m_statusItem;

@@ -114,6 +114,36 @@ void drawQuestionMarkInCircle(QPainter& painter, const QRectF& box, const QColor
     painter.drawEllipse(at(unit, 0.5, 0.74), unit.width() * 0.055, unit.width() * 0.055);
 }
 
+void drawGift(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const QRectF unit = square(box);
+    const SymbolPainter scope(painter);
+    painter.setPen(strokePen(colour, unit, 0.07));
+    painter.setBrush(Qt::NoBrush);
+    // The lid over the box, the ribbon down the middle, two loops of the bow on top.
+    painter.drawRect(QRectF(at(unit, 0.14, 0.34), at(unit, 0.86, 0.5)));
+    painter.drawRect(QRectF(at(unit, 0.2, 0.5), at(unit, 0.8, 0.88)));
+    painter.drawLine(at(unit, 0.5, 0.34), at(unit, 0.5, 0.88));
+    QPainterPath bow;
+    bow.moveTo(at(unit, 0.5, 0.34));
+    bow.cubicTo(at(unit, 0.4, 0.12), at(unit, 0.22, 0.2), at(unit, 0.34, 0.34));
+    bow.moveTo(at(unit, 0.5, 0.34));
+    bow.cubicTo(at(unit, 0.6, 0.12), at(unit, 0.78, 0.2), at(unit, 0.66, 0.34));
+    painter.drawPath(bow);
+}
+
+void drawCrossInCircle(QPainter& painter, const QRectF& box, const QColor& circle, const QColor& cross)
+{
+    const QRectF unit = square(box);
+    const SymbolPainter scope(painter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(circle);
+    painter.drawEllipse(unit.center(), unit.width() / 2, unit.width() / 2);
+    painter.setPen(strokePen(cross, unit, 0.11));
+    painter.drawLine(at(unit, 0.35, 0.35), at(unit, 0.65, 0.65));
+    painter.drawLine(at(unit, 0.65, 0.35), at(unit, 0.35, 0.65));
+}
+
 void drawChevronDown(QPainter& painter, const QRectF& box, const QColor& colour)
 {
     const QRectF unit = square(box);

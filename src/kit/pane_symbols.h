@@ -14,6 +14,10 @@ namespace nivola::kit {
 void drawGear(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawCheckmarkShield(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawQuestionMarkInCircle(QPainter& painter, const QRectF& box, const QColor& colour);
+// A wrapped present with a bow, outlined.
+void drawGift(QPainter& painter, const QRectF& box, const QColor& colour);
+// A filled circle with a cross cut out of it, the cross in `cross`.
+void drawCrossInCircle(QPainter& painter, const QRectF& box, const QColor& circle, const QColor& cross);
 void drawChevronDown(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawCheckmark(QPainter& painter, const QRectF& box, const QColor& colour);
 

@@ -6,6 +6,7 @@
 #include "windows/help_questions.h"
 #include "windows/layer.h"
 #include "windows/main_window_shell.h"
+#include "windows/message_form.h"
 #include "windows/pane_row.h"
 #include "windows/settings_controls.h"
 #include "windows/settings_tab.h"
@@ -31,7 +32,14 @@ HelpPane::HelpPane(SettingsTab& tab, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_questions = new HelpQuestions(u"settings"_s, std::nullopt, nullptr, *tab.environment().dock, services.events,
+    HelpQuestions::Other form;
+    if (services.messages) {
+        form = [&tab, &services, &text] {
+            return new MessageForm(u"help"_s, {text.helpLabel, text.helpPlaceholder, text.send, text.helpSent},
+                tab.state().helpDraft, *services.messages, services.events);
+        };
+    }
+    m_questions = new HelpQuestions(u"settings"_s, std::nullopt, form, *tab.environment().dock, services.events,
         services.shell, services.clock, this);
     auto* list = new PaneRow(std::vector<QWidget*>{m_questions}, false, this);
     list->hugContent(questionsTop);

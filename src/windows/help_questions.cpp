@@ -36,6 +36,7 @@ constexpr double springResponse = 0.22;
 constexpr double springDamping = 0.85;
 constexpr double shownFrom = 0.01; // openness below which a closing answer is gone
 const QString otherId = u"other"_s;
+constexpr double settledOpen = 0.999;
 const QString downloadPath = u"download/linux"_s;
 
 // A question's header: its title and a chevron that turns over while the row is open.
@@ -235,6 +236,9 @@ void HelpQuestions::showOpenness(const Row& row)
     const double openness = std::clamp(row.openness.value(), 0.0, 1.0);
     static_cast<QuestionHeader*>(row.header)->setOpenness(openness);
     row.fade->setOpacity(openness);
+    // A settled answer draws itself: through the effect's picture, a form's text fields and
+    // scrolling left it blank.
+    row.fade->setEnabled(openness < settledOpen);
     // An answer takes its room at once when opened and gives it back once faded.
     row.content->setVisible(row.openness.target() > 0 || openness > shownFrom);
 }

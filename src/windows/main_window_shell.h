@@ -27,6 +27,7 @@ class FolderIcons;
 
 namespace nivola::windows {
 
+class MessageSender;
 class UpdaterSlot;
 
 // What the main window asks of the program's shell, which src/app fills. GUI thread only.
@@ -65,6 +66,8 @@ struct WindowServices {
     MainWindowShell& shell;
     // The folders tab's festive icons; no folders tab without them.
     FolderIcons* folderIcons = nullptr;
+    // Where the wish and help forms send; no forms without it.
+    MessageSender* messages = nullptr;
 };
 
 } // namespace nivola::windows

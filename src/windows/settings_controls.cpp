@@ -188,10 +188,19 @@ bool SmallButton::hitButton(const QPoint& position) const
     return capsule(capsuleArea(*this, capsuleHeight)).contains(QPointF(position) + QPointF(0.5, 0.5));
 }
 
+void SmallButton::setOpacity(double opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    update();
+}
+
 void SmallButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_opacity);
     const QRectF area = capsuleArea(*this, capsuleHeight);
     painter.fillPath(capsule(area), currentFill());
     painter.setPen(m_text);

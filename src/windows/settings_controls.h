@@ -63,6 +63,9 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
     // The capsule's fill now, pressed or not.
     QColor currentFill() const;
+    // How opaque the whole button draws: a form dims its unusable send button to a half.
+    void setOpacity(double opacity);
+    double opacity() const { return m_opacity; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -71,6 +74,7 @@ protected:
 private:
     QColor m_fill;
     QColor m_text;
+    double m_opacity = 1;
 };
 
 // An outlined capsule button for a secondary action; it brightens under the pointer.

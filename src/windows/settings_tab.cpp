@@ -16,6 +16,7 @@
 #include "windows/help_pane.h"
 #include "windows/layer.h"
 #include "windows/main_window_shell.h"
+#include "windows/message_form.h"
 #include "windows/pane_row.h"
 #include "windows/screens_pane.h"
 #include "windows/trust_pane.h"
@@ -100,6 +101,12 @@ const std::vector<SettingsTab::PaneEntry>& SettingsTab::panes()
             [](SettingsTab& tab) -> QWidget* { return new ScreensPane(tab); }},
         {Pane::trust, &drawCheckmarkShield, [] { return texts().trust; },
             [] { return std::optional(texts().trustDetail); }, [](SettingsTab&) -> QWidget* { return new TrustPane; }},
+        {Pane::wish, &drawGift, [] { return texts().makeAWish; }, [] { return std::optional(texts().wishDetail); },
+            [](SettingsTab& tab) -> QWidget* {
+                const Strings::Settings& text = texts();
+                return new MessageForm(u"wish"_s, {text.yourWish, text.wishPlaceholder, text.sendMyWish, text.wishSent},
+                    tab.state().wishDraft, *tab.services().messages, tab.services().events);
+            }},
         {Pane::help, &drawQuestionMarkInCircle, [] { return texts().help; },
             [] { return std::optional(helpStrings(currentLanguage()).lead); },
             [](SettingsTab& tab) -> QWidget* { return new HelpPane(tab); }},
@@ -262,7 +269,9 @@ std::vector<Pane> SettingsTab::shownPanes() const
 {
     std::vector<Pane> shown;
     for (const PaneEntry& pane : panes()) {
-        if (pane.pane != Pane::screens || m_state.displays.size() > 1)
+        // The wish pane is its form: none where there is no way to send it.
+        if ((pane.pane != Pane::screens || m_state.displays.size() > 1)
+            && (pane.pane != Pane::wish || m_services.messages))
             shown.push_back(pane.pane);
     }
     return shown;

@@ -27,7 +27,7 @@ class GroundStrip;
 struct WindowServices;
 
 // The settings panes, in the sidebar's order.
-enum class Pane { general, screens, trust, help };
+enum class Pane { general, screens, trust, wish, help };
 
 // What the panes share across pane switches; it lives as long as the tab.
 struct SettingsState {
@@ -35,6 +35,7 @@ struct SettingsState {
     std::optional<QString> atLoginNote; // why launch at login did not change
     bool visitorsOpen = false; // the visitor rows are unfolded
     bool askSmooth = false; // the 120 fps question is asked
+    QString wishDraft; // the wish being written
     QString helpDraft; // the help message being written
     std::vector<ScreenChoice> displays; // the connected screens
 };
