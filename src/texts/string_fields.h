@@ -511,6 +511,7 @@ void forEachField(Table& table, Visit&& visit)
     NIVOLA_FIELD(updates, installFailed);
     NIVOLA_FIELD(updates, revoked);
     NIVOLA_FIELD(updates, download);
+    NIVOLA_FIELD(updates, packaged);
 
     NIVOLA_FIELD(errors, offline);
     NIVOLA_FIELD(errors, generic);

@@ -179,6 +179,7 @@ struct Strings {
     // The self-updater's messages.
     struct Updates {
         QString notInApplications, offline, downloadFailed, installFailed, revoked, download;
+        QString packaged; // a system package owns the program
     };
 
     // The server client's general failures.

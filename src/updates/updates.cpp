@@ -89,8 +89,12 @@ QCoro::Task<> Updates::check()
 {
     if (m_working || m_ready || (m_state == State::failed && m_problem == Problem::install))
         co_return;
-    if (!mayAsk())
+    if (!mayAsk()) {
+        // Asked, the user learns who updates a packaged program; nothing else is said.
+        if (packagedProgram())
+            setState(State::failed, Problem::packaged);
         co_return;
+    }
     if (runsReadOnly(m_services.program, m_services.layout)) {
         setState(State::failed, Problem::notInApplications);
         m_services.events.reportError(u"update"_s, std::nullopt,

@@ -42,7 +42,7 @@ public:
     static constexpr double idleInstallSeconds = 3600;
 
     enum class State { ready, failed, idle, checking, upToDate, downloading };
-    enum class Problem { notInApplications, offline, download, install, revoked };
+    enum class Problem { notInApplications, offline, download, install, revoked, packaged };
 
     struct Services {
         Clock& clock;

@@ -221,6 +221,7 @@ UpdateContent updateContent(UpdateState state, UpdateProblem problem, bool asked
         case UpdateProblem::revoked:
             return UpdateContent::revoked;
         case UpdateProblem::notInApplications:
+        case UpdateProblem::packaged:
         case UpdateProblem::offline:
         case UpdateProblem::download:
             return asked ? UpdateContent::problemLine : UpdateContent::checkButton;
@@ -247,6 +248,8 @@ QString problemMessage(UpdateProblem problem)
         return updates.installFailed;
     case UpdateProblem::revoked:
         return updates.revoked;
+    case UpdateProblem::packaged:
+        return updates.packaged;
     }
     return updates.downloadFailed;
 }

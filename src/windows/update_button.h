@@ -27,7 +27,7 @@ namespace nivola::windows {
 // Where the self-updater stands.
 enum class UpdateState { ready, failed, idle, checking, upToDate, downloading };
 // Why it failed.
-enum class UpdateProblem { notInApplications, offline, download, install, revoked };
+enum class UpdateProblem { notInApplications, offline, download, install, revoked, packaged };
 
 // What the update button shows.
 enum class UpdateContent {

@@ -263,7 +263,9 @@ TEST_F(UpdatesTest, AsksNothingWithoutKeysForAPackageOrFromElsewhere)
         owned.packaged = [](const QString&) { return true; };
         Updates updates(owned);
         checkAndWait(updates);
-        EXPECT_EQ(updates.state(), Updates::State::idle);
+        // Asked, it says the package manager updates it.
+        EXPECT_EQ(updates.state(), Updates::State::failed);
+        EXPECT_EQ(updates.problem(), Updates::Problem::packaged);
     }
     EXPECT_TRUE(server.requests().empty());
     {

@@ -64,6 +64,7 @@ TEST(UpdateContent, FollowsTheStateAndWhetherTheUserAsked)
         {State::failed, Problem::install, Content::installProblem, Content::installProblem},
         {State::failed, Problem::revoked, Content::revoked, Content::revoked},
         {State::failed, Problem::notInApplications, Content::checkButton, Content::problemLine},
+        {State::failed, Problem::packaged, Content::checkButton, Content::problemLine},
         {State::failed, Problem::offline, Content::checkButton, Content::problemLine},
         {State::failed, Problem::download, Content::checkButton, Content::problemLine},
         // A check that came back without publishing anything.
@@ -134,6 +135,12 @@ TEST_F(UpdateButtonTest, ProblemsShowAsTheyNeed)
     EXPECT_EQ(button.statusText(), texts().updates.notInApplications);
     clock.advance(UpdateButton::resultSeconds);
     EXPECT_EQ(button.content(), Content::checkButton);
+
+    button.checkButton()->click();
+    button.setState(State::failed, Problem::packaged);
+    button.checkFinished();
+    EXPECT_EQ(button.statusText(), u"Your package manager keeps Nivola up to date."_s);
+    clock.advance(UpdateButton::resultSeconds);
 
     // A check that ends idle while asked still offers the button.
     button.checkButton()->click();
