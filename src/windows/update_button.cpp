@@ -327,7 +327,8 @@ UpdateButton::UpdateButton(Clock& clock, UsageEvents& events, std::function<QUrl
     if (const QString address = supportMail(); !address.isEmpty()) {
         m_support = new PillButton(PillButton::Kind::filled, strings.settings.contactSupport, m_revokedRow);
         revoked->addWidget(m_support);
-        connect(m_support, &QAbstractButton::clicked, this, [address] {
+        connect(m_support, &QAbstractButton::clicked, this, [this, address] {
+            m_events.capture(u"support clicked"_s);
             QDesktopServices::openUrl(mailTo(address, mailSubject, supportMailBody(appVersion(), appBuild())));
         });
     }

@@ -200,6 +200,7 @@ TEST_F(UpdateButtonTest, ContactSupportMailsTheProgramAndSystemOnlyWhenTheBuildN
     Browser browser;
     mailing.supportButton()->click();
     ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(events.names().back(), u"support clicked"_s);
     const QUrl mail = browser.opened.front();
     EXPECT_EQ(mail.scheme(), u"mailto"_s);
     EXPECT_EQ(mail.path(), u"help@nivola.example"_s);
