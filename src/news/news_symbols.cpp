@@ -575,4 +575,12 @@ void drawSymbol(QPainter& painter, NewsSymbol symbol, const QRectF& box, const Q
     painter.restore();
 }
 
+void drawSymbolAt(
+    QPainter& painter, NewsSymbol symbol, QPointF centre, double size, const QColor& colour, const QColor& second)
+{
+    const QSizeF box = symbolSize(symbol, size);
+    drawSymbol(painter, symbol,
+        QRectF(centre.x() - box.width() / 2, centre.y() - box.height() / 2, box.width(), box.height()), colour, second);
+}
+
 } // namespace nivola::news

@@ -51,4 +51,8 @@ QSizeF symbolSize(NewsSymbol symbol, double size);
 void drawSymbol(QPainter& painter, NewsSymbol symbol, const QRectF& box, const QColor& colour,
     const QColor& second = Qt::transparent);
 
+// `symbol` as it stands in text of `size` points, centred on `centre`.
+void drawSymbolAt(QPainter& painter, NewsSymbol symbol, QPointF centre, double size, const QColor& colour,
+    const QColor& second = Qt::transparent);
+
 } // namespace nivola::news
