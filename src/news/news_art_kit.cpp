@@ -77,9 +77,11 @@ QPainterPath circle(const QRectF& rect)
 
 void paintShadow(QPainter& painter, const QPainterPath& outline, const QColor& colour, double radius, QPointF offset)
 {
+    // The kit's shadows only drop downwards: one cast upwards moves with the painter instead.
+    const double up = std::min(0.0, offset.y());
     painter.save();
-    painter.translate(offset.x(), 0);
-    paintSoftShadow(painter, outline, ShadowStyle{colour, radius, offset.y()});
+    painter.translate(offset.x(), up);
+    paintSoftShadow(painter, outline, ShadowStyle{colour, radius, offset.y() - up});
     painter.restore();
 }
 

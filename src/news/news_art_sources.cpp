@@ -256,6 +256,13 @@ NewsArtSources& NewsArtSources::shared()
                 return std::nullopt;
             return readThumbnail(*paper->daylong, index, daylongSide);
         };
+        s.keptWallpaperThumbnail = [wallpaper = s.wallpaperThumbnail](const QString& id, int index) {
+            static std::map<std::pair<QString, int>, std::optional<QImage>> kept;
+            const auto key = std::pair{id, index};
+            if (!kept.contains(key))
+                kept.emplace(key, wallpaper(id, index));
+            return kept.at(key);
+        };
         s.paperThumb = [](const QString& file) -> std::optional<QImage> {
             static std::map<QString, QImage> kept; // only thumbnails that were made
             if (const auto found = kept.find(file); found != kept.end())
@@ -301,6 +308,7 @@ NewsArtSources NewsArtSources::none()
     s.sprite = [](const QString&) { return std::optional<QImage>(); };
     s.paperPicture = [](const QString&) { return std::optional<QString>(); };
     s.wallpaperThumbnail = [](const QString&, int) { return std::optional<QImage>(); };
+    s.keptWallpaperThumbnail = [](const QString&, int) { return std::optional<QImage>(); };
     s.paperThumb = [](const QString&) { return std::optional<QImage>(); };
     s.desktop = [] { return std::optional<QImage>(); };
     s.forest = [] { return std::optional<QImage>(); };

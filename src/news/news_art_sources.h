@@ -32,6 +32,9 @@ struct NewsArtSources {
     std::function<std::optional<QString>(const QString& id)> paperPicture; // a wallpaper's tile picture
     // Image `index` of a wallpaper's day-long picture, at most 720 pixels.
     std::function<std::optional<QImage>(const QString& id, int index)> wallpaperThumbnail;
+    // The same, made on the first call for a wallpaper and index and kept for the process, a
+    // missing one included: the screens of the wide, resolution and dock-move cards.
+    std::function<std::optional<QImage>(const QString& id, int index)> keptWallpaperThumbnail;
     // A wallpaper picture file as a tile, at most 160 pixels.
     std::function<std::optional<QImage>(const QString& file)> paperThumb;
     // The desktop picture of the screen with the keyboard, at most 480 pixels.
