@@ -1,6 +1,7 @@
 #include "news/news_art_kit.h"
 
 #include "kit/soft_shadow.h"
+#include "kit/tinted_icon.h"
 #include "news/layer.h"
 #include "news/onboarding_font.h"
 
@@ -8,6 +9,8 @@
 #include <QPainter>
 #include <QStringList>
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace nivola::news::artkit {
 
@@ -175,6 +178,15 @@ void drawFitted(QPainter& painter, const QImage& image, const QRectF& frame)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(centredAt(frame.center(), size * scale), image);
     painter.restore();
+}
+
+std::optional<QImage> keptIcon(const QString& name, const QColor& colour, int size, double pixelRatio)
+{
+    static std::map<std::tuple<QString, QRgb, int, double>, std::optional<QImage>> kept;
+    const auto key = std::make_tuple(name, colour.rgba(), size, pixelRatio);
+    if (const auto found = kept.find(key); found != kept.end())
+        return found->second;
+    return kept.emplace(key, tintedIcon(name, colour, size, pixelRatio)).first->second;
 }
 
 QPainterPath boltPath(const QRectF& rect)

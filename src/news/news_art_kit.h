@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QSizeF>
+#include <optional>
 
 class QPainter;
 
@@ -92,6 +93,10 @@ QSizeF heightFitted(const QImage& image, double height);
 QSizeF widthFitted(const QImage& image, double width);
 // `image`'s size in points.
 QSizeF pointSize(const QImage& image);
+
+// The program's icon `name` tinted `colour`, `size` points square, drawn once per process for
+// each of these and the pixel ratio; nothing for an icon the program lacks.
+std::optional<QImage> keptIcon(const QString& name, const QColor& colour, int size, double pixelRatio);
 
 // The lightning bolt of the struck-dock picture in `rect`, one closed polygon.
 QPainterPath boltPath(const QRectF& rect);

@@ -199,7 +199,15 @@ NewsArtSources& NewsArtSources::shared()
     static NewsArtSources sources = [] {
         NewsArtSources s;
         s.decoration = [](Decoration kind) { return present(DecorationIcons::icon(kind)); };
-        s.lights = [](const Stretch& stretch) { return present(decorationImage(Decoration::lights, stretch, 2)); };
+        s.lights = [](const Stretch& stretch) {
+            static std::vector<std::pair<Stretch, std::optional<QImage>>> kept;
+            for (const auto& [hung, picture] : kept) {
+                if (hung == stretch)
+                    return picture;
+            }
+            kept.emplace_back(stretch, present(decorationImage(Decoration::lights, stretch, 2)));
+            return kept.back().second;
+        };
         s.elf = [](ElfPose pose) {
             static std::map<ElfPose, QImage> kept;
             if (!kept.contains(pose))
@@ -243,7 +251,10 @@ NewsArtSources& NewsArtSources::shared()
         s.sprite = [](const QString& name) {
             static const GameResources resources;
             static GameArt art(resources);
-            return spriteNamed(art, resources, name);
+            static std::map<QString, std::optional<QImage>> kept;
+            if (!kept.contains(name))
+                kept.emplace(name, spriteNamed(art, resources, name));
+            return kept.at(name);
         };
         s.paperPicture = [](const QString& id) -> std::optional<QString> {
             if (auto paper = paperNamed(id))

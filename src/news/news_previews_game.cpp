@@ -1,7 +1,6 @@
 // The game's pictures: the battle between the igloos, the five ages and where to play, each
 // drawn with the game's own sprites.
 #include "kit/kit_colours.h"
-#include "kit/tinted_icon.h"
 #include "news/layer.h"
 #include "news/news_art_kit.h"
 #include "news/news_art_sources.h"
@@ -97,7 +96,7 @@ void paintMenuBox(QPainter& painter, const std::vector<MenuRow>& rows, bool chev
         const QColor foreground = row.highlighted ? QColor(Qt::white) : ink90;
         double x = rect.left() + 5;
         if (!row.icon.isEmpty()) {
-            if (auto icon = tintedIcon(row.icon, row.highlighted ? QColor(Qt::white) : row.tint, 13,
+            if (auto icon = keptIcon(row.icon, row.highlighted ? QColor(Qt::white) : row.tint, 13,
                     painter.device()->devicePixelRatioF())) {
                 painter.drawImage(QRectF(x, rect.center().y() - 6.5, 13, 13), *icon);
                 x += 13 + 5;

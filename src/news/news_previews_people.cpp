@@ -2,7 +2,6 @@
 // two computers, the friend row and the train.
 #include "core/language_choice.h"
 #include "kit/kit_colours.h"
-#include "kit/tinted_icon.h"
 #include "news/layer.h"
 #include "news/news_art_kit.h"
 #include "news/news_art_sources.h"
@@ -190,7 +189,7 @@ void paintMenu(QPainter& painter, const std::vector<NewsMenuRow>& rows, double w
         const QRectF box(menu.left() + menuPadding, y, menu.width() - 2 * menuPadding, menuRowHeight);
         painter.fillPath(continuousRect(box, 8), rowBlue);
         double x = box.left() + 9;
-        if (auto picture = tintedIcon(row.icon, row.tint, int(menuIconSide), painter.device()->devicePixelRatioF())) {
+        if (auto picture = keptIcon(row.icon, row.tint, int(menuIconSide), painter.device()->devicePixelRatioF())) {
             painter.drawImage(QRectF(x, box.center().y() - menuIconSide / 2, menuIconSide, menuIconSide), *picture);
             x += menuIconSide + 8;
         }

@@ -13,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <array>
 
@@ -175,13 +176,22 @@ std::vector<QRectF> rainbowRings()
 
 void paintRainbow(QPainter& painter, Language language)
 {
-    const std::vector<QRectF> rings = rainbowRings();
-    for (std::size_t i = 0; i < rings.size(); ++i) {
-        QPen band(withOpacity(rainbow.at(i), 0.75), 7, Qt::SolidLine, Qt::FlatCap);
-        painter.setPen(band);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawArc(rings[i], 0, 180 * 16);
-    }
+    // The bands' outlines are worked out once: stroking six wide arcs costs more than filling them.
+    static const std::vector<QPainterPath> bands = [] {
+        std::vector<QPainterPath> made;
+        QPainterPathStroker stroker;
+        stroker.setWidth(7);
+        stroker.setCapStyle(Qt::FlatCap);
+        for (const QRectF& ring : rainbowRings()) {
+            QPainterPath arc;
+            arc.arcMoveTo(ring, 0);
+            arc.arcTo(ring, 0, 180);
+            made.push_back(stroker.createStroke(arc));
+        }
+        return made;
+    }();
+    for (std::size_t i = 0; i < bands.size(); ++i)
+        painter.fillPath(bands[i], withOpacity(rainbow.at(i), 0.75));
     paintSwitchRow(painter, strings(language).home.rainbow, true, 40);
 }
 
