@@ -59,7 +59,11 @@ std::optional<QImage> once(std::optional<std::optional<QImage>>& kept, Make make
 }
 
 struct Limbs {
-    double leg0, leg1, arm0, arm1, lift;
+    double leg0 = 0;
+    double leg1 = 0;
+    double arm0 = 0;
+    double arm1 = 0;
+    double lift = 0;
 };
 
 Limbs limbs(ElfPose pose)

@@ -66,16 +66,16 @@ void grip(QPainter& painter, QPointF centre)
 
 struct WindowLook {
     QSizeF size;
-    double radius;
-    double barHeight;
-    double barSide;
-    double barTop;
-    double dot;
-    double line;
-    double unit;
-    double padding;
-    double shadowRadius;
-    double shadowDrop;
+    double radius = 0;
+    double barHeight = 0;
+    double barSide = 0;
+    double barTop = 0;
+    double dot = 0;
+    double line = 0;
+    double unit = 0;
+    double padding = 0;
+    double shadowRadius = 0;
+    double shadowDrop = 0;
 };
 
 constexpr WindowLook largeWindow{{140, 96}, 9, 18, 8, 0, 7, 6, 110, 10, 8, 4};
@@ -110,6 +110,7 @@ std::vector<DaylongStrip> daylongStrips(QSizeF area)
     const double w = area.width() * 0.25;
     std::vector<DaylongStrip> strips;
     const std::array<int, 4> indexes{1, 4, 6, 0};
+    strips.reserve(indexes.size());
     for (int i = 0; i < 4; ++i)
         strips.push_back({indexes.at(std::size_t(i)), QRectF(i * w, 0, w, area.height()),
             QPointF(i * w + w / 2, area.height() - 10 - 13)});

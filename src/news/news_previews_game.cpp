@@ -127,7 +127,7 @@ void paintGame(QPainter& painter, const NewsArtSources& sources)
 
     struct Unit {
         Sprite sprite;
-        bool facingLeft;
+        bool facingLeft = false;
     };
     const std::vector<Unit> units{{sprite(sources, u"santa_1_ranged_idle"_s, 64), false},
         {sprite(sources, u"santa_1_heavy_idle"_s, 72), false}, {sprite(sources, u"santa_1_melee_idle"_s, 70), false},

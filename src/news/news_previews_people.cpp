@@ -157,7 +157,7 @@ void paintCouple(QPainter& painter)
     leaning(middle + 48, -5, Holding::nothing, true, pinkScarf);
     struct Heart {
         QPointF offset;
-        double size;
+        double size = 0;
     };
     for (const Heart& heart : {Heart{{-18, -104}, 11}, Heart{{2, -120}, 15}, Heart{{22, -102}, 9}}) {
         const QSizeF size = symbolSize(NewsSymbol::heart, heart.size);

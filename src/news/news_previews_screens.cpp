@@ -36,7 +36,7 @@ const std::array<QColor, 6> rainbow{QColor::fromRgbF(0.93F, 0.3F, 0.33F), QColor
     QColor::fromRgbF(0.99F, 0.85F, 0.3F), QColor::fromRgbF(0.4F, 0.8F, 0.45F), QColor::fromRgbF(0.3F, 0.6F, 0.95F),
     QColor::fromRgbF(0.55F, 0.42F, 0.9F)};
 struct DockIcon {
-    NewsSymbol symbol;
+    NewsSymbol symbol = NewsSymbol::message;
     QColor colour;
 };
 const std::array<DockIcon, 4> dockIcons{DockIcon{NewsSymbol::message, QColor::fromRgbF(0.3F, 0.78F, 0.4F)},
@@ -47,7 +47,9 @@ constexpr std::size_t struckIcon = 2;
 const std::array<QColor, 5> dockDots{QColor::fromRgbF(1.0F, 0.23F, 0.19F), QColor::fromRgbF(1.0F, 0.58F, 0.0F),
     QColor::fromRgbF(0.2F, 0.78F, 0.35F), QColor::fromRgbF(0.0F, 0.48F, 1.0F), QColor::fromRgbF(0.69F, 0.32F, 0.87F)};
 struct Flake {
-    double x, y, size;
+    double x = 0;
+    double y = 0;
+    double size = 0;
 };
 constexpr std::array<Flake, 7> screenFlakes{
     {{14, 12, 3}, {40, 30, 2.5}, {70, 10, 3.5}, {92, 40, 2}, {24, 52, 2.5}, {58, 60, 3}, {84, 70, 2.5}}};

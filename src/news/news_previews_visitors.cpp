@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <array>
+#include <deque>
 #include <utility>
 
 namespace nivola::news {
@@ -37,7 +38,7 @@ constexpr double deskTop = 40;
 // The standard snowman picture of `look`, made once per look and scale and kept.
 const QImage& keptSnowman(const Look& look, double scale)
 {
-    static std::vector<std::pair<std::pair<Look, double>, QImage>> kept;
+    static std::deque<std::pair<std::pair<Look, double>, QImage>> kept; // its pictures stay where they are
     for (const auto& [key, picture] : kept) {
         if (key.first == look && key.second == scale)
             return picture;
