@@ -188,8 +188,10 @@ void paintNewTrims(QPainter& painter, const QStringList& trims, int columns, dou
     const QPointF origin((stageSize.width() - gridWidth) / 2, (stageSize.height() - gridHeight) / 2);
     for (int i = 0; i < count; ++i) {
         const auto trim = caseNamed<TreeTrim>(trims.at(i));
-        const QPointF cell = origin
-            + QPointF((i % columns) * (columnWidth + columnSpacing), double(i / columns) * (trimTile + trimRowSpacing));
+        const int column = i % columns;
+        const int line = i / columns;
+        const QPointF cell
+            = origin + QPointF(column * (columnWidth + columnSpacing), line * (trimTile + trimRowSpacing));
         const QRectF tile = centredAt(cell + QPointF(columnWidth / 2, trimTile / 2), {trimTile, trimTile});
         const QPainterPath shape = continuousRect(tile, 14);
         paintShadow(painter, shape, shadowNavy(0.12), 4, {0, 2});
