@@ -48,7 +48,7 @@ Shape shapeOf(NewsSymbol symbol)
     case NewsSymbol::document:
         return {0.8, 0.95};
     case NewsSymbol::battery:
-        return {1.9, 0.55};
+        return {2.0, 0.62};
     case NewsSymbol::wifi:
         return {1.3, 0.75};
     case NewsSymbol::toggles:
@@ -164,21 +164,23 @@ void drawSunRays(QPainter& painter, QPointF centre, double inner, double outer, 
 void drawHorizonSun(QPainter& painter, const Grid& g, bool rising)
 {
     const double u = g.unit();
-    const QPointF centre = g(0.5, 0.72);
-    const double r = 0.22 * u;
+    const QPointF centre = g(0.5, 0.8);
+    const double r = 0.27 * u;
     painter.save();
-    painter.setClipRect(QRectF(g(0, 0), g(1, 0.72)));
+    painter.setClipRect(QRectF(g(-0.2, -0.2), g(1.2, 0.8)));
     painter.setPen(Qt::NoPen);
     painter.setBrush(sunYellow);
     painter.drawEllipse(centre, r, r);
     painter.restore();
     painter.save();
-    drawSunRays(painter, centre, r + 0.09 * u, r + 0.22 * u, 0.08 * u, 0, 4);
+    // The rays but the upright one, where the arrow stands.
+    drawSunRays(painter, centre, r + 0.07 * u, r + 0.19 * u, 0.08 * u, 0, 1);
+    drawSunRays(painter, centre, r + 0.07 * u, r + 0.19 * u, 0.08 * u, 3, 4);
     painter.restore();
     painter.setPen(roundPen(horizon, 0.08 * u));
-    painter.drawLine(g(0.04, 0.8), g(0.96, 0.8));
+    painter.drawLine(g(0.0, 0.84), g(1.0, 0.84));
     painter.fillPath(
-        arrow(rising ? g(0.5, 0.5) : g(0.5, 0.02), rising ? g(0.5, 0.02) : g(0.5, 0.5), 0.1 * u, 0.08 * u, false),
+        arrow(rising ? g(0.5, 0.44) : g(0.5, 0.0), rising ? g(0.5, 0.0) : g(0.5, 0.44), 0.12 * u, 0.09 * u, false),
         horizon);
 }
 
@@ -559,9 +561,19 @@ void drawSymbol(QPainter& painter, NewsSymbol symbol, const QRectF& box, const Q
     case NewsSymbol::chevronRight:
         drawChevron(painter, g, colour, false);
         break;
-    case NewsSymbol::battery:
-        drawBattery(painter, own, colour);
+    case NewsSymbol::battery: {
+        // An outlined cell three quarters full, its nub on the right.
+        const double line = 0.09 * u;
+        painter.setPen(QPen(colour, line));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(
+            g.rect(0.02, 0.05, 0.86, 0.9).adjusted(line / 2, line / 2, -line / 2, -line / 2), 0.22 * u, 0.22 * u);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawRoundedRect(g.rect(0.11, 0.24, 0.5, 0.52), 0.1 * u, 0.1 * u);
+        painter.drawRoundedRect(g.rect(0.91, 0.33, 0.08, 0.34), 0.04 * u, 0.04 * u);
         break;
+    }
     case NewsSymbol::wifi:
         drawWifi(painter, g, colour);
         break;
