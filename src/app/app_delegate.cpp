@@ -23,6 +23,7 @@
 #include "network/crashes.h"
 #include "network/outside_weather.h"
 #include "network/weather_watch.h"
+#include "news/news_art_sources.h"
 #include "platform/accessibility_options.h"
 #include "platform/application_quits.h"
 #include "platform/clock.h"
@@ -49,10 +50,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
@@ -279,6 +282,13 @@ void AppDelegate::startNews()
     if (!m_onboardedAtLaunch)
         return;
     if (!m_christmasNews) {
+        // The desktop card shows the picture of the screen the user is on.
+        news::setNewsDesktopPicture([&background = m_desktop->background()] {
+            QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+            if (!screen)
+                screen = QGuiApplication::primaryScreen();
+            return screen ? desktopPictureOn(background, *screen) : QImage();
+        });
         m_christmasNews = std::make_unique<DeskChristmasNews>(news::NewsOpener::Services{
             .panel = {.defaults = m_services.defaults,
                 .events = m_services.events,

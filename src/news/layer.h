@@ -11,6 +11,8 @@ namespace nivola::decorations {
 }
 namespace nivola::wallpapers {
 }
+namespace nivola::game {
+}
 namespace nivola::weather {
 }
 namespace nivola::kit {
@@ -27,6 +29,7 @@ using namespace nivola::visitors;
 using namespace nivola::trees;
 using namespace nivola::decorations;
 using namespace nivola::wallpapers;
+using namespace nivola::game;
 using namespace nivola::weather;
 using namespace nivola::kit;
 using namespace nivola::core;

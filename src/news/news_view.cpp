@@ -8,6 +8,8 @@
 #include "news/berry_button.h"
 #include "news/humbug_button.h"
 #include "news/layer.h"
+#include "news/news_art.h"
+#include "news/news_art_sources.h"
 #include "news/news_bubble_tail.h"
 #include "snowman/speech_bubble.h"
 #include "texts/strings.h"
@@ -77,16 +79,53 @@ int heightFor(QWidget& widget, int width)
     return layout.hasHeightForWidth() ? layout.heightForWidth(width) : layout.sizeHint().height();
 }
 
+// The picture of the card's art id over the stage's snow: painted once per id, language and
+// scale while the panel is open, then put back as it is.
+class StageArt final : public QWidget {
+public:
+    explicit StageArt(QWidget* parent)
+        : QWidget(parent)
+        , m_pictures(NewsArtSources::shared())
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void show(const QString& id)
+    {
+        m_id = id;
+        update();
+    }
+    const QImage& picture() { return m_pictures.picture(m_id, currentLanguage(), devicePixelRatioF()); }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        const QImage& shown = picture();
+        if (shown.isNull())
+            return;
+        QPainter painter(this);
+        const QSizeF size = QSizeF(shown.size()) / shown.devicePixelRatio();
+        painter.drawImage(QPointF((width() - size.width()) / 2, height() - size.height()), shown);
+    }
+
+private:
+    NewsArtCache m_pictures;
+    QString m_id;
+};
+
 // The card's sky, falling snow and bank; the picture of the card's art id comes over them.
 class Stage final : public QWidget {
 public:
     Stage(Clock& clock, QWidget* parent)
         : QWidget(parent)
         , m_snow(new FallingSnow(snowflakes, clock, this))
+        , m_art(new StageArt(this))
     {
         setFixedHeight(NewsCardsView::stageHeight);
         m_snow->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+
+    StageArt& art() const { return *m_art; }
 
 protected:
     void paintEvent(QPaintEvent* /*event*/) override
@@ -103,10 +142,15 @@ protected:
         edge.setMiterLimit(10);
         painter.strokePath(bank, edge);
     }
-    void resizeEvent(QResizeEvent* /*event*/) override { m_snow->setGeometry(rect()); }
+    void resizeEvent(QResizeEvent* /*event*/) override
+    {
+        m_snow->setGeometry(rect());
+        m_art->setGeometry(rect());
+    }
 
 private:
     FallingSnow* m_snow;
+    StageArt* m_art;
 };
 
 // The dots under the card: the current one wide and berry, the others small and faint.
@@ -393,12 +437,18 @@ void NewsCardsView::follow()
     m_title->setText(card.title);
     m_line->setText(card.line);
     m_art = newsArt(card.art, language);
+    static_cast<Stage*>(m_stage)->art().show(card.art);
     m_next->setText(m_model.onLastCard() ? texts.merryChristmasDone : texts.next);
     m_next->updateGeometry();
     m_dots->updateGeometry();
     m_dots->update();
     m_close->move(width() - closeInset - closeSide, closeInset);
     m_close->raise();
+}
+
+QImage NewsCardsView::stagePicture() const
+{
+    return static_cast<Stage*>(m_stage)->art().picture();
 }
 
 void NewsCardsView::paintEvent(QPaintEvent* /*event*/)

@@ -87,6 +87,8 @@ public:
     QLabel& line() const { return *m_line; }
     // The stage's picture for the card shown, none where the catalogue knows no picture.
     const std::optional<NewsArt>& art() const { return m_art; }
+    // The picture the stage shows over its snow now; null where there is none.
+    QImage stagePicture() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

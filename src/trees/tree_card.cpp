@@ -183,6 +183,11 @@ ItemTile::Look tileLook(const Items& items, int columns)
 
 } // namespace
 
+QImage trimIcon(TreeTrim trim)
+{
+    return itemIcon(u"trim-"_s + textValue(trim), iconSide, [trim](Canvas& c) { drawTrimIcon(c, trim); });
+}
+
 TreeCard::TreeCard(const TreeLook& look, const std::optional<QString>& line, TreeCards::Callbacks callbacks,
     RandomSource& random, Clock& clock, QWidget* parent)
     : QWidget(parent)
@@ -317,8 +322,7 @@ void TreeCard::fillGrids()
         m_toppers.push_back(tile);
     }
     for (const TreeTrim trim : allCases<TreeTrim>()) {
-        const QImage icon
-            = itemIcon(u"trim-"_s + textValue(trim), iconSide, [trim](Canvas& c) { drawTrimIcon(c, trim); });
+        const QImage icon = trimIcon(trim);
         auto* tile = new ItemTile(icon, title(trim), false, trimLook, m_clock, this);
         connect(tile, &QAbstractButton::clicked, this, [this, trim] { pickTrim(trim); });
         const int index = int(m_trims.size());

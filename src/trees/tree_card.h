@@ -4,6 +4,7 @@
 #include "trees/tree_cards.h"
 #include "trees/tree_look.h"
 
+#include <QImage>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -78,5 +79,9 @@ private:
     QAbstractButton* m_surprise;
     QAbstractButton* m_chop;
 };
+
+// The 34 × 34 point picture of `trim` on its tile, drawn once under the key "trim-" and the trim's
+// name and shared by everything that shows it. GUI thread.
+QImage trimIcon(TreeTrim trim);
 
 } // namespace nivola::trees

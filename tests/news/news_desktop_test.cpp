@@ -2,6 +2,7 @@
 
 #include "core/attention_queue.h"
 #include "news/kept_events.h"
+#include "news/news_cards.h"
 #include "news/news_opener.h"
 #include "news/news_panel.h"
 #include "news/news_view.h"
@@ -152,6 +153,73 @@ TEST(NewsDesktop, AsksOnThePrimaryScreensCornerAboveTheDockAndLeavesNoWindow)
     EXPECT_TRUE(test::waitUntil([&] { return opener.current() == nullptr; }, patience));
     const std::vector<xcb_window_t> left = stacking();
     EXPECT_EQ(std::find(left.begin(), left.end(), window), left.end());
+}
+
+// How many of the stage picture's solid points show on the screen in the picture's colour: each
+// point of a 6-point grid where the picture is opaque, probed where the stage stands on screen.
+double pictureShown(const QImage& screenshot, const QImage& picture, QPoint stage, qreal ratio)
+{
+    const double scale = picture.devicePixelRatio();
+    int solid = 0;
+    int shown = 0;
+    for (int y = 3; y < 196; y += 6) {
+        for (int x = 3; x < 280; x += 6) {
+            const QColor drawn = picture.pixelColor(int(x * scale), int(y * scale));
+            if (drawn.alphaF() < 0.99)
+                continue;
+            ++solid;
+            const QColor seen = screenshot.pixelColor((stage + QPoint(x, y)) * ratio);
+            const double distance = std::abs(seen.redF() - drawn.redF()) + std::abs(seen.greenF() - drawn.greenF())
+                + std::abs(seen.blueF() - drawn.blueF());
+            if (distance < 0.15)
+                ++shown;
+        }
+    }
+    return solid == 0 ? 0 : double(shown) / solid;
+}
+
+TEST(NewsDesktop, EachCardOfTheReleaseShowsItsPictureOnItsStage)
+{
+    const std::unique_ptr<Desktop> desktop = Desktop::open(Clock::system());
+    QTemporaryDir folder;
+    Defaults defaults(folder.filePath(u"defaults.json"_s));
+    KeptEvents events(defaults, Clock::system());
+    AttentionQueue attention(Clock::system());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    NewsOpener opener({
+        .panel = {.defaults = defaults,
+            .events = events,
+            .figures = {desktop->levels(), desktop->compositor(), Clock::system()},
+            .seenKey = u"seenNews-test"_s,
+            .pointAtTray = {},
+            .cards = {}},
+        .attention = attention,
+        .mainScreen = [screen] { return std::optional(screen); },
+    });
+    opener.show();
+    ChristmasNews* panel = opener.current();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return panel->model().talking() && !panel->view().pop().moving(); }, patience));
+    ASSERT_TRUE(test::click(middleOf(panel->view().yesButton())));
+    ASSERT_TRUE(test::waitUntil([&] { return panel->model().showing(); }, patience));
+
+    NewsCardsView& pager = panel->view().pager();
+    const std::vector<NewsCard> cards = christmasNewsCards(Language::en);
+    ASSERT_EQ(cards.size(), 4);
+    for (int card = 0; card < 4; ++card) {
+        SCOPED_TRACE(cards.at(std::size_t(card)).art.toStdString());
+        ASSERT_TRUE(
+            test::waitUntil([&] { return panel->model().card() == card && !panel->view().pop().moving(); }, patience));
+        const QImage picture = pager.stagePicture();
+        ASSERT_FALSE(picture.isNull());
+        // Where the stage's picture stands: centred across the card, its bottom on the stage's.
+        const QPoint stage = pager.mapToGlobal(QPoint((pager.width() - 280) / 2, 0));
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return pictureShown(test::grabScreen(), picture, stage, panel->devicePixelRatio()) > 0.85; },
+            patience));
+        ASSERT_TRUE(test::click(middleOf(pager.nextButton())));
+    }
+    EXPECT_TRUE(test::waitUntil([&] { return opener.current() == nullptr; }, patience));
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "decorations/decoration_kind.h"
+#include "news/layer.h"
+#include "trees/tree_look.h"
+
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace nivola::news {
+
+// The elf poses of the card pictures: three cheering, two walking.
+enum class ElfPose { cheerA, cheerB, cheerC, walkA, walkB };
+
+// The pictures the card pictures borrow from the rest of the program, each a lookup that gives
+// nothing where the picture is missing; a card then leaves that picture out and keeps the rest
+// in place. GUI thread only.
+struct NewsArtSources {
+    std::function<std::optional<QImage>(Decoration)> decoration; // at its natural size
+    std::function<std::optional<QImage>(const Stretch&)> lights; // the lights hung so, two pixels a point
+    std::function<std::optional<QImage>(ElfPose)> elf; // 44 × 58 points
+    std::function<std::optional<QImage>()> yeti; // standing, 64 × 76 points
+    std::function<std::optional<QImage>()> itemGiftBox; // 68 × 68 points
+    std::function<std::optional<QImage>(TreeTrim)> trimIcon; // 34 × 34 points, the tree card's own
+    std::function<std::optional<QImage>()> train; // the whole train still
+    std::function<std::optional<QImage>()> plainFolder; // the icon theme's folder
+    std::function<std::vector<QImage>()> christmasFolders; // "pb_scarf", "santa", "bunny_ski"; missing left out
+    std::function<std::optional<QImage>(const QString& name)> sprite; // a game sprite by its name
+    std::function<std::optional<QString>(const QString& id)> paperPicture; // a wallpaper's tile picture
+    // Image `index` of a wallpaper's day-long picture, at most 720 pixels.
+    std::function<std::optional<QImage>(const QString& id, int index)> wallpaperThumbnail;
+    // The same, made on the first call for a wallpaper and index and kept for the process, a
+    // missing one included: the screens of the wide, resolution and dock-move cards.
+    std::function<std::optional<QImage>(const QString& id, int index)> keptWallpaperThumbnail;
+    // A wallpaper picture file as a tile, at most 160 pixels.
+    std::function<std::optional<QImage>(const QString& file)> paperThumb;
+    // The desktop picture of the screen with the keyboard, at most 480 pixels.
+    std::function<std::optional<QImage>()> desktop;
+    // The screen saver's forest picture, at most 480 pixels.
+    std::function<std::optional<QImage>()> forest;
+
+    // The program's own pictures. Each borrowed picture is made once per process, but for the
+    // wallpapers' and the desktop's, which are read each time they are asked for.
+    static NewsArtSources& shared();
+    // Every lookup gives nothing.
+    static NewsArtSources none();
+
+    // What the screen-saver card on the user's desktop shows: the desktop's picture, else the
+    // forest, else nothing.
+    std::optional<QImage> desktopThumbnail() const;
+    std::optional<QImage> forestThumbnail() const;
+};
+
+// How the program reads the desktop picture of the screen with the keyboard; set once at launch.
+// Without it the desktop card shows the forest.
+void setNewsDesktopPicture(std::function<QImage()> picture);
+
+// `picture` scaled down so its longer side is at most `side` pixels; null stays null.
+QImage thumbnailOf(const QImage& picture, int side);
+
+} // namespace nivola::news
