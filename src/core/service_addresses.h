@@ -24,6 +24,9 @@ AnalyticsService analyticsService(const QProcessEnvironment& environment = QProc
 // The web API's base address and its backup host's, empty when unset.
 QUrl apiBase(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 QUrl apiBackup(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+// The play server's socket base, NIVOLA_PLAY_BASE: WSS, plain WS only to this computer (for
+// tests); empty otherwise, so no socket opens.
+QUrl playBase(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 // The production host of the web API, the one host whose requests may move to the backup: the
 // host of the API base the build ships with, unless NIVOLA_API_PRODUCTION_HOST names another.
 // A build pointed at another API host (a test server) so has no backup.
