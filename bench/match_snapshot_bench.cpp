@@ -73,7 +73,7 @@ void move(GameMatch& match, int frame)
 void hostSnapshot(benchmark::State& state)
 {
     GameMatch match = fullLane();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         const std::string text = snapshot(match).dump();
         benchmark::DoNotOptimize(text.data());
     }
@@ -98,7 +98,7 @@ void guestApply(benchmark::State& state)
     GameMatch guest(lane, 2);
     SnapshotMirror mirror;
     std::size_t next = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         mirror.apply(messages[next], guest);
         guest.events.clear();
         next = (next + 1) % messages.size();
@@ -110,7 +110,7 @@ BENCHMARK(guestApply)->Unit(benchmark::kMicrosecond);
 void guestRead(benchmark::State& state)
 {
     const std::string text = hostSnapshots()[0].dump();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         const Message message = Message::parse(text);
         benchmark::DoNotOptimize(message.size());
     }
@@ -125,7 +125,7 @@ void guestGlide(benchmark::State& state)
     mirror.apply(snapshot(host), guest);
     move(host, 0);
     mirror.apply(snapshot(host), guest);
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         mirror.since = std::fmod(mirror.since + 1.0 / 60, 0.1);
         mirror.glide(guest, 1.0 / 60);
         benchmark::DoNotOptimize(guest.units.data());

@@ -30,7 +30,7 @@ class PlaySocket final : public QObject {
 public:
     static constexpr double timeout = 150; // s to connect, and s without a frame once connected
     static constexpr double closingGrace = 5;
-    static constexpr qsizetype largestFrame = 256 * 1024; // bytes
+    static constexpr qsizetype largestFrame = qsizetype(256) * 1024; // bytes
     static constexpr int normalClosure = 1000;
     static constexpr int goingAway = 1001;
     static constexpr int replacedClosure = 4000; // the server's: another connection took over
