@@ -11,9 +11,10 @@ namespace nivola::core {
 // The addresses of the program's services. Each is a setting of the build (a CMake cache
 // variable, empty unless the build sets it) that an environment variable of the same name
 // overrides at run time: NIVOLA_ANALYTICS_HOST, NIVOLA_ANALYTICS_KEY, NIVOLA_API_BASE,
-// NIVOLA_API_BACKUP, NIVOLA_API_PRODUCTION_HOST and NIVOLA_PLAY_BASE. An address must be HTTPS (plain HTTP only to this
-// computer, for tests); any other reads as empty, so nothing is sent there. The pages opened in the browser,
-// NIVOLA_SITE and NIVOLA_WEATHER_ATTRIBUTION, must be HTTPS without exception.
+// NIVOLA_API_BACKUP, NIVOLA_API_PRODUCTION_HOST and NIVOLA_PLAY_BASE. An address must be HTTPS
+// (WSS for the play server; plain only to this computer, for tests); any other reads as empty,
+// so nothing is sent there. The pages opened in the browser, NIVOLA_SITE and
+// NIVOLA_WEATHER_ATTRIBUTION, must be HTTPS without exception.
 
 struct AnalyticsService {
     QUrl endpoint; // where events are posted: the host followed by "/i/v0/e/"; empty when unset
