@@ -54,6 +54,8 @@ public:
     }
     void sendText(const QString& text) { last().socket->sendTextMessage(text); }
     void closeLast(int code) { last().socket->close(QWebSocketProtocol::CloseCode(code)); }
+    // Connections wait in the listen queue, never opened.
+    void pauseAccepting() { m_server.pauseAccepting(); }
 
 private:
     QWebSocketServer m_server;
