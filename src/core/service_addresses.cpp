@@ -76,6 +76,22 @@ QUrl apiBackup(const QProcessEnvironment& environment)
     return address(name, setting(environment, name, NIVOLA_API_BACKUP));
 }
 
+QUrl playBase(const QProcessEnvironment& environment)
+{
+    const QString name = u"NIVOLA_PLAY_BASE"_s;
+    const QString text = setting(environment, name, NIVOLA_PLAY_BASE);
+    if (text.isEmpty())
+        return {};
+    QUrl url(text, QUrl::StrictMode);
+    const bool safe = url.isValid() && !url.host().isEmpty()
+        && (url.scheme() == u"wss"_s || (url.scheme() == u"ws"_s && isLoopback(url.host())));
+    if (!safe) {
+        qCWarning(lcCore, "%s is not a WSS address; no play socket opens", qPrintable(name));
+        return {};
+    }
+    return url;
+}
+
 QString apiProductionHost(const QProcessEnvironment& environment)
 {
     QString named = setting(environment, u"NIVOLA_API_PRODUCTION_HOST"_s, NIVOLA_API_PRODUCTION_HOST);

@@ -28,7 +28,8 @@ struct GameOrder {
 class MatchLink {
 public:
     enum class Role { host, guest };
-    enum class Kind { friendMatch, stranger };
+    // A stranger or a stand-in comes through matchmaking; a stand-in is the computer.
+    enum class Kind { friendMatch, stranger, standIn };
     struct Opponent {
         QString name; // empty while a stranger is still looked for
         int avatar = 0;
@@ -39,7 +40,7 @@ public:
     virtual void setScene(GameScene* scene) = 0;
     virtual Role role() const = 0;
     virtual Kind kind() const = 0;
-    bool random() const { return kind() == Kind::stranger; }
+    bool random() const { return kind() != Kind::friendMatch; }
     virtual Opponent opponent() const = 0;
     // The clock's time when the link opened.
     virtual double opened() const = 0;

@@ -35,5 +35,27 @@ TEST(PageAddresses, TheSiteAndTheAttributionPageAreHttpsOnlyAndTheSiteNamesAFold
     }
 }
 
+TEST(PlayAddress, ThePlayServerIsWssOrPlainOnlyOnThisComputer)
+{
+    struct Case {
+        QString given;
+        QUrl base;
+    };
+    const std::vector<Case> cases{
+        {u""_s, {}},
+        {u"wss://play.example"_s, QUrl(u"wss://play.example"_s)},
+        {u"ws://127.0.0.1:9000"_s, QUrl(u"ws://127.0.0.1:9000"_s)},
+        {u"ws://localhost:9000"_s, QUrl(u"ws://localhost:9000"_s)},
+        {u"ws://play.example"_s, {}},
+        {u"https://play.example"_s, {}},
+        {u"not an address"_s, {}},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment environment;
+        environment.insert(u"NIVOLA_PLAY_BASE"_s, c.given);
+        EXPECT_EQ(playBase(environment), c.base) << c.given.toStdString();
+    }
+}
+
 } // namespace
 } // namespace nivola::core

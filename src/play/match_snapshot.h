@@ -1,0 +1,53 @@
+#pragma once
+
+#include "game/game_match.h"
+#include "play/layer.h"
+#include "play/match_messages.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace nivola::play {
+
+// The host's picture of its match, every 0.1 s ("t": "s"): both armies, the units, shots and
+// landed-delay drops in the match's order, and "w" once the match is decided. Sides and
+// positions are the host's; only the guest's own army (krampus) carries its purse and queue.
+Message snapshot(const GameMatch& match);
+
+// What a guest knows of the host's match, rebuilt from each snapshot onto a local match that is
+// mirrored (the guest's army is santa) and never stepped; between snapshots the units glide.
+class SnapshotMirror {
+public:
+    // What one snapshot may hold, so a peer cannot make the guest build without end.
+    static constexpr std::size_t mostUnits = 64;
+    static constexpr std::size_t mostShots = 128;
+    static constexpr std::size_t mostDrops = 64;
+
+    struct Glide {
+        double from = 0; // fractions of the lane
+        double to = 0;
+    };
+
+    // Applies one snapshot to the guest's match, recording what it shows happened.
+    void apply(const Message& message, GameMatch& match);
+    // One frame between snapshots: units glide over `gap`, shots fly, drops fall.
+    void glide(GameMatch& match, double dt);
+
+    std::vector<std::shared_ptr<GameUnit>> units;
+    std::map<int, std::shared_ptr<GameUnit>> byID;
+    std::map<int, Glide> glides;
+    std::vector<GameShot> shots;
+    std::vector<GameDrop> drops;
+    double time = 0; // the host's match time of the last snapshot
+    double since = 0; // s since the last snapshot
+    double gap = 0.1; // the smoothed interval between snapshots
+
+private:
+    void applyArmies(const Message& message, GameMatch& match, std::vector<GameEvent>& happened);
+    void applyUnits(const Message& message, double length, std::vector<GameEvent>& happened);
+    void applyShots(const Message& message, double length, std::vector<GameEvent>& happened);
+    void applyDrops(const Message& message, double length, std::vector<GameEvent>& happened);
+};
+
+} // namespace nivola::play

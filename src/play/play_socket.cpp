@@ -1,0 +1,167 @@
+#include "play/play_socket.h"
+
+#include "platform/bounded_json.h"
+#include "platform/clock.h"
+#include "play/layer.h"
+
+#include <QWebSocket>
+
+namespace nivola::play {
+
+namespace {
+
+// Beyond this Qt itself ends the connection, so nothing larger is ever held in memory.
+constexpr quint64 largestMessage = 4 << 20;
+
+} // namespace
+
+void PlaySocket::Release::operator()(PlaySocket* socket) const
+{
+    socket->finish(goingAway);
+}
+
+PlaySocket::Handle PlaySocket::open(const QUrl& url, Clock& clock)
+{
+    Handle socket(new PlaySocket(clock));
+    socket->connectTo(url);
+    return socket;
+}
+
+void PlaySocket::close(Handle socket, int code)
+{
+    if (socket)
+        socket.release()->finish(code);
+}
+
+PlaySocket::PlaySocket(Clock& clock)
+    : m_clock(clock)
+    , m_socket(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this))
+{
+    m_socket->setMaxAllowedIncomingMessageSize(largestMessage);
+    m_socket->setMaxAllowedIncomingFrameSize(largestMessage);
+}
+
+PlaySocket::~PlaySocket()
+{
+    m_socket->disconnect(this);
+    m_socket->abort();
+}
+
+void PlaySocket::connectTo(const QUrl& url)
+{
+    connect(m_socket, &QWebSocket::connected, this, [this] {
+        m_connected = true;
+        heard();
+        if (m_pingWaiting)
+            ping();
+    });
+    connect(m_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
+        heard();
+        const QByteArray bytes = text.toUtf8();
+        std::optional<Message> object;
+        if (bytes.size() <= largestFrame) {
+            Message parsed = parseJsonOrDiscarded<Message>(bytes);
+            if (parsed.is_object())
+                object = std::move(parsed);
+        }
+        if (!m_ended)
+            received(object);
+    });
+    connect(m_socket, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray&) {
+        heard();
+        if (!m_ended)
+            received(std::nullopt);
+    });
+    connect(m_socket, &QWebSocket::pong, this, [this](quint64, const QByteArray&) {
+        heard();
+        if (!m_ended)
+            ponged();
+    });
+    connect(m_socket, &QWebSocket::disconnected, this, [this] {
+        if (m_ended) {
+            deleteLater();
+            return;
+        }
+        fail(m_connected ? int(m_socket->closeCode()) : 0);
+    });
+    // A connection that never opened ends with an error and no disconnection.
+    connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+        [this](QAbstractSocket::SocketError) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_socket->state() == QAbstractSocket::UnconnectedState)
+                        fail(m_connected ? int(m_socket->closeCode()) : 0);
+                },
+                Qt::QueuedConnection);
+        });
+    m_lastFrame = m_clock.now();
+    watchSilence();
+    m_socket->open(url);
+}
+
+void PlaySocket::heard()
+{
+    m_lastFrame = m_clock.now();
+}
+
+void PlaySocket::watchSilence()
+{
+    const double left = timeout - (m_clock.now() - m_lastFrame);
+    if (left <= 0) {
+        fail(0);
+        return;
+    }
+    m_watch = m_clock.start(left, Clock::Repeat::once, [this] { watchSilence(); });
+}
+
+void PlaySocket::fail(int closeCode)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_watch)
+        m_watch->stop();
+    m_socket->abort();
+    failed(closeCode);
+}
+
+void PlaySocket::send(const Message& message)
+{
+    if (m_ended || !m_connected)
+        return;
+    // A text that is not UTF-8 goes with replacement characters rather than throwing.
+    const std::string text = message.dump(-1, ' ', false, Message::error_handler_t::replace);
+    m_socket->sendTextMessage(QString::fromStdString(text));
+}
+
+void PlaySocket::ping()
+{
+    if (m_ended)
+        return;
+    // A ping asked for while connecting leaves once the socket is open.
+    m_pingWaiting = !m_connected;
+    if (m_connected)
+        m_socket->ping();
+}
+
+void PlaySocket::finish(int code)
+{
+    // Its callbacks may be running: they stay, and `m_ended` keeps them from being called again.
+    const bool open = !m_ended && m_connected && m_socket->state() == QAbstractSocket::ConnectedState;
+    m_ended = true;
+    if (m_watch)
+        m_watch->stop();
+    if (!open) {
+        m_socket->abort();
+        deleteLater();
+        return;
+    }
+    m_socket->close(QWebSocketProtocol::CloseCode(code));
+    m_grace = m_clock.start(closingGrace, Clock::Repeat::once, [this] {
+        m_socket->abort();
+        deleteLater();
+    });
+}
+
+} // namespace nivola::play

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "play/layer.h"
+#include "support/wait.h"
+
+#include <QCryptographicHash>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebSocket>
+#include <QWebSocketServer>
+#include <memory>
+#include <vector>
+
+namespace nivola::play {
+
+// A real play server on 127.0.0.1: it keeps every connection, what each asked for, what each
+// sent and the close code each closed with.
+class PlayServer {
+public:
+    struct Client {
+        std::unique_ptr<QWebSocket> socket;
+        QUrl url;
+        std::vector<QString> texts;
+        int closeCode = -1; // -1 while open
+    };
+
+    PlayServer()
+        : m_server(QStringLiteral("play"), QWebSocketServer::NonSecureMode)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QWebSocketServer::newConnection, &m_server, [this] {
+            while (QWebSocket* socket = m_server.nextPendingConnection()) {
+                auto client = std::make_unique<Client>();
+                Client* kept = client.get();
+                client->socket.reset(socket);
+                client->url = socket->requestUrl();
+                QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
+                    [kept](const QString& text) { kept->texts.push_back(text); });
+                QObject::connect(socket, &QWebSocket::disconnected, socket,
+                    [kept] { kept->closeCode = int(kept->socket->closeCode()); });
+                m_clients.push_back(std::move(client));
+            }
+        });
+    }
+
+    QUrl base() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(m_server.serverPort())); }
+    std::size_t count() const { return m_clients.size(); }
+    Client& last() { return *m_clients.back(); }
+    Client& at(std::size_t i) { return *m_clients.at(i); }
+    bool waitForClients(std::size_t n)
+    {
+        return test::waitUntil([&] { return m_clients.size() >= n; }, 10'000);
+    }
+    void sendText(const QString& text) { last().socket->sendTextMessage(text); }
+    void closeLast(int code) { last().socket->close(QWebSocketProtocol::CloseCode(code)); }
+    // Connections wait in the listen queue, never opened.
+    void pauseAccepting() { m_server.pauseAccepting(); }
+
+private:
+    QWebSocketServer m_server;
+    std::vector<std::unique_ptr<Client>> m_clients;
+};
+
+// A server that opens WebSockets and then says nothing, not even a pong.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->readAll();
+                    const int at = request.indexOf("Sec-WebSocket-Key:");
+                    if (at < 0 || m_answered.contains(socket))
+                        return;
+                    m_answered.push_back(socket);
+                    const QByteArray key = request.mid(at + 18, request.indexOf("\r\n", at) - at - 18).trimmed();
+                    const QByteArray accept = QCryptographicHash::hash(
+                        key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
+                                                  .toBase64();
+                    socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                  "Sec-WebSocket-Accept: "
+                        + accept + "\r\n\r\n");
+                });
+            }
+        });
+    }
+
+    QUrl base() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(m_server.serverPort())); }
+    std::size_t count() const { return m_answered.size(); }
+
+private:
+    QTcpServer m_server;
+    QList<QTcpSocket*> m_answered;
+};
+
+} // namespace nivola::play

@@ -1,0 +1,91 @@
+#include "play/play_socket.h"
+
+#include "play/layer.h"
+#include "play_server.h"
+#include "support/manual_clock.h"
+
+#include <gtest/gtest.h>
+
+namespace nivola::play {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct SocketWorld {
+    PlaySocket::Handle open()
+    {
+        PlaySocket::Handle socket = PlaySocket::open(play.base(), clock);
+        socket->received = [this](const std::optional<Message>& object) {
+            frames.push_back(object ? object->dump() : std::string("-"));
+        };
+        socket->failed = [this](int code) { failures.push_back(code); };
+        return socket;
+    }
+    bool waitForFrames(std::size_t n)
+    {
+        return test::waitUntil([&] { return frames.size() >= n; }, 10'000);
+    }
+
+    test::ManualClock clock;
+    PlayServer play;
+    std::vector<std::string> frames;
+    std::vector<int> failures;
+};
+
+TEST(PlaySocket, FramesThatAreNoObjectReachTheOwnerEmpty)
+{
+    SocketWorld w;
+    PlaySocket::Handle socket = w.open();
+    ASSERT_TRUE(w.play.waitForClients(1));
+    const QString big = uR"({"t":"x","pad":")"_s + QString(PlaySocket::largestFrame, u'a') + uR"("})"_s;
+    w.play.sendText(big);
+    w.play.sendText(QString(100, u'[') + QString(100, u']'));
+    w.play.sendText(uR"({"deep":)"_s + QString(80, u'[') + QString(80, u']') + u"}"_s);
+    w.play.sendText(u"[1]"_s);
+    w.play.sendText(uR"({"t":"ok"})"_s);
+    ASSERT_TRUE(w.waitForFrames(5));
+    EXPECT_EQ(w.frames, (std::vector<std::string>{"-", "-", "-", "-", R"({"t":"ok"})"}));
+    EXPECT_TRUE(w.failures.empty());
+}
+
+TEST(PlaySocket, SilenceEndsItAndEveryFrameRestartsTheWait)
+{
+    SocketWorld w;
+    PlaySocket::Handle socket = w.open();
+    ASSERT_TRUE(w.play.waitForClients(1));
+    test::waitUntil([] { return false; }, 200);
+    w.clock.advance(PlaySocket::timeout - 10);
+    w.play.sendText(u"{}"_s);
+    ASSERT_TRUE(w.waitForFrames(1));
+    w.clock.advance(PlaySocket::timeout - 10);
+    EXPECT_TRUE(w.failures.empty());
+    w.clock.advance(10);
+    EXPECT_EQ(w.failures, std::vector{0});
+
+    // A server that never answers the opening is given up on too.
+    SocketWorld v;
+    v.play.pauseAccepting();
+    PlaySocket::Handle waiting = v.open();
+    v.clock.advance(PlaySocket::timeout);
+    EXPECT_EQ(v.failures, std::vector{0});
+}
+
+TEST(PlaySocket, ClosesNormallyWhenDoneAndAsGoingAwayWhenLetGo)
+{
+    SocketWorld w;
+    PlaySocket::Handle done = w.open();
+    PlaySocket::Handle dropped = w.open();
+    ASSERT_TRUE(w.play.waitForClients(2));
+    test::waitUntil([] { return false; }, 200);
+    done->send(Message{{"t", "bye"}});
+    PlaySocket::close(std::move(done), PlaySocket::normalClosure);
+    dropped.reset();
+    ASSERT_TRUE(test::waitUntil([&] { return w.play.at(0).closeCode != -1 && w.play.at(1).closeCode != -1; }));
+    EXPECT_EQ(w.play.at(0).texts, std::vector{uR"({"t":"bye"})"_s});
+    EXPECT_EQ(w.play.at(0).closeCode, PlaySocket::normalClosure);
+    EXPECT_EQ(w.play.at(1).closeCode, PlaySocket::goingAway);
+    EXPECT_TRUE(w.failures.empty());
+}
+
+} // namespace
+} // namespace nivola::play
