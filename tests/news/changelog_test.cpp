@@ -1,6 +1,7 @@
 #include "news/layer.h"
 
 #include "news/changelog.h"
+#include "support/qt_printers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -130,8 +131,8 @@ Changelog::Change changeOf(Kind kind, const char* en)
 TEST(ChangelogVersion, GroupsItsChangesByKindAndKeepsTheirOrder)
 {
     const Changelog::Version version(u"9.9.9"_qs, u"2026-12-24"_qs,
-        {changeOf(Kind::new_, "a"), changeOf(Kind::new_, "b"), changeOf(Kind::fixed, "c"),
-            changeOf(Kind::fixed, "d"), changeOf(Kind::new_, "e"), changeOf(Kind::fixed, "f")});
+        {changeOf(Kind::new_, "a"), changeOf(Kind::new_, "b"), changeOf(Kind::fixed, "c"), changeOf(Kind::fixed, "d"),
+            changeOf(Kind::new_, "e"), changeOf(Kind::fixed, "f")});
     QStringList order;
     for (const Changelog::Change& change : version.changes)
         order.append(change.en());
