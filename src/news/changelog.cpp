@@ -102,6 +102,11 @@ const std::vector<Changelog::Version>& Changelog::versions()
     return history;
 }
 
+QString Changelog::newestNumber()
+{
+    return versions().empty() ? QString() : versions().front().number;
+}
+
 std::vector<Changelog::Version> Changelog::parse(const QByteArray& json)
 {
     QJsonParseError error{};

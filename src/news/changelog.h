@@ -43,6 +43,9 @@ public:
     // Newest first. Built on the first read from whichever thread comes first, the same list
     // for every reader afterwards.
     static const std::vector<Version>& versions();
+    // The newest version's number, which marks the changelog tab unseen after an update; empty
+    // for an empty history.
+    static QString newestNumber();
 
     // The history in `json` (the compiled-in file's form). Entries that are not sound are left
     // out, each noted in the log, so the rest still shows.

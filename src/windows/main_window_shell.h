@@ -2,7 +2,11 @@
 
 #include "windows/layer.h"
 
+#include <QString>
 #include <QUrl>
+#include <functional>
+
+class QWidget;
 
 namespace nivola::core {
 class AppSettings;
@@ -55,6 +59,13 @@ public:
     virtual UpdaterSlot* updater() { return nullptr; }
 };
 
+// The changelog tab, which a layer above this one makes, and the number of the newest version it
+// lists, which the tab's badge compares with the one seen at the last tap on the tab.
+struct ChangelogTabMaker {
+    std::function<QWidget*(QWidget* parent)> make;
+    QString newestVersion;
+};
+
 // What the main window and its tabs stand on; each outlives the window.
 struct WindowServices {
     AppSettings& settings;
@@ -65,6 +76,8 @@ struct WindowServices {
     MainWindowShell& shell;
     // The folders tab's festive icons; no folders tab without them.
     FolderIcons* folderIcons = nullptr;
+    // No changelog tab without it.
+    ChangelogTabMaker changelogTab = {};
 };
 
 } // namespace nivola::windows
