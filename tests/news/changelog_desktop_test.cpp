@@ -1,6 +1,7 @@
 #include "news/layer.h"
 
 #include "news/changelog.h"
+#include "news/changelog_card.h"
 #include "news/changelog_tab.h"
 #include "support/qt_printers.h"
 #include "support/wait.h"
@@ -10,7 +11,6 @@
 #include "windows/tab_bar.h"
 #include "windows/tab_services.h"
 
-#include <QLabel>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
@@ -50,8 +50,9 @@ TEST_F(ChangelogDesktopTest, TheTabListsTheNewestVersionFirstAndATapClearsItsMar
     const auto* tab = qobject_cast<ChangelogTab*>(window->home()->tabView());
     ASSERT_NE(tab, nullptr);
     ASSERT_FALSE(tab->cards().empty());
-    EXPECT_EQ(tab->cards().front().number->text(), u"2.3.0");
-    EXPECT_TRUE(tab->cards().front().number->isVisible());
+    EXPECT_EQ(tab->cards().front()->number(), u"2.3.0");
+    EXPECT_TRUE(tab->cards().front()->isVisible());
+    EXPECT_EQ(tab->cards().front()->mapTo(tab, QPoint()).y(), ChangelogTab::margin) << "first, at the top";
     EXPECT_EQ(button->badge(), 0);
     EXPECT_EQ(defaults.text(u"seenChangelog"_s), u"2.3.0"_s);
 }
