@@ -106,14 +106,16 @@ const std::vector<ChangelogCard::Row>& ChangelogCard::rows() const
     return m_rows;
 }
 
+int ChangelogCard::dividers() const
+{
+    arrange(width());
+    return int(m_dividerTops.size());
+}
+
 QRectF ChangelogCard::box() const
 {
     arrange(width());
-    const QFontMetricsF number(m_numberFont);
-    const QFontMetricsF date(m_dateFont);
-    const double top = std::max(number.ascent(), date.ascent()) + std::max(number.descent(), date.descent())
-        + innerSpacing;
-    return {0, top, double(width()), m_arrangedHeight - top};
+    return {0, m_boxTop, double(width()), m_arrangedHeight - m_boxTop};
 }
 
 int ChangelogCard::heightForWidth(int width) const
@@ -151,7 +153,9 @@ void ChangelogCard::arrange(int width) const
     const double badgeDrop = std::max(0.0, text.ascent() - badgeBaseline);
     const double textDrop = std::max(0.0, badgeBaseline - text.ascent());
 
-    double y = std::max(number.ascent(), date.ascent()) + std::max(number.descent(), date.descent()) + innerSpacing;
+    m_boxTop = std::max(number.ascent(), date.ascent()) + std::max(number.descent(), date.descent()) + innerSpacing;
+    m_dividerTops.clear();
+    double y = m_boxTop;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         Row& row = m_rows[i];
         Text& laid = *m_texts[i];
@@ -168,8 +172,10 @@ void ChangelogCard::arrange(int width) const
             bottom = std::max(bottom, row.creditRect.bottom());
         }
         y = bottom + rowMarginY;
-        if (i + 1 < m_rows.size())
-            y += 1; // the divider
+        if (i + 1 < m_rows.size()) {
+            m_dividerTops.push_back(y);
+            y += 1;
+        }
     }
     m_arrangedHeight = int(std::ceil(y));
 }
@@ -212,14 +218,10 @@ void ChangelogCard::paintEvent(QPaintEvent* /*event*/)
             painter.setPen(withOpacity(primary, secondaryOpacity));
             laid.credit->draw(&painter, row.creditRect.topLeft());
         }
-        if (i + 1 < m_rows.size()) {
-            const double bottom = std::max({row.textRect.bottom(), row.badgeRect.bottom(),
-                                      laid.credit ? row.creditRect.bottom() : 0.0})
-                + rowMarginY;
-            painter.fillRect(QRectF(dividerIndent, bottom, width() - dividerIndent, 1),
-                withOpacity(primary, Hairline::opacity));
-        }
     }
+    for (const double top : m_dividerTops)
+        painter.fillRect(
+            QRectF(dividerIndent, top, width() - dividerIndent, 1), withOpacity(primary, Hairline::opacity));
 }
 
 } // namespace nivola::news

@@ -66,7 +66,7 @@ public:
     // The changes laid out at the card's present width.
     const std::vector<Row>& rows() const;
     // The dividers drawn between the changes.
-    int dividers() const { return std::max(0, int(m_rows.size()) - 1); }
+    int dividers() const;
     // Where the changes' box lies.
     QRectF box() const;
 
@@ -94,6 +94,8 @@ private:
     mutable std::vector<std::unique_ptr<Text>> m_texts; // one per row
     mutable int m_arrangedWidth = -1;
     mutable int m_arrangedHeight = 0;
+    mutable double m_boxTop = 0;
+    mutable std::vector<double> m_dividerTops; // one under every change but the last
 };
 
 } // namespace nivola::news

@@ -120,7 +120,7 @@ TEST_F(ChangelogTabTest, PaintsEachBadgeInItsKindsColour)
     const_cast<ChangelogCard&>(card).render(&picture, {}, {}, QWidget::RenderFlags());
 
     const struct {
-        Changelog::Change::Kind kind;
+        Changelog::Change::Kind kind = Changelog::Change::Kind::new_;
         QColor colour;
     } kinds[] = {{Changelog::Change::Kind::new_, QColor::fromRgbF(0.45f, 0.7f, 1.0f)},
         {Changelog::Change::Kind::improved, QColor::fromRgbF(0.4f, 0.82f, 0.55f)},

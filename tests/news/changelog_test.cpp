@@ -47,6 +47,7 @@ TEST(Changelog, ConcurrentFirstReadersShareOneBuild)
     std::latch start(readers);
     std::array<const std::vector<Changelog::Version>*, readers> seen{};
     std::vector<std::thread> threads;
+    threads.reserve(readers);
     for (int i = 0; i < readers; ++i) {
         threads.emplace_back([&, i] {
             start.arrive_and_wait();
