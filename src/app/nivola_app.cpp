@@ -11,6 +11,7 @@
 #include "fight/snowman_fight.h"
 #include "network/crashes.h"
 #include "network/request_runner.h"
+#include "news/changelog_tab.h"
 #include "news/onboarding_papers.h"
 #include "news/onboarding_view.h"
 #include "platform/accessibility_options.h"
@@ -66,6 +67,10 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
                 .shell = m_shell,
                 .folderIcons = &folderIcons(),
                 .messages = &m_messages,
+                .changelogTab = {
+                    .make = [](QWidget* owner) { return new news::ChangelogTab(owner); },
+                    .newestVersion = news::Changelog::newestNumber(),
+                },
             },
             onboarding);
     };

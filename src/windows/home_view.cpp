@@ -86,6 +86,8 @@ std::vector<HomeView::Entry> HomeView::entries()
                     *s.folderIcons, FolderPickers::desktop(), home->toast(), s.thumbnails, s.clock, parent);
             }},
         {Tab::howTo, t.home.howTo, [](WindowServices& s, QWidget* parent) { return new HowToTab(s, parent); }},
+        {Tab::changelog, t.home.changelog,
+            [](WindowServices& s, QWidget* parent) { return s.changelogTab.make(parent); }},
         {Tab::settings, t.home.settings, [](WindowServices& s, QWidget* parent) { return new SettingsTab(s, parent); }},
     };
 }
@@ -99,6 +101,8 @@ HomeView::HomeView(WindowServices services, Tab tab, QWidget* parent)
 {
     if (!services.folderIcons)
         std::erase_if(m_entries, [](const Entry& entry) { return entry.tab == Tab::folders; });
+    if (!services.changelogTab.make)
+        std::erase_if(m_entries, [](const Entry& entry) { return entry.tab == Tab::changelog; });
     if (std::ranges::find(m_entries, tab, &Entry::tab) == m_entries.end())
         m_tab = m_entries.front().tab;
 
@@ -151,6 +155,8 @@ QWidget* HomeView::tabRow()
     row->setContentsMargins(tabRowSide, tabRowTop, tabRowSide, tabRowBottom);
     m_bar = new TabBar(m_entries, m_tab, m_services.settings.defaults(), m_services.events, m_services.clock, box);
     m_bar->setFixedHeight(tabRowHeight);
+    if (m_services.changelogTab.make)
+        m_bar->setNewestChangelog(m_services.changelogTab.newestVersion);
     connect(m_bar, &TabBar::tapped, this, &HomeView::select);
     row->addWidget(m_bar, 0, Qt::AlignVCenter);
     row->addStretch(1);

@@ -2,7 +2,11 @@
 
 #include "windows/layer.h"
 
+#include <QString>
 #include <QUrl>
+#include <functional>
+
+class QWidget;
 
 namespace nivola::core {
 class AppSettings;
@@ -56,6 +60,13 @@ public:
     virtual UpdaterSlot* updater() { return nullptr; }
 };
 
+// The changelog tab, which a layer above this one makes, and the number of the newest version it
+// lists, which the tab's badge compares with the one seen at the last tap on the tab.
+struct ChangelogTabMaker {
+    std::function<QWidget*(QWidget* parent)> make;
+    QString newestVersion;
+};
+
 // What the main window and its tabs stand on; each outlives the window.
 struct WindowServices {
     AppSettings& settings;
@@ -68,6 +79,8 @@ struct WindowServices {
     FolderIcons* folderIcons = nullptr;
     // Where the wish and help forms send; no forms without it.
     MessageSender* messages = nullptr;
+    // No changelog tab without it.
+    ChangelogTabMaker changelogTab = {};
 };
 
 } // namespace nivola::windows

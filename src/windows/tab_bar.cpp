@@ -22,6 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QColor badgeRed = QColor::fromRgbF(1.0f, 0.23f, 0.19f);
+const QString seenChangelogKey = u"seenChangelog"_s;
 
 QStringList saverPictureNames()
 {
@@ -222,6 +223,10 @@ TabBar::TabBar(const std::vector<HomeView::Entry>& entries, HomeView::Tab select
         connect(button, &QAbstractButton::clicked, this, [this, tab] {
             lastClickLabel() = u"tab "_s + tabName(tab);
             Q_EMIT tapped(tab);
+            if (tab == HomeView::Tab::changelog && m_newestChangelog) {
+                m_defaults.setText(seenChangelogKey, *m_newestChangelog);
+                updateBadges();
+            }
         });
         connect(button, &TabButton::entered, this, [this, tab] { hover(tab, true); });
         connect(button, &TabButton::left, this, [this, tab] { hover(tab, false); });
@@ -233,6 +238,12 @@ TabButton* TabBar::button(HomeView::Tab tab) const
 {
     const auto found = std::ranges::find(m_buttons, tab, &TabButton::tab);
     return found == m_buttons.end() ? nullptr : *found;
+}
+
+void TabBar::setNewestChangelog(const QString& number)
+{
+    m_newestChangelog = number;
+    updateBadges();
 }
 
 void TabBar::setSelection(HomeView::Tab tab)
@@ -289,9 +300,14 @@ void TabBar::markSeen()
 
 void TabBar::updateBadges()
 {
-    // A tab's new things are never counted while it is selected.
-    for (TabButton* button : m_buttons)
-        button->setBadge(button->tab() == m_selection ? 0 : newItemCount(button->tab(), m_defaults));
+    // A tab's new things are never counted while it is selected; the changelog's mark stays until
+    // a tap on its tab.
+    for (TabButton* button : m_buttons) {
+        if (button->tab() == HomeView::Tab::changelog && m_newestChangelog)
+            button->setBadge(m_defaults.text(seenChangelogKey).value_or(QString()) == *m_newestChangelog ? 0 : 1);
+        else
+            button->setBadge(button->tab() == m_selection ? 0 : newItemCount(button->tab(), m_defaults));
+    }
 }
 
 void TabBar::placePill(bool animated)

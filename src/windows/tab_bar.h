@@ -109,6 +109,9 @@ public:
     HomeView::Tab selection() const { return m_selection; }
     void setSelection(HomeView::Tab tab);
     std::optional<HomeView::Tab> hovered() const { return m_hovered; }
+    // The number of the changelog's newest version: the changelog tab shows "1" until a tap on it
+    // stores that number under "seenChangelog". Selecting the tab otherwise leaves the mark.
+    void setNewestChangelog(const QString& number);
 
     const std::vector<TabButton*>& buttons() const { return m_buttons; }
     TabButton* button(HomeView::Tab tab) const;
@@ -137,6 +140,7 @@ private:
     HomeView::Tab m_selection;
     std::optional<HomeView::Tab> m_hovered;
     std::vector<TabButton*> m_buttons;
+    std::optional<QString> m_newestChangelog;
     kit::Spring m_pillLeft;
     kit::Spring m_pillRight;
     kit::AnimationTicker m_ticker;

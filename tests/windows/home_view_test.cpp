@@ -140,6 +140,28 @@ TEST_F(NewItemsTest, TheBarMarksTheSelectedTabAndNeverBadgesIt)
     }
 }
 
+TEST_F(NewItemsTest, TheChangelogStaysMarkedUntilATapOnItsTab)
+{
+    const std::vector<HomeView::Entry> entries{{Tab::effects, u"Effects"_s, {}}, {Tab::changelog, u"Changelog"_s, {}}};
+    defaults.setText(u"seenChangelog"_s, u"2.2.1"_s);
+    TabBar bar(entries, Tab::changelog, defaults, events, clock);
+    bar.setNewestChangelog(u"2.3.0"_s);
+    bar.show();
+    EXPECT_EQ(bar.button(Tab::changelog)->badge(), 1) << "selected and shown, yet not tapped";
+    bar.setSelection(Tab::effects);
+    bar.setSelection(Tab::changelog);
+    EXPECT_EQ(bar.button(Tab::changelog)->badge(), 1);
+
+    bar.button(Tab::changelog)->click();
+    EXPECT_EQ(defaults.text(u"seenChangelog"_s), u"2.3.0"_s);
+    EXPECT_EQ(bar.button(Tab::changelog)->badge(), 0);
+    EXPECT_FALSE(events.names().contains(u"new items seen"_s));
+
+    // An update brings a newer first version.
+    bar.setNewestChangelog(u"2.4.0"_s);
+    EXPECT_EQ(bar.button(Tab::changelog)->badge(), 1);
+}
+
 TEST_F(NewItemsTest, ThePointerMovingAcrossTabsLeavesOnlyTheLastHovered)
 {
     const std::vector<HomeView::Entry> entries{{Tab::effects, u"Effects"_s, {}}, {Tab::screenSaver, u"Saver"_s, {}}};
@@ -227,6 +249,26 @@ TEST_F(MainViewTest, TheWindowIsFixedInSizeAndOpensOnTheFirstTabOffered)
     EXPECT_EQ(window.home()->tab(), HomeView::entries().front().tab);
     EXPECT_EQ(window.palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_EQ(events.currentPlace(), tabName(window.home()->tab()));
+}
+
+TEST_F(MainViewTest, TheChangelogTabComesWithItsMakerAndATapOnItMarksItSeen)
+{
+    EXPECT_EQ(open().home()->tabBar()->button(Tab::changelog), nullptr) << "no maker, no tab";
+    view.reset();
+
+    QWidget* made = nullptr;
+    WindowServices services{settings, events, clock, saver, thumbnails, shell};
+    services.changelogTab = {[&made](QWidget* parent) { return made = new QWidget(parent); }, u"2.3.0"_s};
+    view = std::make_unique<MainView>(services);
+    view->show();
+    TabButton* button = view->home()->tabBar()->button(Tab::changelog);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->badge(), 1);
+    button->click();
+    EXPECT_EQ(view->home()->tab(), Tab::changelog);
+    EXPECT_EQ(view->home()->tabView(), made);
+    EXPECT_EQ(defaults.text(u"seenChangelog"_s), u"2.3.0"_s);
+    EXPECT_EQ(button->badge(), 0);
 }
 
 TEST_F(MainViewTest, TheTabRowEndsWithTheUpdateButtonThatFollowsTheUpdater)
