@@ -3,7 +3,8 @@
 // layers posed every frame with its health bar, and the gold label. One frame poses every unit,
 // lets the actions run and repaints what changed. The goal is under 4 ms (2 ms hoped for) on one
 // core. riggedLane draws plain fixture figures; riggedLaneOwnArt the game's own compiled-in rigs,
-// whose limbs fill more of their canvas.
+// whose limbs fill more of their canvas. The CPU counts every thread of the process, the time is
+// the wall clock's: run it pinned to one core (taskset -c 1).
 
 #include "core/random_source.h"
 #include "game/game_art.h"
@@ -154,8 +155,16 @@ void riggedLane(benchmark::State& state, bool ownArt)
         benchmark::DoNotOptimize(lane.renderer.renderInto(lane.picture, lane.scene));
     }
 }
-BENCHMARK_CAPTURE(riggedLane, , false)->Name("riggedLane")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(riggedLane, ownArt, true)->Name("riggedLaneOwnArt")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(riggedLane, , false)
+    ->Name("riggedLane")
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(riggedLane, ownArt, true)
+    ->Name("riggedLaneOwnArt")
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace
 } // namespace nivola::bench

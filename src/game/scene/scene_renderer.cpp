@@ -4,6 +4,8 @@
 #include "game/scene/scene.h"
 
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 
@@ -132,30 +134,38 @@ QRegion SceneRenderer::changedArea(const Scene& scene)
 
 void SceneRenderer::paint(QPainter& painter, const Scene& scene, const QRegion& area)
 {
-    if (area.isEmpty())
+    m_painted.assign(area.begin(), area.end());
+    paintRects(painter, scene, m_painted);
+}
+
+void SceneRenderer::paintRects(QPainter& painter, const Scene& scene, const std::vector<QRect>& rects)
+{
+    if (rects.empty())
         return;
     painter.save();
     painter.resetTransform();
-    painter.setClipRegion(area);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& rect : area)
-        painter.fillRect(rect, scene.background());
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRect bounds = area.boundingRect();
-    for (const Item& item : m_items) {
-        if (!bounds.intersects(item.pixels) || !area.intersects(item.pixels))
-            continue;
-        painter.save();
-        if (item.clipped) {
-            painter.setTransform(m_toPixels);
-            painter.setClipPath(item.clip, Qt::IntersectClip);
+    // One rectangle at a time, clipped to it alone: under a clip of several rectangles Qt's
+    // raster engine cuts every picture into spans, where one rectangle lets it copy them whole.
+    for (const QRect& rect : rects) {
+        painter.setClipRect(rect);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect, scene.background());
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        for (const Item& item : m_items) {
+            if (!rect.intersects(item.pixels))
+                continue;
+            painter.save();
+            if (item.clipped) {
+                painter.setTransform(m_toPixels);
+                painter.setClipPath(item.clip, Qt::IntersectClip);
+            }
+            painter.setTransform(item.transform * m_toPixels);
+            painter.setOpacity(item.alpha);
+            item.node->draw(painter, m_tints);
+            painter.restore();
         }
-        painter.setTransform(item.transform * m_toPixels);
-        painter.setOpacity(item.alpha);
-        item.node->draw(painter, m_tints);
-        painter.restore();
     }
     painter.restore();
 }
@@ -179,8 +189,22 @@ QRegion SceneRenderer::renderInto(QImage& picture, const Scene& scene)
     QRegion area = changedArea(scene);
     if (area.isEmpty())
         return area;
-    QPainter painter(&picture);
-    paint(painter, scene, area);
+    const auto draw = [&] {
+        QPainter painter(&picture);
+        paintRects(painter, scene, m_changed); // the area's rectangles, apart and few
+    };
+    // Drawn on a thread of Qt's global pool, from which its raster engine hands nothing on:
+    // elsewhere it splits every tall picture and fill across that pool and waits, which on one
+    // core costs more than the drawing. One hand-over a frame instead; here when none is free.
+    QThreadPool* const pool = QThreadPool::globalInstance();
+    QSemaphore done;
+    if (!pool->contains(QThread::currentThread()) && pool->tryStart([&] {
+            draw();
+            done.release();
+        }))
+        done.acquire();
+    else
+        draw();
     return area;
 }
 

@@ -68,6 +68,8 @@ private:
     };
 
     void gather(const Scene& scene);
+    // Paints the scene in each of the rectangles, which do not overlap.
+    void paintRects(QPainter& painter, const Scene& scene, const std::vector<QRect>& rects);
     void walk(
         const Node& node, const QTransform& toScene, double alpha, double z, bool clipped, const QPainterPath& clip);
 
@@ -77,6 +79,7 @@ private:
     QTransform m_toPixels;
     std::unordered_map<std::uint64_t, Seen> m_seen;
     std::vector<QRect> m_changed; // reused each frame
+    std::vector<QRect> m_painted; // the rectangles of an area handed to paint
     std::uint64_t m_sceneVersion = 0;
     QSize m_sceneSize;
 };
