@@ -71,7 +71,7 @@ private:
     };
 
     Services m_services;
-    QPointer<QuestionSnowmanPanel> m_current;
+    QuestionSnowmanPanel* m_current = nullptr; // one of m_panels
     std::vector<std::unique_ptr<QuestionSnowmanPanel>> m_panels; // on screen or walking out
     std::optional<Pending> m_pending;
     quint64 m_pendingSerial = 0;
