@@ -64,6 +64,13 @@ void MainView::build()
         m_home->show();
 }
 
+void MainView::select(HomeView::Tab tab)
+{
+    m_tab = tab;
+    if (m_home)
+        m_home->select(tab);
+}
+
 void MainView::onboarded(bool seen)
 {
     if (!seen || !m_onboarding)

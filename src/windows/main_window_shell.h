@@ -3,6 +3,9 @@
 #include "windows/layer.h"
 
 #include <QUrl>
+#include <functional>
+
+class QWidget;
 
 namespace nivola::core {
 class AppSettings;
@@ -11,6 +14,7 @@ class UsageEvents;
 
 namespace nivola::kit {
 class ThumbnailSource;
+class Toast;
 } // namespace nivola::kit
 
 namespace nivola::platform {
@@ -65,6 +69,8 @@ struct WindowServices {
     MainWindowShell& shell;
     // The folders tab's festive icons; no folders tab without them.
     FolderIcons* folderIcons = nullptr;
+    // Makes the friends tab, which speaks through the window's toast; no friends tab without it.
+    std::function<QWidget*(Toast& toast, QWidget* parent)> friendsTab = nullptr;
 };
 
 } // namespace nivola::windows
