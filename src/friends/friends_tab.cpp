@@ -108,9 +108,10 @@ QScrollArea* scroller(QWidget* content, bool indicators, QWidget* parent)
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(indicators ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    area->setWidget(content);
+    // The window's sky shows through; setting the widget made it fill its background.
     area->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
-    area->setWidget(content);
     return area;
 }
 
