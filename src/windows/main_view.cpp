@@ -23,7 +23,7 @@ int MainView::homeHeight(std::optional<double> availableHeight)
 
 MainView::MainView(WindowServices services, Onboarding onboarding, QWidget* parent)
     : QWidget(parent)
-    , m_services(services)
+    , m_services(std::move(services))
     , m_makeOnboarding(std::move(onboarding))
 {
     setPalette(darkPalette(palette()));
