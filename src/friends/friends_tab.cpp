@@ -322,9 +322,12 @@ FriendsTab::FriendsTab(Services services, QWidget* parent)
     m_macsSection = new QWidget(content);
     column(m_macsSection, 10, {0, 20, 0, 0});
     m_right->addWidget(m_macsSection);
-    m_trains = textLabel({}, 12, QFont::Normal, tertiary(), content);
-    m_trains->setContentsMargins(0, 14, 0, 0);
-    m_right->addWidget(m_trains);
+    m_trainsRow = new QWidget(content);
+    QHBoxLayout* trains = row(m_trainsRow, 6, {0, 14, 0, 0});
+    trains->addWidget(new SymbolView(Symbol::tram, 12, tertiary(), m_trainsRow));
+    m_trains = textLabel({}, 12, QFont::Normal, tertiary(), m_trainsRow);
+    trains->addWidget(m_trains, 1);
+    m_right->addWidget(m_trainsRow);
     m_right->addStretch(1);
     page->addWidget(scroller(content, true, this), 1);
 
@@ -1181,7 +1184,7 @@ QCoro::Task<> FriendsTab::renameTask(QString id, QString name)
 void FriendsTab::showTrains()
 {
     const std::size_t waiting = m_services.friends.queue().size();
-    m_trains->setVisible(waiting > 0);
+    m_trainsRow->setVisible(waiting > 0);
     if (waiting > 0)
         m_trains->setText(texts().waitingTrains(int(waiting)));
 }

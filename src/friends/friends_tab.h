@@ -219,6 +219,7 @@ private:
     QWidget* m_invitations = nullptr;
     QWidget* m_macsSection = nullptr;
     QLineEdit* m_macNameField = nullptr;
+    QWidget* m_trainsRow = nullptr;
     QLabel* m_trains = nullptr;
     QPointer<QMenu> m_picker;
     std::vector<QWidget*> m_requestCards;
