@@ -19,6 +19,9 @@
 #include "core/usage_events.h"
 #include "core/usage_properties.h"
 #include "deskkit/desk_clock.h"
+#include "friends/friend_request_snowman.h"
+#include "friends/friends.h"
+#include "network/account.h"
 #include "network/click_tracking.h"
 #include "network/crashes.h"
 #include "network/outside_weather.h"
@@ -70,6 +73,7 @@ AppDelegate::AppDelegate(Services services, DeskParts parts, QObject* parent)
     , m_settings(m_services.defaults, m_services.power, m_services.events)
     , m_api(m_services.requests, m_services.events)
     , m_launchAtLogin(m_services.loginItem, m_services.defaults, m_services.events)
+    , m_account(std::make_unique<Account>(Account::standardPath(), m_api))
     , m_snowWorld(std::move(parts.snowWorld))
     , m_decorations(std::move(parts.decorations))
     , m_decoratePicker(std::move(parts.decoratePicker))
@@ -99,8 +103,10 @@ void AppDelegate::applicationDidFinishLaunching()
     // here unless they were handed in.
     m_desktop = Desktop::open(m_services.clock);
     m_deskClock = std::make_unique<DeskClock>(m_services.clock, m_desktop->input());
+    startFriends();
     if (!m_snowWorld)
         m_snowWorld = makeSnowWorld();
+    m_outbox.summon = [this](const std::optional<Friend>& /*to*/) { return m_snowWorld->train().summonTrain(); };
     if (!m_decorations)
         makeDecorations();
     m_decorations->setPlantTree([self = QPointer(this)] {
@@ -132,6 +138,48 @@ void AppDelegate::applicationDidFinishLaunching()
 const Compositor& AppDelegate::compositor() const
 {
     return m_desktop->compositor();
+}
+
+void AppDelegate::startFriends()
+{
+    m_friends = std::make_unique<Friends>(Friends::Services{
+        .api = m_api,
+        .account = *m_account,
+        .defaults = m_services.defaults,
+        .clock = m_services.clock,
+        .screen = m_desktop->screen(),
+        .events = m_services.events,
+    });
+    m_questionSnowman = std::make_unique<FriendRequestSnowman>(FriendRequestSnowman::Services{
+        .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
+        .attention = m_services.attention,
+        .events = m_services.events,
+        .reviewOnScreen = [this] { return m_reviewSnowman && m_reviewSnowman->onScreen(); },
+        .screen = []() -> std::optional<QRect> {
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            return screen ? std::optional(screen->geometry()) : std::nullopt;
+        },
+    });
+    connect(m_friends.get(), &Friends::requestsChanged, this, [this] {
+        if (m_friends->requests().empty())
+            return;
+        const FriendRequest first = m_friends->requests().front();
+        m_questionSnowman->showRequest(first.id, first.from, [self = QPointer(this), id = first.id](bool accept) {
+            if (self)
+                self->answerRequest(id, accept);
+        });
+    });
+}
+
+QCoro::Task<> AppDelegate::answerRequest(qint64 id, bool accept)
+{
+    UsageEvents& events = m_services.events;
+    try {
+        co_await m_friends->answer(id, accept);
+    } catch (const ServerError& error) {
+        events.reportError(
+            u"friend request answer"_s, ReportedError{QString::fromUtf8(error.what()), {}, std::nullopt});
+    }
 }
 
 std::unique_ptr<DeskWorld> AppDelegate::makeSnowWorld()

@@ -8,9 +8,11 @@
 #include "app/ports/glacivar.h"
 #include "app/ports/review_snowman.h"
 #include "core/app_settings.h"
+#include "friends/outbox.h"
 #include "network/server_api.h"
 #include "platform/desktop_entries.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -24,7 +26,13 @@ namespace nivola::deskkit {
 class DeskClock;
 } // namespace nivola::deskkit
 
+namespace nivola::friends {
+class FriendRequestSnowman;
+class Friends;
+} // namespace nivola::friends
+
 namespace nivola::network {
+class Account;
 class ClickTracking;
 class Crashes;
 class OutsideWeather;
@@ -114,6 +122,10 @@ public:
     DesktopNotifications& notifications() { return m_services.notifications; }
     // The one web API client of the program.
     ServerAPI& api() { return m_api; }
+    // This computer's account on the program's server.
+    Account& account() { return *m_account; }
+    // Where the friends tab meets the desktop: filled once the snow world is there.
+    Outbox& outbox() { return m_outbox; }
     RequestRunner& requests() { return m_services.requests; }
 
     // The launch sequence; runs once.
@@ -143,6 +155,10 @@ public:
     ReviewSnowman& reviewSnowman() { return *m_reviewSnowman; }
     // Made by the launch only when the news may come in this run.
     ChristmasNews* christmasNews() { return m_christmasNews.get(); }
+    // The friends service, syncing while the account is signed in; made by the launch.
+    Friends& friends() { return *m_friends; }
+    // The snowman that asks friend requests and match invitations on the desktop.
+    FriendRequestSnowman& questionSnowman() { return *m_questionSnowman; }
     // The strategy game's strip; made on the desktop when first asked for.
     Glacivar& game();
     // The self-updater; made at launch.
@@ -174,6 +190,10 @@ private:
     // This version's news, 5 s after the launch, to a user who had finished the welcome before it.
     void startNews();
     void startUpdates();
+    // The friends service, and the question snowman for each first friend request it publishes.
+    void startFriends();
+    // Answers a friend request from the question snowman; a failure is reported.
+    QCoro::Task<> answerRequest(qint64 id, bool accept);
     // A titled window of the program is about to close.
     void windowWillClose();
 
@@ -182,6 +202,8 @@ private:
     AppSettings m_settings;
     ServerAPI m_api;
     LaunchAtLogin m_launchAtLogin;
+    std::unique_ptr<Account> m_account;
+    Outbox m_outbox;
     std::unique_ptr<ClickTracking> m_clickTracking;
     std::unique_ptr<Desktop> m_desktop; // what the weather and the game watch read
     std::unique_ptr<DeskClock> m_deskClock; // the frames of everything on the desktop
@@ -191,6 +213,8 @@ private:
 
     // Made by the launch, in its order. The snow world comes before the weather, which reports
     // to its feed until the weather is gone.
+    std::unique_ptr<Friends> m_friends;
+    std::unique_ptr<FriendRequestSnowman> m_questionSnowman;
     std::unique_ptr<DeskWorld> m_snowWorld;
     std::unique_ptr<DeskDecorations> m_decorations;
     std::unique_ptr<DecoratePicker> m_decoratePicker;

@@ -16,6 +16,8 @@ public:
 Q_SIGNALS:
     // Somebody wants the main window on screen.
     void openNivola();
+    // Somebody wants the main window on its friends tab.
+    void openFriends();
 
 private:
     AppNotifications() = default;

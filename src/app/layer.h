@@ -11,6 +11,8 @@ namespace nivola::decorations {
 }
 namespace nivola::review {
 }
+namespace nivola::friends {
+}
 namespace nivola::news {
 }
 namespace nivola::desk {
@@ -39,6 +41,7 @@ using namespace nivola::windows;
 using namespace nivola::trees;
 using namespace nivola::decorations;
 using namespace nivola::review;
+using namespace nivola::friends;
 using namespace nivola::news;
 using namespace nivola::desk;
 using namespace nivola::fight;

@@ -9,6 +9,7 @@
 #include "core/analytics_events.h"
 #include "core/attention_queue.h"
 #include "fight/snowman_fight.h"
+#include "friends/friends_tab.h"
 #include "network/crashes.h"
 #include "network/request_runner.h"
 #include "news/changelog_tab.h"
@@ -22,6 +23,8 @@
 #include "platform/power_source.h"
 #include "platform/program_location.h"
 #include "platform/xdg_autostart.h"
+#include "visitors/train_figure.h"
+#include "visitors/train_panel.h"
 #include "visitors/visitors.h"
 #include "wallpapers/folder_icons.h"
 #include "windows/main_view.h"
@@ -71,11 +74,14 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
                     .make = [](QWidget* owner) { return new news::ChangelogTab(owner); },
                     .newestVersion = news::Changelog::newestNumber(),
                 },
+                .friendsTab
+                = [this](Toast& toast, QWidget* tabParent) -> QWidget* { return friendsTab(toast, tabParent); },
             },
             onboarding);
     };
     m_shell.setUpdater([this] { return m_delegate.updaterSlot(); });
     connect(&AppNotifications::shared(), &AppNotifications::openNivola, this, &NivolaApp::openMainWindow);
+    connect(&AppNotifications::shared(), &AppNotifications::openFriends, this, &NivolaApp::openFriends);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_delegate.applicationWillTerminate(); });
 }
 
@@ -88,6 +94,30 @@ wallpapers::FolderIcons& NivolaApp::folderIcons()
         m_folderIcons = std::make_unique<wallpapers::FolderIcons>(m_delegate.settings().defaults(), *m_folderMarks);
     }
     return *m_folderIcons;
+}
+
+QWidget* NivolaApp::friendsTab(Toast& toast, QWidget* parent)
+{
+    return new FriendsTab(FriendsTab::Services{
+                              .friends = m_delegate.friends(),
+                              .outbox = m_delegate.outbox(),
+                              .account = m_delegate.account(),
+                              .toast = toast,
+                              .events = m_delegate.events(),
+                              // The desktop with the arriving train comes into view.
+                              .closeTitledWindows =
+                                  [] {
+                                      for (QWidget* window : visibleTitledWindows())
+                                          window->close();
+                                  },
+                              .trainPicture =
+                                  [&defaults = m_delegate.settings().defaults()] {
+                                      // Drawn once a process, the first time the card shows.
+                                      static const QImage picture = TrainPanel::picture(trainLook(defaults));
+                                      return picture;
+                                  },
+                          },
+        parent);
 }
 
 AppDelegate::Services NivolaApp::programServices()
@@ -204,6 +234,13 @@ void NivolaApp::openMainWindow()
     if (m_mainWindow.open() && !mainWindowShownAt())
         mainWindowShownAt() = m_delegate.clock().wallNow();
     activateMainWindow();
+}
+
+void NivolaApp::openFriends()
+{
+    openMainWindow();
+    if (auto* view = qobject_cast<MainView*>(m_mainWindow.window()))
+        view->select(HomeView::Tab::friends);
 }
 
 void NivolaApp::quit()

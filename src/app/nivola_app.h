@@ -51,6 +51,8 @@ public:
 
     // Opens the main window and brings it forward.
     void openMainWindow() override;
+    // Opens the main window on its friends tab.
+    void openFriends();
 
 public Q_SLOTS:
     // Another launch of the program was started with `arguments` and stepped aside.
@@ -71,6 +73,8 @@ private:
     QImage decorateIcon() const override;
     void quit() override;
 
+    // The friends tab in the main window, on the delegate's friends service.
+    QWidget* friendsTab(Toast& toast, QWidget* parent);
     // The folders tab's icons, made on first use.
     wallpapers::FolderIcons& folderIcons();
 

@@ -99,15 +99,17 @@ bool Account::acceptable(const QString& token)
 
 QCoro::Task<> Account::sendOwnEmailCode(QString email)
 {
-    const Done done = co_await m_api.send<Done>(u"api/account/code"_s, CodeBody{email});
+    // A named body: GCC 12 destroys a temporary handed to a coroutine's parameter twice.
+    const CodeBody body{email};
+    const Done done = co_await m_api.send<Done>(u"api/account/code"_s, body);
     if (!done.ok)
         throw refused();
 }
 
 QCoro::Task<> Account::confirmOwnEmail(QString email, QString code, QString name)
 {
-    const Confirmed confirmed
-        = co_await m_api.send<Confirmed>(u"api/account/confirm"_s, ConfirmBody{email, code, name});
+    const ConfirmBody body{email, code, name};
+    const Confirmed confirmed = co_await m_api.send<Confirmed>(u"api/account/confirm"_s, body);
     if (!acceptable(confirmed.token))
         throw refused();
     take(confirmed.token);

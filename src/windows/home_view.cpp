@@ -85,6 +85,11 @@ std::vector<HomeView::Entry> HomeView::entries()
                 return new FoldersTab(
                     *s.folderIcons, FolderPickers::desktop(), home->toast(), s.thumbnails, s.clock, parent);
             }},
+        {Tab::friends, t.friends.tab,
+            [](WindowServices& s, QWidget* parent) {
+                auto* home = qobject_cast<HomeView*>(parent);
+                return s.friendsTab(home->toast(), parent);
+            }},
         {Tab::howTo, t.home.howTo, [](WindowServices& s, QWidget* parent) { return new HowToTab(s, parent); }},
         {Tab::changelog, t.home.changelog,
             [](WindowServices& s, QWidget* parent) { return s.changelogTab.make(parent); }},
@@ -103,6 +108,8 @@ HomeView::HomeView(WindowServices services, Tab tab, QWidget* parent)
         std::erase_if(m_entries, [](const Entry& entry) { return entry.tab == Tab::folders; });
     if (!services.changelogTab.make)
         std::erase_if(m_entries, [](const Entry& entry) { return entry.tab == Tab::changelog; });
+    if (!services.friendsTab)
+        std::erase_if(m_entries, [](const Entry& entry) { return entry.tab == Tab::friends; });
     if (std::ranges::find(m_entries, tab, &Entry::tab) == m_entries.end())
         m_tab = m_entries.front().tab;
 

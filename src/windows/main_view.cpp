@@ -23,7 +23,7 @@ int MainView::homeHeight(std::optional<double> availableHeight)
 
 MainView::MainView(WindowServices services, Onboarding onboarding, QWidget* parent)
     : QWidget(parent)
-    , m_services(services)
+    , m_services(std::move(services))
     , m_makeOnboarding(std::move(onboarding))
 {
     setPalette(darkPalette(palette()));
@@ -62,6 +62,13 @@ void MainView::build()
         homeWidth, homeHeight(screen ? std::optional<double>(screen->availableGeometry().height()) : std::nullopt));
     if (isVisible())
         m_home->show();
+}
+
+void MainView::select(HomeView::Tab tab)
+{
+    m_tab = tab;
+    if (m_home)
+        m_home->select(tab);
 }
 
 void MainView::onboarded(bool seen)

@@ -37,6 +37,8 @@ public:
     ~MainView() override;
 
     HomeView::Tab tab() const { return m_tab; }
+    // Selects `tab`, now in the home view while it shows, else when it is next built.
+    void select(HomeView::Tab tab);
     // The home view while the window has content.
     HomeView* home() const { return m_home; }
     // The walk-through while the window shows it.

@@ -15,6 +15,7 @@ class UsageEvents;
 
 namespace nivola::kit {
 class ThumbnailSource;
+class Toast;
 } // namespace nivola::kit
 
 namespace nivola::platform {
@@ -81,6 +82,8 @@ struct WindowServices {
     MessageSender* messages = nullptr;
     // No changelog tab without it.
     ChangelogTabMaker changelogTab = {};
+    // Makes the friends tab, which speaks through the window's toast; no friends tab without it.
+    std::function<QWidget*(Toast& toast, QWidget* parent)> friendsTab = nullptr;
 };
 
 } // namespace nivola::windows

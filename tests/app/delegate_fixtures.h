@@ -156,6 +156,7 @@ public:
                          .arg(reason, strict ? QStringLiteral(", strict") : QString())
                          .arg(delay));
     }
+    bool onScreen() const override { return false; }
 
 private:
     Steps& m_steps;

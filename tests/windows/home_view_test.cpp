@@ -214,9 +214,11 @@ protected:
         QThreadPool::globalInstance()->waitForDone();
     }
 
-    MainView& open()
+    MainView& open(std::function<QWidget*(Toast&, QWidget*)> friendsTab = nullptr)
     {
-        view = std::make_unique<MainView>(WindowServices{settings, events, clock, saver, thumbnails, shell});
+        WindowServices services{settings, events, clock, saver, thumbnails, shell};
+        services.friendsTab = std::move(friendsTab);
+        view = std::make_unique<MainView>(services);
         view->show();
         return *view;
     }
@@ -319,6 +321,28 @@ TEST_F(MainViewTest, ClosingDiscardsTheContentAndTheNextOpeningStartsAfresh)
     window.show();
     ASSERT_NE(window.home(), nullptr);
     EXPECT_TRUE(window.home()->isVisible());
+}
+
+TEST_F(MainViewTest, TheFriendsTabIsOfferedOnlyWithItsMakerAndCanBeSelectedFromOutside)
+{
+    MainView& without = open();
+    without.select(Tab::friends);
+    EXPECT_NE(without.home()->tab(), Tab::friends);
+    EXPECT_EQ(without.home()->tabBar()->button(Tab::friends), nullptr);
+    view.reset();
+
+    Toast* handed = nullptr;
+    MainView& window = open([&handed](Toast& toast, QWidget* parent) {
+        handed = &toast;
+        return new QWidget(parent);
+    });
+    window.select(Tab::friends);
+    EXPECT_EQ(window.home()->tab(), Tab::friends);
+    EXPECT_EQ(handed, &window.home()->toast()) << "the tab speaks through the window's toast";
+    window.close();
+    window.select(Tab::friends);
+    window.show();
+    EXPECT_EQ(window.home()->tab(), Tab::friends) << "a closed window opens on the tab selected meanwhile";
 }
 
 } // namespace

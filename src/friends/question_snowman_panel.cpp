@@ -1,0 +1,78 @@
+#include "friends/question_snowman_panel.h"
+
+#include "friends/layer.h"
+#include "friends/question_bubble.h"
+#include "platform/clock.h"
+#include "platform/figure_window_control.h"
+#include "snowman/snowman_walker.h"
+
+#include <QPointer>
+
+namespace nivola::friends {
+
+QuestionSnowmanPanel::QuestionSnowmanPanel(const FigureWindow::Services& figures, const QRect& screen, QString key,
+    QuestionModel::Texts texts, std::function<void(bool yes)> answered, double waits)
+    : WalkerPanel(figures, screen, panelSize)
+    , m_clock(figures.clock)
+    , m_key(std::move(key))
+    , m_waits(waits)
+    , m_model(std::move(texts))
+    , m_bubble(new QuestionBubble(m_model, m_clock, this))
+{
+    m_bubble->setGeometry(rect());
+    walker().raise(); // the snowman stands in front of the bubble's tail
+    connect(m_bubble, &QuestionBubble::areaChanged, this, &QuestionSnowmanPanel::applyRegions);
+    m_model.answered = [self = QPointer(this), pass = std::move(answered)](bool yes) {
+        if (self)
+            self->unanswered = nullptr;
+        pass(yes);
+        if (self)
+            self->leave();
+    };
+    applyRegions();
+}
+
+QuestionSnowmanPanel::~QuestionSnowmanPanel() = default;
+
+void QuestionSnowmanPanel::start()
+{
+    walkIn(standAt);
+    m_clock.after(bubbleDelay, this, [this] { showBubble(); });
+    m_clock.after(m_waits, this, [this] {
+        if (m_model.shown())
+            leave();
+    });
+}
+
+void QuestionSnowmanPanel::showBubble()
+{
+    if (m_leaving)
+        return;
+    m_model.setShown(true);
+    walker().hop();
+}
+
+void QuestionSnowmanPanel::leave(bool evenWalkingIn)
+{
+    if (m_leaving || (!m_model.shown() && !evenWalkingIn))
+        return;
+    m_leaving = true;
+    m_model.setShown(false);
+    if (const std::function<void()> run = std::exchange(unanswered, nullptr))
+        run();
+    applyRegions();
+    walker().leave();
+    m_clock.after(walkOut, this, [this] {
+        hide();
+        Q_EMIT closed();
+    });
+}
+
+void QuestionSnowmanPanel::applyRegions()
+{
+    // Clicks reach the open bubble alone; the snowman and the empty corner pass them on.
+    control().setInputRegion(m_model.shown() && !m_leaving ? QRegion(m_bubble->body()) : QRegion());
+    control().setDrawnRegion(m_bubble->solid() + walkerStrip());
+}
+
+} // namespace nivola::friends

@@ -1,0 +1,184 @@
+#include "friends/friend_request_snowman.h"
+#include "friends/layer.h"
+#include "support/layer.h"
+
+#include "core/attention_queue.h"
+#include "friends/question_bubble.h"
+#include "friends/question_snowman_panel.h"
+#include "network/network_fixtures.h"
+#include "platform/null_desktop.h"
+#include "snowman/snowman_walker.h"
+#include "support/manual_clock.h"
+#include "support/manual_compositor.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace nivola::friends {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QRect mainScreen{0, 0, 1920, 1080};
+
+// The question snowman offscreen on a stepped clock.
+class QuestionSnowmanTest : public ::testing::Test {
+protected:
+    std::size_t shownEvents() const
+    {
+        return std::size_t(std::ranges::count_if(
+            fixture.events.events(), [](const auto& event) { return event.name == u"friend request shown"_s; }));
+    }
+
+    QuestionSnowmanPanel& current() const
+    {
+        EXPECT_NE(snowman.current(), nullptr);
+        return *snowman.current();
+    }
+
+    test::ManualClock clock;
+    test::EventsFixture fixture{clock};
+    NullWindowLevels levels;
+    test::ManualCompositor compositor;
+    AttentionQueue attention{clock};
+    bool reviewUp = false;
+    std::optional<QRect> screen = mainScreen;
+    FriendRequestSnowman snowman{{
+        .figures = {levels, compositor, clock},
+        .attention = attention,
+        .events = fixture.events,
+        .reviewOnScreen = [this] { return reviewUp; },
+        .screen = [this] { return screen; },
+    }};
+    std::vector<bool> answers;
+    std::vector<std::optional<bool>> inviteAnswers;
+};
+
+TEST_F(QuestionSnowmanTest, ARequestWalksInAsksAfterAMomentAndLeavesUnansweredAfter90Seconds)
+{
+    snowman.showRequest(7, u"Ana"_s, [this](bool accept) { answers.push_back(accept); });
+    QuestionSnowmanPanel& panel = current();
+    EXPECT_EQ(panel.key(), u"request 7"_s);
+    EXPECT_EQ(panel.geometry(), QRect(1920 - 360, 1080 - 190, 360, 190));
+    EXPECT_EQ(panel.walker().goal(), QuestionSnowmanPanel::standAt);
+    EXPECT_EQ(shownEvents(), 1U);
+    EXPECT_TRUE(panel.bubble().line().text().startsWith(u"Ana"_s));
+    EXPECT_EQ(panel.bubble().line().textFormat(), Qt::PlainText);
+
+    clock.advance(0.79);
+    EXPECT_FALSE(panel.model().shown());
+    panel.leave(); // walking in, leaving has no effect
+    EXPECT_FALSE(panel.leaving());
+    clock.advance(0.02);
+    ASSERT_TRUE(panel.model().shown());
+    const QRect body = panel.bubble().body();
+    EXPECT_EQ(body.width(), QuestionBubble::width);
+    EXPECT_EQ(body.right() + 1, 360 - 66);
+    EXPECT_EQ(body.bottom() + 1, 190 - 26);
+
+    clock.advance(89);
+    EXPECT_TRUE(panel.model().shown());
+    clock.advance(0.3);
+    EXPECT_FALSE(panel.model().shown());
+    EXPECT_EQ(panel.walker().goal(), SnowmanWalker::gone);
+    EXPECT_TRUE(answers.empty()) << "a request left unanswered is not answered";
+    EXPECT_EQ(snowman.current(), &panel);
+    clock.advance(QuestionSnowmanPanel::walkOut + 0.1);
+    EXPECT_EQ(snowman.current(), nullptr);
+}
+
+TEST_F(QuestionSnowmanTest, OnlyTheFirstClickAnswersAndTheAnswerSendsItAway)
+{
+    snowman.showRequest(3, u"Gio"_s, [this](bool accept) { answers.push_back(accept); });
+    clock.advance(1);
+    QuestionBubble& bubble = current().bubble();
+    bubble.yesButton().click();
+    bubble.noButton().click();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_TRUE(current().model().answering());
+    EXPECT_FALSE(bubble.yesButton().isEnabled());
+    EXPECT_TRUE(current().leaving());
+    clock.advance(2);
+    EXPECT_EQ(snowman.current(), nullptr);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
+TEST_F(QuestionSnowmanTest, AMatchInvitationPassesItsAnswerOnceAndNoneWhenLeftFor40Seconds)
+{
+    const auto answer = [this](std::optional<bool> play) { inviteAnswers.push_back(play); };
+    ASSERT_TRUE(snowman.showPlayInvite(u"m1"_s, u"Ana"_s, answer));
+    EXPECT_EQ(current().key(), u"play m1"_s);
+    clock.advance(1);
+    current().bubble().noButton().click();
+    clock.advance(60);
+    EXPECT_EQ(inviteAnswers, std::vector<std::optional<bool>>{false}) << "an answer is never followed by none";
+
+    ASSERT_TRUE(snowman.showPlayInvite(u"m2"_s, u"Ana"_s, answer));
+    clock.advance(39.9);
+    EXPECT_EQ(inviteAnswers.size(), 1U);
+    clock.advance(0.2);
+    EXPECT_EQ(inviteAnswers, (std::vector<std::optional<bool>>{false, std::nullopt}));
+    EXPECT_EQ(shownEvents(), 0U) << "an invitation sends no event";
+}
+
+TEST_F(QuestionSnowmanTest, AnInvitationSendsAnAskingRequestAwayAndComes1Point5SecondsLater)
+{
+    snowman.showRequest(7, u"Ana"_s, [this](bool accept) { answers.push_back(accept); });
+    clock.advance(5);
+    QuestionSnowmanPanel* request = snowman.current();
+    ASSERT_TRUE(snowman.showPlayInvite(u"m1"_s, u"Gio"_s, [this](auto play) { inviteAnswers.push_back(play); }));
+    EXPECT_TRUE(request->leaving());
+    EXPECT_TRUE(answers.empty());
+    clock.advance(1.45);
+    EXPECT_NE(snowman.current() == nullptr ? u""_s : snowman.current()->key(), u"play m1"_s);
+    clock.advance(0.1);
+    EXPECT_EQ(current().key(), u"play m1"_s);
+
+    // A request handed over meanwhile waits for the next handing over.
+    snowman.showRequest(8, u"Eli"_s, [this](bool accept) { answers.push_back(accept); });
+    EXPECT_EQ(current().key(), u"play m1"_s);
+}
+
+TEST_F(QuestionSnowmanTest, WithdrawSendsAwayOnlyTheSnowmanWithThatKeyEvenWhileItWalksIn)
+{
+    ASSERT_TRUE(snowman.showPlayInvite(u"m1"_s, u"Ana"_s, [this](auto play) { inviteAnswers.push_back(play); }));
+    snowman.withdraw(u"play m2"_s);
+    snowman.withdraw(u"request 1"_s);
+    EXPECT_FALSE(current().leaving());
+    snowman.withdraw(u"play m1"_s);
+    EXPECT_TRUE(current().leaving());
+    clock.advance(1);
+    EXPECT_FALSE(current().model().shown()) << "the bubble never opens for a withdrawn invitation";
+    EXPECT_EQ(inviteAnswers, std::vector<std::optional<bool>>{std::nullopt});
+}
+
+TEST_F(QuestionSnowmanTest, ARequestIsNotShownBesideAnotherSnowmanOrWithoutAScreenAndWaitsForTheFocus)
+{
+    reviewUp = true;
+    snowman.showRequest(1, u"Ana"_s, [](bool) {});
+    EXPECT_EQ(snowman.current(), nullptr);
+    reviewUp = false;
+
+    screen.reset();
+    snowman.showRequest(1, u"Ana"_s, [](bool) {});
+    EXPECT_FALSE(snowman.showPlayInvite(u"m1"_s, u"Ana"_s, [](auto) {}));
+    EXPECT_EQ(snowman.current(), nullptr);
+    EXPECT_EQ(shownEvents(), 0U);
+    screen = mainScreen;
+
+    attention.holdFocus();
+    snowman.showRequest(1, u"Ana"_s, [](bool) {});
+    snowman.showRequest(1, u"Ana"_s, [](bool) {});
+    EXPECT_EQ(snowman.current(), nullptr);
+    attention.releaseFocus();
+    clock.advance(AttentionQueue::firstReleaseDelay - 0.1);
+    EXPECT_EQ(snowman.current(), nullptr);
+    clock.advance(0.2);
+    EXPECT_EQ(current().key(), u"request 1"_s);
+    clock.advance(10);
+    EXPECT_EQ(shownEvents(), 1U) << "the same request queued twice shows once";
+}
+
+} // namespace
+} // namespace nivola::friends
