@@ -43,7 +43,8 @@ TEST(PlayerStrings, EveryLanguageIsCompleteInItsOwnWords)
                 || (text.key() == u"player.avatar"_s
                     && (language == Language::es || language == Language::de || language == Language::fr));
             if (language != Language::en && !mayMatch) {
-                EXPECT_NE(text.value(), english.value(text.key())) << code.toStdString() << ' ' << text.key().toStdString();
+                EXPECT_NE(text.value(), english.value(text.key()))
+                    << code.toStdString() << ' ' << text.key().toStdString();
             }
         }
         EXPECT_EQ(table.rank, u"#"_s);
@@ -186,8 +187,7 @@ TEST(PlayerStrings, TheExtremeCountsHaveATextEverywhere)
             EXPECT_FALSE(table.record(count, count, count).isEmpty());
         }
     }
-    EXPECT_EQ(playerStrings(Language::ru).points(std::numeric_limits<qint64>::min()),
-        u"-9223372036854775808 очков"_s);
+    EXPECT_EQ(playerStrings(Language::ru).points(std::numeric_limits<qint64>::min()), u"-9223372036854775808 очков"_s);
 }
 
 // A member added to the table but not to its field list would be missed by the loader.
