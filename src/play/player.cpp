@@ -189,9 +189,12 @@ QCoro::Task<SaveOutcome> Player::saveProfile(std::optional<QString> username, st
     if (!m_api)
         co_return SaveFailed{noClient().localizedDescription()};
     QPointer self(this);
+    // Named, not a temporary: the compiler mishandles temporaries with destructors inside a
+    // co_await expression.
+    const SaveBody body{std::move(username), avatar, first};
     WebAnswer answer;
     try {
-        answer = co_await m_api->sendRaw(profilePath, SaveBody{std::move(username), avatar, first});
+        answer = co_await m_api->sendRaw(profilePath, body);
     } catch (const ServerError& error) {
         co_return SaveFailed{error.localizedDescription()};
     }
