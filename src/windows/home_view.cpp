@@ -11,6 +11,7 @@
 #include "kit/toast.h"
 #include "kit/toast_view.h"
 #include "texts/language.h"
+#include "texts/player_strings.h"
 #include "texts/strings.h"
 #include "windows/dock_access.h"
 #include "windows/effects_tab.h"
@@ -85,6 +86,8 @@ std::vector<HomeView::Entry> HomeView::entries()
                 return new FoldersTab(
                     *s.folderIcons, FolderPickers::desktop(), home->toast(), s.thumbnails, s.clock, parent);
             }},
+        {Tab::leaderboard, playerStrings(currentLanguage()).leaderboard,
+            [](WindowServices& s, QWidget* parent) { return s.leaderboardTab(parent); }},
         {Tab::howTo, t.home.howTo, [](WindowServices& s, QWidget* parent) { return new HowToTab(s, parent); }},
         {Tab::settings, t.home.settings, [](WindowServices& s, QWidget* parent) { return new SettingsTab(s, parent); }},
     };
@@ -99,6 +102,8 @@ HomeView::HomeView(WindowServices services, Tab tab, QWidget* parent)
 {
     if (!services.folderIcons)
         std::erase_if(m_entries, [](const Entry& entry) { return entry.tab == Tab::folders; });
+    if (!services.leaderboardTab)
+        std::erase_if(m_entries, [](const Entry& entry) { return entry.tab == Tab::leaderboard; });
     if (std::ranges::find(m_entries, tab, &Entry::tab) == m_entries.end())
         m_tab = m_entries.front().tab;
 

@@ -3,6 +3,9 @@
 #include "windows/layer.h"
 
 #include <QUrl>
+#include <functional>
+
+class QWidget;
 
 namespace nivola::core {
 class AppSettings;
@@ -27,6 +30,7 @@ class FolderIcons;
 
 namespace nivola::windows {
 
+class PlayerPort;
 class UpdaterSlot;
 
 // What the main window asks of the program's shell, which src/app fills. GUI thread only.
@@ -65,6 +69,10 @@ struct WindowServices {
     MainWindowShell& shell;
     // The folders tab's festive icons; no folders tab without them.
     FolderIcons* folderIcons = nullptr;
+    // The online player account: the settings' account pane, and the leaderboard tab's maker;
+    // neither without them.
+    PlayerPort* player = nullptr;
+    std::function<QWidget*(QWidget* parent)> leaderboardTab = {};
 };
 
 } // namespace nivola::windows

@@ -9,7 +9,9 @@
 #include "kit/symbols.h"
 #include "platform/accessibility_options.h"
 #include "texts/help_strings.h"
+#include "texts/player_strings.h"
 #include "texts/strings.h"
+#include "windows/account_pane.h"
 #include "windows/dock_access.h"
 #include "windows/general_pane.h"
 #include "windows/ground_strip.h"
@@ -17,6 +19,8 @@
 #include "windows/layer.h"
 #include "windows/main_window_shell.h"
 #include "windows/pane_row.h"
+#include "windows/player_port.h"
+#include "windows/profile_edits.h"
 #include "windows/screens_pane.h"
 #include "windows/trust_pane.h"
 
@@ -98,6 +102,11 @@ const std::vector<SettingsTab::PaneEntry>& SettingsTab::panes()
         {Pane::screens, &drawTwoDisplays, [] { return texts().screens; },
             [] { return std::optional(texts().screensDetail); },
             [](SettingsTab& tab) -> QWidget* { return new ScreensPane(tab); }},
+        {Pane::account, &drawPersonInCircle, [] { return playerStrings(currentLanguage()).profile; },
+            [] { return std::optional<QString>(); },
+            [](SettingsTab& tab) -> QWidget* {
+                return new AccountPane(tab, *tab.services().player, tab.profileEdits());
+            }},
         {Pane::trust, &drawCheckmarkShield, [] { return texts().trust; },
             [] { return std::optional(texts().trustDetail); }, [](SettingsTab&) -> QWidget* { return new TrustPane; }},
         {Pane::help, &drawQuestionMarkInCircle, [] { return texts().help; },
@@ -262,10 +271,27 @@ std::vector<Pane> SettingsTab::shownPanes() const
 {
     std::vector<Pane> shown;
     for (const PaneEntry& pane : panes()) {
-        if (pane.pane != Pane::screens || m_state.displays.size() > 1)
-            shown.push_back(pane.pane);
+        if (pane.pane == Pane::screens && m_state.displays.size() <= 1)
+            continue;
+        // The account pane comes with the online player account.
+        if (pane.pane == Pane::account && !m_services.player)
+            continue;
+        shown.push_back(pane.pane);
     }
     return shown;
+}
+
+ProfileEdits& SettingsTab::profileEdits()
+{
+    if (!m_profileEdits) {
+        m_profileEdits = new ProfileEdits(
+            [this](const ProfileChange& change, std::function<void(const ProfileSaveResult&)> done) {
+                if (m_services.player)
+                    m_services.player->save(change, std::move(done));
+            },
+            this);
+    }
+    return *m_profileEdits;
 }
 
 void SettingsTab::buildSidebar()
