@@ -11,6 +11,7 @@
 #include "network/server_api.h"
 #include "platform/desktop_entries.h"
 
+#include <QImage>
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -62,7 +63,19 @@ class UpdaterSlot;
 
 class QNetworkAccessManager;
 
+namespace nivola::game {
+class Avatars;
+class GameResources;
+} // namespace nivola::game
+
+namespace nivola::play {
+class FirstPlay;
+class Player;
+} // namespace nivola::play
+
 namespace nivola::app {
+
+class PlayerAccount;
 
 class ControllerWeatherView;
 
@@ -151,6 +164,14 @@ public:
     UpdaterSlot* updaterSlot() const { return m_updatesSlot.get(); }
     // The launch has run.
     bool launched() const { return m_weather != nullptr; }
+    // The online player account, for the whole run; started by the launch.
+    play::Player& player() { return *m_player; }
+    // The account as the settings window's account pane reads it.
+    PlayerAccount& playerAccount();
+    // The gate before online play, with its first online match panel; made by the launch.
+    play::FirstPlay* firstPlay() { return m_firstPlay.get(); }
+    // The player avatars' pictures, read once each.
+    QImage avatarImage(int avatar);
 
 Q_SIGNALS:
     // Any setting changed.
@@ -174,6 +195,8 @@ private:
     // This version's news, 5 s after the launch, to a user who had finished the welcome before it.
     void startNews();
     void startUpdates();
+    // Starts the player account and makes the gate before online play.
+    void startPlayer();
     // A titled window of the program is about to close.
     void windowWillClose();
 
@@ -210,6 +233,11 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_updateNetwork; // the release downloads'
     std::unique_ptr<Updates> m_updates;
     std::unique_ptr<UpdaterSlot> m_updatesSlot;
+    std::unique_ptr<play::Player> m_player;
+    std::unique_ptr<game::GameResources> m_avatarResources;
+    std::unique_ptr<game::Avatars> m_avatars;
+    std::unique_ptr<PlayerAccount> m_playerAccount;
+    std::unique_ptr<play::FirstPlay> m_firstPlay;
 };
 
 } // namespace nivola::app

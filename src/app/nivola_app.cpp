@@ -5,6 +5,7 @@
 #include "app/app_windows.h"
 #include "app/layer.h"
 #include "app/no_tray_notice.h"
+#include "app/player_account.h"
 #include "app/status_item.h"
 #include "core/analytics_events.h"
 #include "core/attention_queue.h"
@@ -21,6 +22,7 @@
 #include "platform/power_source.h"
 #include "platform/program_location.h"
 #include "platform/xdg_autostart.h"
+#include "play/leaderboard_tab.h"
 #include "visitors/visitors.h"
 #include "wallpapers/folder_icons.h"
 #include "windows/main_view.h"
@@ -63,6 +65,12 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
                 .thumbnails = m_thumbnails,
                 .shell = m_shell,
                 .folderIcons = &folderIcons(),
+                .player = &m_delegate.playerAccount(),
+                .leaderboardTab = [this](QWidget* tabParent) -> QWidget* {
+                    return new play::LeaderboardTab({m_delegate.player(), m_delegate.firstPlay(),
+                                                        [this](int avatar) { return m_delegate.avatarImage(avatar); }},
+                        tabParent);
+                },
             },
             onboarding);
     };

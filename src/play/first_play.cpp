@@ -83,6 +83,11 @@ void FirstPlay::show(std::function<void()> then)
     m_view = view;
 }
 
+FirstPlayView* FirstPlay::view() const
+{
+    return m_view;
+}
+
 void FirstPlay::closePanel(const QPointer<QWidget>& panel)
 {
     if (panel)

@@ -49,7 +49,7 @@ public:
     void show(std::function<void()> then);
     // The open panel's window and view, or null.
     QWidget* panel() const { return m_panel; }
-    FirstPlayView* view() const { return m_view; }
+    FirstPlayView* view() const;
 
 private:
     void closePanel(const QPointer<QWidget>& panel);
