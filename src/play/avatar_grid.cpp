@@ -22,6 +22,7 @@ namespace nivola::play {
 namespace {
 
 constexpr int avatarTop = 4; // room above each avatar for its ring
+constexpr int badgeReach = 8; // room at the sides for the "New" badges, which stand out of their cells
 constexpr int labelGap = 3;
 constexpr int labelHeight = 13;
 constexpr int noteGap = 10;
@@ -101,7 +102,7 @@ int AvatarGrid::cellsHeight() const
 
 QSize AvatarGrid::sizeHint() const
 {
-    const int width = columns * cellWidth() + (columns - 1) * spacing;
+    const int width = columns * cellWidth() + (columns - 1) * spacing + 2 * badgeReach;
     int height = cellsHeight();
     if (m_note)
         height += noteGap + m_noteLabel->heightForWidth(width);
@@ -115,7 +116,7 @@ QRect AvatarGrid::cellRect(int avatar) const
     const int index = int(found - avatars.begin());
     const int column = index % columns;
     const int row = index / columns;
-    return {column * (cellWidth() + spacing), row * (cellHeight() + spacing), cellWidth(), cellHeight()};
+    return {badgeReach + column * (cellWidth() + spacing), row * (cellHeight() + spacing), cellWidth(), cellHeight()};
 }
 
 qint64 AvatarGrid::threshold(int avatar) const
@@ -216,7 +217,7 @@ void AvatarGrid::paintEvent(QPaintEvent*)
             painter.setFont(badgeFont);
             const QFontMetricsF metrics(badgeFont);
             const QSizeF badge(metrics.horizontalAdvance(own.newBadge) + 8, metrics.height() + 2);
-            const QRectF box(QPointF(frame.right() - badge.width() / 2 + 6, frame.top() - 3), badge);
+            const QRectF box(QPointF(frame.right() + 6 - badge.width(), frame.top() - 3), badge);
             painter.setPen(Qt::NoPen);
             painter.setBrush(playerGold());
             painter.drawRoundedRect(box, badge.height() / 2, badge.height() / 2);
@@ -225,12 +226,17 @@ void AvatarGrid::paintEvent(QPaintEvent*)
         }
         // The points a locked tier needs; unlocked cells keep the line empty so rows line up.
         if (!unlocked) {
-            painter.setFont(labelFont);
-            painter.setPen(QColor::fromRgbF(1, 1, 1, 0.55f));
             const QRectF line(cell.left(), cell.top() + avatarTop + m_size + labelGap, cell.width(), labelHeight);
-            const QString text
-                = QFontMetricsF(labelFont).elidedText(own.points(threshold(avatar)), Qt::ElideRight, line.width());
-            painter.drawText(line, Qt::AlignCenter, text);
+            const QString points = own.points(threshold(avatar));
+            // Shrinks to 0.7 of its size before it is cut.
+            QFont fitted = labelFont;
+            const double wide = QFontMetricsF(labelFont).horizontalAdvance(points);
+            if (wide > line.width())
+                fitted.setPixelSize(std::max(7, int(labelFont.pixelSize() * std::max(0.7, line.width() / wide))));
+            painter.setFont(fitted);
+            painter.setPen(QColor::fromRgbF(1, 1, 1, 0.55f));
+            painter.drawText(
+                line, Qt::AlignCenter, QFontMetricsF(fitted).elidedText(points, Qt::ElideRight, line.width()));
         }
     }
 }

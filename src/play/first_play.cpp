@@ -63,11 +63,11 @@ void FirstPlay::show(std::function<void()> then)
         },
         [this, panel] { closePanel(panel); }, window);
     const auto fit = [window, glass, view] {
-        view->adjustSize();
         window->resize(view->size());
         glass->setGeometry(window->rect());
     };
     connect(view, &FirstPlayView::resized, window, fit);
+    view->adjustSize();
     fit();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());

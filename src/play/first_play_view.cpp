@@ -249,8 +249,8 @@ void FirstPlayView::setPicking(bool picking)
         m_grid->deleteLater();
         m_grid = nullptr;
     }
+    m_column->activate();
     adjustSize();
-    Q_EMIT resized();
 }
 
 void FirstPlayView::save()
@@ -286,8 +286,8 @@ void FirstPlayView::save()
             self->m_field->setSuggestions({});
         }
         self->refresh();
+        self->m_column->activate();
         self->adjustSize();
-        Q_EMIT self->resized();
     }(QPointer(this), m_services.player, name, m_avatar, m_done);
 }
 
@@ -299,6 +299,12 @@ void FirstPlayView::paintEvent(QPaintEvent*)
     edge.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 21.5, 21.5);
     painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.14f), 1));
     painter.drawPath(edge);
+}
+
+void FirstPlayView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Q_EMIT resized();
 }
 
 void FirstPlayView::mousePressEvent(QMouseEvent* event)
