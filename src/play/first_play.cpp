@@ -74,6 +74,7 @@ void FirstPlay::show(std::function<void()> then)
     window->winId();
     if (QWindow* handle = window->windowHandle()) {
         setSkipTaskbar(*handle, true);
+        setOnAllWorkspaces(*handle);
         forceActivateWindow(*handle);
     } else {
         window->show();
