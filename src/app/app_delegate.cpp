@@ -1,5 +1,6 @@
 #include "app/app_delegate.h"
 
+#include "app/app_log.h"
 #include "app/app_notifications.h"
 #include "app/app_state.h"
 #include "app/app_windows.h"
@@ -11,6 +12,7 @@
 #include "app/desk_snow_world.h"
 #include "app/launch_event.h"
 #include "app/layer.h"
+#include "app/player_account.h"
 #include "app/updates_slot.h"
 #include "core/attention_queue.h"
 #include "core/launch_info.h"
@@ -22,6 +24,8 @@
 #include "friends/friend_request_snowman.h"
 #include "friends/friends.h"
 #include "network/account.h"
+#include "game/avatars.h"
+#include "game/game_resources.h"
 #include "network/click_tracking.h"
 #include "network/crashes.h"
 #include "network/outside_weather.h"
@@ -38,6 +42,8 @@
 #include "platform/outside_clicks.h"
 #include "platform/pointer_motion.h"
 #include "platform/power_source.h"
+#include "play/first_play.h"
+#include "play/player.h"
 #include "trees/tree_art.h"
 #include "updates/install_layout.h"
 #include "updates/signing_keys.h"
@@ -81,6 +87,7 @@ AppDelegate::AppDelegate(Services services, DeskParts parts, QObject* parent)
     , m_onboardedAtLaunch(m_settings.seenWelcome())
     , m_christmasNews(std::move(parts.christmasNews))
     , m_game(std::move(parts.game))
+    , m_player(std::make_unique<play::Player>(m_services.defaults, m_services.clock))
 {
     m_services.events.setDistinctID(machineID());
     m_services.events.setLaunchProperties(
@@ -133,6 +140,37 @@ void AppDelegate::applicationDidFinishLaunching()
     startReviews();
     startNews();
     startUpdates();
+    startPlayer();
+}
+
+void AppDelegate::startPlayer()
+{
+    // A build that names no web API has no online account: the player's calls then fail as offline.
+    // There is no friends service in this program yet to take the saved name as the friend name.
+    if (m_api.baseURL().host().isEmpty())
+        qCInfo(lcApp) << "no web API named: the player account stays offline";
+    else
+        m_player->start(m_api, {});
+    m_firstPlay = std::make_unique<play::FirstPlay>(play::FirstPlay::Services{*m_player, m_services.defaults,
+        m_services.clock, [this](int avatar) { return avatarImage(avatar); }, compositor()});
+}
+
+PlayerAccount& AppDelegate::playerAccount()
+{
+    if (!m_playerAccount) {
+        m_playerAccount = std::make_unique<PlayerAccount>(
+            *m_player, m_services.defaults, m_services.clock, [this](int avatar) { return avatarImage(avatar); });
+    }
+    return *m_playerAccount;
+}
+
+QImage AppDelegate::avatarImage(int avatar)
+{
+    if (!m_avatars) {
+        m_avatarResources = std::make_unique<game::GameResources>();
+        m_avatars = std::make_unique<game::Avatars>(*m_avatarResources);
+    }
+    return m_avatars->avatarImage(avatar);
 }
 
 const Compositor& AppDelegate::compositor() const

@@ -13,6 +13,7 @@
 #include "platform/desktop_entries.h"
 
 #include <QCoroTask>
+#include <QImage>
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -70,7 +71,19 @@ class UpdaterSlot;
 
 class QNetworkAccessManager;
 
+namespace nivola::game {
+class Avatars;
+class GameResources;
+} // namespace nivola::game
+
+namespace nivola::play {
+class FirstPlay;
+class Player;
+} // namespace nivola::play
+
 namespace nivola::app {
+
+class PlayerAccount;
 
 class ControllerWeatherView;
 
@@ -167,6 +180,14 @@ public:
     UpdaterSlot* updaterSlot() const { return m_updatesSlot.get(); }
     // The launch has run.
     bool launched() const { return m_weather != nullptr; }
+    // The online player account, for the whole run; started by the launch.
+    play::Player& player() { return *m_player; }
+    // The account as the settings window's account pane reads it.
+    PlayerAccount& playerAccount();
+    // The gate before online play, with its first online match panel; made by the launch.
+    play::FirstPlay* firstPlay() { return m_firstPlay.get(); }
+    // The player avatars' pictures, read once each.
+    QImage avatarImage(int avatar);
 
 Q_SIGNALS:
     // Any setting changed.
@@ -194,6 +215,8 @@ private:
     void startFriends();
     // Answers a friend request from the question snowman; a failure is reported.
     QCoro::Task<> answerRequest(qint64 id, bool accept);
+    // Starts the player account and makes the gate before online play.
+    void startPlayer();
     // A titled window of the program is about to close.
     void windowWillClose();
 
@@ -234,6 +257,11 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_updateNetwork; // the release downloads'
     std::unique_ptr<Updates> m_updates;
     std::unique_ptr<UpdaterSlot> m_updatesSlot;
+    std::unique_ptr<play::Player> m_player;
+    std::unique_ptr<game::GameResources> m_avatarResources;
+    std::unique_ptr<game::Avatars> m_avatars;
+    std::unique_ptr<PlayerAccount> m_playerAccount;
+    std::unique_ptr<play::FirstPlay> m_firstPlay;
 };
 
 } // namespace nivola::app

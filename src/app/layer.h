@@ -3,6 +3,8 @@
 // The app layer reads the names of the layers it links as its own.
 namespace nivola::updates {
 }
+namespace nivola::play {
+}
 namespace nivola::windows {
 }
 namespace nivola::trees {
@@ -37,6 +39,7 @@ namespace nivola::platform {
 }
 namespace nivola::app {
 using namespace nivola::updates;
+using namespace nivola::play;
 using namespace nivola::windows;
 using namespace nivola::trees;
 using namespace nivola::decorations;

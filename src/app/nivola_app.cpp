@@ -5,6 +5,7 @@
 #include "app/app_windows.h"
 #include "app/layer.h"
 #include "app/no_tray_notice.h"
+#include "app/player_account.h"
 #include "app/status_item.h"
 #include "core/analytics_events.h"
 #include "core/attention_queue.h"
@@ -25,6 +26,7 @@
 #include "platform/xdg_autostart.h"
 #include "visitors/train_figure.h"
 #include "visitors/train_panel.h"
+#include "play/leaderboard_tab.h"
 #include "visitors/visitors.h"
 #include "wallpapers/folder_icons.h"
 #include "windows/main_view.h"
@@ -76,6 +78,12 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
                 },
                 .friendsTab
                 = [this](Toast& toast, QWidget* tabParent) -> QWidget* { return friendsTab(toast, tabParent); },
+                .player = &m_delegate.playerAccount(),
+                .leaderboardTab = [this](QWidget* tabParent) -> QWidget* {
+                    return new play::LeaderboardTab({m_delegate.player(), m_delegate.firstPlay(),
+                                                        [this](int avatar) { return m_delegate.avatarImage(avatar); }},
+                        tabParent);
+                },
             },
             onboarding);
     };

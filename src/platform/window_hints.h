@@ -23,4 +23,7 @@ void activateWindow(std::uint32_t window);
 // the window is shown.
 void setSkipTaskbar(QWindow& window, bool skip);
 
+// Shows `window` on every workspace. Works before and after the window is shown.
+void setOnAllWorkspaces(QWindow& window);
+
 } // namespace nivola::platform

@@ -1,6 +1,7 @@
 #include "texts/texts_file.h"
 
 #include "texts/layer.h"
+#include "texts/player_strings.h"
 #include "texts/string_fields.h"
 
 #include <QFile>
@@ -24,8 +25,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The group of the help texts, which HelpStrings reads and Strings leaves to it.
+// The groups of the tables kept beside Strings, which Strings leaves to them.
 constexpr QLatin1StringView helpGroup("help");
+constexpr QLatin1StringView playerGroup("player");
 
 QString keyText(std::string_view key)
 {
@@ -161,7 +163,7 @@ QStringList loadTexts(Strings& table, QByteArrayView json)
 {
     return read(
         json, [&](Reader& reader) { forEachField(table, reader); },
-        [](const QString& group) { return group != helpGroup; });
+        [](const QString& group) { return group != helpGroup && group != playerGroup; });
 }
 
 QStringList loadTexts(HelpStrings& table, QByteArrayView json)
@@ -169,6 +171,13 @@ QStringList loadTexts(HelpStrings& table, QByteArrayView json)
     return read(
         json, [&](Reader& reader) { forEachHelpField(table, reader); },
         [](const QString& group) { return group == helpGroup; });
+}
+
+QStringList loadTexts(PlayerStrings& table, QByteArrayView json)
+{
+    return read(
+        json, [&](Reader& reader) { forEachPlayerField(table, reader); },
+        [](const QString& group) { return group == playerGroup; });
 }
 
 void reportProblems(Language language, const QStringList& problems)

@@ -10,6 +10,7 @@
 namespace nivola::texts {
 
 struct HelpStrings;
+struct PlayerStrings;
 struct Strings;
 
 // The data file of `language`'s plain texts, compiled into the program; empty when the language
@@ -27,6 +28,8 @@ QStringList loadTexts(Strings& table, QByteArrayView json);
 // Reads the "help" group of a data file into `table`, as above; the other groups are left to the
 // loader of Strings.
 QStringList loadTexts(HelpStrings& table, QByteArrayView json);
+// Reads the "player" group of a data file into `table`, as above.
+QStringList loadTexts(PlayerStrings& table, QByteArrayView json);
 
 // Logs what loadTexts found wrong in `language`'s data file. A damaged file never stops the
 // program: what it lacks keeps its fallback.

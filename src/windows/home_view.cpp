@@ -11,6 +11,7 @@
 #include "kit/toast.h"
 #include "kit/toast_view.h"
 #include "texts/language.h"
+#include "texts/player_strings.h"
 #include "texts/strings.h"
 #include "windows/dock_access.h"
 #include "windows/effects_tab.h"
@@ -90,6 +91,8 @@ std::vector<HomeView::Entry> HomeView::entries()
                 auto* home = qobject_cast<HomeView*>(parent);
                 return s.friendsTab(home->toast(), parent);
             }},
+        {Tab::leaderboard, playerStrings(currentLanguage()).leaderboard,
+            [](WindowServices& s, QWidget* parent) { return s.leaderboardTab(parent); }},
         {Tab::howTo, t.home.howTo, [](WindowServices& s, QWidget* parent) { return new HowToTab(s, parent); }},
         {Tab::changelog, t.home.changelog,
             [](WindowServices& s, QWidget* parent) { return s.changelogTab.make(parent); }},
@@ -110,6 +113,8 @@ HomeView::HomeView(WindowServices services, Tab tab, QWidget* parent)
         std::erase_if(m_entries, [](const Entry& entry) { return entry.tab == Tab::changelog; });
     if (!services.friendsTab)
         std::erase_if(m_entries, [](const Entry& entry) { return entry.tab == Tab::friends; });
+    if (!services.leaderboardTab)
+        std::erase_if(m_entries, [](const Entry& entry) { return entry.tab == Tab::leaderboard; });
     if (std::ranges::find(m_entries, tab, &Entry::tab) == m_entries.end())
         m_tab = m_entries.front().tab;
 

@@ -33,6 +33,7 @@ class FolderIcons;
 namespace nivola::windows {
 
 class MessageSender;
+class PlayerPort;
 class UpdaterSlot;
 
 // What the main window asks of the program's shell, which src/app fills. GUI thread only.
@@ -84,6 +85,10 @@ struct WindowServices {
     ChangelogTabMaker changelogTab = {};
     // Makes the friends tab, which speaks through the window's toast; no friends tab without it.
     std::function<QWidget*(Toast& toast, QWidget* parent)> friendsTab = nullptr;
+    // The online player account: the settings' account pane, and the leaderboard tab's maker;
+    // neither without them.
+    PlayerPort* player = nullptr;
+    std::function<QWidget*(QWidget* parent)> leaderboardTab = {};
 };
 
 } // namespace nivola::windows

@@ -9,7 +9,9 @@
 #include "kit/symbols.h"
 #include "platform/accessibility_options.h"
 #include "texts/help_strings.h"
+#include "texts/player_strings.h"
 #include "texts/strings.h"
+#include "windows/account_pane.h"
 #include "windows/dock_access.h"
 #include "windows/general_pane.h"
 #include "windows/ground_strip.h"
@@ -18,6 +20,8 @@
 #include "windows/main_window_shell.h"
 #include "windows/message_form.h"
 #include "windows/pane_row.h"
+#include "windows/player_port.h"
+#include "windows/profile_edits.h"
 #include "windows/screens_pane.h"
 #include "windows/trust_pane.h"
 
@@ -99,6 +103,11 @@ const std::vector<SettingsTab::PaneEntry>& SettingsTab::panes()
         {Pane::screens, &drawTwoDisplays, [] { return texts().screens; },
             [] { return std::optional(texts().screensDetail); },
             [](SettingsTab& tab) -> QWidget* { return new ScreensPane(tab); }},
+        {Pane::account, &drawPersonInCircle, [] { return playerStrings(currentLanguage()).profile; },
+            [] { return std::optional<QString>(); },
+            [](SettingsTab& tab) -> QWidget* {
+                return new AccountPane(tab, *tab.services().player, tab.profileEdits());
+            }},
         {Pane::trust, &drawCheckmarkShield, [] { return texts().trust; },
             [] { return std::optional(texts().trustDetail); }, [](SettingsTab&) -> QWidget* { return new TrustPane; }},
         {Pane::wish, &drawGift, [] { return texts().makeAWish; }, [] { return std::optional(texts().wishDetail); },
@@ -269,12 +278,30 @@ std::vector<Pane> SettingsTab::shownPanes() const
 {
     std::vector<Pane> shown;
     for (const PaneEntry& pane : panes()) {
+        if (pane.pane == Pane::screens && m_state.displays.size() <= 1)
+            continue;
+        // The account pane comes with the online player account.
+        if (pane.pane == Pane::account && !m_services.player)
+            continue;
         // The wish pane is its form: none where there is no way to send it.
-        if ((pane.pane != Pane::screens || m_state.displays.size() > 1)
-            && (pane.pane != Pane::wish || m_services.messages))
-            shown.push_back(pane.pane);
+        if (pane.pane == Pane::wish && !m_services.messages)
+            continue;
+        shown.push_back(pane.pane);
     }
     return shown;
+}
+
+ProfileEdits& SettingsTab::profileEdits()
+{
+    if (!m_profileEdits) {
+        m_profileEdits = new ProfileEdits(
+            [this](const ProfileChange& change, std::function<void(const ProfileSaveResult&)> done) {
+                if (m_services.player)
+                    m_services.player->save(change, std::move(done));
+            },
+            this);
+    }
+    return *m_profileEdits;
 }
 
 void SettingsTab::buildSidebar()

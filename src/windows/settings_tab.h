@@ -24,10 +24,11 @@ namespace nivola::windows {
 
 class DockAccess;
 class GroundStrip;
+class ProfileEdits;
 struct WindowServices;
 
 // The settings panes, in the sidebar's order.
-enum class Pane { general, screens, trust, wish, help };
+enum class Pane { general, screens, account, trust, wish, help };
 
 // What the panes share across pane switches; it lives as long as the tab.
 struct SettingsState {
@@ -116,6 +117,8 @@ public:
     WindowServices& services() const { return m_services; }
     const Environment& environment() const { return m_environment; }
     SettingsState& state() { return m_state; }
+    // The account pane's name and avatar edits, kept across pane switches.
+    ProfileEdits& profileEdits();
 
     Pane pane() const { return m_pane; }
     // Shows `pane`'s page, a new one scrolled to the top; the same pane keeps its page.
@@ -162,6 +165,7 @@ private:
     GroundStrip* m_strip = nullptr;
     QWidget* m_body = nullptr;
     QMessageBox* m_smoothQuestion = nullptr;
+    ProfileEdits* m_profileEdits = nullptr;
 };
 
 } // namespace nivola::windows

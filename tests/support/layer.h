@@ -25,6 +25,8 @@ namespace nivola::snowman {
 }
 namespace nivola::windows {
 }
+namespace nivola::play {
+}
 namespace nivola::kit {
 }
 namespace nivola::wallpapers {
@@ -52,6 +54,7 @@ using namespace nivola::trees;
 using namespace nivola::deskkit;
 using namespace nivola::snowman;
 using namespace nivola::windows;
+using namespace nivola::play;
 using namespace nivola::kit;
 using namespace nivola::wallpapers;
 using namespace nivola::network;

@@ -20,6 +20,7 @@ struct HintAtoms {
     xcb_atom_t netWmState = XCB_ATOM_NONE;
     xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
     xcb_atom_t skipPager = XCB_ATOM_NONE;
+    xcb_atom_t netWmDesktop = XCB_ATOM_NONE;
 
     static const HintAtoms& get(xcb_connection_t* c)
     {
@@ -30,10 +31,10 @@ struct HintAtoms {
 private:
     static HintAtoms intern(xcb_connection_t* c)
     {
-        constexpr std::array names{
-            "_NET_ACTIVE_WINDOW", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
+        constexpr std::array names{"_NET_ACTIVE_WINDOW", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+            "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_DESKTOP"};
         const std::vector<xcb_atom_t> found = x11::internAtoms(c, names);
-        return {found[0], found[1], found[2], found[3]};
+        return {found[0], found[1], found[2], found[3], found[4]};
     }
 };
 
@@ -151,6 +152,25 @@ void setSkipTaskbar(QWindow& window, bool skip)
     }
     xcb_change_property(
         c, XCB_PROP_MODE_REPLACE, id, atoms.netWmState, XCB_ATOM_ATOM, 32, uint32_t(states.size()), states.data());
+    xcb_flush(c);
+}
+
+void setOnAllWorkspaces(QWindow& window)
+{
+    xcb_connection_t* c = x11::connection();
+    if (!c)
+        return;
+    const HintAtoms& atoms = HintAtoms::get(c);
+    const auto id = xcb_window_t(window.winId());
+    // EWMH, _NET_WM_DESKTOP: 0xFFFFFFFF is every desktop. A mapped window asks the window manager;
+    // before mapping the client sets the property itself.
+    constexpr uint32_t allDesktops = 0xFFFFFFFF;
+    constexpr uint32_t fromApplication = 1;
+    if (window.isVisible()) {
+        sendToRoot(c, id, atoms.netWmDesktop, {allDesktops, fromApplication, 0, 0, 0});
+        return;
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atoms.netWmDesktop, XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
     xcb_flush(c);
 }
 
