@@ -29,8 +29,9 @@ QMargins ShadowStyle::reach() const
 {
     // Three deviations carry all but a 255th of the blur.
     const int blur = int(std::ceil(1.5 * radius));
-    const int down = int(std::ceil(drop));
-    return {blur, std::max(0, blur - down), blur, blur + down};
+    const int down = int(std::ceil(std::max(0.0, drop)));
+    const int up = int(std::ceil(std::max(0.0, -drop)));
+    return {blur, std::max(0, blur - down) + up, blur, std::max(0, blur - up) + down};
 }
 
 QImage softShadow(const QPainterPath& outline, const ShadowStyle& style, double scale)
@@ -38,9 +39,10 @@ QImage softShadow(const QPainterPath& outline, const ShadowStyle& style, double 
     const QMargins reach = style.reach();
     const QRectF bounds = outline.boundingRect();
     const QPointF shift = QPointF(reach.left(), reach.top()) - bounds.topLeft();
-    // Room above for the blur before the drop moves it down.
-    const int above = int(std::ceil(style.drop));
-    const QSizeF size = bounds.size().grownBy(reach) + QSizeF(0, above);
+    // Room for the blur on the side the drop moves it away from, cut off again after the move.
+    const int above = int(std::ceil(std::max(0.0, style.drop)));
+    const int below = int(std::ceil(std::max(0.0, -style.drop)));
+    const QSizeF size = bounds.size().grownBy(reach) + QSizeF(0, above + below);
     QImage picture(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)),
         QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
@@ -63,7 +65,8 @@ QImage softShadow(const QPainterPath& outline, const ShadowStyle& style, double 
     painter.fillPath(placed, Qt::black);
     painter.end();
     const int cut = int(std::lround(above * scale));
-    shadow = shadow.copy(0, cut, shadow.width(), shadow.height() - cut);
+    const int cutBelow = int(std::lround(below * scale));
+    shadow = shadow.copy(0, cut, shadow.width(), shadow.height() - cut - cutBelow);
     shadow.setDevicePixelRatio(scale);
     return shadow;
 }

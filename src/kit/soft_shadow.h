@@ -12,7 +12,8 @@ class QPainterPath;
 namespace nivola::kit {
 
 // The soft shadow a floating thing casts: `colour` (its alpha the shadow's strongest), blurred by
-// `radius` points (a Gaussian of half that deviation) and dropped `drop` points down.
+// `radius` points (a Gaussian of half that deviation) and dropped `drop` points down (cast
+// upwards when negative).
 struct ShadowStyle {
     QColor colour;
     double radius = 0;

@@ -21,10 +21,12 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
@@ -114,24 +116,30 @@ bool trayHoldsNivola()
     return trayIcon().has_value();
 }
 
-// A popup of the program on screen: a menu is a top-level window the window manager leaves
-// alone, smaller than the screen, unlike a weather panel.
-std::optional<xcb_window_t> menuWindow()
+// The popups of the program on screen: a menu is a top-level window the window manager leaves
+// alone, lower than the screen, unlike a weather panel (a snowball's panel passes for one too).
+std::vector<xcb_window_t> menuWindows()
 {
+    std::vector<xcb_window_t> found;
     xcb_connection_t* c = x11::connection();
     x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x11::rootWindow()), nullptr));
     if (!tree)
-        return std::nullopt;
+        return found;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
         x11::Reply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
         if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && attributes->override_redirect
-            && test::windowClass(children[i]).contains(program)
-            && test::rootGeometry(children[i]).size() != QSize(1920, 1080))
-            return children[i];
+            && test::windowClass(children[i]).contains(program) && test::rootGeometry(children[i]).height() < 1080)
+            found.push_back(children[i]);
     }
-    return std::nullopt;
+    return found;
+}
+
+std::optional<xcb_window_t> menuWindow()
+{
+    const std::vector<xcb_window_t> found = menuWindows();
+    return found.empty() ? std::nullopt : std::optional(found.front());
 }
 
 bool menuOpen()
@@ -139,22 +147,37 @@ bool menuOpen()
     return menuWindow().has_value();
 }
 
-// The program's viewable windows the window manager leaves alone, by their areas on the screen.
-std::vector<QRect> programPanels()
+// A viewable window of the program's that the window manager leaves alone, and its area on the
+// screen.
+struct ProgramWindow {
+    xcb_window_t id;
+    QRect area;
+};
+
+std::vector<ProgramWindow> programWindows()
 {
-    std::vector<QRect> areas;
+    std::vector<ProgramWindow> found;
     xcb_connection_t* c = x11::connection();
     x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x11::rootWindow()), nullptr));
     if (!tree)
-        return areas;
+        return found;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
         x11::Reply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
         if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && attributes->override_redirect
             && test::windowClass(children[i]).contains(program))
-            areas.push_back(test::rootGeometry(children[i]));
+            found.push_back({children[i], test::rootGeometry(children[i])});
     }
+    return found;
+}
+
+// The program's viewable windows the window manager leaves alone, by their areas on the screen.
+std::vector<QRect> programPanels()
+{
+    std::vector<QRect> areas;
+    for (const ProgramWindow& window : programWindows())
+        areas.push_back(window.area);
     return areas;
 }
 
@@ -207,17 +230,26 @@ std::optional<QRect> elvesPanel()
 
 // The panel of a snowman's bottom ball standing on the screen's bottom: a square of a ball of 26
 // to 34 points with its margin, its middle a radius above the ground.
+std::optional<ProgramWindow> bottomBallWindow()
+{
+    for (const ProgramWindow& window : programWindows()) {
+        const QRect& area = window.area;
+        if (area.width() == area.height() && area.width() >= 56 && area.width() <= 80
+            && std::abs(area.center().y() + area.width() / 2 - 1080) <= 12)
+            return window;
+    }
+    return std::nullopt;
+}
+
 std::optional<QRect> bottomBallPanel()
 {
-    return figurePanel([](const QRect& area) {
-        return area.width() == area.height() && area.width() >= 56 && area.width() <= 80
-            && std::abs(area.center().y() + area.width() / 2 - 1080) <= 12;
-    });
+    const auto window = bottomBallWindow();
+    return window ? std::optional(window->area) : std::nullopt;
 }
 
 // The program's weather panels on screen: viewable windows of its own that the window manager
-// leaves alone, each covering the whole screen.
-int weatherPanels()
+// leaves alone, each covering a whole monitor of `size`.
+int weatherPanels(QSize size = {1920, 1080})
 {
     xcb_connection_t* c = x11::connection();
     x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x11::rootWindow()), nullptr));
@@ -229,8 +261,7 @@ int weatherPanels()
         x11::Reply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
         if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && attributes->override_redirect
-            && test::windowClass(children[i]).contains(program)
-            && test::rootGeometry(children[i]).size() == QSize(1920, 1080))
+            && test::windowClass(children[i]).contains(program) && test::rootGeometry(children[i]).size() == size)
             ++count;
     }
     return count;
@@ -244,9 +275,14 @@ void useMenu(const QStringList& keys)
     const QPoint centre = test::rootGeometry(*icon).center();
     // xdotool's --sync waits forever when the pointer is already there: move away first.
     test::runTool(u"xdotool"_s, {u"mousemove"_s, u"960"_s, u"540"_s});
+    const std::vector<xcb_window_t> before = menuWindows();
     test::runTool(u"xdotool"_s,
         {u"mousemove"_s, u"--sync"_s, QString::number(centre.x()), QString::number(centre.y()), u"click"_s, u"1"_s});
-    ASSERT_TRUE(test::waitUntil(menuOpen, 10000)) << "the menu did not open";
+    const auto opened = [&] {
+        return std::ranges::any_of(
+            menuWindows(), [&](xcb_window_t window) { return std::ranges::find(before, window) == before.end(); });
+    };
+    ASSERT_TRUE(test::waitUntil(opened, 10000)) << "the menu did not open";
     QThread::msleep(200); // the menu takes the keyboard once it is mapped
     for (const QString& key : keys) {
         test::runTool(u"xdotool"_s, {u"key"_s, key});
@@ -534,8 +570,8 @@ TEST(Tray, EveryOtherWeatherShowsInFrontOfTheWindowsWithoutTakingTheirClicks)
 }
 
 // Starts the program quietly with snow in front of the windows, the second xterm spanning the
-// lower part of the screen, where the visitors go by.
-void startSnowingOverALowXterm(QProcess& nivola, const test::SessionTerminals& terminals)
+// lower part of the screen, where the visitors go by. The snow's panels cover monitors of `size`.
+void startSnowingOverALowXterm(QProcess& nivola, const test::SessionTerminals& terminals, QSize monitor = {1920, 1080})
 {
     {
         Defaults defaults(Defaults::standardPath());
@@ -552,7 +588,7 @@ void startSnowingOverALowXterm(QProcess& nivola, const test::SessionTerminals& t
     nivola.start(programFile(), {u"--quiet"_s});
     ASSERT_TRUE(nivola.waitForStarted());
     ASSERT_TRUE(test::waitUntil(trayHoldsNivola, 20000));
-    ASSERT_TRUE(test::waitUntil([] { return weatherPanels() >= 1; }, 20000)) << "no snow";
+    ASSERT_TRUE(test::waitUntil([&] { return weatherPanels(monitor) >= 1; }, 20000)) << "no snow";
 }
 
 TEST(Tray, SendSantaFliesASleighAlongTheBottomThatClicksPassThrough)
@@ -589,11 +625,19 @@ TEST(Tray, SendSantaFliesASleighAlongTheBottomThatClicksPassThrough)
     EXPECT_TRUE(endProgram(nivola));
 }
 
-// The game strip: the primary screen's width, 344 points at its bottom.
+// The game strip on `screen`: its width, 344 points at its bottom.
+std::optional<QRect> gameStripOn(const QRect& screen)
+{
+    return figurePanel([&](const QRect& area) {
+        return area.left() == screen.left() && area.width() == screen.width() && area.height() == 344
+            && area.bottom() == screen.bottom();
+    });
+}
+
+// The game strip on the session's one screen.
 std::optional<QRect> gameStrip()
 {
-    return figurePanel(
-        [](const QRect& area) { return area.width() == 1920 && area.height() == 344 && area.bottom() == 1079; });
+    return gameStripOn({0, 0, 1920, 1080});
 }
 
 // The tab the hidden strip leaves: 26 points high at the bottom right.
@@ -603,17 +647,67 @@ std::optional<QRect> gameTab()
         [](const QRect& area) { return area.height() == 26 && area.bottom() == 1079 && area.right() == 1919 - 24; });
 }
 
+// A point of the strip's scene (origin at its bottom left, y up) on the screen below `screen`'s
+// bottom left corner.
+QPoint onStrip(QPointF scene, const QRect& screen = {0, 0, 1920, 1080})
+{
+    return {screen.left() + int(scene.x()), screen.bottom() + 1 - int(scene.y())};
+}
+
+// With snow shown, the eighth row of the tray menu opens the game's submenu, whose first row plays
+// the computer: the strip slides in at the bottom of `screen`.
+void openGame(const QRect& screen = {0, 0, 1920, 1080})
+{
+    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Right"_s,
+        u"Return"_s});
+    ASSERT_TRUE(test::waitUntil([&] { return gameStripOn(screen).has_value(); }, 20000)) << "no game strip came";
+}
+
+// Whether the difficulty menu in the middle of the strip shows: its plate, not the xterm below.
+bool difficultyMenuShows()
+{
+    return !test::isTerminalWhite(test::grabScreen().pixelColor(onStrip({960, 110})));
+}
+
+// Two colours a glance tells apart: more than a falling flake's faint edge.
+bool clearlyDiffer(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90;
+}
+
+// How many pixels of `area` clearly differ between two shots of the screen.
+int changedPixels(const QImage& before, const QImage& after, const QRect& area)
+{
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            changed += clearlyDiffer(before.pixelColor(x, y), after.pixelColor(x, y));
+    }
+    return changed;
+}
+
+// How many columns of `area` have at least `tall` pixels that clearly differ between two shots.
+// Falling flakes and settling snow change a few pixels of a column; a figure walking in a whole
+// run of them.
+int changedColumns(const QImage& before, const QImage& after, const QRect& area, int tall)
+{
+    int columns = 0;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int changed = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            changed += clearlyDiffer(before.pixelColor(x, y), after.pixelColor(x, y));
+        columns += changed >= tall;
+    }
+    return columns;
+}
+
 TEST(Tray, AgainstTheComputerSlidesTheGameInWhoseEmptyPartClicksPassThrough)
 {
     const auto terminals = test::sessionTerminals();
     ASSERT_TRUE(terminals) << "the session's xterms are missing";
     QProcess nivola;
     ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
-
-    // With snow shown, the eighth row opens the game's submenu, whose first row plays the computer.
-    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Right"_s,
-        u"Return"_s});
-    ASSERT_TRUE(test::waitUntil([] { return gameStrip().has_value(); }, 20000)) << "no game strip came";
+    ASSERT_NO_FATAL_FAILURE(openGame());
 
     // Above the game's panels, a click reaches the xterm under the strip.
     test::activate(terminals->one);
@@ -623,15 +717,168 @@ TEST(Tray, AgainstTheComputerSlidesTheGameInWhoseEmptyPartClicksPassThrough)
         << "the click did not reach the xterm";
 
     // "Normal" starts the match; the hide button leaves the tab, which brings the strip back.
-    ASSERT_TRUE(test::click({960 - 122, 1080 - 110}));
-    ASSERT_TRUE(test::click({1920 - 56, 1080 - 218}));
+    ASSERT_TRUE(test::click(onStrip({960 - 122, 110})));
+    ASSERT_TRUE(test::click(onStrip({1920 - 56, 218})));
     ASSERT_TRUE(test::waitUntil([] { return gameTab().has_value() && !gameStrip(); }, 10000)) << "no tab";
     const QRect tab = *gameTab();
     ASSERT_TRUE(test::click(tab.center()));
     ASSERT_TRUE(test::waitUntil([] { return gameStrip().has_value() && !gameTab(); }, 10000)) << "not back";
 
     // The close button fades the strip out.
-    ASSERT_TRUE(test::click({1920 - 22, 1080 - 218}));
+    ASSERT_TRUE(test::click(onStrip({1920 - 22, 218})));
+    EXPECT_TRUE(test::waitUntil([] { return !gameStrip(); }, 10000)) << "the strip stayed";
+    EXPECT_TRUE(endProgram(nivola));
+}
+
+TEST(Tray, AGameUnitButtonSpendsGoldAndAUnitWalksOut)
+{
+    const auto terminals = test::sessionTerminals();
+    ASSERT_TRUE(terminals) << "the session's xterms are missing";
+    QProcess nivola;
+    ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
+    ASSERT_NO_FATAL_FAILURE(openGame());
+    ASSERT_TRUE(test::waitUntil(difficultyMenuShows, 10000)) << "no difficulty menu";
+    ASSERT_TRUE(test::click(onStrip({960 - 122, 110})));
+    ASSERT_TRUE(test::waitUntil([] { return !difficultyMenuShows(); }, 10000)) << "\"Normal\" started no match";
+
+    // Three presses of the first unit button buy three units: their marks line up on the HUD's
+    // card while they train, then they walk out beside Santa's igloo, far from where the
+    // computer's units come in. The snow falls behind the xterm and the card.
+    const QImage before = test::grabScreen();
+    for (int press = 0; press < 3; ++press)
+        ASSERT_TRUE(test::click(onStrip({51, 276})));
+    const QRect queue(onStrip({20, 252}), QSize(50, 10));
+    int marks = 0;
+    EXPECT_TRUE(
+        test::waitUntil([&] { return (marks = changedPixels(before, test::grabScreen(), queue)) >= 40; }, 10000))
+        << "no queue marks: " << marks << " pixels changed";
+    const QRect lane(onStrip({190, 72}), QSize(330, 72));
+    int columns = 0;
+    EXPECT_TRUE(
+        test::waitUntil([&] { return (columns = changedColumns(before, test::grabScreen(), lane, 20)) >= 10; }, 15000))
+        << "no unit walked out: " << columns << " columns changed";
+
+    ASSERT_TRUE(test::click(onStrip({1920 - 22, 218})));
+    EXPECT_TRUE(test::waitUntil([] { return !gameStrip(); }, 10000)) << "the strip stayed";
+    EXPECT_TRUE(endProgram(nivola));
+}
+
+TEST(Tray, ASnowballStandsAsideWhileTheGameIsOpenAndComesBackAfter)
+{
+    const auto terminals = test::sessionTerminals();
+    ASSERT_TRUE(terminals) << "the session's xterms are missing";
+    // A snowman standing on the ground from the last run, gone from the stored list after the
+    // test, so that its ball panels do not pass for the menu in later tests.
+    struct SnowmanStanding {
+        SnowmanStanding()
+        {
+            Defaults defaults(Defaults::standardPath());
+            defaults.setData("standingSnowmen",
+                R"([{"place":{"ground":{}},"screenX":0,"screenY":0,"across":600,"radii":[30,22,16]}])");
+            defaults.sync();
+        }
+        ~SnowmanStanding()
+        {
+            Defaults defaults(Defaults::standardPath());
+            defaults.remove("standingSnowmen");
+            defaults.sync();
+        }
+        SnowmanStanding(const SnowmanStanding&) = delete;
+        SnowmanStanding& operator=(const SnowmanStanding&) = delete;
+    };
+    const SnowmanStanding snowman;
+    QProcess nivola;
+    ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
+    std::optional<ProgramWindow> ball;
+    ASSERT_TRUE(test::waitUntil([&] { return (ball = bottomBallWindow()).has_value(); }, 20000))
+        << "the snowman did not stand again";
+    const auto shown = [&] { return test::windowOpacity(ball->id) == 1; };
+    const auto stashed = [&] { return test::windowOpacity(ball->id) == 0; };
+    ASSERT_TRUE(test::waitUntil(shown));
+
+    // The game holds the user's attention: the ball fades away while the strip is open.
+    ASSERT_NO_FATAL_FAILURE(openGame());
+    EXPECT_TRUE(test::waitUntil(stashed, 10000)) << "the ball stayed: " << test::windowOpacity(ball->id);
+
+    // Closed, the strip gives the attention back and the ball returns where it stood.
+    ASSERT_TRUE(test::click(onStrip({1920 - 22, 218})));
+    ASSERT_TRUE(test::waitUntil([] { return !gameStrip(); }, 10000)) << "the strip stayed";
+    EXPECT_TRUE(test::waitUntil(shown, 10000)) << "the ball did not come back: " << test::windowOpacity(ball->id);
+    const auto back = bottomBallWindow();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->area, ball->area);
+    EXPECT_TRUE(endProgram(nivola));
+}
+
+// Two monitors side by side on the session's screen, taken away again when it ends.
+class TwoMonitors {
+public:
+    TwoMonitors()
+    {
+        m_made = xrandr({u"--setmonitor"_s, u"nivola-left"_s, u"960/254x1080/286+0+0"_s, u"screen"_s}) == 0
+            && xrandr({u"--setmonitor"_s, u"nivola-right"_s, u"960/254x1080/286+960+0"_s, u"none"_s}) == 0;
+    }
+    ~TwoMonitors()
+    {
+        xrandr({u"--delmonitor"_s, u"nivola-right"_s});
+        xrandr({u"--delmonitor"_s, u"nivola-left"_s});
+    }
+    TwoMonitors(const TwoMonitors&) = delete;
+    TwoMonitors& operator=(const TwoMonitors&) = delete;
+
+    bool made() const { return m_made; }
+
+private:
+    static int xrandr(const QStringList& arguments) { return test::runTool(u"xrandr"_s, arguments); }
+    bool m_made = false;
+};
+
+TEST(Tray, WithTwoMonitorsTheGameSpansThePrimaryOne)
+{
+    const auto terminals = test::sessionTerminals();
+    ASSERT_TRUE(terminals) << "the session's xterms are missing";
+    const TwoMonitors monitors;
+    ASSERT_TRUE(monitors.made());
+    ASSERT_TRUE(test::waitUntil([] { return QGuiApplication::screens().size() == 2; })) << "one screen only";
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_EQ(primary.size(), QSize(960, 1080));
+
+    QProcess nivola;
+    ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals, primary.size()));
+    ASSERT_NO_FATAL_FAILURE(openGame(primary));
+    EXPECT_FALSE(gameStrip()) << "the strip spans both monitors";
+    ASSERT_TRUE(test::click(onStrip({960 - 22, 218}, primary)));
+    EXPECT_TRUE(test::waitUntil([&] { return !gameStripOn(primary); }, 10000)) << "the strip stayed";
+    EXPECT_TRUE(endProgram(nivola));
+}
+
+TEST(Tray, WithoutACompositorTheGameCoversNoWindowWithBlack)
+{
+    const auto terminals = test::sessionTerminals();
+    ASSERT_TRUE(terminals) << "the session's xterms are missing";
+    QProcess nivola;
+    ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
+    const test::CompositorStopped stopped;
+    ASSERT_TRUE(stopped.stopped());
+    ASSERT_NO_FATAL_FAILURE(openGame());
+
+    // The difficulty menu shows; around it, where the strip draws nothing, the xterm below shows,
+    // with no black box of the strip's size over it.
+    ASSERT_TRUE(test::waitUntil(difficultyMenuShows, 10000)) << "the strip drew nothing";
+    const QRect empty(onStrip({700, 335}), onStrip({1500, 250}));
+    int covered = 0;
+    EXPECT_TRUE(test::waitUntil([&] {
+        const QImage screen = test::grabScreen();
+        covered = 0;
+        for (int y = empty.top(); y <= empty.bottom(); y += 4) {
+            for (int x = empty.left(); x <= empty.right(); x += 4)
+                covered += !test::isTerminalWhite(screen.pixelColor(x, y));
+        }
+        return covered == 0;
+    })) << covered
+        << " pixels of the xterm covered";
+
+    ASSERT_TRUE(test::click(onStrip({1920 - 22, 218})));
     EXPECT_TRUE(test::waitUntil([] { return !gameStrip(); }, 10000)) << "the strip stayed";
     EXPECT_TRUE(endProgram(nivola));
 }

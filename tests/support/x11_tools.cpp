@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace nivola::test {
@@ -67,6 +68,16 @@ std::optional<SessionTerminals> sessionTerminals()
     if (!one || !two)
         return std::nullopt;
     return SessionTerminals{*one, *two};
+}
+
+double windowOpacity(xcb_window_t window)
+{
+    const QByteArray value = property(window, atom("_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL);
+    if (value.size() < qsizetype(sizeof(std::uint32_t)))
+        return 1;
+    std::uint32_t opacity = 0;
+    std::memcpy(&opacity, value.constData(), sizeof opacity);
+    return double(opacity) / 0xffffffffU;
 }
 
 xcb_window_t topWindowUnderPointer()

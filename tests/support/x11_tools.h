@@ -31,6 +31,8 @@ xcb_window_t activeWindow();
 QImage grabScreen();
 // WM_CLASS of a window, as its two texts.
 QStringList windowClass(xcb_window_t window);
+// The opacity a window asks the compositor for (_NET_WM_WINDOW_OPACITY), 0 to 1; 1 without one.
+double windowOpacity(xcb_window_t window);
 // Every window below `top` (not `top` itself), depth first.
 std::vector<xcb_window_t> descendants(xcb_window_t top);
 

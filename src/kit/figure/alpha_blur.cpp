@@ -269,7 +269,8 @@ QImage blurredCoverage(const QImage& picture, const AlphaBlur& blur, const QColo
     blur.apply(mask, width, height);
     QImage result(picture.size(), QImage::Format_ARGB32_Premultiplied);
     result.fill(Qt::transparent);
-    for (int y = std::max(drop, 0); y < height; ++y) {
+    // Rows the drop brings in from outside the picture stay clear, up as well as down.
+    for (int y = std::max(drop, 0); y < std::min(height, height + drop); ++y) {
         auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const int cover

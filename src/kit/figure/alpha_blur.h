@@ -34,8 +34,8 @@ private:
 };
 
 // The soft shadow or glow of what `picture` (premultiplied ARGB) shows: its coverage blurred by
-// `blur`, moved `drop` pixels down and filled with `tint`, whose alpha scales the coverage. Of
-// `picture`'s size and pixel ratio.
+// `blur`, moved `drop` pixels down (up when negative) and filled with `tint`, whose alpha scales
+// the coverage. Of `picture`'s size and pixel ratio.
 QImage blurredCoverage(const QImage& picture, const AlphaBlur& blur, const QColor& tint, int drop = 0);
 
 } // namespace nivola::kit
