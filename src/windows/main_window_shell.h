@@ -28,6 +28,7 @@ class FolderIcons;
 namespace nivola::windows {
 
 class UpdaterSlot;
+struct WallpaperParts;
 
 // What the main window asks of the program's shell, which src/app fills. GUI thread only.
 class MainWindowShell {
@@ -65,6 +66,8 @@ struct WindowServices {
     MainWindowShell& shell;
     // The folders tab's festive icons; no folders tab without them.
     FolderIcons* folderIcons = nullptr;
+    // The wallpapers tab's store, setter and weather wallpaper; no wallpapers tab without them.
+    WallpaperParts* wallpapers = nullptr;
 };
 
 } // namespace nivola::windows
