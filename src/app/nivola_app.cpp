@@ -3,6 +3,7 @@
 #include "app/app_notifications.h"
 #include "app/app_state.h"
 #include "app/app_windows.h"
+#include "app/desk_wallpapers.h"
 #include "app/layer.h"
 #include "app/no_tray_notice.h"
 #include "app/status_item.h"
@@ -35,6 +36,7 @@ using namespace Qt::StringLiterals;
 NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts parts, QObject* parent)
     : QObject(parent)
     , m_delegate(std::move(services), std::move(parts))
+    , m_thumbnails(wallpapers::folder(), shippedWallpapers())
     , m_shell(m_delegate.launchAtLogin(), m_delegate.requests(), [this] { quit(); })
 {
     // The window's tabs stand on what the launch makes.
@@ -63,6 +65,7 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
                 .thumbnails = m_thumbnails,
                 .shell = m_shell,
                 .folderIcons = &folderIcons(),
+                .wallpapers = &m_delegate.wallpapers().parts(),
             },
             onboarding);
     };
@@ -108,6 +111,7 @@ void NivolaApp::launch()
         &QSystemTrayIcon::isSystemTrayAvailable, m_delegate.notifications(), m_delegate.clock());
     m_noTray->start();
     m_delegate.applicationDidFinishLaunching();
+    m_thumbnails.follow(m_delegate.wallpapers().store());
     // What the launch made shows in the menu (the decoration picker's icon) from its next opening,
     // whether a setting changed meanwhile or not.
     m_statusItem->rebuild();
