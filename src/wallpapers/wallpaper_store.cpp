@@ -113,6 +113,11 @@ void WallpaperStore::start(bool firstRun)
 void WallpaperStore::refresh()
 {
     QUrl url = m_services.runner.baseURL();
+    // A build that names no web API has only the catalogue it was installed with.
+    if (url.host().isEmpty()) {
+        plan();
+        return;
+    }
     QString basePath = url.path();
     while (basePath.endsWith(u'/'))
         basePath.chop(1);
