@@ -135,7 +135,8 @@ QSize TileCapsule::sizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
     const int symbol = metrics.height();
-    return {2 * padding + symbol + gap + metrics.horizontalAdvance(text()) + gap + chevronSize, capsuleHeight};
+    // The advance is rounded down; a pixel more keeps the text whole.
+    return {2 * padding + symbol + gap + metrics.horizontalAdvance(text()) + 1 + gap + chevronSize, capsuleHeight};
 }
 
 bool TileCapsule::hitButton(const QPoint& position) const
@@ -157,7 +158,7 @@ void TileCapsule::paintEvent(QPaintEvent*)
     m_symbol(painter, QRectF(padding, middle - symbol / 2.0, symbol, symbol), Qt::white);
     painter.setPen(Qt::white);
     const int textLeft = padding + symbol + gap;
-    const int textWidth = std::max(0, width() - textLeft - gap - chevronSize - padding);
+    const int textWidth = std::max(0, width() - textLeft - gap - chevronSize - padding + 1);
     painter.drawText(QRect(textLeft, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter,
         metrics.elidedText(text(), Qt::ElideRight, textWidth));
     drawChevronDown(painter,
