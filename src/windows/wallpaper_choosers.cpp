@@ -72,10 +72,10 @@ QColor secondary(const QWidget& widget)
 // A symbol drawn at a fixed size.
 class SymbolView final : public QWidget {
 public:
-    SymbolView(TileCapsule::Symbol symbol, int side, QColor colour, QWidget* parent = nullptr)
+    SymbolView(TileCapsule::Symbol symbol, int side, const QColor& colour, QWidget* parent = nullptr)
         : QWidget(parent)
         , m_symbol(symbol)
-        , m_colour(std::move(colour))
+        , m_colour(colour)
     {
         setFixedSize(side, side);
         setAttribute(Qt::WA_TransparentForMouseEvents);
