@@ -10,6 +10,7 @@
 #include "app/desk_glacivar.h"
 #include "app/desk_review_snowman.h"
 #include "app/desk_snow_world.h"
+#include "app/desk_wallpapers.h"
 #include "app/launch_event.h"
 #include "app/layer.h"
 #include "app/player_account.h"
@@ -31,6 +32,7 @@
 #include "network/outside_weather.h"
 #include "network/weather_watch.h"
 #include "news/news_art_sources.h"
+#include "news/onboarding_papers.h"
 #include "platform/accessibility_options.h"
 #include "platform/application_quits.h"
 #include "platform/clock.h"
@@ -48,6 +50,7 @@
 #include "updates/install_layout.h"
 #include "updates/signing_keys.h"
 #include "updates/updates.h"
+#include "wallpapers/paper.h"
 #include "weather/game_watch.h"
 #include "weather/random_weather.h"
 #include "weather/saver_picture.h"
@@ -124,6 +127,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // watches the idle time.
     startWeather();
     startChoosers();
+    startWallpapers();
     m_decorations->setOn(true);
     connect(&m_settings, &AppSettings::changed, this, &AppDelegate::changed);
     sendLaunchEvent();
@@ -318,9 +322,19 @@ void AppDelegate::startWeather()
         .compositor = m_desktop->compositor(),
         .levels = m_desktop->levels(),
         .snowRenderer = &SnowRenderer::shared,
-        // The desktop's picture, as the root window shows it.
-        .desktopImage = [&background = m_desktop->background()](
-                            const QScreen& screen) { return desktopPictureOn(background, screen); },
+        // The file the desktop shows on the screen, else its part of the root window's picture.
+        .desktopImage =
+            [this, &background = m_desktop->background()](const QScreen& screen) {
+                if (m_wallpapers) {
+                    if (const std::optional<QString> file = m_wallpapers->pictureOn(screen)) {
+                        const QSize pixels = (QSizeF(screen.geometry().size()) * screen.devicePixelRatio()).toSize();
+                        QImage picture = fillingPicture(*file, pixels);
+                        if (!picture.isNull())
+                            return picture;
+                    }
+                }
+                return desktopPictureOn(background, screen);
+            },
         .reduceMotion = m_desktop->accessibility().reduceMotion()});
 }
 
@@ -331,6 +345,29 @@ void AppDelegate::startChoosers()
         = std::make_unique<OutsideWeather>(m_settings, m_api, m_services.clock, m_desktop->screen(), m_services.events);
     m_random = std::make_unique<RandomWeather>(m_settings, m_services.clock, Random::fromSystem());
     m_season = std::make_unique<SeasonWeather>(m_settings, m_services.clock, m_desktop->screen());
+}
+
+void AppDelegate::startWallpapers()
+{
+    m_wallpapers = std::make_unique<DeskWallpapers>(
+        DeskWallpapers::Services{
+            .settings = m_settings,
+            .defaults = m_services.defaults,
+            .clock = m_services.clock,
+            .events = m_services.events,
+            .requests = m_services.requests,
+            .screen = m_desktop->screen(),
+            .windows = m_desktop->windows(),
+            // The review snowman comes later in the launch.
+            .askReview =
+                [this](const QString& reason, bool strict, double delay) {
+                    if (m_reviewSnowman)
+                        m_reviewSnowman->ask(reason, strict, delay);
+                },
+            .folder = wallpapers::folder(),
+            .shipped = shippedWallpapers(),
+        },
+        !m_settings.seenWelcome());
 }
 
 void AppDelegate::sendLaunchEvent()

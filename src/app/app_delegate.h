@@ -86,6 +86,7 @@ namespace nivola::app {
 class PlayerAccount;
 
 class ControllerWeatherView;
+class DeskWallpapers;
 
 // The owner of the program's long-lived controllers. Its constructor makes what windows need
 // from the first moment and decides whether this run starts quietly; the launch then starts
@@ -178,6 +179,8 @@ public:
     Updates& updates() { return *m_updates; }
     // The self-updater as the main window shows it; nothing before the launch.
     UpdaterSlot* updaterSlot() const { return m_updatesSlot.get(); }
+    // The program's wallpapers: their store, setter, weather wallpaper and day clock.
+    DeskWallpapers& wallpapers() { return *m_wallpapers; }
     // The launch has run.
     bool launched() const { return m_weather != nullptr; }
     // The online player account, for the whole run; started by the launch.
@@ -205,6 +208,8 @@ private:
     void makeDecorations();
     void startWeather();
     void startChoosers();
+    // The wallpapers follow the weather and the time of day from here on; the store fetches them.
+    void startWallpapers();
     void sendLaunchEvent();
     void startWatches();
     void startReviews();
@@ -246,6 +251,7 @@ private:
     std::unique_ptr<OutsideWeather> m_outside;
     std::unique_ptr<RandomWeather> m_random;
     std::unique_ptr<SeasonWeather> m_season;
+    std::unique_ptr<DeskWallpapers> m_wallpapers;
     std::unique_ptr<WeatherWatch> m_watch;
     std::unique_ptr<GameWatch> m_games;
     std::unique_ptr<ReviewSnowman> m_reviewSnowman;

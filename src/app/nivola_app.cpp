@@ -3,6 +3,7 @@
 #include "app/app_notifications.h"
 #include "app/app_state.h"
 #include "app/app_windows.h"
+#include "app/desk_wallpapers.h"
 #include "app/layer.h"
 #include "app/no_tray_notice.h"
 #include "app/player_account.h"
@@ -41,6 +42,7 @@ using namespace Qt::StringLiterals;
 NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts parts, QObject* parent)
     : QObject(parent)
     , m_delegate(std::move(services), std::move(parts))
+    , m_thumbnails(wallpapers::folder(), shippedWallpapers())
     , m_shell(m_delegate.launchAtLogin(), m_delegate.requests(), [this] { quit(); })
     , m_messages({m_delegate.api(),
           [this](const QString& text) { m_delegate.snowWorld().visitors().wishTrip().start(text); }, {}})
@@ -84,6 +86,7 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
                                                         [this](int avatar) { return m_delegate.avatarImage(avatar); }},
                         tabParent);
                 },
+                .wallpapers = &m_delegate.wallpapers().parts(),
             },
             onboarding);
     };
@@ -154,6 +157,7 @@ void NivolaApp::launch()
         &QSystemTrayIcon::isSystemTrayAvailable, m_delegate.notifications(), m_delegate.clock());
     m_noTray->start();
     m_delegate.applicationDidFinishLaunching();
+    m_thumbnails.follow(m_delegate.wallpapers().store());
     // What the launch made shows in the menu (the decoration picker's icon) from its next opening,
     // whether a setting changed meanwhile or not.
     m_statusItem->rebuild();

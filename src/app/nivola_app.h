@@ -4,10 +4,10 @@
 #include "app/layer.h"
 #include "app/main_window_scene.h"
 #include "app/menu_actions.h"
+#include "app/picture_thumbnails.h"
 #include "app/program_shell.h"
 #include "app/support_messages.h"
 #include "app/taskbar_policy.h"
-#include "kit/file_thumbnails.h"
 
 #include <QObject>
 #include <memory>
@@ -79,7 +79,7 @@ private:
     wallpapers::FolderIcons& folderIcons();
 
     AppDelegate m_delegate;
-    FileThumbnails m_thumbnails;
+    PictureThumbnails m_thumbnails;
     ProgramShell m_shell;
     SupportMessages m_messages;
     MainWindowScene m_mainWindow;

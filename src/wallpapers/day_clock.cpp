@@ -71,10 +71,10 @@ void DayClock::update(const QString& reason)
 std::map<QString, QString> DayClock::currentPictures() const
 {
     std::map<QString, QString> pictures;
-    for (const PictureScreen& screen : m_services.setter.screens()) {
-        if (const std::optional<QString> shown = m_services.pictures.pictureFile(screen.name))
-            pictures[screen.name] = *shown;
-    }
+    // A screen that shows no file of its own shows a colour or another program's picture: the
+    // user's, kept as the empty text.
+    for (const PictureScreen& screen : m_services.setter.screens())
+        pictures[screen.name] = m_services.pictures.pictureFile(screen.name).value_or(QString());
     return pictures;
 }
 
@@ -106,7 +106,8 @@ void DayClock::checkPictures()
 
 void DayClock::checkAfterLaunch()
 {
-    const std::map<QString, QString> current = currentPictures();
+    std::map<QString, QString> current = currentPictures();
+    std::erase_if(current, [](const auto& screen) { return screen.second.isEmpty(); });
     if (current.empty())
         return;
     for (const auto& [screen, shown] : current) {

@@ -135,6 +135,11 @@ DesktopPictureSetter::DesktopPictureSetter(Services services)
 {
 }
 
+bool DesktopPictureSetter::perScreen() const
+{
+    return m_services.pictures.perScreen();
+}
+
 std::optional<Recognized> DesktopPictureSetter::recognize(const QString& fileName) const
 {
     QString base = QFileInfo(fileName).completeBaseName();

@@ -102,6 +102,10 @@ public:
     QString screenKind() const;
     // The attached screens, the main one first.
     std::vector<PictureScreen> screens() const { return m_services.screens(); }
+    // Whether each screen can show a picture of its own.
+    bool perScreen() const;
+    // Where the choices are kept.
+    Defaults& defaults() const { return m_services.defaults; }
     // The wallpaper a stored choice names: its id, id-day or id-<day part>, exactly.
     std::optional<Paper> paperOf(const QString& variant) const;
 

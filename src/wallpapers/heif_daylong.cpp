@@ -8,6 +8,8 @@
 #include <cstring>
 #include <libheif/heif.h>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace nivola::wallpapers {
 
@@ -48,21 +50,47 @@ heif_error writeTo(heif_context*, const void* data, size_t size, void* userdata)
 
 } // namespace
 
-QImage HeifDaylong::image(const QString& path, int index) const
+namespace {
+
+// The top-level image at `index` of the file at `path`, with the context that holds it.
+struct Opened {
+    Context context;
+    Handle handle;
+};
+
+std::optional<Opened> openImage(const QString& path, int index)
 {
-    const Context context(heif_context_alloc());
+    Context context(heif_context_alloc());
     const QByteArray name = QFile::encodeName(path);
     if (!context || failed(heif_context_read_from_file(context.get(), name.constData(), nullptr), path))
-        return {};
+        return std::nullopt;
     const int count = heif_context_get_number_of_top_level_images(context.get());
-    if (index < 0 || index >= count || count > mostImages)
-        return {};
+    if (index < 0 || index >= count || count > HeifDaylong::mostImages)
+        return std::nullopt;
     std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
     heif_context_get_list_of_top_level_image_IDs(context.get(), ids.data(), count);
     heif_image_handle* rawHandle = nullptr;
     if (failed(heif_context_get_image_handle(context.get(), ids[std::size_t(index)], &rawHandle), path))
+        return std::nullopt;
+    return Opened{std::move(context), Handle(rawHandle)};
+}
+
+} // namespace
+
+QSize heifImageSize(const QString& path, int index)
+{
+    const std::optional<Opened> opened = openImage(path, index);
+    if (!opened)
         return {};
-    const Handle handle(rawHandle);
+    return {heif_image_handle_get_width(opened->handle.get()), heif_image_handle_get_height(opened->handle.get())};
+}
+
+QImage HeifDaylong::image(const QString& path, int index) const
+{
+    const std::optional<Opened> opened = openImage(path, index);
+    if (!opened)
+        return {};
+    const Handle& handle = opened->handle;
     const int width = heif_image_handle_get_width(handle.get());
     const int height = heif_image_handle_get_height(handle.get());
     if (width <= 0 || height <= 0 || width > largestSide || height > largestSide)

@@ -4,6 +4,7 @@
 #include "wallpapers/layer.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -19,6 +20,10 @@ public:
 
     QImage image(const QString& path, int index) const override;
 };
+
+// The pixel size of the top-level image at `index` of the HEIC file at `path`, read without
+// decoding it; invalid when there is none.
+QSize heifImageSize(const QString& path, int index);
 
 // Writes `images` as one HEIC file of that many top-level images, in order, at `quality` (0 to
 // 100). False when it cannot be encoded or written.

@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
@@ -39,6 +40,29 @@ QCoro::Task<std::optional<WebAnswer>> fetch(RequestRunner& runner, WebRequest re
 bool isDaylong(const QString& name)
 {
     return name.contains(u"-day"_s);
+}
+
+// Copies the installed file of `item` from `shipped` into `folder` when it is the file listed,
+// written aside and renamed into place. Any thread.
+bool copyInstalled(const Item& item, const QString& shipped, const QString& folder)
+{
+    if (!checkFiles({item}, {}, shipped).missing.empty())
+        return false;
+    QFile in(QDir(shipped).filePath(item.name));
+    if (!QDir().mkpath(folder) || !in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(QDir(folder).filePath(item.name));
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    constexpr qint64 chunk = qint64(1) << 20;
+    while (!in.atEnd()) {
+        const QByteArray bytes = in.read(chunk);
+        if (bytes.isEmpty() || out.write(bytes) != bytes.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
 }
 
 } // namespace
@@ -89,6 +113,11 @@ void WallpaperStore::start(bool firstRun)
 void WallpaperStore::refresh()
 {
     QUrl url = m_services.runner.baseURL();
+    // A build that names no web API has only the catalogue it was installed with.
+    if (url.host().isEmpty()) {
+        plan();
+        return;
+    }
     QString basePath = url.path();
     while (basePath.endsWith(u'/'))
         basePath.chop(1);
@@ -177,6 +206,30 @@ void WallpaperStore::next()
 void WallpaperStore::download(const Item& item)
 {
     m_current = {item.name, 0.0};
+    // A file the program was installed with is copied, not fetched: without a reachable server
+    // the user still gets every installed wallpaper.
+    if (!m_places.shipped.isEmpty() && QFileInfo::exists(QDir(m_places.shipped).filePath(item.name))) {
+        m_hashing.start([this, item, shipped = m_places.shipped, folder = m_places.folder] {
+            const bool copied = copyInstalled(item, shipped, folder);
+            QMetaObject::invokeMethod(
+                this, [this, item, copied] { installedCopied(item, copied); }, Qt::QueuedConnection);
+        });
+        return;
+    }
+    fetchFile(item);
+}
+
+void WallpaperStore::installedCopied(const Item& item, bool copied)
+{
+    if (copied) {
+        downloaded(item, std::nullopt);
+        return;
+    }
+    fetchFile(item);
+}
+
+void WallpaperStore::fetchFile(const Item& item)
+{
     m_download = new FileDownload(
         m_network, m_services.tls, item, m_places.folder,
         [this, name = item.name](double fraction) { progress(name, fraction); },

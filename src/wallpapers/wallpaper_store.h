@@ -148,6 +148,8 @@ private:
     void planned(const FileCheck& check);
     void next();
     void download(const Item& item);
+    void installedCopied(const Item& item, bool copied);
+    void fetchFile(const Item& item);
     void downloaded(const Item& item, const std::optional<FileDownload::Failure>& failure);
     void afterSuccess(const Item& item);
     void afterFailure(const Item& item, const FileDownload::Failure& failure);

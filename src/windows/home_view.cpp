@@ -24,6 +24,7 @@
 #include "windows/tab_bar.h"
 #include "windows/update_button.h"
 #include "windows/updater_slot.h"
+#include "windows/wallpapers_tab.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -75,6 +76,12 @@ std::vector<HomeView::Entry> HomeView::entries()
     return {
         {Tab::effects, t.home.effects,
             [](WindowServices& s, QWidget* parent) { return new EffectsTab(s, DockAccess::shared(), parent); }},
+        {Tab::wallpapers, t.home.wallpapers,
+            [](WindowServices& s, QWidget* parent) {
+                auto* home = qobject_cast<HomeView*>(parent);
+                return new WallpapersTab(
+                    *s.wallpapers, s.settings, s.events, home->toast(), s.thumbnails, s.clock, parent);
+            }},
         {Tab::screenSaver, t.saver.tab,
             [](WindowServices& s, QWidget* parent) {
                 return new ScreenSaverTab(s.screenSaver, s.thumbnails, s.events, s.clock, parent);
@@ -115,6 +122,8 @@ HomeView::HomeView(WindowServices services, Tab tab, QWidget* parent)
         std::erase_if(m_entries, [](const Entry& entry) { return entry.tab == Tab::friends; });
     if (!services.leaderboardTab)
         std::erase_if(m_entries, [](const Entry& entry) { return entry.tab == Tab::leaderboard; });
+    if (!services.wallpapers)
+        std::erase_if(m_entries, [](const Entry& entry) { return entry.tab == Tab::wallpapers; });
     if (std::ranges::find(m_entries, tab, &Entry::tab) == m_entries.end())
         m_tab = m_entries.front().tab;
 

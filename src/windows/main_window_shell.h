@@ -35,6 +35,7 @@ namespace nivola::windows {
 class MessageSender;
 class PlayerPort;
 class UpdaterSlot;
+struct WallpaperParts;
 
 // What the main window asks of the program's shell, which src/app fills. GUI thread only.
 class MainWindowShell {
@@ -89,6 +90,8 @@ struct WindowServices {
     // neither without them.
     PlayerPort* player = nullptr;
     std::function<QWidget*(QWidget* parent)> leaderboardTab = {};
+    // The wallpapers tab's store, setter and weather wallpaper; no wallpapers tab without them.
+    WallpaperParts* wallpapers = nullptr;
 };
 
 } // namespace nivola::windows

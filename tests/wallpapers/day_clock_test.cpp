@@ -113,6 +113,18 @@ TEST_F(DayClockTest, AForeignPictureOverTheProgramsIsTheUsersOwnUnlessTheWorkspa
     EXPECT_FALSE(m_settings.wallpaperFollowsWeather());
 }
 
+TEST_F(DayClockTest, AnotherProgramsPictureThatNamesNoFileIsTheUsersOwnToo)
+{
+    m_pictures.shown[u"DP-2"_s] = inFolder(u"snow-morning.jpg"_s);
+    start();
+    m_clock.advance(3.0);
+    // A colour or a picture another program drew: the desktop names no file.
+    m_pictures.shown.erase(u"DP-2"_s);
+    m_clock.advance(4.0);
+    EXPECT_EQ(defaults().boolean(u"ownWallpaper"_s), true);
+    EXPECT_FALSE(m_settings.wallpaperFollowsWeather());
+}
+
 TEST_F(DayClockTest, AtLaunchOnlyForeignPicturesEverywhereAreTheUsersOwn)
 {
     const struct {

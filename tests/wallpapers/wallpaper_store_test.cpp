@@ -227,6 +227,22 @@ INSTANTIATE_TEST_SUITE_P(Replies, RefreshTest,
             false},
         Reply{"notJson", 200, [](const QByteArray&) { return QByteArray("<html>wallpapers</html>"); }, false}));
 
+TEST_F(WallpaperStoreTest, InstalledFilesAreCopiedWithoutTheServerUnlessTheyAreNotTheFilesListed)
+{
+    write(QDir(shipped()).filePath(u"snow.jpg"_s), "snow picture");
+    write(QDir(shipped()).filePath(u"rain.jpg"_s), "an older rain picture");
+    serveCatalogue(catalogue({entry("snow", {{"picture", file(u"snow.jpg"_s, "snow picture")}}),
+        entry("rain", {{"picture", file(u"rain.jpg"_s, "rain picture")}}, "rain")}));
+
+    store().start(false);
+    ASSERT_TRUE(waitUntil([&] { return store().landed() == 2; }));
+
+    EXPECT_EQ(fileRequests(), std::vector<QString>{u"rain.jpg"_s}) << "only the one installed wrong";
+    EXPECT_EQ(read(QDir(folder()).filePath(u"snow.jpg"_s)), "snow picture");
+    EXPECT_EQ(read(QDir(folder()).filePath(u"rain.jpg"_s)), "rain picture");
+    EXPECT_EQ(StoredChecksums::read(m_fixture.defaults).at(u"snow.jpg"_s), sumOf("snow picture"));
+}
+
 TEST_F(WallpaperStoreTest, PreviewsComeFirstThenPlainPicturesThenDayLongOnesAndGoodFilesStay)
 {
     const QByteArray present = "the day-long picture, here already";

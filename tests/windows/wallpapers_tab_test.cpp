@@ -1,0 +1,305 @@
+#include "windows/wallpapers_tab.h"
+
+#include "core/json_record.h"
+#include "kit/capsule_button.h"
+#include "kit/chips.h"
+#include "kit/picture_tile.h"
+#include "kit/section_title.h"
+#include "kit/switch_row.h"
+#include "kit/toast.h"
+#include "kit/toggle_switch.h"
+#include "network/request_runner.h"
+#include "support/http_server.h"
+#include "support/qt_printers.h"
+#include "support/wait.h"
+#include "tab_services.h"
+#include "texts/language.h"
+#include "texts/strings.h"
+#include "wallpapers/setter_fixture.h"
+#include "wallpapers/wallpaper_store.h"
+#include "wallpapers/weather_wallpaper.h"
+#include "windows/layer.h"
+#include "windows/wallpaper_choosers.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace nivola::windows {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::MemoryPictures;
+
+const Strings::Home& home()
+{
+    return strings(Language::en).home;
+}
+
+// The wallpapers tab on a real store, setter and weather wallpaper: the catalogue lists snow
+// (normal and extra-wide, day-long), rain (one picture) and a catalogue-only wallpaper, its files
+// served by an HTTP server on 127.0.0.1; the desktop's pictures are kept in memory.
+class WallpapersTabTest : public TabTest {
+protected:
+    WallpapersTabTest()
+    {
+        QDir().mkpath(wallpapers());
+        QDir().mkpath(shipped());
+        const std::vector<core::Json> entries{
+            entry("snow", "snow",
+                {{"picture", file(u"wheel-snow.jpg"_s)}, {"normalPicture", file(u"wheel-snow-normal.jpg"_s)},
+                    {"daylong", file(u"wheel-snow-day.heic"_s)}}),
+            entry("rain", "rain", {{"picture", file(u"wheel-rain.jpg"_s)}}),
+            core::Json{{"id", "north-pole"}, {"weather", "snow"}, {"names", {{"de", "Nordpol"}}},
+                {"files", {{"picture", file(u"wheel-north.jpg"_s)}}}},
+        };
+        QFile list(QDir(shipped()).filePath(u"wallpapers.json"_s));
+        EXPECT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(QByteArray::fromStdString(core::Json{{"wallpapers", entries}}.dump()));
+        list.close();
+        storeOwner = std::make_unique<WallpaperStore>(WallpaperStore::Services{runner, defaults, clock, events, setter},
+            WallpaperStore::Places{wallpapers(), shipped()});
+        weatherOwner = std::make_unique<WeatherWallpaper>(WeatherWallpaper::Services{settings, defaults, setter,
+            [this]() -> const std::vector<Paper>& { return storeOwner->papers(); },
+            [this](const Paper& paper, const QString& variant, const QString& how) {
+                return storeOwner->request(paper, variant, how, std::nullopt);
+            }});
+        partsOwner = std::make_unique<WallpaperParts>(
+            WallpaperParts{*storeOwner, setter, *weatherOwner, [this] { return choices; }});
+        pictures.names = {u"DP-1"_s, u"DP-2"_s};
+        screens = {{u"DP-1"_s, u"uuid-1"_s, {2560, 1440}}};
+    }
+
+    ~WallpapersTabTest() override
+    {
+        delete m_tab;
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    QString wallpapers() const { return m_root.filePath(u"Nivola/Wallpapers"_s); }
+    QString shipped() const { return m_root.filePath(u"shipped"_s); }
+    QString inFolder(const QString& name) const { return QDir(wallpapers()).filePath(name); }
+
+    core::Json file(const QString& name)
+    {
+        const QByteArray bytes = "picture " + name.toUtf8();
+        m_server.respond("/files/" + name.toUtf8(), {200, bytes});
+        return {{"name", name.toStdString()}, {"url", m_server.url(u"/files/"_s + name).toString().toStdString()},
+            {"size", bytes.size()},
+            {"sha256", QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString()}};
+    }
+    static core::Json entry(const char* id, const char* weather, core::Json files)
+    {
+        return {{"id", id}, {"weather", weather}, {"files", std::move(files)}};
+    }
+    // Puts every file of the catalogue in the Wallpapers folder, as if fetched.
+    void fetchAll()
+    {
+        for (const char* name :
+            {"wheel-snow.jpg", "wheel-snow-normal.jpg", "wheel-snow-day.heic", "wheel-rain.jpg", "wheel-north.jpg"}) {
+            QFile out(inFolder(QString::fromLatin1(name)));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write("picture");
+        }
+    }
+
+    WallpapersTab& tab()
+    {
+        if (!m_tab) {
+            m_tab = new WallpapersTab(*partsOwner, settings, events, toast, thumbnails, clock);
+            m_tab->resize(900, 700);
+            m_tab->show();
+        }
+        return *m_tab;
+    }
+    const WallpapersTab::Cell& cell(const QString& id)
+    {
+        const auto& cells = tab().cells();
+        return *std::ranges::find_if(cells, [&](const WallpapersTab::Cell& each) { return each.paper.id == id; });
+    }
+    static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    std::optional<QString> shown(const QString& name) { return pictures.pictureFile(name); }
+
+    QTemporaryDir m_root;
+    test::HttpServer m_server;
+    RequestRunner runner{{m_server.base(), std::nullopt}, clock, events};
+    MemoryPictures pictures;
+    test::FlatDaylong daylong;
+    std::vector<PictureScreen> screens;
+    std::vector<ScreenChoice> choices{{u"uuid-1"_s, u"Left"_s}};
+    QStringList reviews;
+    WallpaperStore::Setter* setterView = nullptr;
+    std::unique_ptr<DesktopPictureSetter> setterOwner
+        = std::make_unique<DesktopPictureSetter>(DesktopPictureSetter::Services{pictures, defaults, clock, events,
+            daylong, [this] { return screens; }, [this]() -> const std::vector<Paper>& { return storeOwner->papers(); },
+            [this](const QString& reason, bool, double) { reviews << reason; }, wallpapers()});
+    DesktopPictureSetter& setter = *setterOwner;
+    // Made once the shipped catalogue is written.
+    std::unique_ptr<WallpaperStore> storeOwner;
+    std::unique_ptr<WeatherWallpaper> weatherOwner;
+    std::unique_ptr<WallpaperParts> partsOwner;
+    Toast toast{clock};
+    WallpapersTab* m_tab = nullptr;
+};
+
+TEST_F(WallpapersTabTest, EveryWallpaperHasATileWithItsTitleAndOnlyTheButtonsItsPicturesAllow)
+{
+    fetchAll();
+    ASSERT_EQ(tab().cells().size(), 3u);
+    EXPECT_EQ(cell(u"snow"_s).title->text(), home().winter);
+    EXPECT_EQ(cell(u"north-pole"_s).title->text(), u"North-pole"_s) << "no English title: its name";
+    EXPECT_EQ(cell(u"rain"_s).withWeather->text(), u"With rain"_s);
+    EXPECT_TRUE(cell(u"snow"_s).dayAndNight && cell(u"snow"_s).resolution);
+    EXPECT_FALSE(cell(u"rain"_s).dayAndNight || cell(u"rain"_s).resolution);
+    // The main screen is of normal proportions: the snow tile shows the normal picture.
+    EXPECT_EQ(cell(u"snow"_s).tile->picture().file, inFolder(u"wheel-snow-normal.jpg"_s));
+    EXPECT_EQ(cell(u"rain"_s).tile->picture().file, inFolder(u"wheel-rain.jpg"_s));
+    // One screen: nothing to aim at.
+    EXPECT_EQ(tab().screensRow(), nullptr);
+    EXPECT_EQ(tab().title()->text(), (home().wallpapersTitle).toUpper());
+}
+
+TEST_F(WallpapersTabTest, AClickSetsAPresentWallpaperAtOnceOnEveryScreen)
+{
+    fetchAll();
+    screens.push_back({u"DP-2"_s, u"uuid-2"_s, {5120, 1440}});
+    click(cell(u"snow"_s).tile);
+
+    EXPECT_EQ(shown(u"DP-1"_s), inFolder(u"wheel-snow-normal.jpg"_s));
+    EXPECT_EQ(shown(u"DP-2"_s), inFolder(u"wheel-snow.jpg"_s)) << "the extra-wide screen";
+    EXPECT_EQ(toast.text(), home().wallpaperSet);
+    EXPECT_EQ(tab().picked(), u"snow"_s);
+    EXPECT_TRUE(cell(u"snow"_s).tile->picked());
+    EXPECT_FALSE(cell(u"snow"_s).dayAndNight->marked()) << "the plain picture";
+    EXPECT_EQ(defaults.text(u"lastWallpaper"_s), u"snow"_s);
+
+    // A set the desktop refuses changes no mark.
+    pictures.refuse = true;
+    click(cell(u"rain"_s).tile);
+    EXPECT_EQ(toast.text(), home().wallpaperFailed);
+    EXPECT_EQ(tab().picked(), u"snow"_s);
+}
+
+TEST_F(WallpapersTabTest, TheTargetScreenChipAimsTheClickAndMarksThatScreensChoice)
+{
+    fetchAll();
+    screens.push_back({u"DP-2"_s, u"uuid-2"_s, {2560, 1440}});
+    choices.push_back({u"uuid-2"_s, u"Right"_s});
+    defaults.setText(u"lastWallpaper.uuid-2"_s, u"rain"_s);
+    ASSERT_NE(tab().screenChips(), nullptr);
+
+    click(tab().screenChips()->findChildren<Chip*>().at(2));
+    EXPECT_EQ(tab().target(), u"uuid-2"_s);
+    EXPECT_EQ(tab().title()->text(), (home().wallpapersTitleOn(u"Right"_s)).toUpper());
+    EXPECT_TRUE(cell(u"rain"_s).tile->picked()) << "that screen's stored choice";
+
+    click(cell(u"snow"_s).tile);
+    EXPECT_EQ(shown(u"DP-2"_s), inFolder(u"wheel-snow-normal.jpg"_s));
+    EXPECT_EQ(shown(u"DP-1"_s), std::nullopt) << "the other screen is left alone";
+    EXPECT_EQ(defaults.text(u"lastWallpaper.uuid-2"_s), u"snow"_s);
+
+    // The screen unplugged: back to all screens.
+    choices.pop_back();
+    tab().screensChanged();
+    EXPECT_EQ(tab().target(), QString());
+    EXPECT_EQ(tab().screensRow(), nullptr);
+    EXPECT_EQ(tab().title()->text(), (home().wallpapersTitle).toUpper());
+}
+
+TEST_F(WallpapersTabTest, MissingPicturesAreFetchedFirstWithARingThenSet)
+{
+    click(cell(u"rain"_s).tile);
+    EXPECT_EQ(toast.text(), home().wallpaperDownloading);
+    EXPECT_TRUE(cell(u"rain"_s).ring->isVisible());
+    EXPECT_FALSE(cell(u"snow"_s).ring->isVisible());
+    EXPECT_EQ(tab().picked(), std::nullopt);
+
+    storeOwner->start(false);
+    ASSERT_TRUE(test::waitUntil([&] { return tab().picked() == u"rain"_s; }));
+    EXPECT_EQ(toast.text(), home().wallpaperSet);
+    EXPECT_FALSE(cell(u"rain"_s).ring->isVisible());
+    EXPECT_EQ(shown(u"DP-1"_s), inFolder(u"wheel-rain.jpg"_s));
+}
+
+TEST_F(WallpapersTabTest, TheDayAndNightChooserFollowsTheDayOrKeepsOnePart)
+{
+    fetchAll();
+    clock.setWallNow(QDateTime(QDate(2026, 12, 16), QTime(16, 0)));
+    click(cell(u"snow"_s).dayAndNight);
+    DayTimes* chooser = tab().dayTimes();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_FALSE(chooser->followsDay());
+    EXPECT_EQ(chooser->line()->text(), home().dayAndNightHelp);
+    ASSERT_EQ(chooser->tiles().size(), 8u);
+    EXPECT_EQ(chooser->tiles().at(0)->picture().index, 1) << "dawn";
+
+    click(chooser->button());
+    EXPECT_EQ(defaults.text(u"lastWallpaper"_s), u"snow-day"_s);
+    EXPECT_EQ(shown(u"DP-1"_s), inFolder(u"snow-golden.jpg"_s));
+    const QString line
+        = home().dayOn(home().times.value(u"sunset"_s), QLocale().toString(QTime(17, 0), QLocale::ShortFormat));
+    EXPECT_EQ(toast.text(), line);
+    EXPECT_TRUE(chooser->followsDay());
+    EXPECT_EQ(chooser->line()->text(), line);
+    EXPECT_TRUE(cell(u"snow"_s).dayAndNight->marked());
+    EXPECT_FALSE(std::ranges::any_of(chooser->tiles(), &PictureTile::picked)) << "the whole day marks no part";
+
+    // Turning it off keeps the part now showing.
+    click(chooser->button());
+    EXPECT_EQ(tab().picked(), u"snow-golden"_s);
+    EXPECT_TRUE(chooser->tiles().at(4)->picked());
+    EXPECT_FALSE(chooser->followsDay());
+
+    click(chooser->tiles().at(6));
+    EXPECT_EQ(defaults.text(u"lastWallpaper"_s), u"snow-dusk"_s);
+    EXPECT_EQ(shown(u"DP-1"_s), inFolder(u"snow-dusk.jpg"_s));
+}
+
+TEST_F(WallpapersTabTest, TurningFollowWeatherOnPutsTheShownWeathersWallpaperUp)
+{
+    fetchAll();
+    settings.setWeather(ScreenWeather::rain);
+    click(tab().followRow()->toggle());
+    EXPECT_TRUE(settings.wallpaperFollowsWeather());
+    EXPECT_EQ(tab().picked(), u"rain"_s);
+    EXPECT_EQ(shown(u"DP-1"_s), inFolder(u"wheel-rain.jpg"_s));
+
+    click(tab().followRow()->toggle());
+    EXPECT_FALSE(settings.wallpaperFollowsWeather());
+    EXPECT_EQ(tab().picked(), u"rain"_s);
+    EXPECT_EQ(shown(u"DP-1"_s), inFolder(u"wheel-rain.jpg"_s));
+}
+
+TEST_F(WallpapersTabTest, TheWithWeatherLinkSetsTheWallpaperAndItsWeather)
+{
+    fetchAll();
+    click(cell(u"rain"_s).withWeather);
+    EXPECT_EQ(shown(u"DP-1"_s), inFolder(u"wheel-rain.jpg"_s));
+    EXPECT_EQ(settings.weather(), ScreenWeather::rain);
+}
+
+TEST_F(WallpapersTabTest, AResolutionChoicePutsTheFittingVersionOnTheScreensShowingIt)
+{
+    fetchAll();
+    click(cell(u"snow"_s).tile);
+    ASSERT_EQ(shown(u"DP-1"_s), inFolder(u"wheel-snow-normal.jpg"_s));
+    ResolutionButton* button = cell(u"snow"_s).resolution;
+    EXPECT_FALSE(button->capsule()->marked());
+
+    button->choose(Resolution::ultrawide);
+    EXPECT_EQ(defaults.text(u"wallpaperResolution.snow"_s), u"ultrawide"_s);
+    EXPECT_EQ(shown(u"DP-1"_s), inFolder(u"wheel-snow.jpg"_s));
+    EXPECT_EQ(toast.text(), home().wallpaperSet);
+    EXPECT_TRUE(button->capsule()->marked());
+    EXPECT_EQ(cell(u"snow"_s).tile->picture().file, inFolder(u"wheel-snow.jpg"_s)) << "the tile follows";
+
+    // The same choice again does nothing.
+    const auto reported = events.events.size();
+    button->choose(Resolution::ultrawide);
+    EXPECT_EQ(events.events.size(), reported);
+}
+
+} // namespace
+} // namespace nivola::windows
