@@ -9,6 +9,8 @@ namespace nivola::snowman {
 }
 namespace nivola::network {
 }
+namespace nivola::kit {
+}
 namespace nivola::core {
 }
 namespace nivola::texts {
@@ -20,6 +22,7 @@ using namespace nivola::visitors;
 using namespace nivola::trees;
 using namespace nivola::snowman;
 using namespace nivola::network;
+using namespace nivola::kit;
 using namespace nivola::core;
 using namespace nivola::texts;
 using namespace nivola::platform;
