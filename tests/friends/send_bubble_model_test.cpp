@@ -35,8 +35,8 @@ struct Pause {
 // A bubble's model whose hooks take a second of the test's clock each and fail when told to.
 class SendBubbleModelTest : public ::testing::Test {
 protected:
-    SendBubbleModel& open(std::optional<Friend> chosen = std::nullopt, bool askName = false,
-        std::vector<Friend> destinations = {ana})
+    SendBubbleModel& open(
+        std::optional<Friend> chosen = std::nullopt, bool askName = false, std::vector<Friend> destinations = {ana})
     {
         m_model = std::make_unique<SendBubbleModel>(
             SendBubbleModel::Services{fixture.defaults, fixture.events}, std::move(destinations), chosen, askName);
@@ -188,8 +188,8 @@ TEST_F(SendBubbleModelTest, TheFirstThreeSendsExplainHowTrainsTravel)
         bool explains;
         qint64 after;
     };
-    for (const Case& c : {Case{std::nullopt, true, 1}, Case{1, true, 2}, Case{2, true, 3}, Case{3, false, 3},
-             Case{7, false, 7}}) {
+    for (const Case& c :
+        {Case{std::nullopt, true, 1}, Case{1, true, 2}, Case{2, true, 3}, Case{3, false, 3}, Case{7, false, 7}}) {
         SCOPED_TRACE(c.stored.value_or(-1));
         if (c.stored)
             fixture.defaults.setInteger(u"trainsExplained"_s, *c.stored);

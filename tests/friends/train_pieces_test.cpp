@@ -4,8 +4,8 @@
 
 #include "support/canvas_probe.h"
 
-#include <QFontMetrics>
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
