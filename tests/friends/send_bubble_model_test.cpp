@@ -7,7 +7,8 @@
 #include "platform/defaults.h"
 #include "support/manual_clock.h"
 
-#include <coroutine>
+#include "clock_pause.h"
+
 #include <gtest/gtest.h>
 
 namespace nivola::friends {
@@ -20,17 +21,7 @@ const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
 const Outbox::Snowman snowman{7, {{20, 14}, std::nullopt, std::nullopt, std::nullopt}, 300};
 const Outbox::Tree tree{3, {TreeLook{}, 42}, 500};
 
-// Waits `seconds` of a stepped clock inside a hook.
-struct Pause {
-    Clock& clock;
-    double seconds;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiting) const
-    {
-        clock.after(seconds, nullptr, [waiting] { waiting.resume(); });
-    }
-    void await_resume() const noexcept { }
-};
+using Pause = test::ClockPause;
 
 // A bubble's model whose hooks take a second of the test's clock each and fail when told to.
 class SendBubbleModelTest : public ::testing::Test {
@@ -159,6 +150,7 @@ TEST_F(SendBubbleModelTest, StepsFromTheNoteToTheThingToSend)
     gone.proceed();
     EXPECT_EQ(gone.step().kind, Kind::sending);
     EXPECT_EQ(sends.back().cargo, (Cargo{std::nullopt, tree.sent, std::nullopt}));
+    clock.advance(1); // the pretend calls end
 }
 
 TEST_F(SendBubbleModelTest, SendingNeedsADestinationAndSomethingToCarry)
