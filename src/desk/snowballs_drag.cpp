@@ -72,6 +72,9 @@ void Snowballs::release()
         const Ball* ball = m_world.find(id);
         if (ball && !ball->gone) {
             const Ball& base = *m_world.stack(*ball).front();
+            // A snowman clicked while the train waits for something to carry goes aboard.
+            if (picker && picker(base.id))
+                return;
             openCard(base.id);
             raiseStack(base);
         }

@@ -368,7 +368,9 @@ QCoro::Task<> Friends::setName(QString name)
 QCoro::Task<QString> Friends::renameMac(QString id, QString name, QString from)
 {
     const QPointer self(this);
-    const Named reply = (co_await m_api.send<Strict<Named>>(u"api/friends/mac"_s, MacBody{id, name}, m_account)).value;
+    // The body is made apart from the wait: GCC 12 destroys a temporary inside a co_await twice.
+    const MacBody body{id, name};
+    const Named reply = (co_await m_api.send<Strict<Named>>(u"api/friends/mac"_s, body, m_account)).value;
     const QString kept = plainText(reply.name, Received::longestName);
     if (!self)
         co_return kept;
@@ -437,7 +439,9 @@ QCoro::Task<> Friends::answer(qint64 id, bool accept)
 QCoro::Task<> Friends::send(Cargo cargo, QString to, std::optional<QString> card)
 {
     const QPointer self(this);
-    requireOk((co_await m_api.send<Strict<Done>>(u"api/friends/send"_s, SendBody{to, cargo, card}, m_account)).value);
+    // The body is made apart from the wait: GCC 12 destroys a temporary inside a co_await twice.
+    const SendBody body{to, cargo, card};
+    requireOk((co_await m_api.send<Strict<Done>>(u"api/friends/send"_s, body, m_account)).value);
     if (!self)
         co_return;
     self->m_events.capture(u"train sent"_s,

@@ -66,6 +66,7 @@ void SendBubble::dismiss()
     m_clock.after(fadeOut, this, [this] {
         giveBackKeyboard();
         hide();
+        Q_EMIT gone();
     });
 }
 

@@ -58,6 +58,10 @@ public:
     // The card shrinks away, clicks pass through at once, and 0.35 s later the panel goes.
     void dismiss();
 
+Q_SIGNALS:
+    // Dismissed and off the screen; its owner may let it go.
+    void gone();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -184,6 +184,11 @@ void SendBubbleModel::send(const std::optional<Outbox::Tree>& tree, const std::o
         snowman ? std::optional(snowman->sent) : std::nullopt};
     if (cargo.isEmpty())
         return;
+    m_loading.reset();
+    if (tree)
+        m_loading = Picked{Picked::Kind::tree, tree->id};
+    else if (snowman)
+        m_loading = Picked{Picked::Kind::snowman, snowman->id};
     setStep({Step::Kind::sending, {}});
     [](QPointer<SendBubbleModel> self, std::function<QCoro::Task<>(Friend, Cargo)> hook, Friend to,
         Cargo load) -> QCoro::Task<> {

@@ -86,6 +86,8 @@ public:
     // Whether the confirmation explains how trains travel.
     bool explains() const { return m_explains; }
     const std::vector<Friend>& friends() const { return m_friends; }
+    // The thing the last send carries, by its outbox id; none for a note alone.
+    const std::optional<Picked>& loading() const { return m_loading; }
 
     Hooks hooks;
 
@@ -124,6 +126,7 @@ private:
     std::vector<Outbox::Snowman> m_snowmen;
     bool m_shown = false;
     std::optional<Picked> m_picked;
+    std::optional<Picked> m_loading;
     bool m_explains = true;
     std::vector<Friend> m_friends;
 };

@@ -289,6 +289,9 @@ void ChristmasTrees::release(int id)
         tree->panel->setGrabbing(false);
         return;
     }
+    // A tree clicked while the train waits for something to carry goes aboard.
+    if (picker && picker(id))
+        return;
     if (m_cardTree == id)
         closeCard();
     else
