@@ -19,6 +19,8 @@
 #include "core/usage_events.h"
 #include "core/usage_properties.h"
 #include "deskkit/desk_clock.h"
+#include "friends/friends.h"
+#include "network/account.h"
 #include "network/click_tracking.h"
 #include "network/crashes.h"
 #include "network/outside_weather.h"
@@ -98,6 +100,11 @@ void AppDelegate::applicationDidFinishLaunching()
     m_deskClock = std::make_unique<DeskClock>(m_services.clock, m_desktop->input());
     if (!m_snowWorld)
         m_snowWorld = makeSnowWorld();
+    m_account = std::make_unique<Account>(Account::standardPath(), m_api);
+    m_friends = std::make_unique<Friends>(Friends::Services{
+        m_api, *m_account, m_services.defaults, m_services.clock, m_desktop->screen(), m_services.events});
+    m_snowWorld->setFriends(m_friends.get());
+    m_snowWorld->serveOutbox(m_outbox);
     if (!m_decorations)
         makeDecorations();
     m_decorations->setPlantTree([self = QPointer(this)] {

@@ -8,6 +8,7 @@
 #include "app/ports/glacivar.h"
 #include "app/ports/review_snowman.h"
 #include "core/app_settings.h"
+#include "friends/outbox.h"
 #include "network/server_api.h"
 #include "platform/desktop_entries.h"
 
@@ -24,7 +25,12 @@ namespace nivola::deskkit {
 class DeskClock;
 } // namespace nivola::deskkit
 
+namespace nivola::friends {
+class Friends;
+} // namespace nivola::friends
+
 namespace nivola::network {
+class Account;
 class ClickTracking;
 class Crashes;
 class OutsideWeather;
@@ -189,6 +195,11 @@ private:
     std::unique_ptr<ApplicationQuits> m_quits; // the other applications quitting, for the rain's strikes
     std::unique_ptr<ControllerWeatherView> m_weatherView;
 
+    // The friends' side of the train: the tab's outbox, the account this computer signed in
+    // with and the friends service over it, made with the snow world and going after it.
+    Outbox m_outbox;
+    std::unique_ptr<Account> m_account;
+    std::unique_ptr<Friends> m_friends;
     // Made by the launch, in its order. The snow world comes before the weather, which reports
     // to its feed until the weather is gone.
     std::unique_ptr<DeskWorld> m_snowWorld;

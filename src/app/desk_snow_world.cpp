@@ -97,12 +97,23 @@ DeskSnowWorld::DeskSnowWorld(
           .elvesBuilt = [this](const SentSnowman& snowman, double x,
                             const QRectF& screen) { m_snowballs.elvesBuilt(snowman, x, screen); },
       })
+    , m_friendsTrain({
+          .visitors = m_visitors,
+          .snowmen = m_snowmen,
+          .trees = &m_trees,
+          .feed = &m_snowballs.feed(),
+          .defaults = services.defaults,
+          .events = services.events,
+          .bubble = {services.figures, desktop ? desktop->frontmost() : m_noFrontmost, m_snowballs.space()},
+      })
 {
     // The fight steps after the trees and sees them where they stood; the visitors see the
     // fighters where they stood.
     m_snowballs.addInhabitant(m_trees);
     m_snowballs.addInhabitant(m_fight);
     m_snowballs.addInhabitant(m_visitors);
+    // After the train, whose hooks it serves.
+    m_snowballs.addInhabitant(m_friendsTrain);
 }
 
 DeskSnowWorld::~DeskSnowWorld() = default;

@@ -13,6 +13,8 @@ namespace nivola::review {
 }
 namespace nivola::news {
 }
+namespace nivola::friends {
+}
 namespace nivola::desk {
 }
 namespace nivola::fight {
@@ -40,6 +42,7 @@ using namespace nivola::trees;
 using namespace nivola::decorations;
 using namespace nivola::review;
 using namespace nivola::news;
+using namespace nivola::friends;
 using namespace nivola::desk;
 using namespace nivola::fight;
 using namespace nivola::visitors;
