@@ -104,7 +104,9 @@ DeskSnowWorld::DeskSnowWorld(
           .feed = &m_snowballs.feed(),
           .defaults = services.defaults,
           .events = services.events,
-          .bubble = {services.figures, desktop ? desktop->frontmost() : m_noFrontmost, m_snowballs.space()},
+          .figures = services.figures,
+          .frontmost = desktop ? desktop->frontmost() : m_noFrontmost,
+          .space = m_snowballs.space(),
       })
 {
     // The fight steps after the trees and sees them where they stood; the visitors see the
@@ -114,6 +116,10 @@ DeskSnowWorld::DeskSnowWorld(
     m_snowballs.addInhabitant(m_visitors);
     // After the train, whose hooks it serves.
     m_snowballs.addInhabitant(m_friendsTrain);
+    // The cards' send buttons call the train for their snowman or tree.
+    m_snowballs.sender
+        = [this](int baseId) { return m_friendsTrain.sendFromCard(baseId, SendBubbleModel::Picked::Kind::snowman); };
+    m_trees.sender = [this](int id) { return m_friendsTrain.sendFromCard(id, SendBubbleModel::Picked::Kind::tree); };
 }
 
 DeskSnowWorld::~DeskSnowWorld() = default;

@@ -116,6 +116,9 @@ public:
 
     // Offered a click on a snowman (its bottom ball's id) first: true when it took the click.
     std::function<bool(int baseId)> picker;
+    // The card's send to a friend for the snowman on this bottom ball: none when the train
+    // comes, else a text for the card. Empty: the card has no send row.
+    std::function<std::optional<QString>(int baseId)> sender;
 
 private:
     // A heap of gathered snow that is not a ball's yet.

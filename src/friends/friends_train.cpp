@@ -1,11 +1,14 @@
 #include "friends/friends_train.h"
 
+#include "core/language_choice.h"
 #include "core/usage_events.h"
 #include "friends/friends.h"
 #include "friends/layer.h"
 #include "network/server_api.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
+#include "texts/language.h"
+#include "texts/strings.h"
 #include "trees/christmas_trees.h"
 #include "visitors/desk_snowmen.h"
 #include "visitors/visitors.h"
@@ -113,6 +116,22 @@ Train::Summons FriendsTrain::summon(
     return answer;
 }
 
+std::optional<QString> FriendsTrain::sendFromCard(qint64 id, SendBubbleModel::Picked::Kind kind)
+{
+    const bool snowman = kind == SendBubbleModel::Picked::Kind::snowman;
+    m_services.events.capture(u"send to friend tapped"_s, {{u"object"_s, snowman ? u"snowman"_s : u"tree"_s}});
+    const Strings::Friends& texts = strings(currentLanguage()).friends;
+    switch (summon(std::nullopt, SendBubbleModel::Picked{kind, id})) {
+    case Train::Summons::coming:
+        return std::nullopt;
+    case Train::Summons::busy:
+        return texts.trainBusy;
+    case Train::Summons::noSnow:
+        return texts.snowFirst;
+    }
+    return texts.snowFirst;
+}
+
 std::vector<Outbox::Tree> FriendsTrain::sendableTrees() const
 {
     std::vector<Outbox::Tree> sendable;
@@ -187,7 +206,8 @@ void FriendsTrain::openSendBubble(QPointF anchor, const QRectF& screen)
     if (m_askedCargo)
         card = m_askedCargo->kind == SendBubbleModel::Picked::Kind::snowman ? u"snowman"_s : u"tree"_s;
     closeSendBubble();
-    m_bubble = std::make_unique<SendBubble>(std::move(model), anchor, screen, m_services.bubble);
+    m_bubble = std::make_unique<SendBubble>(std::move(model), anchor, screen,
+        SendBubble::Services{m_services.figures, m_services.frontmost, m_services.space});
     m_refreshedAt = m_now;
     SendBubbleModel& made = m_bubble->model();
     made.hooks.send = [self = QPointer(this), bubble = QPointer(m_bubble.get()), card](Friend to, Cargo cargo) {
@@ -245,7 +265,7 @@ QCoro::Task<> FriendsTrain::sendCargo(Friend to, Cargo cargo, std::optional<QStr
         else
             self->takeTree(loading->id);
     }
-    self->m_services.bubble.figures.clock.after(closeAfterSend, self, [self, bubble] {
+    self->m_services.figures.clock.after(closeAfterSend, self, [self, bubble] {
         if (self && bubble && self->m_bubble.get() == bubble)
             self->closeSendBubble();
     });

@@ -21,7 +21,9 @@ class UsageEvents;
 } // namespace nivola::core
 
 namespace nivola::platform {
+class CoordinateSpace;
 class Defaults;
+class FrontmostApplication;
 } // namespace nivola::platform
 
 namespace nivola::trees {
@@ -63,7 +65,9 @@ public:
         SnowballFeed* feed = nullptr; // puffs of snow
         Defaults& defaults; // "friendName", the bubble's "trainsExplained"
         UsageEvents& events;
-        SendBubble::Services bubble;
+        FigureWindow::Services figures; // the bubble's panel stands on them
+        FrontmostApplication& frontmost; // whose window gets the keyboard back from the bubble
+        const CoordinateSpace& space; // the screens as the snow world reads them
     };
 
     // `services` outlive this. The train's hooks are its from here on.
@@ -77,6 +81,10 @@ public:
 
     // Calls the train to carry something to `to`, or what was picked on its card.
     Train::Summons summon(const std::optional<Friend>& to, const std::optional<SendBubbleModel::Picked>& picked);
+
+    // The send button of a snowman's or a tree's card: calls the train for it. None when it
+    // comes, else the text that says why not, for the card.
+    std::optional<QString> sendFromCard(qint64 id, SendBubbleModel::Picked::Kind kind);
 
     // What stands on the desktop that could be sent.
     std::vector<Outbox::Tree> sendableTrees() const;

@@ -156,6 +156,9 @@ public:
 
     // Offered a click on a tree first: true when it took the click.
     std::function<bool(int id)> picker;
+    // The card's send to a friend for the tree `id`: none when the train comes, else a text for
+    // the card. Empty: the card has no send row.
+    std::function<std::optional<QString>(int id)> sender;
 
     bool running() const { return m_running; }
     const Ledges& ledges() const { return m_ledges; }

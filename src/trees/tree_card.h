@@ -18,6 +18,7 @@ class RandomSource;
 
 namespace nivola::deskkit {
 class CardGlyph;
+class SendToFriendRow;
 class ItemTile;
 } // namespace nivola::deskkit
 
@@ -51,6 +52,8 @@ public:
     CardGlyph* plusButton() const { return m_plus; }
     QAbstractButton* surpriseButton() const { return m_surprise; }
     QAbstractButton* chopButton() const { return m_chop; }
+    // None when the card has nobody to send to.
+    SendToFriendRow* sendRow() const { return m_sendRow; }
     CardGlyph* closeButton() const { return m_close; }
 
 private:
@@ -77,6 +80,7 @@ private:
     std::vector<ItemTile*> m_trims;
     QAbstractButton* m_surprise;
     QAbstractButton* m_chop;
+    SendToFriendRow* m_sendRow = nullptr;
 };
 
 } // namespace nivola::trees

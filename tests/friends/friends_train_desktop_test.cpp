@@ -70,7 +70,9 @@ protected:
             .feed = &m_world->feed(),
             .defaults = services.defaults,
             .events = services.events,
-            .bubble = {services.figures, m_desktop->frontmost(), m_world->space()},
+            .figures = services.figures,
+            .frontmost = m_desktop->frontmost(),
+            .space = m_world->space(),
         });
         m_world->addInhabitant(*m_visitors);
         m_world->addInhabitant(*m_train);

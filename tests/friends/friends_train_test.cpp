@@ -123,7 +123,9 @@ protected:
         .feed = &m_feed,
         .defaults = m_defaults,
         .events = m_events,
-        .bubble = {{m_levels, m_compositor, m_clock}, m_frontmost, m_space}}};
+        .figures = {m_levels, m_compositor, m_clock},
+        .frontmost = m_frontmost,
+        .space = m_space}};
 };
 
 TEST_F(FriendsTrainTest, AFriendsSnowmanArrivesOnTheGroundAndLeavesTheQueue)
@@ -217,6 +219,23 @@ TEST_F(FriendsTrainTest, AFailedSendChangesNothingOnTheDesktop)
     m_train.bubble()->view().closeButton()->click();
     EXPECT_TRUE(stepUntil([&] { return m_train.bubble() == nullptr && !m_visitors.train().run(); }, 60));
     EXPECT_TRUE(m_snowmen.melted.empty());
+}
+
+TEST_F(FriendsTrainTest, ACardsSendCallsTheTrainOrSaysWhyItCannotCome)
+{
+    signIn({});
+    using Kind = SendBubbleModel::Picked::Kind;
+    EXPECT_EQ(m_train.sendFromCard(5, Kind::snowman), u"Turn on Snow first. The train only runs in snow."_s);
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    step();
+    EXPECT_EQ(m_train.sendFromCard(5, Kind::snowman), std::nullopt);
+    EXPECT_EQ(m_train.sendFromCard(3, Kind::tree), u"The train is already here. Look at the bottom of your screen."_s);
+    ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));
+    EXPECT_EQ(m_train.bubble()->model().picked(), (SendBubbleModel::Picked{Kind::snowman, 5}));
+    EXPECT_EQ(std::ranges::count_if(
+                  m_events.events, [](const auto& event) { return event.name == u"send to friend tapped"_s; }),
+        3);
 }
 
 } // namespace
