@@ -100,13 +100,13 @@ DeskSnowWorld::DeskSnowWorld(
     , m_friendsTrain({
           .visitors = m_visitors,
           .snowmen = m_snowmen,
-          .trees = &m_trees,
-          .feed = &m_snowballs.feed(),
           .defaults = services.defaults,
           .events = services.events,
           .figures = services.figures,
           .frontmost = desktop ? desktop->frontmost() : m_noFrontmost,
           .space = m_snowballs.space(),
+          .trees = &m_trees,
+          .feed = &m_snowballs.feed(),
       })
 {
     // The fight steps after the trees and sees them where they stood; the visitors see the

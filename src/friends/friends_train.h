@@ -61,13 +61,13 @@ public:
     struct Services {
         Visitors& visitors; // the train
         DeskSnowmen& snowmen;
-        ChristmasTrees* trees = nullptr; // none: trees are neither sent nor planted
-        SnowballFeed* feed = nullptr; // puffs of snow
         Defaults& defaults; // "friendName", the bubble's "trainsExplained"
         UsageEvents& events;
         FigureWindow::Services figures; // the bubble's panel stands on them
         FrontmostApplication& frontmost; // whose window gets the keyboard back from the bubble
         const CoordinateSpace& space; // the screens as the snow world reads them
+        ChristmasTrees* trees = nullptr; // none: trees are neither sent nor planted
+        SnowballFeed* feed = nullptr; // puffs of snow
     };
 
     // `services` outlive this. The train's hooks are its from here on.

@@ -66,13 +66,12 @@ protected:
         m_train = std::make_unique<FriendsTrain>(FriendsTrain::Services{
             .visitors = *m_visitors,
             .snowmen = *m_snowmen,
-            .trees = nullptr,
-            .feed = &m_world->feed(),
             .defaults = services.defaults,
             .events = services.events,
             .figures = services.figures,
             .frontmost = m_desktop->frontmost(),
             .space = m_world->space(),
+            .feed = &m_world->feed(),
         });
         m_world->addInhabitant(*m_visitors);
         m_world->addInhabitant(*m_train);

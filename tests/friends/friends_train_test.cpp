@@ -119,13 +119,12 @@ protected:
     NullFrontmostApplication m_frontmost;
     FriendsTrain m_train{{.visitors = m_visitors,
         .snowmen = m_snowmen,
-        .trees = nullptr,
-        .feed = &m_feed,
         .defaults = m_defaults,
         .events = m_events,
         .figures = {m_levels, m_compositor, m_clock},
         .frontmost = m_frontmost,
-        .space = m_space}};
+        .space = m_space,
+        .feed = &m_feed}};
 };
 
 TEST_F(FriendsTrainTest, AFriendsSnowmanArrivesOnTheGroundAndLeavesTheQueue)
