@@ -58,7 +58,8 @@ public:
     static constexpr float arrivalPuffArea = 220; // square points
     static constexpr double treePuffLift = 20; // above the screen's bottom
 
-    struct Services {
+    // An aggregate: wherever it is made, every reference is named.
+    struct Services { // NOLINT(cppcoreguidelines-pro-type-member-init)
         Visitors& visitors; // the train
         DeskSnowmen& snowmen;
         Defaults& defaults; // "friendName", the bubble's "trainsExplained"
