@@ -26,8 +26,8 @@ using Pause = test::ClockPause;
 // A bubble's model whose hooks take a second of the test's clock each and fail when told to.
 class SendBubbleModelTest : public ::testing::Test {
 protected:
-    SendBubbleModel& open(
-        std::optional<Friend> chosen = std::nullopt, bool askName = false, std::vector<Friend> destinations = {ana})
+    SendBubbleModel& open(const std::optional<Friend>& chosen = std::nullopt, bool askName = false,
+        std::vector<Friend> destinations = {ana})
     {
         m_model = std::make_unique<SendBubbleModel>(
             SendBubbleModel::Services{fixture.defaults, fixture.events}, std::move(destinations), chosen, askName);
@@ -177,8 +177,8 @@ TEST_F(SendBubbleModelTest, TheFirstThreeSendsExplainHowTrainsTravel)
 {
     struct Case {
         std::optional<qint64> stored;
-        bool explains;
-        qint64 after;
+        bool explains = false;
+        qint64 after = 0;
     };
     for (const Case& c :
         {Case{std::nullopt, true, 1}, Case{1, true, 2}, Case{2, true, 3}, Case{3, false, 3}, Case{7, false, 7}}) {

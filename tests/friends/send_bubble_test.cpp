@@ -32,6 +32,7 @@ const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
 std::vector<Friend> destinations(int count)
 {
     std::vector<Friend> made;
+    made.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i)
         made.push_back({u"f"_s + QString::number(i), u"Friend "_s + QString::number(i), i % 2 == 0, std::nullopt});
     return made;
@@ -40,10 +41,10 @@ std::vector<Friend> destinations(int count)
 TEST(SendBubbleFrame, StaysInsideTheScreenAndKeepsTheTailOnTheAnchor)
 {
     struct Case {
-        const char* what;
+        const char* what = "";
         QRectF screen;
         QPointF anchor;
-        double x;
+        double x = 0;
     };
     for (const Case& c : {
              Case{"in the middle", {0, 0, 1920, 1080}, {1000, 40}, 670},
@@ -61,7 +62,7 @@ TEST(SendBubbleFrame, StaysInsideTheScreenAndKeepsTheTailOnTheAnchor)
 // The bubble's view offscreen over a model whose hooks count what they are asked.
 class SendBubbleViewTest : public ::testing::Test {
 protected:
-    SendBubbleView& make(std::vector<Friend> friends = {ana}, std::optional<Friend> chosen = std::nullopt,
+    SendBubbleView& make(std::vector<Friend> friends = {ana}, const std::optional<Friend>& chosen = std::nullopt,
         bool askName = false, double tailAt = 330)
     {
         m_view.reset();

@@ -67,7 +67,7 @@ TEST(FriendSnowman, ScalesFromTheTopLeftWithoutCentring)
 {
     struct Case {
         QSize canvas;
-        double scale;
+        double scale = 1;
     };
     for (const Case& c : {Case{{80, 48}, 1.0}, Case{{20, 48}, 0.5}}) {
         SCOPED_TRACE(c.canvas.width());
