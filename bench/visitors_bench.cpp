@@ -215,6 +215,9 @@ public:
     std::optional<int> dragged() const override { return 1; }
     int ballCount() const override { return 3; }
     void melt(int /*ballId*/) override { }
+    std::optional<SentSnowman> travelling(int /*bottomId*/) const override { return std::nullopt; }
+    bool arrive(const SentSnowman& /*snowman*/, double /*x*/, const QRectF& /*screen*/) override { return false; }
+    void setPicker(std::function<bool(int)> /*picker*/) override { }
 };
 
 void yetiVisits(benchmark::State& state)

@@ -116,7 +116,8 @@ void AppDelegate::applicationDidFinishLaunching()
     startFriends();
     if (!m_snowWorld)
         m_snowWorld = makeSnowWorld();
-    m_outbox.summon = [this](const std::optional<Friend>& /*to*/) { return m_snowWorld->train().summonTrain(); };
+    m_snowWorld->setFriends(m_friends.get());
+    m_snowWorld->serveOutbox(m_outbox);
     if (!m_decorations)
         makeDecorations();
     m_decorations->setPlantTree([self = QPointer(this)] {

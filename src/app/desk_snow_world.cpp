@@ -97,12 +97,29 @@ DeskSnowWorld::DeskSnowWorld(
           .elvesBuilt = [this](const SentSnowman& snowman, double x,
                             const QRectF& screen) { m_snowballs.elvesBuilt(snowman, x, screen); },
       })
+    , m_friendsTrain({
+          .visitors = m_visitors,
+          .snowmen = m_snowmen,
+          .defaults = services.defaults,
+          .events = services.events,
+          .figures = services.figures,
+          .frontmost = desktop ? desktop->frontmost() : m_noFrontmost,
+          .space = m_snowballs.space(),
+          .trees = &m_trees,
+          .feed = &m_snowballs.feed(),
+      })
 {
     // The fight steps after the trees and sees them where they stood; the visitors see the
     // fighters where they stood.
     m_snowballs.addInhabitant(m_trees);
     m_snowballs.addInhabitant(m_fight);
     m_snowballs.addInhabitant(m_visitors);
+    // After the train, whose hooks it serves.
+    m_snowballs.addInhabitant(m_friendsTrain);
+    // The cards' send buttons call the train for their snowman or tree.
+    m_snowballs.sender
+        = [this](int baseId) { return m_friendsTrain.sendFromCard(baseId, SendBubbleModel::Picked::Kind::snowman); };
+    m_trees.sender = [this](int id) { return m_friendsTrain.sendFromCard(id, SendBubbleModel::Picked::Kind::tree); };
 }
 
 DeskSnowWorld::~DeskSnowWorld() = default;

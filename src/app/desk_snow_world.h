@@ -6,6 +6,8 @@
 #include "desk/snowman_cards.h"
 #include "deskkit/desk_screen.h"
 #include "fight/snowman_fight.h"
+#include "friends/friends_train.h"
+#include "platform/null_desktop.h"
 #include "platform/outside_clicks.h"
 #include "trees/christmas_trees.h"
 #include "trees/tree_card_windows.h"
@@ -39,7 +41,10 @@ public:
     TreeGrowing& trees() override { return *this; }
     Visitors& visitors() override { return m_visitors; }
     DeskTrain& train() override { return *this; }
+    void setFriends(Friends* friends) override { m_friendsTrain.setFriends(friends); }
+    void serveOutbox(Outbox& outbox) override { m_friendsTrain.serveOutbox(outbox); }
     const Snowballs& snowballs() const { return m_snowballs; }
+    FriendsTrain& friendsTrain() { return m_friendsTrain; }
     ChristmasTrees& christmasTrees() { return m_trees; }
     TreeLimitSnowmanShow& limitSnowman() { return m_limitSnowman; }
 
@@ -51,7 +56,7 @@ private:
 
     // DeskTrain.
     void sendTrain() override { m_visitors.sendTrain(); }
-    Train::Summons summonTrain() override { return m_visitors.summonTrain(); }
+    Train::Summons summonTrain() override { return m_friendsTrain.summon(std::nullopt, std::nullopt); }
 
     // Each card hears the presses elsewhere on its own: closing one never deafens the other.
     std::unique_ptr<OutsideClicks> m_snowmanClicks;
@@ -65,6 +70,8 @@ private:
     SnowmanFight m_fight;
     SnowballsSnowmen m_snowmen{m_snowballs};
     Visitors m_visitors;
+    NullFrontmostApplication m_noFrontmost; // without a desktop, the keyboard goes back nowhere
+    FriendsTrain m_friendsTrain;
 };
 
 } // namespace nivola::app

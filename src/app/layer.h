@@ -17,6 +17,8 @@ namespace nivola::friends {
 }
 namespace nivola::news {
 }
+namespace nivola::friends {
+}
 namespace nivola::desk {
 }
 namespace nivola::fight {
@@ -46,6 +48,7 @@ using namespace nivola::decorations;
 using namespace nivola::review;
 using namespace nivola::friends;
 using namespace nivola::news;
+using namespace nivola::friends;
 using namespace nivola::desk;
 using namespace nivola::fight;
 using namespace nivola::visitors;

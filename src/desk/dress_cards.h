@@ -4,6 +4,7 @@
 #include "snowman/snowman_look.h"
 
 #include <QRectF>
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -18,6 +19,9 @@ public:
     // What the card hands back; each does nothing once the snowman or the snow world is gone.
     struct Callbacks {
         std::function<void(const std::optional<SnowmanLook>&)> changed; // each dress picked
+        // Sends the snowman to a friend: a text to show, or none when the train comes. Empty: the
+        // card has no send row.
+        std::function<std::optional<QString>()> send;
         std::function<void()> closing; // the card asks to be closed
     };
 

@@ -71,6 +71,9 @@ public:
     static constexpr double longestWait = 180;
     // The standing snowmen are written at most this often.
     static constexpr double rememberInterval = 3;
+    // The puff under a snowman put down by the train.
+    static constexpr float arrivalPuffArea = 220; // square points
+    static constexpr double arrivalPuffLift = 10; // above the ground, for a snowman without balls
 
     // Builds the world for the shown weather at once; the owner then registers its inhabitants.
     explicit Snowballs(Services services, QObject* parent = nullptr);
@@ -107,6 +110,15 @@ public:
     // The elves leave a snowman standing on the ground of the screen with this frame, its bottom
     // ball's middle at x; none when that screen has no ground.
     void elvesBuilt(const SentSnowman& snowman, double x, const QRectF& screen);
+    // A friend's snowman the train puts down on the ground of that screen, with a puff of snow;
+    // false when that screen has no ground.
+    bool snowmanArrived(const SentSnowman& snowman, double x, const QRectF& screen);
+
+    // Offered a click on a snowman (its bottom ball's id) first: true when it took the click.
+    std::function<bool(int baseId)> picker;
+    // The card's send to a friend for the snowman on this bottom ball: none when the train
+    // comes, else a text for the card. Empty: the card has no send row.
+    std::function<std::optional<QString>(int baseId)> sender;
 
 private:
     // A heap of gathered snow that is not a ball's yet.
@@ -146,6 +158,9 @@ private:
     void stepBalls(double dt);
     void checkDressCard();
     void exchange();
+
+    // Builds `snowman` on the ground of that screen; the ground's top, or none without one.
+    std::optional<double> standOnGround(const SentSnowman& snowman, double x, const QRectF& screen);
 
     // Remembering the standing stacks.
     void rememberStacks(double now);

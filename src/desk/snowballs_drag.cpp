@@ -72,6 +72,9 @@ void Snowballs::release()
         const Ball* ball = m_world.find(id);
         if (ball && !ball->gone) {
             const Ball& base = *m_world.stack(*ball).front();
+            // A snowman clicked while the train waits for something to carry goes aboard.
+            if (picker && picker(base.id))
+                return;
             openCard(base.id);
             raiseStack(base);
         }
@@ -167,7 +170,19 @@ void Snowballs::openCard(int baseId)
         if (self)
             self->closeDressCard();
     };
-    m_services.cards->open(base->look, snowman, {changed, closing});
+    std::function<std::optional<QString>()> send;
+    if (sender) {
+        // The card closes once the train comes for the snowman.
+        send = [self = QPointer(this), baseId]() -> std::optional<QString> {
+            if (!self || !self->sender)
+                return std::nullopt;
+            std::optional<QString> why = self->sender(baseId);
+            if (!why)
+                self->closeDressCard();
+            return why;
+        };
+    }
+    m_services.cards->open(base->look, snowman, {changed, send, closing});
     m_dressedID = baseId;
 }
 

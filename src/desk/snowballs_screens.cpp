@@ -148,10 +148,27 @@ void Snowballs::restoreWaiting(double now)
 
 void Snowballs::elvesBuilt(const SentSnowman& snowman, double x, const QRectF& screen)
 {
+    if (standOnGround(snowman, x, screen))
+        capture(u"elves left a snowman"_s, {});
+}
+
+bool Snowballs::snowmanArrived(const SentSnowman& snowman, double x, const QRectF& screen)
+{
+    const std::optional<double> top = standOnGround(snowman, x, screen);
+    if (!top)
+        return false;
+    const double above = snowman.radii.empty() ? arrivalPuffLift : snowman.radii.front();
+    puff(screen, {Vec2{float(x - screen.x()), float(*top + above - screen.y())}, arrivalPuffArea, Vec2{0, 0}});
+    capture(u"snowman arrived by train"_s, {});
+    return true;
+}
+
+std::optional<double> Snowballs::standOnGround(const SentSnowman& snowman, double x, const QRectF& screen)
+{
     const LedgeKey key{screen.x(), screen.y(), LedgeKey::groundId};
     const auto ground = m_world.ledges.find(key);
     if (ground == m_world.ledges.end())
-        return;
+        return std::nullopt;
     SavedStack saved;
     saved.place.value = SavedPlace::Ground{};
     saved.screenX = screen.x();
@@ -163,7 +180,7 @@ void Snowballs::elvesBuilt(const SentSnowman& snowman, double x, const QRectF& s
     saved.look = snowman.look;
     m_world.placeStack(saved, ground->first, ground->second);
     m_rememberedAt = 0;
-    capture(u"elves left a snowman"_s, {});
+    return ground->second.top;
 }
 
 } // namespace nivola::desk

@@ -8,6 +8,7 @@
 #include "deskkit/card_window.h"
 #include "deskkit/item_icons.h"
 #include "deskkit/item_tile.h"
+#include "deskkit/send_to_friend_row.h"
 #include "kit/animation_ticker.h"
 #include "kit/figure/canvas.h"
 #include "kit/fitted_text.h"
@@ -296,6 +297,10 @@ SnowmanCard::SnowmanCard(
     column->addWidget(bar);
     column->addLayout(m_grid);
     column->addStretch(1);
+    if (m_callbacks.send) {
+        m_sendRow = new SendToFriendRow(m_callbacks.send, this);
+        column->addWidget(m_sendRow);
+    }
     fillGrid();
     showLook();
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -17,6 +18,7 @@ class UsageEvents;
 } // namespace nivola::core
 
 namespace nivola::deskkit {
+class SendToFriendRow;
 class CardGlyph;
 class ItemTile;
 } // namespace nivola::deskkit
@@ -42,6 +44,7 @@ public:
     struct Callbacks {
         std::function<void(const SnowmanLook&)> changed; // every edit, with the whole look
         std::function<void()> close;
+        std::function<std::optional<QString>()> send; // empty: no send row
     };
 
     // `events` and `clock` outlive the card.
@@ -60,6 +63,8 @@ public:
     double tabLight(Tab tab) const;
     CardGlyph* startOverButton() const { return m_startOver; }
     CardGlyph* closeButton() const { return m_close; }
+    // None when the card has nobody to send to.
+    SendToFriendRow* sendRow() const { return m_sendRow; }
 
 private:
     struct Item;
@@ -81,6 +86,7 @@ private:
     CardGlyph* m_close;
     std::array<QAbstractButton*, 4> m_tabButtons{};
     QGridLayout* m_grid;
+    SendToFriendRow* m_sendRow = nullptr;
     std::vector<ItemTile*> m_tiles;
 };
 

@@ -25,6 +25,7 @@ void SnowmanCards::open(const std::optional<SnowmanLook>& look, const QRectF& sn
                 changed(dressed == SnowmanLook() ? std::nullopt : std::optional(dressed));
             },
         .close = callbacks.closing,
+        .send = callbacks.send,
     };
     m_card = new SnowmanCard(look.value_or(SnowmanLook()), std::move(handed), m_services.events, m_services.clock);
     m_window = new CardWindow(m_services.window, m_card, SnowmanCard::minimumHeight, callbacks.closing);

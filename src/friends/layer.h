@@ -11,6 +11,10 @@ namespace nivola::network {
 }
 namespace nivola::kit {
 }
+namespace nivola::deskkit {
+}
+namespace nivola::weather {
+}
 namespace nivola::core {
 }
 namespace nivola::texts {
@@ -23,6 +27,8 @@ using namespace nivola::trees;
 using namespace nivola::snowman;
 using namespace nivola::network;
 using namespace nivola::kit;
+using namespace nivola::deskkit;
+using namespace nivola::weather;
 using namespace nivola::core;
 using namespace nivola::texts;
 using namespace nivola::platform;

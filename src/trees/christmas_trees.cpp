@@ -209,7 +209,19 @@ void ChristmasTrees::openCard(Tree& tree, const std::optional<QString>& line)
                 if (self)
                     self->closeCard();
             },
+        .send = {},
     };
+    if (sender) {
+        // The card closes once the train comes for the tree.
+        callbacks.send = [self = QPointer(this), id]() -> std::optional<QString> {
+            if (!self || !self->sender)
+                return std::nullopt;
+            std::optional<QString> why = self->sender(id);
+            if (!why)
+                self->closeCard();
+            return why;
+        };
+    }
     const QSizeF size = m_services.cards->open(tree.look, line, std::move(callbacks));
     const QRectF area = cardArea(tree.foot);
     const double half = tree.shape.half;
@@ -289,6 +301,9 @@ void ChristmasTrees::release(int id)
         tree->panel->setGrabbing(false);
         return;
     }
+    // A tree clicked while the train waits for something to carry goes aboard.
+    if (picker && picker(id))
+        return;
     if (m_cardTree == id)
         closeCard();
     else

@@ -131,6 +131,8 @@ public:
         double x, const QRectF& screenFrame);
     // The card's chop: the tree waits for its three blows, on the dock or the ground.
     void chop(int id);
+    // The tree `id` goes to a friend: its card closes and it falls, already part way over.
+    void sendAway(int id);
     // A blow at `x` on the first tree waiting for them.
     void strike(double x);
     // Every tree waiting for its blows and not yet falling stands on, unmarked, its blows
@@ -151,6 +153,12 @@ public:
 
     // Where a new tree would stand now; none without a ground ledge or room on it.
     std::optional<Spot> findSpot();
+
+    // Offered a click on a tree first: true when it took the click.
+    std::function<bool(int id)> picker;
+    // The card's send to a friend for the tree `id`: none when the train comes, else a text for
+    // the card. Empty: the card has no send row.
+    std::function<std::optional<QString>(int id)> sender;
 
     bool running() const { return m_running; }
     const Ledges& ledges() const { return m_ledges; }

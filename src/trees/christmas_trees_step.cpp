@@ -37,6 +37,7 @@ constexpr double leanSpeed = 9000;
 constexpr double fallenTilt = 0.55;
 constexpr double tipTime = 0.35;
 constexpr double shrinkDelay = 0.3;
+constexpr double sentFall = 0.3; // how far over a tree sent to a friend starts its fall
 constexpr double shrinkRate = 5;
 // A seedling grows at this rate per second.
 constexpr double growRate = 2.6;
@@ -296,6 +297,18 @@ void ChristmasTrees::checkWrite(double now)
         return;
     m_rememberedAt = now;
     remember();
+}
+
+void ChristmasTrees::sendAway(int id)
+{
+    Tree* tree = find(id);
+    if (!tree || tree->felling)
+        return;
+    if (m_cardTree == id)
+        closeCard();
+    tree->felling = true;
+    tree->fell = sentFall * tipTime;
+    m_rememberedAt = 0;
 }
 
 } // namespace nivola::trees

@@ -7,6 +7,7 @@
 #include "deskkit/card_window.h"
 #include "deskkit/item_icons.h"
 #include "deskkit/item_tile.h"
+#include "deskkit/send_to_friend_row.h"
 #include "kit/figure/canvas.h"
 #include "kit/figure/gradient.h"
 #include "kit/text_label.h"
@@ -247,6 +248,10 @@ TreeCard::TreeCard(const TreeLook& look, const std::optional<QString>& line, Tre
     column->addLayout(m_trimGrid);
     column->addLayout(actions);
     column->addStretch(1);
+    if (m_callbacks.send) {
+        m_sendRow = new SendToFriendRow(m_callbacks.send, this);
+        column->addWidget(m_sendRow);
+    }
     fillGrids();
     showLook();
 }

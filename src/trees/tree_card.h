@@ -19,6 +19,7 @@ class RandomSource;
 
 namespace nivola::deskkit {
 class CardGlyph;
+class SendToFriendRow;
 class ItemTile;
 } // namespace nivola::deskkit
 
@@ -52,6 +53,8 @@ public:
     CardGlyph* plusButton() const { return m_plus; }
     QAbstractButton* surpriseButton() const { return m_surprise; }
     QAbstractButton* chopButton() const { return m_chop; }
+    // None when the card has nobody to send to.
+    SendToFriendRow* sendRow() const { return m_sendRow; }
     CardGlyph* closeButton() const { return m_close; }
 
 private:
@@ -78,6 +81,7 @@ private:
     std::vector<ItemTile*> m_trims;
     QAbstractButton* m_surprise;
     QAbstractButton* m_chop;
+    SendToFriendRow* m_sendRow = nullptr;
 };
 
 // The 34 × 34 point picture of `trim` on its tile, drawn once under the key "trim-" and the trim's

@@ -21,6 +21,9 @@ public:
         std::function<void(const TreeLook&)> changed; // every edit, at once
         std::function<void()> chop;
         std::function<void()> close;
+        // Sends the tree to a friend: a text to show, or none when the train comes. Empty: the
+        // card has no send row.
+        std::function<std::optional<QString>()> send;
     };
 
     virtual ~TreeCards() = default;

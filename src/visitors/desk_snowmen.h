@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/vec2.h"
+#include "snowman/sent_snowman.h"
 #include "visitors/layer.h"
 
+#include <QRectF>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +38,14 @@ public:
     virtual int ballCount() const = 0;
     // Every ball of the stack holding this ball disappears in puffs of snow.
     virtual void melt(int ballId) = 0;
+
+    // The train's side: a standing snowman as it would travel; none for a single ball.
+    virtual std::optional<SentSnowman> travelling(int bottomId) const = 0;
+    // A friend's snowman put down on the ground of `screen` at x; false when it has no ground.
+    virtual bool arrive(const SentSnowman& snowman, double x, const QRectF& screen) = 0;
+    // Offered a click on a snowman (its bottom ball) first: true when it took the click. Empty
+    // gives the click back to the snowman.
+    virtual void setPicker(std::function<bool(int bottomId)> picker) = 0;
 };
 
 } // namespace nivola::visitors

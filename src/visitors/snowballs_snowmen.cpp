@@ -47,4 +47,45 @@ void SnowballsSnowmen::melt(int ballId)
     m_snowballs.meltStack(ballId);
 }
 
+std::optional<SentSnowman> SnowballsSnowmen::travelling(int bottomId) const
+{
+    const SnowWorld& world = m_snowballs.world();
+    const desk::Ball* bottom = world.find(bottomId);
+    if (!bottom || bottom->gone)
+        return std::nullopt;
+    std::vector<const desk::Ball*> stack{bottom};
+    const BallsAbove above = world.ballsAbove();
+    for (std::optional<int> upper = above.above(bottomId); upper && stack.size() < std::size_t(SnowWorld::longestWalk);
+         upper = above.above(*upper)) {
+        const desk::Ball* ball = world.find(*upper);
+        if (!ball)
+            break;
+        stack.push_back(ball);
+    }
+    if (stack.size() < 2)
+        return std::nullopt;
+    SentSnowman sent;
+    std::vector<std::uint64_t> seeds;
+    std::vector<double> angles;
+    for (const desk::Ball* ball : stack) {
+        sent.radii.push_back(ball->radius);
+        seeds.push_back(ball->seed);
+        angles.push_back(ball->angle);
+    }
+    sent.seeds = std::move(seeds);
+    sent.angles = std::move(angles);
+    sent.look = stack.front()->look;
+    return sent;
+}
+
+bool SnowballsSnowmen::arrive(const SentSnowman& snowman, double x, const QRectF& screen)
+{
+    return m_snowballs.snowmanArrived(snowman, x, screen);
+}
+
+void SnowballsSnowmen::setPicker(std::function<bool(int bottomId)> picker)
+{
+    m_snowballs.picker = std::move(picker);
+}
+
 } // namespace nivola::visitors

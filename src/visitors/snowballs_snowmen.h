@@ -22,6 +22,9 @@ public:
     std::optional<int> dragged() const override;
     int ballCount() const override;
     void melt(int ballId) override;
+    std::optional<SentSnowman> travelling(int bottomId) const override;
+    bool arrive(const SentSnowman& snowman, double x, const QRectF& screen) override;
+    void setPicker(std::function<bool(int bottomId)> picker) override;
 
 private:
     Snowballs& m_snowballs;

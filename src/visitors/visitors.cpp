@@ -81,6 +81,8 @@ void Visitors::stop()
     hideSanta();
     m_train.stop();
     hideTrain();
+    // Unopened letters stay in the train's queue and come again.
+    m_letters.clear();
     if (m_yeti)
         m_yeti->stop();
     hideYeti();
@@ -182,7 +184,8 @@ void Visitors::step(const DeskScene& scene)
     // turns come around theirs.
     if (m_plough)
         showPlough(m_plough->step(scene.screens.plough, scene.now, scene.dt));
-    showTrain(m_train.step(scene.screens.visit, scene.screens.shown, std::nullopt, scene.now, scene.dt));
+    const std::optional<Delivery> delivery = deliveries ? deliveries() : std::nullopt;
+    showTrain(m_train.step(scene.screens.visit, scene.screens.shown, delivery, scene.now, scene.dt));
     if (m_wish.flying()) {
         // Santa's own sleigh waits out of sight and shows again where it stands once the wish
         // is carried off.
@@ -201,6 +204,7 @@ void Visitors::step(const DeskScene& scene)
     // The snowman fight steps before the visitors; the elves come after the yeti.
     stepYeti(scene);
     stepGift(scene);
+    stepLetters(scene);
     // Last, so that they start only when nobody else is on stage.
     m_elves.step(scene.screens.visit, elvesGate().open(), scene.now, scene.dt);
 }
@@ -239,16 +243,63 @@ void Visitors::openGift(QPointF point)
         m_services.feed->addBurst(
             {{float(inScreen.x()), float(inScreen.y())}, float(openBurstArea), {}}, screen->frame);
     }
-    m_card.reset();
     const Language language = currentLanguage();
     const Strings::Gift& lines = strings(language).gift;
     const std::array thanks{lines.hoHoHo, lines.thanksSanta, lines.jingleOn, lines.sleighOn};
     const auto pick = std::min(std::size_t(m_services.random.uniform(0, double(thanks.size()))), thanks.size() - 1);
-    const Quote quote = quotes::next(language, m_services.defaults, m_services.random);
+    showCard(quotes::next(language, m_services.defaults, m_services.random), std::nullopt, thanks[pick], point);
+}
+
+void Visitors::showCard(const Quote& quote, const std::optional<QString>& badge, const QString& thanks, QPointF point)
+{
+    const auto screen = std::find_if(
+        m_screens.begin(), m_screens.end(), [point](const VisitScreen& each) { return frameHolds(each.frame, point); });
+    const VisitScreen* on = screen != m_screens.end() ? &*screen : (m_screens.empty() ? nullptr : &m_screens.front());
+    if (!on)
+        return;
+    m_card.reset();
     const FigureWindow::Services& figures = m_services.figures;
     m_card = std::make_unique<QuoteCard>(
-        QuoteCard::Services{figures.levels, figures.compositor, figures.clock, m_services.space}, quote, std::nullopt,
-        thanks[pick], point, *screen);
+        QuoteCard::Services{figures.levels, figures.compositor, figures.clock, m_services.space}, quote, badge, thanks,
+        point, *on);
+}
+
+void Visitors::dropLetter(const QString& note, const QString& from, QPointF point, std::function<void()> opened)
+{
+    Letter letter{
+        std::make_unique<Gift>(Gift::Look::letter, point, m_services.events), nullptr, note, from, std::move(opened)};
+    Gift* gift = letter.gift.get();
+    gift->opened = [this, gift](QPointF at) { openLetter(gift, at); };
+    letter.panel = std::make_unique<GiftPanel>(gift->look, m_services.figures, m_services.space);
+    letter.panel->pressed = [this, gift] {
+        if (m_pointer)
+            gift->press(*m_pointer);
+    };
+    letter.panel->released = [gift] { gift->release(); };
+    m_letters.push_back(std::move(letter));
+}
+
+void Visitors::openLetter(Gift* letter, QPointF point)
+{
+    const auto found = std::ranges::find(m_letters, letter, [](const Letter& each) { return each.gift.get(); });
+    if (found == m_letters.end())
+        return;
+    // The window goes at once; the letter itself at the next frame, out of the press that opened it.
+    found->panel->close();
+    showCard(Quote{found->note, std::nullopt}, strings(currentLanguage()).friends.fromName(found->from), {}, point);
+    if (found->opened)
+        found->opened();
+}
+
+void Visitors::stepLetters(const DeskScene& scene)
+{
+    std::erase_if(m_letters, [](const Letter& letter) { return letter.gift->isOpen(); });
+    for (Letter& letter : m_letters) {
+        if (scene.pointer && scene.pointer->leftButtonDown)
+            letter.gift->drag(scene.pointer->position);
+        letter.panel->setGrabbing(letter.gift->dragging());
+        letter.panel->show(letter.gift->step(scene.screens.shown, scene.now, scene.dt));
+    }
 }
 
 void Visitors::stepGift(const DeskScene& scene)

@@ -7,6 +7,7 @@
 #include "visitors/elves.h"
 #include "visitors/gift.h"
 #include "visitors/layer.h"
+#include "visitors/quote.h"
 #include "visitors/santa.h"
 #include "visitors/snowplough.h"
 #include "visitors/train.h"
@@ -141,6 +142,9 @@ public:
     // start the scene.
     void sendElves(std::optional<Elves::Ending> ending = std::nullopt);
 
+    // The friends' delivery the train should bring next, if any; asked each frame.
+    std::function<std::optional<Delivery>()> deliveries;
+
     Elves& elves() { return m_elves; }
     // An elves scene runs: no snowman fight and no yeti visit begins.
     bool elvesScene() const { return m_elves.scene().has_value(); }
@@ -176,6 +180,13 @@ public:
     // The card the last opened gift shows, until the next one opens.
     QuoteCard* card() { return m_card.get(); }
 
+    // A friend's note the train drops from its roof at `point`: a letter that falls and settles
+    // and, clicked, opens onto a card with the sender's badge; then `opened` is called. Letters
+    // lie until they are opened or the world stops.
+    void dropLetter(const QString& note, const QString& from, QPointF point, std::function<void()> opened);
+    std::size_t letterCount() const { return m_letters.size(); }
+    GiftPanel* letterPanel(std::size_t index) { return m_letters.at(index).panel.get(); }
+
 private:
     void followFocus();
     void pause(double now);
@@ -191,6 +202,9 @@ private:
     void openGift(QPointF point);
     void stepGift(const DeskScene& scene);
     void removeGift();
+    void stepLetters(const DeskScene& scene);
+    void openLetter(Gift* letter, QPointF point);
+    void showCard(const Quote& quote, const std::optional<QString>& badge, const QString& thanks, QPointF point);
     void stepYeti(const DeskScene& scene);
     // True when the yeti went for a tree this frame.
     bool chopTree(const DeskScene& scene);
@@ -212,6 +226,14 @@ private:
     std::optional<QPointF> m_pointer; // the last reading, for the gift's presses
     std::vector<VisitScreen> m_screens; // the last frame's
     std::unique_ptr<QuoteCard> m_card;
+    struct Letter {
+        std::unique_ptr<Gift> gift;
+        std::unique_ptr<GiftPanel> panel;
+        QString note;
+        QString from;
+        std::function<void()> opened;
+    };
+    std::vector<Letter> m_letters;
     std::optional<Yeti> m_yeti;
     std::unique_ptr<YetiPanel> m_yetiPanel;
     std::map<std::uint64_t, std::unique_ptr<SnowballPanel>> m_shotPanels;

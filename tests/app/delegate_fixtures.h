@@ -92,6 +92,8 @@ public:
     DeskTrain& train() override { return *this; }
     void sendTrain() override { m_visitors.sendTrain(); }
     Train::Summons summonTrain() override { return m_visitors.summonTrain(); }
+    void setFriends(Friends* given) override { friends = given; }
+    void serveOutbox(Outbox& /*outbox*/) override { }
     bool running() const override
     {
         ++checks;
@@ -102,6 +104,7 @@ public:
 
     bool ready = false; // the trees run and know a ledge
     mutable int checks = 0; // of the trees
+    Friends* friends = nullptr; // the service the train was given
 
 private:
     Steps& m_steps;

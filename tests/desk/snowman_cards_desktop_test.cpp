@@ -54,6 +54,7 @@ TEST_F(SnowmanCardsDesktop, OpensBesideItsSnowmanTakesClicksButNotTheKeyboardAnd
     int closings = 0;
     m_cards->open(std::nullopt, snowman,
         {.changed = [&](const std::optional<SnowmanLook>& look) { changes.push_back(look); },
+            .send = {},
             .closing = [&] { ++closings; }});
     CardWindow& window = *m_cards->window();
     ASSERT_TRUE(waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, patience));

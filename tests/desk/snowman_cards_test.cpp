@@ -4,6 +4,7 @@
 #include "deskkit/card_place.h"
 #include "deskkit/dress_card_fixture.h"
 #include "deskkit/item_tile.h"
+#include "deskkit/send_to_friend_row.h"
 #include "support/fitted_names.h"
 #include "support/layer.h"
 #include "texts/language.h"
@@ -39,10 +40,18 @@ protected:
         });
     }
 
-    void open(const std::optional<Look>& look, const QRectF& at = snowman)
+    void open(const std::optional<Look>& look, const QRectF& at = snowman, bool sends = false)
     {
+        std::function<std::optional<QString>()> send;
+        if (sends) {
+            send = [this]() -> std::optional<QString> {
+                ++presses;
+                return answer;
+            };
+        }
         m_cards->open(look, at,
             {.changed = [this](const std::optional<Look>& dressed) { changes.push_back(dressed); },
+                .send = send,
                 .closing = [this] { ++closings; }});
     }
 
@@ -58,7 +67,27 @@ protected:
 
     std::vector<std::optional<Look>> changes;
     int closings = 0;
+    int presses = 0;
+    std::optional<QString> answer;
 };
+
+TEST_F(SnowmanCardsTest, TheSendRowSaysWhyTheTrainCannotCome)
+{
+    open(std::nullopt);
+    EXPECT_EQ(card().sendRow(), nullptr) << "nobody to send through: no row";
+
+    open(std::nullopt, snowman, true);
+    ASSERT_NE(card().sendRow(), nullptr);
+    SendToFriendRow& row = *card().sendRow();
+    EXPECT_EQ(row.why(), std::nullopt) << "only the button at first";
+    answer = u"The train is already here. Look at the bottom of your screen."_s;
+    click(row.button());
+    EXPECT_EQ(row.why(), answer);
+    answer.reset();
+    click(row.button());
+    EXPECT_EQ(row.why(), std::nullopt) << "the train comes";
+    EXPECT_EQ(presses, 2);
+}
 
 TEST_F(SnowmanCardsTest, OpensBesideItsSnowmanAtItsSizeAndCloses)
 {

@@ -29,7 +29,8 @@ protected:
         return cards.open(look, line,
             {.changed = [this](const TreeLook& dressed) { changes.push_back(dressed); },
                 .chop = [this] { ++chops; },
-                .close = [this] { ++closings; }});
+                .close = [this] { ++closings; },
+                .send = {}});
     }
 
     TreeCard& card() { return *cards.card(); }

@@ -46,6 +46,9 @@ public:
     std::optional<int> dragged() const override { return std::nullopt; }
     int ballCount() const override { return balls; }
     void melt(int /*ballId*/) override { }
+    std::optional<SentSnowman> travelling(int /*bottomId*/) const override { return std::nullopt; }
+    bool arrive(const SentSnowman& /*snowman*/, double /*x*/, const QRectF& /*screen*/) override { return false; }
+    void setPicker(std::function<bool(int)> /*picker*/) override { }
     int balls = 0;
 };
 

@@ -19,6 +19,9 @@ public:
     std::vector<Stack> stacks() const override { return standing; }
     std::optional<int> dragged() const override { return held; }
     int ballCount() const override { return 0; }
+    std::optional<SentSnowman> travelling(int /*bottomId*/) const override { return std::nullopt; }
+    bool arrive(const SentSnowman& /*snowman*/, double /*x*/, const QRectF& /*screen*/) override { return false; }
+    void setPicker(std::function<bool(int)> /*picker*/) override { }
     void melt(int ballId) override
     {
         melted.push_back(ballId);

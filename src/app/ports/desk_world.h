@@ -10,6 +10,11 @@ namespace nivola::fight {
 class SnowmanFight;
 } // namespace nivola::fight
 
+namespace nivola::friends {
+class Friends;
+class Outbox;
+} // namespace nivola::friends
+
 namespace nivola::visitors {
 class Visitors;
 } // namespace nivola::visitors
@@ -56,6 +61,11 @@ public:
     virtual Visitors& visitors() = 0;
     virtual TreeGrowing& trees() = 0;
     virtual DeskTrain& train() = 0;
+    // The friends service the train's deliveries and sends go through; none: no bubble, no
+    // deliveries.
+    virtual void setFriends(Friends* friends) = 0;
+    // Gives the friends tab's outbox what stands on the desktop and the train's call.
+    virtual void serveOutbox(Outbox& outbox) = 0;
 };
 
 } // namespace nivola::app

@@ -1,0 +1,399 @@
+#include "friends/friends_train.h"
+
+#include "core/language_choice.h"
+#include "core/usage_events.h"
+#include "friends/friends.h"
+#include "friends/layer.h"
+#include "network/server_api.h"
+#include "platform/clock.h"
+#include "platform/defaults.h"
+#include "texts/language.h"
+#include "texts/strings.h"
+#include "trees/christmas_trees.h"
+#include "visitors/desk_snowmen.h"
+#include "visitors/visitors.h"
+#include "weather/snowball_feed.h"
+
+namespace nivola::friends {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString nameKey = u"friendName"_s;
+
+QCoro::Task<> saveName(QPointer<Friends> friends, QString name)
+{
+    if (!friends)
+        throw ServerAPI::Failure(std::nullopt);
+    QCoro::Task<> saving = friends->setName(std::move(name));
+    co_await std::move(saving);
+}
+
+} // namespace
+
+FriendsTrain::FriendsTrain(const Services& services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+{
+    Train& train = m_services.visitors.train();
+    train.ready = [this](QPointF anchor, const QRectF& screen) { openSendBubble(anchor, screen); };
+    train.left = [this] { closeSendBubble(); };
+    train.landed = [this](QPointF point, const QRectF& screen) { puff(point, screen); };
+    train.placeTree = [this](const SentTree& tree, const Train::Placement& placement) { treeArrived(tree, placement); };
+    train.placeSnowman
+        = [this](const SentSnowman& snowman, const Train::Placement& placement) { snowmanArrived(snowman, placement); };
+    train.dropNote
+        = [this](const QString& note, const QString& from, QPointF point) { noteArrived(note, from, point); };
+    train.delivered = [this](const Delivery& delivery) {
+        // What could not be put down stays in the queue and comes again.
+        if (const auto found = m_arriving.find(delivery.id); found != m_arriving.end() && !found->second.note)
+            m_arriving.erase(found);
+    };
+    m_services.visitors.deliveries = [this] { return nextDelivery(); };
+    m_services.snowmen.setPicker([this](int bottomId) {
+        const std::vector<Outbox::Snowman> snowmen = sendableSnowmen();
+        const auto found = std::ranges::find(snowmen, qint64(bottomId), &Outbox::Snowman::id);
+        return found != snowmen.end() && pick(std::nullopt, *found);
+    });
+    if (m_services.trees) {
+        m_services.trees->picker = [this](int id) {
+            const std::vector<Outbox::Tree> trees = sendableTrees();
+            const auto found = std::ranges::find(trees, qint64(id), &Outbox::Tree::id);
+            return found != trees.end() && pick(*found, std::nullopt);
+        };
+    }
+}
+
+FriendsTrain::~FriendsTrain()
+{
+    Train& train = m_services.visitors.train();
+    train.ready = nullptr;
+    train.left = nullptr;
+    train.landed = nullptr;
+    train.placeTree = nullptr;
+    train.placeSnowman = nullptr;
+    train.dropNote = nullptr;
+    train.delivered = nullptr;
+    train.took = nullptr;
+    m_services.visitors.deliveries = nullptr;
+    m_services.snowmen.setPicker(nullptr);
+    if (m_services.trees)
+        m_services.trees->picker = nullptr;
+}
+
+void FriendsTrain::setFriends(Friends* friends)
+{
+    m_friends = friends;
+}
+
+void FriendsTrain::serveOutbox(Outbox& outbox)
+{
+    const QPointer self(this);
+    outbox.standingTrees = [self] { return self ? self->sendableTrees() : std::vector<Outbox::Tree>{}; };
+    outbox.standingSnowmen = [self] { return self ? self->sendableSnowmen() : std::vector<Outbox::Snowman>{}; };
+    outbox.takeTree = [self](qint64 id) {
+        if (self)
+            self->takeTree(id);
+    };
+    outbox.takeSnowman = [self](qint64 id) {
+        if (self)
+            self->takeSnowman(id);
+    };
+    outbox.summon = [self](const std::optional<Friend>& to) {
+        return self ? self->summon(to, std::nullopt) : Train::Summons::noSnow;
+    };
+}
+
+Train::Summons FriendsTrain::summon(
+    const std::optional<Friend>& to, const std::optional<SendBubbleModel::Picked>& picked)
+{
+    const Train::Summons answer = m_services.visitors.summonTrain();
+    if (answer == Train::Summons::coming) {
+        m_askedFor = to;
+        m_askedCargo = picked;
+    }
+    return answer;
+}
+
+std::optional<QString> FriendsTrain::sendFromCard(qint64 id, SendBubbleModel::Picked::Kind kind)
+{
+    const bool snowman = kind == SendBubbleModel::Picked::Kind::snowman;
+    m_services.events.capture(u"send to friend tapped"_s, {{u"object"_s, snowman ? u"snowman"_s : u"tree"_s}});
+    const Strings::Friends& texts = strings(currentLanguage()).friends;
+    switch (summon(std::nullopt, SendBubbleModel::Picked{kind, id})) {
+    case Train::Summons::coming:
+        return std::nullopt;
+    case Train::Summons::busy:
+        return texts.trainBusy;
+    case Train::Summons::noSnow:
+        return texts.snowFirst;
+    }
+    return texts.snowFirst;
+}
+
+std::vector<Outbox::Tree> FriendsTrain::sendableTrees() const
+{
+    std::vector<Outbox::Tree> sendable;
+    if (!m_services.trees)
+        return sendable;
+    for (const auto& tree : m_services.trees->trees()) {
+        if (tree->felling || tree->doomed || tree->carried || !tree->support || tree->growth < 1)
+            continue;
+        sendable.push_back({tree->id, SentTree{tree->look, tree->seed}, tree->foot.x});
+    }
+    return sendable;
+}
+
+std::vector<Outbox::Snowman> FriendsTrain::sendableSnowmen() const
+{
+    std::vector<Outbox::Snowman> sendable;
+    for (const DeskSnowmen::Stack& stack : m_services.snowmen.stacks()) {
+        if (stack.hidden || stack.carried || stack.balls.size() < 2)
+            continue;
+        const DeskSnowmen::Ball& bottom = stack.balls.front();
+        if (std::optional<SentSnowman> sent = m_services.snowmen.travelling(bottom.id))
+            sendable.push_back({bottom.id, std::move(*sent), bottom.center.x});
+    }
+    return sendable;
+}
+
+void FriendsTrain::start(double now)
+{
+    m_now = now;
+}
+
+void FriendsTrain::stop()
+{
+    closeNow();
+    m_askedFor.reset();
+    m_askedCargo.reset();
+    // The visitors' letters went with the world: their deliveries stay queued.
+    m_lettersLying = 0;
+    m_arriving.clear();
+}
+
+void FriendsTrain::step(const DeskScene& scene)
+{
+    m_now = scene.now;
+    if (scene.focusHeld) {
+        closeNow();
+        return;
+    }
+    refreshBubble(scene.now);
+}
+
+std::optional<Delivery> FriendsTrain::nextDelivery() const
+{
+    // A letter lying unopened is brought once only.
+    if (!m_friends || m_lettersLying > 0)
+        return std::nullopt;
+    return m_friends->nextDelivery();
+}
+
+void FriendsTrain::openSendBubble(QPointF anchor, const QRectF& screen)
+{
+    if (!m_friends)
+        return;
+    const bool askName = m_services.defaults.text(nameKey).value_or(QString()).isEmpty();
+    auto model = std::make_unique<SendBubbleModel>(SendBubbleModel::Services{m_services.defaults, m_services.events},
+        m_friends->destinations(), m_askedFor, askName);
+    model->hooks.saveName = [friends = m_friends](QString name) { return saveName(friends, std::move(name)); };
+    model->setTrees(sendableTrees());
+    model->setSnowmen(sendableSnowmen());
+    model->setPicked(m_askedCargo);
+    std::optional<QString> card;
+    if (m_askedCargo)
+        card = m_askedCargo->kind == SendBubbleModel::Picked::Kind::snowman ? u"snowman"_s : u"tree"_s;
+    closeSendBubble();
+    m_bubble = std::make_unique<SendBubble>(std::move(model), anchor, screen,
+        SendBubble::Services{m_services.figures, m_services.frontmost, m_services.space});
+    m_refreshedAt = m_now;
+    SendBubbleModel& made = m_bubble->model();
+    made.hooks.send = [self = QPointer(this), bubble = QPointer(m_bubble.get()), card](Friend to, Cargo cargo) {
+        return self->sendCargo(std::move(to), std::move(cargo), card, bubble);
+    };
+    made.hooks.cancel = [self = QPointer(this)] {
+        if (self)
+            self->cancelSend();
+    };
+}
+
+QCoro::Task<> FriendsTrain::sendCargo(Friend to, Cargo cargo, std::optional<QString> card, QPointer<SendBubble> bubble)
+{
+    // Read before the first wait, while the bubble that asks is surely there.
+    const std::optional<SendBubbleModel::Picked> loading = bubble ? bubble->model().loading() : std::nullopt;
+    const QPointer self(this);
+    const QPointer<Friends> friends = m_friends;
+    if (!friends)
+        throw ServerAPI::Failure(std::nullopt);
+    // Made apart from the wait: GCC 12 destroys the arguments' copies twice inside a co_await.
+    QCoro::Task<> posting = friends->send(cargo, to.id, card);
+    co_await std::move(posting);
+    if (!self)
+        co_return;
+    // The thing is found again by the id the bubble sent, wherever it stands now.
+    std::optional<double> x;
+    if (loading && loading->kind == SendBubbleModel::Picked::Kind::snowman) {
+        const std::vector<Outbox::Snowman> snowmen = self->sendableSnowmen();
+        if (const auto found = std::ranges::find(snowmen, loading->id, &Outbox::Snowman::id); found != snowmen.end())
+            x = found->x;
+    } else if (loading) {
+        const std::vector<Outbox::Tree> trees = self->sendableTrees();
+        if (const auto found = std::ranges::find(trees, loading->id, &Outbox::Tree::id); found != trees.end())
+            x = found->x;
+    }
+    Train& train = self->m_services.visitors.train();
+    const bool waiting = train.run() && train.run()->phase == Train::Phase::waiting;
+    const double now = self->m_now;
+    if (waiting && x) {
+        train.took = [self, loading] {
+            if (!self)
+                return;
+            if (loading->kind == SendBubbleModel::Picked::Kind::snowman)
+                self->takeSnowman(loading->id);
+            else
+                self->takeTree(loading->id);
+        };
+        train.fetch(cargo, *x, now);
+    } else if (waiting) {
+        train.board(cargo, now);
+    } else if (x && loading) {
+        // The train left meanwhile: what went still leaves the desktop.
+        if (loading->kind == SendBubbleModel::Picked::Kind::snowman)
+            self->takeSnowman(loading->id);
+        else
+            self->takeTree(loading->id);
+    }
+    self->m_services.figures.clock.after(closeAfterSend, self, [self, bubble] {
+        if (self && bubble && self->m_bubble.get() == bubble)
+            self->closeSendBubble();
+    });
+}
+
+void FriendsTrain::cancelSend()
+{
+    m_services.events.capture(u"train send cancelled"_s);
+    m_services.visitors.train().cancelSend(m_now);
+    closeSendBubble();
+}
+
+void FriendsTrain::closeSendBubble()
+{
+    if (m_bubble) {
+        // It fades out on its own and is let go once off the screen.
+        SendBubble* fading = m_bubble.release();
+        connect(fading, &SendBubble::gone, fading, &QObject::deleteLater);
+        connect(this, &QObject::destroyed, fading, &QObject::deleteLater);
+        fading->dismiss();
+    }
+    m_askedFor.reset();
+    m_askedCargo.reset();
+}
+
+void FriendsTrain::closeNow()
+{
+    m_bubble.reset();
+}
+
+void FriendsTrain::refreshBubble(double now)
+{
+    if (!m_bubble || now - m_refreshedAt <= refreshInterval)
+        return;
+    m_refreshedAt = now;
+    // The model tells its view only of lists that differ.
+    m_bubble->model().setTrees(sendableTrees());
+    m_bubble->model().setSnowmen(sendableSnowmen());
+}
+
+bool FriendsTrain::pick(const std::optional<Outbox::Tree>& tree, const std::optional<Outbox::Snowman>& snowman)
+{
+    if (!m_bubble || m_bubble->model().step().kind != SendBubbleModel::Step::Kind::cargo)
+        return false;
+    m_services.events.capture(tree ? u"tree picked on screen"_s : u"snowman picked on screen"_s);
+    m_bubble->model().send(tree, snowman);
+    return true;
+}
+
+void FriendsTrain::takeTree(qint64 id)
+{
+    if (m_services.trees)
+        m_services.trees->sendAway(int(id));
+}
+
+void FriendsTrain::takeSnowman(qint64 id)
+{
+    m_services.events.capture(u"snowman sent away"_s);
+    m_services.snowmen.melt(int(id));
+}
+
+std::optional<Delivery> FriendsTrain::running() const
+{
+    const std::optional<Train::Run>& run = m_services.visitors.train().run();
+    return run ? run->delivery : std::nullopt;
+}
+
+void FriendsTrain::treeArrived(const SentTree& tree, const Train::Placement& placement)
+{
+    const bool placed = m_services.trees
+        && m_services.trees->arrive(
+            tree.look.level, tree.look.topper, tree.look.trims, tree.seed, placement.x, placement.screen);
+    puff({placement.x, placement.screen.y() + treePuffLift}, placement.screen);
+    if (const std::optional<Delivery> delivery = running(); delivery && placed)
+        reached(delivery->id, true);
+}
+
+void FriendsTrain::snowmanArrived(const SentSnowman& snowman, const Train::Placement& placement)
+{
+    const bool placed = m_services.snowmen.arrive(snowman, placement.x, placement.screen);
+    if (const std::optional<Delivery> delivery = running(); delivery && placed)
+        reached(delivery->id, true);
+}
+
+void FriendsTrain::noteArrived(const QString& note, const QString& from, QPointF point)
+{
+    const std::optional<Delivery> delivery = running();
+    if (!delivery)
+        return;
+    m_arriving.try_emplace(
+        delivery->id, Arriving{int(delivery->cargo.tree.has_value()) + int(delivery->cargo.snowman.has_value()), true});
+    ++m_lettersLying;
+    m_services.visitors.dropLetter(note, from, point, [self = QPointer(this), id = delivery->id] {
+        if (!self)
+            return;
+        self->m_lettersLying = std::max(0, self->m_lettersLying - 1);
+        self->reached(id, false);
+    });
+}
+
+void FriendsTrain::reached(qint64 id, bool thing)
+{
+    const std::optional<Delivery> delivery = running();
+    auto found = m_arriving.find(id);
+    if (found == m_arriving.end()) {
+        const Cargo cargo = delivery && delivery->id == id ? delivery->cargo : Cargo{};
+        found = m_arriving
+                    .try_emplace(id,
+                        Arriving{int(cargo.tree.has_value()) + int(cargo.snowman.has_value()), cargo.note.has_value()})
+                    .first;
+    }
+    Arriving& left = found->second;
+    if (thing)
+        left.things = std::max(0, left.things - 1);
+    else
+        left.note = false;
+    if (left.things > 0 || left.note)
+        return;
+    m_arriving.erase(found);
+    if (m_friends)
+        m_friends->removeDelivery(id);
+}
+
+void FriendsTrain::puff(QPointF point, const QRectF& screen)
+{
+    if (m_services.feed)
+        m_services.feed->addBurst(
+            {{float(point.x() - screen.x()), float(point.y() - screen.y())}, arrivalPuffArea, {}}, screen);
+}
+
+} // namespace nivola::friends

@@ -1,0 +1,241 @@
+#include "friends/friends_train.h"
+#include "friends/layer.h"
+#include "support/layer.h"
+
+#include "friends/friends.h"
+#include "friends/send_bubble_view.h"
+#include "network/account.h"
+#include "network/request_runner.h"
+#include "network/server_api.h"
+#include "support/given_desktop.h"
+#include "support/http_server.h"
+#include "support/wait.h"
+#include "visitors/visitor_services.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace nivola::friends {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::HttpServer;
+
+// The snowmen standing on the desktop as the train's side sees them; what arrives is kept.
+class StandingSnowmen final : public DeskSnowmen {
+public:
+    std::vector<Stack> stacks() const override { return standing; }
+    std::optional<int> dragged() const override { return std::nullopt; }
+    int ballCount() const override { return 0; }
+    void melt(int ballId) override
+    {
+        melted.push_back(ballId);
+        std::erase_if(standing, [ballId](const Stack& stack) { return stack.balls.front().id == ballId; });
+    }
+    std::optional<SentSnowman> travelling(int bottomId) const override
+    {
+        for (const Stack& stack : standing) {
+            if (stack.balls.front().id != bottomId)
+                continue;
+            SentSnowman sent;
+            for (const Ball& ball : stack.balls)
+                sent.radii.push_back(ball.radius);
+            return sent;
+        }
+        return std::nullopt;
+    }
+    bool arrive(const SentSnowman& snowman, double x, const QRectF& screen) override
+    {
+        arrived.push_back({snowman, x, screen});
+        return ground;
+    }
+    void setPicker(std::function<bool(int)> take) override { picker = std::move(take); }
+
+    struct Arrival {
+        SentSnowman snowman;
+        double x = 0;
+        QRectF screen;
+    };
+    std::vector<Stack> standing;
+    std::vector<int> melted;
+    std::vector<Arrival> arrived;
+    std::function<bool(int)> picker;
+    bool ground = true;
+};
+
+const QByteArray snowmanDelivery = R"({"id":41,"from":"Ana","cargo":{"snowman":{"radii":[24,17,12]}}})";
+
+QByteArray overview(const QByteArray& deliveries)
+{
+    return R"({"name":"Zoe","friends":[{"id":"f1","name":"Ana","online":true}],"requests":[],"invitesLeft":5,)"
+           R"("deliveries":[)"
+        + deliveries + "]}";
+}
+
+// The train's friends side over the visitors offscreen, with the friends service signed in to a
+// real server on 127.0.0.1 and a clock the test steps.
+class FriendsTrainTest : public visitors::VisitorsSceneTest {
+protected:
+    FriendsTrainTest()
+    {
+        QDir().mkpath(m_accountFolder.path());
+        QFile file(m_accountFolder.filePath(u"account.json"_s));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"token":"tok"})");
+        file.close();
+        m_account = std::make_unique<Account>(file.fileName(), m_api);
+        m_defaults.setText(u"friendName"_s, u"Zoe"_s);
+    }
+
+    Visitors& stepped() override { return m_visitors; }
+
+    Friends& signIn(const QByteArray& deliveries)
+    {
+        m_server.respond("/api/friends", {200, overview(deliveries)});
+        m_friends
+            = std::make_unique<Friends>(Friends::Services{m_api, *m_account, m_defaults, m_clock, m_screen, m_events});
+        EXPECT_TRUE(test::waitUntil([&] { return m_friends->syncedAt().has_value() && !m_friends->syncing(); }));
+        m_train.setFriends(m_friends.get());
+        return *m_friends;
+    }
+
+    std::size_t requestsTo(const QByteArray& path) const
+    {
+        return std::size_t(std::ranges::count_if(
+            m_server.requests(), [&](const HttpServer::Request& request) { return request.path() == path; }));
+    }
+
+    HttpServer m_server;
+    RequestRunner m_runner{RequestRunner::Hosts{m_server.base(), std::nullopt}, m_clock, m_events};
+    ServerAPI m_api{m_runner, m_events};
+    QTemporaryDir m_accountFolder;
+    std::unique_ptr<Account> m_account;
+    test::GivenScreen m_screen;
+    std::unique_ptr<Friends> m_friends;
+    Visitors m_visitors{services()};
+    StandingSnowmen m_snowmen;
+    NullFrontmostApplication m_frontmost;
+    FriendsTrain m_train{{.visitors = m_visitors,
+        .snowmen = m_snowmen,
+        .defaults = m_defaults,
+        .events = m_events,
+        .figures = {m_levels, m_compositor, m_clock},
+        .frontmost = m_frontmost,
+        .space = m_space,
+        .feed = &m_feed}};
+};
+
+TEST_F(FriendsTrainTest, AFriendsSnowmanArrivesOnTheGroundAndLeavesTheQueue)
+{
+    Friends& friends = signIn(snowmanDelivery);
+    ASSERT_EQ(friends.queue().size(), 1u);
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    ASSERT_TRUE(stepUntil([&] { return !m_snowmen.arrived.empty(); }, 120));
+    EXPECT_EQ(m_snowmen.arrived[0].snowman.radii, (std::vector<double>{24, 17, 12}));
+    EXPECT_EQ(m_snowmen.arrived[0].screen, mainScreen);
+    EXPECT_TRUE(friends.queue().empty()) << "put down: it left the queue at once";
+
+    // Synced again with the same delivery listed: it is not brought twice.
+    auto again = friends.sync();
+    EXPECT_TRUE(test::waitUntil([&] { return !friends.syncing(); }));
+    EXPECT_TRUE(friends.queue().empty());
+    EXPECT_FALSE(stepUntil([&] { return m_snowmen.arrived.size() > 1; }, 200));
+}
+
+TEST_F(FriendsTrainTest, ASnowmanThatFindsNoGroundComesAgain)
+{
+    Friends& friends = signIn(snowmanDelivery);
+    m_snowmen.ground = false;
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    ASSERT_TRUE(stepUntil([&] { return !m_snowmen.arrived.empty(); }, 120));
+    EXPECT_EQ(friends.queue().size(), 1u);
+    m_snowmen.ground = true;
+    ASSERT_TRUE(stepUntil([&] { return m_snowmen.arrived.size() == 2; }, 300));
+    EXPECT_TRUE(friends.queue().empty());
+}
+
+TEST_F(FriendsTrainTest, ALetterLeavesTheQueueOnlyWhenOpened)
+{
+    Friends& friends = signIn(R"({"id":7,"from":"Ana","cargo":{"note":"Merry Christmas!"}})");
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    ASSERT_TRUE(stepUntil([&] { return m_visitors.letterCount() == 1; }, 120));
+    // The train ends its run and comes no more while the letter lies unopened.
+    EXPECT_FALSE(stepUntil([&] { return m_visitors.letterCount() > 1; }, 300));
+    EXPECT_EQ(friends.queue().size(), 1u);
+}
+
+TEST_F(FriendsTrainTest, ACalledTrainTakesTheSnowmanClickedOnTheDesktop)
+{
+    signIn({});
+    m_snowmen.standing.push_back({{{5, {700, 24}, 24}, {6, {700, 60}, 17}}, false, false, true});
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    step();
+    const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
+    ASSERT_EQ(m_train.summon(ana, std::nullopt), Train::Summons::coming);
+    ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));
+    SendBubbleModel& model = m_train.bubble()->model();
+    EXPECT_EQ(model.step().kind, SendBubbleModel::Step::Kind::note);
+    EXPECT_FALSE(m_snowmen.picker(5)) << "not while the bubble asks for the note";
+    model.setNote(u"For you"_s);
+    model.noteDone();
+    EXPECT_EQ(model.step().kind, SendBubbleModel::Step::Kind::cargo);
+
+    m_server.respond("/api/friends/send", {200, R"({"ok":true})"});
+    EXPECT_TRUE(m_snowmen.picker(5));
+    ASSERT_TRUE(test::waitUntil([&] { return model.step().kind == SendBubbleModel::Step::Kind::done; }));
+    EXPECT_EQ(requestsTo("/api/friends/send"), 1u);
+    // The train drives to the snowman and its elf takes it off the desktop.
+    ASSERT_TRUE(stepUntil([&] { return !m_snowmen.melted.empty(); }, 60));
+    EXPECT_EQ(m_snowmen.melted, std::vector<int>{5});
+    // Six seconds after the send its bubble goes.
+    ASSERT_TRUE(stepUntil([&] { return m_train.bubble() == nullptr; }, 8));
+}
+
+TEST_F(FriendsTrainTest, AFailedSendChangesNothingOnTheDesktop)
+{
+    signIn({});
+    m_snowmen.standing.push_back({{{5, {700, 24}, 24}, {6, {700, 60}, 17}}, false, false, true});
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    step();
+    const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
+    ASSERT_EQ(m_train.summon(ana, SendBubbleModel::Picked{SendBubbleModel::Picked::Kind::snowman, 5}),
+        Train::Summons::coming);
+    ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));
+    SendBubbleModel& model = m_train.bubble()->model();
+    m_server.respond("/api/friends/send", {200, R"({"ok":false})"});
+    model.noteDone(); // the snowman picked on its card goes at once
+    ASSERT_TRUE(test::waitUntil([&] { return model.step().kind == SendBubbleModel::Step::Kind::failed; }));
+    EXPECT_FALSE(stepUntil([&] { return !m_snowmen.melted.empty(); }, 5));
+
+    // Cancelling sends the train away empty and closes the bubble.
+    m_train.bubble()->view().closeButton()->click();
+    EXPECT_TRUE(stepUntil([&] { return m_train.bubble() == nullptr && !m_visitors.train().run(); }, 60));
+    EXPECT_TRUE(m_snowmen.melted.empty());
+}
+
+TEST_F(FriendsTrainTest, ACardsSendCallsTheTrainOrSaysWhyItCannotCome)
+{
+    signIn({});
+    using Kind = SendBubbleModel::Picked::Kind;
+    EXPECT_EQ(m_train.sendFromCard(5, Kind::snowman), u"Turn on Snow first. The train only runs in snow."_s);
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    step();
+    EXPECT_EQ(m_train.sendFromCard(5, Kind::snowman), std::nullopt);
+    EXPECT_EQ(m_train.sendFromCard(3, Kind::tree), u"The train is already here. Look at the bottom of your screen."_s);
+    ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));
+    EXPECT_EQ(m_train.bubble()->model().picked(), (SendBubbleModel::Picked{Kind::snowman, 5}));
+    EXPECT_EQ(std::ranges::count_if(
+                  m_events.events, [](const auto& event) { return event.name == u"send to friend tapped"_s; }),
+        3);
+}
+
+} // namespace
+} // namespace nivola::friends
