@@ -69,7 +69,7 @@ QString systemLine()
 
 QString messageWithSystemLine(const QString& text, const QString& line)
 {
-    const QString trimmed = text.trimmed();
+    QString trimmed = text.trimmed();
     static const QString separator = u"\n\n---\n"_s;
     if (characters(trimmed) + characters(line) + separator.size() > longestMessage)
         return trimmed;

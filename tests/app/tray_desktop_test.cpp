@@ -142,11 +142,6 @@ std::optional<xcb_window_t> menuWindow()
     return found.empty() ? std::nullopt : std::optional(found.front());
 }
 
-bool menuOpen()
-{
-    return menuWindow().has_value();
-}
-
 // A viewable window of the program's that the window manager leaves alone, and its area on the
 // screen.
 struct ProgramWindow {
@@ -290,13 +285,18 @@ void useMenu(const QStringList& keys)
     }
 }
 
-// Closes the open menu with Escape. Under load the menu may not hold the keyboard yet when the
-// first press comes, so it presses again until the menu is gone.
-bool closeMenu()
+// Closes the open menu `menu` with Escape. Under load the menu may not hold the keyboard yet when
+// the first press comes, so it presses again until the menu is gone. Other panels of the program
+// (a visitor, a snowball) may stand meanwhile: only this window counts.
+bool closeMenu(xcb_window_t menu)
 {
+    const auto gone = [menu] {
+        const std::vector<xcb_window_t> open = menuWindows();
+        return std::ranges::find(open, menu) == open.end();
+    };
     for (int press = 0; press < 5; ++press) {
         test::runTool(u"xdotool"_s, {u"key"_s, u"Escape"_s});
-        if (test::waitUntil([] { return !menuOpen(); }, 4000))
+        if (test::waitUntil(gone, 4000))
             return true;
     }
     return false;
@@ -996,8 +996,13 @@ TEST(Tray, TheDecorateItemShowsItsIconAtEveryOpening)
     // Opened again and again with nothing changed in between.
     for (int opening = 1; opening <= 5; ++opening) {
         SCOPED_TRACE(opening);
+        const std::vector<xcb_window_t> before = menuWindows();
         useMenu({});
-        const auto window = menuWindow();
+        std::optional<xcb_window_t> window; // the menu, not a panel that stood before it
+        for (const xcb_window_t each : menuWindows()) {
+            if (std::ranges::find(before, each) == before.end())
+                window = each;
+        }
         ASSERT_TRUE(window);
         int red = 0;
         EXPECT_TRUE(test::waitUntil([&] {
@@ -1005,7 +1010,7 @@ TEST(Tray, TheDecorateItemShowsItsIconAtEveryOpening)
             return red > 10;
         })) << "no bauble beside Decorate: "
             << red << " red pixels";
-        ASSERT_TRUE(closeMenu());
+        ASSERT_TRUE(closeMenu(*window));
     }
     EXPECT_TRUE(endProgram(nivola));
 }

@@ -96,7 +96,7 @@ TEST_F(SupportRequestTest, AMessageTheServerDidNotTakeFails)
 {
     struct Case {
         test::HttpServer::Response reply;
-        const char* what;
+        const char* what = "";
     };
     const Case cases[] = {
         {{200, R"({"ok":false})", {}}, "not taken"},
