@@ -227,7 +227,7 @@ QString record(qint64 wins, qint64 losses, qint64 draws)
 {
     const LanguageRules& own = rules<language>();
     QString text = own.recordPattern.toString();
-    // Each count goes into its own part; a part never holds another part's placeholder.
+    // The counted parts carry no braces, so a later replace cannot reach into an earlier count.
     text.replace(u"{w}"_s, counted(own.recordWins, wins));
     text.replace(u"{l}"_s, counted(own.recordLosses, losses));
     text.replace(u"{d}"_s, counted(own.recordDraws, draws));
