@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace nivola::weather {
 
@@ -30,6 +31,8 @@ constexpr float carveJitter = 0.6F;
 // The plough's blade: this thick, leaving a wavy bed; it heaps ahead of itself, sprays the
 // rest up, and packs the snow ahead down to a limit.
 constexpr float bladeThickness = 14;
+// Farther than this since the last cut is a blade that jumped, not one that swept.
+constexpr float longestSweep = 160;
 constexpr float bedWave = 0.7F;
 constexpr float bedLeast = 0.5F;
 constexpr float pushAhead = 6;
@@ -148,7 +151,13 @@ void SnowCarver::cutWithBlade(const SnowBlade& blade)
             return;
         drift = dock->second.get();
     }
-    const float back = blade.front - bladeThickness * blade.way;
+    const std::optional<SnowBlade> last = std::exchange(m_blade, blade);
+    float back = blade.front - bladeThickness * blade.way;
+    if (last && last->way == blade.way && last->onDock == blade.onDock) {
+        const float swept = (blade.front - last->front) * blade.way;
+        if (swept > 0 && swept <= longestSweep)
+            back -= swept * blade.way;
+    }
     const float left = drift->left();
     const float right = drift->right();
     if (!(std::max(blade.front, back) > left && right > std::min(blade.front, back)))

@@ -6,6 +6,7 @@
 #include "weather/snow_blade.h"
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace nivola::weather {
@@ -34,8 +35,11 @@ public:
     // shown) and that of every fully shown ledge.
     void carve(Vec2 pointer, Vec2 velocity);
     // The blade cuts the ground's snow, or the Dock's (none without a Dock), to a wavy bed,
-    // pushes and sprays what it cut ahead and packs the snow ahead down.
+    // pushes and sprays what it cut ahead and packs the snow ahead down. It cuts all it swept
+    // since the last cut, so slow frames leave no ridges between the places it was seen.
     void cutWithBlade(const SnowBlade& blade);
+    // The blade is gone: the next one starts a sweep of its own.
+    void liftBlade() { m_blade.reset(); }
 
 private:
     void carveDrift(SnowDrift& drift, Vec2 pointer, Vec2 velocity);
@@ -45,6 +49,7 @@ private:
     LyingSnow& m_lying;
     LooseSnow& m_loose;
     GatherHook m_gather;
+    std::optional<SnowBlade> m_blade; // at the last cut
 };
 
 } // namespace nivola::weather

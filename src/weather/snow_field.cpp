@@ -35,6 +35,8 @@ void SnowField::update(std::optional<Vec2> cursor, float dt)
             = m_plough(m_lying.deeper() ? m_groundDepth / LyingSnow::deeperFactor : m_groundDepth);
         if (blade && m_lying.groundShown())
             m_carver.cutWithBlade(*blade);
+        else
+            m_carver.liftBlade();
     }
     if (m_bursts) {
         for (const SnowBurst& burst : m_bursts())

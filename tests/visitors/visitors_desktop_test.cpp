@@ -242,16 +242,19 @@ TEST_F(VisitorsDesktop, ASentPloughClearsTheGroundSnow)
         const auto found = depths.find(origin);
         return found != depths.end() ? found->second : 0.0F;
     };
-    // Well above the bed the blade leaves, which is deeper than `leave` where the snow lies deep.
+    // Well above the bed the blade leaves, which is deeper than `leave` where the snow lies deep,
+    // on the whole ground and on the stretch in the middle that is measured.
     const float deep = 3 * float(Snowplough::leave);
-    ASSERT_TRUE(test::waitUntil([&] { return depth() > deep; }, 110000)) << "the snow lies " << depth() << " deep";
+    const double middle = screen.frame.center().x();
+    const auto stretch = [&] { return groundBetween(*m_weather, screen.frame, middle - 100, middle + 100); };
+    ASSERT_TRUE(test::waitUntil([&] { return depth() > deep && stretch() > deep; }, 110000))
+        << "the snow lies " << depth() << " deep, " << stretch() << " in the middle";
 
-    // The pointer waits ahead of the plough, low over the ground; a stretch further on is
+    // The pointer waits ahead of the plough, low over the ground; the stretch further on is
     // measured just before the plough comes and once it has passed.
     m_visitors->sendPlough(false);
     ASSERT_TRUE(test::waitUntil([&] { return m_visitors->plough()->run().has_value(); }, settles)) << "no plough came";
     const double way = m_visitors->plough()->run()->way;
-    const double middle = screen.frame.center().x();
     const QPointF ahead(middle - way * 300, screen.frame.y() + 30);
     const double from = middle - way * 100;
     const double to = middle + way * 100;
@@ -267,9 +270,9 @@ TEST_F(VisitorsDesktop, ASentPloughClearsTheGroundSnow)
                 return true;
             const double front = (run->front - from) * way;
             if (!before && front > -40)
-                before = groundBetween(*m_weather, screen.frame, from, to);
+                before = stretch();
             if (before && !after && (run->front - to) * way > Snowplough::length + 20)
-                after = groundBetween(*m_weather, screen.frame, from, to);
+                after = stretch();
             SnowploughPanel* panel = m_visitors->ploughPanel();
             if (panel && panel->visible()) {
                 const QRect shown = CoordinateSpace::current().toNative(QRectF(panel->window().geometry())).toRect();

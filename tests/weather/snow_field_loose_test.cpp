@@ -253,6 +253,29 @@ TEST_F(LooseSnowTest, ThePloughsBladeLeavesAWavyBed)
     EXPECT_FALSE(m_field.grains().empty());
 }
 
+// Frames far apart see the blade far apart: it cuts the whole way it swept, and a blade that
+// comes back after a pause starts a sweep of its own.
+TEST_F(LooseSnowTest, ASlowFrameCutsAllTheBladeSwept)
+{
+    groundSnow(20);
+    m_field.update(std::nullopt, frameTime);
+    std::optional<SnowBlade> blade;
+    m_field.setPlough([&](float) { return blade; });
+    for (float front = 300; front <= 600; front += 30) {
+        blade = SnowBlade{front, 1, 100, 2, false};
+        m_field.update(std::nullopt, 1.0F / 64);
+    }
+    // What it heaps ahead slides back a little; cutting only where it was seen would leave 16.
+    const auto swept = ground().heights.begin() + 150; // x 300 to 580
+    EXPECT_LT(std::accumulate(swept, swept + 140, 0.0F) / 140, 6);
+
+    blade.reset();
+    m_field.update(std::nullopt, 1.0F / 64);
+    blade = SnowBlade{700, 1, 100, 2, false};
+    m_field.update(std::nullopt, 1.0F / 64);
+    EXPECT_GT(ground().heights[320], 19) << "x 640, between the two sweeps";
+}
+
 TEST_F(LooseSnowTest, ThePloughsBladePacksTheSnowAhead)
 {
     struct Row {
