@@ -245,7 +245,7 @@ NewsArtSources& NewsArtSources::shared()
                         [&](const FolderIcons::Icon& i) { return i.name == QLatin1StringView(name); });
                     if (icon == icons.end())
                         continue;
-                    if (auto image = present(QImage(icon->file)))
+                    if (auto image = present(QImage(icon->preview)))
                         found.push_back(*image);
                 }
                 return found;

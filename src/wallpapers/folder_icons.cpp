@@ -52,8 +52,9 @@ std::vector<FolderIcons::Icon> FolderIcons::iconsIn(const QString& base)
     std::vector<Icon> list;
     for (const QString& name : iconNames()) {
         const QString file = base + u"/folder-"_s + name + u".png"_s;
+        const QString preview = base + u"/preview/folder-"_s + name + u".png"_s;
         if (QFileInfo::exists(file))
-            list.push_back({name, file});
+            list.push_back({name, file, QFileInfo::exists(preview) ? preview : file});
     }
     return list;
 }

@@ -25,18 +25,21 @@ class FolderIcons final : public QObject {
 public:
     static constexpr int iconSide = 1024; // pixels
     static constexpr char changedKey[] = "changedFolders";
+    static constexpr int previewSide = 384;
 
-    // A built-in picture: its name and its file.
+    // A built-in picture: its name, its file and a smaller copy to show, which is quick to read.
     struct Icon {
         QString name;
         QString file;
+        QString preview; // the file itself where no copy is made
         bool operator==(const Icon&) const = default;
     };
 
     // The built-in pictures' names, in the order the folders tab shows them.
     static const std::vector<QString>& iconNames();
-    // The built-in pictures, "folder-" + name + ".png" under ":/folders", made once; a name
-    // whose file is missing is left out.
+    // The built-in pictures, "folder-" + name + ".png" under ":/folders" with their copies of
+    // `previewSide` pixels under "preview/" there, made once; a name whose file is missing is
+    // left out.
     static const std::vector<Icon>& icons();
     // The same, under `base`.
     static std::vector<Icon> iconsIn(const QString& base);

@@ -43,7 +43,7 @@ constexpr int pageSpacing = 14;
 constexpr int headerSpacing = 4;
 constexpr int lineSize = 12; // points
 constexpr int columnMinimum = 10;
-constexpr int tilePictureSide = 384; // pixels: a tile's picture, kept in memory
+constexpr int tilePictureSide = FolderIcons::previewSide; // pixels: a tile's picture, kept in memory
 constexpr int ownSymbolSide = 30;
 constexpr int ownSpacing = 8;
 constexpr int ownTitleSize = 12;
@@ -71,23 +71,6 @@ const Strings::Folders& texts()
 QColor secondary(const QWidget& widget)
 {
     return withOpacity(widget.palette().color(QPalette::WindowText), secondaryOpacity);
-}
-
-// The built-in pictures as the tiles show them, loaded once; a null image where one cannot be read.
-const std::vector<QImage>& pictures()
-{
-    static const std::vector<QImage> list = [] {
-        std::vector<QImage> images;
-        for (const FolderIcons::Icon& icon : FolderIcons::icons()) {
-            QImageReader reader(icon.file);
-            const QSize size = reader.size();
-            if (size.isValid())
-                reader.setScaledSize(size.scaled(tilePictureSide, tilePictureSide, Qt::KeepAspectRatio));
-            images.push_back(reader.read());
-        }
-        return images;
-    }();
-    return list;
 }
 
 bool isFolder(const QString& path)
@@ -320,9 +303,7 @@ QWidget* FoldersTab::grid(ThumbnailSource& thumbnails, Clock& clock)
         auto* tile = new FolderTile(
             u"folder icon "_s + icon.name, false,
             [this, file = icon.file](const QStringList& paths) { useIcon(paths, file); }, thumbnails, clock, box);
-        PictureTile::Picture picture{std::nullopt, tile->name(), 0, 1.0, tilePictureSide};
-        picture.image = pictures().at(i);
-        tile->tile()->setPicture(std::move(picture));
+        tile->tile()->setPicture({icon.preview, tile->name(), 0, 1.0, tilePictureSide});
         m_tiles.push_back(tile);
     }
     auto* own = new FolderTile(

@@ -94,6 +94,7 @@ TEST_F(FolderIconsTest, BuiltInPicturesAreAllThereInOrderAndAMissingOneIsLeftOut
     for (const auto& icon : icons) {
         const QImage image(icon.file);
         EXPECT_EQ(image.size(), QSize(1024, 1024)) << icon.name.toStdString();
+        EXPECT_EQ(QImage(icon.preview).size(), QSize(384, 384)) << icon.name.toStdString();
     }
 
     QDir(m_root.path()).mkpath(u"pictures"_s);
@@ -105,6 +106,7 @@ TEST_F(FolderIconsTest, BuiltInPicturesAreAllThereInOrderAndAMissingOneIsLeftOut
     ASSERT_EQ(some.size(), 22U);
     EXPECT_EQ(some[12].name, u"lamb_earmuffs"_s);
     EXPECT_EQ(some[13].name, u"snowman"_s);
+    EXPECT_EQ(some[13].preview, some[13].file) << "no copy made: the picture itself";
 }
 
 TEST_F(FolderIconsTest, ApplyDressesOnlyFoldersAndRemembersThemOnce)
