@@ -3,6 +3,7 @@
 #include "news/layer.h"
 #include "wallpapers/wallpaper_list.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -41,6 +42,11 @@ std::vector<Paper> onboardingPapers(const QString& folder, const QString& shippe
 
 QString shippedWallpapers()
 {
+    // Beside the program first: an install in a prefix of its own, or the build folder, which
+    // lays them out as an install does.
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(u"../share/nivola/wallpapers"_s);
+    if (QFileInfo::exists(QDir(beside).filePath(listName)))
+        return QDir::cleanPath(beside);
     return QStandardPaths::locate(
         QStandardPaths::GenericDataLocation, u"nivola/wallpapers"_s, QStandardPaths::LocateDirectory);
 }

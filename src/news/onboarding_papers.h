@@ -14,7 +14,8 @@ namespace nivola::news {
 // is one. Either catalogue may be missing or unreadable: the other, or no wallpapers, stand.
 std::vector<Paper> onboardingPapers(const QString& folder, const QString& shipped);
 
-// Where the program's own wallpapers are installed; empty when they are not found.
+// Where the program's own wallpapers are installed, beside the program or in the desktop's data
+// folders; empty when they are not found.
 QString shippedWallpapers();
 
 } // namespace nivola::news

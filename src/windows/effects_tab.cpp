@@ -15,11 +15,13 @@
 #include "kit/wind_tiles.h"
 #include "texts/language.h"
 #include "texts/strings.h"
+#include "wallpapers/wallpaper_store.h"
 #include "windows/dock_access.h"
 #include "windows/layer.h"
 #include "windows/main_window_shell.h"
 #include "windows/tab_page.h"
 #include "windows/two_ways.h"
+#include "windows/wallpapers_tab.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -70,16 +72,19 @@ struct Effect {
     QString Strings::Weather::*title;
     Symbol symbol;
     QString Strings::Weather::*detail; // nothing where the tile has a two-way switch instead
+    QStringView paper; // the catalogue's wallpaper the tile shows
 };
 
 // The grid's order.
 const std::array<Effect, 6> effects{{
-    {ScreenWeather::snow, &Strings::Weather::snow, &drawSnowflake, nullptr},
-    {ScreenWeather::rain, &Strings::Weather::rain, &drawRainCloud, nullptr},
-    {ScreenWeather::sakura, &Strings::Weather::sakura, &drawFlower, &Strings::Weather::sakuraDetail},
-    {ScreenWeather::leaves, &Strings::Weather::leaves, &drawLeaf, &Strings::Weather::leavesDetail},
-    {ScreenWeather::fireflies, &Strings::Weather::fireflies, &drawSparkles, &Strings::Weather::firefliesDetail},
-    {ScreenWeather::starfall, &Strings::Weather::starfall, &drawMoonAndStars, &Strings::Weather::starfallDetail},
+    {ScreenWeather::snow, &Strings::Weather::snow, &drawSnowflake, nullptr, u"snow"},
+    {ScreenWeather::rain, &Strings::Weather::rain, &drawRainCloud, nullptr, u"rain"},
+    {ScreenWeather::sakura, &Strings::Weather::sakura, &drawFlower, &Strings::Weather::sakuraDetail, u"stars"},
+    {ScreenWeather::leaves, &Strings::Weather::leaves, &drawLeaf, &Strings::Weather::leavesDetail, u"autumn"},
+    {ScreenWeather::fireflies, &Strings::Weather::fireflies, &drawSparkles, &Strings::Weather::firefliesDetail,
+        u"fireflies"},
+    {ScreenWeather::starfall, &Strings::Weather::starfall, &drawMoonAndStars, &Strings::Weather::starfallDetail,
+        u"sky"},
 }};
 
 const Strings& texts()
@@ -259,6 +264,7 @@ EffectsTab::EffectsTab(WindowServices& services, DockAccess& dockAccess, QWidget
     : QWidget(parent)
     , m_settings(services.settings)
     , m_dockAccess(dockAccess)
+    , m_wallpapers(services.wallpapers)
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -278,12 +284,33 @@ EffectsTab::EffectsTab(WindowServices& services, DockAccess& dockAccess, QWidget
     connect(&m_settings, &AppSettings::weatherChanged, this, &EffectsTab::follow);
     connect(&m_settings, &AppSettings::windChanged, this, &EffectsTab::follow);
     connect(&m_dockAccess, &DockAccess::allowedChanged, this, &EffectsTab::follow);
+    if (m_wallpapers)
+        connect(&m_wallpapers->store, &WallpaperStore::changed, this, &EffectsTab::showPapers);
     // Coming back to the program may follow a change of the desktop.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             m_dockAccess.refresh();
     });
+    showPapers();
     follow();
+}
+
+void EffectsTab::showPapers()
+{
+    for (const Effect& each : effects) {
+        PictureTile* tile = tileOf(each.effect).picture;
+        PictureTile::Picture picture = tile->picture();
+        picture.file.reset();
+        if (m_wallpapers) {
+            const std::vector<Paper>& papers = m_wallpapers->store.papers();
+            const auto paper = std::find_if(
+                papers.begin(), papers.end(), [&](const Paper& candidate) { return candidate.id == each.paper; });
+            if (paper != papers.end())
+                picture.file = paper->picture;
+        }
+        if (picture.file != tile->picture().file)
+            tile->setPicture(std::move(picture));
+    }
 }
 
 QWidget* EffectsTab::header()
@@ -329,7 +356,6 @@ QWidget* EffectsTab::tile(ScreenWeather effect, WindowServices& services)
     Tile& tile = m_tiles.at(std::size_t(effect));
 
     tile.picture = new PictureTile(services.thumbnails, services.clock, box);
-    // The wallpaper catalogue is not there to lend a picture: the tile shows its empty look.
     tile.picture->setPicture({std::nullopt, u"effect "_s + rawValue(effect), 0, tileAspect, tileSide});
     tile.picture->setAction(
         [this, effect] { m_settings.setWeather(m_settings.weather() == effect ? Weather() : Weather(effect)); });

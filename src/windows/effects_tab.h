@@ -28,6 +28,7 @@ namespace nivola::windows {
 
 class DockAccess;
 class TwoWays;
+struct WallpaperParts;
 struct WindowServices;
 
 // The page where the weather over the desktop is picked: a heading with a button that turns
@@ -79,9 +80,12 @@ private:
     void variantPicked(ScreenWeather effect);
     void follow();
     void placeWindTiles();
+    // Each tile shows its wallpaper from the catalogue, or its empty look without one.
+    void showPapers();
 
     AppSettings& m_settings;
     DockAccess& m_dockAccess;
+    WallpaperParts* m_wallpapers;
     std::array<Tile, 6> m_tiles{};
     TwoWays* m_snowWays = nullptr;
     TwoWays* m_rainWays = nullptr;

@@ -18,6 +18,8 @@
 #include "wallpapers/setter_fixture.h"
 #include "wallpapers/wallpaper_store.h"
 #include "wallpapers/weather_wallpaper.h"
+#include "windows/dock_access.h"
+#include "windows/effects_tab.h"
 #include "windows/layer.h"
 #include "windows/wallpaper_choosers.h"
 
@@ -159,6 +161,19 @@ TEST_F(WallpapersTabTest, EveryWallpaperHasATileWithItsTitleAndOnlyTheButtonsIts
     // One screen: nothing to aim at.
     EXPECT_EQ(tab().screensRow(), nullptr);
     EXPECT_EQ(tab().title()->text(), (home().wallpapersTitle).toUpper());
+}
+
+// The effects tab's tiles show the catalogue's wallpaper of their weather; a weather whose
+// wallpaper the catalogue lacks keeps its empty look.
+TEST_F(WallpapersTabTest, EffectTilesShowTheirWeathersWallpaper)
+{
+    DockAccess dockAccess{[] { return true; }};
+    services.wallpapers = partsOwner.get();
+    EffectsTab effects(services, dockAccess);
+    EXPECT_EQ(effects.picture(ScreenWeather::snow)->picture().file, inFolder(u"wheel-snow.jpg"_s));
+    EXPECT_EQ(effects.picture(ScreenWeather::rain)->picture().file, inFolder(u"wheel-rain.jpg"_s));
+    for (const ScreenWeather weather : {ScreenWeather::sakura, ScreenWeather::starfall})
+        EXPECT_EQ(effects.picture(weather)->picture().file, std::nullopt) << rawValue(weather).toStdString();
 }
 
 TEST_F(WallpapersTabTest, AClickSetsAPresentWallpaperAtOnceOnEveryScreen)
