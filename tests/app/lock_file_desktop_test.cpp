@@ -29,6 +29,8 @@ TEST(LockFile, AnEmptyLockLeftBehindDoesNotKeepTheProgramFromStarting)
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.close();
 
+    // A run killed earlier in this session leaves its record, which must not pass for this one's.
+    QFile::remove(runningFile());
     QProcess nivola;
     nivola.setProcessChannelMode(QProcess::ForwardedChannels);
     nivola.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
