@@ -125,7 +125,7 @@ private:
 // stepped clock. Without a play server of its own, its web API stands in for one.
 class Side {
 public:
-    explicit Side(std::optional<QUrl> playBase = std::nullopt, const QByteArray& name = R"("Ada")")
+    explicit Side(const std::optional<QUrl>& playBase = std::nullopt, const QByteArray& name = R"("Ada")")
         : m_runner(RequestRunner::Hosts{http.base(), std::nullopt}, Clock::system(), m_events.events)
         , m_api(m_runner, m_events.events)
         , player(m_events.defaults, world.clock)
@@ -152,7 +152,7 @@ public:
             .screen = nullptr,
             .snowman = &snowman,
             .ensureName =
-                [this](std::function<void()> then) {
+                [this](const std::function<void()>& then) {
                     ++nameAsks;
                     then();
                 },
