@@ -19,6 +19,7 @@
 #include "core/launch_info.h"
 #include "core/machine_identity.h"
 #include "core/random_source.h"
+#include "core/service_addresses.h"
 #include "core/usage_events.h"
 #include "core/usage_properties.h"
 #include "deskkit/desk_clock.h"
@@ -45,6 +46,7 @@
 #include "platform/pointer_motion.h"
 #include "platform/power_source.h"
 #include "play/first_play.h"
+#include "play/friend_play.h"
 #include "play/player.h"
 #include "trees/tree_art.h"
 #include "updates/install_layout.h"
@@ -158,6 +160,34 @@ void AppDelegate::startPlayer()
         m_player->start(m_api, {});
     m_firstPlay = std::make_unique<play::FirstPlay>(play::FirstPlay::Services{*m_player, m_services.defaults,
         m_services.clock, [this](int avatar) { return avatarImage(avatar); }, compositor()});
+    startOnlinePlay();
+}
+
+void AppDelegate::startOnlinePlay()
+{
+    const QUrl base = playBase();
+    if (base.isEmpty())
+        qCInfo(lcApp) << "no play server named: invitations do not arrive and online matches fail as offline";
+    m_friendPlay = std::make_unique<play::FriendPlay>(play::FriendPlay::Services{
+        .api = m_api,
+        .account = *m_account,
+        .clock = m_services.clock,
+        .usage = m_services.events,
+        .player = *m_player,
+        .base = base,
+        .screen = &m_desktop->screen(),
+        .snowman = m_questionSnowman.get(),
+        .ensureName =
+            [self = QPointer(this)](std::function<void()> then) {
+                if (self && self->m_firstPlay)
+                    self->m_firstPlay->ensureName(std::move(then));
+            },
+        .startOnline = [this](std::shared_ptr<play::GameLink> link) { game().startOnline(std::move(link)); },
+        .stripOpen = [this] { return game().isOpen(); },
+        .closeStrip = [this] { game().close(); },
+        .seed = {},
+    });
+    m_friendPlay->start();
 }
 
 PlayerAccount& AppDelegate::playerAccount()

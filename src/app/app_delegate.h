@@ -78,6 +78,7 @@ class GameResources;
 
 namespace nivola::play {
 class FirstPlay;
+class FriendPlay;
 class Player;
 } // namespace nivola::play
 
@@ -189,6 +190,8 @@ public:
     PlayerAccount& playerAccount();
     // The gate before online play, with its first online match panel; made by the launch.
     play::FirstPlay* firstPlay() { return m_firstPlay.get(); }
+    // Online matches with friends and strangers; made and started by the launch.
+    play::FriendPlay* friendPlay() { return m_friendPlay.get(); }
     // The player avatars' pictures, read once each.
     QImage avatarImage(int avatar);
 
@@ -222,6 +225,8 @@ private:
     QCoro::Task<> answerRequest(qint64 id, bool accept);
     // Starts the player account and makes the gate before online play.
     void startPlayer();
+    // Online matches: the invite line opens, and the menu's game items can play online.
+    void startOnlinePlay();
     // A titled window of the program is about to close.
     void windowWillClose();
 
@@ -268,6 +273,7 @@ private:
     std::unique_ptr<game::Avatars> m_avatars;
     std::unique_ptr<PlayerAccount> m_playerAccount;
     std::unique_ptr<play::FirstPlay> m_firstPlay;
+    std::unique_ptr<play::FriendPlay> m_friendPlay;
 };
 
 } // namespace nivola::app

@@ -25,6 +25,19 @@ void DeskGlacivar::playComputer()
         m_strip->open();
         return;
     }
+    // The match against the computer opens at once: no name, no server.
+    makeStrip(nullptr);
+}
+
+void DeskGlacivar::startOnline(std::shared_ptr<game::MatchLink> link)
+{
+    closeStrip();
+    m_link = std::move(link);
+    makeStrip(m_link.get());
+}
+
+void DeskGlacivar::makeStrip(game::MatchLink* link)
+{
     if (!m_resources) {
         m_resources = std::make_unique<game::GameResources>();
         m_art = std::make_unique<game::GameArt>(*m_resources);
@@ -32,15 +45,16 @@ void DeskGlacivar::playComputer()
         m_avatars = std::make_unique<game::Avatars>(*m_resources);
         m_output = std::make_unique<game::AudioSinkOutput>();
     }
-    // The match against the computer opens at once: no name, no server.
-    m_strip = std::make_unique<game::Glacivar>(game::Glacivar::Services{
-        .scene = {m_services.defaults, m_services.clock, *m_output, *m_resources, *m_art, *m_rigs, *m_avatars,
-            m_services.events, RandomSource::system(), {}},
-        .levels = m_services.levels,
-        .compositor = m_services.compositor,
-        .input = m_services.input,
-        .attention = m_services.attention,
-    });
+    m_strip = std::make_unique<game::Glacivar>(
+        game::Glacivar::Services{
+            .scene = {m_services.defaults, m_services.clock, *m_output, *m_resources, *m_art, *m_rigs, *m_avatars,
+                m_services.events, RandomSource::system(), {}},
+            .levels = m_services.levels,
+            .compositor = m_services.compositor,
+            .input = m_services.input,
+            .attention = m_services.attention,
+        },
+        link);
     connect(m_strip.get(), &game::Glacivar::closeRequested, this, &DeskGlacivar::closeStrip);
 }
 
@@ -48,11 +62,19 @@ void DeskGlacivar::closeStrip()
 {
     if (!m_strip)
         return;
+    // A strip still fading out goes at once, before its link.
+    m_leaving.reset();
+    m_leavingLink = std::move(m_link);
     m_leaving = std::move(m_strip);
     // The scene's close button is still pressing: the strip goes once it has faded out.
     connect(m_leaving.get(), &game::Glacivar::closed, this, [this] {
         QMetaObject::invokeMethod(
-            this, [this] { m_leaving.reset(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                m_leaving.reset();
+                m_leavingLink.reset();
+            },
+            Qt::QueuedConnection);
     });
     m_leaving->close();
 }

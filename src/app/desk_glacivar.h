@@ -26,6 +26,7 @@ class GameArt;
 class GameResources;
 class GameRigs;
 class Glacivar;
+class MatchLink;
 class SoundOutput;
 } // namespace nivola::game
 
@@ -50,11 +51,15 @@ public:
     ~DeskGlacivar() override;
 
     void playComputer() override;
+    void startOnline(std::shared_ptr<game::MatchLink> link) override;
+    bool isOpen() const override { return static_cast<bool>(m_strip); }
+    void close() override { closeStrip(); }
     // The strip while it exists.
     game::Glacivar* strip() const { return m_strip.get(); }
 
 private:
     void closeStrip();
+    void makeStrip(game::MatchLink* link);
 
     Services m_services;
     std::unique_ptr<game::GameResources> m_resources;
@@ -62,7 +67,10 @@ private:
     std::unique_ptr<game::GameRigs> m_rigs;
     std::unique_ptr<game::Avatars> m_avatars;
     std::unique_ptr<game::SoundOutput> m_output;
+    // Each link is declared before its strip, so that it goes after the scene that plays it.
+    std::shared_ptr<game::MatchLink> m_link;
     std::unique_ptr<game::Glacivar> m_strip;
+    std::shared_ptr<game::MatchLink> m_leavingLink;
     std::unique_ptr<game::Glacivar> m_leaving; // fading out after its close
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/layer.h"
+#include "friends/records.h"
 
 #include <QImage>
+#include <vector>
 
 namespace nivola::app {
 
@@ -28,6 +30,14 @@ public:
 
     // The strategy game's strip, against the computer, opened or brought back.
     virtual void playComputer() = 0;
+    // The places a match invitation can go: the friends service's destinations, in its order.
+    virtual std::vector<friends::Friend> friendDestinations() = 0;
+    // Invites a friend to a match, after the player has a name.
+    virtual void playFriend(const friends::Friend& friendEntry) = 0;
+    // Looks for a random player, after the player has a name.
+    virtual void playStranger() = 0;
+    // The main window opened on its friends tab.
+    virtual void openFriends() = 0;
 
     // The decoration picker, which the "Decorate" item opens and closes; its icon is the red
     // bauble decoration, a null image before the launch made the picker.

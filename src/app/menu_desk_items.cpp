@@ -7,6 +7,7 @@
 #include "core/app_settings.h"
 #include "core/usage_events.h"
 #include "core/visitor_set.h"
+#include "play/friend_play.h"
 
 #include <QPainter>
 #include <array>
@@ -150,6 +151,15 @@ MenuItem MenuContent::gameItem() const
     const auto& game = texts().game;
     // The game reports its own usage event when a match starts.
     std::vector<MenuItem> rows{action(game.againstComputer, MenuIcon(), [&actions] { actions.playComputer(); })};
+    std::vector<MenuItem> friendRows;
+    for (const Friend& entry : actions.friendDestinations()) {
+        friendRows.push_back(action(entry.name, MenuIcon::picture(FriendPlay::onlineDot(entry.online, systemGrey(), 2)),
+            [&actions, entry] { actions.playFriend(entry); }));
+    }
+    if (friendRows.empty())
+        friendRows.push_back(action(game.noFriends, MenuIcon(), [&actions] { actions.openFriends(); }));
+    rows.push_back(submenu(game.againstFriend, MenuIcon(), std::move(friendRows)));
+    rows.push_back(action(game.randomPlayer, MenuIcon(), [&actions] { actions.playStranger(); }));
     return submenu(game.playGame, MenuIcon::named(u"game"_s, rgb(0.85, 0.15, 0.2)), std::move(rows));
 }
 

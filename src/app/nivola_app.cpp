@@ -11,6 +11,7 @@
 #include "core/analytics_events.h"
 #include "core/attention_queue.h"
 #include "fight/snowman_fight.h"
+#include "friends/friends.h"
 #include "friends/friends_tab.h"
 #include "network/crashes.h"
 #include "network/request_runner.h"
@@ -25,6 +26,7 @@
 #include "platform/power_source.h"
 #include "platform/program_location.h"
 #include "platform/xdg_autostart.h"
+#include "play/friend_play.h"
 #include "play/leaderboard_tab.h"
 #include "visitors/train_figure.h"
 #include "visitors/train_panel.h"
@@ -218,6 +220,24 @@ void NivolaApp::sendTrain()
 void NivolaApp::playComputer()
 {
     m_delegate.game().playComputer();
+}
+
+std::vector<friends::Friend> NivolaApp::friendDestinations()
+{
+    // The menu is first built before the launch made the friends service.
+    return m_delegate.launched() ? m_delegate.friends().destinations() : std::vector<friends::Friend>{};
+}
+
+void NivolaApp::playFriend(const friends::Friend& friendEntry)
+{
+    if (play::FriendPlay* play = m_delegate.friendPlay())
+        play->playFriend(friendEntry);
+}
+
+void NivolaApp::playStranger()
+{
+    if (play::FriendPlay* play = m_delegate.friendPlay())
+        play->playStranger();
 }
 
 bool NivolaApp::decoratePickerOpen() const

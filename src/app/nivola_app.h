@@ -52,7 +52,7 @@ public:
     // Opens the main window and brings it forward.
     void openMainWindow() override;
     // Opens the main window on its friends tab.
-    void openFriends();
+    void openFriends() override;
 
 public Q_SLOTS:
     // Another launch of the program was started with `arguments` and stepped aside.
@@ -67,6 +67,9 @@ private:
     void sendSanta() override;
     void sendTrain() override;
     void playComputer() override;
+    std::vector<friends::Friend> friendDestinations() override;
+    void playFriend(const friends::Friend& friendEntry) override;
+    void playStranger() override;
     bool decoratePickerOpen() const override;
     void openDecoratePicker() override;
     void closeDecoratePicker() override;

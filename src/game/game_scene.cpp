@@ -12,6 +12,7 @@
 #include "kit/tinted_icon.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
+#include "texts/player_strings.h"
 #include "texts/strings.h"
 
 #include "game/layer.h"
@@ -31,6 +32,8 @@ constexpr double iglooHeight = 140;
 constexpr double ownerHeight = 60;
 constexpr double barY = 192;
 constexpr double finishDelay = 1.2; // s from the end to the finish card
+constexpr double pillsBeforeFinish = 1.4; // s more when the finish card is not up yet
+constexpr double secondPillDelay = 0.4; // s
 constexpr double longestStep = 0.05; // s one frame may advance the match
 const QString difficultyKey = u"gameDifficulty"_s;
 
@@ -1272,6 +1275,41 @@ void GameScene::showFinish(bool santaWon)
     card->setAlpha(0);
     card->run(Action::fadeIn(0.3).timed(kit::TimingCurve::easeOut()));
     m_finish = addChild(std::move(card));
+}
+
+void GameScene::showPointsChange(int points, bool newAvatars)
+{
+    if (points == 0)
+        return;
+    const PlayerStrings& texts = playerStrings(currentLanguage());
+    const QColor gold = rgb(1, 0.84, 0.42);
+    struct Line {
+        QString text;
+        QColor color;
+        double fill;
+    };
+    std::vector<Line> lines{points > 0 ? Line{texts.pointsWon(points), gold, 0.35}
+                                       : Line{texts.pointsLost(-qint64(points)), rgb(1, 1, 1, 0.7), 0.35}};
+    if (newAvatars)
+        lines.push_back({texts.newAvatars, gold, 0.55});
+    // Points told before the finish card wait for it.
+    const double later = m_finish ? 0 : pillsBeforeFinish;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        auto text = label(line.text, uiFont(13, QFont::ExtraBold), line.color);
+        const double w = text->frame().width() + 24;
+        QColor stroke = line.color;
+        stroke.setAlphaF(0.5F);
+        auto pill = std::make_unique<Node>();
+        pill->setZPosition(201);
+        pill->addChild(plate({-w / 2, -12, w, 24}, 12, rgb(0, 0, 0, line.fill), stroke));
+        pill->addChild(std::move(text));
+        pill->setPosition({width() / 2, 180 + 30 * double(i)});
+        pill->setAlpha(0);
+        pill->run(Action::sequence({Action::wait(secondPillDelay * double(i) + later),
+            Action::fadeIn(0.3).timed(kit::TimingCurve::easeOut())}));
+        m_pointsPills.push_back(addChild(std::move(pill)));
+    }
 }
 
 } // namespace nivola::game

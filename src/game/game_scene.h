@@ -107,6 +107,9 @@ public:
     void showNotice(const QString& text, const QString& buttonTitle);
     void showFoundPlayer();
     void showFinish(bool santaWon);
+    // The points an online match earned or cost, and newly unlocked avatars, in pills above the
+    // finish card; they stay until the strip closes.
+    void showPointsChange(int points, bool newAvatars);
 
     std::function<void()> onClose = [] {};
     std::function<void()> onHide = [] {};
@@ -120,6 +123,7 @@ public:
     const std::vector<GameButton*>& askButtons() const { return m_askButtons; }
     Node* finish() const { return m_finish; }
     const std::vector<GameButton*>& finishButtons() const { return m_finishButtons; }
+    const std::vector<Node*>& pointsPills() const { return m_pointsPills; }
     Node* banner() const { return m_banner; }
     LabelNode* holdLabel() const { return m_holdLabel; }
     const std::vector<Node*>& nameTags() const { return m_nameTags; }
@@ -207,6 +211,7 @@ private:
     Node* m_banner = nullptr;
     Node* m_finish = nullptr;
     std::vector<GameButton*> m_finishButtons;
+    std::vector<Node*> m_pointsPills;
 };
 
 } // namespace nivola::game

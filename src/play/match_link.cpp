@@ -174,6 +174,15 @@ void GameLink::roomLost()
         m_scene->showNotice(words().errors.offline, words().game.close);
 }
 
+void GameLink::cutOff()
+{
+    if (m_over)
+        return;
+    m_over = true;
+    m_reported = true;
+    done();
+}
+
 void GameLink::quit()
 {
     if (m_over)

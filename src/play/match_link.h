@@ -85,6 +85,9 @@ public:
     void giveUp(const QString& text);
     // The user blocked the opponent from the chat.
     void block();
+    // Another connection of this player took the room or the queue over: the match ends at once,
+    // with no report and no farewell.
+    void cutOff();
 
     // What the owner sets when it opens the room for a found opponent.
     void setRole(Role role) { m_role = role; }
@@ -101,6 +104,8 @@ public:
     bool hasBrain() const { return m_bot.has_value(); }
     std::size_t waitingOrders() const { return m_orders.size(); }
     const SnapshotMirror& mirror() const { return m_mirror; }
+    // The scene playing this link, while there is one.
+    GameScene* scene() const { return m_scene; }
 
     // The match's own seam.
     void setScene(GameScene* scene) override { m_scene = scene; }

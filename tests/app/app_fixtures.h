@@ -48,6 +48,13 @@ public:
     void sendSanta() override { calls.append(QStringLiteral("santa")); }
     void sendTrain() override { calls.append(QStringLiteral("train")); }
     void playComputer() override { calls.append(QStringLiteral("computer")); }
+    std::vector<friends::Friend> friendDestinations() override { return destinations; }
+    void playFriend(const friends::Friend& friendEntry) override
+    {
+        calls.append(QStringLiteral("friend ") + friendEntry.id);
+    }
+    void playStranger() override { calls.append(QStringLiteral("stranger")); }
+    void openFriends() override { calls.append(QStringLiteral("friends tab")); }
     bool decoratePickerOpen() const override { return pickerOpen; }
     void openDecoratePicker() override { pickerOpen = true; }
     void closeDecoratePicker() override { pickerOpen = false; }
@@ -57,6 +64,7 @@ public:
 
     QStringList calls;
     bool pickerOpen = false;
+    std::vector<friends::Friend> destinations;
 };
 
 // The menu built from the settings, with actions that record what they were asked to do.

@@ -1,4 +1,5 @@
 #include "app/layer.h"
+#include "app/menu_parts.h"
 #include "app_fixtures.h"
 #include "core/visitor_set.h"
 #include "support/qt_printers.h"
@@ -161,6 +162,42 @@ TEST_F(MenuDeskItemsTest, TheGameSubmenuPlaysTheComputerWithoutAMenuEvent)
     EXPECT_EQ(menuClicks(), QStringList()) << "the game reports its own start";
     const std::vector<MenuItem> items = build();
     EXPECT_EQ(test::findItem(items, {u"Play a game"_s})->icon.name, u"game"_s);
+}
+
+TEST_F(MenuDeskItemsTest, TheGameSubmenuInvitesFriendsBesideTheirPresenceAndPlaysStrangers)
+{
+    const QStringList friendMenu{u"Play a game"_s, u"Against a friend"_s};
+    const std::vector<MenuItem> lonely = build();
+    const MenuItem* noFriends = test::findItem(lonely, friendMenu);
+    ASSERT_NE(noFriends, nullptr);
+    ASSERT_EQ(noFriends->children.size(), 1U);
+    EXPECT_EQ(noFriends->children[0].title, u"Add a friend first"_s);
+    ASSERT_TRUE(click(friendMenu + QStringList{u"Add a friend first"_s}));
+
+    actions.destinations = {{u"f1"_s, u"Ana"_s, true, std::nullopt}, {u"f2"_s, u"Bo"_s, false, std::nullopt}};
+    const std::vector<MenuItem> items = build();
+    const MenuItem* friends = test::findItem(items, friendMenu);
+    ASSERT_NE(friends, nullptr);
+    ASSERT_EQ(friends->children.size(), 2U);
+    EXPECT_EQ(friends->children[0].title, u"Ana"_s);
+    EXPECT_EQ(friends->children[1].title, u"Bo"_s);
+    // A 16-point dot inset by 4.5 points: filled green when online, a grey ring when not.
+    const QImage online = friends->children[0].icon.image;
+    const QImage offline = friends->children[1].icon.image;
+    ASSERT_EQ(online.deviceIndependentSize(), QSizeF(16, 16));
+    const auto at = [](const QImage& image, double x, double y) {
+        return image.pixelColor(int(x * image.devicePixelRatio()), int(y * image.devicePixelRatio()));
+    };
+    EXPECT_EQ(at(online, 8, 8).rgba(), QColor::fromRgbF(0.2F, 0.78F, 0.35F).rgba());
+    EXPECT_EQ(at(online, 3, 8).alpha(), 0);
+    EXPECT_EQ(at(offline, 8, 8).alpha(), 0) << "an offline friend's dot is only outlined";
+    EXPECT_GT(at(offline, 4.6, 8).alpha(), 0);
+    EXPECT_EQ(at(offline, 4.6, 8).rgb(), menu_parts::systemGrey().rgb()) << "in the system's grey";
+
+    ASSERT_TRUE(click(friendMenu + QStringList{u"Bo"_s}));
+    ASSERT_TRUE(click({u"Play a game"_s, u"Against a random player"_s}));
+    EXPECT_EQ(calls, (QStringList{u"friends tab"_s, u"friend f2"_s, u"stranger"_s}));
+    EXPECT_EQ(menuClicks(), QStringList());
 }
 
 TEST_F(MenuDeskItemsTest, DecorateOpensThePickerOrClosesIt)

@@ -1,4 +1,5 @@
 #include "app/layer.h"
+#include "support/http_server.h"
 #include "support/missing_glyphs.h"
 #include "support/notification_service.h"
 #include "support/private_bus.h"
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -29,6 +32,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <QWebSocket>
+#include <QWebSocketServer>
 #include <algorithm>
 #include <array>
 #include <csignal>
@@ -760,6 +765,111 @@ TEST(Tray, AGameUnitButtonSpendsGoldAndAUnitWalksOut)
 
     ASSERT_TRUE(test::click(onStrip({1920 - 22, 218})));
     EXPECT_TRUE(test::waitUntil([] { return !gameStrip(); }, 10000)) << "the strip stayed";
+    EXPECT_TRUE(endProgram(nivola));
+}
+
+// The web API and the play server on 127.0.0.1 for one program: a player without a name until
+// the first online match panel saves one, a ticket for the queue, and a queue that offers the
+// computer as soon as somebody waits in it.
+class LocalPlayServers {
+public:
+    LocalPlayServers()
+        : m_play(u"play"_s, QWebSocketServer::NonSecureMode)
+    {
+        m_web.setHandler([this](const test::HttpServer::Request& request) {
+            if (request.path() == "/api/play/profile") {
+                const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+                if (body.contains(u"username"_s))
+                    m_name = body.value(u"username"_s).toString();
+                QJsonObject profile{{u"id"_s, 7}, {u"avatar"_s, 2}, {u"points"_s, 0}, {u"wins"_s, 0}, {u"losses"_s, 0},
+                    {u"draws"_s, 0}, {u"hidden"_s, QJsonArray()}};
+                if (!m_name.isEmpty())
+                    profile.insert(u"username"_s, m_name);
+                return test::HttpServer::Response(200, QJsonDocument(profile).toJson(QJsonDocument::Compact));
+            }
+            if (request.path() == "/api/play/queue")
+                return test::HttpServer::Response(200, R"({"ticket":"Q"})");
+            if (request.path() == "/api/play/result")
+                return test::HttpServer::Response(200, R"({"points":-5})");
+            return test::HttpServer::Response(404);
+        });
+        m_play.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_play, &QWebSocketServer::newConnection, &m_play, [this] {
+            while (QWebSocket* socket = m_play.nextPendingConnection()) {
+                m_sockets.emplace_back(socket);
+                if (socket->requestUrl().path() == u"/queue"_s)
+                    socket->sendTextMessage(uR"({"t":"match","name":"Pip","bot":true,"ticket":"BT"})"_s);
+            }
+        });
+    }
+
+    // The program's environment points it at these servers.
+    void point(QProcessEnvironment& environment) const
+    {
+        environment.insert(u"NIVOLA_API_BASE"_s, m_web.base().toString());
+        environment.insert(u"NIVOLA_PLAY_BASE"_s, u"ws://127.0.0.1:%1"_s.arg(m_play.serverPort()));
+    }
+    const QString& name() const { return m_name; }
+    // The tickets and outcomes of the match reports received.
+    QStringList reports() const
+    {
+        QStringList found;
+        for (const auto& request : m_web.requests()) {
+            if (request.path() != "/api/play/result")
+                continue;
+            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+            found.append(body.value(u"ticket"_s).toString() + u" "_s + body.value(u"outcome"_s).toString());
+        }
+        return found;
+    }
+
+private:
+    test::HttpServer m_web;
+    QWebSocketServer m_play;
+    std::vector<std::unique_ptr<QWebSocket>> m_sockets;
+    QString m_name;
+};
+
+TEST(Tray, AgainstARandomPlayerAsksForANameFirstThenPlaysTheComputerStandIn)
+{
+    const auto terminals = test::sessionTerminals();
+    ASSERT_TRUE(terminals) << "the session's xterms are missing";
+    LocalPlayServers servers;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    servers.point(environment);
+    QProcess nivola;
+    nivola.setProcessEnvironment(environment);
+    ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
+
+    // The game's submenu: the computer, a friend, then a random player.
+    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Right"_s,
+        u"Down"_s, u"Down"_s, u"Return"_s});
+    // The first online match panel comes forward and takes typing.
+    xcb_window_t panel = 0;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            panel = test::activeWindow();
+            return panel != 0 && panel != terminals->one && panel != terminals->two
+                && test::windowClass(panel).contains(program);
+        },
+        20000))
+        << "no name panel took the keyboard";
+    EXPECT_FALSE(gameStrip()) << "the strip waits for the name";
+    test::runTool(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"40"_s, u"snowy"_s});
+    QThread::msleep(300);
+    test::runTool(u"xdotool"_s, {u"key"_s, u"Return"_s});
+    ASSERT_TRUE(test::waitUntil([&] { return servers.name() == u"snowy"_s; }, 10000)) << "the name was not saved";
+
+    // The strip searches, the queue offers the computer, and its match starts: the notice goes.
+    ASSERT_TRUE(test::waitUntil([] { return gameStrip().has_value(); }, 20000)) << "no game strip came";
+    ASSERT_TRUE(test::waitUntil(difficultyMenuShows, 10000)) << "no notice in the strip";
+    ASSERT_TRUE(test::waitUntil([] { return !difficultyMenuShows(); }, 20000)) << "the match did not start";
+
+    // Leaving a started match reports it lost, with the ticket the queue gave.
+    ASSERT_TRUE(test::click(onStrip({1920 - 22, 218})));
+    EXPECT_TRUE(test::waitUntil([] { return !gameStrip(); }, 10000)) << "the strip stayed";
+    EXPECT_TRUE(test::waitUntil([&] { return !servers.reports().isEmpty(); }, 10000));
+    EXPECT_EQ(servers.reports(), QStringList{u"BT loss"_s});
     EXPECT_TRUE(endProgram(nivola));
 }
 

@@ -502,6 +502,58 @@ TEST_F(GameSceneTest, OnlineNoticesNameTagsAndTheSearchClock)
     EXPECT_EQ(waiting->nameTags().size(), 2U);
 }
 
+TEST_F(GameSceneTest, PointsPillsFadeInAboveTheFinishCardOneAfterAnother)
+{
+    const QColor gold = QColor::fromRgbF(1, 0.84F, 0.42F);
+    const QColor pale = QColor::fromRgbF(1, 1, 1, 0.7F);
+    struct Case {
+        int points;
+        bool newAvatars;
+        bool finishFirst;
+        std::vector<QString> texts;
+        QColor color; // of the first line
+        double firstShows; // s until the first pill begins to fade in
+    };
+    const std::vector<Case> cases{
+        {0, true, true, {}, gold, 0},
+        {-20, false, true, {u"\u221220 points"_s}, pale, 0},
+        {120, true, true, {u"+120 points"_s, u"New avatars unlocked!"_s}, gold, 0},
+        {120, false, false, {u"+120 points"_s}, gold, 1.4},
+    };
+    for (const Case& c : cases) {
+        FakeLink link;
+        auto scene = world.scene(1000, &link);
+        scene->startMatch(GameDifficulty::harder);
+        scene->update(0);
+        if (c.finishFirst)
+            scene->showFinish(true);
+        scene->showPointsChange(c.points, c.newAvatars);
+        const auto& pills = scene->pointsPills();
+        ASSERT_EQ(pills.size(), c.texts.size()) << c.points;
+        for (std::size_t i = 0; i < pills.size(); ++i) {
+            const LabelNode* text = labelWith(*pills[i], c.texts[i]);
+            ASSERT_NE(text, nullptr) << c.texts[i].toStdString();
+            EXPECT_EQ(text->fontColor().rgba(), i == 0 ? c.color.rgba() : gold.rgba());
+            EXPECT_EQ(pills[i]->position(), QPointF(500, 180 + 30 * double(i)));
+            EXPECT_EQ(pills[i]->zPosition(), 201);
+        }
+        double time = 0;
+        const auto until = [&](double t) {
+            while (time < t - 1e-9) {
+                time += 0.01;
+                scene->update(time);
+            }
+        };
+        for (std::size_t i = 0; i < pills.size(); ++i) {
+            const double starts = c.firstShows + 0.4 * double(i);
+            until(starts - 0.02);
+            EXPECT_EQ(pills[i]->alpha(), 0) << c.points << " pill " << i;
+            until(starts + 0.32);
+            EXPECT_DOUBLE_EQ(pills[i]->alpha(), 1) << c.points << " pill " << i;
+        }
+    }
+}
+
 // A player presses the HUD through the pointer until one side wins; the card offers another go.
 TEST_F(GameSceneTest, AWholeMatchEndsOnTheFinishCardAndPlaysAgain)
 {

@@ -2,6 +2,12 @@
 
 #include "app/layer.h"
 
+#include <memory>
+
+namespace nivola::game {
+class MatchLink;
+} // namespace nivola::game
+
 namespace nivola::app {
 
 // The strategy game's strip, as the tray menu opens it. GUI thread only.
@@ -12,6 +18,13 @@ public:
     // Brings a hidden strip back, or opens a new one for a match against the computer; nothing
     // while one shows.
     virtual void playComputer() = 0;
+    // Closes any strip and opens a new one for an online match played through `link`; the strip
+    // keeps the link until it is gone.
+    virtual void startOnline(std::shared_ptr<game::MatchLink> link) = 0;
+    // Whether a strip is open, shown or hidden behind its tab.
+    virtual bool isOpen() const = 0;
+    // Closes the open strip; nothing without one.
+    virtual void close() = 0;
 };
 
 } // namespace nivola::app
