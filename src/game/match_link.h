@@ -5,6 +5,7 @@
 #include "game/layer.h"
 
 #include <QPointF>
+#include <QRegion>
 #include <QString>
 #include <vector>
 
@@ -66,6 +67,8 @@ public:
     virtual ~StripChat() = default;
     // Whether a point of the strip (points from its bottom left, y up) lies on the chat.
     virtual bool covers(QPointF point) const = 0;
+    // Everywhere `covers` holds, in the strip window's points (y down), for its input region.
+    virtual QRegion coveredArea() const = 0;
     virtual bool open() const = 0;
     virtual QWidget* widget() = 0;
 };
