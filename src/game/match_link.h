@@ -70,6 +70,8 @@ public:
     // Everywhere `covers` holds, in the strip window's points (y down), for its input region.
     virtual QRegion coveredArea() const = 0;
     virtual bool open() const = 0;
+    // Opens or closes the chat's panel; a closing chat hands the keyboard back.
+    virtual void setOpen(bool open) = 0;
     virtual QWidget* widget() = 0;
 };
 

@@ -80,7 +80,7 @@ public:
     void ignoreAsk();
     void blockAsk();
     void mute();
-    void setOpen(bool open);
+    void setOpen(bool open) override;
     void refreshHeader();
     // The menu the "…" button pops up: mute, then block.
     std::unique_ptr<QMenu> moreMenu();
