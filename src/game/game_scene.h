@@ -107,6 +107,8 @@ public:
     void showNotice(const QString& text, const QString& buttonTitle);
     void showFoundPlayer();
     void showFinish(bool santaWon);
+    // The card after the user blocked the opponent of an online match; never over a finish card.
+    void showBlocked();
 
     std::function<void()> onClose = [] {};
     std::function<void()> onHide = [] {};

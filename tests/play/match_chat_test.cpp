@@ -233,8 +233,6 @@ TEST(MatchChat, MutingHidesTheOpponentAndDropsTheirMessages)
 TEST(MatchChat, BlockingEndsTheMatchThroughTheLink)
 {
     ChatWorld w;
-    int blockedCards = 0;
-    w.made->showBlocked = [&] { ++blockedCards; };
     w.made->receive(chat(u"rude"_s));
     w.chat->askButtons()[2]->click();
     EXPECT_TRUE(w.chat->ask()->isHidden());
@@ -243,7 +241,7 @@ TEST(MatchChat, BlockingEndsTheMatchThroughTheLink)
     EXPECT_TRUE(w.made->over());
     EXPECT_EQ(w.link.hidden, std::vector<QString>{u"Robin block T1"_s});
     EXPECT_EQ(w.sentTypes(), std::vector<std::string>{"bye"});
-    EXPECT_EQ(blockedCards, 1);
+    EXPECT_TRUE(w.link.scene->finish()) << "the blocked card";
     w.type(u"too late"_s);
     EXPECT_EQ(w.link.sent.size(), 1U) << "nothing is sent once the match is over";
 }
