@@ -11,6 +11,7 @@
 
 #include "play/layer.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -144,6 +145,13 @@ MatchChat::MatchChat(Services services, GameLink& link, QWidget* parent)
     };
     refreshHeader();
     appendLine(words().chatHello, {}, false, true);
+
+    // Inside the strip's window Qt does not count the chat's as a window of its own: once the
+    // keyboard is here, the field is the focus, with its caret.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (focus && focus == windowHandle() && isWindow() && !isActiveWindow())
+            QApplication::setActiveWindow(this);
+    });
 }
 
 MatchChat::~MatchChat()
@@ -317,7 +325,7 @@ QRegion MatchChat::coveredArea() const
         area += m_panel->geometry();
     if (!m_preview->isHidden())
         area += m_preview->geometry();
-    return area.translated(pos());
+    return area.translated(geometry().topLeft());
 }
 
 Opponent MatchChat::opponentRecord() const
@@ -537,11 +545,10 @@ void MatchChat::takeKeyboard()
 
 void MatchChat::giveBackKeyboard()
 {
-    const bool typing = m_field->hasFocus();
     m_field->clearFocus();
     QWindow* own = window()->windowHandle();
     // Only while the keyboard is still ours: a user who went on to another window keeps it.
-    if (typing && m_keyboardFrom && m_services.frontmost && own && own->isActive())
+    if (m_keyboardFrom && m_services.frontmost && own && own->isActive())
         m_services.frontmost->activate(*m_keyboardFrom);
     if (own && window() == this)
         own->setFlag(Qt::WindowDoesNotAcceptFocus, true);
