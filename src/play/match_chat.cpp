@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -489,8 +490,11 @@ void MatchChat::showPreview(const QString& text)
     ++m_unread;
     m_badge->setText(QString::number(std::min(m_unread, mostBadge)));
     m_badge->show();
-    m_preview->setText(u"  "_s + text + u"  "_s);
-    const int w = std::min(214, int(std::ceil(m_preview->sizeHint().width())) + 8);
+    // Cut at the tail to the widest preview there is room for.
+    const QFontMetrics metrics(m_preview->font());
+    const QString line = metrics.elidedText(u"  "_s + text + u"  "_s, Qt::ElideRight, mostPreviewWidth - 8);
+    m_preview->setText(line);
+    const int w = std::min(mostPreviewWidth, int(std::ceil(metrics.horizontalAdvance(line))) + 8);
     m_preview->setGeometry(216 - w, 2, w, 24);
     m_preview->show();
     const QPointer<MatchChat> self(this);

@@ -45,6 +45,7 @@ public:
     static constexpr qsizetype mostCharacters = 120; // graphemes of one message
     static constexpr double sendGap = 1; // s between two messages sent
     static constexpr double previewTime = 5; // s
+    static constexpr int mostPreviewWidth = 214;
     static constexpr int mostBadge = 9;
     static constexpr std::size_t mostPending = 50; // a stranger's texts held back
     static constexpr int mostLogLines = 200;

@@ -178,6 +178,9 @@ TEST(MatchChat, TheBadgeCountsUpToNineAndThePreviewHidesAfterFiveSeconds)
     EXPECT_EQ(w.chat->preview()->text(), u"  "_s + robin() + u": n10  "_s);
     EXPECT_TRUE(w.chat->covers(onStrip(*w.chat, w.chat->preview()->geometry().center())));
 
+    w.made->receive(chat(QString(120, u'w')));
+    EXPECT_LE(w.chat->preview()->width(), MatchChat::mostPreviewWidth);
+    EXPECT_TRUE(w.chat->preview()->text().endsWith(QChar(0x2026))) << "a long preview is cut at its tail";
     w.link.world.clock.advance(4.9);
     EXPECT_FALSE(w.chat->preview()->isHidden());
     w.link.world.clock.advance(0.2);
