@@ -3,6 +3,7 @@
 #include "match_link_world.h"
 #include "play/chat_button.h"
 #include "play/layer.h"
+#include "play/play_fixtures.h"
 #include "play/player.h"
 #include "texts/language.h"
 #include "texts/player_strings.h"
@@ -231,6 +232,28 @@ TEST(MatchChat, MutingHidesTheOpponentAndDropsTheirMessages)
     EXPECT_FALSE(w.chat->moreMenu()->actions()[0]->isEnabled());
     w.made->receive(chat(u"can you hear me"_s));
     EXPECT_EQ(w.lines().size(), 1);
+}
+
+TEST(MatchChat, MutingARealPlayerTellsTheServerWithTheMatchTicket)
+{
+    test::PlayerFixture server;
+    server.answer("/api/play/profile", {{200, test::profileJson()}});
+    server.answer("/api/play/block", {{200, "{}"}});
+    Player& player = server.player();
+    player.start(server.m_api, {});
+    ASSERT_TRUE(test::waitUntil([&] { return player.profile().has_value(); }));
+
+    LinkWorld link;
+    GameLink* made = link.link(Role::host);
+    made->receive(Message{{"t", "hi"}, {"name", "Robin"}, {"av", 3}, {"p", 9}});
+    MatchChat chat({link.world.clock, player, [](int) { return QImage(); }, nullptr}, *made);
+    chat.mute();
+    EXPECT_TRUE(player.isHidden({u"Robin"_s, 3, 9}));
+    ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo("/api/play/block").size() == 1; }));
+    // The ticket lets the server check that the muted player is this match's opponent.
+    EXPECT_TRUE(server.requestsTo("/api/play/block")[0].body.startsWith(R"({"player":9,"kind":"mute","ticket":"T1",)"))
+        << server.requestsTo("/api/play/block")[0].body.toStdString();
+    test::PlayerFixture::letAnswersLand();
 }
 
 TEST(MatchChat, BlockingEndsTheMatchThroughTheLink)
