@@ -306,5 +306,21 @@ TEST(MatchChat, HiddenWhileAStrangerIsLookedFor)
     EXPECT_EQ(chat.title()->text(), isolated(u"Kim"_s));
 }
 
+TEST(MatchChat, ItsSymbolsAreDrawnOnTheirButtons)
+{
+    ChatWorld w(Kind::friendMatch);
+    w.chat->setOpen(true);
+    for (ChatButton* button : {w.chat->toggle(), w.chat->more(), w.chat->shrink()}) {
+        QImage picture(button->size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::black);
+        button->render(&picture);
+        // The symbol in the middle is dark on the toggle's white plate and white on a small button.
+        const QColor middle = picture.pixelColor(picture.rect().center());
+        const QColor symbol = button->small() ? QColor(Qt::white) : QColor::fromRgbF(0.1F, 0.12F, 0.2F);
+        EXPECT_LT(std::abs(middle.lightness() - symbol.lightness()), 60)
+            << button->symbol().toStdString() << " " << middle.name().toStdString();
+    }
+}
+
 } // namespace
 } // namespace nivola::play
