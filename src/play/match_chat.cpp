@@ -321,7 +321,7 @@ QRegion MatchChat::coveredArea() const
 {
     if (m_body->isHidden())
         return {};
-    QRegion area(m_toggle->geometry());
+    QRegion area(m_toggle->geometry(), QRegion::Ellipse); // the round toggle alone
     if (m_open)
         area += m_panel->geometry();
     if (!m_preview->isHidden())

@@ -50,7 +50,7 @@ TEST(MatchChatStrip, TheChatIsAWindowAtTheStripsRightEnd)
     // The toggle: 28 pt square in the chat's top right corner.
     EXPECT_TRUE(s.chat.covers({frame.width() - 8 - 14.0, 22 + 176 - 14.0}));
     EXPECT_FALSE(s.chat.covers({frame.width() - 8 - 14.0, 22 + 14.0})) << "the closed panel lets the game have it";
-    EXPECT_EQ(s.chat.coveredArea(), QRegion(frame.width() - 8 - 28, 344 - 22 - 176, 28, 28));
+    EXPECT_EQ(s.chat.coveredArea(), QRegion(frame.width() - 8 - 28, 344 - 22 - 176, 28, 28, QRegion::Ellipse));
 }
 
 TEST(MatchChatStrip, HidingOrClosingTheStripClosesTheChat)
