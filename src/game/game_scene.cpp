@@ -1312,4 +1312,30 @@ void GameScene::showPointsChange(int points, bool newAvatars)
     }
 }
 
+void GameScene::showBlocked()
+{
+    // Never over the finish card: a match that ended keeps its result.
+    if (!m_link || m_finish)
+        return;
+    m_picker->setHidden(true);
+    auto card = std::make_unique<Node>();
+    card->setZPosition(200);
+    const PlayerStrings& player = playerStrings(currentLanguage());
+    auto titleLabel = label(player.blockedTitle(m_link->opponent().name), uiFont(24, QFont::ExtraBold), Qt::white);
+    titleLabel->setPosition({0, 30});
+    auto lineLabel = label(player.noPoints, uiFont(14, QFont::Medium), rgb(1, 1, 1, 0.85));
+    lineLabel->setPosition({0, 2});
+    const double w = std::max({380.0, titleLabel->frame().width(), lineLabel->frame().width()}) + 48;
+    auto back = plate({-w / 2, -62, w, 124}, 22, cardFill(), rgb(1, 1, 1, 0.25));
+    back->setZPosition(-1);
+    card->addChild(std::move(back));
+    card->addChild(std::move(titleLabel));
+    card->addChild(std::move(lineLabel));
+    auto close = cardButton(150, gamePanelColor(), words().close, [this] { onClose(); });
+    close->setPosition({0, -36});
+    m_finishButtons = {card->addChild(std::move(close))};
+    card->setPosition({width() / 2, 100});
+    m_finish = addChild(std::move(card));
+}
+
 } // namespace nivola::game

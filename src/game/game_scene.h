@@ -110,6 +110,8 @@ public:
     // The points an online match earned or cost, and newly unlocked avatars, in pills above the
     // finish card; they stay until the strip closes.
     void showPointsChange(int points, bool newAvatars);
+    // The card after the user blocked the opponent of an online match; never over a finish card.
+    void showBlocked();
 
     std::function<void()> onClose = [] {};
     std::function<void()> onHide = [] {};

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -32,6 +33,8 @@ namespace {
 
 constexpr int tabHeight = 26;
 constexpr int tabInset = 24; // from the primary screen's right edge
+constexpr int chatInset = 8; // from the strip's right end
+constexpr int chatLift = 22; // above the strip's bottom
 
 QRect primaryArea()
 {
@@ -197,6 +200,7 @@ Glacivar::Glacivar(Services services, MatchLink* link, StripChat* chat)
         *m_panel, m_services.levels, m_services.compositor, m_services.scene.clock);
     m_control->setLevel(figureLevel::front);
     m_control->setInputRegion({});
+    placeChat();
 
     m_scene->onClose = [this] { Q_EMIT closeRequested(); };
     m_scene->onHide = [this] { hide(); };
@@ -218,6 +222,42 @@ Glacivar::~Glacivar()
 {
     if (!m_closing)
         m_services.attention.releaseFocus();
+    // The chat's window goes back to its owner before the panel takes it down with itself.
+    if (m_chatView) {
+        closeChat();
+        m_chatView->hide();
+        if (QWindow* window = m_chatView->windowHandle())
+            window->setParent(nullptr);
+    }
+}
+
+void Glacivar::placeChat()
+{
+    if (!m_chat)
+        return;
+    if (!m_chatView) {
+        QWidget* view = m_chat->widget();
+        if (!view)
+            return;
+        m_chatView = view;
+        // A window of its own inside the panel: it takes the keyboard while it is open, and the
+        // panel's input region decides where it takes the pointer.
+        view->setAttribute(Qt::WA_TranslucentBackground);
+        view->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        view->winId();
+        view->windowHandle()->setParent(m_panel.get());
+        view->show();
+    }
+    // At the right end, 22 pt above the strip's bottom.
+    m_chatView->move(
+        stripFrame().width() - chatInset - m_chatView->width(), int(stripHeight) - chatLift - m_chatView->height());
+}
+
+void Glacivar::closeChat()
+{
+    // An open chat hands the keyboard back before the strip goes out of sight.
+    if (chat() && m_chat->open())
+        m_chat->setOpen(false);
 }
 
 QRect Glacivar::stripFrame()
@@ -254,6 +294,8 @@ void Glacivar::screensChanged()
     m_tween.reset();
     m_panel->setGeometry(frame);
     m_scene->resize(QSizeF(frame.width(), stripHeight));
+    if (m_chatView)
+        placeChat();
 }
 
 void Glacivar::tween(QRect to, double opacity, double seconds, bool easeOut, const std::function<void()>& done)
@@ -310,6 +352,7 @@ void Glacivar::hide()
     if (m_hidden || m_closing)
         return;
     m_hidden = true;
+    closeChat();
     m_frames.stop();
     m_scene->sounds().pauseMusic();
     m_control->setInputRegion({});
@@ -340,6 +383,7 @@ void Glacivar::close()
     if (m_closing)
         return;
     m_closing = true;
+    closeChat();
     if (m_link)
         m_link->quit();
     disconnect(qApp, nullptr, this, nullptr);
@@ -370,7 +414,7 @@ void Glacivar::frame()
     // Without a compositor only what the scene draws may show, or it would cover the windows
     // below with black.
     if (!m_panel->repaint().isEmpty() && !m_services.compositor.active())
-        m_control->setDrawnRegion(m_panel->drawnArea());
+        m_control->setDrawnRegion(m_panel->drawnArea() + (chat() ? chat()->coveredArea() : QRegion()));
 }
 
 void Glacivar::pointerTick()
@@ -386,7 +430,12 @@ void Glacivar::pointerTick()
         const QRectF r = polygon.boundingRect();
         region += QRectF(r.x(), h - r.bottom(), r.width(), r.height()).toAlignedRect();
     }
+    StripChat* const talk = chat();
+    if (talk)
+        region += talk->coveredArea();
     m_control->setInputRegion(region);
+    if (talk && !m_services.compositor.active())
+        m_control->setDrawnRegion(m_panel->drawnArea() + talk->coveredArea());
 
     std::optional<QPointF> inside;
     if (const auto pointer = globalPointer(m_services.input, CoordinateSpace::current())) {
@@ -394,12 +443,11 @@ void Glacivar::pointerTick()
         if (frame.contains(at.toPoint()))
             inside = QPointF(at.x() - frame.x(), h - (at.y() - frame.y()));
     }
-    bool overChat = false;
-    if (inside && m_chat && m_chat->covers(*inside))
-        overChat = true;
+    const bool overChat = inside && talk && talk->covers(*inside);
     m_takesPointer = inside && (overChat || m_scene->isInteractive(*inside));
-    m_panel->takesKeys = overChat || (m_chat && m_chat->open());
-    const bool pointing = m_scene->hover(m_takesPointer ? inside : std::nullopt);
+    m_panel->takesKeys = overChat || (talk && talk->open());
+    // The game's buttons under the chat take no hover: the chat is in front of them.
+    const bool pointing = m_scene->hover(m_takesPointer && !overChat ? inside : std::nullopt);
     if (pointing)
         m_panel->setCursor(Qt::PointingHandCursor);
     else if (m_pointing)

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -128,6 +129,8 @@ public:
     GameScene& scene() { return *m_scene; }
     GamePanel& panel() { return *m_panel; }
     GameTab* tab() const { return m_tab.get(); }
+    // The chat of an online match while its view is there.
+    StripChat* chat() const { return m_chatView ? m_chat : nullptr; }
     bool framesRunning() const { return m_frames.isActive(); }
 
 Q_SIGNALS:
@@ -141,10 +144,13 @@ private:
     void tween(QRect to, double opacity, double seconds, bool easeOut, const std::function<void()>& done);
     void showTab();
     void watchScreens();
+    void placeChat();
+    void closeChat();
 
     Services m_services;
     MatchLink* m_link;
     StripChat* m_chat;
+    QPointer<QWidget> m_chatView; // the chat's widget, a window inside the panel
     std::unique_ptr<GameScene> m_scene;
     std::unique_ptr<GamePanel> m_panel;
     std::unique_ptr<FigureWindowControl> m_control;

@@ -5,6 +5,7 @@
 #include "game/layer.h"
 
 #include <QPointF>
+#include <QRegion>
 #include <QString>
 #include <vector>
 
@@ -66,7 +67,11 @@ public:
     virtual ~StripChat() = default;
     // Whether a point of the strip (points from its bottom left, y up) lies on the chat.
     virtual bool covers(QPointF point) const = 0;
+    // Everywhere `covers` holds, in the strip window's points (y down), for its input region.
+    virtual QRegion coveredArea() const = 0;
     virtual bool open() const = 0;
+    // Opens or closes the chat's panel; a closing chat hands the keyboard back.
+    virtual void setOpen(bool open) = 0;
     virtual QWidget* widget() = 0;
 };
 

@@ -211,7 +211,8 @@ void GameLink::block()
     if (m_over)
         return;
     end(true);
-    showBlocked();
+    if (m_scene)
+        m_scene->showBlocked();
 }
 
 void GameLink::matchOver(GameMatch& match, bool santaWon)

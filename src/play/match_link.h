@@ -133,10 +133,8 @@ public:
     // The chat's: its messages, and the opponent's name or avatar becoming known.
     std::function<void(const Message&)> heard = [](const Message&) {};
     std::function<void()> introduced = [] {};
-    // Cards the scene shows for an online match beyond its own: the points a report changed,
-    // and the opponent blocked.
+    // The card the scene shows for an online match beyond its own: the points a report changed.
     std::function<void(int points, bool tierUp)> showPointsChange = [](int, bool) {};
-    std::function<void()> showBlocked = [] {};
 
 private:
     void begin();

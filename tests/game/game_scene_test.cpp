@@ -469,6 +469,32 @@ TEST_F(GameSceneTest, FinishCardsAgainstTheComputerAndOnline)
     EXPECT_EQ(list.front(), online->finishButtons()[0]);
 }
 
+TEST_F(GameSceneTest, TheBlockedCardShowsAtOnceButNeverOverTheFinishCard)
+{
+    auto offline = playing();
+    offline->showBlocked();
+    EXPECT_FALSE(offline->finish()) << "only an online match blocks";
+
+    FakeLink link;
+    auto online = world.scene(1440, &link);
+    online->startMatch(GameDifficulty::harder);
+    online->togglePicker();
+    online->showBlocked();
+    ASSERT_TRUE(online->finish());
+    EXPECT_TRUE(labelWith(*online->finish(), u"You blocked Robin"_s));
+    EXPECT_TRUE(labelWith(*online->finish(), u"This match doesn't count. You won't be paired again."_s));
+    EXPECT_DOUBLE_EQ(online->finish()->alpha(), 1) << "no fade";
+    EXPECT_TRUE(online->picker()->hidden());
+    ASSERT_EQ(online->finishButtons().size(), 1U);
+    EXPECT_EQ(online->finishButtons()[0]->position(), QPointF(0, -36));
+
+    auto finished = world.scene(1440, &link);
+    finished->showFinish(true);
+    Node* card = finished->finish();
+    finished->showBlocked();
+    EXPECT_EQ(finished->finish(), card);
+}
+
 TEST_F(GameSceneTest, OnlineNoticesNameTagsAndTheSearchClock)
 {
     FakeLink link;

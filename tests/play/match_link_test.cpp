@@ -321,15 +321,14 @@ TEST(GameLink, BlockingHidesWithTheTicketAndFreezesTheMatch)
 {
     LinkWorld w;
     GameLink* link = w.link(Role::host);
-    int blockedCards = 0;
-    link->showBlocked = [&] { ++blockedCards; };
     link->receive(joinedGuest);
     w.play(1);
     w.sent.clear();
     link->block();
     link->block();
     EXPECT_EQ(w.hidden, (std::vector{u"Robin block T1"_s}));
-    EXPECT_EQ(blockedCards, 1);
+    ASSERT_TRUE(w.scene->finish()) << "the blocked card";
+    EXPECT_EQ(w.scene->finishButtons().size(), 1U);
     const double frozen = w.scene->match().time;
     w.play(1);
     EXPECT_EQ(w.scene->match().time, frozen);
