@@ -251,7 +251,7 @@ TEST(BubbleTail, CurvesFromTheTopLeftToThePointAtTheBottomRight)
 // The whole panel offscreen on a stepped clock.
 class NewsPanelTest : public ::testing::Test {
 protected:
-    ChristmasNews::Services services(std::function<std::vector<NewsCard>()> cards = {})
+    ChristmasNews::Services services(std::function<std::vector<NewsCard>()> cards = {}, bool still = false)
     {
         return {
             .defaults = defaults,
@@ -260,6 +260,7 @@ protected:
             .seenKey = seenKey,
             .pointAtTray = [this] { ++pointed; },
             .cards = std::move(cards),
+            .reduceMotion = [still] { return still; },
         };
     }
 
@@ -317,6 +318,45 @@ TEST_F(NewsPanelTest, AYesWritesTheFlagAndGrowsThePanelOnItsCorner)
     EXPECT_EQ(closed.count(), 1);
     EXPECT_TRUE(panel.isHidden());
     EXPECT_EQ(pointed, 0);
+}
+
+TEST_F(NewsPanelTest, NextPushesTheNewCardInUnlessTheDesktopAsksForLessMotion)
+{
+    for (const bool still : {false, true}) {
+        ChristmasNews panel(services({}, still), mainScreen);
+        panel.start();
+        clock.advance(2);
+        panel.view().yesButton().click();
+        clock.advance(1);
+        NewsCardsView& pager = panel.view().pager();
+        EXPECT_FALSE(pager.pushing()) << "the first card is not pushed";
+        pager.nextButton().click();
+        EXPECT_EQ(pager.title().text(), u"Two new wallpapers"_s);
+        if (still) {
+            EXPECT_FALSE(pager.pushing());
+            continue;
+        }
+        EXPECT_TRUE(pager.pushing());
+        clock.advance(0.1);
+        EXPECT_GT(pager.pushProgress(), 0.1);
+        EXPECT_LT(pager.pushProgress(), 0.9);
+        // Half way the card still shows whole: one leaves as the other comes.
+        QImage drawn(panel.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        panel.render(&drawn);
+        const QRect card = panel.view().body();
+        for (const QPoint probe : {card.center(), QPoint(card.left() + 20, card.top() + 100)})
+            EXPECT_EQ(drawn.pixelColor(probe).alpha(), 255) << probe.x() << "," << probe.y();
+        // A press before it ends finishes it and pushes the next card from where it stands.
+        pager.nextButton().click();
+        EXPECT_EQ(pager.title().text(), u"New tree decorations"_s);
+        EXPECT_TRUE(pager.pushing());
+        clock.advance(2);
+        EXPECT_FALSE(pager.pushing());
+        EXPECT_DOUBLE_EQ(pager.pushProgress(), 1);
+        EXPECT_EQ(pager.title().text(), u"New tree decorations"_s);
+        EXPECT_EQ(pager.title().window(), &panel);
+    }
 }
 
 TEST_F(NewsPanelTest, BothAnswersShowWholeInsideTheBubbleInEveryLanguage)
