@@ -11,6 +11,7 @@
 #include "news/news_art.h"
 #include "news/news_art_sources.h"
 #include "news/news_bubble_tail.h"
+#include "news/onboarding_font.h"
 #include "snowman/speech_bubble.h"
 #include "texts/strings.h"
 
@@ -40,6 +41,8 @@ constexpr double bubbleRadius = 16;
 constexpr double cardRadius = 18;
 constexpr int bodyMargin = 14;
 constexpr int bodySpacing = 10;
+// Points of the rounded face, a pixel each as everywhere in the windows.
+constexpr int headerSize = 11;
 constexpr int questionSize = 14;
 constexpr int titleSize = 18;
 constexpr int lineSize = 13;
@@ -55,10 +58,7 @@ QLabel* wrappingLabel(int size, QFont::Weight weight, const QColor& colour, QWid
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSize(size);
-    font.setWeight(weight);
-    label->setFont(font);
+    label->setFont(onboardingFont(size, weight));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
@@ -266,7 +266,9 @@ ChristmasNewsView::ChristmasNewsView(
     auto* stack = new QVBoxLayout(m_bubble);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    stack->addWidget(new speechBubble::Header(texts.merryChristmas, headerTop, headerBottom, m_bubble));
+    auto* header = new speechBubble::Header(texts.merryChristmas, headerTop, headerBottom, m_bubble);
+    header->setTitleFont(onboardingFont(headerSize, QFont::ExtraBold));
+    stack->addWidget(header);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(bodyMargin, bodyMargin, bodyMargin, bodyMargin);
     body->setSpacing(bodySpacing);
@@ -481,7 +483,12 @@ void NewsCardsView::follow()
     m_push.finish();
     const bool still = m_reduceMotion && m_reduceMotion();
     if (index != m_shownCard && m_shownCard >= 0 && m_model.talking() && isVisible() && !still) {
-        m_page->setGraphicsEffect(new Push(m_page->grab(), m_push));
+        // Without the window's background, which the card's white would not show.
+        QPixmap leaving(m_page->size() * devicePixelRatioF());
+        leaving.setDevicePixelRatio(devicePixelRatioF());
+        leaving.fill(Qt::transparent);
+        m_page->render(&leaving, {}, {}, QWidget::DrawChildren);
+        m_page->setGraphicsEffect(new Push(std::move(leaving), m_push));
         m_push.start();
     }
     m_shownCard = index;
@@ -489,6 +496,8 @@ void NewsCardsView::follow()
     m_line->setText(card.line);
     m_art = newsArt(card.art, language);
     static_cast<Stage*>(m_stage)->art().show(card.art);
+    // The texts' new height reaches the card's column only through the page.
+    m_page->updateGeometry();
     m_next->setText(m_model.onLastCard() ? texts.merryChristmasDone : texts.next);
     m_next->updateGeometry();
     m_dots->updateGeometry();

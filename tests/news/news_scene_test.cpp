@@ -20,6 +20,7 @@
 #include "texts/strings.h"
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QLabel>
 #include <QSet>
 #include <QSignalSpy>
@@ -359,6 +360,30 @@ TEST_F(NewsPanelTest, NextPushesTheNewCardInUnlessTheDesktopAsksForLessMotion)
     }
 }
 
+TEST_F(NewsPanelTest, TextsTakeTheRoundedFaceAtTheirSizesInPoints)
+{
+    ChristmasNews panel(services(), mainScreen);
+    panel.start();
+    clock.advance(2);
+    struct Case {
+        const char* what;
+        const QWidget& label;
+        int size;
+        QFont::Weight weight;
+    };
+    const ChristmasNewsView& view = panel.view();
+    const NewsCardsView& pager = view.pager();
+    for (const Case& c :
+        {Case{"question", view.question(), 14, QFont::Bold}, Case{"yes", view.yesButton(), 12, QFont::Bold},
+            Case{"no", view.noButton(), 12, QFont::Bold}, Case{"next", pager.nextButton(), 12, QFont::Bold},
+            Case{"card title", pager.title(), 18, QFont::Bold}, Case{"card line", pager.line(), 13, QFont::Medium}}) {
+        const QFontInfo shown(c.label.font());
+        EXPECT_EQ(shown.pixelSize(), c.size) << c.what;
+        EXPECT_EQ(c.label.font().weight(), c.weight) << c.what;
+        EXPECT_EQ(shown.family(), u"Comfortaa"_s) << c.what;
+    }
+}
+
 TEST_F(NewsPanelTest, BothAnswersShowWholeInsideTheBubbleInEveryLanguage)
 {
     for (const Language language : {Language::en, Language::de, Language::ru, Language::fr, Language::pl}) {
@@ -378,6 +403,35 @@ TEST_F(NewsPanelTest, BothAnswersShowWholeInsideTheBubbleInEveryLanguage)
         panel.view().yesButton().click();
         clock.advance(1);
         EXPECT_GE(panel.view().body().top(), 0) << "the first card fits the grown panel";
+    }
+    setCurrentLanguage(Language::en);
+}
+
+TEST_F(NewsPanelTest, EveryCardShowsItsStageAndWholeTextsInEnglishGermanAndRussian)
+{
+    for (const Language language : {Language::en, Language::de, Language::ru}) {
+        setCurrentLanguage(language);
+        ChristmasNews panel(services(), mainScreen);
+        panel.start();
+        clock.advance(2);
+        panel.view().yesButton().click();
+        clock.advance(1);
+        NewsCardsView& pager = panel.view().pager();
+        for (int card = 0; card < 4; ++card) {
+            if (card > 0)
+                pager.nextButton().click();
+            clock.advance(2);
+            QCoreApplication::processEvents();
+            const std::string where = rawValue(language).toStdString() + " card " + std::to_string(card + 1);
+            EXPECT_GE(panel.view().body().top(), 0) << where << ": the card fits the panel";
+            const QPoint title = pager.title().mapTo(&pager, QPoint(0, 0));
+            EXPECT_GE(title.y(), NewsCardsView::stageHeight + 12) << where << ": the title covers the stage";
+            for (const QLabel* text : {&pager.title(), &pager.line()})
+                EXPECT_LE(text->heightForWidth(text->width()), text->height())
+                    << where << ": " << text->text().toStdString();
+            const QPoint next = pager.nextButton().mapTo(&pager, QPoint(0, 0));
+            EXPECT_LE(next.y() + pager.nextButton().height(), pager.height()) << where;
+        }
     }
     setCurrentLanguage(Language::en);
 }
