@@ -37,6 +37,8 @@ const QColor skyBottom = QColor::fromRgbF(0.55F, 0.74F, 0.98F);
 const QColor bankEdge = QColor::fromRgbF(0.8F, 0.86F, 0.95F, 0.7F);
 const ShadowStyle bubbleShadow{QColor::fromRgbF(0.1F, 0.2F, 0.45F, 0.28F), 10, 4};
 const ShadowStyle cardShadow{QColor::fromRgbF(0.1F, 0.2F, 0.45F, 0.3F), 12, 5};
+// The bubble and the pager grow from 0.4 about their tail's corner as they fade in.
+constexpr BubblePopStyle popStyle{.response = 0.35, .dampingFraction = 0.65, .hiddenScale = 0.4};
 constexpr double bubbleRadius = 16;
 constexpr double cardRadius = 18;
 constexpr int bodyMargin = 14;
@@ -258,7 +260,8 @@ ChristmasNewsView::ChristmasNewsView(
     ChristmasNewsModel& model, Clock& clock, std::function<bool()> reduceMotion, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_pop(clock, [this] { popped(); })
+    , m_pop(
+          clock, [this] { popped(); }, popStyle)
     , m_bubble(new QWidget(this))
     , m_pager(new NewsCardsView(model, clock, std::move(reduceMotion), this))
 {

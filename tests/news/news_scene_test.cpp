@@ -283,8 +283,11 @@ TEST_F(NewsPanelTest, AYesWritesTheFlagAndGrowsThePanelOnItsCorner)
     EXPECT_GE(panel.geometry().height(), 210);
     EXPECT_EQ(panel.geometry().bottomRight(), QPoint(1919, 1079));
     EXPECT_TRUE(panel.view().body().isEmpty());
-    clock.advance(1.1);
+    clock.advance(1.07);
+    EXPECT_GE(panel.view().pop().scale(), 0.4) << "the bubble grows from 0.4";
+    EXPECT_LT(panel.view().pop().scale(), 0.6);
     clock.advance(1); // the pop settles
+    EXPECT_DOUBLE_EQ(panel.view().pop().scale(), 1);
     const QRect bubble = panel.view().body();
     EXPECT_EQ(bubble.width(), 240);
     EXPECT_EQ(bubble.right() + 1, 322 - 66);
