@@ -449,7 +449,8 @@ void AppDelegate::startNews()
                 .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
                 .seenKey = seenNewsKey(),
                 .pointAtTray = &pointAtTray,
-                .cards = {}},
+                .cards = {},
+                .reduceMotion = [desktop = m_desktop.get()] { return desktop->accessibility().reduceMotion(); }},
             .attention = m_services.attention,
             .mainScreen = &primaryScreenFrame,
         });

@@ -2,6 +2,7 @@
 
 #include "news/humbug_button.h"
 #include "news/layer.h"
+#include "news/onboarding_font.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -32,10 +33,7 @@ NewsButton::NewsButton(QColor label, QColor fill, double pressedOpacity, const Q
     , m_pressedOpacity(pressedOpacity)
 {
     setText(text);
-    QFont font = QWidget::font();
-    font.setPointSize(labelSize);
-    font.setWeight(QFont::Bold);
-    setFont(font);
+    setFont(onboardingFont(labelSize, QFont::Bold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
 }

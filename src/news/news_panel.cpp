@@ -28,7 +28,7 @@ ChristmasNews::ChristmasNews(Services services, const QRect& screen)
     , m_model(
           m_services.figures.clock, m_services.events,
           m_services.cards ? m_services.cards : [] { return christmasNewsCards(currentLanguage()); })
-    , m_view(new ChristmasNewsView(m_model, m_services.figures.clock, this))
+    , m_view(new ChristmasNewsView(m_model, m_services.figures.clock, m_services.reduceMotion, this))
 {
     m_view->setGeometry(rect());
     fit(askingSize);

@@ -39,6 +39,7 @@ public:
         QString seenKey; // "seenNews-<version>"
         std::function<void()> pointAtTray; // a last "where-to-play" card points at the tray icon
         std::function<std::vector<NewsCard>()> cards; // none: this release's, in the current language
+        std::function<bool()> reduceMotion; // the desktop asks for less motion; none: it does not
     };
 
     // `screen`: the main screen's frame in Qt's points (y down).

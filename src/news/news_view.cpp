@@ -11,6 +11,7 @@
 #include "news/news_art.h"
 #include "news/news_art_sources.h"
 #include "news/news_bubble_tail.h"
+#include "news/onboarding_font.h"
 #include "snowman/speech_bubble.h"
 #include "texts/strings.h"
 
@@ -36,10 +37,14 @@ const QColor skyBottom = QColor::fromRgbF(0.55F, 0.74F, 0.98F);
 const QColor bankEdge = QColor::fromRgbF(0.8F, 0.86F, 0.95F, 0.7F);
 const ShadowStyle bubbleShadow{QColor::fromRgbF(0.1F, 0.2F, 0.45F, 0.28F), 10, 4};
 const ShadowStyle cardShadow{QColor::fromRgbF(0.1F, 0.2F, 0.45F, 0.3F), 12, 5};
+// The bubble and the pager grow from 0.4 about their tail's corner as they fade in.
+constexpr BubblePopStyle popStyle{.response = 0.35, .dampingFraction = 0.65, .hiddenScale = 0.4};
 constexpr double bubbleRadius = 16;
 constexpr double cardRadius = 18;
 constexpr int bodyMargin = 14;
 constexpr int bodySpacing = 10;
+// Points of the rounded face, a pixel each as everywhere in the windows.
+constexpr int headerSize = 11;
 constexpr int questionSize = 14;
 constexpr int titleSize = 18;
 constexpr int lineSize = 13;
@@ -55,10 +60,7 @@ QLabel* wrappingLabel(int size, QFont::Weight weight, const QColor& colour, QWid
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSize(size);
-    font.setWeight(weight);
-    label->setFont(font);
+    label->setFont(onboardingFont(size, weight));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
@@ -219,20 +221,57 @@ protected:
     }
 };
 
+// The next card coming in from the right and fading in as the one before leaves to the left and
+// fades out.
+class Push final : public QGraphicsEffect {
+public:
+    Push(QPixmap leaving, const PageTransition& move)
+        : m_leaving(std::move(leaving))
+        , m_move(move)
+    {
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        QPoint offset;
+        const QPixmap coming = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        const double moved = m_move.progress();
+        const QRectF area(offset, coming.deviceIndependentSize());
+        const double shift = area.width() * (1 - moved);
+        painter->save();
+        painter->setClipRect(area, Qt::IntersectClip);
+        const double opacity = painter->opacity();
+        painter->setOpacity(opacity * std::clamp(1 - moved, 0.0, 1.0));
+        painter->drawPixmap(area.topLeft() + QPointF(shift - area.width(), 0), m_leaving);
+        painter->setOpacity(opacity * std::clamp(moved, 0.0, 1.0));
+        painter->drawPixmap(area.topLeft() + QPointF(shift, 0), coming);
+        painter->restore();
+    }
+
+private:
+    QPixmap m_leaving;
+    const PageTransition& m_move;
+};
+
 } // namespace
 
-ChristmasNewsView::ChristmasNewsView(ChristmasNewsModel& model, Clock& clock, QWidget* parent)
+ChristmasNewsView::ChristmasNewsView(
+    ChristmasNewsModel& model, Clock& clock, std::function<bool()> reduceMotion, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_pop(clock, [this] { popped(); })
+    , m_pop(
+          clock, [this] { popped(); }, popStyle)
     , m_bubble(new QWidget(this))
-    , m_pager(new NewsCardsView(model, clock, this))
+    , m_pager(new NewsCardsView(model, clock, std::move(reduceMotion), this))
 {
     const Strings::News& texts = strings(currentLanguage()).news;
     auto* stack = new QVBoxLayout(m_bubble);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    stack->addWidget(new speechBubble::Header(texts.merryChristmas, headerTop, headerBottom, m_bubble));
+    auto* header = new speechBubble::Header(texts.merryChristmas, headerTop, headerBottom, m_bubble);
+    header->setTitleFont(onboardingFont(headerSize, QFont::ExtraBold));
+    stack->addWidget(header);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(bodyMargin, bodyMargin, bodyMargin, bodyMargin);
     body->setSpacing(bodySpacing);
@@ -389,26 +428,34 @@ void ChristmasNewsView::resizeEvent(QResizeEvent* /*event*/)
     Q_EMIT areaChanged();
 }
 
-NewsCardsView::NewsCardsView(ChristmasNewsModel& model, Clock& clock, QWidget* parent)
+NewsCardsView::NewsCardsView(
+    ChristmasNewsModel& model, Clock& clock, std::function<bool()> reduceMotion, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_stage(new Stage(clock, this))
-    , m_title(wrappingLabel(titleSize, QFont::Bold, ink, this))
-    , m_line(wrappingLabel(lineSize, QFont::Medium, withOpacity(ink, 0.65), this))
+    , m_reduceMotion(std::move(reduceMotion))
+    , m_page(new QWidget(this))
+    , m_stage(new Stage(clock, m_page))
+    , m_title(wrappingLabel(titleSize, QFont::Bold, ink, m_page))
+    , m_line(wrappingLabel(lineSize, QFont::Medium, withOpacity(ink, 0.65), m_page))
     , m_dots(new Dots(model, this))
     , m_next(new BerryButton({}, this))
     , m_close(new CloseMark(this))
+    , m_push(clock, pushResponse, pushDamping, [this] { pushMoved(); })
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_stage);
+    auto* page = new QVBoxLayout(m_page);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(m_stage);
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(16, 12, 16, 0);
     texts->setSpacing(3);
     texts->addWidget(m_title);
     texts->addWidget(m_line);
-    column->addLayout(texts);
+    page->addLayout(texts);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_page);
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 10, 16, 14);
     footer->setSpacing(6);
@@ -433,17 +480,41 @@ void NewsCardsView::follow()
     const std::vector<NewsCard> cards = m_model.cards();
     if (cards.empty())
         return;
-    const NewsCard& card = cards.at(std::size_t(std::clamp(m_model.card(), 0, int(cards.size()) - 1)));
+    const int index = std::clamp(m_model.card(), 0, int(cards.size()) - 1);
+    const NewsCard& card = cards.at(std::size_t(index));
+    // The card that goes is kept as it looks now, to leave while the new one comes.
+    m_push.finish();
+    const bool still = m_reduceMotion && m_reduceMotion();
+    if (index != m_shownCard && m_shownCard >= 0 && m_model.talking() && isVisible() && !still) {
+        // Without the window's background, which the card's white would not show.
+        QPixmap leaving(m_page->size() * devicePixelRatioF());
+        leaving.setDevicePixelRatio(devicePixelRatioF());
+        leaving.fill(Qt::transparent);
+        m_page->render(&leaving, {}, {}, QWidget::DrawChildren);
+        m_page->setGraphicsEffect(new Push(std::move(leaving), m_push));
+        m_push.start();
+    }
+    m_shownCard = index;
     m_title->setText(card.title);
     m_line->setText(card.line);
     m_art = newsArt(card.art, language);
     static_cast<Stage*>(m_stage)->art().show(card.art);
+    // The texts' new height reaches the card's column only through the page.
+    m_page->updateGeometry();
     m_next->setText(m_model.onLastCard() ? texts.merryChristmasDone : texts.next);
     m_next->updateGeometry();
     m_dots->updateGeometry();
     m_dots->update();
     m_close->move(width() - closeInset - closeSide, closeInset);
     m_close->raise();
+}
+
+void NewsCardsView::pushMoved()
+{
+    if (m_push.running())
+        m_page->update();
+    else
+        m_page->setGraphicsEffect(nullptr);
 }
 
 QImage NewsCardsView::stagePicture() const

@@ -2,10 +2,12 @@
 
 #include "news/layer.h"
 #include "news/news_model.h"
+#include "news/page_transition.h"
 #include "snowman/bubble_pop.h"
 
 #include <QRegion>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QAbstractButton;
@@ -26,8 +28,10 @@ public:
     static constexpr double rightSpace = 66;
     static constexpr double bottomSpace = 26;
 
-    // `model` and `clock` outlive the view.
-    ChristmasNewsView(ChristmasNewsModel& model, Clock& clock, QWidget* parent = nullptr);
+    // `model` and `clock` outlive the view; `reduceMotion` answers whether the desktop asks for
+    // less motion (none: it does not).
+    ChristmasNewsView(
+        ChristmasNewsModel& model, Clock& clock, std::function<bool()> reduceMotion = {}, QWidget* parent = nullptr);
     ~ChristmasNewsView() override;
 
     // The bubble's or the card's body in the panel; empty while neither is on screen.
@@ -71,12 +75,17 @@ private:
 
 // The pager of this release's cards: the card's stage over its title and line, a dot for each
 // card, Next (on the last card "Merry Christmas!") and the close mark in the top-right corner.
+// The next card pushes in from the right as the one before leaves to the left, unless the
+// desktop asks for less motion.
 class NewsCardsView final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int stageHeight = 196;
+    static constexpr double pushResponse = 0.4; // s, of the spring a card is pushed in on
+    static constexpr double pushDamping = 0.85;
 
-    NewsCardsView(ChristmasNewsModel& model, Clock& clock, QWidget* parent = nullptr);
+    NewsCardsView(
+        ChristmasNewsModel& model, Clock& clock, std::function<bool()> reduceMotion = {}, QWidget* parent = nullptr);
 
     // Shows the model's card now.
     void follow();
@@ -89,12 +98,20 @@ public:
     const std::optional<NewsArt>& art() const { return m_art; }
     // The picture the stage shows over its snow now; null where there is none.
     QImage stagePicture() const;
+    // A card is still being pushed in.
+    bool pushing() const { return m_push.running(); }
+    // How far it came, from 0 to 1; 1 when none moves.
+    double pushProgress() const { return m_push.progress(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void pushMoved();
+
     ChristmasNewsModel& m_model;
+    std::function<bool()> m_reduceMotion;
+    QWidget* m_page; // the stage over the texts, what a push moves
     QWidget* m_stage;
     QLabel* m_title;
     QLabel* m_line;
@@ -102,6 +119,8 @@ private:
     NewsButton* m_next;
     QAbstractButton* m_close;
     std::optional<NewsArt> m_art;
+    int m_shownCard = -1;
+    PageTransition m_push;
 };
 
 } // namespace nivola::news

@@ -19,9 +19,11 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QGraphicsEffect>
 #include <QPainter>
 #include <QShortcut>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 
 namespace nivola::news {
 
@@ -34,13 +36,16 @@ constexpr double otherDotOpacity = 0.22;
 
 } // namespace
 
-// The page dots: one per page before the last, the current one long.
+// The page dots: one per page before the last, the current one long. After a change of page the
+// long dot slides on from the one before: as one narrows and fades the other widens and brightens.
 class OnboardingView::Dots final : public QWidget {
 public:
-    Dots(int count, int current, QWidget* parent)
+    Dots(int count, int current, int from, const PageTransition& move, QWidget* parent)
         : QWidget(parent)
         , m_count(count)
         , m_current(current)
+        , m_from(from)
+        , m_move(move)
     {
         setFixedSize(int(currentDotWidth + (count - 1) * (dotHeight + dotGap)), int(dotHeight));
     }
@@ -51,10 +56,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
+        const double moved = m_from == m_current ? 1.0 : std::clamp(m_move.progress(), 0.0, 1.0);
         double left = 0;
         for (int i = 0; i < m_count; ++i) {
-            const double width = i == m_current ? currentDotWidth : dotHeight;
-            painter.setBrush(i == m_current ? QColor(Qt::white) : QColor::fromRgbF(1, 1, 1, float(otherDotOpacity)));
+            const double current = i == m_current ? moved : i == m_from ? 1 - moved : 0;
+            const double width = dotHeight + (currentDotWidth - dotHeight) * current;
+            painter.setBrush(QColor::fromRgbF(1, 1, 1, float(otherDotOpacity + (1 - otherDotOpacity) * current)));
             painter.drawRoundedRect(QRectF(left, 0, width, dotHeight), dotHeight / 2, dotHeight / 2);
             left += width + dotGap;
         }
@@ -63,7 +70,64 @@ protected:
 private:
     int m_count;
     int m_current;
+    int m_from;
+    const PageTransition& m_move;
 };
+
+// What the last page showed, fading out under the new one.
+class OnboardingView::Outgoing final : public QWidget {
+public:
+    Outgoing(QPixmap picture, const PageTransition& move, QWidget* parent)
+        : QWidget(parent)
+        , m_picture(std::move(picture))
+        , m_move(move)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(1 - std::clamp(m_move.progress(), 0.0, 1.0));
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    const PageTransition& m_move;
+};
+
+namespace {
+
+// A new page's part fading in while it comes up `rise` points into its place.
+class Coming final : public QGraphicsEffect {
+public:
+    Coming(const PageTransition& move, double rise)
+        : m_move(move)
+        , m_rise(rise)
+    {
+    }
+
+    QRectF boundingRectFor(const QRectF& rect) const override { return rect.adjusted(0, 0, 0, m_rise); }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        QPoint offset;
+        const QPixmap drawn = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        painter->save();
+        painter->setOpacity(painter->opacity() * std::clamp(m_move.progress(), 0.0, 1.0));
+        painter->drawPixmap(QPointF(offset) + QPointF(0, m_rise * (1 - m_move.progress())), drawn);
+        painter->restore();
+    }
+
+private:
+    const PageTransition& m_move;
+    double m_rise;
+};
+
+} // namespace
 
 // The page's content in front of the snowy night: the body above the bottom bar. A picture
 // page's card reaches past the padding at the sides and the top.
@@ -104,6 +168,11 @@ OnboardingView::OnboardingView(Services services, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_flow(m_services.settings, m_services.events)
+    , m_pageMove(m_services.clock, pageResponse, pageDamping, [this] { transitionMoved(); })
+    , m_dotsMove(m_services.clock, dotsResponse, dotsDamping, [this] {
+        if (m_dots)
+            m_dots->update();
+    })
 {
     setFixedSize(size);
     new WindowChrome(*this, true); // the walk-through's window stands centred
@@ -125,6 +194,15 @@ OnboardingView::~OnboardingView() = default;
 
 void OnboardingView::build()
 {
+    const bool still = m_services.reduceMotion && m_services.reduceMotion();
+    // A page shown before fades out under the new one, unless the desktop asks for less motion.
+    const bool animate = m_page && isVisible() && !still;
+    m_pageMove.finish();
+    m_dotsMove.finish();
+    QPixmap leaving;
+    const int dotsFrom = m_shownStep;
+    if (animate)
+        leaving = leavingPicture();
     if (m_page) {
         // The old page may be inside its button's click.
         m_page->hide();
@@ -134,7 +212,6 @@ void OnboardingView::build()
     const Strings::Onboarding& texts = strings(currentLanguage()).onboarding;
 
     const auto decoration = [](Decoration kind) { return DecorationPictures::shared().picture(kind); };
-    const bool still = m_services.reduceMotion && m_services.reduceMotion();
     FeatureScene::Pictures featurePictures;
     if (page.kind == OnboardingPage::Kind::feature) {
         // The train is drawn anew on every call: once a process is enough for these pages.
@@ -162,8 +239,12 @@ void OnboardingView::build()
     leftRow->addStretch();
     row->addWidget(left);
     row->addStretch();
-    if (m_flow.showsDots())
-        row->addWidget(new Dots(OnboardingFlow::doneIndex(), m_flow.step(), bar), 0, Qt::AlignVCenter);
+    m_dots = nullptr;
+    if (m_flow.showsDots()) {
+        m_dots
+            = new Dots(OnboardingFlow::doneIndex(), m_flow.step(), animate ? dotsFrom : m_flow.step(), m_dotsMove, bar);
+        row->addWidget(m_dots, 0, Qt::AlignVCenter);
+    }
     row->addStretch();
     auto* right = new QWidget(bar);
     right->setFixedWidth(slotWidth);
@@ -187,6 +268,49 @@ void OnboardingView::build()
     m_page = new SnowDayPage(m_services.compositor, m_services.clock, content, picture, snowmanLeading, this);
     m_page->setGeometry(rect());
     m_page->show();
+    m_shownStep = m_flow.step();
+    if (animate)
+        startTransition(std::move(leaving), dotsFrom);
+}
+
+QPixmap OnboardingView::leavingPicture() const
+{
+    const double scale = devicePixelRatioF();
+    QPixmap picture(QWidget::size() * scale);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    // The page fills the view, and its content the page.
+    for (QWidget* part : {m_company, m_body})
+        part->render(&painter, part->pos(), {}, QWidget::DrawChildren);
+    return picture;
+}
+
+void OnboardingView::startTransition(QPixmap leaving, int dotsFrom)
+{
+    m_outgoing = new Outgoing(std::move(leaving), m_pageMove, m_body->parentWidget());
+    m_outgoing->setGeometry(rect());
+    m_outgoing->stackUnder(m_body);
+    m_outgoing->show();
+    m_company->setGraphicsEffect(new Coming(m_pageMove, 0));
+    m_body->setGraphicsEffect(new Coming(m_pageMove, bodyRise));
+    m_pageMove.start();
+    if (dotsFrom != m_flow.step())
+        m_dotsMove.start();
+}
+
+void OnboardingView::transitionMoved()
+{
+    if (m_pageMove.running()) {
+        m_company->update();
+        m_body->update();
+        if (m_outgoing)
+            m_outgoing->update();
+        return;
+    }
+    m_company->setGraphicsEffect(nullptr);
+    m_body->setGraphicsEffect(nullptr);
+    delete m_outgoing;
 }
 
 void OnboardingView::resizeEvent(QResizeEvent*)

@@ -2,8 +2,10 @@
 
 #include "news/layer.h"
 #include "news/onboarding_flow.h"
+#include "news/page_transition.h"
 #include "wallpapers/paper.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -28,8 +30,10 @@ namespace nivola::news {
 
 // The first-run walk-through as the main window shows it until it is finished: the current page's
 // body over a snowy night, the Back button, the page dots and the primary button, which Return
-// presses. It plays each page's weather on the desktop, turns it off while a window of the
-// program is minimised and when the window is closed before the last page. GUI thread only.
+// presses. A new page fades in rising into place while the old one fades out, and the long dot
+// slides on; nothing moves while the desktop asks for less motion. It plays each page's weather
+// on the desktop, turns it off while a window of the program is minimised and when the window is
+// closed before the last page. GUI thread only.
 class OnboardingView final : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +42,11 @@ public:
     static constexpr QMargins pictureReach{26, 14, 26, -14}; // a picture page's card past the padding
     static constexpr int slotWidth = 160;
     static constexpr double snowmanLeading = 210;
+    static constexpr double pageResponse = 0.35; // s, of the spring a page changes on
+    static constexpr double pageDamping = 0.85;
+    static constexpr double dotsResponse = 0.3; // s, of the dots' spring
+    static constexpr double dotsDamping = 0.85;
+    static constexpr double bodyRise = 10; // pt a new page's body comes up from
 
     struct Services {
         AppSettings& settings;
@@ -59,6 +68,10 @@ public:
     QWidget* company() const { return m_company; }
     CapsuleButton* backButton() const { return m_back; }
     CapsuleButton* primaryButton() const { return m_primary; }
+    // A change of page is still playing.
+    bool transitioning() const { return m_pageMove.running(); }
+    // How far the page's change has come, from 0 to 1; 1 when none plays.
+    double transitionProgress() const { return m_pageMove.progress(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,7 +82,13 @@ private:
     class Content;
     class Dots;
 
+    class Outgoing;
+
     void build();
+    // Keeps what the page shows now, to fade out over the next one.
+    QPixmap leavingPicture() const;
+    void startTransition(QPixmap leaving, int dotsFrom);
+    void transitionMoved();
 
     Services m_services;
     OnboardingFlow m_flow;
@@ -78,8 +97,13 @@ private:
     QWidget* m_company = nullptr;
     CapsuleButton* m_back = nullptr;
     CapsuleButton* m_primary = nullptr;
+    Dots* m_dots = nullptr;
+    QPointer<Outgoing> m_outgoing;
+    PageTransition m_pageMove;
+    PageTransition m_dotsMove;
     QPointer<QWidget> m_window; // whose closing ends the walk-through
     bool m_entered = false;
+    int m_shownStep = -1;
 };
 
 } // namespace nivola::news

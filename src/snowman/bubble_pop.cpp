@@ -7,8 +7,9 @@
 
 namespace nivola::snowman {
 
-BubblePop::BubblePop(Clock& clock, std::function<void()> moved)
-    : m_spring(response, dampingFraction)
+BubblePop::BubblePop(Clock& clock, std::function<void()> moved, BubblePopStyle style)
+    : m_hiddenScale(style.hiddenScale)
+    , m_spring(style.response, style.dampingFraction)
     , m_ticker(clock,
           [this](double seconds) {
               m_spring.step(seconds);
@@ -30,7 +31,7 @@ void BubblePop::setShown(bool shown)
 
 double BubblePop::scale() const
 {
-    return hiddenScale + (1 - hiddenScale) * m_spring.value();
+    return m_hiddenScale + (1 - m_hiddenScale) * m_spring.value();
 }
 
 double BubblePop::opacity() const

@@ -15,16 +15,19 @@ class Clock;
 
 namespace nivola::snowman {
 
+// How a bubble pops: the spring it moves on and the scale it grows from and shrinks to.
+struct BubblePopStyle {
+    double response = 0.3; // s
+    double dampingFraction = 0.7;
+    double hiddenScale = 0.85;
+};
+
 // How a speech bubble pops out of its tail's corner and shrinks back into it: scale and opacity
 // on one spring, moving only while they change. GUI thread.
 class BubblePop {
 public:
-    static constexpr double response = 0.3; // s
-    static constexpr double dampingFraction = 0.7;
-    static constexpr double hiddenScale = 0.85;
-
     // `moved` is called after every step while it moves; `clock` outlives it.
-    BubblePop(Clock& clock, std::function<void()> moved);
+    BubblePop(Clock& clock, std::function<void()> moved, BubblePopStyle style = {});
 
     // Pops out (true) or shrinks away (false) from wherever it is now.
     void setShown(bool shown);
@@ -33,7 +36,7 @@ public:
     bool onScreen() const { return shown() || moving(); }
     bool moving() const { return !m_spring.settled(); }
 
-    // 0.85 hidden, 1 shown; a little more on the spring's overshoot.
+    // The style's hidden scale hidden, 1 shown; a little more on the spring's overshoot.
     double scale() const;
     // 0 hidden, 1 shown.
     double opacity() const;
@@ -41,6 +44,7 @@ public:
     QTransform transform(QPointF corner) const;
 
 private:
+    double m_hiddenScale;
     Spring m_spring; // 0 hidden, 1 shown
     AnimationTicker m_ticker;
     std::function<void()> m_moved;

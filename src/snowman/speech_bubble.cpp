@@ -84,6 +84,12 @@ void Header::setTitle(const QString& title)
     update();
 }
 
+void Header::setTitleFont(const QFont& font)
+{
+    m_font = font;
+    update();
+}
+
 void Header::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
@@ -96,7 +102,7 @@ void Header::paintEvent(QPaintEvent* /*event*/)
     QFont font = painter.font();
     font.setPointSizeF(titleSize);
     font.setWeight(QFont::Black);
-    painter.setFont(font);
+    painter.setFont(m_font.value_or(font));
     const double textWidth = painter.fontMetrics().horizontalAdvance(m_title);
     const double whole = textWidth + 2 * (flakeSize + titleSpacing);
     double x = (width() - whole) / 2;

@@ -3,10 +3,12 @@
 #include "snowman/layer.h"
 
 #include <QColor>
+#include <QFont>
 #include <QRectF>
 #include <QRegion>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QPainter;
 
@@ -40,12 +42,15 @@ public:
     Header(QString title, QColor top, QColor bottom, QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
+    // The title's face where a bubble has its own; by default the widget's, 11 points, black.
+    void setTitleFont(const QFont& font);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_title;
+    std::optional<QFont> m_font;
     QColor m_top;
     QColor m_bottom;
 };

@@ -104,7 +104,8 @@ TEST(NewsDesktop, AsksOnThePrimaryScreensCornerAboveTheDockAndLeavesNoWindow)
             .figures = {desktop->levels(), desktop->compositor(), Clock::system()},
             .seenKey = u"seenNews-test"_s,
             .pointAtTray = {},
-            .cards = {}},
+            .cards = {},
+            .reduceMotion = {}},
         .attention = attention,
         .mainScreen = [screen] { return std::optional(screen); },
     });
@@ -192,7 +193,8 @@ TEST(NewsDesktop, EachCardOfTheReleaseShowsItsPictureOnItsStage)
             .figures = {desktop->levels(), desktop->compositor(), Clock::system()},
             .seenKey = u"seenNews-test"_s,
             .pointAtTray = {},
-            .cards = {}},
+            .cards = {},
+            .reduceMotion = {}},
         .attention = attention,
         .mainScreen = [screen] { return std::optional(screen); },
     });

@@ -20,6 +20,7 @@
 #include "texts/strings.h"
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QLabel>
 #include <QSet>
 #include <QSignalSpy>
@@ -251,7 +252,7 @@ TEST(BubbleTail, CurvesFromTheTopLeftToThePointAtTheBottomRight)
 // The whole panel offscreen on a stepped clock.
 class NewsPanelTest : public ::testing::Test {
 protected:
-    ChristmasNews::Services services(std::function<std::vector<NewsCard>()> cards = {})
+    ChristmasNews::Services services(std::function<std::vector<NewsCard>()> cards = {}, bool still = false)
     {
         return {
             .defaults = defaults,
@@ -260,6 +261,7 @@ protected:
             .seenKey = seenKey,
             .pointAtTray = [this] { ++pointed; },
             .cards = std::move(cards),
+            .reduceMotion = [still] { return still; },
         };
     }
 
@@ -281,8 +283,11 @@ TEST_F(NewsPanelTest, AYesWritesTheFlagAndGrowsThePanelOnItsCorner)
     EXPECT_GE(panel.geometry().height(), 210);
     EXPECT_EQ(panel.geometry().bottomRight(), QPoint(1919, 1079));
     EXPECT_TRUE(panel.view().body().isEmpty());
-    clock.advance(1.1);
+    clock.advance(1.07);
+    EXPECT_GE(panel.view().pop().scale(), 0.4) << "the bubble grows from 0.4";
+    EXPECT_LT(panel.view().pop().scale(), 0.6);
     clock.advance(1); // the pop settles
+    EXPECT_DOUBLE_EQ(panel.view().pop().scale(), 1);
     const QRect bubble = panel.view().body();
     EXPECT_EQ(bubble.width(), 240);
     EXPECT_EQ(bubble.right() + 1, 322 - 66);
@@ -319,6 +324,69 @@ TEST_F(NewsPanelTest, AYesWritesTheFlagAndGrowsThePanelOnItsCorner)
     EXPECT_EQ(pointed, 0);
 }
 
+TEST_F(NewsPanelTest, NextPushesTheNewCardInUnlessTheDesktopAsksForLessMotion)
+{
+    for (const bool still : {false, true}) {
+        ChristmasNews panel(services({}, still), mainScreen);
+        panel.start();
+        clock.advance(2);
+        panel.view().yesButton().click();
+        clock.advance(1);
+        NewsCardsView& pager = panel.view().pager();
+        EXPECT_FALSE(pager.pushing()) << "the first card is not pushed";
+        pager.nextButton().click();
+        EXPECT_EQ(pager.title().text(), u"Two new wallpapers"_s);
+        if (still) {
+            EXPECT_FALSE(pager.pushing());
+            continue;
+        }
+        EXPECT_TRUE(pager.pushing());
+        clock.advance(0.1);
+        EXPECT_GT(pager.pushProgress(), 0.1);
+        EXPECT_LT(pager.pushProgress(), 0.9);
+        // Half way the card still shows whole: one leaves as the other comes.
+        QImage drawn(panel.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        panel.render(&drawn);
+        const QRect card = panel.view().body();
+        for (const QPoint probe : {card.center(), QPoint(card.left() + 20, card.top() + 100)})
+            EXPECT_EQ(drawn.pixelColor(probe).alpha(), 255) << probe.x() << "," << probe.y();
+        // A press before it ends finishes it and pushes the next card from where it stands.
+        pager.nextButton().click();
+        EXPECT_EQ(pager.title().text(), u"New tree decorations"_s);
+        EXPECT_TRUE(pager.pushing());
+        clock.advance(2);
+        EXPECT_FALSE(pager.pushing());
+        EXPECT_DOUBLE_EQ(pager.pushProgress(), 1);
+        EXPECT_EQ(pager.title().text(), u"New tree decorations"_s);
+        EXPECT_EQ(pager.title().window(), &panel);
+    }
+}
+
+TEST_F(NewsPanelTest, TextsTakeTheRoundedFaceAtTheirSizesInPoints)
+{
+    ChristmasNews panel(services(), mainScreen);
+    panel.start();
+    clock.advance(2);
+    struct Case {
+        const char* what;
+        const QWidget& label;
+        int size;
+        QFont::Weight weight;
+    };
+    const ChristmasNewsView& view = panel.view();
+    const NewsCardsView& pager = view.pager();
+    for (const Case& c :
+        {Case{"question", view.question(), 14, QFont::Bold}, Case{"yes", view.yesButton(), 12, QFont::Bold},
+            Case{"no", view.noButton(), 12, QFont::Bold}, Case{"next", pager.nextButton(), 12, QFont::Bold},
+            Case{"card title", pager.title(), 18, QFont::Bold}, Case{"card line", pager.line(), 13, QFont::Medium}}) {
+        const QFontInfo shown(c.label.font());
+        EXPECT_EQ(shown.pixelSize(), c.size) << c.what;
+        EXPECT_EQ(c.label.font().weight(), c.weight) << c.what;
+        EXPECT_EQ(shown.family(), u"Comfortaa"_s) << c.what;
+    }
+}
+
 TEST_F(NewsPanelTest, BothAnswersShowWholeInsideTheBubbleInEveryLanguage)
 {
     for (const Language language : {Language::en, Language::de, Language::ru, Language::fr, Language::pl}) {
@@ -338,6 +406,35 @@ TEST_F(NewsPanelTest, BothAnswersShowWholeInsideTheBubbleInEveryLanguage)
         panel.view().yesButton().click();
         clock.advance(1);
         EXPECT_GE(panel.view().body().top(), 0) << "the first card fits the grown panel";
+    }
+    setCurrentLanguage(Language::en);
+}
+
+TEST_F(NewsPanelTest, EveryCardShowsItsStageAndWholeTextsInEnglishGermanAndRussian)
+{
+    for (const Language language : {Language::en, Language::de, Language::ru}) {
+        setCurrentLanguage(language);
+        ChristmasNews panel(services(), mainScreen);
+        panel.start();
+        clock.advance(2);
+        panel.view().yesButton().click();
+        clock.advance(1);
+        NewsCardsView& pager = panel.view().pager();
+        for (int card = 0; card < 4; ++card) {
+            if (card > 0)
+                pager.nextButton().click();
+            clock.advance(2);
+            QCoreApplication::processEvents();
+            const std::string where = rawValue(language).toStdString() + " card " + std::to_string(card + 1);
+            EXPECT_GE(panel.view().body().top(), 0) << where << ": the card fits the panel";
+            const QPoint title = pager.title().mapTo(&pager, QPoint(0, 0));
+            EXPECT_GE(title.y(), NewsCardsView::stageHeight + 12) << where << ": the title covers the stage";
+            for (const QLabel* text : {&pager.title(), &pager.line()})
+                EXPECT_LE(text->heightForWidth(text->width()), text->height())
+                    << where << ": " << text->text().toStdString();
+            const QPoint next = pager.nextButton().mapTo(&pager, QPoint(0, 0));
+            EXPECT_LE(next.y() + pager.nextButton().height(), pager.height()) << where;
+        }
     }
     setCurrentLanguage(Language::en);
 }

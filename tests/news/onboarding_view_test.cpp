@@ -70,10 +70,11 @@ protected:
         return {paper(u"snow"_s, file), paper(u"rain"_s, folder.filePath(u"missing.jpg"_s))};
     }
 
-    OnboardingView& open()
+    // `still`: the desktop asks for less motion.
+    OnboardingView& open(bool still = true)
     {
-        m_view = std::make_unique<OnboardingView>(
-            OnboardingView::Services{settings, events, clock, m_compositor, thumbnails, papers(), [] { return true; }});
+        m_view = std::make_unique<OnboardingView>(OnboardingView::Services{
+            settings, events, clock, m_compositor, thumbnails, papers(), [still] { return still; }});
         m_view->show();
         QCoreApplication::processEvents();
         return *m_view;
@@ -179,6 +180,41 @@ TEST_F(OnboardingViewTest, ReturnPressesThePrimaryButtonAndTheBarFollowsThePage)
     QCoreApplication::processEvents();
     EXPECT_EQ(view.primaryButton()->text(), u"OK, got it"_s);
     EXPECT_EQ(view.backButton(), nullptr);
+}
+
+TEST_F(OnboardingViewTest, ANewPageFadesInRisingUnlessTheDesktopAsksForLessMotion)
+{
+    for (const bool still : {false, true}) {
+        OnboardingView& view = open(still);
+        const int first = view.flow().step();
+        view.primaryButton()->click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view.flow().step(), first + 1);
+        if (still) {
+            EXPECT_FALSE(view.transitioning());
+            EXPECT_EQ(view.body()->graphicsEffect(), nullptr);
+            continue;
+        }
+        EXPECT_TRUE(view.transitioning());
+        ASSERT_NE(view.body()->graphicsEffect(), nullptr);
+        clock.advance(0.1);
+        EXPECT_GT(view.transitionProgress(), 0.1);
+        EXPECT_LT(view.transitionProgress(), 0.9);
+        drawn(view); // half way, through both pages' fades
+
+        // A press on the way finishes the change and plays the next one.
+        view.primaryButton()->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.flow().step(), first + 2);
+        EXPECT_TRUE(view.transitioning());
+        clock.advance(2);
+        EXPECT_FALSE(view.transitioning());
+        EXPECT_DOUBLE_EQ(view.transitionProgress(), 1);
+        EXPECT_EQ(view.body()->graphicsEffect(), nullptr);
+        EXPECT_EQ(view.company()->graphicsEffect(), nullptr);
+        EXPECT_TRUE(view.body()->isVisibleTo(&view));
+        expectNoTextCut(view, "after the change");
+    }
 }
 
 TEST_F(OnboardingViewTest, ChoosingALanguageRewritesThePageAndKeepsTheStep)
