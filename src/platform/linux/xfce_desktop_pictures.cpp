@@ -1,0 +1,226 @@
+#include "platform/linux/xfce_desktop_pictures.h"
+
+#include "platform/layer.h"
+#include "platform/linux/dbus_calls.h"
+#include "platform/log.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusVariant>
+#include <QFileInfo>
+#include <QUrl>
+#include <QVariantMap>
+#include <utility>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace nivola::platform {
+
+namespace {
+
+const QString service = u"org.xfce.Xfconf"_s;
+const QString objectPath = u"/org/xfce/Xfconf"_s;
+const QString interface = u"org.xfce.Xfconf"_s;
+const QString channel = u"xfce4-desktop"_s;
+const QString backdrop = u"/backdrop"_s;
+const QString singleWorkspaceMode = u"/backdrop/single-workspace-mode"_s;
+const QString singleWorkspaceNumber = u"/backdrop/single-workspace-number"_s;
+constexpr int replyTimeoutMs = 1000;
+// xfdesktop's "zoomed": filled into the screen and cropped.
+constexpr int zoomed = 5;
+// "none": the workspace shows its colour alone.
+constexpr int noImage = 0;
+// The most backdrop settings kept: far more than any number of monitors and workspaces makes.
+constexpr size_t mostProperties = 8192;
+
+bool underBackdrop(const QString& property)
+{
+    return property.startsWith(backdrop + u'/');
+}
+
+// Only plain values are kept; colours and lists are of no use here.
+std::optional<QVariant> plain(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return value;
+    default:
+        return std::nullopt;
+    }
+}
+
+QDBusMessage call(const QDBusConnection& bus, const QString& method, const QVariantList& arguments)
+{
+    return callNow(bus, service, objectPath, interface, method, arguments, replyTimeoutMs);
+}
+
+} // namespace
+
+std::unique_ptr<XfceDesktopPictures> XfceDesktopPictures::open(
+    const QDBusConnection& bus, Session session, QObject* parent)
+{
+    if (!bus.isConnected())
+        return nullptr;
+    // xfconfd is started by the bus when no one has asked it anything yet.
+    QDBusMessage ask = QDBusMessage::createMethodCall(service, objectPath, interface, u"GetAllProperties"_s);
+    ask.setArguments({channel, backdrop});
+    const QDBusMessage reply = bus.call(ask, QDBus::Block, replyTimeoutMs);
+    std::map<QString, QVariant> properties;
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+        const QVariantMap all = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
+        for (auto it = all.constBegin(); it != all.constEnd() && properties.size() < mostProperties; ++it) {
+            if (underBackdrop(it.key()) || it.key() == backdrop) {
+                if (std::optional<QVariant> value = plain(it.value()))
+                    properties.emplace(it.key(), std::move(*value));
+            }
+        }
+    } else if (!reply.errorName().startsWith(interface)) {
+        // xfconf's own errors (a channel not made yet) are an answer; the bus's are not.
+        qCInfo(lcPlatform) << "xfconf does not answer:" << reply.errorMessage();
+        return nullptr;
+    }
+    return std::unique_ptr<XfceDesktopPictures>(
+        new XfceDesktopPictures(bus, std::move(session), std::move(properties), parent));
+}
+
+XfceDesktopPictures::XfceDesktopPictures(
+    const QDBusConnection& bus, Session session, std::map<QString, QVariant> properties, QObject* parent)
+    : DesktopPictures(parent)
+    , m_bus(bus)
+    , m_session(std::move(session))
+    , m_properties(std::move(properties))
+{
+    m_bus.connect(service, objectPath, interface, u"PropertyChanged"_s, this,
+        SLOT(propertyChanged(QString, QString, QDBusVariant)));
+    m_bus.connect(service, objectPath, interface, u"PropertyRemoved"_s, this, SLOT(propertyRemoved(QString, QString)));
+}
+
+void XfceDesktopPictures::propertyChanged(
+    const QString& changedChannel, const QString& property, const QDBusVariant& value)
+{
+    if (changedChannel != channel || !underBackdrop(property))
+        return;
+    keep(property, value.variant());
+    Q_EMIT changed();
+}
+
+void XfceDesktopPictures::propertyRemoved(const QString& changedChannel, const QString& property)
+{
+    if (changedChannel != channel || !underBackdrop(property))
+        return;
+    // A branch removed says so for its root alone.
+    const QString branch = property + u'/';
+    std::erase_if(
+        m_properties, [&](const auto& entry) { return entry.first == property || entry.first.startsWith(branch); });
+    Q_EMIT changed();
+}
+
+void XfceDesktopPictures::keep(const QString& property, const QVariant& value)
+{
+    std::optional<QVariant> kept = plain(value);
+    if (!kept) {
+        m_properties.erase(property);
+        return;
+    }
+    if (m_properties.size() >= mostProperties && !m_properties.contains(property))
+        return;
+    m_properties.insert_or_assign(property, std::move(*kept));
+}
+
+QString XfceDesktopPictures::place(const QString& screen) const
+{
+    int workspace = 0;
+    const auto single = m_properties.find(singleWorkspaceMode);
+    if (single != m_properties.end() && single->second.toBool()) {
+        const auto number = m_properties.find(singleWorkspaceNumber);
+        workspace = number != m_properties.end() ? number->second.toInt() : 0;
+    } else if (m_session.workspace) {
+        workspace = m_session.workspace().value_or(0);
+    }
+    return u"/backdrop/screen0/monitor%1/workspace%2"_s.arg(screen).arg(workspace);
+}
+
+std::optional<QString> XfceDesktopPictures::pictureFile(const QString& screen)
+{
+    // A name with a slash would name another monitor's settings.
+    if (screen.isEmpty() || screen.contains(u'/'))
+        return std::nullopt;
+    const QString at = place(screen);
+    const auto style = m_properties.find(at + u"/image-style"_s);
+    if (style != m_properties.end() && style->second.toInt() == noImage)
+        return std::nullopt;
+    const auto image = m_properties.find(at + u"/last-image"_s);
+    if (image == m_properties.end())
+        return std::nullopt;
+    QString file = image->second.toString();
+    if (file.startsWith(u"file:"_s))
+        file = QUrl(file).toLocalFile();
+    if (file.isEmpty() || !QFileInfo(file).isAbsolute())
+        return std::nullopt;
+    return file;
+}
+
+bool XfceDesktopPictures::write(const QString& property, const QVariant& value)
+{
+    const QDBusMessage reply
+        = call(m_bus, u"SetProperty"_s, {channel, property, QVariant::fromValue(QDBusVariant(value))});
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        qCWarning(lcPlatform) << "xfconf refused" << property << reply.errorMessage();
+        return false;
+    }
+    keep(property, value);
+    return true;
+}
+
+bool XfceDesktopPictures::setPicture(const QString& file, const std::optional<QString>& screen)
+{
+    const QFileInfo info(file);
+    if (!info.isAbsolute() || !info.isFile() || !info.isReadable()) {
+        qCWarning(lcPlatform) << "the desktop picture" << file << "cannot be read";
+        return false;
+    }
+    const QStringList screens = m_session.screens ? m_session.screens() : QStringList();
+    QStringList targets = screens;
+    if (screen)
+        targets = screens.contains(*screen) ? QStringList{*screen} : QStringList();
+    if (targets.isEmpty() || std::any_of(targets.begin(), targets.end(), [](const QString& name) {
+            return name.isEmpty() || name.contains(u'/');
+        })) {
+        qCWarning(lcPlatform) << "no screen" << screen.value_or(QString()) << "to show the desktop picture on";
+        return false;
+    }
+
+    // What was there before, to put back when xfconf refuses part of it.
+    std::vector<std::pair<QString, std::optional<QVariant>>> written;
+    const auto put = [&](const QString& property, const QVariant& value) {
+        const auto before = m_properties.find(property);
+        written.emplace_back(property, before != m_properties.end() ? std::optional(before->second) : std::nullopt);
+        return write(property, value);
+    };
+    bool done = true;
+    for (const QString& target : targets) {
+        const QString at = place(target);
+        done = put(at + u"/image-style"_s, zoomed) && put(at + u"/last-image"_s, file);
+        if (!done)
+            break;
+    }
+    if (done)
+        return true;
+    for (auto it = written.rbegin(); it != written.rend(); ++it) {
+        const auto& [property, before] = *it;
+        if (before) {
+            write(property, *before);
+        } else {
+            call(m_bus, u"ResetProperty"_s, {channel, property, false});
+            m_properties.erase(property);
+        }
+    }
+    return false;
+}
+
+} // namespace nivola::platform
