@@ -2,6 +2,7 @@
 
 #include "platform/layer.h"
 #include "platform/linux/gsettings_desktop_pictures.h"
+#include "platform/linux/plasma_desktop_pictures.h"
 #include "platform/linux/xfce_desktop_pictures.h"
 #include "platform/log.h"
 #include "platform/x11/current_workspace.h"
@@ -11,6 +12,7 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <array>
 #include <utility>
 
@@ -50,6 +52,16 @@ std::unique_ptr<DesktopPictures> openXfce(QObject* parent)
         parent);
 }
 
+std::unique_ptr<DesktopPictures> openPlasma(QObject* parent)
+{
+    return PlasmaDesktopPictures::open(QDBusConnection::sessionBus(),
+        {
+            .screens = &screenNames,
+            .configFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+        },
+        parent);
+}
+
 } // namespace
 
 PictureDesktop pictureDesktop(QStringView currentDesktop)
@@ -75,7 +87,6 @@ PictureDesktop pictureDesktop(QStringView currentDesktop)
 std::unique_ptr<DesktopPictures> openDesktopPictures(QObject* parent)
 {
     const PictureDesktop desktop = pictureDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
-    const auto makeNull = [parent] { return std::make_unique<NullDesktopPictures>(parent); };
     const auto root = [parent] {
         return x11OrNull<DesktopPictures>([parent] { return x11::RootDesktopPictures::open(parent); },
             [parent] { return std::make_unique<NullDesktopPictures>(parent); });
@@ -95,10 +106,10 @@ std::unique_ptr<DesktopPictures> openDesktopPictures(QObject* parent)
         qCInfo(lcPlatform) << "xfconf does not answer: the desktop picture is the root window's";
         return root();
     case PictureDesktop::Plasma:
-        // These draw their own picture over the root's: setting the root's would show nothing.
-        qCInfo(lcPlatform) << "the desktop picture of" << qEnvironmentVariable("XDG_CURRENT_DESKTOP")
-                           << "is neither read nor set";
-        return makeNull();
+        if (std::unique_ptr<DesktopPictures> plasma = openPlasma(parent))
+            return plasma;
+        qCInfo(lcPlatform) << "the Plasma shell does not answer: the desktop picture is the root window's";
+        return root();
     case PictureDesktop::Root:
         break;
     }
