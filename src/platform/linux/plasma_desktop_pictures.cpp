@@ -226,10 +226,8 @@ for (var i = 0; i < all.length; ++i) {
 std::unique_ptr<PlasmaDesktopPictures> PlasmaDesktopPictures::open(
     const QDBusConnection& bus, Session session, QObject* parent)
 {
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service)) {
-        qCInfo(lcPlatform) << "no Plasma shell answers";
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service))
         return nullptr;
-    }
     return std::unique_ptr<PlasmaDesktopPictures>(new PlasmaDesktopPictures(bus, std::move(session), parent));
 }
 

@@ -81,7 +81,6 @@ std::unique_ptr<XfceDesktopPictures> XfceDesktopPictures::open(
         }
     } else if (!reply.errorName().startsWith(interface)) {
         // xfconf's own errors (a channel not made yet) are an answer; the bus's are not.
-        qCInfo(lcPlatform) << "xfconf does not answer:" << reply.errorMessage();
         return nullptr;
     }
     return std::unique_ptr<XfceDesktopPictures>(
