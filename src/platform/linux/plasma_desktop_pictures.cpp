@@ -29,7 +29,7 @@ constexpr int scaledAndCropped = 2;
 // The shell may take its time over a script.
 constexpr int scriptTimeoutMs = 5000;
 // The largest settings file read: a desktop's is a few kilobytes.
-constexpr qint64 largestFile = 4 * 1024 * 1024;
+constexpr qint64 largestFile = 4LL * 1024 * 1024;
 
 // A settings file's groups, each named by its path of names ("Containments", "1", ...).
 using Groups = std::map<QStringList, std::map<QString, QString>>;
