@@ -30,10 +30,7 @@ protected:
         m_other = m_bus->connect();
         m_pictures = XfceDesktopPictures::open(m_bus->connect(),
             {
-                .screens =
-                    [] {
-                        return QStringList{u"HDMI-1"_s, u"DP-2"_s};
-                    },
+                .screens = [this] { return m_screens; },
                 .workspace = [this] { return m_workspace; },
             });
         if (!m_pictures)
@@ -72,6 +69,7 @@ protected:
     QTemporaryDir m_folder;
     std::unique_ptr<test::PrivateBus> m_bus;
     QDBusConnection m_other{QString()};
+    QStringList m_screens{u"HDMI-1"_s, u"DP-2"_s};
     std::optional<int> m_workspace = 1;
     std::unique_ptr<XfceDesktopPictures> m_pictures;
 };
@@ -134,6 +132,27 @@ TEST_F(XfceDesktopPicturesTest, FollowsTheDesktopsSettings)
     // Settings taken away take the picture with them.
     ASSERT_EQ(xfconf(u"ResetProperty"_s, {channel, u"/backdrop"_s, true}).type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(test::waitUntil([&] { return !m_pictures->pictureFile(u"DP-2"_s); }, 5000));
+}
+
+// xfconf takes no property named with a blank: the screens set before it are put back.
+TEST_F(XfceDesktopPicturesTest, APictureRefusedOnOneScreenChangesNone)
+{
+    // What stands before: ours, in styles another program chose just now.
+    const QString before = picture(u"before.jpg"_s);
+    ASSERT_TRUE(m_pictures->setPicture(before, u"HDMI-1"_s));
+    ASSERT_TRUE(m_pictures->setPicture(before, u"DP-2"_s));
+    setProperty(u"/backdrop/screen0/monitorHDMI-1/workspace1/image-style"_s, 1);
+    setProperty(u"/backdrop/screen0/monitorDP-2/workspace1/image-style"_s, 3);
+
+    m_screens = QStringList{u"HDMI-1"_s, u"DP-2"_s, u"Virtual 3"_s};
+    EXPECT_FALSE(m_pictures->setPicture(picture(u"after.jpg"_s), std::nullopt));
+    for (const auto& [monitor, style] : {std::pair{u"HDMI-1"_s, 1}, std::pair{u"DP-2"_s, 3}}) {
+        SCOPED_TRACE(monitor.toStdString());
+        const QString at = u"/backdrop/screen0/monitor%1/workspace1/"_s.arg(monitor);
+        EXPECT_EQ(property(at + u"last-image"_s), QVariant(before));
+        EXPECT_EQ(property(at + u"image-style"_s), QVariant(style));
+        EXPECT_EQ(m_pictures->pictureFile(monitor), before);
+    }
 }
 
 TEST(XfceDesktopPictures, IsNotOpenedWithoutABus)

@@ -194,11 +194,13 @@ bool XfceDesktopPictures::setPicture(const QString& file, const std::optional<QS
         return false;
     }
 
-    // What was there before, to put back when xfconf refuses part of it.
+    // What was there before, to put back when xfconf refuses part of it: asked of xfconf, since
+    // its signals may not all have come yet.
     std::vector<std::pair<QString, std::optional<QVariant>>> written;
     const auto put = [&](const QString& property, const QVariant& value) {
-        const auto before = m_properties.find(property);
-        written.emplace_back(property, before != m_properties.end() ? std::optional(before->second) : std::nullopt);
+        const QDBusMessage before = call(m_bus, u"GetProperty"_s, {channel, property});
+        written.emplace_back(property,
+            answered(before) ? plain(before.arguments().constFirst().value<QDBusVariant>().variant()) : std::nullopt);
         return write(property, value);
     };
     bool done = true;
