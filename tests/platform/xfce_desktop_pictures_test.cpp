@@ -23,7 +23,8 @@ class XfceDesktopPicturesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The daemon the bus starts inherits the bus's environment.
+        // The daemon the bus starts inherits the bus's environment: each test's starts empty.
+        m_configBefore = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         m_bus = std::make_unique<test::PrivateBus>();
         ASSERT_TRUE(m_bus->isRunning());
@@ -36,7 +37,7 @@ protected:
         if (!m_pictures)
             GTEST_SKIP() << "xfconf is not installed";
     }
-    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+    void TearDown() override { qputenv("XDG_CONFIG_HOME", m_configBefore); }
 
     QDBusMessage xfconf(const QString& method, const QVariantList& arguments)
     {
@@ -66,6 +67,7 @@ protected:
     }
 
     QTemporaryDir m_config;
+    QByteArray m_configBefore;
     QTemporaryDir m_folder;
     std::unique_ptr<test::PrivateBus> m_bus;
     QDBusConnection m_other{QString()};
