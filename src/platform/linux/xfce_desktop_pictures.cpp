@@ -66,53 +66,71 @@ std::unique_ptr<XfceDesktopPictures> XfceDesktopPictures::open(
 {
     if (!bus.isConnected())
         return nullptr;
-    // xfconfd is started by the bus when no one has asked it anything yet.
-    QDBusMessage ask = QDBusMessage::createMethodCall(service, objectPath, interface, u"GetAllProperties"_s);
-    ask.setArguments({channel, backdrop});
-    const QDBusMessage reply = bus.call(ask, QDBus::Block, replyTimeoutMs);
-    std::map<QString, QVariant> properties;
-    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-        const QVariantMap all = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
-        for (auto it = all.constBegin(); it != all.constEnd() && properties.size() < mostProperties; ++it) {
-            if (underBackdrop(it.key()) || it.key() == backdrop) {
-                if (std::optional<QVariant> value = plain(it.value()))
-                    properties.emplace(it.key(), std::move(*value));
-            }
-        }
-    } else if (!reply.errorName().startsWith(interface)) {
-        // xfconf's own errors (a channel not made yet) are an answer; the bus's are not.
+    std::unique_ptr<XfceDesktopPictures> pictures(new XfceDesktopPictures(bus, std::move(session), parent));
+    if (!pictures->load())
         return nullptr;
-    }
-    return std::unique_ptr<XfceDesktopPictures>(
-        new XfceDesktopPictures(bus, std::move(session), std::move(properties), parent));
+    return pictures;
 }
 
-XfceDesktopPictures::XfceDesktopPictures(
-    const QDBusConnection& bus, Session session, std::map<QString, QVariant> properties, QObject* parent)
+XfceDesktopPictures::XfceDesktopPictures(const QDBusConnection& bus, Session session, QObject* parent)
     : DesktopPictures(parent)
     , m_bus(bus)
     , m_session(std::move(session))
-    , m_properties(std::move(properties))
 {
-    m_bus.connect(service, objectPath, interface, u"PropertyChanged"_s, this,
-        SLOT(propertyChanged(QString, QString, QDBusVariant)));
-    m_bus.connect(service, objectPath, interface, u"PropertyRemoved"_s, this, SLOT(propertyRemoved(QString, QString)));
 }
 
-void XfceDesktopPictures::propertyChanged(
-    const QString& changedChannel, const QString& property, const QDBusVariant& value)
+bool XfceDesktopPictures::load()
 {
-    if (changedChannel != channel || !underBackdrop(property))
+    const auto readAll = [this] {
+        QDBusMessage ask = QDBusMessage::createMethodCall(service, objectPath, interface, u"GetAllProperties"_s);
+        ask.setArguments({channel, backdrop});
+        return m_bus.call(ask, QDBus::Block, replyTimeoutMs);
+    };
+    // xfconf's own errors (a channel not made yet) are an answer; the bus's are not.
+    const auto answers = [](const QDBusMessage& reply) {
+        return reply.type() == QDBusMessage::ReplyMessage
+            || (reply.type() == QDBusMessage::ErrorMessage && reply.errorName().startsWith(interface));
+    };
+    // The first asking starts xfconfd where no one has yet: signals are only taken from the
+    // service's owner, who must be there to be known.
+    if (!answers(readAll()))
+        return false;
+    // The slots take the whole message: their arguments' types need no registering first.
+    const bool changes = m_bus.connect(
+        service, objectPath, interface, u"PropertyChanged"_s, this, SLOT(propertyChanged(QDBusMessage)));
+    const bool removals = m_bus.connect(
+        service, objectPath, interface, u"PropertyRemoved"_s, this, SLOT(propertyRemoved(QDBusMessage)));
+    if (!changes || !removals)
+        qCWarning(lcPlatform) << "the desktop picture is not followed as xfconf changes it";
+    // Read again after the signals are asked for, on the same connection, so the bus has taken
+    // the asking first: no change falls between the two.
+    const QDBusMessage reply = readAll();
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+        const QVariantMap all = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
+        for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
+            if (underBackdrop(it.key()))
+                keep(it.key(), it.value());
+        }
+    }
+    return answers(reply);
+}
+
+void XfceDesktopPictures::propertyChanged(const QDBusMessage& message)
+{
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() != 3 || arguments[0].toString() != channel || !underBackdrop(arguments[1].toString()))
         return;
-    keep(property, value.variant());
+    keep(arguments[1].toString(), arguments[2].value<QDBusVariant>().variant());
     Q_EMIT changed();
 }
 
-void XfceDesktopPictures::propertyRemoved(const QString& changedChannel, const QString& property)
+void XfceDesktopPictures::propertyRemoved(const QDBusMessage& message)
 {
-    if (changedChannel != channel || !underBackdrop(property))
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() != 2 || arguments[0].toString() != channel || !underBackdrop(arguments[1].toString()))
         return;
     // A branch removed says so for its root alone.
+    const QString property = arguments[1].toString();
     const QString branch = property + u'/';
     std::erase_if(
         m_properties, [&](const auto& entry) { return entry.first == property || entry.first.startsWith(branch); });

@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-class QDBusVariant;
+class QDBusMessage;
 
 namespace nivola::platform {
 
@@ -36,12 +36,13 @@ public:
     bool perScreen() const override { return true; }
 
 private Q_SLOTS:
-    void propertyChanged(const QString& channel, const QString& property, const QDBusVariant& value);
-    void propertyRemoved(const QString& channel, const QString& property);
+    void propertyChanged(const QDBusMessage& message);
+    void propertyRemoved(const QDBusMessage& message);
 
 private:
-    XfceDesktopPictures(
-        const QDBusConnection& bus, Session session, std::map<QString, QVariant> properties, QObject* parent);
+    XfceDesktopPictures(const QDBusConnection& bus, Session session, QObject* parent);
+    // Reads the channel's backdrop settings; false when xfconf does not answer.
+    bool load();
     // Where `screen`'s picture of the workspace shown is kept, without the key's last name.
     QString place(const QString& screen) const;
     bool write(const QString& property, const QVariant& value);
