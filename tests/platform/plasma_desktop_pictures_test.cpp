@@ -116,10 +116,11 @@ public:
         std::scoped_lock lock(m_mutex);
         return m_desktops;
     }
-    int scripts()
+    // The shell keeps what scripts change to itself, its file left as it was.
+    void holdFile()
     {
         std::scoped_lock lock(m_mutex);
-        return m_scripts;
+        m_holds = true;
     }
 
     QString introspect(const QString&) const override { return {}; }
@@ -139,7 +140,6 @@ private:
     QString evaluate(const QString& script)
     {
         std::scoped_lock lock(m_mutex);
-        ++m_scripts;
         QJSEngine engine;
         QJSValue all = engine.newArray(uint(m_desktops.size()));
         for (size_t i = 0; i < m_desktops.size(); ++i) {
@@ -173,7 +173,8 @@ private:
         }
         QTimer::singleShot(200, this, [this] {
             std::scoped_lock later(m_mutex);
-            writeApplets(m_folder, m_desktops);
+            if (!m_holds)
+                writeApplets(m_folder, m_desktops);
         });
         return {};
     }
@@ -183,7 +184,7 @@ private:
     QThread m_thread;
     std::mutex m_mutex; // guards the desktops: the test reads them, m_thread runs the scripts
     std::vector<Desktop> m_desktops;
-    int m_scripts = 0;
+    bool m_holds = false;
 };
 
 class PlasmaDesktopPicturesTest : public ::testing::Test {
@@ -308,6 +309,29 @@ TEST_F(PlasmaDesktopPicturesTest, ReadsTheCurrentActivitysDesktopAndFollowsTheFi
             {.id = 7, .screen = 0, .image = u"file:///theirs.jpg"_s}}));
     ASSERT_TRUE(writeFile(m_config.filePath(u"kactivitymanagerdrc"_s), "[main]\ncurrentActivity=work\n"));
     ASSERT_TRUE(test::waitUntil([&] { return pictures->pictureFile(u"HDMI-1"_s) == u"/work.jpg"_s; }, 5000));
+}
+
+TEST_F(PlasmaDesktopPicturesTest, APictureSetShowsUntilTheShellsFileNamesAnother)
+{
+    FakePlasmaShell shell(m_bus, m_config.path(),
+        {{.id = 1, .screen = 0, .image = u"file:///before.jpg"_s}, {.id = 2, .screen = 1, .image = u"/left.jpg"_s}});
+    shell.holdFile();
+    const auto pictures = open();
+    ASSERT_TRUE(pictures);
+    const QString ours = picture(u"ours.jpg"_s);
+    ASSERT_TRUE(pictures->setPicture(ours, u"HDMI-1"_s));
+
+    // The other screen's picture changed in the shell's file, this one's still the one before:
+    // ours is still shown here.
+    ASSERT_TRUE(writeApplets(m_config.path(),
+        {{.id = 1, .screen = 0, .image = u"file:///before.jpg"_s}, {.id = 2, .screen = 1, .image = u"/right.jpg"_s}}));
+    ASSERT_TRUE(test::waitUntil([&] { return pictures->pictureFile(u"DP-2"_s) == u"/right.jpg"_s; }, 5000));
+    EXPECT_EQ(pictures->pictureFile(u"HDMI-1"_s), ours);
+
+    // The user's own picture in its place is the one shown.
+    ASSERT_TRUE(writeApplets(m_config.path(),
+        {{.id = 1, .screen = 0, .image = u"/theirs.jpg"_s}, {.id = 2, .screen = 1, .image = u"/right.jpg"_s}}));
+    EXPECT_TRUE(test::waitUntil([&] { return pictures->pictureFile(u"HDMI-1"_s) == u"/theirs.jpg"_s; }, 5000));
 }
 
 TEST_F(PlasmaDesktopPicturesTest, IsNotOpenedWithoutAShell)
