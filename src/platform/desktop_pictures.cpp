@@ -2,10 +2,17 @@
 
 #include "platform/layer.h"
 #include "platform/linux/gsettings_desktop_pictures.h"
+#include "platform/linux/plasma_desktop_pictures.h"
+#include "platform/linux/xfce_desktop_pictures.h"
 #include "platform/log.h"
+#include "platform/x11/current_workspace.h"
 #include "platform/x11/root_desktop_pictures.h"
 #include "platform/x11_or_null.h"
 
+#include <QDBusConnection>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
 #include <array>
 #include <utility>
 
@@ -23,6 +30,37 @@ public:
     bool setPicture(const QString&, const std::optional<QString>&) override { return false; }
     bool perScreen() const override { return false; }
 };
+
+QStringList screenNames()
+{
+    QStringList names;
+    for (const QScreen* screen : QGuiApplication::screens())
+        names.append(screen->name());
+    return names;
+}
+
+std::unique_ptr<DesktopPictures> openXfce(QObject* parent)
+{
+    auto workspace = std::make_shared<std::optional<x11::CurrentWorkspace>>(
+        x11::connection() ? x11::CurrentWorkspace::open() : std::nullopt);
+    return XfceDesktopPictures::open(QDBusConnection::sessionBus(),
+        {
+            .screens = &screenNames,
+            .workspace
+            = [workspace]() -> std::optional<int> { return *workspace ? (*workspace)->read() : std::nullopt; },
+        },
+        parent);
+}
+
+std::unique_ptr<DesktopPictures> openPlasma(QObject* parent)
+{
+    return PlasmaDesktopPictures::open(QDBusConnection::sessionBus(),
+        {
+            .screens = &screenNames,
+            .configFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+        },
+        parent);
+}
 
 } // namespace
 
@@ -49,7 +87,6 @@ PictureDesktop pictureDesktop(QStringView currentDesktop)
 std::unique_ptr<DesktopPictures> openDesktopPictures(QObject* parent)
 {
     const PictureDesktop desktop = pictureDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
-    const auto makeNull = [parent] { return std::make_unique<NullDesktopPictures>(parent); };
     const auto root = [parent] {
         return x11OrNull<DesktopPictures>([parent] { return x11::RootDesktopPictures::open(parent); },
             [parent] { return std::make_unique<NullDesktopPictures>(parent); });
@@ -63,11 +100,16 @@ std::unique_ptr<DesktopPictures> openDesktopPictures(QObject* parent)
         // Without its settings the desktop may well be another one that names itself so.
         return root();
     case PictureDesktop::Xfce:
+        if (std::unique_ptr<DesktopPictures> xfce = openXfce(parent))
+            return xfce;
+        // The desktop's picture is out of reach; a session without xfdesktop shows the root's.
+        qCInfo(lcPlatform) << "xfconf does not answer: the desktop picture is the root window's";
+        return root();
     case PictureDesktop::Plasma:
-        // These draw their own picture over the root's: setting the root's would show nothing.
-        qCInfo(lcPlatform) << "the desktop picture of" << qEnvironmentVariable("XDG_CURRENT_DESKTOP")
-                           << "is neither read nor set";
-        return makeNull();
+        if (std::unique_ptr<DesktopPictures> plasma = openPlasma(parent))
+            return plasma;
+        qCInfo(lcPlatform) << "the Plasma shell does not answer: the desktop picture is the root window's";
+        return root();
     case PictureDesktop::Root:
         break;
     }

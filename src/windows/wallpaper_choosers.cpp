@@ -12,6 +12,7 @@
 #include "kit/text_label.h"
 #include "kit/toast.h"
 #include "platform/case_names.h"
+#include "platform/clock_fade.h"
 #include "platform/defaults.h"
 #include "texts/language.h"
 #include "texts/strings.h"
@@ -23,6 +24,7 @@
 #include "windows/wallpapers_tab.h"
 
 #include <QBoxLayout>
+#include <QEasingCurve>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -167,17 +169,18 @@ void TileCapsule::paintEvent(QPaintEvent*)
 
 // DownloadRing
 
-DownloadRing::DownloadRing(QWidget* parent)
+DownloadRing::DownloadRing(Clock& clock, QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_ease.setDuration(easeMilliseconds);
-    m_ease.setEasingCurve(QEasingCurve::OutCubic);
-    connect(&m_ease, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_shown = value.toDouble();
+    m_ease = std::make_unique<ClockFade>(clock, [this](double progress) {
+        const double eased = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(progress);
+        m_shown = m_easedFrom + (m_fraction - m_easedFrom) * eased;
         update();
     });
 }
+
+DownloadRing::~DownloadRing() = default;
 
 void DownloadRing::setFraction(double fraction)
 {
@@ -185,14 +188,9 @@ void DownloadRing::setFraction(double fraction)
     if (fraction == m_fraction)
         return;
     m_fraction = fraction;
-    m_ease.stop();
-    if (!isVisible()) {
-        m_shown = fraction;
-        return;
-    }
-    m_ease.setStartValue(m_shown);
-    m_ease.setEndValue(fraction);
-    m_ease.start();
+    m_easedFrom = m_shown;
+    // Hidden, it stands where it will be shown.
+    m_ease->start(0, 1, isVisible() ? easeSeconds : 0);
 }
 
 double DownloadRing::arc() const

@@ -8,9 +8,14 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
-#include <QVariantAnimation>
 #include <QWidget>
+#include <memory>
 #include <vector>
+
+namespace nivola::platform {
+class Clock;
+class ClockFade;
+} // namespace nivola::platform
 
 namespace nivola::kit {
 class CapsuleButton;
@@ -65,13 +70,16 @@ public:
     static constexpr double lineWidth = 4;
     static constexpr double trackOpacity = 0.3;
     static constexpr double leastArc = 0.03;
-    static constexpr int easeMilliseconds = 250;
+    static constexpr double easeSeconds = 0.25;
 
-    explicit DownloadRing(QWidget* parent = nullptr);
+    explicit DownloadRing(Clock& clock, QWidget* parent = nullptr);
+    ~DownloadRing() override;
 
-    // Moves the arc to `fraction` (0 to 1), easing out.
+    // Moves the arc to `fraction` (0 to 1), easing out on the clock.
     void setFraction(double fraction);
     double fraction() const { return m_fraction; }
+    // The part of the circle the arc covers as drawn now, on its way to `fraction`.
+    double shown() const { return m_shown; }
     // The part of the circle the arc covers once it has arrived.
     double arc() const;
 
@@ -83,7 +91,8 @@ protected:
 private:
     double m_fraction = 0;
     double m_shown = 0;
-    QVariantAnimation m_ease;
+    double m_easedFrom = 0;
+    std::unique_ptr<platform::ClockFade> m_ease; // 0 to 1 along the way, eased when drawn
 };
 
 // A chooser that floats above the control that opened it and closes on a click elsewhere.

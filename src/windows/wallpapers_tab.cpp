@@ -279,7 +279,7 @@ void WallpapersTab::fillGrid()
         cell.tile = new PictureTile(m_thumbnails, m_clock, box);
         cell.tile->setPicture({tilePicture(paper), u"wallpaper "_s + paper.id, 0, tileAspect, tileSide});
         cell.tile->setAction([this, paper] { choose(paper, std::nullopt, u"tile"_s); });
-        cell.ring = new DownloadRing;
+        cell.ring = new DownloadRing(m_clock);
         cell.tile->setCaption(cell.ring, Qt::AlignCenter);
         cell.ring->hide();
         if (paper.daylong || paper.normalPicture) {

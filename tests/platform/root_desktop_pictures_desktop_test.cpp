@@ -35,6 +35,14 @@ public:
     {
         xrandr({u"--delmonitor"_s, u"pictures-right"_s});
         xrandr({u"--delmonitor"_s, u"pictures-left"_s});
+        // The tests after this one name the screens as the application sees them.
+        test::waitUntil(
+            [] {
+                const QList<QScreen*> screens = QGuiApplication::screens();
+                return std::none_of(screens.begin(), screens.end(),
+                    [](const QScreen* screen) { return screen->name().startsWith(u"pictures-"_s); });
+            },
+            5000);
     }
     TwoMonitors(const TwoMonitors&) = delete;
     TwoMonitors& operator=(const TwoMonitors&) = delete;

@@ -10,6 +10,7 @@
 #include "kit/toggle_switch.h"
 #include "network/request_runner.h"
 #include "support/http_server.h"
+#include "support/manual_clock.h"
 #include "support/qt_printers.h"
 #include "support/wait.h"
 #include "tab_services.h"
@@ -314,6 +315,30 @@ TEST_F(WallpapersTabTest, AResolutionChoicePutsTheFittingVersionOnTheScreensShow
     const auto reported = events.events.size();
     button->choose(Resolution::ultrawide);
     EXPECT_EQ(events.events.size(), reported);
+}
+
+// The ring moves on the program's clock, eased out: most of the way in the first half.
+TEST(DownloadRing, EasesToTheShareThatHasComeOnTheClock)
+{
+    test::ManualClock clock;
+    DownloadRing ring(clock);
+    ring.setFraction(0.4);
+    EXPECT_EQ(ring.shown(), 0.4) << "hidden, it stands where it will be shown";
+    ring.show();
+    ring.setFraction(0.8);
+    EXPECT_EQ(ring.shown(), 0.4);
+    clock.advance(DownloadRing::easeSeconds / 2);
+    EXPECT_GT(ring.shown(), 0.7);
+    EXPECT_LT(ring.shown(), 0.8);
+    // Turned back on the way, it eases back from where it stands.
+    const double midway = ring.shown();
+    ring.setFraction(0.5);
+    clock.advance(1.0 / 60);
+    EXPECT_LT(ring.shown(), midway);
+    EXPECT_GT(ring.shown(), 0.5);
+    clock.advance(DownloadRing::easeSeconds);
+    EXPECT_DOUBLE_EQ(ring.shown(), 0.5);
+    EXPECT_DOUBLE_EQ(ring.arc(), 0.5);
 }
 
 } // namespace
