@@ -153,11 +153,15 @@ void AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::startPlayer()
 {
     // A build that names no web API has no online account: the player's calls then fail as offline.
-    // There is no friends service in this program yet to take the saved name as the friend name.
-    if (m_api.baseURL().host().isEmpty())
+    // Each name the account saves becomes the friend name too, so friends and opponents see one name.
+    if (m_api.baseURL().host().isEmpty()) {
         qCInfo(lcApp) << "no web API named: the player account stays offline";
-    else
-        m_player->start(m_api, {});
+    } else {
+        m_player->start(m_api, [friends = QPointer<Friends>(m_friends.get())](const QString& name) {
+            if (friends)
+                friends->adoptName(name);
+        });
+    }
     m_firstPlay = std::make_unique<play::FirstPlay>(play::FirstPlay::Services{*m_player, m_services.defaults,
         m_services.clock, [this](int avatar) { return avatarImage(avatar); }, compositor()});
     startOnlinePlay();

@@ -14,8 +14,9 @@ namespace nivola::game {
 
 class GameResources;
 
-// The thirty player avatars from the resources' "avatars" folder ("7.png" for avatar 7), read
-// once each; a number outside 0-29 is avatar 0, a missing file a blank picture.
+// The thirty player avatars from the resources' "avatars" folder ("7.png" for avatar 7, drawn by
+// tools/avatar-pictures), read once each; a number outside 0-29 is avatar 0, a missing file a
+// blank picture.
 class Avatars {
 public:
     static constexpr int count = 30;

@@ -4,9 +4,14 @@
 #include "app/app_notifications.h"
 #include "app/desk_christmas_news.h"
 #include "core/machine_identity.h"
+#include "friends/friends.h"
 #include "network/click_tracking.h"
+#include "network/network_fixtures.h"
 #include "network/weather_watch.h"
+#include "play/player.h"
+#include "support/http_server.h"
 #include "support/qt_printers.h"
+#include "support/wait.h"
 #include "weather/game_watch.h"
 #include "weather/snow_controller.h"
 
@@ -305,6 +310,40 @@ TEST_F(AppDelegateTest, AReopenWithNoWindowAsksForTheMainWindow)
     EXPECT_EQ(asked.count(), 0);
     EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
     EXPECT_EQ(asked.count(), 1);
+}
+
+// The name the player saves for online play becomes the friend name; a refresh alone, or a save
+// the server refuses, leaves the friend name alone.
+TEST_F(AppDelegateTest, ThePlayersSavedNameBecomesTheFriendName)
+{
+    test::HttpServer server;
+    QByteArray profileName = R"("Old")";
+    bool refuse = false;
+    server.setHandler([&](const test::HttpServer::Request& request) {
+        if (request.path() != "/api/play/profile")
+            return test::HttpServer::Response(404);
+        if (refuse)
+            return test::HttpServer::Response(409, R"({"error":"taken"})");
+        return test::HttpServer::Response(200,
+            R"({"id":7,"username":)" + profileName
+                + R"(,"avatar":3,"points":0,"wins":0,"losses":0,"draws":0,"hidden":[]})");
+    });
+    m_apiBase = server.base();
+    AppDelegate& delegate = make();
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(test::waitUntil([&] { return delegate.player().profile().has_value(); }));
+    EXPECT_NE(delegate.friends().name(), std::optional(u"Old"_s)) << "a refresh names nobody";
+
+    profileName = R"("Mira")";
+    auto saved = delegate.player().saveProfile(u"Mira"_s, std::nullopt, true);
+    EXPECT_TRUE(std::holds_alternative<play::SavedProfile>(test::finish(saved)));
+    EXPECT_EQ(delegate.friends().name(), std::optional(u"Mira"_s));
+    EXPECT_EQ(stored().text(u"friendName"_s), u"Mira"_s);
+
+    refuse = true;
+    auto refused = delegate.player().saveProfile(u"Zed"_s, std::nullopt, false);
+    EXPECT_TRUE(std::holds_alternative<play::NameTaken>(test::finish(refused)));
+    EXPECT_EQ(delegate.friends().name(), std::optional(u"Mira"_s));
 }
 
 } // namespace
