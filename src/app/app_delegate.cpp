@@ -47,6 +47,7 @@
 #include "platform/power_source.h"
 #include "play/first_play.h"
 #include "play/friend_play.h"
+#include "play/match_chat.h"
 #include "play/player.h"
 #include "trees/tree_art.h"
 #include "updates/install_layout.h"
@@ -186,7 +187,14 @@ void AppDelegate::startOnlinePlay()
                 if (self && self->m_firstPlay)
                     self->m_firstPlay->ensureName(std::move(then));
             },
-        .startOnline = [this](std::shared_ptr<play::GameLink> link) { game().startOnline(std::move(link)); },
+        .startOnline =
+            [this](std::shared_ptr<play::GameLink> link) {
+                auto chat = std::make_unique<play::MatchChat>(
+                    play::MatchChat::Services{m_services.clock, *m_player,
+                        [this](int avatar) { return avatarImage(avatar); }, &m_desktop->frontmost()},
+                    *link);
+                game().startOnline(std::move(link), std::move(chat));
+            },
         .stripOpen = [this] { return game().isOpen(); },
         .closeStrip = [this] { game().close(); },
         .seed = {},

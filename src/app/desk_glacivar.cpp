@@ -7,6 +7,7 @@
 #include "game/game_resources.h"
 #include "game/game_rig.h"
 #include "game/glacivar.h"
+#include "game/match_link.h"
 
 #include "app/layer.h"
 
@@ -26,17 +27,18 @@ void DeskGlacivar::playComputer()
         return;
     }
     // The match against the computer opens at once: no name, no server.
-    makeStrip(nullptr);
+    makeStrip(nullptr, nullptr);
 }
 
-void DeskGlacivar::startOnline(std::shared_ptr<game::MatchLink> link)
+void DeskGlacivar::startOnline(std::shared_ptr<game::MatchLink> link, std::unique_ptr<game::StripChat> chat)
 {
     closeStrip();
     m_link = std::move(link);
-    makeStrip(m_link.get());
+    m_chat = std::move(chat);
+    makeStrip(m_link.get(), m_chat.get());
 }
 
-void DeskGlacivar::makeStrip(game::MatchLink* link)
+void DeskGlacivar::makeStrip(game::MatchLink* link, game::StripChat* chat)
 {
     if (!m_resources) {
         m_resources = std::make_unique<game::GameResources>();
@@ -54,7 +56,7 @@ void DeskGlacivar::makeStrip(game::MatchLink* link)
             .input = m_services.input,
             .attention = m_services.attention,
         },
-        link);
+        link, chat);
     connect(m_strip.get(), &game::Glacivar::closeRequested, this, &DeskGlacivar::closeStrip);
 }
 
@@ -64,7 +66,9 @@ void DeskGlacivar::closeStrip()
         return;
     // A strip still fading out goes at once, before its link.
     m_leaving.reset();
+    m_leavingChat.reset();
     m_leavingLink = std::move(m_link);
+    m_leavingChat = std::move(m_chat);
     m_leaving = std::move(m_strip);
     // The scene's close button is still pressing: the strip goes once it has faded out.
     connect(m_leaving.get(), &game::Glacivar::closed, this, [this] {
@@ -72,6 +76,7 @@ void DeskGlacivar::closeStrip()
             this,
             [this] {
                 m_leaving.reset();
+                m_leavingChat.reset();
                 m_leavingLink.reset();
             },
             Qt::QueuedConnection);

@@ -28,6 +28,7 @@ class GameRigs;
 class Glacivar;
 class MatchLink;
 class SoundOutput;
+class StripChat;
 } // namespace nivola::game
 
 namespace nivola::app {
@@ -51,7 +52,7 @@ public:
     ~DeskGlacivar() override;
 
     void playComputer() override;
-    void startOnline(std::shared_ptr<game::MatchLink> link) override;
+    void startOnline(std::shared_ptr<game::MatchLink> link, std::unique_ptr<game::StripChat> chat) override;
     bool isOpen() const override { return static_cast<bool>(m_strip); }
     void close() override { closeStrip(); }
     // The strip while it exists.
@@ -59,7 +60,7 @@ public:
 
 private:
     void closeStrip();
-    void makeStrip(game::MatchLink* link);
+    void makeStrip(game::MatchLink* link, game::StripChat* chat);
 
     Services m_services;
     std::unique_ptr<game::GameResources> m_resources;
@@ -67,10 +68,13 @@ private:
     std::unique_ptr<game::GameRigs> m_rigs;
     std::unique_ptr<game::Avatars> m_avatars;
     std::unique_ptr<game::SoundOutput> m_output;
-    // Each link is declared before its strip, so that it goes after the scene that plays it.
+    // Each link and chat is declared before its strip, so that they go after the strip that
+    // holds them.
     std::shared_ptr<game::MatchLink> m_link;
+    std::unique_ptr<game::StripChat> m_chat;
     std::unique_ptr<game::Glacivar> m_strip;
     std::shared_ptr<game::MatchLink> m_leavingLink;
+    std::unique_ptr<game::StripChat> m_leavingChat;
     std::unique_ptr<game::Glacivar> m_leaving; // fading out after its close
 };
 
