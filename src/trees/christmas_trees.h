@@ -133,6 +133,9 @@ public:
     void chop(int id);
     // The tree `id` goes to a friend: its card closes and it falls, already part way over.
     void sendAway(int id);
+    // The tree `id` is taken off the desktop unseen, gone at the next step: a tree whose ride on
+    // the train is over.
+    void vanish(int id);
     // A blow at `x` on the first tree waiting for them.
     void strike(double x);
     // Every tree waiting for its blows and not yet falling stands on, unmarked, its blows

@@ -52,6 +52,39 @@ public:
         return ground;
     }
     void setPicker(std::function<bool(int)> take) override { picker = std::move(take); }
+    std::vector<Ball> riders() const override { return aboard; }
+    // The stack leaves the desktop and stands on the wagon.
+    void board(int bottomId, std::optional<Vec2d> /*carryPoint*/) override
+    {
+        boarded.push_back(bottomId);
+        const auto found = std::ranges::find_if(
+            standing, [bottomId](const Stack& stack) { return stack.balls.front().id == bottomId; });
+        if (found == standing.end())
+            return;
+        aboard = found->balls;
+        standing.erase(found);
+    }
+    void load(const SentSnowman& snowman, Vec2d carryPoint) override
+    {
+        loaded.push_back(snowman);
+        aboard.clear();
+        for (std::size_t i = 0; i < snowman.radii.size(); ++i)
+            aboard.push_back({100 + int(i), carryPoint, snowman.radii[i]});
+    }
+    void ride(Vec2d carryPoint) override
+    {
+        if (aboard.empty())
+            return;
+        rodeTo = carryPoint;
+        for (Ball& ball : aboard)
+            ball.center = carryPoint;
+    }
+    void dropRiders() override
+    {
+        if (!aboard.empty())
+            ++drops;
+        aboard.clear();
+    }
 
     struct Arrival {
         SentSnowman snowman;
@@ -61,6 +94,11 @@ public:
     std::vector<Stack> standing;
     std::vector<int> melted;
     std::vector<Arrival> arrived;
+    std::vector<Ball> aboard;
+    std::vector<int> boarded;
+    std::vector<SentSnowman> loaded;
+    std::optional<Vec2d> rodeTo; // where the riders stood last
+    int drops = 0;
     std::function<bool(int)> picker;
     bool ground = true;
 };
@@ -90,6 +128,12 @@ protected:
     }
 
     Visitors& stepped() override { return m_visitors; }
+    // The train's friends side steps after the visitors, as in the snow world.
+    void stepScene(const DeskScene& scene) override
+    {
+        m_visitors.step(scene);
+        m_train.step(scene);
+    }
 
     Friends& signIn(const QByteArray& deliveries)
     {
@@ -114,8 +158,12 @@ protected:
     std::unique_ptr<Account> m_account;
     test::GivenScreen m_screen;
     std::unique_ptr<Friends> m_friends;
-    Visitors m_visitors{services()};
     StandingSnowmen m_snowmen;
+    Visitors m_visitors{[this] {
+        Visitors::Services made = services();
+        made.snowmen = &m_snowmen;
+        return made;
+    }()};
     NullFrontmostApplication m_frontmost;
     FriendsTrain m_train{{.visitors = m_visitors,
         .snowmen = m_snowmen,
@@ -133,8 +181,17 @@ TEST_F(FriendsTrainTest, AFriendsSnowmanArrivesOnTheGroundAndLeavesTheQueue)
     ASSERT_EQ(friends.queue().size(), 1u);
     m_visitors.start(m_clock.now());
     m_train.start(m_clock.now());
+    // It rides in on the wagon first.
+    ASSERT_TRUE(stepUntil([&] { return !m_snowmen.aboard.empty(); }, 120));
+    ASSERT_EQ(m_snowmen.loaded.size(), 1u);
+    EXPECT_EQ(m_snowmen.loaded[0].radii, (std::vector<double>{24, 17, 12}));
+    EXPECT_TRUE(m_snowmen.arrived.empty());
+    EXPECT_FALSE(m_visitors.yetiChasing()) << "the yeti runs only after what the user sends";
     ASSERT_TRUE(stepUntil([&] { return !m_snowmen.arrived.empty(); }, 120));
     EXPECT_EQ(m_snowmen.arrived[0].snowman.radii, (std::vector<double>{24, 17, 12}));
+    step();
+    EXPECT_TRUE(m_snowmen.aboard.empty()) << "the wagon is empty once it is put down";
+    EXPECT_EQ(m_snowmen.loaded.size(), 1u) << "loaded once";
     EXPECT_EQ(m_snowmen.arrived[0].screen, mainScreen);
     EXPECT_TRUE(friends.queue().empty()) << "put down: it left the queue at once";
 
@@ -190,11 +247,25 @@ TEST_F(FriendsTrainTest, ACalledTrainTakesTheSnowmanClickedOnTheDesktop)
     EXPECT_TRUE(m_snowmen.picker(5));
     ASSERT_TRUE(test::waitUntil([&] { return model.step().kind == SendBubbleModel::Step::Kind::done; }));
     EXPECT_EQ(requestsTo("/api/friends/send"), 1u);
-    // The train drives to the snowman and its elf takes it off the desktop.
-    ASSERT_TRUE(stepUntil([&] { return !m_snowmen.melted.empty(); }, 60));
-    EXPECT_EQ(m_snowmen.melted, std::vector<int>{5});
-    // Six seconds after the send its bubble goes.
+    // The train drives to the snowman and its elf puts it on the wagon, where it rides.
+    ASSERT_TRUE(stepUntil([&] { return !m_snowmen.boarded.empty(); }, 60));
+    EXPECT_EQ(m_snowmen.boarded, std::vector<int>{5});
+    EXPECT_TRUE(m_snowmen.melted.empty());
+    EXPECT_TRUE(m_snowmen.standing.empty()) << "off the desktop";
+    // Once it lands on the wagon the yeti runs after the train.
+    ASSERT_TRUE(stepUntil([&] { return m_visitors.yetiChasing(); }, 20));
+    EXPECT_EQ(m_events.names().count(u"yeti chased the train"_s), 1);
+    step();
+    const Vec2d seat = *m_snowmen.rodeTo;
+    ASSERT_TRUE(m_visitors.train().carryPoint);
+    EXPECT_EQ(seat, (Vec2d{m_visitors.train().carryPoint->x(), m_visitors.train().carryPoint->y()}));
+    // Six seconds after the send its bubble goes; the snowman leaves with the train.
     ASSERT_TRUE(stepUntil([&] { return m_train.bubble() == nullptr; }, 8));
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    EXPECT_GT(m_snowmen.rodeTo->x, seat.x);
+    step();
+    EXPECT_TRUE(m_snowmen.aboard.empty()) << "gone with the train";
+    EXPECT_EQ(m_snowmen.drops, 1);
 }
 
 TEST_F(FriendsTrainTest, AFailedSendChangesNothingOnTheDesktop)
