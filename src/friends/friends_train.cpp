@@ -124,6 +124,9 @@ std::optional<QString> FriendsTrain::sendFromCard(qint64 id, SendBubbleModel::Pi
     const bool snowman = kind == SendBubbleModel::Picked::Kind::snowman;
     m_services.events.capture(u"send to friend tapped"_s, {{u"object"_s, snowman ? u"snowman"_s : u"tree"_s}});
     const Strings::Friends& texts = strings(currentLanguage()).friends;
+    // With nobody to send to, the train would wait under a bubble that offers no one.
+    if (!m_friends || m_friends->destinations().empty())
+        return texts.noFriendsForTrain;
     switch (summon(std::nullopt, SendBubbleModel::Picked{kind, id})) {
     case Train::Summons::coming:
         return std::nullopt;

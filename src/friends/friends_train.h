@@ -84,7 +84,8 @@ public:
     Train::Summons summon(const std::optional<Friend>& to, const std::optional<SendBubbleModel::Picked>& picked);
 
     // The send button of a snowman's or a tree's card: calls the train for it. None when it
-    // comes, else the text that says why not, for the card.
+    // comes, else the text that says why not, for the card: nobody to send to, the train busy,
+    // or no snow.
     std::optional<QString> sendFromCard(qint64 id, SendBubbleModel::Picked::Kind kind);
 
     // What stands on the desktop that could be sent.

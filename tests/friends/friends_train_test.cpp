@@ -293,8 +293,22 @@ TEST_F(FriendsTrainTest, AFailedSendChangesNothingOnTheDesktop)
 
 TEST_F(FriendsTrainTest, ACardsSendCallsTheTrainOrSaysWhyItCannotCome)
 {
-    signIn({});
     using Kind = SendBubbleModel::Picked::Kind;
+    const QString nobody = u"No friends yet. Invite one in the Friends tab first."_s;
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    step();
+    EXPECT_EQ(m_train.sendFromCard(5, Kind::snowman), nobody) << "no friends service";
+    m_server.respond("/api/friends", {200, R"({"friends":[],"requests":[],"invitesLeft":5,"deliveries":[]})"});
+    Friends alone({m_api, *m_account, m_defaults, m_clock, m_screen, m_events});
+    ASSERT_TRUE(test::waitUntil([&] { return alone.syncedAt().has_value() && !alone.syncing(); }));
+    m_train.setFriends(&alone);
+    EXPECT_EQ(m_train.sendFromCard(5, Kind::snowman), nobody) << "nobody to send to";
+    EXPECT_FALSE(m_visitors.train().run()) << "the train was not called";
+    m_visitors.stop();
+    m_train.stop();
+
+    signIn({});
     EXPECT_EQ(m_train.sendFromCard(5, Kind::snowman), u"Turn on Snow first. The train only runs in snow."_s);
     m_visitors.start(m_clock.now());
     m_train.start(m_clock.now());
@@ -305,7 +319,7 @@ TEST_F(FriendsTrainTest, ACardsSendCallsTheTrainOrSaysWhyItCannotCome)
     EXPECT_EQ(m_train.bubble()->model().picked(), (SendBubbleModel::Picked{Kind::snowman, 5}));
     EXPECT_EQ(std::ranges::count_if(
                   m_events.events, [](const auto& event) { return event.name == u"send to friend tapped"_s; }),
-        3);
+        5);
 }
 
 } // namespace
