@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/layer.h"
+#include "visitors/train.h"
 
 #include <QImage>
 
@@ -25,6 +26,11 @@ public:
     virtual void sendSanta() = 0;
     // The train passes along the bottom of the screens, once nothing holds the user's attention.
     virtual void sendTrain() = 0;
+    // Where a train could carry something now: the friends, their computers and the user's
+    // other computers.
+    virtual std::size_t trainDestinations() = 0;
+    // The train called to carry something to a friend, who is chosen in the bubble above it.
+    virtual Train::Summons summonTrain() = 0;
 
     // The strategy game's strip, against the computer, opened or brought back.
     virtual void playComputer() = 0;
@@ -38,6 +44,8 @@ public:
 
     // The main window opened, or brought back, and brought forward.
     virtual void openMainWindow() = 0;
+    // The main window on its friends tab.
+    virtual void openFriends() = 0;
     virtual void quit() = 0;
 };
 

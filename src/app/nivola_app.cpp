@@ -11,6 +11,7 @@
 #include "core/analytics_events.h"
 #include "core/attention_queue.h"
 #include "fight/snowman_fight.h"
+#include "friends/friends.h"
 #include "friends/friends_tab.h"
 #include "network/crashes.h"
 #include "network/request_runner.h"
@@ -213,6 +214,17 @@ void NivolaApp::sendTrain()
 {
     DeskTrain& train = m_delegate.snowWorld().train();
     m_delegate.attention().runOrQueue(u"send train"_s, this, [&train] { train.sendTrain(); });
+}
+
+std::size_t NivolaApp::trainDestinations()
+{
+    // The friends service and the snow world come with the launch.
+    return m_delegate.launched() ? m_delegate.friends().destinations().size() : 0;
+}
+
+Train::Summons NivolaApp::summonTrain()
+{
+    return m_delegate.launched() ? m_delegate.snowWorld().train().summonTrain() : Train::Summons::noSnow;
 }
 
 void NivolaApp::playComputer()

@@ -52,7 +52,7 @@ public:
     // Opens the main window and brings it forward.
     void openMainWindow() override;
     // Opens the main window on its friends tab.
-    void openFriends();
+    void openFriends() override;
 
 public Q_SLOTS:
     // Another launch of the program was started with `arguments` and stepped aside.
@@ -66,6 +66,8 @@ private:
     void sendElves() override;
     void sendSanta() override;
     void sendTrain() override;
+    std::size_t trainDestinations() override;
+    Train::Summons summonTrain() override;
     void playComputer() override;
     bool decoratePickerOpen() const override;
     void openDecoratePicker() override;

@@ -47,16 +47,25 @@ public:
     void sendElves() override { calls.append(QStringLiteral("elves")); }
     void sendSanta() override { calls.append(QStringLiteral("santa")); }
     void sendTrain() override { calls.append(QStringLiteral("train")); }
+    std::size_t trainDestinations() override { return destinations; }
+    Train::Summons summonTrain() override
+    {
+        calls.append(QStringLiteral("summon train"));
+        return summons;
+    }
     void playComputer() override { calls.append(QStringLiteral("computer")); }
     bool decoratePickerOpen() const override { return pickerOpen; }
     void openDecoratePicker() override { pickerOpen = true; }
     void closeDecoratePicker() override { pickerOpen = false; }
     QImage decorateIcon() const override { return {}; }
     void openMainWindow() override { calls.append(QStringLiteral("main window")); }
+    void openFriends() override { calls.append(QStringLiteral("friends tab")); }
     void quit() override { calls.append(QStringLiteral("quit")); }
 
     QStringList calls;
     bool pickerOpen = false;
+    std::size_t destinations = 0; // where a train could go
+    Train::Summons summons = Train::Summons::coming; // what a called train answers
 };
 
 // The menu built from the settings, with actions that record what they were asked to do.
