@@ -141,7 +141,7 @@ public:
     // Every tree waiting for its blows and not yet falling stands on, unmarked, its blows
     // forgotten.
     void spare();
-    // The snow world carries the tree `id` (none: no tree) at `point`.
+    // The snow world carries the tree `id` (none: no tree) at `point`, from this frame on.
     void setCarried(std::optional<int> id, std::optional<Vec2d> point);
     void closeCard();
     // Makes and shows a grown tree standing nowhere yet, its foot at `foot`.

@@ -2,6 +2,7 @@
 #include "friends/layer.h"
 #include "support/layer.h"
 
+#include "core/core_fixtures.h"
 #include "friends/friends.h"
 #include "friends/send_bubble_view.h"
 #include "network/account.h"
@@ -10,6 +11,7 @@
 #include "support/given_desktop.h"
 #include "support/http_server.h"
 #include "support/wait.h"
+#include "trees/trees_fixture.h"
 #include "visitors/visitor_services.h"
 
 #include <QAbstractButton>
@@ -128,9 +130,11 @@ protected:
     }
 
     Visitors& stepped() override { return m_visitors; }
-    // The train's friends side steps after the visitors, as in the snow world.
+    // The trees step before the visitors and the train's friends side after them, as in the
+    // snow world.
     void stepScene(const DeskScene& scene) override
     {
+        m_trees.step(scene);
         m_visitors.step(scene);
         m_train.step(scene);
     }
@@ -144,6 +148,17 @@ protected:
         m_train.setFriends(m_friends.get());
         return *m_friends;
     }
+
+    // The screen's bottom, which trees stand on.
+    void addGround()
+    {
+        Ledge ground{0, 1920, 5, 960};
+        ground.shown = true;
+        ground.ground = true;
+        ground.room = 2000;
+        m_ledges.emplace(groundKey, ground);
+    }
+    static constexpr LedgeKey groundKey{0, 0, LedgeKey::groundId};
 
     std::size_t requestsTo(const QByteArray& path) const
     {
@@ -159,6 +174,23 @@ protected:
     test::GivenScreen m_screen;
     std::unique_ptr<Friends> m_friends;
     StandingSnowmen m_snowmen;
+    test::TestPowerSource m_power;
+    AppSettings m_settings{m_defaults, m_power, m_events};
+    test::GivenWindows m_windows;
+    int m_closedTrees = 0;
+    ChristmasTrees m_trees{m_feed,
+        {.defaults = m_defaults,
+            .clock = m_clock,
+            .events = m_events,
+            .random = m_random,
+            .settings = m_settings,
+            .windows = m_windows,
+            .pointer = [] { return std::nullopt; },
+            .screens =
+                [] {
+                    return std::vector<DeskScreen>{{mainScreen, mainScreen}};
+                },
+            .makeWindow = [this] { return std::make_unique<test::RecordedTreeWindow>(m_closedTrees); }}};
     Visitors m_visitors{[this] {
         Visitors::Services made = services();
         made.snowmen = &m_snowmen;
@@ -172,6 +204,7 @@ protected:
         .figures = {m_levels, m_compositor, m_clock},
         .frontmost = m_frontmost,
         .space = m_space,
+        .trees = &m_trees,
         .feed = &m_feed}};
 };
 
@@ -200,6 +233,67 @@ TEST_F(FriendsTrainTest, AFriendsSnowmanArrivesOnTheGroundAndLeavesTheQueue)
     EXPECT_TRUE(test::waitUntil([&] { return !friends.syncing(); }));
     EXPECT_TRUE(friends.queue().empty());
     EXPECT_FALSE(stepUntil([&] { return m_snowmen.arrived.size() > 1; }, 200));
+}
+
+// A friend's tree rides in on the wagon as a carried tree and is planted where the train stops;
+// the one that rode is taken away unseen.
+TEST_F(FriendsTrainTest, AFriendsTreeRidesInAndIsPlanted)
+{
+    addGround();
+    signIn(R"({"id":42,"from":"Ana","cargo":{"tree":{"look":{"level":3,"trims":["lights"]},"seed":5}}})");
+    m_trees.start(m_clock.now());
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    const auto carried = [&]() -> const ChristmasTrees::Tree* {
+        for (const auto& tree : m_trees.trees())
+            if (tree->carried)
+                return tree.get();
+        return nullptr;
+    };
+    ASSERT_TRUE(stepUntil([&] { return carried() != nullptr; }, 120));
+    EXPECT_EQ(carried()->look.level, 3);
+    EXPECT_EQ(carried()->seed, 5U);
+    step();
+    ASSERT_TRUE(m_visitors.train().carryPoint);
+    EXPECT_DOUBLE_EQ(carried()->foot.x, m_visitors.train().carryPoint->x()) << "it rides where the load sits";
+
+    ASSERT_TRUE(stepUntil([&] { return carried() == nullptr; }, 60));
+    step();
+    ASSERT_EQ(m_trees.trees().size(), 1u) << "the rider went, the planted tree stands";
+    EXPECT_FALSE(m_trees.trees().front()->felling);
+    EXPECT_EQ(m_trees.trees().front()->seed, 5U);
+    EXPECT_EQ(m_trees.trees().front()->look.level, 3);
+    EXPECT_TRUE(m_friends->queue().empty());
+}
+
+// A tree picked on its card is fetched by the elf and rides away on the wagon, then leaves the
+// desktop with the train.
+TEST_F(FriendsTrainTest, ASentTreeRidesAwayWithTheTrain)
+{
+    addGround();
+    signIn({});
+    m_trees.start(m_clock.now());
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    ChristmasTrees::Tree& planted = m_trees.addTree(2, std::nullopt, {}, 9, {600, 4});
+    planted.support = groundKey;
+    const int id = planted.id;
+    step();
+    ASSERT_EQ(m_train.sendableTrees().size(), 1u);
+    const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
+    ASSERT_EQ(
+        m_train.summon(ana, SendBubbleModel::Picked{SendBubbleModel::Picked::Kind::tree, id}), Train::Summons::coming);
+    ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));
+    SendBubbleModel& model = m_train.bubble()->model();
+    m_server.respond("/api/friends/send", {200, R"({"ok":true})"});
+    model.noteDone(); // the tree picked on its card goes at once
+    ASSERT_TRUE(test::waitUntil([&] { return model.step().kind == SendBubbleModel::Step::Kind::done; }));
+    ASSERT_TRUE(stepUntil([&] { return !m_trees.trees().empty() && m_trees.trees().front()->carried; }, 60));
+    EXPECT_FALSE(m_trees.trees().front()->felling) << "it rides, it does not fall";
+    EXPECT_FALSE(m_visitors.yetiChasing()) << "the yeti runs only after a snowman";
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    step();
+    EXPECT_TRUE(m_trees.trees().empty()) << "gone with the train";
 }
 
 TEST_F(FriendsTrainTest, ASnowmanThatFindsNoGroundComesAgain)
