@@ -160,9 +160,9 @@ TEST_F(MenuDeskItemsTest, SendTrainReportsAVisitAndSendsIt)
 TEST_F(MenuDeskItemsTest, SendATrainToAFriendCallsTheTrainOrOpensTheFriendsTab)
 {
     struct Case {
-        const char* what;
-        std::size_t destinations;
-        Train::Summons summons;
+        const char* what = nullptr;
+        std::size_t destinations = 0;
+        Train::Summons summons = Train::Summons::coming;
         QStringList calls;
     };
     const Case cases[]{
