@@ -2,6 +2,7 @@
 
 #include "app/layer.h"
 #include "friends/records.h"
+#include "visitors/train.h"
 
 #include <QImage>
 #include <vector>
@@ -27,17 +28,18 @@ public:
     virtual void sendSanta() = 0;
     // The train passes along the bottom of the screens, once nothing holds the user's attention.
     virtual void sendTrain() = 0;
+    // The train called to carry something to a friend, who is chosen in the bubble above it.
+    virtual Train::Summons summonTrain() = 0;
 
     // The strategy game's strip, against the computer, opened or brought back.
     virtual void playComputer() = 0;
-    // The places a match invitation can go: the friends service's destinations, in its order.
+    // Where a train or a match invitation can go: the friends, their computers and the user's
+    // other computers, in the friends service's order.
     virtual std::vector<friends::Friend> friendDestinations() = 0;
     // Invites a friend to a match, after the player has a name.
     virtual void playFriend(const friends::Friend& friendEntry) = 0;
     // Looks for a random player, after the player has a name.
     virtual void playStranger() = 0;
-    // The main window opened on its friends tab.
-    virtual void openFriends() = 0;
 
     // The decoration picker, which the "Decorate" item opens and closes; its icon is the red
     // bauble decoration, a null image before the launch made the picker.
@@ -48,6 +50,8 @@ public:
 
     // The main window opened, or brought back, and brought forward.
     virtual void openMainWindow() = 0;
+    // The main window on its friends tab.
+    virtual void openFriends() = 0;
     virtual void quit() = 0;
 };
 

@@ -78,6 +78,7 @@ std::vector<MenuItem> MenuContent::items() const
         items.push_back(sendElvesItem());
         items.push_back(sendSantaItem());
         items.push_back(trainVisitItem());
+        items.push_back(sendTrainItem());
         items.push_back(separator());
         items.push_back(gameItem());
         items.push_back(decorateItem());

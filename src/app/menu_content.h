@@ -50,6 +50,7 @@ private:
     MenuItem sendSantaItem() const;
     MenuItem sendPloughItem() const;
     MenuItem trainVisitItem() const;
+    MenuItem sendTrainItem() const;
     MenuItem gameItem() const;
     MenuItem decorateItem() const;
     MenuItem openHomeItem() const;

@@ -1,4 +1,4 @@
-// The tray menu's snowman fight, Santa, train visit, decoration, main window and quit items.
+// The tray menu's snowman fight, Santa, train visit, train to a friend, decoration, main window and quit items.
 
 #include "app/layer.h"
 #include "app/menu_content.h"
@@ -143,6 +143,20 @@ MenuItem MenuContent::trainVisitItem() const
 {
     return sendItem(texts().menu.trainVisit, MenuIcon::named(u"train"_s, rgb(0.16, 0.66, 0.36)), u"train visit"_s,
         &MenuActions::sendTrain);
+}
+
+MenuItem MenuContent::sendTrainItem() const
+{
+    UsageEvents& events = m_events;
+    MenuActions& actions = m_actions;
+    return action(texts().menu.sendTrain, MenuIcon::named(u"train"_s, rgb(0.16, 0.66, 0.36)), [&events, &actions] {
+        events.capture(menuClicked, {{u"item"_s, u"send train"_s}});
+        // The friend is chosen later, in the bubble above the parked train.
+        if (!actions.friendDestinations().empty() && actions.summonTrain() != Train::Summons::noSnow)
+            return;
+        // Nobody to send to, or no train to send: the friends tab shows what to do.
+        actions.openFriends();
+    });
 }
 
 MenuItem MenuContent::gameItem() const

@@ -217,6 +217,11 @@ void NivolaApp::sendTrain()
     m_delegate.attention().runOrQueue(u"send train"_s, this, [&train] { train.sendTrain(); });
 }
 
+Train::Summons NivolaApp::summonTrain()
+{
+    return m_delegate.launched() ? m_delegate.snowWorld().train().summonTrain() : Train::Summons::noSnow;
+}
+
 void NivolaApp::playComputer()
 {
     m_delegate.game().playComputer();

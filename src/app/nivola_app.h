@@ -66,6 +66,7 @@ private:
     void sendElves() override;
     void sendSanta() override;
     void sendTrain() override;
+    Train::Summons summonTrain() override;
     void playComputer() override;
     std::vector<friends::Friend> friendDestinations() override;
     void playFriend(const friends::Friend& friendEntry) override;

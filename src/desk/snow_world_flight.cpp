@@ -82,7 +82,9 @@ bool SnowWorld::landOnBall(Ball& ball, const BallsAbove& above, double oldY)
 {
     const double height = stackHeight(ball, above).height;
     for (const Ball& other : balls) {
-        if (&other == &ball || other.gone || above.carries(other.id) || !other.support || restsOn(other, ball.id))
+        // Nothing lands on a snowman riding the train.
+        if (&other == &ball || other.gone || other.carried || above.carries(other.id) || !other.support
+            || restsOn(other, ball.id))
             continue;
         const double rest = restHeight(other, ball.radius);
         const Vec2d d = ball.center - other.center;

@@ -71,6 +71,7 @@ void Snowballs::rebuild(bool isSnow)
     closeDressCard();
     closeAllPanels();
     m_world.balls.clear();
+    dropRiders();
     m_world.ledges.clear();
     m_world.dragged.reset();
     m_stashed.clear();
@@ -120,6 +121,7 @@ void Snowballs::clearSnowballs()
         m_world.meltBall(ball);
     closeAllPanels();
     m_world.balls.clear();
+    dropRiders();
     m_stashed.clear();
     m_seed.reset();
     m_memory.forget();

@@ -74,6 +74,10 @@ public:
     // The puff under a snowman put down by the train.
     static constexpr float arrivalPuffArea = 220; // square points
     static constexpr double arrivalPuffLift = 10; // above the ground, for a snowman without balls
+    // Riders glide onto the wagon: each frame this share of the way left stays, and below this
+    // many points the glide is over.
+    static constexpr double glideKept = 0.9;
+    static constexpr double glideSnap = 0.2;
 
     // Builds the world for the shown weather at once; the owner then registers its inhabitants.
     explicit Snowballs(Services services, QObject* parent = nullptr);
@@ -113,6 +117,20 @@ public:
     // A friend's snowman the train puts down on the ground of that screen, with a puff of snow;
     // false when that screen has no ground.
     bool snowmanArrived(const SentSnowman& snowman, double x, const QRectF& screen);
+
+    // The train's riders, bottom first: the snowman aboard its wagon, which follows the train's
+    // carry point and takes no clicks.
+    const std::vector<int>& riders() const { return m_riders; }
+    // The standing snowman on this bottom ball boards the wagon: it glides from where it stands
+    // onto `carryPoint`, or stands there at once without one.
+    void boardStack(int baseId, std::optional<Vec2d> carryPoint);
+    // A friend's snowman built aboard, its bottom ball standing on `carryPoint`; nothing for one
+    // that cannot stand.
+    void loadRiders(const SentSnowman& snowman, Vec2d carryPoint);
+    // One frame of the ride: the riders stand on `carryPoint`, what is left of their glide shrunk.
+    void rideTrain(Vec2d carryPoint);
+    // The riders vanish, without a puff; a dragged one is let go.
+    void dropRiders();
 
     // Offered a click on a snowman (its bottom ball's id) first: true when it took the click.
     std::function<bool(int baseId)> picker;
@@ -159,8 +177,10 @@ private:
     void checkDressCard();
     void exchange();
 
-    // Builds `snowman` on the ground of that screen; the ground's top, or none without one.
-    std::optional<double> standOnGround(const SentSnowman& snowman, double x, const QRectF& screen);
+    // The ground ledge of the screen with this frame, if it has one.
+    std::optional<Ledges::value_type> groundOf(const QRectF& screen) const;
+    // Builds `snowman` on that ground.
+    void standOnGround(const SentSnowman& snowman, double x, const QRectF& screen, const Ledges::value_type& ground);
 
     // Remembering the standing stacks.
     void rememberStacks(double now);
@@ -211,6 +231,10 @@ private:
     double m_rememberedAt = 0; // 0: write at the next chance
     std::optional<Press> m_pressedToDress;
     std::optional<int> m_dressedID; // the base of the snowman whose card is open
+    std::vector<int> m_riders; // bottom first
+    std::vector<Vec2d> m_rideOffsets; // each rider's centre from the bottom rider's
+    double m_rideLift = 0; // the bottom rider's radius: its centre above the carry point
+    Vec2d m_rideShift; // what is left of the glide onto the wagon
 };
 
 } // namespace nivola::desk

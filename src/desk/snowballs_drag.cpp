@@ -29,9 +29,10 @@ void Snowballs::press(int id)
         return;
     m_pressedToDress.reset();
     Ball* ball = m_world.find(id);
-    if (!ball || ball->gone)
+    // A snowman riding the train stays aboard.
+    if (!ball || ball->gone || ball->carried)
         return;
-    if (!ball->carried && m_world.stack(*ball).size() >= SnowWorld::snowmanBalls) {
+    if (m_world.stack(*ball).size() >= SnowWorld::snowmanBalls) {
         m_pressedToDress = Press{id, *m_world.pointer};
         raiseStack(*ball);
         return;

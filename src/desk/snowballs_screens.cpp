@@ -148,27 +148,39 @@ void Snowballs::restoreWaiting(double now)
 
 void Snowballs::elvesBuilt(const SentSnowman& snowman, double x, const QRectF& screen)
 {
-    if (standOnGround(snowman, x, screen))
-        capture(u"elves left a snowman"_s, {});
+    const std::optional<Ledges::value_type> ground = groundOf(screen);
+    if (!ground)
+        return;
+    standOnGround(snowman, x, screen, *ground);
+    capture(u"elves left a snowman"_s, {});
 }
 
 bool Snowballs::snowmanArrived(const SentSnowman& snowman, double x, const QRectF& screen)
 {
-    const std::optional<double> top = standOnGround(snowman, x, screen);
-    if (!top)
+    const std::optional<Ledges::value_type> ground = groundOf(screen);
+    if (!ground)
         return false;
+    // The snowman that rode in is the one put down.
+    dropRiders();
+    standOnGround(snowman, x, screen, *ground);
     const double above = snowman.radii.empty() ? arrivalPuffLift : snowman.radii.front();
-    puff(screen, {Vec2{float(x - screen.x()), float(*top + above - screen.y())}, arrivalPuffArea, Vec2{0, 0}});
+    puff(screen,
+        {Vec2{float(x - screen.x()), float(ground->second.top + above - screen.y())}, arrivalPuffArea, Vec2{0, 0}});
     capture(u"snowman arrived by train"_s, {});
     return true;
 }
 
-std::optional<double> Snowballs::standOnGround(const SentSnowman& snowman, double x, const QRectF& screen)
+std::optional<Ledges::value_type> Snowballs::groundOf(const QRectF& screen) const
 {
-    const LedgeKey key{screen.x(), screen.y(), LedgeKey::groundId};
-    const auto ground = m_world.ledges.find(key);
+    const auto ground = m_world.ledges.find(LedgeKey{screen.x(), screen.y(), LedgeKey::groundId});
     if (ground == m_world.ledges.end())
         return std::nullopt;
+    return *ground;
+}
+
+void Snowballs::standOnGround(
+    const SentSnowman& snowman, double x, const QRectF& screen, const Ledges::value_type& ground)
+{
     SavedStack saved;
     saved.place.value = SavedPlace::Ground{};
     saved.screenX = screen.x();
@@ -178,9 +190,8 @@ std::optional<double> Snowballs::standOnGround(const SentSnowman& snowman, doubl
     saved.seeds = snowman.seeds;
     saved.angles = snowman.angles;
     saved.look = snowman.look;
-    m_world.placeStack(saved, ground->first, ground->second);
+    m_world.placeStack(saved, ground.first, ground.second);
     m_rememberedAt = 0;
-    return ground->second.top;
 }
 
 } // namespace nivola::desk

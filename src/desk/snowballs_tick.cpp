@@ -169,7 +169,8 @@ void Snowballs::exchange()
     const BallsAbove above = m_world.ballsAbove();
     std::vector<SnowballFeed::Target> targets;
     for (const Ball& ball : m_world.balls) {
-        const bool free = !(ball.support && ball.support->isBall()) && !above.carries(ball.id)
+        // A rider is the train's load: it gathers no snow on the way.
+        const bool free = !ball.carried && !(ball.support && ball.support->isBall()) && !above.carries(ball.id)
             && !(m_world.dragged && m_world.dragged->id == ball.id) && !m_stashed.contains(ball.id);
         if (free)
             targets.push_back({ball.id, QPointF(ball.center.x, ball.center.y), ball.radius + catchMargin});

@@ -38,8 +38,11 @@ FriendsTrain::FriendsTrain(const Services& services, QObject* parent)
 {
     Train& train = m_services.visitors.train();
     train.ready = [this](QPointF anchor, const QRectF& screen) { openSendBubble(anchor, screen); };
-    train.left = [this] { closeSendBubble(); };
-    train.landed = [this](QPointF point, const QRectF& screen) { puff(point, screen); };
+    train.left = [this] {
+        dropRiders();
+        closeSendBubble();
+    };
+    train.landed = [this](QPointF point, const QRectF& screen) { trainLanded(point, screen); };
     train.placeTree = [this](const SentTree& tree, const Train::Placement& placement) { treeArrived(tree, placement); };
     train.placeSnowman
         = [this](const SentSnowman& snowman, const Train::Placement& placement) { snowmanArrived(snowman, placement); };
@@ -121,6 +124,9 @@ std::optional<QString> FriendsTrain::sendFromCard(qint64 id, SendBubbleModel::Pi
     const bool snowman = kind == SendBubbleModel::Picked::Kind::snowman;
     m_services.events.capture(u"send to friend tapped"_s, {{u"object"_s, snowman ? u"snowman"_s : u"tree"_s}});
     const Strings::Friends& texts = strings(currentLanguage()).friends;
+    // With nobody to send to, the train would wait under a bubble that offers no one.
+    if (!m_friends || m_friends->destinations().empty())
+        return texts.noFriendsForTrain;
     switch (summon(std::nullopt, SendBubbleModel::Picked{kind, id})) {
     case Train::Summons::coming:
         return std::nullopt;
@@ -168,6 +174,9 @@ void FriendsTrain::stop()
     closeNow();
     m_askedFor.reset();
     m_askedCargo.reset();
+    // The riders went with the world.
+    m_ridingTree.reset();
+    m_loaded.reset();
     // The visitors' letters went with the world: their deliveries stay queued.
     m_lettersLying = 0;
     m_arriving.clear();
@@ -180,7 +189,78 @@ void FriendsTrain::step(const DeskScene& scene)
         closeNow();
         return;
     }
+    rideTrain();
     refreshBubble(scene.now);
+}
+
+void FriendsTrain::rideTrain()
+{
+    const Train& train = m_services.visitors.train();
+    if (!train.carryPoint) {
+        if (!m_services.snowmen.riders().empty() || m_ridingTree)
+            dropRiders();
+        m_loaded.reset();
+        return;
+    }
+    const Vec2d carryPoint{train.carryPoint->x(), train.carryPoint->y()};
+    const std::optional<Delivery> delivery = running();
+    const std::optional<Cargo> pending = train.pendingDelivery();
+    if (pending && delivery && m_loaded != delivery->id && m_services.snowmen.riders().empty() && !m_ridingTree) {
+        // Loaded once a run: a load that cannot ride is not tried every frame.
+        m_loaded = delivery->id;
+        loadDelivery(*pending, carryPoint);
+    }
+    m_services.snowmen.ride(carryPoint);
+    if (m_services.trees)
+        m_services.trees->setCarried(m_ridingTree, carryPoint);
+}
+
+void FriendsTrain::loadDelivery(const Cargo& cargo, Vec2d carryPoint)
+{
+    if (cargo.snowman)
+        m_services.snowmen.load(*cargo.snowman, carryPoint);
+    if (cargo.tree && m_services.trees && m_services.trees->running()) {
+        const ChristmasTrees::Tree& tree = m_services.trees->addTree(
+            cargo.tree->look.level, cargo.tree->look.topper, cargo.tree->look.trims, cargo.tree->seed, carryPoint);
+        m_ridingTree = tree.id;
+        m_services.trees->setCarried(m_ridingTree, carryPoint);
+    }
+}
+
+void FriendsTrain::dropRiders()
+{
+    m_services.snowmen.dropRiders();
+    dropRidingTree();
+}
+
+void FriendsTrain::dropRidingTree()
+{
+    if (m_ridingTree && m_services.trees)
+        m_services.trees->vanish(*m_ridingTree);
+    m_ridingTree.reset();
+    if (m_services.trees)
+        m_services.trees->setCarried(std::nullopt, std::nullopt);
+}
+
+void FriendsTrain::cargoTaken(const SendBubbleModel::Picked& picked)
+{
+    const std::optional<QPointF>& point = m_services.visitors.train().carryPoint;
+    const std::optional<Vec2d> carryPoint = point ? std::optional(Vec2d{point->x(), point->y()}) : std::nullopt;
+    if (picked.kind == SendBubbleModel::Picked::Kind::snowman) {
+        m_services.snowmen.board(int(picked.id), carryPoint);
+        return;
+    }
+    m_ridingTree = int(picked.id);
+    if (m_services.trees)
+        m_services.trees->setCarried(m_ridingTree, carryPoint);
+}
+
+void FriendsTrain::trainLanded(QPointF point, const QRectF& screen)
+{
+    puff(point, screen);
+    // The user's snowman leaves on the wagon: the yeti runs after it.
+    if (!m_services.snowmen.riders().empty())
+        m_services.visitors.chaseTrain();
 }
 
 std::optional<Delivery> FriendsTrain::nextDelivery() const
@@ -247,13 +327,9 @@ QCoro::Task<> FriendsTrain::sendCargo(Friend to, Cargo cargo, std::optional<QStr
     const bool waiting = train.run() && train.run()->phase == Train::Phase::waiting;
     const double now = self->m_now;
     if (waiting && x) {
-        train.took = [self, loading] {
-            if (!self)
-                return;
-            if (loading->kind == SendBubbleModel::Picked::Kind::snowman)
-                self->takeSnowman(loading->id);
-            else
-                self->takeTree(loading->id);
+        train.took = [self, picked = *loading] {
+            if (self)
+                self->cargoTaken(picked);
         };
         train.fetch(cargo, *x, now);
     } else if (waiting) {
@@ -335,6 +411,8 @@ std::optional<Delivery> FriendsTrain::running() const
 
 void FriendsTrain::treeArrived(const SentTree& tree, const Train::Placement& placement)
 {
+    // The tree that rode in is the one planted.
+    dropRidingTree();
     const bool placed = m_services.trees
         && m_services.trees->arrive(
             tree.look.level, tree.look.topper, tree.look.trims, tree.seed, placement.x, placement.screen);

@@ -84,7 +84,8 @@ public:
     Train::Summons summon(const std::optional<Friend>& to, const std::optional<SendBubbleModel::Picked>& picked);
 
     // The send button of a snowman's or a tree's card: calls the train for it. None when it
-    // comes, else the text that says why not, for the card.
+    // comes, else the text that says why not, for the card: nobody to send to, the train busy,
+    // or no snow.
     std::optional<QString> sendFromCard(qint64 id, SendBubbleModel::Picked::Kind kind);
 
     // What stands on the desktop that could be sent.
@@ -121,6 +122,15 @@ private:
     void takeSnowman(qint64 id);
     // The delivery the running train carries.
     std::optional<Delivery> running() const;
+    // The thing the train's elf reached: it rides the wagon from here on.
+    void cargoTaken(const SendBubbleModel::Picked& picked);
+    // Every frame: the riders and the riding tree follow the wagon, a friend's load boards it.
+    void rideTrain();
+    void loadDelivery(const Cargo& cargo, Vec2d carryPoint);
+    void dropRiders();
+    void dropRidingTree();
+    // The load settled on the wagon: the yeti may come after the user's snowman.
+    void trainLanded(QPointF point, const QRectF& screen);
     void treeArrived(const SentTree& tree, const Train::Placement& placement);
     void snowmanArrived(const SentSnowman& snowman, const Train::Placement& placement);
     void noteArrived(const QString& note, const QString& from, QPointF point);
@@ -134,6 +144,8 @@ private:
     std::optional<SendBubbleModel::Picked> m_askedCargo;
     double m_refreshedAt = 0;
     double m_now = 0;
+    std::optional<int> m_ridingTree;
+    std::optional<qint64> m_loaded; // the delivery whose load boarded this run
     std::map<qint64, Arriving> m_arriving; // by delivery id
     int m_lettersLying = 0;
 };

@@ -339,6 +339,12 @@ void ChristmasTrees::setCarried(std::optional<int> id, std::optional<Vec2d> poin
             tree->panel->raise();
         }
         tree->carried = carried;
+        if (carried && point) {
+            // Where the carrier is in this frame, not where it was at the trees' last step.
+            tree->foot = *point;
+            tree->support.reset();
+            tree->panel->layOut(tree->foot, tree->shape, {}, false, false);
+        }
     }
 }
 

@@ -133,12 +133,15 @@ public:
     void chop(int id);
     // The tree `id` goes to a friend: its card closes and it falls, already part way over.
     void sendAway(int id);
+    // The tree `id` is taken off the desktop unseen, gone at the next step: a tree whose ride on
+    // the train is over.
+    void vanish(int id);
     // A blow at `x` on the first tree waiting for them.
     void strike(double x);
     // Every tree waiting for its blows and not yet falling stands on, unmarked, its blows
     // forgotten.
     void spare();
-    // The snow world carries the tree `id` (none: no tree) at `point`.
+    // The snow world carries the tree `id` (none: no tree) at `point`, from this frame on.
     void setCarried(std::optional<int> id, std::optional<Vec2d> point);
     void closeCard();
     // Makes and shows a grown tree standing nowhere yet, its foot at `foot`.

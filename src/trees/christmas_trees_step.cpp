@@ -311,4 +311,18 @@ void ChristmasTrees::sendAway(int id)
     m_rememberedAt = 0;
 }
 
+void ChristmasTrees::vanish(int id)
+{
+    Tree* tree = find(id);
+    if (!tree || tree->felling)
+        return;
+    if (m_cardTree == id)
+        closeCard();
+    tree->felling = true;
+    tree->fell = tipTime;
+    tree->growth = 0;
+    tree->carried = false;
+    m_rememberedAt = 0;
+}
+
 } // namespace nivola::trees

@@ -46,6 +46,18 @@ public:
     // Offered a click on a snowman (its bottom ball) first: true when it took the click. Empty
     // gives the click back to the snowman.
     virtual void setPicker(std::function<bool(int bottomId)> picker) = 0;
+
+    // The snowman riding the train's wagon, bottom first, without the balls gone meanwhile.
+    virtual std::vector<Ball> riders() const = 0;
+    // The standing snowman on this bottom ball boards the wagon, gliding from where it stands
+    // onto `carryPoint` (none: it stands there at once).
+    virtual void board(int bottomId, std::optional<Vec2d> carryPoint) = 0;
+    // A friend's snowman built aboard, standing on `carryPoint`.
+    virtual void load(const SentSnowman& snowman, Vec2d carryPoint) = 0;
+    // Every frame of the ride: the riders follow the wagon's `carryPoint`.
+    virtual void ride(Vec2d carryPoint) = 0;
+    // The riders vanish without a puff.
+    virtual void dropRiders() = 0;
 };
 
 } // namespace nivola::visitors

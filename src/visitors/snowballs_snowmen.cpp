@@ -88,4 +88,34 @@ void SnowballsSnowmen::setPicker(std::function<bool(int bottomId)> picker)
     m_snowballs.picker = std::move(picker);
 }
 
+std::vector<DeskSnowmen::Ball> SnowballsSnowmen::riders() const
+{
+    std::vector<Ball> riders;
+    for (const int id : m_snowballs.riders()) {
+        if (const desk::Ball* ball = m_snowballs.world().find(id); ball && !ball->gone)
+            riders.push_back({ball->id, ball->center, ball->radius});
+    }
+    return riders;
+}
+
+void SnowballsSnowmen::board(int bottomId, std::optional<Vec2d> carryPoint)
+{
+    m_snowballs.boardStack(bottomId, carryPoint);
+}
+
+void SnowballsSnowmen::load(const SentSnowman& snowman, Vec2d carryPoint)
+{
+    m_snowballs.loadRiders(snowman, carryPoint);
+}
+
+void SnowballsSnowmen::ride(Vec2d carryPoint)
+{
+    m_snowballs.rideTrain(carryPoint);
+}
+
+void SnowballsSnowmen::dropRiders()
+{
+    m_snowballs.dropRiders();
+}
+
 } // namespace nivola::visitors

@@ -25,6 +25,11 @@ public:
     std::optional<SentSnowman> travelling(int bottomId) const override;
     bool arrive(const SentSnowman& snowman, double x, const QRectF& screen) override;
     void setPicker(std::function<bool(int bottomId)> picker) override;
+    std::vector<Ball> riders() const override;
+    void board(int bottomId, std::optional<Vec2d> carryPoint) override;
+    void load(const SentSnowman& snowman, Vec2d carryPoint) override;
+    void ride(Vec2d carryPoint) override;
+    void dropRiders() override;
 
 private:
     Snowballs& m_snowballs;

@@ -85,6 +85,7 @@ void Visitors::stop()
     m_letters.clear();
     if (m_yeti)
         m_yeti->stop();
+    m_yetiChasing = false;
     hideYeti();
     m_elves.stop();
     removeGift();

@@ -136,6 +136,11 @@ public:
     // The user sends the yeti now: for the first snowman standing, else to chop down the newest
     // tree, marked for felling here, else for nothing in particular.
     void sendYeti();
+    // The user's snowman leaves on the train: a free yeti runs after it until the visit ends or
+    // no rider is left.
+    void chaseTrain();
+    // The yeti runs after the train.
+    bool yetiChasing() const { return m_yetiChasing; }
     // The user calls the train to send something; what it answers.
     Train::Summons summonTrain();
     // The user sends the elves now, with this ending or one they choose; their next frame may
@@ -208,6 +213,8 @@ private:
     void stepYeti(const DeskScene& scene);
     // True when the yeti went for a tree this frame.
     bool chopTree(const DeskScene& scene);
+    void chase(const DeskScene& scene);
+    void huntSnowman(const DeskScene& scene);
     void showYeti();
     void hideYeti();
 
@@ -239,6 +246,7 @@ private:
     std::map<std::uint64_t, std::unique_ptr<SnowballPanel>> m_shotPanels;
     std::set<int> m_prey;
     bool m_choppingTree = false;
+    bool m_yetiChasing = false;
     Elves m_elves;
     WishTrip m_wish; // last: it asks the others whether Santa shows
 };

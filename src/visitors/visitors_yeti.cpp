@@ -70,47 +70,82 @@ void Visitors::stepYeti(const DeskScene& scene)
     if (!m_yeti || (!m_yeti->run() && elvesScene()))
         return;
     if (!chopTree(scene)) {
-        const std::vector<DeskSnowmen::Stack> stacks
-            = m_services.snowmen ? m_services.snowmen->stacks() : std::vector<DeskSnowmen::Stack>{};
-        const std::optional<int> dragged = m_services.snowmen ? m_services.snowmen->dragged() : std::nullopt;
-        if (!m_yeti->run()) {
-            // Between visits the prey follows the first snowman on the desktop.
-            m_prey.clear();
-            const auto first = std::find_if(stacks.begin(), stacks.end(), [](const DeskSnowmen::Stack& stack) {
-                return !stack.hidden && !stack.carried && stack.balls.size() > 2;
-            });
-            if (first != stacks.end()) {
-                for (const DeskSnowmen::Ball& ball : first->balls)
-                    m_prey.insert(ball.id);
-            }
-        }
-        const DeskSnowmen::Stack* snowman = nullptr;
-        if (dragged && m_prey.contains(*dragged)) {
-            const auto held = std::find_if(
-                stacks.begin(), stacks.end(), [&](const DeskSnowmen::Stack& stack) { return holds(stack, *dragged); });
-            snowman = held == stacks.end() ? nullptr : &*held;
-        } else {
-            const auto found = std::find_if(stacks.begin(), stacks.end(), [this](const DeskSnowmen::Stack& stack) {
-                return !stack.hidden && stack.balls.size() >= 3
-                    && std::any_of(stack.balls.begin(), stack.balls.end(),
-                        [this](const DeskSnowmen::Ball& ball) { return m_prey.contains(ball.id); });
-            });
-            snowman = found == stacks.end() ? nullptr : &*found;
-        }
-        std::optional<std::vector<Yeti::Target>> targets;
-        Yeti::Switches switches;
-        if (snowman) {
-            targets.emplace();
-            for (const DeskSnowmen::Ball& ball : snowman->balls)
-                targets->push_back({ball.center, ball.radius});
-            switches.grab = snowman->onFloor;
-            switches.held = dragged && holds(*snowman, *dragged);
-        }
-        const bool struck = m_yeti->step(scene.screens.shown, targets, switches, scene.now, scene.dt);
-        if (struck && snowman)
-            m_services.snowmen->melt(snowman->balls.front().id);
+        if (m_yetiChasing)
+            chase(scene);
+        else
+            huntSnowman(scene);
     }
     showYeti();
+}
+
+void Visitors::chaseTrain()
+{
+    if (!m_yeti || m_yeti->run())
+        return;
+    m_yetiChasing = true;
+    m_services.events.capture(u"yeti visit"_s, {{u"how"_s, u"sent"_s}});
+    m_yeti->sent = true;
+    m_services.events.capture(u"yeti chased the train"_s);
+}
+
+void Visitors::chase(const DeskScene& scene)
+{
+    const std::vector<DeskSnowmen::Ball> riders
+        = m_services.snowmen ? m_services.snowmen->riders() : std::vector<DeskSnowmen::Ball>{};
+    std::optional<std::vector<Yeti::Target>> targets;
+    Yeti::Switches switches;
+    if (!riders.empty()) {
+        targets.emplace();
+        for (const DeskSnowmen::Ball& ball : riders)
+            targets->push_back({ball.center, ball.radius});
+        switches = {.grab = true, .chase = true};
+    }
+    // It never strikes what rides away.
+    (void)m_yeti->step(scene.screens.shown, targets, switches, scene.now, scene.dt);
+    if (!m_yeti->run())
+        m_yetiChasing = false;
+}
+
+void Visitors::huntSnowman(const DeskScene& scene)
+{
+    const std::vector<DeskSnowmen::Stack> stacks
+        = m_services.snowmen ? m_services.snowmen->stacks() : std::vector<DeskSnowmen::Stack>{};
+    const std::optional<int> dragged = m_services.snowmen ? m_services.snowmen->dragged() : std::nullopt;
+    if (!m_yeti->run()) {
+        // Between visits the prey follows the first snowman on the desktop.
+        m_prey.clear();
+        const auto first = std::find_if(stacks.begin(), stacks.end(),
+            [](const DeskSnowmen::Stack& stack) { return !stack.hidden && !stack.carried && stack.balls.size() > 2; });
+        if (first != stacks.end()) {
+            for (const DeskSnowmen::Ball& ball : first->balls)
+                m_prey.insert(ball.id);
+        }
+    }
+    const DeskSnowmen::Stack* snowman = nullptr;
+    if (dragged && m_prey.contains(*dragged)) {
+        const auto held = std::find_if(
+            stacks.begin(), stacks.end(), [&](const DeskSnowmen::Stack& stack) { return holds(stack, *dragged); });
+        snowman = held == stacks.end() ? nullptr : &*held;
+    } else {
+        const auto found = std::find_if(stacks.begin(), stacks.end(), [this](const DeskSnowmen::Stack& stack) {
+            return !stack.hidden && stack.balls.size() >= 3
+                && std::any_of(stack.balls.begin(), stack.balls.end(),
+                    [this](const DeskSnowmen::Ball& ball) { return m_prey.contains(ball.id); });
+        });
+        snowman = found == stacks.end() ? nullptr : &*found;
+    }
+    std::optional<std::vector<Yeti::Target>> targets;
+    Yeti::Switches switches;
+    if (snowman) {
+        targets.emplace();
+        for (const DeskSnowmen::Ball& ball : snowman->balls)
+            targets->push_back({ball.center, ball.radius});
+        switches.grab = snowman->onFloor;
+        switches.held = dragged && holds(*snowman, *dragged);
+    }
+    const bool struck = m_yeti->step(scene.screens.shown, targets, switches, scene.now, scene.dt);
+    if (struck && snowman)
+        m_services.snowmen->melt(snowman->balls.front().id);
 }
 
 bool Visitors::chopTree(const DeskScene& scene)
@@ -183,7 +218,8 @@ bool Visitors::hit(const FlyingBall& ball)
     }
     if (m_choppingTree && m_services.trees)
         m_services.trees->spare();
-    m_services.events.capture(u"yeti hit by snowball"_s, {{u"after"_s, m_choppingTree ? u"tree"_s : u"snowman"_s}});
+    const QString after = m_choppingTree ? u"tree"_s : (m_yetiChasing ? u"train"_s : u"snowman"_s);
+    m_services.events.capture(u"yeti hit by snowball"_s, {{u"after"_s, after}});
     m_shotPanels.clear();
     return true;
 }

@@ -47,6 +47,11 @@ public:
     void sendElves() override { calls.append(QStringLiteral("elves")); }
     void sendSanta() override { calls.append(QStringLiteral("santa")); }
     void sendTrain() override { calls.append(QStringLiteral("train")); }
+    Train::Summons summonTrain() override
+    {
+        calls.append(QStringLiteral("summon train"));
+        return summons;
+    }
     void playComputer() override { calls.append(QStringLiteral("computer")); }
     std::vector<friends::Friend> friendDestinations() override { return destinations; }
     void playFriend(const friends::Friend& friendEntry) override
@@ -60,11 +65,13 @@ public:
     void closeDecoratePicker() override { pickerOpen = false; }
     QImage decorateIcon() const override { return {}; }
     void openMainWindow() override { calls.append(QStringLiteral("main window")); }
+    void openFriends() override { calls.append(QStringLiteral("friends tab")); }
     void quit() override { calls.append(QStringLiteral("quit")); }
 
     QStringList calls;
     bool pickerOpen = false;
-    std::vector<friends::Friend> destinations;
+    std::vector<friends::Friend> destinations; // where a train or an invitation could go
+    Train::Summons summons = Train::Summons::coming; // what a called train answers
 };
 
 // The menu built from the settings, with actions that record what they were asked to do.

@@ -14,7 +14,7 @@ const QString tick = u"  \u2713"_s;
 const QStringList tail{u"---"_s, u"Open Home"_s, u"---"_s, u"Quit Nivola"_s};
 const QStringList modes{u"Match my weather"_s, u"Random weather"_s, u"Match the season"_s, u"Off"_s};
 const QStringList visitors{u"---"_s, u"Send snowplough"_s, u"Send snowmen"_s, u"Send Yeti"_s, u"Send elves"_s,
-    u"Send Santa"_s, u"Send train"_s, u"---"_s, u"Play a game"_s, u"Decorate"_s};
+    u"Send Santa"_s, u"Send train"_s, u"Send a train to a friend"_s, u"---"_s, u"Play a game"_s, u"Decorate"_s};
 
 class MenuContentTest : public test::MenuTest { };
 

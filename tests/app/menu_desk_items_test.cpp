@@ -155,6 +155,37 @@ TEST_F(MenuDeskItemsTest, SendTrainReportsAVisitAndSendsIt)
     EXPECT_EQ(menuClicks(), QStringList{u"train visit"_s});
 }
 
+// With somewhere to send to the train is called with no friend; with nobody to send to, or no
+// snow for it to run in, the friends tab opens instead; a busy train answers nothing more.
+TEST_F(MenuDeskItemsTest, SendATrainToAFriendCallsTheTrainOrOpensTheFriendsTab)
+{
+    struct Case {
+        const char* what = nullptr;
+        std::size_t destinations = 0;
+        Train::Summons summons = Train::Summons::coming;
+        QStringList calls;
+    };
+    const Case cases[]{
+        {"nobody to send to", 0, Train::Summons::coming, {u"friends tab"_s}},
+        {"a friend, the train coming", 1, Train::Summons::coming, {u"summon train"_s}},
+        {"a friend, the train busy", 2, Train::Summons::busy, {u"summon train"_s}},
+        {"a friend, no snow", 1, Train::Summons::noSnow, {u"summon train"_s, u"friends tab"_s}},
+    };
+    for (const Case& row : cases) {
+        calls.clear();
+        events().events.clear();
+        actions.destinations.assign(row.destinations, {u"f"_s, u"Ana"_s, true, std::nullopt});
+        actions.summons = row.summons;
+        ASSERT_TRUE(click({u"Send a train to a friend"_s})) << row.what;
+        EXPECT_EQ(calls, row.calls) << row.what;
+        EXPECT_EQ(menuClicks(), QStringList{u"send train"_s}) << row.what;
+    }
+    const std::vector<MenuItem> items = build();
+    const MenuItem* item = test::findItem(items, {u"Send a train to a friend"_s});
+    EXPECT_EQ(item->icon.name, u"train"_s);
+    EXPECT_EQ(item->icon.colour, menu_parts::rgb(0.16, 0.66, 0.36));
+}
+
 TEST_F(MenuDeskItemsTest, TheGameSubmenuPlaysTheComputerWithoutAMenuEvent)
 {
     ASSERT_TRUE(click({u"Play a game"_s, u"Against the computer"_s}));

@@ -659,12 +659,12 @@ QPoint onStrip(QPointF scene, const QRect& screen = {0, 0, 1920, 1080})
     return {screen.left() + int(scene.x()), screen.bottom() + 1 - int(scene.y())};
 }
 
-// With snow shown, the eighth row of the tray menu opens the game's submenu, whose first row plays
+// With snow shown, the ninth row of the tray menu opens the game's submenu, whose first row plays
 // the computer: the strip slides in at the bottom of `screen`.
 void openGame(const QRect& screen = {0, 0, 1920, 1080})
 {
-    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Right"_s,
-        u"Return"_s});
+    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s,
+        u"Right"_s, u"Return"_s});
     ASSERT_TRUE(test::waitUntil([&] { return gameStripOn(screen).has_value(); }, 20000)) << "no game strip came";
 }
 
@@ -841,9 +841,9 @@ TEST(Tray, AgainstARandomPlayerAsksForANameFirstThenPlaysTheComputerStandIn)
     nivola.setProcessEnvironment(environment);
     ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
 
-    // The game's submenu: the computer, a friend, then a random player.
-    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Right"_s,
-        u"Down"_s, u"Down"_s, u"Return"_s});
+    // The game's submenu, the ninth row: the computer, a friend, then a random player.
+    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s,
+        u"Right"_s, u"Down"_s, u"Down"_s, u"Return"_s});
     // The first online match panel comes forward and takes typing.
     xcb_window_t panel = 0;
     ASSERT_TRUE(test::waitUntil(
@@ -1159,6 +1159,23 @@ TEST(Tray, SendTrainPassesATrainThatClicksPassThroughAndLeavesNoWindow)
         << "the click did not reach the xterm";
     // The train rolls off the screen and its panel goes.
     EXPECT_TRUE(test::waitUntil([] { return !trainPanel(); }, 60000));
+    EXPECT_TRUE(endProgram(nivola));
+}
+
+TEST(Tray, SendATrainToAFriendWithNobodyToSendToOpensTheMainWindow)
+{
+    const auto terminals = test::sessionTerminals();
+    ASSERT_TRUE(terminals) << "the session's xterms are missing";
+    QProcess nivola;
+    ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
+
+    // With snow shown, the eighth row calls a train to a friend; signed in nowhere, there is
+    // nobody to send to, so the main window opens on its friends tab instead of a train coming.
+    EXPECT_FALSE(test::clientNamed(u"Nivola"_s));
+    useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    EXPECT_TRUE(test::waitUntil([] { return test::clientNamed(u"Nivola"_s).has_value(); }, 20000))
+        << "no main window opened";
+    EXPECT_FALSE(trainPanel()) << "no train comes with nobody to send to";
     EXPECT_TRUE(endProgram(nivola));
 }
 

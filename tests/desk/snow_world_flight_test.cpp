@@ -81,12 +81,14 @@ TEST_F(SnowWorldTest, AFallingBallLandsOnAFreeBallBelowItOrIsPushedAside)
         double aside = 0; // of the falling ball's centre from the lower ball's
         bool carries = false; // the lower ball carries another already
         bool lands = false;
+        bool riding = false; // the pair below rides the train
     };
     const Row rows[]{
         {"right above", 0, false, true},
         {"within three quarters of the lower radius", 14.9, false, true},
         {"further aside", 15.5, false, false},
         {"above a ball that carries another", 0, true, false},
+        {"above a pair riding the train", 0, true, false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -94,6 +96,11 @@ TEST_F(SnowWorldTest, AFallingBallLandsOnAFreeBallBelowItOrIsPushedAside)
         effects.raised.clear();
         const int lower = ballOn(ground, 500, 20);
         const std::optional<int> onTop = row.carries ? std::optional(ballOnBall(lower, 12)) : std::nullopt;
+        if (row.riding) {
+            ball(lower).support.reset();
+            ball(lower).carried = true;
+            ball(*onTop).carried = true;
+        }
         const double below = ball(onTop.value_or(lower)).center.y;
         const int fallingId = flyingBall({500 + row.aside, below + 200}, 10);
         bool pushed = false;
@@ -111,6 +118,9 @@ TEST_F(SnowWorldTest, AFallingBallLandsOnAFreeBallBelowItOrIsPushedAside)
             EXPECT_TRUE(pushed);
             EXPECT_EQ(falling.support, Support::on(ground));
             EXPECT_GT(falling.center.x, 500 + 0.9 * 30 - 1);
+        } else if (row.riding) {
+            // Through the riders, onto the ground.
+            EXPECT_EQ(falling.support, Support::on(ground));
         } else {
             // Past the pair's base, onto the ball on it.
             EXPECT_EQ(falling.support, Support::onBall(*onTop));

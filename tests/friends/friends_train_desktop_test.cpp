@@ -119,6 +119,23 @@ TEST_F(FriendsTrainDesktop, ADeliveredSnowmanStandsOnTheGround)
     // The first delivery after the start waits a little; the test does not.
     m_visitors->train().nextAt = Clock::system().now();
 
+    // It rides in on the wagon, as real balls in panels of their own, moving with the train.
+    const auto riding = [&]() -> std::optional<double> {
+        const std::vector<DeskSnowmen::Ball> riders = m_snowmen->riders();
+        if (riders.size() != 3 || !m_world->panelOf(riders[0].id))
+            return std::nullopt;
+        return riders[0].center.x;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return riding().has_value(); }, trainRun)) << "the snowman does not ride in";
+    const double boardedAt = *riding();
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const std::optional<double> x = riding();
+            return !x || *x > boardedAt + 40;
+        },
+        trainRun));
+    EXPECT_TRUE(riding().has_value()) << "it rode along";
+
     const auto standing = [&] {
         for (const DeskSnowmen::Stack& stack : m_snowmen->stacks())
             if (stack.balls.size() == 3 && stack.onFloor && !stack.carried)
@@ -127,6 +144,8 @@ TEST_F(FriendsTrainDesktop, ADeliveredSnowmanStandsOnTheGround)
     };
     ASSERT_TRUE(test::waitUntil(standing, trainRun)) << "no snowman was put down";
     EXPECT_TRUE(m_friends->queue().empty());
+    EXPECT_TRUE(m_snowmen->riders().empty()) << "the one that rode in is the one put down";
+    EXPECT_EQ(m_snowmen->ballCount(), 3);
     const DeskSnowmen::Stack stack = m_snowmen->stacks().front();
     EXPECT_DOUBLE_EQ(stack.balls[0].radius, 26);
     EXPECT_GT(stack.balls[1].center.y, stack.balls[0].center.y);

@@ -2,6 +2,7 @@
 #include "friends/layer.h"
 #include "support/layer.h"
 
+#include "core/core_fixtures.h"
 #include "friends/friends.h"
 #include "friends/send_bubble_view.h"
 #include "network/account.h"
@@ -10,6 +11,7 @@
 #include "support/given_desktop.h"
 #include "support/http_server.h"
 #include "support/wait.h"
+#include "trees/trees_fixture.h"
 #include "visitors/visitor_services.h"
 
 #include <QAbstractButton>
@@ -52,6 +54,39 @@ public:
         return ground;
     }
     void setPicker(std::function<bool(int)> take) override { picker = std::move(take); }
+    std::vector<Ball> riders() const override { return aboard; }
+    // The stack leaves the desktop and stands on the wagon.
+    void board(int bottomId, std::optional<Vec2d> /*carryPoint*/) override
+    {
+        boarded.push_back(bottomId);
+        const auto found = std::ranges::find_if(
+            standing, [bottomId](const Stack& stack) { return stack.balls.front().id == bottomId; });
+        if (found == standing.end())
+            return;
+        aboard = found->balls;
+        standing.erase(found);
+    }
+    void load(const SentSnowman& snowman, Vec2d carryPoint) override
+    {
+        loaded.push_back(snowman);
+        aboard.clear();
+        for (std::size_t i = 0; i < snowman.radii.size(); ++i)
+            aboard.push_back({100 + int(i), carryPoint, snowman.radii[i]});
+    }
+    void ride(Vec2d carryPoint) override
+    {
+        if (aboard.empty())
+            return;
+        rodeTo = carryPoint;
+        for (Ball& ball : aboard)
+            ball.center = carryPoint;
+    }
+    void dropRiders() override
+    {
+        if (!aboard.empty())
+            ++drops;
+        aboard.clear();
+    }
 
     struct Arrival {
         SentSnowman snowman;
@@ -61,6 +96,11 @@ public:
     std::vector<Stack> standing;
     std::vector<int> melted;
     std::vector<Arrival> arrived;
+    std::vector<Ball> aboard;
+    std::vector<int> boarded;
+    std::vector<SentSnowman> loaded;
+    std::optional<Vec2d> rodeTo; // where the riders stood last
+    int drops = 0;
     std::function<bool(int)> picker;
     bool ground = true;
 };
@@ -90,6 +130,14 @@ protected:
     }
 
     Visitors& stepped() override { return m_visitors; }
+    // The trees step before the visitors and the train's friends side after them, as in the
+    // snow world.
+    void stepScene(const DeskScene& scene) override
+    {
+        m_trees.step(scene);
+        m_visitors.step(scene);
+        m_train.step(scene);
+    }
 
     Friends& signIn(const QByteArray& deliveries)
     {
@@ -100,6 +148,17 @@ protected:
         m_train.setFriends(m_friends.get());
         return *m_friends;
     }
+
+    // The screen's bottom, which trees stand on.
+    void addGround()
+    {
+        Ledge ground{0, 1920, 5, 960};
+        ground.shown = true;
+        ground.ground = true;
+        ground.room = 2000;
+        m_ledges.emplace(groundKey, ground);
+    }
+    static constexpr LedgeKey groundKey{0, 0, LedgeKey::groundId};
 
     std::size_t requestsTo(const QByteArray& path) const
     {
@@ -114,8 +173,29 @@ protected:
     std::unique_ptr<Account> m_account;
     test::GivenScreen m_screen;
     std::unique_ptr<Friends> m_friends;
-    Visitors m_visitors{services()};
     StandingSnowmen m_snowmen;
+    test::TestPowerSource m_power;
+    AppSettings m_settings{m_defaults, m_power, m_events};
+    test::GivenWindows m_windows;
+    int m_closedTrees = 0;
+    ChristmasTrees m_trees{m_feed,
+        {.defaults = m_defaults,
+            .clock = m_clock,
+            .events = m_events,
+            .random = m_random,
+            .settings = m_settings,
+            .windows = m_windows,
+            .pointer = [] { return std::nullopt; },
+            .screens =
+                [] {
+                    return std::vector<DeskScreen>{{mainScreen, mainScreen}};
+                },
+            .makeWindow = [this] { return std::make_unique<test::RecordedTreeWindow>(m_closedTrees); }}};
+    Visitors m_visitors{[this] {
+        Visitors::Services made = services();
+        made.snowmen = &m_snowmen;
+        return made;
+    }()};
     NullFrontmostApplication m_frontmost;
     FriendsTrain m_train{{.visitors = m_visitors,
         .snowmen = m_snowmen,
@@ -124,6 +204,7 @@ protected:
         .figures = {m_levels, m_compositor, m_clock},
         .frontmost = m_frontmost,
         .space = m_space,
+        .trees = &m_trees,
         .feed = &m_feed}};
 };
 
@@ -133,8 +214,17 @@ TEST_F(FriendsTrainTest, AFriendsSnowmanArrivesOnTheGroundAndLeavesTheQueue)
     ASSERT_EQ(friends.queue().size(), 1u);
     m_visitors.start(m_clock.now());
     m_train.start(m_clock.now());
+    // It rides in on the wagon first.
+    ASSERT_TRUE(stepUntil([&] { return !m_snowmen.aboard.empty(); }, 120));
+    ASSERT_EQ(m_snowmen.loaded.size(), 1u);
+    EXPECT_EQ(m_snowmen.loaded[0].radii, (std::vector<double>{24, 17, 12}));
+    EXPECT_TRUE(m_snowmen.arrived.empty());
+    EXPECT_FALSE(m_visitors.yetiChasing()) << "the yeti runs only after what the user sends";
     ASSERT_TRUE(stepUntil([&] { return !m_snowmen.arrived.empty(); }, 120));
     EXPECT_EQ(m_snowmen.arrived[0].snowman.radii, (std::vector<double>{24, 17, 12}));
+    step();
+    EXPECT_TRUE(m_snowmen.aboard.empty()) << "the wagon is empty once it is put down";
+    EXPECT_EQ(m_snowmen.loaded.size(), 1u) << "loaded once";
     EXPECT_EQ(m_snowmen.arrived[0].screen, mainScreen);
     EXPECT_TRUE(friends.queue().empty()) << "put down: it left the queue at once";
 
@@ -143,6 +233,67 @@ TEST_F(FriendsTrainTest, AFriendsSnowmanArrivesOnTheGroundAndLeavesTheQueue)
     EXPECT_TRUE(test::waitUntil([&] { return !friends.syncing(); }));
     EXPECT_TRUE(friends.queue().empty());
     EXPECT_FALSE(stepUntil([&] { return m_snowmen.arrived.size() > 1; }, 200));
+}
+
+// A friend's tree rides in on the wagon as a carried tree and is planted where the train stops;
+// the one that rode is taken away unseen.
+TEST_F(FriendsTrainTest, AFriendsTreeRidesInAndIsPlanted)
+{
+    addGround();
+    signIn(R"({"id":42,"from":"Ana","cargo":{"tree":{"look":{"level":3,"trims":["lights"]},"seed":5}}})");
+    m_trees.start(m_clock.now());
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    const auto carried = [&]() -> const ChristmasTrees::Tree* {
+        for (const auto& tree : m_trees.trees())
+            if (tree->carried)
+                return tree.get();
+        return nullptr;
+    };
+    ASSERT_TRUE(stepUntil([&] { return carried() != nullptr; }, 120));
+    EXPECT_EQ(carried()->look.level, 3);
+    EXPECT_EQ(carried()->seed, 5U);
+    step();
+    ASSERT_TRUE(m_visitors.train().carryPoint);
+    EXPECT_DOUBLE_EQ(carried()->foot.x, m_visitors.train().carryPoint->x()) << "it rides where the load sits";
+
+    ASSERT_TRUE(stepUntil([&] { return carried() == nullptr; }, 60));
+    step();
+    ASSERT_EQ(m_trees.trees().size(), 1u) << "the rider went, the planted tree stands";
+    EXPECT_FALSE(m_trees.trees().front()->felling);
+    EXPECT_EQ(m_trees.trees().front()->seed, 5U);
+    EXPECT_EQ(m_trees.trees().front()->look.level, 3);
+    EXPECT_TRUE(m_friends->queue().empty());
+}
+
+// A tree picked on its card is fetched by the elf and rides away on the wagon, then leaves the
+// desktop with the train.
+TEST_F(FriendsTrainTest, ASentTreeRidesAwayWithTheTrain)
+{
+    addGround();
+    signIn({});
+    m_trees.start(m_clock.now());
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    ChristmasTrees::Tree& planted = m_trees.addTree(2, std::nullopt, {}, 9, {600, 4});
+    planted.support = groundKey;
+    const int id = planted.id;
+    step();
+    ASSERT_EQ(m_train.sendableTrees().size(), 1u);
+    const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
+    ASSERT_EQ(
+        m_train.summon(ana, SendBubbleModel::Picked{SendBubbleModel::Picked::Kind::tree, id}), Train::Summons::coming);
+    ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));
+    SendBubbleModel& model = m_train.bubble()->model();
+    m_server.respond("/api/friends/send", {200, R"({"ok":true})"});
+    model.noteDone(); // the tree picked on its card goes at once
+    ASSERT_TRUE(test::waitUntil([&] { return model.step().kind == SendBubbleModel::Step::Kind::done; }));
+    ASSERT_TRUE(stepUntil([&] { return !m_trees.trees().empty() && m_trees.trees().front()->carried; }, 60));
+    EXPECT_FALSE(m_trees.trees().front()->felling) << "it rides, it does not fall";
+    EXPECT_FALSE(m_visitors.yetiChasing()) << "the yeti runs only after a snowman";
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    step();
+    EXPECT_TRUE(m_trees.trees().empty()) << "gone with the train";
 }
 
 TEST_F(FriendsTrainTest, ASnowmanThatFindsNoGroundComesAgain)
@@ -190,11 +341,25 @@ TEST_F(FriendsTrainTest, ACalledTrainTakesTheSnowmanClickedOnTheDesktop)
     EXPECT_TRUE(m_snowmen.picker(5));
     ASSERT_TRUE(test::waitUntil([&] { return model.step().kind == SendBubbleModel::Step::Kind::done; }));
     EXPECT_EQ(requestsTo("/api/friends/send"), 1u);
-    // The train drives to the snowman and its elf takes it off the desktop.
-    ASSERT_TRUE(stepUntil([&] { return !m_snowmen.melted.empty(); }, 60));
-    EXPECT_EQ(m_snowmen.melted, std::vector<int>{5});
-    // Six seconds after the send its bubble goes.
+    // The train drives to the snowman and its elf puts it on the wagon, where it rides.
+    ASSERT_TRUE(stepUntil([&] { return !m_snowmen.boarded.empty(); }, 60));
+    EXPECT_EQ(m_snowmen.boarded, std::vector<int>{5});
+    EXPECT_TRUE(m_snowmen.melted.empty());
+    EXPECT_TRUE(m_snowmen.standing.empty()) << "off the desktop";
+    // Once it lands on the wagon the yeti runs after the train.
+    ASSERT_TRUE(stepUntil([&] { return m_visitors.yetiChasing(); }, 20));
+    EXPECT_EQ(m_events.names().count(u"yeti chased the train"_s), 1);
+    step();
+    const Vec2d seat = *m_snowmen.rodeTo;
+    ASSERT_TRUE(m_visitors.train().carryPoint);
+    EXPECT_EQ(seat, (Vec2d{m_visitors.train().carryPoint->x(), m_visitors.train().carryPoint->y()}));
+    // Six seconds after the send its bubble goes; the snowman leaves with the train.
     ASSERT_TRUE(stepUntil([&] { return m_train.bubble() == nullptr; }, 8));
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    EXPECT_GT(m_snowmen.rodeTo->x, seat.x);
+    step();
+    EXPECT_TRUE(m_snowmen.aboard.empty()) << "gone with the train";
+    EXPECT_EQ(m_snowmen.drops, 1);
 }
 
 TEST_F(FriendsTrainTest, AFailedSendChangesNothingOnTheDesktop)
@@ -222,8 +387,22 @@ TEST_F(FriendsTrainTest, AFailedSendChangesNothingOnTheDesktop)
 
 TEST_F(FriendsTrainTest, ACardsSendCallsTheTrainOrSaysWhyItCannotCome)
 {
-    signIn({});
     using Kind = SendBubbleModel::Picked::Kind;
+    const QString nobody = u"No friends yet. Invite one in the Friends tab first."_s;
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    step();
+    EXPECT_EQ(m_train.sendFromCard(5, Kind::snowman), nobody) << "no friends service";
+    m_server.respond("/api/friends", {200, R"({"friends":[],"requests":[],"invitesLeft":5,"deliveries":[]})"});
+    Friends alone({m_api, *m_account, m_defaults, m_clock, m_screen, m_events});
+    ASSERT_TRUE(test::waitUntil([&] { return alone.syncedAt().has_value() && !alone.syncing(); }));
+    m_train.setFriends(&alone);
+    EXPECT_EQ(m_train.sendFromCard(5, Kind::snowman), nobody) << "nobody to send to";
+    EXPECT_FALSE(m_visitors.train().run()) << "the train was not called";
+    m_visitors.stop();
+    m_train.stop();
+
+    signIn({});
     EXPECT_EQ(m_train.sendFromCard(5, Kind::snowman), u"Turn on Snow first. The train only runs in snow."_s);
     m_visitors.start(m_clock.now());
     m_train.start(m_clock.now());
@@ -234,7 +413,7 @@ TEST_F(FriendsTrainTest, ACardsSendCallsTheTrainOrSaysWhyItCannotCome)
     EXPECT_EQ(m_train.bubble()->model().picked(), (SendBubbleModel::Picked{Kind::snowman, 5}));
     EXPECT_EQ(std::ranges::count_if(
                   m_events.events, [](const auto& event) { return event.name == u"send to friend tapped"_s; }),
-        3);
+        5);
 }
 
 } // namespace

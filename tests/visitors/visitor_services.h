@@ -40,6 +40,8 @@ protected:
     static inline const QRectF mainScreen{0, 0, 1920, 1080};
 
     virtual Visitors& stepped() = 0;
+    // One frame of what the test steps: the visitors, and whatever the test adds after them.
+    virtual void stepScene(const DeskScene& scene) { stepped().step(scene); }
 
     Visitors::Services services()
     {
@@ -60,7 +62,7 @@ protected:
     void step()
     {
         m_clock.advance(frame);
-        stepped().step({.now = m_clock.now(),
+        stepScene({.now = m_clock.now(),
             .dt = frame,
             .pointer = std::nullopt,
             .screens = m_screens,

@@ -49,6 +49,11 @@ public:
     std::optional<SentSnowman> travelling(int /*bottomId*/) const override { return std::nullopt; }
     bool arrive(const SentSnowman& /*snowman*/, double /*x*/, const QRectF& /*screen*/) override { return false; }
     void setPicker(std::function<bool(int)> /*picker*/) override { }
+    std::vector<Ball> riders() const override { return {}; }
+    void board(int /*bottomId*/, std::optional<Vec2d> /*carryPoint*/) override { }
+    void load(const SentSnowman& /*snowman*/, Vec2d /*carryPoint*/) override { }
+    void ride(Vec2d /*carryPoint*/) override { }
+    void dropRiders() override { }
     int balls = 0;
 };
 

@@ -22,6 +22,11 @@ public:
     std::optional<SentSnowman> travelling(int /*bottomId*/) const override { return std::nullopt; }
     bool arrive(const SentSnowman& /*snowman*/, double /*x*/, const QRectF& /*screen*/) override { return false; }
     void setPicker(std::function<bool(int)> /*picker*/) override { }
+    std::vector<Ball> riders() const override { return aboard; }
+    void board(int /*bottomId*/, std::optional<Vec2d> /*carryPoint*/) override { }
+    void load(const SentSnowman& /*snowman*/, Vec2d /*carryPoint*/) override { }
+    void ride(Vec2d /*carryPoint*/) override { }
+    void dropRiders() override { aboard.clear(); }
     void melt(int ballId) override
     {
         melted.push_back(ballId);
@@ -40,6 +45,7 @@ public:
     }
 
     std::vector<Stack> standing;
+    std::vector<Ball> aboard; // riding the train
     std::optional<int> held;
     std::vector<int> melted;
 };
@@ -145,6 +151,40 @@ TEST_F(VisitorsYetiTest, PauseOrdersTheYetiOutAndStopForgetsTheSending)
     visitors.sendYeti();
     visitors.stop();
     EXPECT_FALSE(visitors.yeti()->sent);
+}
+
+// The user's snowman leaves on the train: the yeti runs after the riders, never striking them,
+// a hit then reports "train", and the chase ends with the visit once nobody rides any more.
+TEST_F(VisitorsYetiTest, TheYetiChasesTheTrainUntilNobodyRides)
+{
+    m_snowmen.standing = {FakeSnowmen::snowman(10, 1500)};
+    m_snowmen.aboard = {{20, {600, 30}, 24}, {21, {600, 67}, 18}};
+    visitors.start(m_clock.now());
+    visitors.chaseTrain();
+    EXPECT_TRUE(visitors.yetiChasing());
+    EXPECT_EQ(count(u"yeti visit"_s), 1);
+    EXPECT_EQ(count(u"yeti chased the train"_s), 1);
+    step();
+    ASSERT_TRUE(visitors.yeti()->run());
+    visitors.chaseTrain();
+    EXPECT_EQ(count(u"yeti chased the train"_s), 1) << "not while a visit is under way";
+
+    // The riders move on with the wagon; the snowman standing aside is left alone.
+    for (int i = 0; i < 240; ++i) {
+        for (DeskSnowmen::Ball& ball : m_snowmen.aboard)
+            ball.center.x += 2;
+        step();
+    }
+    EXPECT_TRUE(m_snowmen.melted.empty());
+    EXPECT_TRUE(visitors.yetiChasing());
+    const Yeti::Run run = *visitors.yeti()->run();
+    EXPECT_TRUE(visitors.hit({{run.x, run.bottom + 24}, 10, {}}));
+    EXPECT_EQ(m_events.events.back().properties[u"after"_s], u"train"_s);
+
+    m_snowmen.dropRiders();
+    ASSERT_TRUE(stepUntil([this] { return !visitors.yetiChasing(); }));
+    EXPECT_FALSE(visitors.yeti()->run());
+    EXPECT_TRUE(m_snowmen.melted.empty());
 }
 
 } // namespace
