@@ -59,7 +59,6 @@ public:
         calls.append(QStringLiteral("friend ") + friendEntry.id);
     }
     void playStranger() override { calls.append(QStringLiteral("stranger")); }
-    void openFriends() override { calls.append(QStringLiteral("friends tab")); }
     bool decoratePickerOpen() const override { return pickerOpen; }
     void openDecoratePicker() override { pickerOpen = true; }
     void closeDecoratePicker() override { pickerOpen = false; }
