@@ -79,7 +79,7 @@ QRegion GamePanel::repaint()
         m_renderer = SceneRenderer(devicePixelRatio());
     QRegion pixels = m_renderer.renderInto(m_picture, m_scene);
     if (!pixels.isEmpty())
-        flush(pixels);
+        flush(m_renderer.changedRects());
     return pixels;
 }
 
@@ -94,7 +94,7 @@ QRegion GamePanel::drawnArea() const
     return points;
 }
 
-void GamePanel::flush(const QRegion& pixels)
+void GamePanel::flush(const std::vector<QRect>& pixels)
 {
     if (!isExposed())
         return;
@@ -103,24 +103,34 @@ void GamePanel::flush(const QRegion& pixels)
     if (m_store->size() != size())
         m_store->resize(size());
     const qreal ratio = devicePixelRatio();
-    QRegion points;
-    for (const QRect& r : pixels)
-        points += QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
-    m_store->beginPaint(points);
+    m_points.clear();
+    QRegion area;
+    for (const QRect& r : pixels) {
+        const QRect points
+            = QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
+        m_points.push_back(points);
+        area += points;
+    }
+    m_store->beginPaint(area);
     {
+        // Rectangle by rectangle: under a clip of many rectangles the raster engine blends the
+        // picture span by span, where a plain rectangle is copied row by row.
         QPainter painter(m_store->paintDevice());
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.setClipRegion(points);
-        painter.drawImage(QRectF(0, 0, width(), height()), m_picture);
+        for (const QRect& points : m_points) {
+            const QRectF source(
+                points.x() * ratio, points.y() * ratio, points.width() * ratio, points.height() * ratio);
+            painter.drawImage(QRectF(points), m_picture, source);
+        }
     }
     m_store->endPaint();
-    m_store->flush(points);
+    m_store->flush(area);
 }
 
 void GamePanel::exposeEvent(QExposeEvent*)
 {
     if (isExposed() && !m_picture.isNull())
-        flush(QRegion(m_picture.rect()));
+        flush({m_picture.rect()});
 }
 
 void GamePanel::mousePressEvent(QMouseEvent* event)

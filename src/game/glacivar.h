@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QBackingStore;
 class QScreen;
@@ -47,6 +48,8 @@ public:
     QRegion repaint();
     // What the last paint drew on, in points (y down).
     QRegion drawnArea() const;
+    // The scene as last painted, which the window shows.
+    const QImage& picture() const { return m_picture; }
     bool takesKeys = false;
 
 protected:
@@ -54,12 +57,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void flush(const QRegion& pixels);
+    // Shows these rectangles of the picture (in its pixels) in the window.
+    void flush(const std::vector<QRect>& pixels);
 
     GameScene& m_scene;
     SceneRenderer m_renderer;
     QImage m_picture;
     std::unique_ptr<QBackingStore> m_store;
+    std::vector<QRect> m_points; // reused each frame
 };
 
 // The small tab the hidden strip leaves at the bottom right of the primary screen.

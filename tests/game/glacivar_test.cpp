@@ -7,6 +7,8 @@
 #include "game_scene_fixture.h"
 #include "support/manual_compositor.h"
 
+#include <QCoreApplication>
+#include <QScreen>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -104,6 +106,44 @@ TEST_F(GlacivarTest, ClosingReleasesTheAttentionStopsTheSoundsAndFades)
     world.clock.advance(Glacivar::closeTime + 0.01);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(strip.panel().isVisible());
+}
+
+// Pixels of two premultiplied pictures of one size whose colours differ: a store without alpha
+// (the offscreen one) keeps the premultiplied colour and drops the alpha.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* one = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* two = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if ((one[x] & RGB_MASK) != (two[x] & RGB_MASK))
+                ++differing;
+        }
+    }
+    return differing;
+}
+
+// The window is given only the parts of the picture that changed each frame; put together they
+// must give the whole picture.
+TEST_F(GlacivarTest, TheWindowShowsTheWholePictureFrameAfterFrame)
+{
+    world.clock.advance(Glacivar::slideInTime + 0.05);
+    strip.scene().match().army(GameSide::santa).gold = 5000;
+    for (const UnitKind kind : allUnitKinds)
+        strip.scene().orderUnit(kind);
+    GamePanel& panel = strip.panel();
+    for (int tries = 0; tries < 100 && !panel.isExposed(); ++tries)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(panel.isExposed());
+    play(4);
+    for (int frame = 0; frame < 6; ++frame) {
+        play(0.25);
+        const QImage& picture = panel.picture();
+        const QImage shown = panel.screen()->grabWindow(panel.winId()).toImage().convertToFormat(picture.format());
+        ASSERT_EQ(shown.size(), picture.size());
+        EXPECT_EQ(differingPixels(shown, picture), 0) << "frame " << frame;
+    }
 }
 
 } // namespace

@@ -412,12 +412,14 @@ void LabelNode::setText(QString text)
     if (text == m_text)
         return;
     m_text = std::move(text);
+    m_frame.reset();
     changed();
 }
 
 void LabelNode::setFont(QFont font)
 {
     m_font = std::move(font);
+    m_frame.reset();
     changed();
 }
 
@@ -432,16 +434,26 @@ void LabelNode::setFontColor(QColor color)
 void LabelNode::setHorizontal(Horizontal alignment)
 {
     m_horizontal = alignment;
+    m_frame.reset();
     changed();
 }
 
 void LabelNode::setVertical(Vertical alignment)
 {
     m_vertical = alignment;
+    m_frame.reset();
     changed();
 }
 
 QRectF LabelNode::frame() const
+{
+    // Asked for every frame the scene is drawn: the text is measured once per change.
+    if (!m_frame)
+        m_frame = measure();
+    return *m_frame;
+}
+
+QRectF LabelNode::measure() const
 {
     const QFontMetricsF metrics(m_font);
     const double width = metrics.horizontalAdvance(m_text);

@@ -210,8 +210,11 @@ public:
     void draw(QPainter& painter, TintCache& tints) const override;
 
 private:
+    QRectF measure() const;
+
     QString m_text;
     QFont m_font;
+    mutable std::optional<QRectF> m_frame;
     QColor m_color = Qt::white;
     Horizontal m_horizontal = Horizontal::center;
     Vertical m_vertical = Vertical::baseline;

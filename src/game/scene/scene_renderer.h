@@ -36,6 +36,8 @@ public:
     QRegion renderInto(QImage& picture, const Scene& scene);
     // The area, in the picture's pixels, that changed since the last call.
     QRegion changedArea(const Scene& scene);
+    // The last changed area as the few rectangles it was joined into, apart from each other.
+    const std::vector<QRect>& changedRects() const { return m_changed; }
     // Paints the scene where it meets the area (in pixels) onto a painter whose device has its
     // origin at the scene's top left; the area is cleared to the background first.
     void paint(QPainter& painter, const Scene& scene, const QRegion& area);
