@@ -243,12 +243,26 @@ TEST_F(VisitorsDesktop, ASentPloughClearsTheGroundSnow)
         return found != depths.end() ? found->second : 0.0F;
     };
     // Well above the bed the blade leaves, which is deeper than `leave` where the snow lies deep,
-    // on the whole ground and on the stretch in the middle that is measured.
+    // on the whole ground and on the stretch that is measured: the deepest one away from the
+    // screen's ends, since the windows above shelter the ground beneath them and the wind moves
+    // their shelter.
     const float deep = 3 * float(Snowplough::leave);
     const double middle = screen.frame.center().x();
-    const auto stretch = [&] { return groundBetween(*m_weather, screen.frame, middle - 100, middle + 100); };
-    ASSERT_TRUE(test::waitUntil([&] { return depth() > deep && stretch() > deep; }, 110000))
-        << "the snow lies " << depth() << " deep, " << stretch() << " in the middle";
+    double measured = middle;
+    const auto stretch = [&] { return groundBetween(*m_weather, screen.frame, measured - 100, measured + 100); };
+    const auto deepestStretch = [&] {
+        float most = -1;
+        for (double x = screen.frame.x() + 300; x <= screen.frame.right() - 300; x += 40) {
+            const float lying = groundBetween(*m_weather, screen.frame, x - 100, x + 100);
+            if (lying > most) {
+                most = lying;
+                measured = x;
+            }
+        }
+        return most;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return depth() > deep && deepestStretch() > deep; }, 110000))
+        << "the snow lies " << depth() << " deep, " << stretch() << " where it lies deepest";
 
     // The pointer waits ahead of the plough, low over the ground; the stretch further on is
     // measured just before the plough comes and once it has passed.
@@ -256,8 +270,8 @@ TEST_F(VisitorsDesktop, ASentPloughClearsTheGroundSnow)
     ASSERT_TRUE(test::waitUntil([&] { return m_visitors->plough()->run().has_value(); }, settles)) << "no plough came";
     const double way = m_visitors->plough()->run()->way;
     const QPointF ahead(middle - way * 300, screen.frame.y() + 30);
-    const double from = middle - way * 100;
-    const double to = middle + way * 100;
+    const double from = measured - way * 100;
+    const double to = measured + way * 100;
     xdotoolLive(moveTo(rootOf(ahead)));
     std::optional<bool> passedThrough;
     std::optional<float> before;
