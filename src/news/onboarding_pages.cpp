@@ -114,12 +114,6 @@ QWidget* welcomePage(QWidget* parent)
     return page;
 }
 
-QString paperTitle(const Paper& paper)
-{
-    const auto found = paper.names.find(rawValue(currentLanguage()));
-    return found != paper.names.end() ? found->second : paper.name;
-}
-
 QWidget* wallpapersPage(const PageServices& services, QWidget* parent)
 {
     QVBoxLayout* column = nullptr;
@@ -139,7 +133,7 @@ QWidget* wallpapersPage(const PageServices& services, QWidget* parent)
             cell->setSpacing(6);
             cell->addWidget(new WallpaperCard(paper.id, grid.cardWidth, services.papers, services.thumbnails, page), 0,
                 Qt::AlignHCenter);
-            auto* name = line(paperTitle(paper), 12, QFont::Medium, secondary(), page);
+            auto* name = line(title(paper), 12, QFont::Medium, secondary(), page);
             name->setFixedWidth(int(grid.cardWidth));
             cell->addWidget(name, 0, Qt::AlignHCenter);
             row->addLayout(cell);

@@ -5,10 +5,13 @@ namespace nivola::network {
 }
 namespace nivola::core {
 }
+namespace nivola::texts {
+}
 namespace nivola::platform {
 }
 namespace nivola::wallpapers {
 using namespace nivola::network;
 using namespace nivola::core;
+using namespace nivola::texts;
 using namespace nivola::platform;
 } // namespace nivola::wallpapers

@@ -24,6 +24,10 @@ struct Paper {
     bool operator==(const Paper&) const = default;
 };
 
+// The title shown for a wallpaper: the built-in title of the program's own wallpapers, else the
+// catalogue's title in the current language, in English, or the wallpaper's name.
+QString title(const Paper& paper);
+
 // The Wallpapers folder: $XDG_DATA_HOME/Nivola/Wallpapers. Worked out once; safe from any thread.
 // Whoever writes into it makes it first.
 const QString& folder();

@@ -135,21 +135,6 @@ QString readResolution(const Paper& paper, const Defaults& defaults)
 
 } // namespace
 
-QString paperTitle(const Paper& paper)
-{
-    const Strings::Home& home = texts();
-    const std::map<QString, QString> builtIn{{u"snow"_s, home.winter}, {u"rain"_s, home.rain},
-        {u"autumn"_s, home.autumn}, {u"lake"_s, home.lake}, {u"fireflies"_s, home.fireflies}, {u"stars"_s, home.spring},
-        {u"sky"_s, home.stars}, {u"village"_s, home.christmas}, {u"santa"_s, home.santa}};
-    if (const auto found = builtIn.find(paper.id); found != builtIn.end())
-        return found->second;
-    if (const auto found = paper.names.find(rawValue(currentLanguage())); found != paper.names.end())
-        return found->second;
-    if (const auto found = paper.names.find(u"en"_s); found != paper.names.end())
-        return found->second;
-    return paper.name;
-}
-
 WallpapersTab::WallpapersTab(WallpaperParts& parts, AppSettings& settings, UsageEvents& events, Toast& toast,
     ThumbnailSource& thumbnails, Clock& clock, QWidget* parent)
     : QWidget(parent)
@@ -303,8 +288,8 @@ void WallpapersTab::fillGrid()
 
         auto* caption = new QHBoxLayout;
         caption->setSpacing(cellSpacing);
-        cell.title
-            = textLabel(paperTitle(paper), titleSize, QFont::DemiBold, palette().color(QPalette::WindowText), box);
+        cell.title = textLabel(
+            wallpapers::title(paper), titleSize, QFont::DemiBold, palette().color(QPalette::WindowText), box);
         caption->addWidget(cell.title, 1);
         cell.withWeather = new LinkButton(texts().withWeather(core::title(paper.weather)), box);
         connect(cell.withWeather, &QAbstractButton::clicked, this, [this, paper] {

@@ -156,8 +156,4 @@ private:
     QPointer<DayTimes> m_dayTimes;
 };
 
-// The title shown under a wallpaper's tile: the built-in title of the program's own wallpapers,
-// else the catalogue's title in the current language, in English, or the wallpaper's name.
-QString paperTitle(const Paper& paper);
-
 } // namespace nivola::windows

@@ -2,7 +2,9 @@
 #include "wallpapers/wallpaper_list.h"
 
 #include "core/json_record.h"
+#include "core/language_choice.h"
 #include "support/qt_printers.h"
+#include "texts/strings.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -166,6 +168,30 @@ TEST(WallpaperListTest, EachWordOfAnIdIsCapitalised)
     EXPECT_EQ(capitalisedWords(u"winter lake"_s), u"Winter Lake"_s);
     EXPECT_EQ(capitalisedWords(u"sNOW-day"_s), u"Snow-day"_s);
     EXPECT_EQ(capitalisedWords(QString()), QString());
+}
+
+// Every screen that names a wallpaper (the tab, the first-run pages) shows one title for it: the
+// program's own in the interface language, else the catalogue's in that language or English.
+TEST(WallpaperListTest, TitlesFollowTheInterfaceLanguage)
+{
+    const Language before = currentLanguage();
+    setCurrentLanguage(Language::ru);
+    const auto paper = [](const QString& id, std::map<QString, QString> names) {
+        Paper made;
+        made.id = id;
+        made.name = capitalisedWords(id);
+        made.names = std::move(names);
+        return made;
+    };
+    const Paper snow = paper(u"snow"_s, {{u"ru"_s, u"Снег"_s}});
+    const Paper skyline = paper(u"skyline"_s, {{u"en"_s, u"City"_s}, {u"ru"_s, u"Город"_s}});
+    const Paper english = paper(u"north-pole"_s, {{u"en"_s, u"North Pole"_s}});
+    const Paper bare = paper(u"north-pole"_s, {});
+    EXPECT_EQ(title(snow), strings(Language::ru).home.winter);
+    EXPECT_EQ(title(skyline), u"Город"_s);
+    EXPECT_EQ(title(english), u"North Pole"_s);
+    EXPECT_EQ(title(bare), u"North-pole"_s);
+    setCurrentLanguage(before);
 }
 
 } // namespace
