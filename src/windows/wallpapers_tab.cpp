@@ -461,12 +461,14 @@ void WallpapersTab::storeWent(const QString& variant)
 
 void WallpapersTab::updateMarks()
 {
+    // The setter's exact reading of a choice: "skyline" is no variant of "sky".
+    const std::optional<Paper> owner = m_picked ? m_parts.setter.paperOf(*m_picked) : std::nullopt;
     for (const Cell& cell : m_cells) {
-        const bool picked = m_picked && m_picked->startsWith(cell.paper.id);
+        const bool picked = owner && owner->id == cell.paper.id;
         if (cell.tile->picked() != picked)
             cell.tile->setPicked(picked);
         if (cell.dayAndNight)
-            cell.dayAndNight->setMarked(m_picked && m_picked->startsWith(cell.paper.id + u'-'));
+            cell.dayAndNight->setMarked(picked && *m_picked != cell.paper.id);
     }
 }
 
