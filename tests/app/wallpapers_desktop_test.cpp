@@ -10,6 +10,7 @@
 #include "platform/desktop.h"
 #include "platform/desktop_pictures.h"
 #include "support/http_server.h"
+#include "support/manual_clock.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
 #include "wallpapers/day_clock.h"
@@ -76,13 +77,13 @@ protected:
         return {{"id", id}, {"weather", "snow"}, {"files", std::move(files)}};
     }
 
-    void start()
+    void start(Clock& clock = Clock::system())
     {
         wallpapers = std::make_unique<DeskWallpapers>(
             DeskWallpapers::Services{
                 .settings = settings,
                 .defaults = defaults,
-                .clock = Clock::system(),
+                .clock = clock,
                 .events = events,
                 .requests = runner,
                 .screen = desktop->screen(),
@@ -136,6 +137,24 @@ TEST_F(WallpapersDesktop, AWallpaperChosenInTheTabIsSetThenTheUsersOwnPictureSto
     ASSERT_TRUE(test::waitUntil([&] { return defaults.boolean(u"ownWallpaper"_s).value_or(false); },
         int((wallpapers::DayClock::checkEvery + wallpapers::DayClock::conclude) * 1000) + 500));
     EXPECT_FALSE(settings.wallpaperFollowsWeather());
+}
+
+// The user put their own picture back while the program was not running: the launch check finds
+// it on the root, which names no file of the program's.
+TEST_F(WallpapersDesktop, TheUsersOwnPictureFoundAtLaunchStopsTheProgram)
+{
+    defaults.setText(u"lastWallpaper"_s, u"snow"_s);
+    settings.setWallpaperFollowsWeather(true);
+    ASSERT_TRUE(test::setDesktopPicture(QColor(0x20, 0x40, 0x80)));
+    test::ManualClock clock;
+    start(clock);
+    clock.advance(wallpapers::DayClock::launchCheck - 0.5);
+    EXPECT_FALSE(defaults.contains(u"ownWallpaper"_s));
+    clock.advance(1.0);
+    EXPECT_EQ(defaults.boolean(u"ownWallpaper"_s), true);
+    EXPECT_FALSE(settings.wallpaperFollowsWeather());
+    // The store's fetching, which the stepped clock does not wait for, ends before it goes.
+    EXPECT_TRUE(test::waitUntil([&] { return QFileInfo::exists(QDir(folder()).filePath(u"wheel-snow.jpg"_s)); }));
 }
 
 } // namespace

@@ -164,6 +164,13 @@ TEST_F(RootDesktopPicturesDesktop, AnotherProgramsPictureNamesNoFile)
     ASSERT_TRUE(test::setDesktopPicture(QColor(0x40, 0x20, 0x60)));
     EXPECT_TRUE(test::waitUntil([&] { return !changes.isEmpty(); }));
     EXPECT_FALSE(m_pictures->pictureFile(screen));
+    EXPECT_FALSE(m_pictures->showsNothingSet(screen)) << "another program's picture is something";
+
+    // No picture named at all, as on a display just started.
+    changes.clear();
+    ASSERT_EQ(test::runTool(u"xprop"_s, {u"-root"_s, u"-remove"_s, u"_XROOTPMAP_ID"_s}), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return !changes.isEmpty(); }));
+    EXPECT_TRUE(m_pictures->showsNothingSet(screen));
 }
 
 // What a monitor shows is read once and followed: a monitor resized since its picture was set

@@ -304,6 +304,10 @@ std::optional<QString> RootDesktopPictures::pictureFile(const QString& screen)
     return std::nullopt;
 }
 
+bool RootDesktopPictures::showsNothingSet(const QString& /*screen*/)
+{
+    return !m_shown->pixmap;
+}
 
 bool RootDesktopPictures::setPicture(const QString& file, const std::optional<QString>& screen)
 {

@@ -28,6 +28,8 @@ public:
     ~RootDesktopPictures() override;
 
     std::optional<QString> pictureFile(const QString& screen) override;
+    // No pixmap is named as the root's picture.
+    bool showsNothingSet(const QString& screen) override;
     bool setPicture(const QString& file, const std::optional<QString>& screen) override;
     bool perScreen() const override { return true; }
 
