@@ -51,6 +51,9 @@ protected:
 
     ~WallpapersDesktop() override
     {
+        // The store's fetching ends first: an answer still awaited would be left behind.
+        if (wallpapers)
+            test::waitUntil([this] { return QFileInfo::exists(QDir(folder()).filePath(u"wheel-snow.jpg"_s)); });
         delete tab;
         QThreadPool::globalInstance()->waitForDone();
         test::setDesktopPicture(test::sessionDesktop);
@@ -106,6 +109,7 @@ protected:
     test::HttpServer m_server;
     RequestRunner runner{{m_server.base(), std::nullopt}, Clock::system(), events};
     std::unique_ptr<Desktop> desktop = Desktop::open(Clock::system());
+    test::ManualClock steppedClock; // for a test that steps the wallpapers' time
     Toast toast{Clock::system()};
     FileThumbnails thumbnails;
     std::unique_ptr<DeskWallpapers> wallpapers;
@@ -146,15 +150,12 @@ TEST_F(WallpapersDesktop, TheUsersOwnPictureFoundAtLaunchStopsTheProgram)
     defaults.setText(u"lastWallpaper"_s, u"snow"_s);
     settings.setWallpaperFollowsWeather(true);
     ASSERT_TRUE(test::setDesktopPicture(QColor(0x20, 0x40, 0x80)));
-    test::ManualClock clock;
-    start(clock);
-    clock.advance(wallpapers::DayClock::launchCheck - 0.5);
+    start(steppedClock);
+    steppedClock.advance(wallpapers::DayClock::launchCheck - 0.5);
     EXPECT_FALSE(defaults.contains(u"ownWallpaper"_s));
-    clock.advance(1.0);
+    steppedClock.advance(1.0);
     EXPECT_EQ(defaults.boolean(u"ownWallpaper"_s), true);
     EXPECT_FALSE(settings.wallpaperFollowsWeather());
-    // The store's fetching, which the stepped clock does not wait for, ends before it goes.
-    EXPECT_TRUE(test::waitUntil([&] { return QFileInfo::exists(QDir(folder()).filePath(u"wheel-snow.jpg"_s)); }));
 }
 
 } // namespace
