@@ -158,5 +158,31 @@ TEST_F(WallpapersDesktop, TheUsersOwnPictureFoundAtLaunchStopsTheProgram)
     EXPECT_FALSE(settings.wallpaperFollowsWeather());
 }
 
+// The screens the setter aims at are read when the monitors change, not at every look.
+TEST_F(WallpapersDesktop, TheScreensFollowTheMonitors)
+{
+    start();
+    const auto names = [this] {
+        QStringList found;
+        for (const wallpapers::PictureScreen& screen : wallpapers->setter().screens())
+            found.append(screen.name);
+        return found;
+    };
+    const QStringList before = names();
+    ASSERT_EQ(before.size(), 1);
+    const auto xrandr = [](const QStringList& arguments) { return test::runTool(u"xrandr"_s, arguments); };
+    const bool split = xrandr({u"--setmonitor"_s, u"wallpapers-left"_s, u"960/254x1080/286+0+0"_s, u"screen"_s}) == 0
+        && xrandr({u"--setmonitor"_s, u"wallpapers-right"_s, u"960/254x1080/286+960+0"_s, u"none"_s}) == 0;
+    const bool followed = split && test::waitUntil([&] {
+        const QStringList now = names();
+        return now.contains(u"wallpapers-left"_s) && now.contains(u"wallpapers-right"_s);
+    });
+    xrandr({u"--delmonitor"_s, u"wallpapers-right"_s});
+    xrandr({u"--delmonitor"_s, u"wallpapers-left"_s});
+    EXPECT_TRUE(split);
+    EXPECT_TRUE(followed);
+    EXPECT_TRUE(test::waitUntil([&] { return names() == before; }));
+}
+
 } // namespace
 } // namespace nivola::app
