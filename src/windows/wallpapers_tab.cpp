@@ -192,8 +192,17 @@ WallpapersTab::WallpapersTab(WallpaperParts& parts, AppSettings& settings, Usage
     connect(&store, &WallpaperStore::went, this, &WallpapersTab::storeWent);
     connect(&m_settings, &AppSettings::wallpaperFollowsWeatherChanged, m_followRow, &SwitchRow::setOn);
     connect(&m_parts.setter.defaults(), &Defaults::changedOutside, this, &WallpapersTab::loadResolutions);
-    connect(qApp, &QGuiApplication::screenAdded, this, &WallpapersTab::screensChanged);
+    // Any change of the screens may change the choices: their names, their order, which is there.
+    const auto watchScreen
+        = [this](QScreen* screen) { connect(screen, &QScreen::geometryChanged, this, &WallpapersTab::screensChanged); };
+    for (QScreen* screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
+        watchScreen(screen);
+        screensChanged();
+    });
     connect(qApp, &QGuiApplication::screenRemoved, this, &WallpapersTab::screensChanged);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &WallpapersTab::screensChanged);
 }
 
 WallpapersTab::~WallpapersTab()

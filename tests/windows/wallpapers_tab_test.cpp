@@ -27,6 +27,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -260,6 +262,25 @@ TEST_F(WallpapersTabTest, MarksFollowTheWallpaperAChoiceNamesExactly)
         EXPECT_EQ(cell(u"skyline"_s).tile->picked(), each.skyline) << each.choice;
         EXPECT_EQ(cell(u"skyline"_s).dayAndNight->marked(), each.skylineButton) << each.choice;
     }
+}
+
+// The screens are read again on any change of theirs, not only when one comes or goes.
+TEST_F(WallpapersTabTest, TheScreensAreReadAgainOnAnyChangeOfTheirs)
+{
+    QScreen* main = QGuiApplication::primaryScreen();
+    ASSERT_NE(main, nullptr);
+    screens.push_back({u"DP-2"_s, u"uuid-2"_s, {2560, 1440}});
+    ASSERT_EQ(tab().screensRow(), nullptr);
+
+    choices.push_back({u"uuid-2"_s, u"Right"_s});
+    Q_EMIT main->geometryChanged(main->geometry());
+    ASSERT_NE(tab().screensRow(), nullptr) << "a screen moved or resized";
+    tab().setTarget(u"uuid-2"_s);
+
+    choices.pop_back();
+    Q_EMIT qApp->primaryScreenChanged(main);
+    EXPECT_EQ(tab().screensRow(), nullptr) << "another main screen";
+    EXPECT_EQ(tab().target(), QString());
 }
 
 TEST_F(WallpapersTabTest, MissingPicturesAreFetchedFirstWithARingThenSet)
