@@ -3,10 +3,11 @@
 // The decoder works on threads of its own, so the figure is the process's CPU time, the program
 // pinned to one core (taskset -c N).
 //
-// Measured (Release, load 23 to 25 on 15 cores, medians of three): 0.50 to 0.58 s, of which
-// decoding the HEVC image takes about 0.40 s, turning it into RGB 0.05 s and the JPEG 0.04 s.
-// Before the decoded pixels were used in place rather than copied: 0.57 to 0.61 s in the same run.
-// The limit is met; the goal only just, and only the decoder could take much more off.
+// Measured (Release, the machine shared, load 12 to 25 on 15 cores, medians of three): 0.50 to
+// 0.58 s, of which decoding the HEVC image takes about 0.40 s, turning it into RGB 0.05 s and
+// the JPEG 0.04 s. Before the decoded pixels were used in place rather than copied: 0.57 to
+// 0.61 s in the same runs. The limit is met; the goal is missed by up to a tenth, nearly all of
+// it the decoder's. The wallpapers the program ships (5120×1440 and 3840×2160) cut in about 0.2 s.
 #include "layer.h"
 #include "wallpapers/desktop_picture_setter.h"
 #include "wallpapers/heif_daylong.h"
