@@ -1,5 +1,13 @@
 // Cutting one day part out of a day-long picture of a 5120×2880 screen and writing it as the JPEG
-// a desktop shows: once per part and version, synchronously. Goal: 0.5 s on one core.
+// a desktop shows: once per part and version, synchronously. Limit: 1 s on one core; goal: 0.5 s.
+// The decoder works on threads of its own, so the figure is the process's CPU time, the program
+// pinned to one core (taskset -c N).
+//
+// Measured (Release, the machine shared, load 12 to 25 on 15 cores, medians of three): 0.50 to
+// 0.58 s, of which decoding the HEVC image takes about 0.40 s, turning it into RGB 0.05 s and
+// the JPEG 0.04 s. Before the decoded pixels were used in place rather than copied: 0.57 to
+// 0.61 s in the same runs. The limit is met; the goal is missed by up to a tenth, nearly all of
+// it the decoder's. The wallpapers the program ships (5120×1440 and 3840×2160) cut in about 0.2 s.
 #include "layer.h"
 #include "wallpapers/desktop_picture_setter.h"
 #include "wallpapers/heif_daylong.h"
@@ -46,7 +54,7 @@ void cutDayPart(benchmark::State& state)
             state.SkipWithError("cannot cut the part");
     }
 }
-BENCHMARK(cutDayPart)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(cutDayPart)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 } // namespace nivola::bench

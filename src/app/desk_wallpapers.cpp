@@ -38,6 +38,7 @@ std::vector<PictureScreen> pictureScreens()
 DeskWallpapers::DeskWallpapers(Services services, bool firstRun, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_screens(pictureScreens())
     , m_pictures(m_services.pictures ? std::move(m_services.pictures) : openDesktopPictures())
     , m_daylong(std::make_unique<wallpapers::HeifDaylong>())
 {
@@ -47,7 +48,7 @@ DeskWallpapers::DeskWallpapers(Services services, bool firstRun, QObject* parent
         .clock = m_services.clock,
         .events = m_services.events,
         .daylong = *m_daylong,
-        .screens = &pictureScreens,
+        .screens = [this] { return m_screens; },
         .papers = [this]() -> const std::vector<wallpapers::Paper>& { return m_store->papers(); },
         .askReview = m_services.askReview,
         .folder = m_services.folder,
@@ -116,6 +117,7 @@ std::optional<QString> DeskWallpapers::pictureOn(const QScreen& screen)
 
 void DeskWallpapers::screensChanged()
 {
+    m_screens = pictureScreens();
     m_dayClock->screensChanged();
     m_repair = m_services.clock.start(repairSettle, Clock::Repeat::once, [this] { m_setter->repair(std::nullopt); });
 }

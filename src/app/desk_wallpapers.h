@@ -2,6 +2,7 @@
 
 #include "app/layer.h"
 #include "platform/desktop_pictures.h"
+#include "wallpapers/desktop_picture_setter.h"
 #include "windows/wallpapers_tab.h"
 
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QScreen;
 
@@ -32,7 +34,6 @@ class WindowList;
 
 namespace nivola::wallpapers {
 class DayClock;
-class DesktopPictureSetter;
 class HeifDaylong;
 class WallpaperStore;
 class WeatherWallpaper;
@@ -44,7 +45,8 @@ namespace nivola::app {
 // them on the screens through the desktop's pictures, the weather wallpaper and the day clock,
 // fed the desktop's wakes, workspace switches, clock changes and screen changes. Screens showing
 // one of the program's pictures in the wrong version are put right 3 s after the launch and 2 s
-// after the screens last changed. GUI thread.
+// after the screens last changed. The screens are read when they change, not at each look the
+// day clock takes. GUI thread.
 class DeskWallpapers final : public QObject {
     Q_OBJECT
 public:
@@ -87,6 +89,7 @@ private:
     void screensChanged();
 
     Services m_services;
+    std::vector<wallpapers::PictureScreen> m_screens;
     std::unique_ptr<DesktopPictures> m_pictures;
     std::unique_ptr<wallpapers::HeifDaylong> m_daylong;
     std::unique_ptr<wallpapers::DesktopPictureSetter> m_setter;

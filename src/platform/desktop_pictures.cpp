@@ -27,6 +27,7 @@ class NullDesktopPictures final : public DesktopPictures {
 public:
     using DesktopPictures::DesktopPictures;
     std::optional<QString> pictureFile(const QString&) override { return std::nullopt; }
+    bool showsNothingSet(const QString&) override { return true; }
     bool setPicture(const QString&, const std::optional<QString>&) override { return false; }
     bool perScreen() const override { return false; }
 };

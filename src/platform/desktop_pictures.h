@@ -22,6 +22,9 @@ public:
     // The file shown on `screen`; nothing when it shows no file this can name (a plain colour,
     // or another program's picture that names no file).
     virtual std::optional<QString> pictureFile(const QString& screen) = 0;
+    // Whether `screen` shows only what the display started with, no picture or colour anyone
+    // set: the root of an X server just started, nothing at all without a desktop.
+    virtual bool showsNothingSet(const QString& /*screen*/) { return false; }
     // Shows `file` on `screen`, or on every screen when none is given. False when the file
     // cannot be read, the screen is unknown or the desktop refuses; then nothing has changed.
     virtual bool setPicture(const QString& file, const std::optional<QString>& screen) = 0;

@@ -107,7 +107,9 @@ void DayClock::checkPictures()
 void DayClock::checkAfterLaunch()
 {
     std::map<QString, QString> current = currentPictures();
-    std::erase_if(current, [](const auto& screen) { return screen.second.isEmpty(); });
+    // A screen naming no file shows the user's own picture or colour, as in the repeating check;
+    // one showing nothing anyone set (a display just started) shows no picture at all.
+    std::erase_if(current, [this](const auto& screen) { return m_services.pictures.showsNothingSet(screen.first); });
     if (current.empty())
         return;
     for (const auto& [screen, shown] : current) {

@@ -99,17 +99,20 @@ QImage HeifDaylong::image(const QString& path, int index) const
     if (failed(heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr),
             path))
         return {};
-    const Image decoded(rawImage);
+    Image decoded(rawImage);
     int stride = 0;
-    const uint8_t* pixels = heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
+    uint8_t* pixels = heif_image_get_plane(decoded.get(), heif_channel_interleaved, &stride);
     if (!pixels || heif_image_get_width(decoded.get(), heif_channel_interleaved) != width
         || heif_image_get_height(decoded.get(), heif_channel_interleaved) != height)
         return {};
-    QImage result(width, height, QImage::Format_RGB888);
+    // The decoded pixels themselves, not a copy: a day part's 44 MB and their copying are spared.
+    QImage result(
+        pixels, width, height, stride, QImage::Format_RGB888,
+        [](void* image) { heif_image_release(static_cast<heif_image*>(image)); }, decoded.get());
     if (result.isNull())
         return {};
-    for (int y = 0; y < height; ++y)
-        std::memcpy(result.scanLine(y), pixels + std::ptrdiff_t(y) * stride, std::size_t(width) * 3);
+    // The picture frees them now.
+    static_cast<void>(decoded.release());
     return result;
 }
 

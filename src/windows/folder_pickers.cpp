@@ -5,6 +5,7 @@
 #include "texts/strings.h"
 #include "windows/layer.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -58,11 +59,23 @@ QStringList DesktopFolderPickers::pickFolders()
 {
     if (std::optional<QStringList> chosen = askPortal(texts().pickFolders, true))
         return *chosen;
-    QFileDialog dialog(QApplication::activeWindow(), texts().pickFolders, desktopFolder());
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setLabelText(QFileDialog::Accept, texts().use);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    const std::unique_ptr<QFileDialog> dialog = folderDialog(QApplication::activeWindow(), desktopFolder());
+    return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+}
+
+std::unique_ptr<QFileDialog> folderDialog(QWidget* parent, const QString& folder)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, texts().pickFolders, folder);
+    dialog->setFileMode(QFileDialog::Directory);
+    // A desktop's own panel chooses a single folder; Qt's chooses several once its views let
+    // more than one be selected.
+    dialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    dialog->setLabelText(QFileDialog::Accept, texts().use);
+    for (const QString& name : {u"listView"_s, u"treeView"_s}) {
+        if (auto* view = dialog->findChild<QAbstractItemView*>(name))
+            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    }
+    return dialog;
 }
 
 std::optional<QString> DesktopFolderPickers::pickPicture()

@@ -7,7 +7,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+class QFileDialog;
+class QWidget;
 
 namespace nivola::windows {
 
@@ -32,7 +36,7 @@ public:
 namespace nivola::windows {
 
 // The desktop portal's file chooser (org.freedesktop.portal.FileChooser) while one answers on
-// the session bus, else Qt's dialog, which picks one folder at a time.
+// the session bus, else Qt's dialog.
 class DesktopFolderPickers final : public QObject, public FolderPickers {
     Q_OBJECT
 public:
@@ -51,5 +55,8 @@ private:
     QEventLoop* m_waiting = nullptr;
     std::optional<QStringList> m_answer;
 };
+
+// Qt's own folder panel, opened on `folder`, in which several folders are chosen at once.
+std::unique_ptr<QFileDialog> folderDialog(QWidget* parent, const QString& folder);
 
 } // namespace nivola::windows

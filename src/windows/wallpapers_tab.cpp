@@ -177,8 +177,17 @@ WallpapersTab::WallpapersTab(WallpaperParts& parts, AppSettings& settings, Usage
     connect(&store, &WallpaperStore::went, this, &WallpapersTab::storeWent);
     connect(&m_settings, &AppSettings::wallpaperFollowsWeatherChanged, m_followRow, &SwitchRow::setOn);
     connect(&m_parts.setter.defaults(), &Defaults::changedOutside, this, &WallpapersTab::loadResolutions);
-    connect(qApp, &QGuiApplication::screenAdded, this, &WallpapersTab::screensChanged);
+    // Any change of the screens may change the choices: their names, their order, which is there.
+    const auto watchScreen
+        = [this](QScreen* screen) { connect(screen, &QScreen::geometryChanged, this, &WallpapersTab::screensChanged); };
+    for (QScreen* screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
+        watchScreen(screen);
+        screensChanged();
+    });
     connect(qApp, &QGuiApplication::screenRemoved, this, &WallpapersTab::screensChanged);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &WallpapersTab::screensChanged);
 }
 
 WallpapersTab::~WallpapersTab()
@@ -446,12 +455,14 @@ void WallpapersTab::storeWent(const QString& variant)
 
 void WallpapersTab::updateMarks()
 {
+    // The setter's exact reading of a choice: "skyline" is no variant of "sky".
+    const std::optional<Paper> owner = m_picked ? m_parts.setter.paperOf(*m_picked) : std::nullopt;
     for (const Cell& cell : m_cells) {
-        const bool picked = m_picked && m_picked->startsWith(cell.paper.id);
+        const bool picked = owner && owner->id == cell.paper.id;
         if (cell.tile->picked() != picked)
             cell.tile->setPicked(picked);
         if (cell.dayAndNight)
-            cell.dayAndNight->setMarked(m_picked && m_picked->startsWith(cell.paper.id + u'-'));
+            cell.dayAndNight->setMarked(picked && *m_picked != cell.paper.id);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/desktop.h"
 #include "platform/desktop_pictures.h"
 #include "support/http_server.h"
+#include "support/manual_clock.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
 #include "wallpapers/day_clock.h"
@@ -50,6 +51,9 @@ protected:
 
     ~WallpapersDesktop() override
     {
+        // The store's fetching ends first: an answer still awaited would be left behind.
+        if (wallpapers)
+            test::waitUntil([this] { return QFileInfo::exists(QDir(folder()).filePath(u"wheel-snow.jpg"_s)); });
         delete tab;
         QThreadPool::globalInstance()->waitForDone();
         test::setDesktopPicture(test::sessionDesktop);
@@ -76,13 +80,13 @@ protected:
         return {{"id", id}, {"weather", "snow"}, {"files", std::move(files)}};
     }
 
-    void start()
+    void start(Clock& clock = Clock::system())
     {
         wallpapers = std::make_unique<DeskWallpapers>(
             DeskWallpapers::Services{
                 .settings = settings,
                 .defaults = defaults,
-                .clock = Clock::system(),
+                .clock = clock,
                 .events = events,
                 .requests = runner,
                 .screen = desktop->screen(),
@@ -105,6 +109,7 @@ protected:
     test::HttpServer m_server;
     RequestRunner runner{{m_server.base(), std::nullopt}, Clock::system(), events};
     std::unique_ptr<Desktop> desktop = Desktop::open(Clock::system());
+    test::ManualClock steppedClock; // for a test that steps the wallpapers' time
     Toast toast{Clock::system()};
     FileThumbnails thumbnails;
     std::unique_ptr<DeskWallpapers> wallpapers;
@@ -136,6 +141,47 @@ TEST_F(WallpapersDesktop, AWallpaperChosenInTheTabIsSetThenTheUsersOwnPictureSto
     ASSERT_TRUE(test::waitUntil([&] { return defaults.boolean(u"ownWallpaper"_s).value_or(false); },
         int((wallpapers::DayClock::checkEvery + wallpapers::DayClock::conclude) * 1000) + 500));
     EXPECT_FALSE(settings.wallpaperFollowsWeather());
+}
+
+// The user put their own picture back while the program was not running: the launch check finds
+// it on the root, which names no file of the program's.
+TEST_F(WallpapersDesktop, TheUsersOwnPictureFoundAtLaunchStopsTheProgram)
+{
+    defaults.setText(u"lastWallpaper"_s, u"snow"_s);
+    settings.setWallpaperFollowsWeather(true);
+    ASSERT_TRUE(test::setDesktopPicture(QColor(0x20, 0x40, 0x80)));
+    start(steppedClock);
+    steppedClock.advance(wallpapers::DayClock::launchCheck - 0.5);
+    EXPECT_FALSE(defaults.contains(u"ownWallpaper"_s));
+    steppedClock.advance(1.0);
+    EXPECT_EQ(defaults.boolean(u"ownWallpaper"_s), true);
+    EXPECT_FALSE(settings.wallpaperFollowsWeather());
+}
+
+// The screens the setter aims at are read when the monitors change, not at every look.
+TEST_F(WallpapersDesktop, TheScreensFollowTheMonitors)
+{
+    start();
+    const auto names = [this] {
+        QStringList found;
+        for (const wallpapers::PictureScreen& screen : wallpapers->setter().screens())
+            found.append(screen.name);
+        return found;
+    };
+    const QStringList before = names();
+    ASSERT_EQ(before.size(), 1);
+    const auto xrandr = [](const QStringList& arguments) { return test::runTool(u"xrandr"_s, arguments); };
+    const bool split = xrandr({u"--setmonitor"_s, u"wallpapers-left"_s, u"960/254x1080/286+0+0"_s, u"screen"_s}) == 0
+        && xrandr({u"--setmonitor"_s, u"wallpapers-right"_s, u"960/254x1080/286+960+0"_s, u"none"_s}) == 0;
+    const bool followed = split && test::waitUntil([&] {
+        const QStringList now = names();
+        return now.contains(u"wallpapers-left"_s) && now.contains(u"wallpapers-right"_s);
+    });
+    xrandr({u"--delmonitor"_s, u"wallpapers-right"_s});
+    xrandr({u"--delmonitor"_s, u"wallpapers-left"_s});
+    EXPECT_TRUE(split);
+    EXPECT_TRUE(followed);
+    EXPECT_TRUE(test::waitUntil([&] { return names() == before; }));
 }
 
 } // namespace

@@ -23,6 +23,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+int xrandr(const QStringList& arguments)
+{
+    return test::runTool(u"xrandr"_s, arguments);
+}
+
 // Two monitors side by side on the session's screen, taken away again when it ends.
 class TwoMonitors {
 public:
@@ -50,7 +55,6 @@ public:
     bool made() const { return m_made; }
 
 private:
-    static int xrandr(const QStringList& arguments) { return test::runTool(u"xrandr"_s, arguments); }
     bool m_made = false;
 };
 
@@ -160,6 +164,33 @@ TEST_F(RootDesktopPicturesDesktop, AnotherProgramsPictureNamesNoFile)
     ASSERT_TRUE(test::setDesktopPicture(QColor(0x40, 0x20, 0x60)));
     EXPECT_TRUE(test::waitUntil([&] { return !changes.isEmpty(); }));
     EXPECT_FALSE(m_pictures->pictureFile(screen));
+    EXPECT_FALSE(m_pictures->showsNothingSet(screen)) << "another program's picture is something";
+
+    // No picture named at all, as on a display just started.
+    changes.clear();
+    ASSERT_EQ(test::runTool(u"xprop"_s, {u"-root"_s, u"-remove"_s, u"_XROOTPMAP_ID"_s}), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return !changes.isEmpty(); }));
+    EXPECT_TRUE(m_pictures->showsNothingSet(screen));
+}
+
+// What a monitor shows is read once and followed: a monitor resized since its picture was set
+// shows no file of it, the other one still does.
+TEST_F(RootDesktopPicturesDesktop, FollowsTheMonitorsAsTheyChange)
+{
+    ASSERT_TRUE(m_pictures);
+    const TwoMonitors monitors;
+    ASSERT_TRUE(monitors.made());
+    const QString file = threeThirds(Qt::black, QColor(0x90, 0x60, 0x30), Qt::black);
+    ASSERT_TRUE(m_pictures->setPicture(file, std::nullopt));
+    EXPECT_EQ(m_pictures->pictureFile(u"pictures-left"_s), file);
+    EXPECT_EQ(m_pictures->pictureFile(u"pictures-right"_s), file);
+
+    QSignalSpy changes(m_pictures.get(), &DesktopPictures::changed);
+    ASSERT_EQ(xrandr({u"--delmonitor"_s, u"pictures-right"_s}), 0);
+    ASSERT_EQ(xrandr({u"--setmonitor"_s, u"pictures-right"_s, u"960/254x540/143+960+0"_s, u"none"_s}), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return !m_pictures->pictureFile(u"pictures-right"_s); }));
+    EXPECT_FALSE(changes.isEmpty());
+    EXPECT_EQ(m_pictures->pictureFile(u"pictures-left"_s), file);
 }
 
 } // namespace

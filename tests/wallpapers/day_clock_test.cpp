@@ -6,6 +6,7 @@
 #include "wallpapers/setter_fixture.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace nivola::test {
 namespace {
@@ -125,21 +126,34 @@ TEST_F(DayClockTest, AnotherProgramsPictureThatNamesNoFileIsTheUsersOwnToo)
     EXPECT_FALSE(m_settings.wallpaperFollowsWeather());
 }
 
+// A screen naming no file shows another program's picture or a colour, the user's too; one
+// showing nothing anyone set, as a display just started, shows no picture at all.
 TEST_F(DayClockTest, AtLaunchOnlyForeignPicturesEverywhereAreTheUsersOwn)
 {
+    const std::optional<QString> noFile;
     const struct {
         const char* name = nullptr;
-        QString first, second;
+        std::optional<QString> first, second;
+        std::set<QString> untouched;
         bool own{};
     } rows[] = {
-        {"all foreign", u"/home/u/cat.png"_s, u"/home/u/dog.png"_s, true},
-        {"one ours", u"/home/u/cat.png"_s, inFolder(u"anything.png"_s), false},
-        {"installed and known", u"/home/u/cat.png"_s, u"/usr/share/nivola/wallpapers/wheel-sky.jpg"_s, false},
-        {"installed but unknown", u"/home/u/cat.png"_s, u"/usr/share/nivola/wallpapers/cat.jpg"_s, true},
+        {"all foreign", u"/home/u/cat.png"_s, u"/home/u/dog.png"_s, {}, true},
+        {"one ours", u"/home/u/cat.png"_s, inFolder(u"anything.png"_s), {}, false},
+        {"installed and known", u"/home/u/cat.png"_s, u"/usr/share/nivola/wallpapers/wheel-sky.jpg"_s, {}, false},
+        {"installed but unknown", u"/home/u/cat.png"_s, u"/usr/share/nivola/wallpapers/cat.jpg"_s, {}, true},
+        {"no file anywhere", noFile, noFile, {}, true},
+        {"no file beside ours", noFile, inFolder(u"snow-morning.jpg"_s), {}, false},
+        {"nothing set anywhere", noFile, noFile, {u"DP-1"_s, u"DP-2"_s}, false},
+        {"nothing set beside no file", noFile, noFile, {u"DP-1"_s}, true},
     };
     for (const auto& row : rows) {
         defaults().remove(u"ownWallpaper"_s);
-        m_pictures.shown = {{u"DP-1"_s, row.first}, {u"DP-2"_s, row.second}};
+        m_pictures.shown.clear();
+        if (row.first)
+            m_pictures.shown[u"DP-1"_s] = *row.first;
+        if (row.second)
+            m_pictures.shown[u"DP-2"_s] = *row.second;
+        m_pictures.untouched = row.untouched;
         start();
         m_clock.advance(DayClock::launchCheck + 0.1);
         EXPECT_EQ(defaults().boolean(u"ownWallpaper"_s).value_or(false), row.own) << row.name;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace nivola::test {
 
@@ -42,9 +43,11 @@ public:
         }
         return true;
     }
+    bool showsNothingSet(const QString& screen) override { return untouched.contains(screen); }
     bool perScreen() const override { return separate; }
 
     std::map<QString, QString> shown;
+    std::set<QString> untouched; // screens showing nothing anyone set
     QStringList names; // every screen, for a set on all of them
     bool separate = true;
     bool refuse = false;

@@ -27,6 +27,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -58,10 +60,26 @@ protected:
             core::Json{{"id", "north-pole"}, {"weather", "snow"}, {"names", {{"de", "Nordpol"}}},
                 {"files", {{"picture", file(u"wheel-north.jpg"_s)}}}},
         };
+        useCatalogue(entries);
+        pictures.names = {u"DP-1"_s, u"DP-2"_s};
+        screens = {{u"DP-1"_s, u"uuid-1"_s, {2560, 1440}}};
+    }
+
+    ~WallpapersTabTest() override
+    {
+        delete m_tab;
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    // Ships `entries` as the catalogue and makes the store and what stands on it anew.
+    void useCatalogue(const std::vector<core::Json>& entries)
+    {
         QFile list(QDir(shipped()).filePath(u"wallpapers.json"_s));
-        EXPECT_TRUE(list.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
         list.write(QByteArray::fromStdString(core::Json{{"wallpapers", entries}}.dump()));
         list.close();
+        partsOwner.reset();
+        weatherOwner.reset();
         storeOwner = std::make_unique<WallpaperStore>(WallpaperStore::Services{runner, defaults, clock, events, setter},
             WallpaperStore::Places{wallpapers(), shipped()});
         weatherOwner = std::make_unique<WeatherWallpaper>(WeatherWallpaper::Services{settings, defaults, setter,
@@ -71,14 +89,6 @@ protected:
             }});
         partsOwner = std::make_unique<WallpaperParts>(
             WallpaperParts{*storeOwner, setter, *weatherOwner, [this] { return choices; }});
-        pictures.names = {u"DP-1"_s, u"DP-2"_s};
-        screens = {{u"DP-1"_s, u"uuid-1"_s, {2560, 1440}}};
-    }
-
-    ~WallpapersTabTest() override
-    {
-        delete m_tab;
-        QThreadPool::globalInstance()->waitForDone();
     }
 
     QString wallpapers() const { return m_root.filePath(u"Nivola/Wallpapers"_s); }
@@ -222,6 +232,55 @@ TEST_F(WallpapersTabTest, TheTargetScreenChipAimsTheClickAndMarksThatScreensChoi
     EXPECT_EQ(tab().target(), QString());
     EXPECT_EQ(tab().screensRow(), nullptr);
     EXPECT_EQ(tab().title()->text(), (home().wallpapersTitle).toUpper());
+}
+
+// A choice marks the tile of the wallpaper it names exactly, and that tile's day-and-night button
+// for the whole day or one part: "skyline" is not a variant of "sky".
+TEST_F(WallpapersTabTest, MarksFollowTheWallpaperAChoiceNamesExactly)
+{
+    useCatalogue(
+        {entry("sky", "snow", {{"picture", file(u"wheel-sky.jpg"_s)}, {"daylong", file(u"wheel-sky-day.heic"_s)}}),
+            entry("skyline", "snow",
+                {{"picture", file(u"wheel-skyline.jpg"_s)}, {"daylong", file(u"wheel-skyline-day.heic"_s)}})});
+    screens.push_back({u"DP-2"_s, u"uuid-2"_s, {2560, 1440}});
+    choices.push_back({u"uuid-2"_s, u"Right"_s});
+    ASSERT_EQ(tab().cells().size(), 2u);
+
+    struct Case {
+        const char* choice;
+        bool sky, skyButton, skyline, skylineButton;
+    };
+    for (const Case& each : {Case{"skyline", false, false, true, false}, Case{"skyline-day", false, false, true, true},
+             Case{"skyline-dusk", false, false, true, true}, Case{"sky", true, false, false, false},
+             Case{"sky-day", true, true, false, false}, Case{"sky-dusk", true, true, false, false},
+             Case{"sky-line-dusk", false, false, false, false}, Case{"skyline-noon", false, false, false, false}}) {
+        defaults.setText(u"lastWallpaper.uuid-2"_s, QString::fromLatin1(each.choice));
+        tab().setTarget(u"uuid-2"_s);
+        ASSERT_EQ(tab().picked(), QString::fromLatin1(each.choice));
+        EXPECT_EQ(cell(u"sky"_s).tile->picked(), each.sky) << each.choice;
+        EXPECT_EQ(cell(u"sky"_s).dayAndNight->marked(), each.skyButton) << each.choice;
+        EXPECT_EQ(cell(u"skyline"_s).tile->picked(), each.skyline) << each.choice;
+        EXPECT_EQ(cell(u"skyline"_s).dayAndNight->marked(), each.skylineButton) << each.choice;
+    }
+}
+
+// The screens are read again on any change of theirs, not only when one comes or goes.
+TEST_F(WallpapersTabTest, TheScreensAreReadAgainOnAnyChangeOfTheirs)
+{
+    QScreen* main = QGuiApplication::primaryScreen();
+    ASSERT_NE(main, nullptr);
+    screens.push_back({u"DP-2"_s, u"uuid-2"_s, {2560, 1440}});
+    ASSERT_EQ(tab().screensRow(), nullptr);
+
+    choices.push_back({u"uuid-2"_s, u"Right"_s});
+    Q_EMIT main->geometryChanged(main->geometry());
+    ASSERT_NE(tab().screensRow(), nullptr) << "a screen moved or resized";
+    tab().setTarget(u"uuid-2"_s);
+
+    choices.pop_back();
+    Q_EMIT qApp->primaryScreenChanged(main);
+    EXPECT_EQ(tab().screensRow(), nullptr) << "another main screen";
+    EXPECT_EQ(tab().target(), QString());
 }
 
 TEST_F(WallpapersTabTest, MissingPicturesAreFetchedFirstWithARingThenSet)

@@ -188,6 +188,12 @@ bool allHandled(xcb_connection_t* c)
 
 } // namespace
 
+struct RootDesktopPictures::Shown {
+    std::optional<xcb_pixmap_t> pixmap; // the root's picture
+    std::optional<Record> record;
+    std::vector<Monitor> monitors;
+};
+
 std::unique_ptr<RootDesktopPictures> RootDesktopPictures::open(QObject* parent)
 {
     std::optional<PrivateConnection> watch = openPrivateConnection("the desktop pictures");
@@ -199,6 +205,7 @@ std::unique_ptr<RootDesktopPictures> RootDesktopPictures::open(QObject* parent)
 RootDesktopPictures::RootDesktopPictures(PrivateConnection watch, QObject* parent)
     : DesktopPictures(parent)
     , m_watch(std::move(watch))
+    , m_shown(std::make_unique<Shown>())
 {
     xcb_connection_t* c = m_watch.connection.get();
     constexpr std::array<const char*, 4> names{recordName, "_XROOTPMAP_ID", "ESETROOT_PMAP_ID", "UTF8_STRING"};
@@ -207,12 +214,26 @@ RootDesktopPictures::RootDesktopPictures(PrivateConnection watch, QObject* paren
     m_rootPixmap = atoms[1];
     m_setrootPixmap = atoms[2];
     m_utf8String = atoms[3];
-    // Other clients' masks on the root are their own: this adds property changes for this one.
-    constexpr uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    // Other clients' masks on the root are their own: this adds, for this one, property changes
+    // and the root's resizes, which are all a change of the monitors alone tells.
+    constexpr uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, m_watch.root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
+    if (randr && randr->present) {
+        // The server tells a client of outputs and CRTCs only once it has named its version.
+        const Reply<xcb_randr_query_version_reply_t> version(
+            xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 5), nullptr));
+        if (version) {
+            m_randrEvents = randr->first_event;
+            xcb_randr_select_input(c, m_watch.root,
+                XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE
+                    | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+        }
+    }
+    read(true);
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &RootDesktopPictures::processEvents);
+    follow();
 }
 
 // The notifier goes before the connection it watches.
@@ -220,16 +241,8 @@ RootDesktopPictures::~RootDesktopPictures() = default;
 
 void RootDesktopPictures::processEvents()
 {
-    xcb_connection_t* c = m_watch.connection.get();
-    bool changes = false;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-            const xcb_atom_t atom = reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom;
-            changes = changes || atom == m_ours || atom == m_rootPixmap || atom == m_setrootPixmap;
-        }
-        std::free(event);
-    }
-    if (xcb_connection_has_error(c)) {
+    const bool changes = follow();
+    if (xcb_connection_has_error(m_watch.connection.get())) {
         qCWarning(lcPlatform) << "the X display went away: the desktop pictures are no longer followed";
         m_notifier->setEnabled(false);
     }
@@ -237,22 +250,63 @@ void RootDesktopPictures::processEvents()
         Q_EMIT changed();
 }
 
-std::optional<QString> RootDesktopPictures::pictureFile(const QString& screen)
+bool RootDesktopPictures::follow()
 {
     xcb_connection_t* c = m_watch.connection.get();
-    const std::optional<xcb_pixmap_t> shown = pixmapProperty(c, m_watch.root, m_rootPixmap);
-    const std::optional<Record> record = readRecord(c, m_watch.root, m_ours, m_utf8String);
-    if (!shown || !record || record->pixmap != *shown)
+    bool changes = false;
+    // Reading again takes what came meanwhile off the socket into the connection's queue, where
+    // no notifier sees it: the queue is emptied too.
+    for (;;) {
+        bool pictures = false;
+        bool screens = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_PROPERTY_NOTIFY) {
+                const xcb_atom_t atom = reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom;
+                pictures = pictures || atom == m_ours || atom == m_rootPixmap || atom == m_setrootPixmap;
+            } else if (type == XCB_CONFIGURE_NOTIFY
+                || (m_randrEvents != 0
+                    && (type == m_randrEvents + XCB_RANDR_SCREEN_CHANGE_NOTIFY
+                        || type == m_randrEvents + XCB_RANDR_NOTIFY))) {
+                screens = true;
+            }
+            std::free(event);
+        }
+        if (!pictures && !screens)
+            return changes;
+        read(screens);
+        changes = true;
+    }
+}
+
+void RootDesktopPictures::read(bool withMonitors)
+{
+    xcb_connection_t* c = m_watch.connection.get();
+    m_shown->pixmap = pixmapProperty(c, m_watch.root, m_rootPixmap);
+    m_shown->record = readRecord(c, m_watch.root, m_ours, m_utf8String);
+    if (withMonitors)
+        m_shown->monitors = monitors(c, m_watch.root);
+}
+
+std::optional<QString> RootDesktopPictures::pictureFile(const QString& screen)
+{
+    const Shown& now = *m_shown;
+    if (!now.pixmap || !now.record || now.record->pixmap != *now.pixmap)
         return std::nullopt;
-    const auto it = record->screens.find(screen);
-    if (it == record->screens.end())
+    const auto it = now.record->screens.find(screen);
+    if (it == now.record->screens.end())
         return std::nullopt;
     // A monitor moved or resized since shows something else there.
-    for (const Monitor& monitor : monitors(c, m_watch.root)) {
+    for (const Monitor& monitor : now.monitors) {
         if (monitor.name == screen)
             return monitor.area == it->second.area ? std::optional(it->second.file) : std::nullopt;
     }
     return std::nullopt;
+}
+
+bool RootDesktopPictures::showsNothingSet(const QString& /*screen*/)
+{
+    return !m_shown->pixmap;
 }
 
 bool RootDesktopPictures::setPicture(const QString& file, const std::optional<QString>& screen)
@@ -273,7 +327,8 @@ bool RootDesktopPictures::setPicture(const QString& file, const std::optional<QS
         qCWarning(lcPlatform) << "the desktop is too large to draw its picture:" << area.size();
         return false;
     }
-    std::vector<Monitor> targets = monitors(c, root);
+    std::vector<Monitor> shownMonitors = monitors(c, root);
+    std::vector<Monitor> targets = shownMonitors;
     if (screen) {
         std::erase_if(targets, [&](const Monitor& monitor) { return monitor.name != *screen; });
         if (targets.empty()) {
@@ -347,7 +402,13 @@ bool RootDesktopPictures::setPicture(const QString& file, const std::optional<QS
     if (previous && previousSetroot == previous)
         xcb_kill_client(c, *previous);
     xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
-    return allHandled(c);
+    if (!allHandled(c)) {
+        read(true);
+        return false;
+    }
+    // Known at once, not when the notifications come: a look right after sees the picture set.
+    *m_shown = Shown{pixmap, std::move(record), std::move(shownMonitors)};
+    return true;
 }
 
 } // namespace nivola::platform::x11

@@ -18,7 +18,8 @@ namespace nivola::platform::x11 {
 // ESETROOT_PMAP_ID and kept by the server after the connection that made it closes. Which file is
 // on which monitor is kept beside it in a root property of ours, naming the pixmap it was drawn
 // into: once another program names a pixmap of its own, no file is shown. Each monitor can show
-// its own picture.
+// its own picture. What the root shows is read once and again only when its properties or the
+// monitors change, so reading a screen's picture asks the X server nothing.
 class RootDesktopPictures final : public DesktopPictures {
     Q_OBJECT
 public:
@@ -27,6 +28,8 @@ public:
     ~RootDesktopPictures() override;
 
     std::optional<QString> pictureFile(const QString& screen) override;
+    // No pixmap is named as the root's picture.
+    bool showsNothingSet(const QString& screen) override;
     bool setPicture(const QString& file, const std::optional<QString>& screen) override;
     bool perScreen() const override { return true; }
 
@@ -37,10 +40,18 @@ public:
     };
 
 private:
+    struct Shown;
+
     RootDesktopPictures(PrivateConnection watch, QObject* parent);
     void processEvents();
+    // Takes the events come so far and reads again what they changed; whether anything did.
+    bool follow();
+    // Reads the root's picture and our record again, and its monitors too when `withMonitors`.
+    void read(bool withMonitors);
 
-    PrivateConnection m_watch; // root property changes
+    PrivateConnection m_watch; // root property, root size and RandR changes
+    std::unique_ptr<Shown> m_shown; // as last read
+    uint8_t m_randrEvents = 0; // RandR's first event; none without it
     xcb_atom_t m_ours = XCB_ATOM_NONE;
     xcb_atom_t m_rootPixmap = XCB_ATOM_NONE;
     xcb_atom_t m_setrootPixmap = XCB_ATOM_NONE;
