@@ -1,8 +1,12 @@
 // The cost of an online match's busiest frame on each side: the host writing the snapshot of a
 // full lane (fourteen units a side, forty shots in flight, twenty falling drops) as the text it
 // sends, the guest applying it to its mirrored match, and the guest gliding one frame between
-// snapshots. Each stays under 0.1 ms in an optimised build. The guest's socket reading the text as
-// JSON comes before the applying and is measured apart.
+// snapshots. Goal: each under 0.1 ms in an optimised build. The guest's socket reading the text
+// as JSON comes before the applying and is measured apart.
+//
+// Measured in the optimised build, the median CPU time of five runs on a machine loaded 13 to 14
+// on 15 cores: encoding 50 to 54 µs, applying 32 to 34 µs, gliding 0.7 µs, all within the goal;
+// the reading apart 86 to 89 µs, so a snapshot costs the guest about 0.12 ms read and applied.
 
 #include "game/game_match.h"
 #include "layer.h"

@@ -1,16 +1,17 @@
 #include "play/first_play_view.h"
 
 #include "core/language_choice.h"
+#include "friends/train_button.h"
 #include "kit/text_label.h"
 #include "play/avatar_grid.h"
 #include "play/layer.h"
 #include "play/player.h"
-#include "play/player_button.h"
 #include "play/player_name_field.h"
 #include "play/player_symbols.h"
 #include "texts/player_strings.h"
 
 #include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +28,7 @@ constexpr int avatarSize = 96;
 constexpr int gridAvatarSize = 40;
 constexpr int closeSize = 24;
 constexpr int badgeSize = 26;
+constexpr double dimmedOpacity = 0.5; // of the button while no save can start
 
 const PlayerStrings& texts()
 {
@@ -123,7 +125,7 @@ FirstPlayView::FirstPlayView(
     , m_avatarButton(new AvatarButton(m_services.images, this))
     , m_avatarView(nullptr)
     , m_field(new UsernameField(fieldWidth, this))
-    , m_button(new PlayButton(texts().letsPlay, false, this))
+    , m_button(new TrainButton(texts().letsPlay, false, this))
 {
     const PlayerStrings& own = texts();
     setFixedWidth(panelWidth);
@@ -225,6 +227,12 @@ void FirstPlayView::refresh()
     m_button->setText(m_saving ? texts().saving : texts().letsPlay);
     m_button->setFixedSize(m_button->sizeHint());
     m_button->setEnabled(canSave());
+    auto* dim = static_cast<QGraphicsOpacityEffect*>(m_button->graphicsEffect());
+    if (!dim) {
+        dim = new QGraphicsOpacityEffect(m_button);
+        m_button->setGraphicsEffect(dim);
+    }
+    dim->setOpacity(canSave() ? 1.0 : dimmedOpacity);
 }
 
 void FirstPlayView::setPicking(bool picking)

@@ -12,6 +12,10 @@
 class QAbstractButton;
 class QVBoxLayout;
 
+namespace nivola::friends {
+class TrainButton;
+} // namespace nivola::friends
+
 namespace nivola::platform {
 class Clock;
 class Defaults;
@@ -19,7 +23,6 @@ class Defaults;
 
 namespace nivola::play {
 
-class PlayButton;
 class Player;
 class UsernameField;
 
@@ -57,7 +60,7 @@ public:
     bool picking() const { return m_grid != nullptr; }
 
     UsernameField* field() const { return m_field; }
-    PlayButton* mainButton() const { return m_button; }
+    TrainButton* mainButton() const { return m_button; }
     QAbstractButton* avatarButton() const { return m_avatarButton; }
     QAbstractButton* closeButton() const { return m_close; }
     AvatarGrid* grid() const { return m_grid; }
@@ -88,7 +91,7 @@ private:
     AvatarView* m_avatarView;
     QPointer<AvatarGrid> m_grid;
     UsernameField* m_field;
-    PlayButton* m_button;
+    TrainButton* m_button;
 };
 
 } // namespace nivola::play

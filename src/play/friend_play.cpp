@@ -279,8 +279,9 @@ void FriendPlay::invited(const PlayLine::Invite& invite)
         return;
     }
     m_pending = invite.match;
+    // The line cleaned the name; set apart, it cannot reorder the snowman's sentence.
     const bool shown = m_services.snowman->showPlayInvite(
-        invite.match, invite.from, [self = QPointer(this), invite](std::optional<bool> choice) {
+        invite.match, isolated(invite.from), [self = QPointer(this), invite](std::optional<bool> choice) {
             if (self)
                 self->answer(invite, choice);
         });

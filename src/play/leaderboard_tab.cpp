@@ -1,13 +1,13 @@
 #include "play/leaderboard_tab.h"
 
 #include "core/language_choice.h"
+#include "friends/train_button.h"
 #include "kit/text_label.h"
 #include "network/server_api.h"
 #include "play/first_play.h"
 #include "play/first_play_view.h"
 #include "play/layer.h"
 #include "play/player.h"
-#include "play/player_button.h"
 #include "play/player_symbols.h"
 #include "texts/player_strings.h"
 #include "texts/strings.h"
@@ -368,7 +368,7 @@ void LeaderboardTab::buildBody()
         message->setWordWrap(true);
         message->setAlignment(Qt::AlignCenter);
         stack->addWidget(message);
-        auto* again = new PlayButton(own.tryAgain, true, m_bodyView);
+        auto* again = new TrainButton(own.tryAgain, true, m_bodyView);
         connect(again, &QAbstractButton::clicked, this, &LeaderboardTab::load);
         stack->addWidget(again, 0, Qt::AlignHCenter);
         stack->addStretch(1);
@@ -416,7 +416,7 @@ void LeaderboardTab::buildFoot()
         auto* row = new QHBoxLayout;
         row->addWidget(kit::textLabel(own.pickNameFirst, 13, QFont::Normal, shade(0.55), m_footView));
         row->addStretch(1);
-        auto* pick = new PlayButton(own.pickName, true, m_footView);
+        auto* pick = new TrainButton(own.pickName, true, m_footView);
         connect(pick, &QAbstractButton::clicked, this, [this] {
             m_services.firstPlay->show([self = QPointer(this)] {
                 if (self)

@@ -112,7 +112,13 @@ void PlayLine::watchNetwork()
 {
     const auto read = [this] { networkChanged(m_services.networkKey()); };
     if (QNetworkInformation::loadBackendByName(u"networkmanager")) {
-        connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this, read);
+        // A move to another network keeps the line reachable: every change the service tells of
+        // may come with other interfaces.
+        const QNetworkInformation* information = QNetworkInformation::instance();
+        connect(information, &QNetworkInformation::reachabilityChanged, this, read);
+        connect(information, &QNetworkInformation::transportMediumChanged, this, read);
+        connect(information, &QNetworkInformation::isBehindCaptivePortalChanged, this, read);
+        connect(information, &QNetworkInformation::isMeteredChanged, this, read);
     } else {
         m_networkPoll = m_services.clock.start(networkPoll, Clock::Repeat::repeating, read);
     }

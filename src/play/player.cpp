@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "play/layer.h"
+#include "play/match_messages.h"
 #include "texts/strings.h"
 
 #include <QPointer>
@@ -119,10 +120,24 @@ void cut(std::vector<T>& list, std::size_t most)
         list.resize(most);
 }
 
+// Another player's name from outside, made safe to show as a peer's is.
+template <typename Record>
+void cleanName(Record& record)
+{
+    record.username = cleanText(record.username, nameGraphemes);
+}
+
+// Hidden players from outside: bounded, their names cleaned.
+void cleanHidden(std::vector<HiddenPlayer>& list)
+{
+    cut(list, Player::mostHidden);
+    std::ranges::for_each(list, cleanName<HiddenPlayer>);
+}
+
 // A profile from outside: its lists bounded.
 Profile bounded(Profile profile)
 {
-    cut(profile.hidden, Player::mostHidden);
+    cleanHidden(profile.hidden);
     return profile;
 }
 
@@ -150,7 +165,7 @@ void Player::readStored()
 {
     if (const auto text = m_defaults.text(standInsKey)) {
         if (auto list = decoded<std::vector<HiddenPlayer>>(text->toUtf8())) {
-            cut(*list, mostHidden);
+            cleanHidden(*list);
             m_standIns = std::move(*list);
         }
     }
@@ -251,6 +266,9 @@ QCoro::Task<Board> Player::leaderboard()
         throw noClient();
     Board board = co_await m_api->send<Board>(u"api/play/leaderboard"_s, Ask{});
     cut(board.top, mostStandings);
+    std::ranges::for_each(board.top, cleanName<Standing>);
+    if (board.me)
+        cleanName(*board.me);
     co_return board;
 }
 

@@ -60,7 +60,8 @@ public:
     static int avatarTier(qint64 score);
     // The score reaches a tier above the one stored under "seenAvatarTier".
     bool hasNewAvatars() const;
-    // The leaderboard as the server sends it, its top cut to 100 rows; nothing is kept.
+    // The leaderboard as the server sends it, its top cut to 100 rows and its names cleaned as
+    // peers' are; nothing is kept.
     QCoro::Task<Board> leaderboard();
 
     // Reports a finished match in up to three attempts; the change of points and whether a
@@ -72,7 +73,7 @@ public:
     // Takes `entry` off its list: a stand-in here alone, a real player at once and on the server.
     void unhide(const HiddenPlayer& entry);
     bool isHidden(const Opponent& opponent) const;
-    // The profile's hidden players, then the stand-ins.
+    // The profile's hidden players, then the stand-ins, their names cleaned as peers' are.
     std::vector<HiddenPlayer> hiddenPlayers() const;
 
     static constexpr const char* profileKey = "playerProfile";

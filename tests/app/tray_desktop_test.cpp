@@ -830,6 +830,35 @@ private:
     QString m_name;
 };
 
+// The window that holds the keyboard, then each window it stands in, up to the root's child.
+std::vector<xcb_window_t> keyboardHolders()
+{
+    std::vector<xcb_window_t> holders;
+    xcb_connection_t* c = x11::connection();
+    x11::Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_window_t window = focus ? focus->focus : XCB_NONE;
+    while (window != XCB_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT && window != x11::rootWindow()) {
+        holders.push_back(window);
+        x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        window = tree ? tree->parent : XCB_NONE;
+    }
+    return holders;
+}
+
+// Whether the keyboard is in `window` or in a window inside it.
+bool keyboardIn(xcb_window_t window)
+{
+    const std::vector<xcb_window_t> holders = keyboardHolders();
+    return std::ranges::find(holders, window) != holders.end();
+}
+
+// Whether the keyboard is in one of the program's windows.
+bool keyboardInProgram()
+{
+    return std::ranges::any_of(
+        keyboardHolders(), [](xcb_window_t window) { return test::windowClass(window).contains(program); });
+}
+
 TEST(Tray, AgainstARandomPlayerAsksForANameFirstThenPlaysTheComputerStandIn)
 {
     const auto terminals = test::sessionTerminals();
@@ -864,6 +893,37 @@ TEST(Tray, AgainstARandomPlayerAsksForANameFirstThenPlaysTheComputerStandIn)
     ASSERT_TRUE(test::waitUntil([] { return gameStrip().has_value(); }, 20000)) << "no game strip came";
     ASSERT_TRUE(test::waitUntil(difficultyMenuShows, 10000)) << "no notice in the strip";
     ASSERT_TRUE(test::waitUntil([] { return !difficultyMenuShows(); }, 20000)) << "the match did not start";
+
+    // The chat at the strip's right end opens over the xterm at a click on its toggle and takes
+    // the keyboard: what is typed shows in its field, and Return sends it into its log.
+    ASSERT_TRUE(test::activate(terminals->two));
+    ASSERT_TRUE(test::waitUntil([&] { return keyboardIn(terminals->two); }, 10000));
+    // The chat is 250 × 176 points, 8 in from the strip's right end and 22 above its bottom: its
+    // round toggle at its top right, the open panel's log and field below it.
+    const QPoint chat = onStrip({1920 - 8 - 250, 22 + 176});
+    const QRect log(chat + QPoint(2, 72), QSize(246, 68));
+    const QRect field(chat + QPoint(18, 147), QSize(214, 18));
+    ASSERT_TRUE(test::click(chat + QPoint(236, 14)));
+    ASSERT_TRUE(test::waitUntil(keyboardInProgram, 10000)) << "the open chat did not take the keyboard";
+    const QImage opened = test::grabScreen();
+    test::runTool(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"40"_s, u"hello"_s});
+    int typed = 0;
+    EXPECT_TRUE(
+        test::waitUntil([&] { return (typed = changedColumns(opened, test::grabScreen(), field, 3)) >= 12; }, 10000))
+        << "the typing did not show in the chat's field: " << typed << " columns changed";
+    test::runTool(u"xdotool"_s, {u"key"_s, u"Return"_s});
+    int logged = 0;
+    EXPECT_TRUE(
+        test::waitUntil([&] { return (logged = changedColumns(opened, test::grabScreen(), log, 3)) >= 30; }, 10000))
+        << "nothing came into the chat's log: " << logged << " columns changed";
+
+    // Escape closes the chat and gives the keyboard back to the xterm it came from.
+    test::runTool(u"xdotool"_s, {u"key"_s, u"Escape"_s});
+    EXPECT_TRUE(test::waitUntil([&] { return test::isTerminalWhite(test::grabScreen().pixelColor(log.center())); }))
+        << "the chat stayed open";
+    EXPECT_TRUE(test::waitUntil([&] { return keyboardIn(terminals->two); }, 10000))
+        << "the xterm did not get the keyboard back";
+    EXPECT_EQ(test::activeWindow(), terminals->two);
 
     // Leaving a started match reports it lost, with the ticket the queue gave.
     ASSERT_TRUE(test::click(onStrip({1920 - 22, 218})));

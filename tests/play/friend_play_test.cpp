@@ -27,6 +27,7 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QWebSocket>
@@ -283,6 +284,8 @@ TEST(FriendPlay, AFriendMatchRunsThroughTheRoomsAndEachSideReportsOnceAndShowsIt
     ASSERT_TRUE(test::waitUntil([&] { return b.play->pending().has_value(); }, 10'000));
     b.world.clock.advance(1);
     ASSERT_NE(b.snowman.current(), nullptr);
+    EXPECT_TRUE(b.snowman.current()->bubble().line().text().contains(u"\u2068Ada\u2069"_s))
+        << "the name set apart from the sentence";
     b.snowman.current()->bubble().yesButton().click();
     EXPECT_FALSE(b.play->pending());
     EXPECT_EQ(b.strips, 1);

@@ -1,13 +1,13 @@
 #include "play/play_line.h"
 
-#include "network/network_fixtures.h"
-#include "network/request_runner.h"
-#include "network/server_api.h"
+#include "platform/linux/session_screen_state.h"
 #include "play/layer.h"
-#include "play_server.h"
-#include "support/http_server.h"
-#include "support/manual_clock.h"
+#include "play/play_line_world.h"
+#include "play/play_server.h"
+#include "support/private_bus.h"
 
+#include <QDBusMessage>
+#include <QNetworkInformation>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -16,36 +16,24 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The web API that hands out door tickets, the play server, and a line between them.
-struct LineWorld {
-    LineWorld()
-        : events(clock)
-        , runner(RequestRunner::Hosts{http.base(), std::nullopt}, clock, events.events)
-        , api(runner, events.events)
+// logind on a private bus as far as a wake goes, and the screen's state read from it.
+struct Login {
+    Login()
+        : service(bus.connect())
     {
-        http.respond("/api/play/door", test::HttpServer::Response(200, R"({"ticket":"a b&c"})"));
+        EXPECT_TRUE(service.registerService(u"org.freedesktop.login1"_s));
+    }
+    // The machine goes to sleep, or wakes.
+    void sleep(bool going)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s, u"PrepareForSleep"_s);
+        signal << going;
+        service.send(signal);
     }
 
-    std::unique_ptr<PlayLine> line(const QUrl& base)
-    {
-        auto made = std::make_unique<PlayLine>(
-            PlayLine::Services{api, clock, base, nullptr, [this] { return network; }, nullptr});
-        made->invited = [this](const PlayLine::Invite& invite) { invites.push_back(invite); };
-        made->cancelled = [this](const QString& match) { cancels.push_back(match); };
-        return made;
-    }
-    std::size_t doors() const { return http.requests().size(); }
-    bool waitForDoors(std::size_t n) { return http.waitForRequests(n, 10'000); }
-
-    test::ManualClock clock;
-    test::HttpServer http;
-    test::EventsFixture events;
-    RequestRunner runner;
-    ServerAPI api;
-    PlayServer play;
-    QString network = u"eth0"_s;
-    std::vector<PlayLine::Invite> invites;
-    std::vector<QString> cancels;
+    test::PrivateBus bus;
+    QDBusConnection service;
 };
 
 TEST(PlayLine, AddressesOnThePlayServer)
@@ -134,7 +122,11 @@ TEST(PlayLine, BacksOffFurtherAfterEachFailure)
 TEST(PlayLine, AReplacedLineWaitsForAWakeOrANewNetwork)
 {
     LineWorld w;
-    auto line = w.line(w.play.base());
+    Login login;
+    ASSERT_TRUE(login.bus.isRunning());
+    SessionScreenState screen(
+        login.bus.connect(), login.bus.connect(), [] { return true; }, w.clock);
+    auto line = w.line(w.play.base(), &screen);
     ASSERT_TRUE(w.play.waitForClients(1));
     ASSERT_TRUE(test::waitUntil([&] { return line->isUp(); }, 10'000));
     w.play.closeLast(PlaySocket::replacedClosure);
@@ -157,13 +149,43 @@ TEST(PlayLine, AReplacedLineWaitsForAWakeOrANewNetwork)
     w.clock.advance(0.2);
     ASSERT_TRUE(w.play.waitForClients(2));
 
+    // Going to sleep changes nothing; the wake brings the line back a few seconds later.
     w.play.closeLast(PlaySocket::replacedClosure);
     ASSERT_TRUE(test::waitUntil([&] { return !line->isUp(); }, 10'000));
-    line->woke();
-    w.clock.advance(2.9);
+    login.sleep(true);
+    test::waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(line->retryPending());
+    login.sleep(false);
+    ASSERT_TRUE(test::waitUntil([&] { return line->retryPending(); }, 10'000)) << "the wake was not heard";
+    w.clock.advance(PlayLine::wakeDelay - 0.1);
     EXPECT_EQ(w.doors(), 2U);
     w.clock.advance(0.2);
     EXPECT_TRUE(w.play.waitForClients(3));
+}
+
+// Without a network service the interfaces are read every 5 s: a move to another network while
+// online brings the line back over the new interfaces.
+TEST(PlayLine, WithoutANetworkServiceTheInterfacesAreReadEveryFiveSeconds)
+{
+    LineWorld w;
+    auto line = w.line(w.play.base());
+    if (QNetworkInformation::instance())
+        GTEST_SKIP() << "this machine's network service tells of changes (see play_network_service_tests)";
+    ASSERT_TRUE(w.play.waitForClients(1));
+    ASSERT_TRUE(test::waitUntil([&] { return line->isUp(); }, 10'000));
+
+    w.network = u"eth0,wlan0"_s;
+    w.clock.advance(PlayLine::networkPoll - 0.1);
+    EXPECT_TRUE(line->isUp());
+    w.clock.advance(0.2);
+    EXPECT_FALSE(line->isUp());
+    ASSERT_TRUE(test::waitUntil([&] { return w.play.at(0).closeCode != -1; }, 10'000));
+    EXPECT_EQ(w.play.at(0).closeCode, PlaySocket::goingAway);
+    w.clock.advance(PlayLine::networkDelay - 0.2);
+    EXPECT_EQ(w.doors(), 1U);
+    w.clock.advance(0.2);
+    ASSERT_TRUE(w.play.waitForClients(2));
+    EXPECT_TRUE(test::waitUntil([&] { return line->isUp(); }, 10'000));
 }
 
 TEST(PlayLine, AMissingPongFailsTheLine)

@@ -62,38 +62,71 @@ private:
     std::vector<std::unique_ptr<Client>> m_clients;
 };
 
-// A server that opens WebSockets and then says nothing, not even a pong.
+// A server that opens WebSockets and then says nothing, not even a pong or the answer to a close.
+// It keeps what each connection sent after its opening and can stop reading, as a server on a
+// dead network does: its clients' writes then never go out.
 class SilentServer {
 public:
+    struct Connection {
+        QTcpSocket* socket = nullptr;
+        QByteArray frames; // raw, as they came
+    };
+
     SilentServer()
     {
         m_server.listen(QHostAddress::LocalHost);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray request = socket->readAll();
-                    const int at = request.indexOf("Sec-WebSocket-Key:");
-                    if (at < 0 || m_answered.contains(socket))
-                        return;
-                    m_answered.push_back(socket);
-                    const QByteArray key = request.mid(at + 18, request.indexOf("\r\n", at) - at - 18).trimmed();
-                    const QByteArray accept = QCryptographicHash::hash(
-                        key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
-                                                  .toBase64();
-                    socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                                  "Sec-WebSocket-Accept: "
-                        + accept + "\r\n\r\n");
-                });
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { heard(socket); });
             }
         });
     }
 
     QUrl base() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(m_server.serverPort())); }
     std::size_t count() const { return m_answered.size(); }
+    const Connection& at(std::size_t i) const { return *m_answered.at(i); }
+    void stopReading()
+    {
+        m_reading = false;
+        for (const std::unique_ptr<Connection>& connection : m_answered)
+            connection->socket->setReadBufferSize(1);
+    }
 
 private:
+    Connection* find(QTcpSocket* socket)
+    {
+        for (const std::unique_ptr<Connection>& connection : m_answered) {
+            if (connection->socket == socket)
+                return connection.get();
+        }
+        return nullptr;
+    }
+
+    void heard(QTcpSocket* socket)
+    {
+        if (!m_reading)
+            return;
+        const QByteArray bytes = socket->readAll();
+        if (Connection* connection = find(socket)) {
+            connection->frames += bytes;
+            return;
+        }
+        const int at = bytes.indexOf("Sec-WebSocket-Key:");
+        if (at < 0)
+            return;
+        m_answered.push_back(std::make_unique<Connection>(Connection{socket, {}}));
+        const QByteArray key = bytes.mid(at + 18, bytes.indexOf("\r\n", at) - at - 18).trimmed();
+        const QByteArray accept
+            = QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
+                  .toBase64();
+        socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                      "Sec-WebSocket-Accept: "
+            + accept + "\r\n\r\n");
+    }
+
     QTcpServer m_server;
-    QList<QTcpSocket*> m_answered;
+    std::vector<std::unique_ptr<Connection>> m_answered;
+    bool m_reading = true;
 };
 
 } // namespace nivola::play

@@ -4,6 +4,7 @@
 #include "play_server.h"
 #include "support/manual_clock.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace nivola::play {
@@ -85,6 +86,36 @@ TEST(PlaySocket, ClosesNormallyWhenDoneAndAsGoingAwayWhenLetGo)
     EXPECT_EQ(w.play.at(0).closeCode, PlaySocket::normalClosure);
     EXPECT_EQ(w.play.at(1).closeCode, PlaySocket::goingAway);
     EXPECT_TRUE(w.failures.empty());
+}
+
+// A close goes out behind what is still unsent; on a dead network none of it does, and the socket
+// gives up 5 s later rather than waiting for ever.
+TEST(PlaySocket, AClosingSocketThatCannotFinishIsCutFiveSecondsLater)
+{
+    test::ManualClock clock;
+    SilentServer silent;
+    PlaySocket::Handle socket = PlaySocket::open(silent.base(), clock);
+    // A ping leaves once the socket is open.
+    socket->ping();
+    ASSERT_TRUE(test::waitUntil([&] { return silent.count() == 1 && !silent.at(0).frames.isEmpty(); }, 10'000));
+    silent.stopReading();
+    const std::string page(1 << 20, 'a');
+    for (int i = 0; i < 32; ++i) // far more than the buffers between the two
+        socket->send(Message{{"t", "pad"}, {"pad", page}});
+    const QPointer<PlaySocket> closing(socket.get());
+    PlaySocket::close(std::move(socket), PlaySocket::normalClosure);
+    // The tests run no event loop of their own, so what was let go is deleted here.
+    const auto gone = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return closing.isNull();
+    };
+
+    test::waitUntil([] { return false; }, 500);
+    clock.advance(PlaySocket::closingGrace - 0.1);
+    test::waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(gone()) << "the close is given its time";
+    clock.advance(0.2);
+    EXPECT_TRUE(test::waitUntil(gone, 10'000)) << "the socket waited on";
 }
 
 } // namespace

@@ -243,22 +243,78 @@ TEST_F(PlayerTest, UnhidingARealPlayerRefreshesEvenWhenTheServerFails)
     EXPECT_TRUE(unblocks[0].body.startsWith(R"({"player":5,"mac":)"));
 }
 
+// Names from the server as they come, and as they are shown: without control and format
+// characters (the right-to-left override among them), trimmed, cut to 16 graphemes.
+struct ServerName {
+    QByteArray json;
+    QString shown;
+};
+const std::vector<ServerName> serverNames{
+    {R"(\u202eEve\u0007 )", u"Eve"_s},
+    {R"(  An\u200bn\t)", u"Ann"_s},
+    {R"(\u05e9\u05dc\u05d5\u05dd)", u"\u05e9\u05dc\u05d5\u05dd"_s},
+    {"abcdefghijklmnopqrst", u"abcdefghijklmnop"_s},
+    {QByteArray(R"(e\u0301)").repeated(17), QString(u"e\u0301"_s).repeated(16)},
+};
+
 TEST_F(PlayerTest, TheLeaderboardIsTakenBoundedAndNeedsItsTop)
 {
     started(profileJson("\"ada\""));
     QByteArray rows;
-    for (int rank = 1; rank <= 150; ++rank)
-        rows += QByteArray(rank > 1 ? "," : "") + R"({"rank":)" + QByteArray::number(rank)
-            + R"(,"username":"p","avatar":1,"points":10,"wins":1})";
-    answer("/api/play/leaderboard", {{200, R"({"top":[)" + rows + "]}"}});
+    for (int rank = 1; rank <= 150; ++rank) {
+        const QByteArray name = std::size_t(rank) <= serverNames.size() ? serverNames[rank - 1].json : "p";
+        rows += QByteArray(rank > 1 ? "," : "") + R"({"rank":)" + QByteArray::number(rank) + R"(,"username":")" + name
+            + R"(","avatar":1,"points":10,"wins":1})";
+    }
+    answer("/api/play/leaderboard",
+        {{200,
+            R"({"top":[)" + rows + R"(],"me":{"rank":1,"username":")" + serverNames[0].json
+                + R"(","avatar":1,"points":10,"wins":1}})"}});
     auto board = player().leaderboard();
     const Board got = finish(board);
     EXPECT_EQ(got.top.size(), 100u);
-    EXPECT_FALSE(got.me);
+    for (std::size_t i = 0; i < serverNames.size(); ++i)
+        EXPECT_EQ(got.top[i].username, serverNames[i].shown) << i;
+    ASSERT_TRUE(got.me);
+    EXPECT_EQ(got.me->username, u"Eve"_s);
 
     answer("/api/play/leaderboard", {{200, R"({"me":{"rank":3,"username":"a","avatar":1,"points":1,"wins":0}})"}});
     auto broken = player().leaderboard();
     EXPECT_THROW(finish(broken), ServerAPI::DecodingError);
+}
+
+TEST_F(PlayerTest, HiddenListsAreCutTo200AndTheirNamesCleaned)
+{
+    const auto entries = [](qint64 firstID, int count) {
+        QByteArray list = "[";
+        for (int i = 0; i < count; ++i) {
+            const QByteArray name = std::size_t(i) < serverNames.size() ? serverNames[i].json : "p";
+            list += QByteArray(i > 0 ? "," : "") + R"({"id":)" + QByteArray::number(firstID + (firstID < 0 ? -i : i))
+                + R"(,"username":")" + name + R"(","avatar":1,"kind":"mute"})";
+        }
+        return list + "]";
+    };
+    const auto check = [](const std::vector<HiddenPlayer>& list, qint64 firstID) {
+        ASSERT_EQ(list.size(), Player::mostHidden);
+        EXPECT_EQ(list.front().id, firstID);
+        EXPECT_EQ(list.back().id, firstID + (firstID < 0 ? -199 : 199)) << "the first 200, in their order";
+        for (std::size_t i = 0; i < serverNames.size(); ++i)
+            EXPECT_EQ(list[i].username, serverNames[i].shown) << i;
+    };
+
+    // Stored lists are read so, as a changed settings file may hold anything.
+    Defaults& defaults = m_fixture.defaults;
+    defaults.setText(Player::profileKey, QString::fromUtf8(profileJson({}, 0, entries(1, 250))));
+    defaults.setText(Player::standInsKey, QString::fromUtf8(entries(-1, 250)));
+    ASSERT_TRUE(relaunched().profile());
+    check(player().profile()->hidden, 1);
+    check(player().standIns(), -1);
+
+    // And the server's.
+    started(profileJson("\"ada\"", 0, entries(1000, 250)));
+    ASSERT_TRUE(waitUntil([&] { return player().profile()->hidden.front().id == 1000; }));
+    check(player().profile()->hidden, 1000);
+    EXPECT_EQ(player().hiddenPlayers().size(), 2 * Player::mostHidden);
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 #include "support/layer.h"
 
 #include "core/language_choice.h"
+#include "friends/train_button.h"
 #include "platform/defaults.h"
 #include "play/avatar_grid.h"
 #include "play/first_play.h"
 #include "play/first_play_view.h"
 #include "play/play_fixtures.h"
-#include "play/player_button.h"
 #include "play/player_name_field.h"
 #include "support/manual_compositor.h"
 #include "support/wait.h"
@@ -191,6 +191,9 @@ TEST_F(FirstPlayTest, ANameOfThreeCharactersWithoutItsBlanksSavesAndContinuesOnc
         view->field()->box()->insert(row.typed);
         EXPECT_EQ(view->canSave(), row.canSave) << row.typed.toStdString();
         EXPECT_EQ(view->mainButton()->isEnabled(), row.canSave);
+        // Inside the capsule, left of its label.
+        const QColor drawn = view->mainButton()->grab().toImage().pixelColor(8, 17);
+        EXPECT_NEAR(drawn.alphaF(), row.canSave ? 1.0 : 0.5, 0.05) << "half opacity while no save can start";
     }
     view->field()->box()->clear();
     view->field()->box()->insert(u" ab "_s);

@@ -3,6 +3,7 @@
 #include "support/layer.h"
 
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusVariant>
 
 namespace nivola::test {
@@ -52,11 +53,26 @@ void BusObject::setMethod(const QString& interface, const QString& name, Method 
 
 QString BusObject::introspect(const QString&) const
 {
-    return {};
+    // Qt's QDBusInterface finds properties only through the description.
+    std::scoped_lock lock(m_mutex);
+    QString description;
+    for (const auto& [interface, properties] : m_properties) {
+        description += u"<interface name=\""_s + interface + u"\">"_s;
+        for (auto property = properties.begin(); property != properties.end(); ++property) {
+            const char* signature = QDBusMetaType::typeToSignature(property.value().metaType());
+            description += u"<property name=\""_s + property.key() + u"\" type=\""_s
+                + QString::fromLatin1(signature ? signature : "v") + u"\" access=\"read\"/>"_s;
+        }
+        description += u"</interface>"_s;
+    }
+    return description;
 }
 
 bool BusObject::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)
 {
+    // Qt answers introspection itself, from `introspect`.
+    if (message.interface() == u"org.freedesktop.DBus.Introspectable"_s)
+        return false;
     std::scoped_lock lock(m_mutex);
     const QVariantList arguments = message.arguments();
     if (message.interface() == propertiesInterface && message.member() == u"Get"_s && arguments.size() == 2) {

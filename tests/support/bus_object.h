@@ -14,10 +14,10 @@
 namespace nivola::test {
 
 // An object of a test service on a bus: it answers org.freedesktop.DBus.Properties for the
-// properties it is given and calls the methods it is given, so a test can speak a system
-// service's interface (UPower, hostname1, ...) without that service. It answers on a thread of
-// its own, so code under test may block the test's thread on its calls, as it does with the
-// real services in their own processes.
+// properties it is given, describes them when introspected, and calls the methods it is given,
+// so a test can speak a system service's interface (UPower, hostname1, ...) without that
+// service. It answers on a thread of its own, so code under test may block the test's thread on
+// its calls, as it does with the real services in their own processes.
 class BusObject final : public QDBusVirtualObject {
 public:
     // Returns the reply's arguments. Runs on the object's thread.
@@ -37,7 +37,7 @@ private:
     QDBusConnection m_connection;
     QString m_path;
     QThread m_thread;
-    std::mutex m_mutex; // guards the properties and methods: the test sets them, m_thread reads them
+    mutable std::mutex m_mutex; // guards the properties and methods: the test sets them, m_thread reads them
     std::map<QString, QVariantMap> m_properties; // by interface
     std::map<std::pair<QString, QString>, Method> m_methods;
 };
