@@ -12,6 +12,7 @@
 #include "support/http_server.h"
 #include "support/wait.h"
 #include "trees/trees_fixture.h"
+#include "visitors/gift.h"
 #include "visitors/visitor_services.h"
 
 #include <QAbstractButton>
@@ -296,17 +297,28 @@ TEST_F(FriendsTrainTest, ASentTreeRidesAwayWithTheTrain)
     EXPECT_TRUE(m_trees.trees().empty()) << "gone with the train";
 }
 
-TEST_F(FriendsTrainTest, ASnowmanThatFindsNoGroundComesAgain)
+// Of a tree and a snowman, the tree is planted and the snowman finds no ground: only the snowman
+// comes again.
+TEST_F(FriendsTrainTest, WhatFindsNoGroundComesAgainAlone)
 {
-    Friends& friends = signIn(snowmanDelivery);
+    addGround();
+    Friends& friends = signIn(R"({"id":44,"from":"Ana","cargo":{"tree":{"look":{"level":3},"seed":5},)"
+                              R"("snowman":{"radii":[24,17,12]}}})");
     m_snowmen.ground = false;
+    m_trees.start(m_clock.now());
     m_visitors.start(m_clock.now());
     m_train.start(m_clock.now());
     ASSERT_TRUE(stepUntil([&] { return !m_snowmen.arrived.empty(); }, 120));
-    EXPECT_EQ(friends.queue().size(), 1u);
+    step();
+    EXPECT_EQ(m_trees.trees().size(), 1u);
+    ASSERT_EQ(friends.queue().size(), 1u);
+    EXPECT_EQ(friends.queue()[0].cargo, (Cargo{std::nullopt, std::nullopt, SentSnowman{{24, 17, 12}, {}, {}, {}}}));
     m_snowmen.ground = true;
     ASSERT_TRUE(stepUntil([&] { return m_snowmen.arrived.size() == 2; }, 300));
     EXPECT_TRUE(friends.queue().empty());
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    step();
+    EXPECT_EQ(m_trees.trees().size(), 1u) << "the tree came once";
 }
 
 TEST_F(FriendsTrainTest, ALetterLeavesTheQueueOnlyWhenOpened)
@@ -318,6 +330,34 @@ TEST_F(FriendsTrainTest, ALetterLeavesTheQueueOnlyWhenOpened)
     // The train ends its run and comes no more while the letter lies unopened.
     EXPECT_FALSE(stepUntil([&] { return m_visitors.letterCount() > 1; }, 300));
     EXPECT_EQ(friends.queue().size(), 1u);
+
+    Gift& letter = *m_visitors.letter(0);
+    letter.press({letter.x, letter.bottom + 10});
+    letter.release();
+    EXPECT_TRUE(friends.queue().empty());
+    step();
+    EXPECT_EQ(m_visitors.letterCount(), 0u);
+}
+
+// A snowman put down while its letter lies unopened is not brought again when the world is
+// rebuilt: the letter alone comes.
+TEST_F(FriendsTrainTest, ARebuildBringsOnlyWhatHadNotArrived)
+{
+    Friends& friends = signIn(R"({"id":43,"from":"Ana","cargo":{"note":"Hi","snowman":{"radii":[24,17,12]}}})");
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    ASSERT_TRUE(stepUntil([&] { return !m_snowmen.arrived.empty() && m_visitors.letterCount() == 1; }, 120));
+    ASSERT_EQ(friends.queue().size(), 1u);
+    EXPECT_EQ(friends.queue()[0].cargo, (Cargo{u"Hi"_s, std::nullopt, std::nullopt}));
+
+    m_train.stop();
+    m_visitors.stop();
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    ASSERT_TRUE(stepUntil([&] { return m_visitors.letterCount() == 1; }, 300)) << "the letter comes again";
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    EXPECT_EQ(m_snowmen.arrived.size(), 1u) << "the snowman does not";
+    EXPECT_EQ(m_snowmen.loaded.size(), 1u);
 }
 
 TEST_F(FriendsTrainTest, ACalledTrainTakesTheSnowmanClickedOnTheDesktop)
