@@ -201,7 +201,7 @@ void Friends::stopSyncing()
     m_syncing = false;
     Q_EMIT changed();
     if (hadRequests)
-        Q_EMIT requestsChanged();
+        Q_EMIT requestsListed();
 }
 
 QCoro::Task<> Friends::sync()
@@ -238,7 +238,6 @@ void Friends::apply(std::uint64_t generation, Overview overview)
     m_friends = std::move(overview.friends);
     m_macs = std::move(overview.macs).value_or(std::vector<KeyMac>{});
     m_invited = std::move(overview.invited).value_or(std::vector<Invited>{});
-    const bool requestsChanged = m_requests != overview.requests;
     m_requests = std::move(overview.requests);
     m_invitesLeft = overview.invitesLeft;
     if (!overview.deliveries.empty()) {
@@ -249,8 +248,7 @@ void Friends::apply(std::uint64_t generation, Overview overview)
     m_syncedAt = m_clock.wallNow();
     m_syncing = false;
     Q_EMIT changed();
-    if (requestsChanged)
-        Q_EMIT this->requestsChanged();
+    Q_EMIT requestsListed();
 }
 
 void Friends::merge(const std::vector<Delivery>& deliveries)
@@ -477,10 +475,10 @@ QCoro::Task<> Friends::answer(qint64 id, bool accept)
     requireOk((co_await m_api.send<Strict<Done>>(u"api/friends/answer"_s, AnswerBody{id, accept}, m_account)).value);
     if (!self)
         co_return;
-    if (eraseWhere(self->m_requests, [&](const FriendRequest& request) { return request.id == id; }))
-        Q_EMIT self->requestsChanged();
+    eraseWhere(self->m_requests, [&](const FriendRequest& request) { return request.id == id; });
     self->m_events.capture(u"friend request answered"_s, {{u"accepted"_s, accept}});
     Q_EMIT self->changed();
+    Q_EMIT self->requestsListed();
     co_await self->sync();
 }
 

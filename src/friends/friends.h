@@ -105,8 +105,9 @@ public:
 Q_SIGNALS:
     // Any of the published fields changed.
     void changed();
-    // The friend requests changed.
-    void requestsChanged();
+    // The friend requests were handed over anew: by every sync, a stop and an answer, changed or
+    // not, so a request not shown the last time is offered again.
+    void requestsListed();
 
 private:
     void follow(bool available);

@@ -159,7 +159,9 @@ public:
                          .arg(reason, strict ? QStringLiteral(", strict") : QString())
                          .arg(delay));
     }
-    bool onScreen() const override { return false; }
+    bool onScreen() const override { return up; }
+
+    bool up = false; // on screen
 
 private:
     Steps& m_steps;
@@ -204,11 +206,13 @@ protected:
     {
         auto made = std::make_unique<FakeSnowWorld>(steps, stored(), m_clock, events(), m_attention);
         world = made.get();
+        auto asking = std::make_unique<FakeReviewSnowman>(steps);
+        review = asking.get();
         return {
             .snowWorld = std::move(made),
             .decorations = std::make_unique<FakeDecorations>(steps),
             .decoratePicker = std::make_unique<FakeDecoratePicker>(),
-            .reviewSnowman = std::make_unique<FakeReviewSnowman>(steps),
+            .reviewSnowman = std::move(asking),
             .christmasNews = std::make_unique<FakeChristmasNews>(steps),
             .game = {}, // made on the desktop only when the tray opens it
         };
@@ -225,6 +229,7 @@ protected:
     int m_runs = 0;
     Steps steps;
     FakeSnowWorld* world = nullptr; // the last one deskParts() made
+    FakeReviewSnowman* review = nullptr; // likewise
 };
 
 } // namespace nivola::test
