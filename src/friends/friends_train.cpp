@@ -317,7 +317,10 @@ QCoro::Task<> FriendsTrain::sendCargo(Friend to, Cargo cargo, std::optional<QStr
             x = found->x;
     }
     Train& train = self->m_services.visitors.train();
-    const bool waiting = train.run() && train.run()->phase == Train::Phase::waiting;
+    // A train waits for this send only while its bubble is the one up: a later train waits for
+    // its own.
+    const bool waiting
+        = bubble && self->m_bubble.get() == bubble && train.run() && train.run()->phase == Train::Phase::waiting;
     const double now = self->m_now;
     if (waiting && x) {
         train.took = [self, picked = *loading] {

@@ -273,6 +273,36 @@ TEST_F(FriendsTest, WhatArrivedLeavesItsDeliveryAcrossRuns)
     EXPECT_TRUE(next.queue().empty()) << "brought";
 }
 
+// The queue holds 200 deliveries, from the store and from the server; the ids of the last 200
+// brought are kept, an older one may be queued again.
+TEST_F(FriendsTest, TheQueueAndTheDeliveriesBroughtAreBounded)
+{
+    const auto deliveries = [](qint64 first, qint64 last) {
+        QByteArray list;
+        for (qint64 id = first; id <= last; ++id)
+            list += (list.isEmpty() ? "" : ",") + delivery(id);
+        return list;
+    };
+    defaults().setData(u"trainQueue"_s, "[" + deliveries(1, 201) + "]");
+    m_server.respond("/api/friends", {200, overviewWith(deliveries(202, 300))});
+    Friends& friends = start();
+    settle();
+    ASSERT_EQ(friends.queue().size(), 200u);
+    EXPECT_EQ(friends.queue().back().id, 200) << "full: nothing more is queued";
+
+    for (qint64 id = 1; id <= 200; ++id)
+        friends.removeDelivery(id);
+    m_server.respond("/api/friends", {200, overviewWith(delivery(1) + "," + delivery(301))});
+    auto listed = friends.sync();
+    finish(listed);
+    ASSERT_EQ(friends.queue().size(), 1u) << "1 was brought";
+    friends.removeDelivery(301);
+    auto relisted = friends.sync();
+    finish(relisted);
+    ASSERT_EQ(friends.queue().size(), 1u);
+    EXPECT_EQ(friends.queue()[0].id, 1) << "past the 200 kept, it is queued again";
+}
+
 TEST_F(FriendsTest, AFailedSyncIsReportedAndChangesNothing)
 {
     m_server.respond("/api/friends", {200, R"({"friends":[{"id":"f1","name":"Ana","online":true}],

@@ -360,9 +360,11 @@ TEST_F(FriendsTrainTest, ARebuildBringsOnlyWhatHadNotArrived)
     EXPECT_EQ(m_snowmen.loaded.size(), 1u);
 }
 
+// Of two equal snowmen, the one clicked is fetched.
 TEST_F(FriendsTrainTest, ACalledTrainTakesTheSnowmanClickedOnTheDesktop)
 {
     signIn({});
+    m_snowmen.standing.push_back({{{3, {400, 24}, 24}, {4, {400, 60}, 17}}, false, false, true});
     m_snowmen.standing.push_back({{{5, {700, 24}, 24}, {6, {700, 60}, 17}}, false, false, true});
     m_visitors.start(m_clock.now());
     m_train.start(m_clock.now());
@@ -385,7 +387,8 @@ TEST_F(FriendsTrainTest, ACalledTrainTakesTheSnowmanClickedOnTheDesktop)
     ASSERT_TRUE(stepUntil([&] { return !m_snowmen.boarded.empty(); }, 60));
     EXPECT_EQ(m_snowmen.boarded, std::vector<int>{5});
     EXPECT_TRUE(m_snowmen.melted.empty());
-    EXPECT_TRUE(m_snowmen.standing.empty()) << "off the desktop";
+    ASSERT_EQ(m_snowmen.standing.size(), 1u) << "off the desktop";
+    EXPECT_EQ(m_snowmen.standing[0].balls.front().id, 3);
     // Once it lands on the wagon the yeti runs after the train.
     ASSERT_TRUE(stepUntil([&] { return m_visitors.yetiChasing(); }, 20));
     EXPECT_EQ(m_events.names().count(u"yeti chased the train"_s), 1);
@@ -423,6 +426,41 @@ TEST_F(FriendsTrainTest, AFailedSendChangesNothingOnTheDesktop)
     m_train.bubble()->view().closeButton()->click();
     EXPECT_TRUE(stepUntil([&] { return m_train.bubble() == nullptr && !m_visitors.train().run(); }, 60));
     EXPECT_TRUE(m_snowmen.melted.empty());
+}
+
+// A send the server accepts only after its train left still takes the snowman off the desktop, is
+// not handed to the next train, and its close 6 s later spares the next bubble.
+TEST_F(FriendsTrainTest, ASendAcceptedAfterTheTrainLeftTakesTheSnowmanAndSparesTheNextBubble)
+{
+    // A narrow screen: the train leaves and comes again well within the send's wait.
+    const QRectF narrow(0, 0, 800, 600);
+    m_screens = {{{{narrow, narrow}, true, std::nullopt}}, {{{narrow, narrow}, true, std::nullopt}}, {}};
+    signIn({});
+    m_snowmen.standing.push_back({{{5, {700, 24}, 24}, {6, {700, 60}, 17}}, false, false, true});
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    step();
+    const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
+    ASSERT_EQ(m_train.summon(ana, SendBubbleModel::Picked{SendBubbleModel::Picked::Kind::snowman, 5}),
+        Train::Summons::coming);
+    ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));
+    m_server.respond("/api/friends/send", HttpServer::Response::heldBack({200, R"({"ok":true})"}));
+    m_train.bubble()->model().noteDone();
+    ASSERT_TRUE(m_server.waitForRequests(2));
+
+    // The train goes meanwhile, and comes again for the next send.
+    m_visitors.train().cancelSend(m_clock.now());
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    EXPECT_EQ(m_train.bubble(), nullptr);
+    ASSERT_EQ(m_train.summon(ana, std::nullopt), Train::Summons::coming);
+    ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));
+    const SendBubble* next = m_train.bubble();
+
+    m_server.release();
+    ASSERT_TRUE(test::waitUntil([&] { return !m_snowmen.melted.empty(); })) << "still taken off the desktop";
+    EXPECT_EQ(m_snowmen.melted, std::vector<int>{5});
+    EXPECT_FALSE(stepUntil([&] { return m_train.bubble() != next; }, 8)) << "the next bubble stays";
+    EXPECT_EQ(m_visitors.train().run()->phase, Train::Phase::waiting) << "and its train waits for its own send";
 }
 
 TEST_F(FriendsTrainTest, ACardsSendCallsTheTrainOrSaysWhyItCannotCome)
