@@ -323,6 +323,11 @@ QCoro::Task<> FriendsTrain::sendCargo(Friend to, Cargo cargo, std::optional<QStr
         = bubble && self->m_bubble.get() == bubble && train.run() && train.run()->phase == Train::Phase::waiting;
     const double now = self->m_now;
     if (waiting && x) {
+        // What the elf fetches is not hidden behind its neighbours meanwhile.
+        if (loading->kind == SendBubbleModel::Picked::Kind::snowman)
+            self->m_services.snowmen.raise(int(loading->id));
+        else if (self->m_services.trees)
+            self->m_services.trees->bringToFront(int(loading->id));
         train.took = [self, picked = *loading] {
             if (self)
                 self->cargoTaken(picked);

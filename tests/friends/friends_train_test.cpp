@@ -82,6 +82,7 @@ public:
         for (Ball& ball : aboard)
             ball.center = carryPoint;
     }
+    void raise(int bottomId) override { raised.push_back(bottomId); }
     void dropRiders() override
     {
         if (!aboard.empty())
@@ -99,6 +100,7 @@ public:
     std::vector<Arrival> arrived;
     std::vector<Ball> aboard;
     std::vector<int> boarded;
+    std::vector<int> raised;
     std::vector<SentSnowman> loaded;
     std::optional<Vec2d> rodeTo; // where the riders stood last
     int drops = 0;
@@ -287,8 +289,11 @@ TEST_F(FriendsTrainTest, ASentTreeRidesAwayWithTheTrain)
     ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));
     SendBubbleModel& model = m_train.bubble()->model();
     m_server.respond("/api/friends/send", {200, R"({"ok":true})"});
+    const auto& window = static_cast<const test::RecordedTreeWindow&>(*planted.panel);
+    const int raised = window.raised;
     model.noteDone(); // the tree picked on its card goes at once
     ASSERT_TRUE(test::waitUntil([&] { return model.step().kind == SendBubbleModel::Step::Kind::done; }));
+    EXPECT_EQ(window.raised, raised + 1) << "brought to the front before the fetch";
     ASSERT_TRUE(stepUntil([&] { return !m_trees.trees().empty() && m_trees.trees().front()->carried; }, 60));
     EXPECT_FALSE(m_trees.trees().front()->felling) << "it rides, it does not fall";
     EXPECT_FALSE(m_visitors.yetiChasing()) << "the yeti runs only after a snowman";
@@ -383,6 +388,7 @@ TEST_F(FriendsTrainTest, ACalledTrainTakesTheSnowmanClickedOnTheDesktop)
     EXPECT_TRUE(m_snowmen.picker(5));
     ASSERT_TRUE(test::waitUntil([&] { return model.step().kind == SendBubbleModel::Step::Kind::done; }));
     EXPECT_EQ(requestsTo("/api/friends/send"), 1u);
+    EXPECT_EQ(m_snowmen.raised, std::vector<int>{5}) << "brought to the front first";
     // The train drives to the snowman and its elf puts it on the wagon, where it rides.
     ASSERT_TRUE(stepUntil([&] { return !m_snowmen.boarded.empty(); }, 60));
     EXPECT_EQ(m_snowmen.boarded, std::vector<int>{5});
