@@ -7,7 +7,6 @@
 #include "friends/friend_request_snowman.h"
 #include "friends/friends.h"
 #include "friends/question_snowman_panel.h"
-#include "network/account.h"
 #include "network/click_tracking.h"
 #include "network/network_fixtures.h"
 #include "network/weather_watch.h"
@@ -19,9 +18,7 @@
 #include "weather/snow_controller.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -351,25 +348,6 @@ TEST_F(AppDelegateTest, ThePlayersSavedNameBecomesTheFriendName)
     EXPECT_EQ(delegate.friends().name(), std::optional(u"Mira"_s));
 }
 
-// This computer signed in to the friends server for as long as it lives.
-class SignedIn {
-public:
-    SignedIn()
-    {
-        QDir().mkpath(QFileInfo(Account::standardPath()).path());
-        QFile file(Account::standardPath());
-        m_written = file.open(QIODevice::WriteOnly) && file.write(R"({"token":"tok"})") > 0;
-    }
-    ~SignedIn() { QFile::remove(Account::standardPath()); }
-    SignedIn(const SignedIn&) = delete;
-    SignedIn& operator=(const SignedIn&) = delete;
-
-    bool written() const { return m_written; }
-
-private:
-    bool m_written = false;
-};
-
 // A friend request the question snowman could not ask (the review snowman was up), or that was
 // left unanswered, is asked again the next time the service lists it; "Yes" reaches the server.
 TEST_F(AppDelegateTest, AFriendRequestNotAnsweredIsAskedAgainAtTheNextSync)
@@ -388,7 +366,7 @@ TEST_F(AppDelegateTest, AFriendRequestNotAnsweredIsAskedAgainAtTheNextSync)
                      : R"({"friends":[],"requests":[{"id":7,"from":"Ana"}],"invitesLeft":5,"deliveries":[]})"};
     });
     m_apiBase = server.base();
-    const SignedIn signedIn;
+    const test::SignedIn signedIn;
     ASSERT_TRUE(signedIn.written());
     AppDelegate& delegate = makeRecorded();
     review->up = true;
