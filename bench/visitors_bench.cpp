@@ -223,6 +223,7 @@ public:
     void load(const SentSnowman& /*snowman*/, Vec2d /*carryPoint*/) override { }
     void ride(Vec2d /*carryPoint*/) override { }
     void dropRiders() override { }
+    void raise(int /*bottomId*/) override { }
 };
 
 void yetiVisits(benchmark::State& state)

@@ -245,26 +245,36 @@ void AppDelegate::startFriends()
             return screen ? std::optional(screen->geometry()) : std::nullopt;
         },
     });
-    connect(m_friends.get(), &Friends::requestsChanged, this, [this] {
-        if (m_friends->requests().empty())
-            return;
-        const FriendRequest first = m_friends->requests().front();
-        m_questionSnowman->showRequest(first.id, first.from, [self = QPointer(this), id = first.id](bool accept) {
-            if (self)
-                self->answerRequest(id, accept);
-        });
+    connect(m_friends.get(), &Friends::requestsListed, this, &AppDelegate::offerRequest);
+}
+
+void AppDelegate::offerRequest()
+{
+    if (m_friends->requests().empty())
+        return;
+    const FriendRequest first = m_friends->requests().front();
+    // Answered already: a sync that crossed the answer lists it still.
+    if (m_answering.contains(first.id))
+        return;
+    m_questionSnowman->showRequest(first.id, first.from, [self = QPointer(this), id = first.id](bool accept) {
+        if (self)
+            self->answerRequest(id, accept);
     });
 }
 
 QCoro::Task<> AppDelegate::answerRequest(qint64 id, bool accept)
 {
+    const QPointer self(this);
     UsageEvents& events = m_services.events;
+    m_answering.insert(id);
     try {
         co_await m_friends->answer(id, accept);
     } catch (const ServerError& error) {
         events.reportError(
             u"friend request answer"_s, ReportedError{QString::fromUtf8(error.what()), {}, std::nullopt});
     }
+    if (self)
+        self->m_answering.erase(id);
 }
 
 std::unique_ptr<DeskWorld> AppDelegate::makeSnowWorld()

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QStringList>
 #include <memory>
+#include <set>
 
 namespace nivola::core {
 class AttentionQueue;
@@ -219,8 +220,10 @@ private:
     // This version's news, 5 s after the launch, to a user who had finished the welcome before it.
     void startNews();
     void startUpdates();
-    // The friends service, and the question snowman for each first friend request it publishes.
+    // The friends service, and the question snowman for the first friend request each time the
+    // service lists them, so one skipped or left unanswered is asked again.
     void startFriends();
+    void offerRequest();
     // Answers a friend request from the question snowman; a failure is reported.
     QCoro::Task<> answerRequest(qint64 id, bool accept);
     // Starts the player account and makes the gate before online play.
@@ -248,6 +251,7 @@ private:
     // to its feed until the weather is gone.
     std::unique_ptr<Friends> m_friends;
     std::unique_ptr<FriendRequestSnowman> m_questionSnowman;
+    std::set<qint64> m_answering; // friend requests whose answer is on its way
     std::unique_ptr<DeskWorld> m_snowWorld;
     std::unique_ptr<DeskDecorations> m_decorations;
     std::unique_ptr<DecoratePicker> m_decoratePicker;

@@ -124,6 +124,8 @@ public:
     // The standing snowman on this bottom ball boards the wagon: it glides from where it stands
     // onto `carryPoint`, or stands there at once without one.
     void boardStack(int baseId, std::optional<Vec2d> carryPoint);
+    // The standing snowman on this bottom ball comes to the front, as the train's elf goes for it.
+    void raiseSnowman(int baseId);
     // A friend's snowman built aboard, its bottom ball standing on `carryPoint`; nothing for one
     // that cannot stand.
     void loadRiders(const SentSnowman& snowman, Vec2d carryPoint);

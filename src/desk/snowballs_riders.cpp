@@ -4,6 +4,12 @@
 
 namespace nivola::desk {
 
+void Snowballs::raiseSnowman(int baseId)
+{
+    if (const Ball* base = m_world.find(baseId); base && !base->gone)
+        raiseStack(*base);
+}
+
 void Snowballs::boardStack(int baseId, std::optional<Vec2d> carryPoint)
 {
     Ball* base = m_world.find(baseId);

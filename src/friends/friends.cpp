@@ -133,15 +133,6 @@ Friends::~Friends() = default;
 
 void Friends::restore()
 {
-    if (const std::optional<QByteArray> stored = m_defaults.data(queueKey)) {
-        if (std::optional<std::vector<Delivery>> queue = readQueue(*stored)) {
-            for (Delivery& delivery : *queue)
-                delivery = received(std::move(delivery));
-            m_queue = std::move(*queue);
-        } else {
-            m_unreadQueue = stored;
-        }
-    }
     if (const std::optional<nlohmann::json> brought = m_defaults.list(broughtKey)) {
         for (const auto& id : *brought)
             if (id.is_number_integer())
@@ -149,6 +140,30 @@ void Friends::restore()
         if (m_brought.size() > keptBrought)
             m_brought.erase(m_brought.begin(), m_brought.end() - qsizetype(keptBrought));
     }
+    if (const std::optional<QByteArray> stored = m_defaults.data(queueKey)) {
+        if (std::optional<std::vector<Delivery>> queue = readQueue(*stored)) {
+            for (Delivery& delivery : *queue)
+                delivery = received(std::move(delivery));
+            const std::size_t read = queue->size();
+            std::erase_if(*queue, [this](const Delivery& delivery) { return takenAsBrought(delivery); });
+            m_queue = std::move(*queue);
+            if (m_queue.size() != read)
+                saveQueue();
+        } else {
+            m_unreadQueue = stored;
+        }
+    }
+}
+
+bool Friends::takenAsBrought(const Delivery& delivery)
+{
+    if (!delivery.cargo.isEmpty())
+        return false;
+    // Nothing of it would ever arrive: it would stand at the head of the queue for good.
+    qCWarning(lcFriendsService, "friends: delivery %lld holds nothing to bring and is taken as brought",
+        static_cast<long long>(delivery.id));
+    noteBrought(delivery.id);
+    return true;
 }
 
 void Friends::follow(bool available)
@@ -186,7 +201,7 @@ void Friends::stopSyncing()
     m_syncing = false;
     Q_EMIT changed();
     if (hadRequests)
-        Q_EMIT requestsChanged();
+        Q_EMIT requestsListed();
 }
 
 QCoro::Task<> Friends::sync()
@@ -223,7 +238,6 @@ void Friends::apply(std::uint64_t generation, Overview overview)
     m_friends = std::move(overview.friends);
     m_macs = std::move(overview.macs).value_or(std::vector<KeyMac>{});
     m_invited = std::move(overview.invited).value_or(std::vector<Invited>{});
-    const bool requestsChanged = m_requests != overview.requests;
     m_requests = std::move(overview.requests);
     m_invitesLeft = overview.invitesLeft;
     if (!overview.deliveries.empty()) {
@@ -234,8 +248,7 @@ void Friends::apply(std::uint64_t generation, Overview overview)
     m_syncedAt = m_clock.wallNow();
     m_syncing = false;
     Q_EMIT changed();
-    if (requestsChanged)
-        Q_EMIT this->requestsChanged();
+    Q_EMIT requestsListed();
 }
 
 void Friends::merge(const std::vector<Delivery>& deliveries)
@@ -246,7 +259,7 @@ void Friends::merge(const std::vector<Delivery>& deliveries)
     };
     std::vector<Delivery> kept;
     for (const Delivery& delivery : deliveries) {
-        if (known(delivery.id))
+        if (known(delivery.id) || takenAsBrought(delivery))
             continue;
         if (m_queue.size() + kept.size() >= Received::mostDeliveries) {
             qCWarning(lcFriendsService, "friends: the train queue is full; later deliveries wait on the server");
@@ -315,14 +328,47 @@ std::optional<Delivery> Friends::nextDelivery() const
 void Friends::removeDelivery(qint64 id)
 {
     if (eraseWhere(m_queue, [&](const Delivery& delivery) { return delivery.id == id; })) {
-        std::erase(m_brought, id);
-        m_brought.push_back(id);
-        if (m_brought.size() > keptBrought)
-            m_brought.erase(m_brought.begin());
-        saveBrought();
+        noteBrought(id);
         Q_EMIT changed();
     }
     saveQueue();
+}
+
+void Friends::arrived(qint64 id, Arrived part)
+{
+    bool emptied = false;
+    for (Delivery& delivery : m_queue) {
+        if (delivery.id != id)
+            continue;
+        Cargo& cargo = delivery.cargo;
+        switch (part) {
+        case Arrived::tree:
+            cargo.tree.reset();
+            break;
+        case Arrived::snowman:
+            cargo.snowman.reset();
+            break;
+        case Arrived::note:
+            cargo.note.reset();
+            break;
+        }
+        emptied = emptied || cargo.isEmpty();
+    }
+    if (emptied) {
+        removeDelivery(id);
+        return;
+    }
+    saveQueue();
+    Q_EMIT changed();
+}
+
+void Friends::noteBrought(qint64 id)
+{
+    std::erase(m_brought, id);
+    m_brought.push_back(id);
+    if (m_brought.size() > keptBrought)
+        m_brought.erase(m_brought.begin());
+    saveBrought();
 }
 
 bool Friends::saveQueue()
@@ -429,10 +475,10 @@ QCoro::Task<> Friends::answer(qint64 id, bool accept)
     requireOk((co_await m_api.send<Strict<Done>>(u"api/friends/answer"_s, AnswerBody{id, accept}, m_account)).value);
     if (!self)
         co_return;
-    if (eraseWhere(self->m_requests, [&](const FriendRequest& request) { return request.id == id; }))
-        Q_EMIT self->requestsChanged();
+    eraseWhere(self->m_requests, [&](const FriendRequest& request) { return request.id == id; });
     self->m_events.capture(u"friend request answered"_s, {{u"accepted"_s, accept}});
     Q_EMIT self->changed();
+    Q_EMIT self->requestsListed();
     co_await self->sync();
 }
 

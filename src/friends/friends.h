@@ -83,6 +83,11 @@ public:
     std::optional<Delivery> nextDelivery() const;
     // Forgets a delivery the train has put down; it is never queued again.
     void removeDelivery(qint64 id);
+    // What of a delivery reached the user.
+    enum class Arrived { tree, snowman, note };
+    // Takes what reached the user off its queued delivery, saved with the queue, so a rebuild, a
+    // quit or a second run brings only the rest; once nothing is left the delivery is removed.
+    void arrived(qint64 id, Arrived part);
     // Writes the queue; false, keeping what was stored, when it cannot be written.
     bool saveQueue();
 
@@ -100,8 +105,9 @@ public:
 Q_SIGNALS:
     // Any of the published fields changed.
     void changed();
-    // The friend requests changed.
-    void requestsChanged();
+    // The friend requests were handed over anew: by every sync, a stop and an answer, changed or
+    // not, so a request not shown the last time is offered again.
+    void requestsListed();
 
 private:
     void follow(bool available);
@@ -109,6 +115,10 @@ private:
     void merge(const std::vector<Delivery>& deliveries);
     void setSyncing(bool syncing);
     void restore();
+    // True when `delivery` carries nothing: it is then taken as brought, with a log line.
+    bool takenAsBrought(const Delivery& delivery);
+    // Keeps `id` among the deliveries brought.
+    void noteBrought(qint64 id);
     void saveBrought();
 
     ServerAPI& m_api;

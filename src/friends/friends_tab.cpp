@@ -896,7 +896,8 @@ void FriendsTab::pickMac(const Friend& person)
         painter.setBrush(mac.online ? onlineGreen() : offlineGray());
         painter.drawEllipse(QRectF(0, 0, 8, 8));
         painter.end();
-        QAction* action = picker->addAction(QIcon(dot), mac.name);
+        // An ampersand in a menu would mark a shortcut letter.
+        QAction* action = picker->addAction(QIcon(dot), QString(mac.name).replace(u'&', u"&&"_s));
         const Friend destination{
             person.id + u'|' + mac.id, person.name + u" · "_s + mac.name, mac.online, std::nullopt};
         connect(action, &QAction::triggered, this, [this, destination] {

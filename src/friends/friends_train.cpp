@@ -48,11 +48,6 @@ FriendsTrain::FriendsTrain(const Services& services, QObject* parent)
         = [this](const SentSnowman& snowman, const Train::Placement& placement) { snowmanArrived(snowman, placement); };
     train.dropNote
         = [this](const QString& note, const QString& from, QPointF point) { noteArrived(note, from, point); };
-    train.delivered = [this](const Delivery& delivery) {
-        // What could not be put down stays in the queue and comes again.
-        if (const auto found = m_arriving.find(delivery.id); found != m_arriving.end() && !found->second.note)
-            m_arriving.erase(found);
-    };
     m_services.visitors.deliveries = [this] { return nextDelivery(); };
     m_services.snowmen.setPicker([this](int bottomId) {
         const std::vector<Outbox::Snowman> snowmen = sendableSnowmen();
@@ -77,7 +72,6 @@ FriendsTrain::~FriendsTrain()
     train.placeTree = nullptr;
     train.placeSnowman = nullptr;
     train.dropNote = nullptr;
-    train.delivered = nullptr;
     train.took = nullptr;
     m_services.visitors.deliveries = nullptr;
     m_services.snowmen.setPicker(nullptr);
@@ -177,9 +171,8 @@ void FriendsTrain::stop()
     // The riders went with the world.
     m_ridingTree.reset();
     m_loaded.reset();
-    // The visitors' letters went with the world: their deliveries stay queued.
+    // The visitors' letters went with the world: their notes stay queued.
     m_lettersLying = 0;
-    m_arriving.clear();
 }
 
 void FriendsTrain::step(const DeskScene& scene)
@@ -324,9 +317,17 @@ QCoro::Task<> FriendsTrain::sendCargo(Friend to, Cargo cargo, std::optional<QStr
             x = found->x;
     }
     Train& train = self->m_services.visitors.train();
-    const bool waiting = train.run() && train.run()->phase == Train::Phase::waiting;
+    // A train waits for this send only while its bubble is the one up: a later train waits for
+    // its own.
+    const bool waiting
+        = bubble && self->m_bubble.get() == bubble && train.run() && train.run()->phase == Train::Phase::waiting;
     const double now = self->m_now;
     if (waiting && x) {
+        // What the elf fetches is not hidden behind its neighbours meanwhile.
+        if (loading->kind == SendBubbleModel::Picked::Kind::snowman)
+            self->m_services.snowmen.raise(int(loading->id));
+        else if (self->m_services.trees)
+            self->m_services.trees->bringToFront(int(loading->id));
         train.took = [self, picked = *loading] {
             if (self)
                 self->cargoTaken(picked);
@@ -417,15 +418,14 @@ void FriendsTrain::treeArrived(const SentTree& tree, const Train::Placement& pla
         && m_services.trees->arrive(
             tree.look.level, tree.look.topper, tree.look.trims, tree.seed, placement.x, placement.screen);
     puff({placement.x, placement.screen.y() + treePuffLift}, placement.screen);
-    if (const std::optional<Delivery> delivery = running(); delivery && placed)
-        reached(delivery->id, true);
+    if (placed)
+        reached(Friends::Arrived::tree);
 }
 
 void FriendsTrain::snowmanArrived(const SentSnowman& snowman, const Train::Placement& placement)
 {
-    const bool placed = m_services.snowmen.arrive(snowman, placement.x, placement.screen);
-    if (const std::optional<Delivery> delivery = running(); delivery && placed)
-        reached(delivery->id, true);
+    if (m_services.snowmen.arrive(snowman, placement.x, placement.screen))
+        reached(Friends::Arrived::snowman);
 }
 
 void FriendsTrain::noteArrived(const QString& note, const QString& from, QPointF point)
@@ -433,38 +433,21 @@ void FriendsTrain::noteArrived(const QString& note, const QString& from, QPointF
     const std::optional<Delivery> delivery = running();
     if (!delivery)
         return;
-    m_arriving.try_emplace(
-        delivery->id, Arriving{int(delivery->cargo.tree.has_value()) + int(delivery->cargo.snowman.has_value()), true});
     ++m_lettersLying;
     m_services.visitors.dropLetter(note, from, point, [self = QPointer(this), id = delivery->id] {
         if (!self)
             return;
         self->m_lettersLying = std::max(0, self->m_lettersLying - 1);
-        self->reached(id, false);
+        if (self->m_friends)
+            self->m_friends->arrived(id, Friends::Arrived::note);
     });
 }
 
-void FriendsTrain::reached(qint64 id, bool thing)
+void FriendsTrain::reached(Friends::Arrived part)
 {
-    const std::optional<Delivery> delivery = running();
-    auto found = m_arriving.find(id);
-    if (found == m_arriving.end()) {
-        const Cargo cargo = delivery && delivery->id == id ? delivery->cargo : Cargo{};
-        found = m_arriving
-                    .try_emplace(id,
-                        Arriving{int(cargo.tree.has_value()) + int(cargo.snowman.has_value()), cargo.note.has_value()})
-                    .first;
-    }
-    Arriving& left = found->second;
-    if (thing)
-        left.things = std::max(0, left.things - 1);
-    else
-        left.note = false;
-    if (left.things > 0 || left.note)
-        return;
-    m_arriving.erase(found);
-    if (m_friends)
-        m_friends->removeDelivery(id);
+    // What could not be put down stays queued and comes again, alone.
+    if (const std::optional<Delivery> delivery = running(); delivery && m_friends)
+        m_friends->arrived(delivery->id, part);
 }
 
 void FriendsTrain::puff(QPointF point, const QRectF& screen)

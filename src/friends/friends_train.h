@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deskkit/desk_scene.h"
+#include "friends/friends.h"
 #include "friends/layer.h"
 #include "friends/outbox.h"
 #include "friends/records.h"
@@ -11,7 +12,6 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,15 +41,13 @@ class SnowballFeed;
 
 namespace nivola::friends {
 
-class Friends;
-
 // The train's friends side on the desktop, an inhabitant of the snow world stepped after the
 // visitors: the called train's send bubble (opened when the train waits, fed with what stands on
 // the desktop, its send posted through the friends service and then handed to the train), what
 // the friends tab takes off the desktop through the outbox, and the friends' deliveries the train
 // brings (a snowman stood on the ground, a tree planted, a letter dropped from the roof). A
-// delivery leaves the friends' queue once all of it reached the user: what was put down at once,
-// a letter when it is opened; one that could not be put down comes again. GUI thread only.
+// delivery's parts leave the friends' queue as they reach the user: what was put down at once, a
+// letter when it is opened; what could not be put down comes again. GUI thread only.
 class FriendsTrain final : public QObject, public DeskInhabitant {
     Q_OBJECT
 public:
@@ -102,12 +100,6 @@ public:
     bool hit(const FlyingBall& /*ball*/) override { return false; }
 
 private:
-    // What of a delivery has not reached the user yet.
-    struct Arriving {
-        int things = 0; // trees and snowmen still to put down
-        bool note = false; // a note not yet read
-    };
-
     std::optional<Delivery> nextDelivery() const;
     void openSendBubble(QPointF anchor, const QRectF& screen);
     // The bubble's send: posts, then hands the load to the waiting train and closes the bubble
@@ -134,7 +126,8 @@ private:
     void treeArrived(const SentTree& tree, const Train::Placement& placement);
     void snowmanArrived(const SentSnowman& snowman, const Train::Placement& placement);
     void noteArrived(const QString& note, const QString& from, QPointF point);
-    void reached(qint64 id, bool thing);
+    // A part of the running delivery reached the user.
+    void reached(Friends::Arrived part);
     void puff(QPointF point, const QRectF& screen);
 
     Services m_services;
@@ -146,7 +139,6 @@ private:
     double m_now = 0;
     std::optional<int> m_ridingTree;
     std::optional<qint64> m_loaded; // the delivery whose load boarded this run
-    std::map<qint64, Arriving> m_arriving; // by delivery id
     int m_lettersLying = 0;
 };
 

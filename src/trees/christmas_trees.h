@@ -133,6 +133,8 @@ public:
     void chop(int id);
     // The tree `id` goes to a friend: its card closes and it falls, already part way over.
     void sendAway(int id);
+    // The tree `id` comes to the front, as the train's elf goes for it.
+    void bringToFront(int id);
     // The tree `id` is taken off the desktop unseen, gone at the next step: a tree whose ride on
     // the train is over.
     void vanish(int id);

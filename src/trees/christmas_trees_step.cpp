@@ -311,6 +311,12 @@ void ChristmasTrees::sendAway(int id)
     m_rememberedAt = 0;
 }
 
+void ChristmasTrees::bringToFront(int id)
+{
+    if (Tree* tree = find(id))
+        tree->panel->raise();
+}
+
 void ChristmasTrees::vanish(int id)
 {
     Tree* tree = find(id);

@@ -58,6 +58,8 @@ public:
     virtual void ride(Vec2d carryPoint) = 0;
     // The riders vanish without a puff.
     virtual void dropRiders() = 0;
+    // The standing snowman on this bottom ball comes to the front before the train fetches it.
+    virtual void raise(int bottomId) = 0;
 };
 
 } // namespace nivola::visitors

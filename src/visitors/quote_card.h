@@ -54,6 +54,8 @@ public:
     void fadeOut();
     bool fading() const { return m_fadingOut; }
     const QString& shownText() const { return m_text; }
+    // The badge, or the thank-you line.
+    const QString& label() const { return m_label; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -118,4 +118,9 @@ void SnowballsSnowmen::dropRiders()
     m_snowballs.dropRiders();
 }
 
+void SnowballsSnowmen::raise(int bottomId)
+{
+    m_snowballs.raiseSnowman(bottomId);
+}
+
 } // namespace nivola::visitors

@@ -190,6 +190,7 @@ public:
     // lie until they are opened or the world stops.
     void dropLetter(const QString& note, const QString& from, QPointF point, std::function<void()> opened);
     std::size_t letterCount() const { return m_letters.size(); }
+    Gift* letter(std::size_t index) { return m_letters.at(index).gift.get(); }
     GiftPanel* letterPanel(std::size_t index) { return m_letters.at(index).panel.get(); }
 
 private:

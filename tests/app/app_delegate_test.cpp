@@ -4,7 +4,9 @@
 #include "app/app_notifications.h"
 #include "app/desk_christmas_news.h"
 #include "core/machine_identity.h"
+#include "friends/friend_request_snowman.h"
 #include "friends/friends.h"
+#include "friends/question_snowman_panel.h"
 #include "network/click_tracking.h"
 #include "network/network_fixtures.h"
 #include "network/weather_watch.h"
@@ -344,6 +346,60 @@ TEST_F(AppDelegateTest, ThePlayersSavedNameBecomesTheFriendName)
     auto refused = delegate.player().saveProfile(u"Zed"_s, std::nullopt, false);
     EXPECT_TRUE(std::holds_alternative<play::NameTaken>(test::finish(refused)));
     EXPECT_EQ(delegate.friends().name(), std::optional(u"Mira"_s));
+}
+
+// A friend request the question snowman could not ask (the review snowman was up), or that was
+// left unanswered, is asked again the next time the service lists it; "Yes" reaches the server.
+TEST_F(AppDelegateTest, AFriendRequestNotAnsweredIsAskedAgainAtTheNextSync)
+{
+    test::HttpServer server;
+    server.setHandler([&server](const test::HttpServer::Request& request) -> test::HttpServer::Response {
+        if (request.path() == "/api/friends/answer")
+            return {200, R"({"ok":true})"};
+        if (request.path() != "/api/friends")
+            return {404};
+        // The request is open until the server hears its answer.
+        const bool answered = std::ranges::any_of(
+            server.requests(), [](const auto& each) { return each.path() == "/api/friends/answer"; });
+        return {200,
+            answered ? R"({"friends":[],"requests":[],"invitesLeft":5,"deliveries":[]})"
+                     : R"({"friends":[],"requests":[{"id":7,"from":"Ana"}],"invitesLeft":5,"deliveries":[]})"};
+    });
+    m_apiBase = server.base();
+    const test::SignedIn signedIn;
+    ASSERT_TRUE(signedIn.written());
+    AppDelegate& delegate = makeRecorded();
+    review->up = true;
+    delegate.applicationDidFinishLaunching();
+    Friends& friends = delegate.friends();
+    ASSERT_TRUE(test::waitUntil([&] { return friends.syncedAt().has_value() && !friends.syncing(); }));
+    ASSERT_EQ(friends.requests().size(), 1u);
+    EXPECT_EQ(delegate.questionSnowman().current(), nullptr) << "not while the review snowman is up";
+
+    const auto asksAgain = [&] {
+        auto synced = friends.sync();
+        test::finish(synced);
+        const friends::QuestionSnowmanPanel* panel = delegate.questionSnowman().current();
+        return panel && panel->key() == u"request 7"_s;
+    };
+    review->up = false;
+    ASSERT_TRUE(asksAgain()) << "the same list, handed over again";
+    m_clock.advance(friends::QuestionSnowmanPanel::bubbleDelay);
+    m_clock.advance(friends::FriendRequestSnowman::requestWaits);
+    m_clock.advance(friends::QuestionSnowmanPanel::walkOut + 0.1);
+    ASSERT_EQ(delegate.questionSnowman().current(), nullptr) << "left unanswered";
+    ASSERT_TRUE(asksAgain());
+
+    m_clock.advance(friends::QuestionSnowmanPanel::bubbleDelay);
+    delegate.questionSnowman().current()->model().answer(true);
+    const auto answered = [&] {
+        return std::ranges::find_if(
+            server.requests(), [](const auto& each) { return each.path() == "/api/friends/answer"; });
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return answered() != server.requests().end(); }));
+    const auto answer = answered();
+    EXPECT_TRUE(answer->body.startsWith(R"({"id":7,"accept":true,)"));
+    EXPECT_TRUE(test::waitUntil([&] { return friends.requests().empty() && !friends.syncing(); }));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/core_fixtures.h"
 #include "core/random_source.h"
 #include "fight/snowman_fight.h"
+#include "network/account.h"
 #include "network/crashes.h"
 #include "network/request_runner.h"
 #include "platform/coordinate_space.h"
@@ -17,7 +18,9 @@
 #include "visitors/visitors.h"
 #include "weather/snowball_feed.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -30,6 +33,26 @@ class RecordedNotifications final : public DesktopNotifications {
 public:
     void notify(const QString& summary, const QString& body) override { sent.append(summary + u'\n' + body); }
     QStringList sent;
+};
+
+// This computer signed in to the friends server, as the delegate's account reads it, for as long
+// as it lives.
+class SignedIn {
+public:
+    SignedIn()
+    {
+        QDir().mkpath(QFileInfo(Account::standardPath()).path());
+        QFile file(Account::standardPath());
+        m_written = file.open(QIODevice::WriteOnly) && file.write(R"({"token":"tok"})") > 0;
+    }
+    ~SignedIn() { QFile::remove(Account::standardPath()); }
+    SignedIn(const SignedIn&) = delete;
+    SignedIn& operator=(const SignedIn&) = delete;
+
+    bool written() const { return m_written; }
+
+private:
+    bool m_written = false;
 };
 
 // What the program asks of the desk's controllers, in order. Before each step it records the
@@ -159,7 +182,9 @@ public:
                          .arg(reason, strict ? QStringLiteral(", strict") : QString())
                          .arg(delay));
     }
-    bool onScreen() const override { return false; }
+    bool onScreen() const override { return up; }
+
+    bool up = false; // on screen
 
 private:
     Steps& m_steps;
@@ -204,11 +229,13 @@ protected:
     {
         auto made = std::make_unique<FakeSnowWorld>(steps, stored(), m_clock, events(), m_attention);
         world = made.get();
+        auto asking = std::make_unique<FakeReviewSnowman>(steps);
+        review = asking.get();
         return {
             .snowWorld = std::move(made),
             .decorations = std::make_unique<FakeDecorations>(steps),
             .decoratePicker = std::make_unique<FakeDecoratePicker>(),
-            .reviewSnowman = std::make_unique<FakeReviewSnowman>(steps),
+            .reviewSnowman = std::move(asking),
             .christmasNews = std::make_unique<FakeChristmasNews>(steps),
             .game = {}, // made on the desktop only when the tray opens it
         };
@@ -225,6 +252,7 @@ protected:
     int m_runs = 0;
     Steps steps;
     FakeSnowWorld* world = nullptr; // the last one deskParts() made
+    FakeReviewSnowman* review = nullptr; // likewise
 };
 
 } // namespace nivola::test

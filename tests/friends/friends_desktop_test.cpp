@@ -129,8 +129,8 @@ TEST(FriendsDesktop, SigningInFromTheTabBringsAFriendRequestsSnowmanAndTheTabAns
         .reviewOnScreen = [] { return false; },
         .screen = [screen] { return std::optional(screen); },
     }};
-    // As the delegate does: the first request published goes to the snowman.
-    QObject::connect(&friends, &Friends::requestsChanged, &friends, [&] {
+    // As the delegate does: the first request listed goes to the snowman.
+    QObject::connect(&friends, &Friends::requestsListed, &friends, [&] {
         if (!friends.requests().empty())
             snowman.showRequest(friends.requests().front().id, friends.requests().front().from, [](bool) {});
     });

@@ -36,7 +36,7 @@ using test::HttpServer;
 const QByteArray emptyOverview = R"({"friends":[],"requests":[],"invitesLeft":5,"deliveries":[]})";
 
 const QByteArray fullOverview = R"({"name":"Me","friends":[
-    {"id":"f1","name":"Ana","online":true,"macs":[{"id":"m1","name":"Studio","online":true}]},
+    {"id":"f1","name":"Ana","online":true,"macs":[{"id":"m1","name":"Studio & Co","online":true}]},
     {"id":"f2","name":"Gio","online":false}],
   "macs":[{"id":"k1","name":"Desk","online":false,"this":true},{"id":"k2","name":"Laptop","online":true,"this":false}],
   "invited":[{"id":42,"email":"eli@example.org","sent":"today"}],
@@ -331,10 +331,11 @@ TEST_F(FriendsTabTest, SendingCallsTheTrainForTheFriendOrThePickedComputerAndSay
     EXPECT_EQ(tab.picking(), u"f1"_s);
     ASSERT_NE(tab.macPicker(), nullptr);
     ASSERT_EQ(tab.macPicker()->actions().size(), 1);
+    EXPECT_EQ(tab.macPicker()->actions().at(0)->text(), u"Studio && Co"_s) << "an ampersand is no shortcut";
     tab.macPicker()->actions().at(0)->trigger();
     EXPECT_FALSE(tab.picking().has_value());
     ASSERT_EQ(m_summoned.size(), 1U);
-    EXPECT_EQ(m_summoned.at(0), (Friend{u"f1|m1"_s, u"Ana · Studio"_s, true, std::nullopt}));
+    EXPECT_EQ(m_summoned.at(0), (Friend{u"f1|m1"_s, u"Ana · Studio & Co"_s, true, std::nullopt}));
     EXPECT_EQ(m_closed, 1);
 
     m_summons = Train::Summons::busy;

@@ -217,6 +217,92 @@ TEST_F(FriendsTest, ADeliveryBroughtIsNeverQueuedAgainAcrossRuns)
     EXPECT_TRUE(next.queue().empty()) << "the next run remembers it too";
 }
 
+// A delivery with nothing left after the bounds, or listed empty, would stand at the head of the
+// queue for good: it is taken as brought, from the server and from the stored queue.
+TEST_F(FriendsTest, ADeliveryWithNothingToBringIsTakenAsBrought)
+{
+    defaults().setData(u"trainQueue"_s, R"([{"id":2,"from":"Bo","cargo":{}},)" + delivery(6) + "]");
+    const QByteArray listed = R"({"id":3,"from":"Ana","cargo":{}},)"
+                              R"({"id":4,"from":"Ana","cargo":{"snowman":{"radii":[200]}}},)"
+        + delivery(5);
+    m_server.respond("/api/friends", {200, overviewWith(listed)});
+    Friends& friends = start();
+    ASSERT_EQ(friends.queue().size(), 1u) << "the stored empty one is dropped";
+    settle();
+    const auto ids = [&] {
+        std::vector<qint64> queued;
+        for (const Delivery& each : friends.queue())
+            queued.push_back(each.id);
+        return queued;
+    };
+    EXPECT_EQ(ids(), (std::vector<qint64>{6, 5}));
+    EXPECT_EQ(readQueue(*defaults().data(u"trainQueue"_s)), friends.queue());
+
+    auto again = friends.sync();
+    finish(again);
+    EXPECT_EQ(ids(), (std::vector<qint64>{6, 5})) << "listed again, still not queued";
+}
+
+// What reached the user leaves its delivery at once, saved: the next run brings only the rest,
+// and the delivery goes once nothing is left.
+TEST_F(FriendsTest, WhatArrivedLeavesItsDeliveryAcrossRuns)
+{
+    m_server.respond("/api/friends",
+        {200,
+            overviewWith(R"({"id":9,"from":"Ana","cargo":{"note":"hi","snowman":{"radii":[24,17]},)"
+                         R"("tree":{"look":{"level":2},"seed":4}}})")});
+    Friends& friends = start();
+    settle();
+    friends.arrived(9, Friends::Arrived::snowman);
+    friends.arrived(8, Friends::Arrived::tree); // not queued: nothing changes
+    ASSERT_EQ(friends.queue().size(), 1u);
+    EXPECT_FALSE(friends.queue()[0].cargo.snowman);
+    EXPECT_TRUE(friends.queue()[0].cargo.tree && friends.queue()[0].cargo.note);
+
+    m_friends.reset();
+    Friends& next = start();
+    settle();
+    ASSERT_EQ(next.queue().size(), 1u);
+    EXPECT_EQ(next.queue()[0].cargo, (Cargo{u"hi"_s, SentTree{{2, std::nullopt, {}}, 4}, std::nullopt}))
+        << "stored without the snowman; the listed copy does not replace it";
+    next.arrived(9, Friends::Arrived::note);
+    next.arrived(9, Friends::Arrived::tree);
+    EXPECT_TRUE(next.queue().empty());
+    auto again = next.sync();
+    finish(again);
+    EXPECT_TRUE(next.queue().empty()) << "brought";
+}
+
+// The queue holds 200 deliveries, from the store and from the server; the ids of the last 200
+// brought are kept, an older one may be queued again.
+TEST_F(FriendsTest, TheQueueAndTheDeliveriesBroughtAreBounded)
+{
+    const auto deliveries = [](qint64 first, qint64 last) {
+        QByteArray list;
+        for (qint64 id = first; id <= last; ++id)
+            list += (list.isEmpty() ? "" : ",") + delivery(id);
+        return list;
+    };
+    defaults().setData(u"trainQueue"_s, "[" + deliveries(1, 201) + "]");
+    m_server.respond("/api/friends", {200, overviewWith(deliveries(202, 300))});
+    Friends& friends = start();
+    settle();
+    ASSERT_EQ(friends.queue().size(), 200u);
+    EXPECT_EQ(friends.queue().back().id, 200) << "full: nothing more is queued";
+
+    for (qint64 id = 1; id <= 200; ++id)
+        friends.removeDelivery(id);
+    m_server.respond("/api/friends", {200, overviewWith(delivery(1) + "," + delivery(301))});
+    auto listed = friends.sync();
+    finish(listed);
+    ASSERT_EQ(friends.queue().size(), 1u) << "1 was brought";
+    friends.removeDelivery(301);
+    auto relisted = friends.sync();
+    finish(relisted);
+    ASSERT_EQ(friends.queue().size(), 1u);
+    EXPECT_EQ(friends.queue()[0].id, 1) << "past the 200 kept, it is queued again";
+}
+
 TEST_F(FriendsTest, AFailedSyncIsReportedAndChangesNothing)
 {
     m_server.respond("/api/friends", {200, R"({"friends":[{"id":"f1","name":"Ana","online":true}],

@@ -12,6 +12,7 @@
 #include "support/http_server.h"
 #include "support/wait.h"
 #include "trees/trees_fixture.h"
+#include "visitors/gift.h"
 #include "visitors/visitor_services.h"
 
 #include <QAbstractButton>
@@ -81,6 +82,7 @@ public:
         for (Ball& ball : aboard)
             ball.center = carryPoint;
     }
+    void raise(int bottomId) override { raised.push_back(bottomId); }
     void dropRiders() override
     {
         if (!aboard.empty())
@@ -98,6 +100,7 @@ public:
     std::vector<Arrival> arrived;
     std::vector<Ball> aboard;
     std::vector<int> boarded;
+    std::vector<int> raised;
     std::vector<SentSnowman> loaded;
     std::optional<Vec2d> rodeTo; // where the riders stood last
     int drops = 0;
@@ -286,8 +289,11 @@ TEST_F(FriendsTrainTest, ASentTreeRidesAwayWithTheTrain)
     ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));
     SendBubbleModel& model = m_train.bubble()->model();
     m_server.respond("/api/friends/send", {200, R"({"ok":true})"});
+    const auto& window = static_cast<const test::RecordedTreeWindow&>(*planted.panel);
+    const int raised = window.raised;
     model.noteDone(); // the tree picked on its card goes at once
     ASSERT_TRUE(test::waitUntil([&] { return model.step().kind == SendBubbleModel::Step::Kind::done; }));
+    EXPECT_EQ(window.raised, raised + 1) << "brought to the front before the fetch";
     ASSERT_TRUE(stepUntil([&] { return !m_trees.trees().empty() && m_trees.trees().front()->carried; }, 60));
     EXPECT_FALSE(m_trees.trees().front()->felling) << "it rides, it does not fall";
     EXPECT_FALSE(m_visitors.yetiChasing()) << "the yeti runs only after a snowman";
@@ -296,17 +302,28 @@ TEST_F(FriendsTrainTest, ASentTreeRidesAwayWithTheTrain)
     EXPECT_TRUE(m_trees.trees().empty()) << "gone with the train";
 }
 
-TEST_F(FriendsTrainTest, ASnowmanThatFindsNoGroundComesAgain)
+// Of a tree and a snowman, the tree is planted and the snowman finds no ground: only the snowman
+// comes again.
+TEST_F(FriendsTrainTest, WhatFindsNoGroundComesAgainAlone)
 {
-    Friends& friends = signIn(snowmanDelivery);
+    addGround();
+    Friends& friends = signIn(R"({"id":44,"from":"Ana","cargo":{"tree":{"look":{"level":3},"seed":5},)"
+                              R"("snowman":{"radii":[24,17,12]}}})");
     m_snowmen.ground = false;
+    m_trees.start(m_clock.now());
     m_visitors.start(m_clock.now());
     m_train.start(m_clock.now());
     ASSERT_TRUE(stepUntil([&] { return !m_snowmen.arrived.empty(); }, 120));
-    EXPECT_EQ(friends.queue().size(), 1u);
+    step();
+    EXPECT_EQ(m_trees.trees().size(), 1u);
+    ASSERT_EQ(friends.queue().size(), 1u);
+    EXPECT_EQ(friends.queue()[0].cargo, (Cargo{std::nullopt, std::nullopt, SentSnowman{{24, 17, 12}, {}, {}, {}}}));
     m_snowmen.ground = true;
     ASSERT_TRUE(stepUntil([&] { return m_snowmen.arrived.size() == 2; }, 300));
     EXPECT_TRUE(friends.queue().empty());
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    step();
+    EXPECT_EQ(m_trees.trees().size(), 1u) << "the tree came once";
 }
 
 TEST_F(FriendsTrainTest, ALetterLeavesTheQueueOnlyWhenOpened)
@@ -318,11 +335,41 @@ TEST_F(FriendsTrainTest, ALetterLeavesTheQueueOnlyWhenOpened)
     // The train ends its run and comes no more while the letter lies unopened.
     EXPECT_FALSE(stepUntil([&] { return m_visitors.letterCount() > 1; }, 300));
     EXPECT_EQ(friends.queue().size(), 1u);
+
+    Gift& letter = *m_visitors.letter(0);
+    letter.press({letter.x, letter.bottom + 10});
+    letter.release();
+    EXPECT_TRUE(friends.queue().empty());
+    step();
+    EXPECT_EQ(m_visitors.letterCount(), 0u);
 }
 
+// A snowman put down while its letter lies unopened is not brought again when the world is
+// rebuilt: the letter alone comes.
+TEST_F(FriendsTrainTest, ARebuildBringsOnlyWhatHadNotArrived)
+{
+    Friends& friends = signIn(R"({"id":43,"from":"Ana","cargo":{"note":"Hi","snowman":{"radii":[24,17,12]}}})");
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    ASSERT_TRUE(stepUntil([&] { return !m_snowmen.arrived.empty() && m_visitors.letterCount() == 1; }, 120));
+    ASSERT_EQ(friends.queue().size(), 1u);
+    EXPECT_EQ(friends.queue()[0].cargo, (Cargo{u"Hi"_s, std::nullopt, std::nullopt}));
+
+    m_train.stop();
+    m_visitors.stop();
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    ASSERT_TRUE(stepUntil([&] { return m_visitors.letterCount() == 1; }, 300)) << "the letter comes again";
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    EXPECT_EQ(m_snowmen.arrived.size(), 1u) << "the snowman does not";
+    EXPECT_EQ(m_snowmen.loaded.size(), 1u);
+}
+
+// Of two equal snowmen, the one clicked is fetched.
 TEST_F(FriendsTrainTest, ACalledTrainTakesTheSnowmanClickedOnTheDesktop)
 {
     signIn({});
+    m_snowmen.standing.push_back({{{3, {400, 24}, 24}, {4, {400, 60}, 17}}, false, false, true});
     m_snowmen.standing.push_back({{{5, {700, 24}, 24}, {6, {700, 60}, 17}}, false, false, true});
     m_visitors.start(m_clock.now());
     m_train.start(m_clock.now());
@@ -341,11 +388,13 @@ TEST_F(FriendsTrainTest, ACalledTrainTakesTheSnowmanClickedOnTheDesktop)
     EXPECT_TRUE(m_snowmen.picker(5));
     ASSERT_TRUE(test::waitUntil([&] { return model.step().kind == SendBubbleModel::Step::Kind::done; }));
     EXPECT_EQ(requestsTo("/api/friends/send"), 1u);
+    EXPECT_EQ(m_snowmen.raised, std::vector<int>{5}) << "brought to the front first";
     // The train drives to the snowman and its elf puts it on the wagon, where it rides.
     ASSERT_TRUE(stepUntil([&] { return !m_snowmen.boarded.empty(); }, 60));
     EXPECT_EQ(m_snowmen.boarded, std::vector<int>{5});
     EXPECT_TRUE(m_snowmen.melted.empty());
-    EXPECT_TRUE(m_snowmen.standing.empty()) << "off the desktop";
+    ASSERT_EQ(m_snowmen.standing.size(), 1u) << "off the desktop";
+    EXPECT_EQ(m_snowmen.standing[0].balls.front().id, 3);
     // Once it lands on the wagon the yeti runs after the train.
     ASSERT_TRUE(stepUntil([&] { return m_visitors.yetiChasing(); }, 20));
     EXPECT_EQ(m_events.names().count(u"yeti chased the train"_s), 1);
@@ -383,6 +432,41 @@ TEST_F(FriendsTrainTest, AFailedSendChangesNothingOnTheDesktop)
     m_train.bubble()->view().closeButton()->click();
     EXPECT_TRUE(stepUntil([&] { return m_train.bubble() == nullptr && !m_visitors.train().run(); }, 60));
     EXPECT_TRUE(m_snowmen.melted.empty());
+}
+
+// A send the server accepts only after its train left still takes the snowman off the desktop, is
+// not handed to the next train, and its close 6 s later spares the next bubble.
+TEST_F(FriendsTrainTest, ASendAcceptedAfterTheTrainLeftTakesTheSnowmanAndSparesTheNextBubble)
+{
+    // A narrow screen: the train leaves and comes again well within the send's wait.
+    const QRectF narrow(0, 0, 800, 600);
+    m_screens = {{{{narrow, narrow}, true, std::nullopt}}, {{{narrow, narrow}, true, std::nullopt}}, {}};
+    signIn({});
+    m_snowmen.standing.push_back({{{5, {700, 24}, 24}, {6, {700, 60}, 17}}, false, false, true});
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    step();
+    const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
+    ASSERT_EQ(m_train.summon(ana, SendBubbleModel::Picked{SendBubbleModel::Picked::Kind::snowman, 5}),
+        Train::Summons::coming);
+    ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));
+    m_server.respond("/api/friends/send", HttpServer::Response::heldBack({200, R"({"ok":true})"}));
+    m_train.bubble()->model().noteDone();
+    ASSERT_TRUE(m_server.waitForRequests(2));
+
+    // The train goes meanwhile, and comes again for the next send.
+    m_visitors.train().cancelSend(m_clock.now());
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    EXPECT_EQ(m_train.bubble(), nullptr);
+    ASSERT_EQ(m_train.summon(ana, std::nullopt), Train::Summons::coming);
+    ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));
+    const SendBubble* next = m_train.bubble();
+
+    m_server.release();
+    ASSERT_TRUE(test::waitUntil([&] { return !m_snowmen.melted.empty(); })) << "still taken off the desktop";
+    EXPECT_EQ(m_snowmen.melted, std::vector<int>{5});
+    EXPECT_FALSE(stepUntil([&] { return m_train.bubble() != next; }, 8)) << "the next bubble stays";
+    EXPECT_EQ(m_visitors.train().run()->phase, Train::Phase::waiting) << "and its train waits for its own send";
 }
 
 TEST_F(FriendsTrainTest, ACardsSendCallsTheTrainOrSaysWhyItCannotCome)

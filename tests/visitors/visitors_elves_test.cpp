@@ -54,6 +54,7 @@ public:
     void load(const SentSnowman& /*snowman*/, Vec2d /*carryPoint*/) override { }
     void ride(Vec2d /*carryPoint*/) override { }
     void dropRiders() override { }
+    void raise(int /*bottomId*/) override { }
     int balls = 0;
 };
 

@@ -27,6 +27,7 @@ public:
     void load(const SentSnowman& /*snowman*/, Vec2d /*carryPoint*/) override { }
     void ride(Vec2d /*carryPoint*/) override { }
     void dropRiders() override { aboard.clear(); }
+    void raise(int /*bottomId*/) override { }
     void melt(int ballId) override
     {
         melted.push_back(ballId);
