@@ -344,6 +344,19 @@ TEST_F(UpdatesTest, InstallsWhenAwayOrIdleOnlyWithNoWindowOpen)
     EXPECT_EQ(layout.currentRelease(), QFileInfo(QDir(layout.releases()).filePath(u"2.4.0"_s)).canonicalFilePath());
 }
 
+TEST_F(UpdatesTest, DisplaysGoingToSleepInstallWithNoWindowOpen)
+{
+    Updates updates(services());
+    updates.start();
+    ASSERT_TRUE(test::waitUntil([&] { return updates.state() == Updates::State::ready; }));
+    Q_EMIT screen.displaysAsleepChanged(false);
+    EXPECT_TRUE(relaunched.empty()) << "waking does not install";
+    Q_EMIT screen.displaysAsleepChanged(true);
+    ASSERT_EQ(relaunched.size(), 1u);
+    EXPECT_EQ(event(u"update installed"_s).value(u"when"_s), u"away"_s);
+    EXPECT_EQ(layout.currentRelease(), QFileInfo(QDir(layout.releases()).filePath(u"2.4.0"_s)).canonicalFilePath());
+}
+
 TEST_F(UpdatesTest, AnIdleHourInstallsAtOnce)
 {
     idle = 3600.0;
