@@ -6,11 +6,14 @@
 #include "news/news_cards.h"
 #include "news/news_previews.h"
 #include "support/canvas_probe.h"
+#include "wallpapers/heif_daylong.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace nivola::news {
@@ -254,6 +257,58 @@ TEST(NewsArtSources, APaperTileIsMadeOnceAndAnUnreadablePictureIsAskedForAgain)
     EXPECT_EQ(made->size(), QSize(160, 80));
     ASSERT_TRUE(QFile::remove(file));
     EXPECT_EQ(thumb(file), made); // kept, not read again
+}
+
+// The day-long strips read each day part from the thumbnail its file keeps, never the frame
+// decoded whole, and one picture lists the wallpapers once; a screen kept for the run asks once,
+// found or not.
+TEST(NewsArtSources, DayPartsComeFromTheirThumbnailsAndOnePictureListsTheWallpapersOnce)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(u"wheel-lake-day.heic"_s);
+    const auto flat = [](const QColor& colour, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    };
+    // Large grey frames; the thumbnails of the parts the strips show in colours of their own,
+    // but for the night's (0), which has none.
+    const QSize frame(800, 448);
+    const std::vector<QImage> frames(7, flat(Qt::gray, frame));
+    std::vector<QImage> thumbnails(7);
+    thumbnails[1] = flat(QColor(30, 200, 30), {400, 224});
+    thumbnails[4] = flat(QColor(30, 30, 200), {400, 224});
+    thumbnails[6] = flat(QColor(200, 30, 30), {400, 224});
+    ASSERT_TRUE(writeHeif(frames, file, 90, thumbnails));
+    int listed = 0;
+    setNewsPapers([&] {
+        ++listed;
+        Paper lake;
+        lake.id = u"lake"_s;
+        lake.daylong = file;
+        return std::vector<Paper>{lake};
+    });
+    const auto restore = qScopeGuard([] { setNewsPapers({}); });
+
+    const std::optional<NewsArt> art = newsArt(u"lake"_s, Language::en);
+    ASSERT_TRUE(art);
+    const QImage picture = newsArtPicture(*art, Language::en, scale, NewsArtSources::shared());
+    EXPECT_EQ(listed, 1);
+    const std::vector<DaylongStrip> strips = daylongStrips(artkit::stageSize);
+    const std::vector<QColor> shown{QColor(30, 200, 30), QColor(30, 30, 200), QColor(200, 30, 30)};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const QColor colour = at(picture, {strips[i].strip.center().x(), 40});
+        EXPECT_NEAR(colour.red(), shown[i].red(), 20) << i;
+        EXPECT_NEAR(colour.green(), shown[i].green(), 20) << i;
+        EXPECT_NEAR(colour.blue(), shown[i].blue(), 20) << i;
+    }
+    EXPECT_LT(at(picture, {strips[3].strip.center().x(), 40}).alphaF(), 0.1) << "a large frame is not decoded";
+    EXPECT_GT(at(picture, strips[3].badge).alphaF(), 0.2) << "its badge stays";
+
+    const auto& kept = NewsArtSources::shared().keptWallpaperThumbnail;
+    EXPECT_FALSE(kept(u"no-such-wallpaper"_s, 4));
+    EXPECT_FALSE(kept(u"no-such-wallpaper"_s, 4));
+    EXPECT_EQ(listed, 2) << "kept empty, not asked for again";
 }
 
 TEST(NewsArtSources, ThumbnailsAreNeverLargerThanAsked)
