@@ -54,6 +54,56 @@ bool drawsSomething(const QImage& image)
     return false;
 }
 
+// `picture` in flat magenta, its shape and pixel ratio kept: a borrowed picture that shows where
+// it was put.
+QImage marked(const QImage& picture)
+{
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = qRgba(255, 0, 255, qAlpha(line[x]));
+    }
+    out.setDevicePixelRatio(picture.devicePixelRatio());
+    return out;
+}
+
+// The pixels of `image` (ARGB32, unpremultiplied on reading) the magenta of `marked` covers.
+QRect markedArea(const QImage& image)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alphaF() > 0.5 && c.redF() > 0.85 && c.greenF() < 0.15 && c.blueF() > 0.85)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+// How many pixels differ between `a` and `b` outside `area`.
+int changesOutside(const QImage& a, const QImage& b, const QRect& area)
+{
+    const QImage one = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage two = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int changed = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        const auto* first = reinterpret_cast<const QRgb*>(one.constScanLine(y));
+        const auto* second = reinterpret_cast<const QRgb*>(two.constScanLine(y));
+        for (int x = 0; x < one.width(); ++x) {
+            if (area.contains(x, y))
+                continue;
+            const QRgb p = first[x];
+            const QRgb q = second[x];
+            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2
+                || std::abs(qBlue(p) - qBlue(q)) > 2 || std::abs(qAlpha(p) - qAlpha(q)) > 2)
+                ++changed;
+        }
+    }
+    return changed;
+}
+
 void expectNear(QPointF actual, QPointF expected)
 {
     EXPECT_NEAR(actual.x(), expected.x(), 0.01);
@@ -73,6 +123,79 @@ TEST(NewsArt, EveryArtIdPaintsItsStageWithAndWithoutItsBorrowedPictures)
         EXPECT_TRUE(drawsSomething(whole));
         const QImage bare = newsArtPicture(*art, Language::ja, scale, none);
         EXPECT_EQ(bare.size(), QSize(560, 392));
+    }
+}
+
+// One borrowed picture missing leaves everything else where it stood: the picture with that one
+// marked differs from the picture without it only where the mark lay (and its shadow beside it).
+TEST(NewsArt, APictureMissingOneBorrowedPictureKeepsTheRestInPlace)
+{
+    const NewsArtSources& shared = NewsArtSources::shared();
+    const auto mark = [](const std::optional<QImage>& picture) -> std::optional<QImage> {
+        if (!picture)
+            return picture;
+        return marked(*picture);
+    };
+    struct Case {
+        const char* id;
+        // Marks the one picture (`mark` true) or leaves it out (false).
+        std::function<void(NewsArtSources&, bool mark)> change;
+    };
+    const Case cases[] = {
+        {"deck",
+            [&](NewsArtSources& s, bool marking) {
+                s.decoration = [&, marking](Decoration kind) -> std::optional<QImage> {
+                    if (kind != Decoration::candle)
+                        return shared.decoration(kind);
+                    return marking ? mark(shared.decoration(kind)) : std::nullopt;
+                };
+            }},
+        {"elves",
+            [&](NewsArtSources& s, bool marking) {
+                s.elf = [&, marking](ElfPose pose) -> std::optional<QImage> {
+                    if (pose != ElfPose::cheerB)
+                        return shared.elf(pose);
+                    return marking ? mark(shared.elf(pose)) : std::nullopt;
+                };
+            }},
+        {"new-trims",
+            [&](NewsArtSources& s, bool marking) {
+                s.trimIcon = [&, marking](TreeTrim trim) -> std::optional<QImage> {
+                    if (trim != TreeTrim::mittens)
+                        return shared.trimIcon(trim);
+                    return marking ? mark(shared.trimIcon(trim)) : std::nullopt;
+                };
+            }},
+        {"folders",
+            [&](NewsArtSources& s, bool marking) {
+                s.plainFolder = [&, marking]() -> std::optional<QImage> {
+                    return marking ? mark(shared.plainFolder()) : std::nullopt;
+                };
+            }},
+        {"glacivar",
+            [&](NewsArtSources& s, bool marking) {
+                s.sprite = [&, marking](const QString& name) -> std::optional<QImage> {
+                    if (name != u"krampus_igloo_1"_s)
+                        return shared.sprite(name);
+                    return marking ? mark(shared.sprite(name)) : std::nullopt;
+                };
+            }},
+    };
+    constexpr int shadow = 8 * int(scale); // pixels a shadow or glow may reach past a picture
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::optional<NewsArt> art = newsArt(QString::fromLatin1(c.id), Language::en);
+        ASSERT_TRUE(art);
+        NewsArtSources marking = shared;
+        c.change(marking, true);
+        NewsArtSources without = shared;
+        c.change(without, false);
+        const QImage whole = newsArtPicture(*art, Language::en, scale, marking).convertToFormat(QImage::Format_ARGB32);
+        const QImage bare = newsArtPicture(*art, Language::en, scale, without);
+        const QRect area = markedArea(whole);
+        ASSERT_FALSE(area.isEmpty()) << "the marked picture shows";
+        EXPECT_GT(changesOutside(whole, bare, QRect()), 0) << "it goes when missing";
+        EXPECT_EQ(changesOutside(whole, bare, area.adjusted(-shadow, -shadow, shadow, shadow)), 0);
     }
 }
 
@@ -194,6 +317,21 @@ TEST(NewsArtGeometry, TheFriendsSnowmanStandsOneAboveItsBottomOnABall18Across)
     EXPECT_GT(test::alphaAt(snowman, {cx - 17, 19}), 0.9);
     EXPECT_LT(test::alphaAt(snowman, {cx - 18.6, 19}), 0.1);
     EXPECT_GT(test::alphaAt(snowman, {cx + 17, 19}), 0.9);
+    // The middle ball (13 across) and the head (10) on the same line, each side probed below
+    // its centre, clear of the arms and the scarf.
+    struct Ball {
+        double y;
+        double r;
+    };
+    for (const Ball ball : {Ball{44.42, 13}, Ball{63.28, 10}}) {
+        SCOPED_TRACE(ball.y);
+        const double dy = ball.r * 0.3;
+        const double half = std::sqrt(ball.r * ball.r - dy * dy);
+        for (const double side : {-1.0, 1.0}) {
+            EXPECT_GT(test::alphaAt(snowman, {cx + side * (half - 0.8), ball.y - dy}), 0.9) << side;
+            EXPECT_LT(test::alphaAt(snowman, {cx + side * (half + 0.6), ball.y - dy}), 0.1) << side;
+        }
+    }
 }
 
 TEST(NewsArtColours, FixedColoursShowWhereThePicturesPutThem)
