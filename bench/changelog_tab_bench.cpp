@@ -1,6 +1,9 @@
 // What the changelog tab costs to open: its 53 cards with their 189 wrapping rows made, laid out
 // at the main window's width and painted for the first time. The history itself is read once per
 // process, before the first opening. Goal: under 150 ms.
+//
+// Measured (optimised build, offscreen, 5 repetitions, load average 12 on 15 cores): median
+// 110 ms (107 ms of CPU), 95 to 117 ms: the goal holds.
 
 #include "layer.h"
 

@@ -9,8 +9,8 @@
 //   nivola_make_wallpapers daylong <id> <folder>
 //       wheel-<id>-day.heic and wheel-<id>-day-normal.heic: the picture graded for each of the
 //       eight parts of the day, one top-level image a part in the order of their image index
-//       (night, dawn, sunrise, morning, midday, golden, sunset, dusk), and JPEG previews of their
-//       midday image;
+//       (night, dawn, sunrise, morning, midday, golden, sunset, dusk), each with a thumbnail of
+//       at most 720 pixels, and JPEG previews of their midday image;
 //   nivola_make_wallpapers list <folder> <files address> [--daylong] <id>=<weather>...
 //       wallpapers.json, the catalogue of those wallpapers with each file's size and sum, their
 //       day-long versions too with --daylong.
@@ -52,6 +52,7 @@ using namespace Qt::StringLiterals;
 constexpr QSize wideSize(5120, 1440);
 constexpr QSize normalSize(3840, 2160);
 constexpr int previewWidth = 640;
+constexpr int thumbnailSide = 720; // of each day part's thumbnail
 constexpr int jpegQuality = 90;
 constexpr int daylongQuality = 60;
 constexpr std::size_t middayIndex = 4;
@@ -832,6 +833,7 @@ struct HeifFree {
     void operator()(heif_context* context) const { heif_context_free(context); }
     void operator()(heif_encoder* encoder) const { heif_encoder_release(encoder); }
     void operator()(heif_image* image) const { heif_image_release(image); }
+    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
 };
 
 bool heifFailed(const heif_error& error, const QString& path)
@@ -875,8 +877,17 @@ bool writeHeif(const std::vector<QImage>& images, const QString& path)
         uint8_t* pixels = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
         for (int y = 0; y < rgb.height(); ++y)
             std::memcpy(pixels + std::ptrdiff_t(y) * stride, rgb.constScanLine(y), std::size_t(rgb.width()) * 3);
-        if (heifFailed(heif_context_encode_image(context.get(), image.get(), encoder.get(), nullptr, nullptr), path))
+        heif_image_handle* rawHandle = nullptr;
+        if (heifFailed(heif_context_encode_image(context.get(), image.get(), encoder.get(), nullptr, &rawHandle), path))
             return false;
+        std::unique_ptr<heif_image_handle, HeifFree> handle(rawHandle);
+        // A small picture of a day part is read from its thumbnail, never from the whole frame.
+        heif_image_handle* rawThumbnail = nullptr;
+        if (heifFailed(heif_context_encode_thumbnail(context.get(), image.get(), handle.get(), encoder.get(), nullptr,
+                           thumbnailSide, &rawThumbnail),
+                path))
+            return false;
+        std::unique_ptr<heif_image_handle, HeifFree> thumbnail(rawThumbnail);
     }
     QSaveFile out(path);
     heif_writer writer{1, writeChunk};

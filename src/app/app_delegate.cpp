@@ -31,6 +31,7 @@
 #include "network/click_tracking.h"
 #include "network/crashes.h"
 #include "network/outside_weather.h"
+#include "network/request_runner.h"
 #include "network/weather_watch.h"
 #include "news/news_art_sources.h"
 #include "news/onboarding_papers.h"
@@ -524,15 +525,17 @@ void AppDelegate::startUpdates()
         .runner = m_services.requests,
         .apiBase = m_api.baseURL(),
         .network = *m_updateNetwork,
-        .keys = SigningKeys::built(),
+        .keys = m_services.updateKeys,
         .layout = InstallLayout::forUser(),
-        .program = QCoreApplication::applicationFilePath(),
+        .program
+        = m_services.updatedProgram.isEmpty() ? QCoreApplication::applicationFilePath() : m_services.updatedProgram,
         .pid = QCoreApplication::applicationPid(),
         .version = appVersion(),
         .build = appBuild(),
         .idleSeconds = [&idle = m_desktop->idle()] { return idle.idleSeconds(); },
         .screen = &m_desktop->screen(),
-        .download = {},
+        // The release comes with the trust the web API's requests have.
+        .download = {.tls = m_services.requests.tls()},
         .packaged = &nivola::updates::packaged,
         .relaunch = &nivola::updates::relaunch,
         .quit = [] { QCoreApplication::quit(); },

@@ -11,6 +11,7 @@
 #include "friends/outbox.h"
 #include "network/server_api.h"
 #include "platform/desktop_entries.h"
+#include "updates/signing_keys.h"
 
 #include <QCoroTask>
 #include <QImage>
@@ -115,6 +116,8 @@ public:
         Crashes& crashes;
         DesktopNotifications& notifications; // what the program cannot show otherwise (no tray)
         QStringList arguments; // the command line
+        SigningKeys updateKeys = SigningKeys::built(); // the keys releases are proved by
+        QString updatedProgram = {}; // the program file the updater replaces; empty for the running one
     };
 
     // The desk's controllers; the launch makes on the desktop each one not given here.

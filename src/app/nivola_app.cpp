@@ -13,6 +13,7 @@
 #include "fight/snowman_fight.h"
 #include "friends/friends.h"
 #include "friends/friends_tab.h"
+#include "network/account.h"
 #include "network/crashes.h"
 #include "network/request_runner.h"
 #include "news/changelog_tab.h"
@@ -46,8 +47,9 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
     , m_delegate(std::move(services), std::move(parts))
     , m_thumbnails(wallpapers::folder(), shippedWallpapers())
     , m_shell(m_delegate.launchAtLogin(), m_delegate.requests(), [this] { quit(); })
-    , m_messages({m_delegate.api(),
-          [this](const QString& text) { m_delegate.snowWorld().visitors().wishTrip().start(text); }, {}})
+    , m_messages(
+          {m_delegate.api(), [this](const QString& text) { m_delegate.snowWorld().visitors().wishTrip().start(text); },
+              [this] { return m_delegate.account().email(); }})
 {
     // The window's tabs stand on what the launch makes.
     m_mainWindow.mainWindowFactory = [this]() -> QWidget* {
@@ -96,6 +98,8 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
     connect(&AppNotifications::shared(), &AppNotifications::openNivola, this, &NivolaApp::openMainWindow);
     connect(&AppNotifications::shared(), &AppNotifications::openFriends, this, &NivolaApp::openFriends);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_delegate.applicationWillTerminate(); });
+    // The forms fill an empty address from the one the friends' sign-in confirmed.
+    connect(&m_delegate.account(), &Account::emailChanged, &m_messages, &MessageSender::emailChanged);
 }
 
 NivolaApp::~NivolaApp() = default;

@@ -43,6 +43,8 @@ public:
     MainWindowScene& mainWindow() { return m_mainWindow; }
     // What the tray menu's items call.
     MenuActions& menuActions() { return *this; }
+    // Where the main window's wish and help forms send.
+    MessageSender& messages() { return m_messages; }
     StatusItem* statusItem() const { return m_statusItem.get(); }
 
     // Shows the tray icon, runs the delegate's launch and shows the main window, unless this

@@ -14,10 +14,12 @@ namespace {
 QCoro::Task<void> deliver(ServerAPI& api, MessageSender::Message message, MessageSender::Done done)
 {
     std::optional<QString> error;
+    // Named, not built in place: GCC 12 destroys a temporary handed to a coroutine's parameter
+    // twice, which freed the text the wish trip still shows.
+    const updates::SupportMessage sent{
+        std::move(message.kind), std::move(message.email), std::move(message.text), std::move(message.screenshots)};
     try {
-        co_await updates::sendMessage(api,
-            {std::move(message.kind), std::move(message.email), std::move(message.text),
-                std::move(message.screenshots)});
+        co_await updates::sendMessage(api, sent);
     } catch (const network::ServerError& failure) {
         error = failure.localizedDescription();
     }

@@ -81,8 +81,11 @@ Account::Account(QString path, ServerAPI& api, QObject* parent)
     : QObject(parent)
     , m_path(std::move(path))
     , m_api(api)
-    , m_token(readStored())
 {
+    if (std::optional<Stored> stored = readStored()) {
+        m_token = std::move(stored->token);
+        m_email = std::move(stored->email);
+    }
 }
 
 QString Account::standardPath()
@@ -95,6 +98,13 @@ bool Account::acceptable(const QString& token)
     if (token.isEmpty() || token.size() > longestToken)
         return false;
     return std::ranges::all_of(token, [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+}
+
+bool Account::acceptableEmail(const QString& email)
+{
+    if (email.size() > longestEmail || !email.contains(u'@'))
+        return false;
+    return std::ranges::none_of(email, [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 QCoro::Task<> Account::sendOwnEmailCode(QString email)
@@ -112,13 +122,17 @@ QCoro::Task<> Account::confirmOwnEmail(QString email, QString code, QString name
     const Confirmed confirmed = co_await m_api.send<Confirmed>(u"api/account/confirm"_s, body);
     if (!acceptable(confirmed.token))
         throw refused();
-    take(confirmed.token);
+    take(confirmed.token, email);
 }
 
 void Account::forget()
 {
     if (QFile::exists(m_path) && !QFile::remove(m_path))
         qCWarning(lcAccount, "account: its file could not be removed");
+    const bool hadEmail = m_email.has_value();
+    m_email.reset();
+    if (hadEmail)
+        Q_EMIT emailChanged();
     if (!m_token)
         return;
     m_token.reset();
@@ -131,18 +145,24 @@ void Account::forgetToken(const QString& token)
         forget();
 }
 
-void Account::take(const QString& token)
+void Account::take(const QString& token, const QString& email)
 {
+    // An address that could not be kept again leaves the token usable all the same.
+    const std::optional<QString> address = acceptableEmail(email) ? std::optional(email) : std::nullopt;
     // Kept for this run even when the file cannot be written; the next run asks again.
-    if (!store(token))
+    if (!store({token, address}))
         qCWarning(lcAccount, "account: could not be stored, it lasts until the program quits");
     const bool was = available();
+    const bool addressChanged = m_email != address;
     m_token = token;
+    m_email = address;
     if (!was)
         Q_EMIT availableChanged(true);
+    if (addressChanged)
+        Q_EMIT emailChanged();
 }
 
-std::optional<QString> Account::readStored() const
+std::optional<Account::Stored> Account::readStored() const
 {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
@@ -162,10 +182,18 @@ std::optional<QString> Account::readStored() const
     const QString text = QString::fromStdString(token->get<std::string>());
     if (!acceptable(text))
         return std::nullopt;
-    return text;
+    Stored stored{text, std::nullopt};
+    // The address is kept beside the token; a file without one, or with one that does not read,
+    // still signs in.
+    if (const auto email = json.find("email"); email != json.end() && email->is_string()) {
+        const QString address = QString::fromStdString(email->get<std::string>());
+        if (acceptableEmail(address))
+            stored.email = address;
+    }
+    return stored;
 }
 
-bool Account::store(const QString& token) const
+bool Account::store(const Stored& stored) const
 {
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return false;
@@ -176,7 +204,9 @@ bool Account::store(const QString& token) const
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     Json json = Json::object();
-    json["token"] = token.toStdString();
+    json["token"] = stored.token.toStdString();
+    if (stored.email)
+        json["email"] = stored.email->toStdString();
     file.write(QByteArray::fromStdString(json.dump()));
     return file.commit();
 }

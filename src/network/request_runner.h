@@ -54,6 +54,8 @@ public:
     // The web API's base address: scheme, host (and, for tests, a port); fixed for the run.
     const QUrl& baseURL() const { return m_hosts.base; }
     const std::optional<QUrl>& backupBaseURL() const { return m_hosts.backup; }
+    // The certificate check its requests make.
+    const QSslConfiguration& tls() const { return m_tls; }
 
     // Sends `request`, moving it between the API host and the backup as above. Returns the
     // answer of any status; throws TransferError of the last attempt made, also for an answer

@@ -12,6 +12,7 @@ namespace nivola::news {
 
 void paintNewsArt(QPainter& painter, const NewsArt& art, Language language, const NewsArtSources& sources)
 {
+    const NewsArtBuild build;
     painter.save();
     painter.setClipRect(QRectF(QPointF(0, 0), artkit::stageSize), Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);

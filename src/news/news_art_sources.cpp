@@ -142,18 +142,37 @@ QImage themeFolder()
 
 std::optional<QImage> readThumbnail(const QString& file, int index, int side)
 {
-    if (file.endsWith(u".heic"_s, Qt::CaseInsensitive)) {
-        const QImage image = HeifDaylong().image(file, index);
-        if (image.isNull())
-            return std::nullopt;
-        return thumbnailOf(image, side);
-    }
+    if (file.endsWith(u".heic"_s, Qt::CaseInsensitive))
+        return present(heifThumbnail(file, index, side));
     return FileThumbnails().thumbnail(file, index, side);
+}
+
+std::function<std::vector<Paper>()>& paperList()
+{
+    static std::function<std::vector<Paper>()> list;
+    return list;
+}
+
+std::vector<Paper> listPapers()
+{
+    if (paperList())
+        return paperList()();
+    return onboardingPapers(wallpapers::folder(), shippedWallpapers());
+}
+
+NewsArtBuild*& currentBuild()
+{
+    static NewsArtBuild* build = nullptr;
+    return build;
 }
 
 std::optional<Paper> paperNamed(const QString& id)
 {
-    const std::vector<Paper> papers = onboardingPapers(wallpapers::folder(), shippedWallpapers());
+    std::vector<Paper> listed;
+    NewsArtBuild* build = NewsArtBuild::current();
+    if (!build)
+        listed = listPapers();
+    const std::vector<Paper>& papers = build ? build->papers() : listed;
     const auto found = std::find_if(papers.begin(), papers.end(), [&](const Paper& p) { return p.id == id; });
     if (found == papers.end())
         return std::nullopt;
@@ -185,6 +204,36 @@ std::function<QImage()>& desktopPicture()
 }
 
 } // namespace
+
+NewsArtBuild::NewsArtBuild()
+    : m_outermost(currentBuild() == nullptr)
+{
+    if (m_outermost)
+        currentBuild() = this;
+}
+
+NewsArtBuild::~NewsArtBuild()
+{
+    if (m_outermost)
+        currentBuild() = nullptr;
+}
+
+NewsArtBuild* NewsArtBuild::current()
+{
+    return currentBuild();
+}
+
+const std::vector<Paper>& NewsArtBuild::papers()
+{
+    if (!m_papers)
+        m_papers = listPapers();
+    return *m_papers;
+}
+
+void setNewsPapers(std::function<std::vector<Paper>()> papers)
+{
+    paperList() = std::move(papers);
+}
 
 QImage thumbnailOf(const QImage& picture, int side)
 {

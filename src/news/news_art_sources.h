@@ -3,6 +3,7 @@
 #include "decorations/decoration_kind.h"
 #include "news/layer.h"
 #include "trees/tree_look.h"
+#include "wallpapers/paper.h"
 
 #include <QImage>
 #include <QString>
@@ -30,7 +31,8 @@ struct NewsArtSources {
     std::function<std::vector<QImage>()> christmasFolders; // "pb_scarf", "santa", "bunny_ski"; missing left out
     std::function<std::optional<QImage>(const QString& name)> sprite; // a game sprite by its name
     std::function<std::optional<QString>(const QString& id)> paperPicture; // a wallpaper's tile picture
-    // Image `index` of a wallpaper's day-long picture, at most 720 pixels.
+    // Image `index` of a wallpaper's day-long picture, at most 720 pixels, read from the
+    // thumbnail the file keeps of it: a large frame is never decoded whole (none without one).
     std::function<std::optional<QImage>(const QString& id, int index)> wallpaperThumbnail;
     // The same, made on the first call for a wallpaper and index and kept for the process, a
     // missing one included: the screens of the wide, resolution and dock-move cards.
@@ -43,7 +45,8 @@ struct NewsArtSources {
     std::function<std::optional<QImage>()> forest;
 
     // The program's own pictures. Each borrowed picture is made once per process, but for the
-    // wallpapers' and the desktop's, which are read each time they are asked for.
+    // wallpapers' and the desktop's, which are read each time they are asked for (the wallpapers'
+    // list once per `NewsArtBuild`).
     static NewsArtSources& shared();
     // Every lookup gives nothing.
     static NewsArtSources none();
@@ -53,6 +56,29 @@ struct NewsArtSources {
     std::optional<QImage> desktopThumbnail() const;
     std::optional<QImage> forestThumbnail() const;
 };
+
+// One build of a card's picture: while it lives, the shared sources list the wallpapers at most
+// once, however many of them the picture looks up. A build inside another shares its list. GUI
+// thread.
+class NewsArtBuild {
+public:
+    NewsArtBuild();
+    ~NewsArtBuild();
+    NewsArtBuild(const NewsArtBuild&) = delete;
+    NewsArtBuild& operator=(const NewsArtBuild&) = delete;
+
+    // The build under way; none outside one.
+    static NewsArtBuild* current();
+    // The wallpapers, listed on the first call.
+    const std::vector<Paper>& papers();
+
+private:
+    bool m_outermost;
+    std::optional<std::vector<Paper>> m_papers;
+};
+
+// How the shared sources list the wallpapers: the program's catalogue, unless `papers` is set.
+void setNewsPapers(std::function<std::vector<Paper>()> papers);
 
 // How the program reads the desktop picture of the screen with the keyboard; set once at launch.
 // Without it the desktop card shows the forest.

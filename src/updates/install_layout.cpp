@@ -9,11 +9,18 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUuid>
+#include <array>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace nivola::updates {
@@ -23,6 +30,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int dpkgMilliseconds = 5000;
+constexpr int dpkgPollMilliseconds = 20;
 constexpr mode_t othersWrite = 022;
 constexpr char linkPrefix[] = ".current-";
 
@@ -97,18 +105,37 @@ bool runsReadOnly(const QString& program, const InstallLayout& layout)
 
 bool packaged(const QString& program)
 {
-    QProcess query;
-    query.setProgram(u"dpkg-query"_s);
-    query.setArguments({u"-S"_s, QFileInfo(program).canonicalFilePath()});
-    query.setStandardOutputFile(QProcess::nullDevice());
-    query.setStandardErrorFile(QProcess::nullDevice());
-    query.start();
-    if (!query.waitForFinished(dpkgMilliseconds)) {
-        query.kill();
-        query.waitForFinished();
+    // Spawned directly, not through QProcess: this runs on a plain thread, where QProcess leaves
+    // its machinery behind at the program's end.
+    QByteArray path = QFile::encodeName(QFileInfo(program).canonicalFilePath());
+    if (path.isEmpty())
         return false;
+    posix_spawn_file_actions_t quiet{};
+    posix_spawn_file_actions_init(&quiet);
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        posix_spawn_file_actions_addopen(&quiet, stream, "/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+    std::array<char, 11> name{"dpkg-query"};
+    std::array<char, 3> search{"-S"};
+    std::array<char*, 4> arguments{name.data(), search.data(), path.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = ::posix_spawnp(&child, name.data(), &quiet, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0)
+        return false;
+    int status = 0;
+    for (int waited = 0;; waited += dpkgPollMilliseconds) {
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0)
+            return false;
+        if (waited >= dpkgMilliseconds) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(dpkgPollMilliseconds));
     }
-    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0;
 }
 
 void removeLeftovers(const InstallLayout& layout, const QString& running)

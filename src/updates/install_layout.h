@@ -35,6 +35,7 @@ bool runsReadOnly(const QString& program, const InstallLayout& layout);
 
 // Whether a system package owns `program` (`dpkg-query -S`, with the path as its own argument).
 // Blocks for as long as dpkg-query runs, at most a few seconds; false when it cannot be asked.
+// Any thread.
 bool packaged(const QString& program);
 
 // Removes what earlier runs left in the layout: unfinished unpackings and downloads, stray links,

@@ -12,7 +12,10 @@
 #include "updates/versions.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QFileInfo>
+#include <QPromise>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace nivola::updates {
@@ -44,6 +47,7 @@ Updates::~Updates() = default;
 
 void Updates::start()
 {
+    packagedProgram();
     if (!runsReadOnly(m_services.program, m_services.layout))
         removeLeftovers(m_services.layout, m_services.layout.releaseOf(m_services.program).value_or(QString()));
     check();
@@ -61,38 +65,50 @@ void Updates::start()
     }
 }
 
-// Asked once: the package that owns the program does not change while it runs.
-bool Updates::packagedProgram()
+// Asked once, off the GUI thread (dpkg-query may take seconds): the package that owns the
+// program does not change while it runs.
+QFuture<bool> Updates::packagedProgram()
 {
-    if (!m_packaged)
-        m_packaged = m_services.packaged(m_services.program);
+    if (!m_packaged) {
+        auto promise = std::make_shared<QPromise<bool>>();
+        m_packaged = promise->future();
+        promise->start();
+        std::thread worker
+            = startThread("nivola-package", [promise, probe = m_services.packaged, program = m_services.program] {
+                  promise->addResult(probe && probe(program));
+                  promise->finish();
+              });
+        worker.detach();
+    }
     return *m_packaged;
 }
 
-// Whether a release may be asked for at all; says once why not.
-bool Updates::mayAsk()
+void Updates::tellWhyNot(const QString& why)
 {
-    QString why;
-    if (m_services.keys.empty())
-        why = u"this build trusts no release key, so it asks for no update"_s;
-    else if (packagedProgram())
-        why = u"a system package owns the program; the package manager keeps it up to date"_s;
-    if (why.isEmpty())
-        return true;
     if (!m_toldWhyNot)
         qCInfo(lcUpdates).noquote() << "No updates:" << why;
     m_toldWhyNot = true;
-    return false;
 }
 
 QCoro::Task<> Updates::check()
 {
     if (m_working || m_ready || (m_state == State::failed && m_problem == Problem::install))
         co_return;
-    if (!mayAsk()) {
-        // Asked, the user learns who updates a packaged program; nothing else is said.
-        if (packagedProgram())
-            setState(State::failed, Problem::packaged);
+    const QPointer<Updates> self(this);
+    m_working = true;
+    const bool owned = co_await packagedProgram();
+    if (!self)
+        co_return;
+    m_working = false;
+    // Nothing is asked for either; a check the user asked for shows why.
+    if (owned) {
+        tellWhyNot(u"a system package owns the program; the package manager keeps it up to date"_s);
+        setState(State::failed, Problem::packaged);
+        co_return;
+    }
+    if (m_services.keys.empty()) {
+        tellWhyNot(u"this build trusts no release key, so it asks for no update"_s);
+        setState(State::failed, Problem::notInApplications);
         co_return;
     }
     if (runsReadOnly(m_services.program, m_services.layout)) {
@@ -108,7 +124,6 @@ QCoro::Task<> Updates::check()
     WebRequest request;
     request.url = m_services.apiBase;
     request.url.setPath(request.url.path() + (request.url.path().endsWith(u'/') ? u""_s : u"/"_s) + u"api/app"_s);
-    QPointer<Updates> self(this);
     WebAnswer answer;
     try {
         answer = co_await m_services.runner.fetchWithBackup(request);

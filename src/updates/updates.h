@@ -7,6 +7,7 @@
 #include "updates/staged_release.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -59,7 +60,7 @@ public:
         std::function<std::optional<double>()> idleSeconds; // since the last input; nothing when unknown
         ScreenState* screen = nullptr;
         ReleaseDownload::Options download;
-        std::function<bool(const QString&)> packaged = &updates::packaged;
+        std::function<bool(const QString&)> packaged = &updates::packaged; // asked once, off the GUI thread
         std::function<bool(const QString&, qint64)> relaunch = &updates::relaunch;
         std::function<void()> quit; // ends the program after a relaunch
     };
@@ -70,7 +71,9 @@ public:
     // Clears leftovers, checks once, then every four hours; installs when the user is away or idle.
     void start();
     // One release check and, for a newer release, its download and staging. Does nothing while
-    // one runs, while an update is ready, or after a failed install.
+    // one runs, while an update is ready, or after a failed install. A program a system package
+    // owns fails as `packaged` and one this build cannot prove a release for (it trusts no key)
+    // as `notInApplications`, both without a request.
     QCoro::Task<> check();
     // Swaps the staged release in; `when` is "quit", "now", "away" or "idle". True when it was.
     bool install(const QString& when);
@@ -86,6 +89,7 @@ public:
     bool working() const { return m_working; }
     QString version() const { return m_services.version; }
     QString build() const { return m_services.build; }
+    const InstallLayout& layout() const { return m_services.layout; }
 
     // Whether a window of the program is open; the shell fills it before `start`.
     std::function<bool()> windowOpen = [] { return false; };
@@ -101,9 +105,9 @@ private:
         QByteArray signature;
     };
 
-    bool mayAsk();
+    void tellWhyNot(const QString& why);
     void relaunch();
-    bool packagedProgram();
+    QFuture<bool> packagedProgram();
     void setState(State state, Problem problem = Problem::offline);
     void checkFailed(const std::optional<ReportedError>& error, const QVariantMap& properties);
     std::optional<Release> decode(const QByteArray& body, QString& error) const;
@@ -119,7 +123,7 @@ private:
     std::optional<StagedRelease> m_staged;
     bool m_working = false;
     bool m_toldWhyNot = false;
-    std::optional<bool> m_packaged;
+    std::optional<QFuture<bool>> m_packaged;
     std::unique_ptr<ReleaseDownload> m_download;
     std::unique_ptr<ClockTimer> m_timer;
     std::unique_ptr<ClockTimer> m_idleTimer;

@@ -25,8 +25,16 @@ public:
 // decoding it; invalid when there is none.
 QSize heifImageSize(const QString& path, int index);
 
+// The top-level image at `index` of the HEIC file at `path`, its longer side at most `side`
+// pixels, without decoding a larger image whole: from the smallest thumbnail the file keeps of it
+// that reaches `side` (else its largest), or from the image itself when that is no larger. Null
+// when there is neither. Any thread.
+QImage heifThumbnail(const QString& path, int index, int side);
+
 // Writes `images` as one HEIC file of that many top-level images, in order, at `quality` (0 to
-// 100). False when it cannot be encoded or written.
-bool writeHeif(const std::vector<QImage>& images, const QString& path, int quality);
+// 100), each with the thumbnail `thumbnails` holds at its place, when it holds one there. False
+// when it cannot be encoded or written.
+bool writeHeif(
+    const std::vector<QImage>& images, const QString& path, int quality, const std::vector<QImage>& thumbnails = {});
 
 } // namespace nivola::wallpapers

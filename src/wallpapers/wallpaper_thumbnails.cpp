@@ -105,8 +105,12 @@ QSize pictureSize(const QString& file, int index)
 
 QImage readScaled(const QString& file, int index, int side)
 {
-    if (isHeif(file))
+    if (isHeif(file)) {
+        // A thumbnail the file keeps spares decoding the whole image.
+        if (QImage small = heifThumbnail(file, index, side); !small.isNull())
+            return small;
         return scaledDown(HeifDaylong().image(file, index), side);
+    }
     QImageReader reader(file);
     reader.setAutoTransform(true);
     if (index > 0 && !reader.jumpToImage(index))

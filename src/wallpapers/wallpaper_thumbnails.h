@@ -40,7 +40,8 @@ private:
 // The pixel size of the image at `index` of `file`, read from its header; invalid when unknown.
 QSize pictureSize(const QString& file, int index);
 // The image at `index` of `file`, decoded no larger than it must be for a longer side of at most
-// `side` pixels (HEIC files through libheif, the rest through Qt's readers); null when unreadable.
+// `side` pixels (HEIC files through libheif, from a thumbnail they keep where they keep one; the
+// rest through Qt's readers); null when unreadable.
 QImage readScaled(const QString& file, int index, int side);
 
 } // namespace nivola::wallpapers

@@ -13,18 +13,31 @@
 #include "play/player.h"
 #include "support/http_server.h"
 #include "support/qt_printers.h"
+#include "support/test_certificate.h"
 #include "support/wait.h"
+#include "updates/file_hash.h"
+#include "updates/release_fixtures.h"
+#include "updates/release_manifest.h"
+#include "updates/updates.h"
 #include "weather/game_watch.h"
 #include "weather/snow_controller.h"
+#include "windows/updater_slot.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <sys/stat.h>
 
 namespace nivola::app {
 namespace {
@@ -400,6 +413,64 @@ TEST_F(AppDelegateTest, AFriendRequestNotAnsweredIsAskedAgainAtTheNextSync)
     const auto answer = answered();
     EXPECT_TRUE(answer->body.startsWith(R"({"id":7,"accept":true,)"));
     EXPECT_TRUE(test::waitUntil([&] { return friends.requests().empty() && !friends.syncing(); }));
+}
+
+// The updater replaces the user's own install under the home folder; a release it staged while
+// the program ran goes in as the program quits, and the next start runs it.
+TEST_F(AppDelegateTest, TheUpdaterStagesIntoTheUsersInstallAndSwapsItInAtQuit)
+{
+    QTemporaryDir home;
+    const QByteArray ownHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const auto restore = qScopeGuard([&] { qputenv("HOME", ownHome); });
+    const InstallLayout layout{home.filePath(u".local/opt/nivola"_s)};
+    ASSERT_TRUE(QDir().mkpath(layout.releases()));
+    ::chmod(QFile::encodeName(layout.root).constData(), 0700);
+    const QString old = home.filePath(u"old.tar.xz"_s);
+    ASSERT_TRUE(test::writeTarball(old, test::releaseEntries(u"2.3.0"_s)));
+    ASSERT_TRUE(std::holds_alternative<StagedRelease>(unpackRelease(old, layout.releases(), u"2.3.0"_s)));
+    ASSERT_TRUE(QFile::link(u"releases/2.3.0"_s, layout.current()));
+
+    const test::TestCertificate certificate = test::TestCertificate::make();
+    test::HttpServer server{{QHostAddress(QHostAddress::LocalHost), certificate.serverConfiguration()}};
+    const QString offered = home.filePath(u"offer.tar.xz"_s);
+    const QString version = u"999.0.0"_s;
+    ASSERT_TRUE(test::writeTarball(offered, test::releaseEntries(version)));
+    QFile tarball(offered);
+    ASSERT_TRUE(tarball.open(QIODevice::ReadOnly));
+    server.respond("/r/nivola.tar.xz", {200, tarball.readAll()});
+    const test::TestSigningKey ours;
+    const ReleaseManifest manifest{version, *sha256OfFile(offered), u"nivola.tar.xz"_s};
+    server.respond("/api/app",
+        {200,
+            QJsonDocument(QJsonObject{{u"latest"_s, version}, {u"minimum"_s, u"1.0.0"_s},
+                              {u"url"_s, server.url(u"/r/nivola.tar.xz"_s).toString()}, {u"sha256"_s, manifest.sha256},
+                              {u"signature"_s, QString::fromLatin1(ours.sign(manifest.bytes()).toBase64())}})
+                .toJson()});
+    m_apiBase = server.base();
+    m_tls = certificate.trustingConfiguration();
+    AppDelegate::Services given = services({}, m_clock);
+    given.updateKeys = SigningKeys::fromBase64({ours.publicBase64()}, {});
+    given.updatedProgram = QDir(layout.releases()).filePath(u"2.3.0/bin/nivola"_s);
+    m_delegate = std::make_unique<AppDelegate>(std::move(given), deskParts());
+    m_delegate->applicationDidFinishLaunching();
+
+    Updates& updates = m_delegate->updates();
+    EXPECT_EQ(updates.layout().root, layout.root);
+    ASSERT_TRUE(test::waitUntil([&] { return updates.ready().has_value(); }));
+    EXPECT_EQ(m_delegate->updaterSlot()->state(), UpdateState::ready);
+    EXPECT_EQ(QFileInfo(layout.currentRelease()).fileName(), u"2.3.0"_s) << "nothing goes in while it runs";
+
+    m_delegate->applicationWillTerminate();
+    EXPECT_EQ(QFileInfo(layout.currentRelease()).fileName(), version);
+    const auto installed = std::find_if(events().events.begin(), events().events.end(),
+        [](const auto& event) { return event.name == u"update installed"_s; });
+    ASSERT_NE(installed, events().events.end());
+    EXPECT_EQ(installed->properties.value(u"when"_s), u"quit"_s);
+    QProcess next;
+    next.start(layout.currentProgram(), {});
+    ASSERT_TRUE(next.waitForFinished());
+    EXPECT_EQ(next.readAllStandardOutput(), version.toUtf8() + '\n');
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSslConfiguration>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -204,7 +205,8 @@ private:
 
 // What the delegate stands on: the test's defaults, events, power source and attention queue,
 // a clock, crash bookkeeping in a folder of its own for each run, an autostart folder of the
-// test's own, and a web API without a host unless the test names one in `m_apiBase`.
+// test's own, and a web API without a host unless the test names one in `m_apiBase` (trusted as
+// `m_tls` says).
 class DelegateTest : public SettingsTest {
 protected:
     void SetUp() override
@@ -217,7 +219,8 @@ protected:
     // Call only while no delegate made from the previous services lives.
     AppDelegate::Services services(QStringList arguments, Clock& clock)
     {
-        m_requests = std::make_unique<RequestRunner>(RequestRunner::Hosts{m_apiBase, std::nullopt}, clock, events());
+        m_requests
+            = std::make_unique<RequestRunner>(RequestRunner::Hosts{m_apiBase, std::nullopt}, clock, events(), m_tls);
         m_crashes = std::make_unique<Crashes>(
             m_home.filePath(QStringLiteral("run-%1").arg(++m_runs)), std::nullopt, clock, events());
         return {stored(), m_power, events(), clock, m_autostart, m_attention, *m_requests, *m_crashes, m_notifications,
@@ -247,6 +250,7 @@ protected:
     AttentionQueue m_attention{m_clock};
     RecordedNotifications m_notifications;
     QUrl m_apiBase;
+    QSslConfiguration m_tls = QSslConfiguration::defaultConfiguration();
     std::unique_ptr<RequestRunner> m_requests;
     std::unique_ptr<Crashes> m_crashes;
     int m_runs = 0;

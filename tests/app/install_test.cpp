@@ -4,6 +4,7 @@
 #include "support/qt_printers.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -47,6 +49,18 @@ QByteArray contents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Copies the files of `from` (links as the files they name) into `to`, folders made as needed.
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString copy = QDir(to).filePath(QDir(from).relativeFilePath(file));
+        QDir().mkpath(QFileInfo(copy).path());
+        QFile::copy(file, copy);
+    }
 }
 
 class Install : public ::testing::Test {
@@ -119,6 +133,62 @@ TEST_F(Install, TheInstalledProgramStartsItselfAtLogin)
     EXPECT_TRUE(entry.contains(("\nExec=" + XdgAutostart::execLine({location.path, u"--quiet"_s}) + "\n").toUtf8()))
         << entry.toStdString();
     EXPECT_TRUE(entry.contains("\nIcon=nivola\n")) << entry.toStdString();
+}
+
+// The release's own installer lays out the per-user install the self-updater keeps: the program,
+// its desktop entry and its icons all reach the release through `current`.
+TEST_F(Install, TheReleasesInstallerLaysOutTheUsersInstall)
+{
+    QTemporaryDir release;
+    QTemporaryDir home;
+    // The release as its tarball holds it, but for a stand-in program.
+    copyTree(installed(u"share/applications"_s), release.filePath(u"share/applications"_s));
+    copyTree(installed(u"share/icons"_s), release.filePath(u"share/icons"_s));
+    copyTree(installed(u"share/nivola"_s), release.filePath(u"share/nivola"_s));
+    QDir().mkpath(release.filePath(u"bin"_s));
+    QFile program(release.filePath(u"bin/nivola"_s));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\necho started\n");
+    program.close();
+    program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString installer = release.filePath(u"install"_s);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NIVOLA_SOURCE) + u"/scripts/release-install"_s, installer));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, home.path());
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(u"/bin/sh"_s, {installer});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+
+    const QString version = QString::fromUtf8(contents(installed(u"share/nivola/version"_s)).trimmed());
+    const QDir root(home.filePath(u".local/opt/nivola"_s));
+    const QString kept = QFileInfo(root.filePath(u"releases/"_s + version)).canonicalFilePath();
+    EXPECT_EQ(QFileInfo(root.filePath(u"current"_s)).canonicalFilePath(), kept);
+    QByteArray output;
+    EXPECT_EQ(run(home.filePath(u".local/bin/nivola"_s), {}, &output), 0);
+    EXPECT_EQ(output, "started\n");
+    const QByteArray entry = contents(home.filePath(u".local/share/applications/nivola.desktop"_s));
+    EXPECT_TRUE(entry.contains("\nExec=" + QFile::encodeName(root.filePath(u"current/bin/nivola"_s)) + "\n"))
+        << entry.toStdString();
+    EXPECT_TRUE(entry.contains("\nIcon=nivola\n"));
+
+    // Every icon of the release is where the icon theme looks, through `current`.
+    const QDir icons(installed(u"share/icons"_s));
+    int found = 0;
+    QDirIterator each(icons.path(), {u"nivola.*"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (each.hasNext()) {
+        const QString relative = icons.relativeFilePath(each.next());
+        const QFileInfo linked(home.filePath(u".local/share/icons/"_s + relative));
+        EXPECT_TRUE(linked.isSymLink()) << relative.toStdString();
+        EXPECT_EQ(linked.canonicalFilePath(), QDir(kept).filePath(u"share/icons/"_s + relative))
+            << relative.toStdString();
+        ++found;
+    }
+    EXPECT_EQ(found, QStringLiteral(NIVOLA_ICON_SIZES).split(u' ').size() + 1);
+    EXPECT_TRUE(QSvgRenderer(home.filePath(u".local/share/icons/hicolor/scalable/apps/nivola.svg"_s)).isValid());
 }
 
 } // namespace

@@ -5,12 +5,20 @@
 #include "app/app_state.h"
 #include "app/nivola_app.h"
 #include "app/status_item.h"
+#include "network/account.h"
+#include "network/network_fixtures.h"
+#include "support/http_server.h"
 #include "support/qt_printers.h"
 #include "support/wait.h"
+#include "visitors/wish_trip.h"
 #include "windows/main_view.h"
+#include "windows/message_form.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QWidget>
 #include <algorithm>
 
@@ -161,6 +169,43 @@ TEST_F(NivolaAppTest, SnowmenSentWhileTheGameHoldsTheFocusFightOnceItIsGivenBack
     m_attention.releaseFocus();
     m_clock.advance(AttentionQueue::firstReleaseDelay + AttentionQueue::releaseInterval);
     EXPECT_EQ(fightsSent(events()), 1) << "the latest of the kind only";
+}
+
+// The wish and help forms fill an empty address from the one the friends' sign-in confirmed, and a
+// wish the makers took sends Santa off with the words that went, not those typed since.
+TEST_F(NivolaAppTest, TheFormsTakeTheAccountsAddressAndATakenWishFliesWithTheWordsSent)
+{
+    test::HttpServer server;
+    server.respond("/api/account/confirm", {200, R"({"token":"t0k3n"})"});
+    server.respond("/api/message", {200, R"({"ok":true})"});
+    m_apiBase = server.base();
+    NivolaApp& app = start({u"nivola"_s}, true);
+    Account& account = app.delegate().account();
+    const auto signOut = qScopeGuard([&] { account.forget(); });
+    const MessageForm::Texts texts{u"Label"_s, u"Hint"_s, u"Go"_s, u"Done!"_s};
+    QString wishDraft;
+    MessageForm wish(u"wish"_s, texts, wishDraft, app.messages(), app.delegate().events());
+    wish.show();
+    wish.emailField()->setText(u"me@mine.org"_s);
+    QString helpDraft;
+    MessageForm help(u"help"_s, texts, helpDraft, app.messages(), app.delegate().events());
+    help.show();
+    EXPECT_EQ(help.email(), QString());
+
+    auto confirm = account.confirmOwnEmail(u"ana@example.org"_s, u"123456"_s, u"Ana"_s);
+    test::finish(confirm);
+    EXPECT_EQ(help.email(), u"ana@example.org"_s);
+    EXPECT_EQ(wish.email(), u"me@mine.org"_s) << "a typed address stays";
+
+    wish.editor()->setPlainText(u"A reindeer"_s);
+    bool finished = false;
+    QObject::connect(&wish, &MessageForm::sendFinished, [&] { finished = true; });
+    wish.send();
+    wish.editor()->setPlainText(u"A reindeer and a sled"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return finished; }));
+    EXPECT_EQ(wish.result(), u"Done!"_s);
+    EXPECT_EQ(world->visitors().wishTrip().words(), u"A reindeer"_s);
+    EXPECT_EQ(wish.text(), u"A reindeer and a sled"_s) << "the words typed since stay";
 }
 
 } // namespace

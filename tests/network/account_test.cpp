@@ -6,6 +6,7 @@
 #include "network/request_runner.h"
 #include "network/server_api.h"
 #include "support/http_server.h"
+#include "support/log_capture.h"
 #include "support/manual_clock.h"
 #include "texts/strings.h"
 
@@ -83,9 +84,12 @@ TEST_F(AccountTest, ACodeIsAskedForUnsignedAndTheConfirmationKeepsTheTokenForThe
     EXPECT_TRUE(account->canUseOwnEmail());
     m_server.respond("/api/account/code", {200, R"({"ok":true})"});
 
+    test::LogCapture log("nivola.network");
     auto code = account->sendOwnEmailCode(u"ana@example.org"_s);
     finish(code);
     QSignalSpy changes(account.get(), &Account::availableChanged);
+    QSignalSpy addresses(account.get(), &Account::emailChanged);
+    EXPECT_FALSE(account->email());
     signIn(*account);
 
     ASSERT_EQ(m_server.requests().size(), 2u);
@@ -102,12 +106,19 @@ TEST_F(AccountTest, ACodeIsAskedForUnsignedAndTheConfirmationKeepsTheTokenForThe
     EXPECT_FALSE(account->canUseOwnEmail());
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes[0][0].toBool(), true);
+    EXPECT_EQ(account->email(), u"ana@example.org"_s);
+    EXPECT_EQ(addresses.size(), 1);
     struct stat status { };
     ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
-    EXPECT_TRUE(open()->available()) << "the next run keeps it";
-    for (const auto& event : m_fixture.events.events())
+    const auto next = open();
+    EXPECT_TRUE(next->available()) << "the next run keeps it";
+    EXPECT_EQ(next->email(), u"ana@example.org"_s) << "and its address";
+    for (const auto& event : m_fixture.events.events()) {
         EXPECT_FALSE(event.properties.values().contains(QString::fromUtf8(token)));
+        EXPECT_FALSE(event.properties.values().contains(u"ana@example.org"_s));
+    }
+    EXPECT_TRUE(log.lines.filter(u"ana@"_s).isEmpty());
 }
 
 TEST_F(AccountTest, OnlySignedCallsCarryTheTokenInTheEnvelopesOrder)
@@ -151,6 +162,7 @@ TEST_F(AccountTest, ARefusalOf401ForgetsTheTokenAndOtherRefusalsDoNot)
     auto refused = m_api.send<test::Pinged>(u"api/friends"_s, std::map<std::string, int>{}, *account);
     EXPECT_THROW(finish(refused), ServerAPI::Rejected);
     EXPECT_FALSE(account->available());
+    EXPECT_FALSE(account->email()) << "the address goes with the token";
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes[0][0].toBool(), false);
     EXPECT_FALSE(QFile::exists(path()));
@@ -190,6 +202,23 @@ TEST_F(AccountTest, AStoredFileThatDoesNotReadGivesNoAccount)
         file.write(content);
         file.close();
         EXPECT_FALSE(open()->available()) << content.toStdString();
+    }
+    // An address that does not read leaves the token standing, without an address.
+    const std::vector<std::pair<QByteArray, std::optional<QString>>> addresses{
+        {R"({"token":"t"})", std::nullopt},
+        {R"({"token":"t","email":7})", std::nullopt},
+        {R"({"token":"t","email":"no at sign"})", std::nullopt},
+        {R"({"token":"t","email":"a@b\nc"})", std::nullopt},
+        {R"({"token":"t","email":"mo@example.org"})", u"mo@example.org"_s},
+    };
+    for (const auto& [content, email] : addresses) {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        const auto account = open();
+        EXPECT_TRUE(account->available()) << content.toStdString();
+        EXPECT_EQ(account->email(), email) << content.toStdString();
     }
 }
 

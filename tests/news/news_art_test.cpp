@@ -6,11 +6,14 @@
 #include "news/news_cards.h"
 #include "news/news_previews.h"
 #include "support/canvas_probe.h"
+#include "wallpapers/heif_daylong.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace nivola::news {
@@ -51,6 +54,56 @@ bool drawsSomething(const QImage& image)
     return false;
 }
 
+// `picture` in flat magenta, its shape and pixel ratio kept: a borrowed picture that shows where
+// it was put.
+QImage marked(const QImage& picture)
+{
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = qRgba(255, 0, 255, qAlpha(line[x]));
+    }
+    out.setDevicePixelRatio(picture.devicePixelRatio());
+    return out;
+}
+
+// The pixels of `image` (ARGB32, unpremultiplied on reading) the magenta of `marked` covers.
+QRect markedArea(const QImage& image)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alphaF() > 0.5 && c.redF() > 0.85 && c.greenF() < 0.15 && c.blueF() > 0.85)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+// How many pixels differ between `a` and `b` outside `area`.
+int changesOutside(const QImage& a, const QImage& b, const QRect& area)
+{
+    const QImage one = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage two = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int changed = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        const auto* first = reinterpret_cast<const QRgb*>(one.constScanLine(y));
+        const auto* second = reinterpret_cast<const QRgb*>(two.constScanLine(y));
+        for (int x = 0; x < one.width(); ++x) {
+            if (area.contains(x, y))
+                continue;
+            const QRgb p = first[x];
+            const QRgb q = second[x];
+            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2
+                || std::abs(qBlue(p) - qBlue(q)) > 2 || std::abs(qAlpha(p) - qAlpha(q)) > 2)
+                ++changed;
+        }
+    }
+    return changed;
+}
+
 void expectNear(QPointF actual, QPointF expected)
 {
     EXPECT_NEAR(actual.x(), expected.x(), 0.01);
@@ -70,6 +123,79 @@ TEST(NewsArt, EveryArtIdPaintsItsStageWithAndWithoutItsBorrowedPictures)
         EXPECT_TRUE(drawsSomething(whole));
         const QImage bare = newsArtPicture(*art, Language::ja, scale, none);
         EXPECT_EQ(bare.size(), QSize(560, 392));
+    }
+}
+
+// One borrowed picture missing leaves everything else where it stood: the picture with that one
+// marked differs from the picture without it only where the mark lay (and its shadow beside it).
+TEST(NewsArt, APictureMissingOneBorrowedPictureKeepsTheRestInPlace)
+{
+    const NewsArtSources& shared = NewsArtSources::shared();
+    const auto mark = [](const std::optional<QImage>& picture) -> std::optional<QImage> {
+        if (!picture)
+            return picture;
+        return marked(*picture);
+    };
+    struct Case {
+        const char* id;
+        // Marks the one picture (`mark` true) or leaves it out (false).
+        std::function<void(NewsArtSources&, bool mark)> change;
+    };
+    const Case cases[] = {
+        {"deck",
+            [&](NewsArtSources& s, bool marking) {
+                s.decoration = [&, marking](Decoration kind) -> std::optional<QImage> {
+                    if (kind != Decoration::candle)
+                        return shared.decoration(kind);
+                    return marking ? mark(shared.decoration(kind)) : std::nullopt;
+                };
+            }},
+        {"elves",
+            [&](NewsArtSources& s, bool marking) {
+                s.elf = [&, marking](ElfPose pose) -> std::optional<QImage> {
+                    if (pose != ElfPose::cheerB)
+                        return shared.elf(pose);
+                    return marking ? mark(shared.elf(pose)) : std::nullopt;
+                };
+            }},
+        {"new-trims",
+            [&](NewsArtSources& s, bool marking) {
+                s.trimIcon = [&, marking](TreeTrim trim) -> std::optional<QImage> {
+                    if (trim != TreeTrim::mittens)
+                        return shared.trimIcon(trim);
+                    return marking ? mark(shared.trimIcon(trim)) : std::nullopt;
+                };
+            }},
+        {"folders",
+            [&](NewsArtSources& s, bool marking) {
+                s.plainFolder = [&, marking]() -> std::optional<QImage> {
+                    return marking ? mark(shared.plainFolder()) : std::nullopt;
+                };
+            }},
+        {"glacivar",
+            [&](NewsArtSources& s, bool marking) {
+                s.sprite = [&, marking](const QString& name) -> std::optional<QImage> {
+                    if (name != u"krampus_igloo_1"_s)
+                        return shared.sprite(name);
+                    return marking ? mark(shared.sprite(name)) : std::nullopt;
+                };
+            }},
+    };
+    constexpr int shadow = 8 * int(scale); // pixels a shadow or glow may reach past a picture
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::optional<NewsArt> art = newsArt(QString::fromLatin1(c.id), Language::en);
+        ASSERT_TRUE(art);
+        NewsArtSources marking = shared;
+        c.change(marking, true);
+        NewsArtSources without = shared;
+        c.change(without, false);
+        const QImage whole = newsArtPicture(*art, Language::en, scale, marking).convertToFormat(QImage::Format_ARGB32);
+        const QImage bare = newsArtPicture(*art, Language::en, scale, without);
+        const QRect area = markedArea(whole);
+        ASSERT_FALSE(area.isEmpty()) << "the marked picture shows";
+        EXPECT_GT(changesOutside(whole, bare, QRect()), 0) << "it goes when missing";
+        EXPECT_EQ(changesOutside(whole, bare, area.adjusted(-shadow, -shadow, shadow, shadow)), 0);
     }
 }
 
@@ -191,6 +317,21 @@ TEST(NewsArtGeometry, TheFriendsSnowmanStandsOneAboveItsBottomOnABall18Across)
     EXPECT_GT(test::alphaAt(snowman, {cx - 17, 19}), 0.9);
     EXPECT_LT(test::alphaAt(snowman, {cx - 18.6, 19}), 0.1);
     EXPECT_GT(test::alphaAt(snowman, {cx + 17, 19}), 0.9);
+    // The middle ball (13 across) and the head (10) on the same line, each side probed below
+    // its centre, clear of the arms and the scarf.
+    struct Ball {
+        double y;
+        double r;
+    };
+    for (const Ball ball : {Ball{44.42, 13}, Ball{63.28, 10}}) {
+        SCOPED_TRACE(ball.y);
+        const double dy = ball.r * 0.3;
+        const double half = std::sqrt(ball.r * ball.r - dy * dy);
+        for (const double side : {-1.0, 1.0}) {
+            EXPECT_GT(test::alphaAt(snowman, {cx + side * (half - 0.8), ball.y - dy}), 0.9) << side;
+            EXPECT_LT(test::alphaAt(snowman, {cx + side * (half + 0.6), ball.y - dy}), 0.1) << side;
+        }
+    }
 }
 
 TEST(NewsArtColours, FixedColoursShowWhereThePicturesPutThem)
@@ -254,6 +395,58 @@ TEST(NewsArtSources, APaperTileIsMadeOnceAndAnUnreadablePictureIsAskedForAgain)
     EXPECT_EQ(made->size(), QSize(160, 80));
     ASSERT_TRUE(QFile::remove(file));
     EXPECT_EQ(thumb(file), made); // kept, not read again
+}
+
+// The day-long strips read each day part from the thumbnail its file keeps, never the frame
+// decoded whole, and one picture lists the wallpapers once; a screen kept for the run asks once,
+// found or not.
+TEST(NewsArtSources, DayPartsComeFromTheirThumbnailsAndOnePictureListsTheWallpapersOnce)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(u"wheel-lake-day.heic"_s);
+    const auto flat = [](const QColor& colour, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    };
+    // Large grey frames; the thumbnails of the parts the strips show in colours of their own,
+    // but for the night's (0), which has none.
+    const QSize frame(800, 448);
+    const std::vector<QImage> frames(7, flat(Qt::gray, frame));
+    std::vector<QImage> thumbnails(7);
+    thumbnails[1] = flat(QColor(30, 200, 30), {400, 224});
+    thumbnails[4] = flat(QColor(30, 30, 200), {400, 224});
+    thumbnails[6] = flat(QColor(200, 30, 30), {400, 224});
+    ASSERT_TRUE(writeHeif(frames, file, 90, thumbnails));
+    int listed = 0;
+    setNewsPapers([&] {
+        ++listed;
+        Paper lake;
+        lake.id = u"lake"_s;
+        lake.daylong = file;
+        return std::vector<Paper>{lake};
+    });
+    const auto restore = qScopeGuard([] { setNewsPapers({}); });
+
+    const std::optional<NewsArt> art = newsArt(u"lake"_s, Language::en);
+    ASSERT_TRUE(art);
+    const QImage picture = newsArtPicture(*art, Language::en, scale, NewsArtSources::shared());
+    EXPECT_EQ(listed, 1);
+    const std::vector<DaylongStrip> strips = daylongStrips(artkit::stageSize);
+    const std::vector<QColor> shown{QColor(30, 200, 30), QColor(30, 30, 200), QColor(200, 30, 30)};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const QColor colour = at(picture, {strips[i].strip.center().x(), 40});
+        EXPECT_NEAR(colour.red(), shown[i].red(), 20) << i;
+        EXPECT_NEAR(colour.green(), shown[i].green(), 20) << i;
+        EXPECT_NEAR(colour.blue(), shown[i].blue(), 20) << i;
+    }
+    EXPECT_LT(at(picture, {strips[3].strip.center().x(), 40}).alphaF(), 0.1) << "a large frame is not decoded";
+    EXPECT_GT(at(picture, strips[3].badge).alphaF(), 0.2) << "its badge stays";
+
+    const auto& kept = NewsArtSources::shared().keptWallpaperThumbnail;
+    EXPECT_FALSE(kept(u"no-such-wallpaper"_s, 4));
+    EXPECT_FALSE(kept(u"no-such-wallpaper"_s, 4));
+    EXPECT_EQ(listed, 2) << "kept empty, not asked for again";
 }
 
 TEST(NewsArtSources, ThumbnailsAreNeverLargerThanAsked)

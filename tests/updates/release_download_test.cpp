@@ -5,6 +5,7 @@
 #include "support/wait.h"
 #include "updates/release_download.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -194,6 +195,48 @@ TEST_F(ReleaseDownloadTest, AResumedAttemptAnsweredWholeStartsTheFileAgain)
     EXPECT_EQ(read.readAll(), body);
     ASSERT_EQ(server.requests().size(), 2u);
     EXPECT_EQ(server.requests()[1].header("if-range"), "Tue, 15 Dec 2026 10:00:00 GMT");
+}
+
+// An attempt ends after two minutes without a byte, and after an hour in all however slowly the
+// bytes keep coming.
+TEST_F(ReleaseDownloadTest, AnAttemptEndsAfterTwoMinutesWithoutAByteOrAnHourInAll)
+{
+    options.waits = {};
+    options.maxBytes = qint64(1) << 40;
+    server.respond("/stalls", HttpServer::Response::hanging("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\n0123"));
+    server.respond(
+        "/trickles", HttpServer::Response::endless("HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\n\r\n"));
+    struct Case {
+        const char* path;
+        double step; // seconds the clock moves at once
+        bool bytesEachStep; // some come before each step
+        double limit;
+    };
+    const ReleaseDownload::Options limits;
+    for (const Case& c :
+        {Case{"/stalls", 1, false, limits.idleSeconds}, Case{"/trickles", 60, true, limits.totalSeconds}}) {
+        progress.clear();
+        std::optional<ReleaseDownload::Result> result;
+        ReleaseDownload download(
+            network, clock, fixture.events, server.url(QString::fromLatin1(c.path)), root.path(), options,
+            [&](ReleaseDownload::Progress p) { progress.push_back(p); },
+            [&](const ReleaseDownload::Result& r) { result = r; });
+        double elapsed = 0;
+        while (!result && elapsed < 2 * c.limit) {
+            const std::size_t seen = progress.size();
+            if (c.bytesEachStep || seen == 0) {
+                ASSERT_TRUE(test::waitUntil([&] { return result || progress.size() > seen; })) << c.path;
+            }
+            clock.advance(c.step);
+            elapsed += c.step;
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(result) << c.path;
+        EXPECT_EQ(result->failure, InstallFailure::download) << c.path;
+        EXPECT_GE(elapsed, c.limit) << c.path;
+        EXPECT_LT(elapsed, c.limit + c.step) << c.path;
+        EXPECT_TRUE(leftInRoot().isEmpty()) << c.path;
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/manual_clock.h"
 #include "support/test_certificate.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -107,6 +108,25 @@ TEST_F(SupportRequestTest, AMessageTheServerDidNotTakeFails)
         server.respond("/api/message", c.reply);
         auto sent = sendMessage(api, {u"wish"_s, u"a@b.c"_s, u"More snow"_s, {}});
         EXPECT_THROW(test::finish(sent), network::ServerError) << c.what;
+    }
+}
+
+TEST_F(SupportRequestTest, AMessageWaitsTwentySecondsForItsAnswerAndOneWithScreenshotsNinety)
+{
+    server.respond("/api/message", test::HttpServer::Response::silence());
+    struct Case {
+        std::vector<QByteArray> screenshots;
+        double seconds = 0;
+    };
+    for (const Case& c : {Case{{}, 20}, Case{{"shot"}, 90}}) {
+        const std::size_t asked = server.requests().size();
+        auto sent = sendMessage(api, {u"help"_s, u"a@b.c"_s, u"Hello"_s, c.screenshots});
+        ASSERT_TRUE(server.waitForRequests(asked + 1));
+        clock.advance(c.seconds - 0.5);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(sent.isReady()) << c.seconds;
+        clock.advance(0.5);
+        EXPECT_THROW(test::finish(sent), network::ServerError) << c.seconds;
     }
 }
 

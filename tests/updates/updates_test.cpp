@@ -3,6 +3,7 @@
 #include "platform/screen_state.h"
 #include "release_fixtures.h"
 #include "support/http_server.h"
+#include "support/log_capture.h"
 #include "support/manual_clock.h"
 #include "support/test_certificate.h"
 #include "support/wait.h"
@@ -10,6 +11,7 @@
 #include "updates/release_manifest.h"
 #include "updates/updates.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,8 @@
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -252,20 +256,40 @@ TEST_F(UpdatesTest, RepliesThatCannotBeUsedFailAsOffline)
 TEST_F(UpdatesTest, AsksNothingWithoutKeysForAPackageOrFromElsewhere)
 {
     {
+        // Without a key nothing could be proved: nothing is asked, the log says so once, and a
+        // check the user asked for shows that this copy does not update itself.
+        test::LogCapture log("nivola.updates");
         Updates::Services noKeys = services();
         noKeys.keys = {};
         Updates updates(noKeys);
         checkAndWait(updates);
-        EXPECT_EQ(updates.state(), Updates::State::idle);
+        checkAndWait(updates);
+        EXPECT_EQ(updates.state(), Updates::State::failed);
+        EXPECT_EQ(updates.problem(), Updates::Problem::notInApplications);
+        EXPECT_EQ(log.lines.size(), 1) << log.lines.join(u'\n').toStdString();
+        EXPECT_TRUE(fixture.events.events().empty()) << "no error report leaves either";
     }
     {
-        Updates::Services owned = services();
-        owned.packaged = [](const QString&) { return true; };
-        Updates updates(owned);
-        checkAndWait(updates);
-        // Asked, it says the package manager updates it.
-        EXPECT_EQ(updates.state(), Updates::State::failed);
-        EXPECT_EQ(updates.problem(), Updates::Problem::packaged);
+        // The package comes first, in every build; dpkg-query is asked once, off the GUI thread.
+        for (const bool keys : {true, false}) {
+            std::atomic<int> asked = 0;
+            std::atomic<bool> onGuiThread = false;
+            Updates::Services owned = services();
+            if (!keys)
+                owned.keys = {};
+            owned.packaged = [&](const QString&) {
+                ++asked;
+                onGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+                return true;
+            };
+            Updates updates(owned);
+            checkAndWait(updates);
+            checkAndWait(updates);
+            EXPECT_EQ(updates.state(), Updates::State::failed) << keys;
+            EXPECT_EQ(updates.problem(), Updates::Problem::packaged) << keys;
+            EXPECT_EQ(asked, 1) << keys;
+            EXPECT_FALSE(onGuiThread) << keys;
+        }
     }
     EXPECT_TRUE(server.requests().empty());
     {
@@ -316,6 +340,19 @@ TEST_F(UpdatesTest, InstallsWhenAwayOrIdleOnlyWithNoWindowOpen)
     ASSERT_EQ(relaunched.size(), 1u);
     EXPECT_EQ(relaunched.front(), std::make_pair(layout.currentProgram(), qint64(4242)));
     EXPECT_EQ(quits, 1);
+    EXPECT_EQ(event(u"update installed"_s).value(u"when"_s), u"away"_s);
+    EXPECT_EQ(layout.currentRelease(), QFileInfo(QDir(layout.releases()).filePath(u"2.4.0"_s)).canonicalFilePath());
+}
+
+TEST_F(UpdatesTest, DisplaysGoingToSleepInstallWithNoWindowOpen)
+{
+    Updates updates(services());
+    updates.start();
+    ASSERT_TRUE(test::waitUntil([&] { return updates.state() == Updates::State::ready; }));
+    Q_EMIT screen.displaysAsleepChanged(false);
+    EXPECT_TRUE(relaunched.empty()) << "waking does not install";
+    Q_EMIT screen.displaysAsleepChanged(true);
+    ASSERT_EQ(relaunched.size(), 1u);
     EXPECT_EQ(event(u"update installed"_s).value(u"when"_s), u"away"_s);
     EXPECT_EQ(layout.currentRelease(), QFileInfo(QDir(layout.releases()).filePath(u"2.4.0"_s)).canonicalFilePath());
 }

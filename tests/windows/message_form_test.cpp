@@ -281,8 +281,11 @@ TEST_F(MessageFormTest, AFailedSendKeepsEverythingAndAWishFliesOnlyOnceTaken)
 
     shown.send();
     ASSERT_TRUE(waitUntil([&] { return sender.sent.size() == 2; }));
+    // Words typed while it is on its way stay in the form; Santa carries the words that went.
+    shown.editor()->setPlainText(u"A reindeer and a sled"_s);
     sender.answer(std::nullopt);
     EXPECT_EQ(sender.wishes, QStringList{u"A reindeer"_s});
+    EXPECT_EQ(shown.text(), u"A reindeer and a sled"_s);
     EXPECT_EQ(shown.result(), u"Done!"_s);
 }
 
