@@ -163,8 +163,12 @@ QWidget* HomeView::updateButton(UpdaterSlot& updater, QWidget* parent)
     const auto follow = [button, &updater] { button->setState(updater.state(), updater.problem()); };
     follow();
     connect(&updater, &UpdaterSlot::stateChanged, button, follow);
-    connect(&updater, &UpdaterSlot::checkFinished, button, &UpdateButton::checkFinished);
-    connect(button, &UpdateButton::checkRequested, &updater, &UpdaterSlot::check);
+    connect(button, &UpdateButton::checkRequested, &updater, [button, &updater] {
+        updater.check([button = QPointer(button)] {
+            if (button)
+                button->checkFinished();
+        });
+    });
     connect(button, &UpdateButton::installRequested, &updater, &UpdaterSlot::installNow);
     return button;
 }

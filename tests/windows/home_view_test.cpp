@@ -179,17 +179,39 @@ TEST_F(NewItemsTest, ThePointerMovingAcrossTabsLeavesOnlyTheLastHovered)
     EXPECT_EQ(saver->titleColour(), idle);
 }
 
-// A self-updater that only records what the button asks of it.
+// A self-updater that only records what the window asks of it; the test ends its checks.
 class RecordedUpdater final : public UpdaterSlot {
 public:
     UpdateState state() const override { return shown; }
-    UpdateProblem problem() const override { return UpdateProblem::offline; }
-    void check() override { ++checks; }
+    UpdateProblem problem() const override { return shownProblem; }
+    void check(std::function<void()> finished) override
+    {
+        ++checks;
+        running.push_back(std::move(finished));
+    }
     void installNow() override { ++installs; }
 
+    // Publishes `state` and ends the check started `index`-th among those running.
+    void finish(std::size_t index, UpdateState state)
+    {
+        shown = state;
+        Q_EMIT stateChanged();
+        const std::function<void()> finished = running.at(index);
+        running.erase(running.begin() + std::ptrdiff_t(index));
+        if (finished)
+            finished();
+    }
+    void publish(UpdateState state)
+    {
+        shown = state;
+        Q_EMIT stateChanged();
+    }
+
     UpdateState shown = UpdateState::idle;
+    UpdateProblem shownProblem = UpdateProblem::offline;
     int checks = 0;
     int installs = 0;
+    std::vector<std::function<void()>> running;
 };
 
 class RecordedShell final : public MainWindowShell {
@@ -290,6 +312,66 @@ TEST_F(MainViewTest, TheTabRowEndsWithTheUpdateButtonThatFollowsTheUpdater)
     EXPECT_EQ(button->content(), UpdateContent::restartButton);
     button->restartButton()->click();
     EXPECT_EQ(shell.recorded.installs, 1);
+}
+
+TEST_F(MainViewTest, ShowingTheSettingsTabChecksForAReleaseAndTheButtonShowsWhatNeedsNoAsking)
+{
+    shell.updaterShown = true;
+    MainView& window = open();
+    auto* button = window.findChild<UpdateButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(shell.recorded.checks, 0) << "the effects tab asks for nothing";
+
+    const std::vector<std::tuple<UpdateState, UpdateProblem, UpdateContent>> outcomes{
+        {UpdateState::upToDate, UpdateProblem::offline, UpdateContent::checkButton},
+        {UpdateState::failed, UpdateProblem::offline, UpdateContent::checkButton},
+        {UpdateState::failed, UpdateProblem::notInApplications, UpdateContent::checkButton},
+        {UpdateState::idle, UpdateProblem::offline, UpdateContent::checkButton},
+        {UpdateState::downloading, UpdateProblem::offline, UpdateContent::downloading},
+        {UpdateState::failed, UpdateProblem::install, UpdateContent::installProblem},
+        {UpdateState::ready, UpdateProblem::offline, UpdateContent::restartButton},
+    };
+    int checks = 0;
+    for (const auto& [state, problem, content] : outcomes) {
+        SCOPED_TRACE(int(state) * 10 + int(problem));
+        window.home()->select(Tab::settings);
+        EXPECT_EQ(shell.recorded.checks, ++checks) << "each showing of the tab checks";
+        shell.recorded.publish(UpdateState::checking);
+        EXPECT_EQ(button->content(), UpdateContent::checkButton) << "a check nobody asked for shows no progress";
+        shell.recorded.shownProblem = problem;
+        shell.recorded.finish(0, state);
+        EXPECT_EQ(button->content(), content);
+        clock.advance(UpdateButton::resultSeconds);
+        EXPECT_EQ(button->content(), content);
+        window.home()->select(Tab::effects);
+        shell.recorded.publish(UpdateState::idle);
+    }
+    // A language change builds the tab again, shown again.
+    window.home()->select(Tab::settings);
+    settings.setLanguage(Language::de);
+    EXPECT_EQ(shell.recorded.checks, checks + 2);
+}
+
+TEST_F(MainViewTest, ThePressedButtonWaitsForItsOwnCheckNotTheSettingsTabs)
+{
+    shell.updaterShown = true;
+    MainView& window = open();
+    window.home()->select(Tab::settings);
+    auto* button = window.findChild<UpdateButton*>();
+    ASSERT_NE(button, nullptr);
+    shell.recorded.publish(UpdateState::checking);
+
+    button->checkButton()->click();
+    ASSERT_EQ(shell.recorded.running.size(), 2U);
+    EXPECT_EQ(button->content(), UpdateContent::checking);
+    shell.recorded.finish(0, UpdateState::checking); // the tab's check
+    clock.advance(UpdateButton::resultSeconds + 1);
+    EXPECT_EQ(button->content(), UpdateContent::checking);
+
+    shell.recorded.finish(0, UpdateState::upToDate);
+    EXPECT_EQ(button->content(), UpdateContent::upToDate);
+    clock.advance(UpdateButton::resultSeconds);
+    EXPECT_EQ(button->content(), UpdateContent::checkButton);
 }
 
 TEST_F(MainViewTest, ALanguageChangeRebuildsTheHomeOnTheSameTabWithoutTheToast)
