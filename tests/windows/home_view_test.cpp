@@ -10,6 +10,7 @@
 #include "windows/home_view.h"
 #include "windows/layer.h"
 #include "windows/main_view.h"
+#include "windows/pending_friend_requests.h"
 #include "windows/screen_saver_tab.h"
 #include "windows/tab_bar.h"
 #include "windows/update_button.h"
@@ -99,22 +100,22 @@ TEST_F(NewItemsTest, TheSaverCountsItsPicturesNotInTheSeenList)
             defaults.setText(u"seenScreenSaver"_s, *seen);
         else
             defaults.remove(u"seenScreenSaver"_s);
-        EXPECT_EQ(newItemCount(Tab::screenSaver, defaults), count);
+        EXPECT_EQ(newItemCount(Tab::screenSaver, {}, defaults), count);
     }
-    EXPECT_EQ(newItemCount(Tab::effects, defaults), 0) << "a tab without items";
+    EXPECT_EQ(newItemCount(Tab::effects, {}, defaults), 0) << "a tab without items";
 }
 
 TEST_F(NewItemsTest, MarkingStoresTheCurrentListAndReportsOnlyWhatWasNew)
 {
     defaults.setText(u"seenScreenSaver"_s, u"gone,"_s + saverNames()[1]);
-    markNewItemsSeen(Tab::screenSaver, defaults, events);
+    markNewItemsSeen(Tab::screenSaver, {}, defaults, events);
     EXPECT_EQ(defaults.text(u"seenScreenSaver"_s), saverNames().join(u',')) << "ids no longer offered drop out";
     ASSERT_EQ(events.names(), QStringList{u"new items seen"_s});
     EXPECT_EQ(events.events[0].properties.value(u"tab"_s), u"screen saver"_s);
     EXPECT_EQ(events.events[0].properties.value(u"count"_s), 3);
 
-    markNewItemsSeen(Tab::screenSaver, defaults, events);
-    markNewItemsSeen(Tab::effects, defaults, events);
+    markNewItemsSeen(Tab::screenSaver, {}, defaults, events);
+    markNewItemsSeen(Tab::effects, {}, defaults, events);
     EXPECT_EQ(events.events.size(), 1U) << "nothing new, nothing reported";
 }
 
@@ -136,8 +137,72 @@ TEST_F(NewItemsTest, TheBarMarksTheSelectedTabAndNeverBadgesIt)
         bar.setSelection(Tab::effects);
         EXPECT_EQ(bar.button(Tab::screenSaver)->badge(), 0);
         EXPECT_EQ(events.names().count(u"new items seen"_s), 1);
-        EXPECT_EQ(newItemCount(Tab::screenSaver, defaults), 0);
+        EXPECT_EQ(newItemCount(Tab::screenSaver, {}, defaults), 0);
     }
+}
+
+// The friend requests waiting, as the test sets them.
+class GivenRequests final : public PendingFriendRequests {
+public:
+    QStringList ids() const override { return waiting; }
+    void set(QStringList ids)
+    {
+        waiting = std::move(ids);
+        Q_EMIT changed();
+    }
+    QStringList waiting;
+};
+
+TEST_F(NewItemsTest, TheFriendsBadgeCountsTheRequestsOrOneUntilTheFirstTap)
+{
+    GivenRequests requests;
+    const BadgeSources sources{.friendRequests = &requests};
+    const std::vector<std::tuple<QStringList, std::optional<bool>, int>> cases{
+        {{}, std::nullopt, 1}, // a fresh installation
+        {{}, false, 1},
+        {{}, true, 0},
+        {{u"7"_s, u"8"_s, u"9"_s}, std::nullopt, 3},
+        {{u"7"_s, u"8"_s, u"9"_s}, true, 3},
+    };
+    for (const auto& [ids, tapped, count] : cases) {
+        SCOPED_TRACE(testing::Message() << ids.size() << " requests, tapped " << tapped.value_or(false));
+        requests.waiting = ids;
+        if (tapped)
+            defaults.setBoolean(u"seenFriendsTab"_s, *tapped);
+        else
+            defaults.remove(u"seenFriendsTab"_s);
+        EXPECT_EQ(newItemCount(Tab::friends, sources, defaults), count);
+    }
+    defaults.remove(u"seenFriendsTab"_s);
+    requests.waiting.clear();
+    EXPECT_EQ(newItemCount(Tab::friends, {}, defaults), 1) << "no requests to count";
+    markNewItemsSeen(Tab::friends, sources, defaults, events);
+    EXPECT_FALSE(defaults.contains(u"seenFriendsTab"_s)) << "selecting it is not a tap";
+    EXPECT_TRUE(events.events.empty());
+}
+
+TEST_F(NewItemsTest, TheFriendsBadgeShowsWhileSelectedAndOnlyATapClearsIt)
+{
+    GivenRequests requests;
+    const std::vector<HomeView::Entry> entries{{Tab::effects, u"Effects"_s, {}}, {Tab::friends, u"Friends"_s, {}}};
+    TabBar bar(entries, Tab::effects, defaults, events, clock, {.friendRequests = &requests});
+    bar.show();
+    TabButton* friends = bar.button(Tab::friends);
+    EXPECT_EQ(friends->badge(), 1);
+    bar.setSelection(Tab::friends); // as opening the window on friends does
+    EXPECT_EQ(friends->badge(), 1);
+    EXPECT_FALSE(defaults.contains(u"seenFriendsTab"_s));
+
+    friends->click();
+    EXPECT_EQ(defaults.boolean(u"seenFriendsTab"_s), true);
+    EXPECT_EQ(friends->badge(), 0);
+    requests.set({u"41"_s, u"42"_s, u"43"_s});
+    EXPECT_EQ(friends->badge(), 3) << "while selected and after the tap";
+    bar.setSelection(Tab::effects);
+    EXPECT_EQ(friends->badge(), 3);
+    requests.set({});
+    EXPECT_EQ(friends->badge(), 0);
+    EXPECT_FALSE(events.names().contains(u"new items seen"_s));
 }
 
 TEST_F(NewItemsTest, TheChangelogStaysMarkedUntilATapOnItsTab)
@@ -421,6 +486,7 @@ TEST_F(MainViewTest, TheFriendsTabIsOfferedOnlyWithItsMakerAndCanBeSelectedFromO
     window.select(Tab::friends);
     EXPECT_EQ(window.home()->tab(), Tab::friends);
     EXPECT_EQ(handed, &window.home()->toast()) << "the tab speaks through the window's toast";
+    EXPECT_EQ(window.home()->tabBar()->button(Tab::friends)->badge(), 1) << "opened from outside, not tapped";
     window.close();
     window.select(Tab::friends);
     window.show();
