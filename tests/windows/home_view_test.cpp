@@ -12,11 +12,13 @@
 #include "windows/main_view.h"
 #include "windows/pending_friend_requests.h"
 #include "windows/screen_saver_tab.h"
+#include "windows/settings_tab.h"
 #include "windows/tab_bar.h"
 #include "windows/update_button.h"
 #include "windows/updater_slot.h"
 #include <QAbstractButton>
 
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -456,6 +458,27 @@ TEST_F(MainViewTest, ALanguageChangeRebuildsTheHomeOnTheSameTabWithoutTheToast)
     EXPECT_FALSE(after->toast().text()) << "the toast is dropped";
     EXPECT_NE(after->tabBar()->button(Tab::screenSaver)->text(), englishTitle);
     EXPECT_TRUE(after->isVisible());
+}
+
+TEST_F(MainViewTest, ATapOnAnotherTabDropsTheSettingsDraftsAndTheNextVisitStartsAfresh)
+{
+    MainView& window = open();
+    TabBar& bar = *window.home()->tabBar();
+    bar.button(Tab::settings)->click();
+    QPointer<SettingsTab> first = qobject_cast<SettingsTab*>(window.home()->tabView());
+    ASSERT_NE(first, nullptr);
+    first->state().wishDraft = u"Dear Nivola"_s;
+    first->state().helpDraft = u"The snow is"_s;
+    first->setPane(Pane::trust);
+
+    bar.button(Tab::howTo)->click();
+    EXPECT_EQ(first, nullptr) << "the tab left goes with its state";
+    bar.button(Tab::settings)->click();
+    auto* again = qobject_cast<SettingsTab*>(window.home()->tabView());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->pane(), Pane::general);
+    EXPECT_TRUE(again->state().wishDraft.isEmpty());
+    EXPECT_TRUE(again->state().helpDraft.isEmpty());
 }
 
 TEST_F(MainViewTest, ClosingDiscardsTheContentAndTheNextOpeningStartsAfresh)
