@@ -1,24 +1,29 @@
-// What the program's window costs to open and to change: the "Open Home" window made and painted
-// for the first time, a switch between two tabs and a change of language, each up to its next
-// painted frame. The window stands on the program's own services, on a settings file of the run's
-// own, with the default settings. Goals: opening under 200 ms; a tab switch or a language rebuild
-// under 50 ms.
+// What the program's window costs to open and to change: the "Open Home" window made as the
+// program makes it (all its tabs, the update button, the effect tiles' catalogue pictures) and
+// painted for the first time; a switch from the effects tab to the settings or the wallpapers tab,
+// and back from either; and a change of language from English to German; each up to its next
+// painted frame (the way back untimed). The program is launched quietly, as at login, on settings
+// files of the run's own with the welcome and this version's news done and no weather; a build
+// that names no web API sends nothing. Thumbnails are decoded off the GUI thread, so a first
+// frame shows tiles whose pictures are still coming. Run a few times with
+// --benchmark_min_time=0.00001 for the first opening and switches of a run, which draw what is
+// kept once drawn. Goals: opening under 200 ms; a tab switch or a language rebuild under 50 ms.
+// Measured (release, offscreen, load 7-10 on 15 cores; medians of 3 repetitions, then the first
+// of a run in three runs): opening 45 ms (41-58); effects to settings 62 ms (56-58), over the
+// goal: laying out the general pane's wrapped rows for their heights takes a fifth of it, and
+// Qt's raster engine waking its threads for large fills a sixth; settings to effects 39 (13-22);
+// effects to wallpapers 9 (5-6); wallpapers to effects 34 (18-21); English to German 43 (21-34).
+// The time on the wall is up to twice the GUI thread's, which mostly waits, it seems, for the
+// raster engine's threads.
 
 #include "layer.h"
 
-#include "core/analytics_events.h"
-#include "core/app_settings.h"
-#include "kit/file_thumbnails.h"
-#include "platform/accessibility_options.h"
-#include "platform/clock.h"
+#include "app/desk_christmas_news.h"
+#include "app/nivola_app.h"
 #include "platform/defaults.h"
-#include "platform/desktop.h"
-#include "platform/power_source.h"
 #include "texts/language.h"
-#include "weather/screen_saver.h"
 #include "windows/home_view.h"
 #include "windows/main_view.h"
-#include "windows/main_window_shell.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,45 +36,13 @@ namespace nivola::bench {
 
 namespace {
 
-class BenchShell final : public MainWindowShell {
-public:
-    bool launchAtLogin() const override { return false; }
-    LoginResult setLaunchAtLogin(bool) override { return LoginResult::failed; }
-    bool pointAtTrayIcon() override { return false; }
-    QUrl webBase() const override { return {}; }
-    void quit() override { }
-};
+// The program, launched once for the run.
+NivolaApp* program = nullptr;
 
-// The services the program hands its window, made once for the run.
-struct Program {
-    Clock& clock = Clock::system();
-    Defaults& defaults = Defaults::standard();
-    AnalyticsEvents& events = AnalyticsEvents::shared();
-    AppSettings settings{defaults, PowerSource::system(), events};
-    std::unique_ptr<Desktop> desktop = Desktop::open(clock);
-    ScreenSaver saver{{.defaults = defaults,
-        .clock = clock,
-        .events = events,
-        .settings = settings,
-        .idle = desktop->idle(),
-        .screen = desktop->screen(),
-        .frontmost = desktop->frontmost(),
-        .compositor = desktop->compositor(),
-        .levels = desktop->levels(),
-        .snowRenderer = nullptr,
-        .desktopImage = {},
-        .reduceMotion = desktop->accessibility().reduceMotion()}};
-    FileThumbnails thumbnails;
-    BenchShell shell;
-
-    WindowServices services() { return {settings, events, clock, saver, thumbnails, shell}; }
-
-    static Program& shared()
-    {
-        static Program program;
-        return program;
-    }
-};
+std::unique_ptr<MainView> makeWindow()
+{
+    return std::unique_ptr<MainView>(qobject_cast<MainView*>(program->mainWindow().mainWindowFactory()));
+}
 
 // Paints everything the window shows now, as its next frame does.
 void paintFrame(QWidget& window)
@@ -80,9 +53,8 @@ void paintFrame(QWidget& window)
 
 void openHome(benchmark::State& state)
 {
-    Program& program = Program::shared();
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
-        auto window = std::make_unique<MainView>(program.services());
+        std::unique_ptr<MainView> window = makeWindow();
         window->show();
         paintFrame(*window);
         state.PauseTiming();
@@ -93,34 +65,45 @@ void openHome(benchmark::State& state)
 }
 BENCHMARK(openHome)->Unit(benchmark::kMillisecond);
 
-// Turns the open window back and forth with `turn` (given whether to go to the other side), up
-// to each next painted frame.
+// Turns the open window with `turn` (given whether to go there or back) there and back again,
+// timing the way there up to its next painted frame; the window starts back.
 template <typename Turn>
-void turnBackAndForth(benchmark::State& state, Turn turn)
+void thereAndBack(benchmark::State& state, Turn turn)
 {
-    MainView window(Program::shared().services());
-    window.show();
-    paintFrame(window);
-    bool other = false;
+    std::unique_ptr<MainView> window = makeWindow();
+    turn(*window, false);
+    window->show();
+    paintFrame(*window);
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
-        other = !other;
-        turn(window, other);
-        paintFrame(window);
+        turn(*window, true);
+        paintFrame(*window);
+        state.PauseTiming();
+        turn(*window, false);
+        paintFrame(*window);
+        state.ResumeTiming();
     }
+    window.reset();
+    QThreadPool::globalInstance()->waitForDone();
 }
 
-void switchTab(benchmark::State& state)
+void switchTab(benchmark::State& state, HomeView::Tab from, HomeView::Tab to)
 {
-    turnBackAndForth(state, [](MainView& window, bool other) {
-        window.home()->select(other ? HomeView::Tab::settings : HomeView::Tab::effects);
-    });
+    thereAndBack(state, [from, to](MainView& window, bool there) { window.select(there ? to : from); });
 }
-BENCHMARK(switchTab)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(switchTab, effectsToSettings, HomeView::Tab::effects, HomeView::Tab::settings)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(switchTab, settingsToEffects, HomeView::Tab::settings, HomeView::Tab::effects)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(switchTab, effectsToWallpapers, HomeView::Tab::effects, HomeView::Tab::wallpapers)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(switchTab, wallpapersToEffects, HomeView::Tab::wallpapers, HomeView::Tab::effects)
+    ->Unit(benchmark::kMillisecond);
 
+// English to German, the way back to English untimed.
 void changeLanguage(benchmark::State& state)
 {
-    turnBackAndForth(state,
-        [](MainView&, bool other) { Program::shared().settings.setLanguage(other ? Language::de : Language::en); });
+    thereAndBack(state,
+        [](MainView&, bool there) { program->delegate().settings().setLanguage(there ? Language::de : Language::en); });
 }
 BENCHMARK(changeLanguage)->Unit(benchmark::kMillisecond);
 
@@ -130,13 +113,30 @@ BENCHMARK(changeLanguage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[])
 {
-    // The run's own settings file, so the user's are neither read nor changed.
+    using namespace nivola;
+    // The run's own settings and data, so the user's are neither read nor changed.
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
+
+    platform::Defaults& defaults = platform::Defaults::standard();
+    defaults.setBoolean("seenWelcome", true);
+    defaults.setBoolean(app::seenNewsKey(), true);
+    defaults.setText("weather", QStringLiteral("none"));
+    app::AppDelegate::Services services = app::NivolaApp::programServices();
+    services.arguments = {QStringLiteral("nivola"), QStringLiteral("--quiet")};
+    auto launched = std::make_unique<app::NivolaApp>(std::move(services));
+    launched->launch();
+    QApplication::processEvents();
+    bench::program = launched.get();
+
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::program = nullptr;
+    launched.reset();
     return 0;
 }

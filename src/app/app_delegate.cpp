@@ -27,6 +27,7 @@
 #include "friends/friends.h"
 #include "game/avatars.h"
 #include "game/game_resources.h"
+#include "kit/window_visibility.h"
 #include "network/account.h"
 #include "network/click_tracking.h"
 #include "network/crashes.h"
@@ -116,6 +117,8 @@ void AppDelegate::applicationDidFinishLaunching()
     // The desktop the snow world and then the weather stand on; the desk's controllers are made
     // here unless they were handed in.
     m_desktop = Desktop::open(m_services.clock);
+    // The windows' animated backdrops pause while other windows cover them.
+    WindowVisibility::followWindows(&m_desktop->windows());
     m_deskClock = std::make_unique<DeskClock>(m_services.clock, m_desktop->input());
     startFriends();
     if (!m_snowWorld)

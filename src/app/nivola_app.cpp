@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/app_windows.h"
 #include "app/desk_wallpapers.h"
+#include "app/friend_request_ids.h"
 #include "app/layer.h"
 #include "app/no_tray_notice.h"
 #include "app/player_account.h"
@@ -84,6 +85,7 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
                 },
                 .friendsTab
                 = [this](Toast& toast, QWidget* tabParent) -> QWidget* { return friendsTab(toast, tabParent); },
+                .friendRequests = &friendRequests(),
                 .player = &m_delegate.playerAccount(),
                 .leaderboardTab = [this](QWidget* tabParent) -> QWidget* {
                     return new play::LeaderboardTab({m_delegate.player(), m_delegate.firstPlay(),
@@ -111,6 +113,14 @@ wallpapers::FolderIcons& NivolaApp::folderIcons()
         m_folderIcons = std::make_unique<wallpapers::FolderIcons>(m_delegate.settings().defaults(), *m_folderMarks);
     }
     return *m_folderIcons;
+}
+
+FriendRequestIds& NivolaApp::friendRequests()
+{
+    // The friends service is made at launch, before the window.
+    if (!m_friendRequests)
+        m_friendRequests = std::make_unique<FriendRequestIds>(m_delegate.friends());
+    return *m_friendRequests;
 }
 
 QWidget* NivolaApp::friendsTab(Toast& toast, QWidget* parent)

@@ -22,6 +22,7 @@ class FolderIcons;
 
 namespace nivola::app {
 
+class FriendRequestIds;
 class NoTrayNotice;
 class StatusItem;
 
@@ -83,6 +84,8 @@ private:
     QWidget* friendsTab(Toast& toast, QWidget* parent);
     // The folders tab's icons, made on first use.
     wallpapers::FolderIcons& folderIcons();
+    // The friend requests the friends tab's badge counts, made on first use.
+    FriendRequestIds& friendRequests();
 
     AppDelegate m_delegate;
     PictureThumbnails m_thumbnails;
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<NoTrayNotice> m_noTray;
     std::unique_ptr<platform::FolderIconMarks> m_folderMarks;
     std::unique_ptr<wallpapers::FolderIcons> m_folderIcons;
+    std::unique_ptr<FriendRequestIds> m_friendRequests;
 };
 
 } // namespace nivola::app

@@ -25,11 +25,11 @@ UpdateProblem UpdatesSlot::problem() const
     return UpdateProblem(int(m_updates.problem()));
 }
 
-void UpdatesSlot::check()
+void UpdatesSlot::check(std::function<void()> finished)
 {
-    m_updates.check().then([self = QPointer(this)] {
-        if (self)
-            Q_EMIT self->checkFinished();
+    m_updates.check().then([self = QPointer(this), finished = std::move(finished)] {
+        if (self && finished)
+            finished();
     });
 }
 

@@ -18,7 +18,7 @@ public:
 
     UpdateState state() const override;
     UpdateProblem problem() const override;
-    void check() override;
+    void check(std::function<void()> finished) override;
     void installNow() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "kit/window_visibility.h"
 
 #include "kit/layer.h"
+#include "platform/window_list.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -8,12 +9,34 @@
 
 namespace nivola::kit {
 
+namespace {
+
+QPointer<const WindowList>& followedWindows()
+{
+    static QPointer<const WindowList> windows;
+    return windows;
+}
+
+} // namespace
+
+void WindowVisibility::followWindows(const WindowList* windows)
+{
+    followedWindows() = windows;
+}
+
 WindowVisibility::WindowVisibility(QWidget& view)
     : QObject(&view)
     , m_view(view)
+    , m_windows(followedWindows())
 {
     view.installEventFilter(this);
     watchWindow();
+    if (m_windows) {
+        connect(m_windows, &WindowList::changed, this, [this] {
+            watchWindow();
+            deliver(canBeSeen());
+        });
+    }
     deliver(canBeSeen());
 }
 
@@ -42,7 +65,9 @@ bool WindowVisibility::canBeSeen() const
 {
     if (!m_window || !m_handle || !m_view.isVisible())
         return false;
-    return m_handle->isVisible() && m_handle->isExposed() && !(m_handle->windowStates() & Qt::WindowMinimized);
+    if (!m_handle->isVisible() || !m_handle->isExposed() || (m_handle->windowStates() & Qt::WindowMinimized))
+        return false;
+    return !m_windows || !coveredByOthers(m_windows->windows(), uint32_t(m_handle->winId()));
 }
 
 bool WindowVisibility::eventFilter(QObject*, QEvent* event)

@@ -8,18 +8,27 @@
 class QWidget;
 class QWindow;
 
+namespace nivola::platform {
+class WindowList;
+} // namespace nivola::platform
+
 namespace nivola::kit {
 
 // Tells a view whether its window can be seen now, so that animations pause while nobody
 // looks: the window is shown, exposed (X11 unmaps a window that is minimised or on another
-// desktop, and Qt then reports it unexposed) and not minimised in its window-manager state.
-// Every report arrives on a later turn of the event loop, and is dropped when the view has
-// gone by then.
+// desktop, and Qt then reports it unexposed), not minimised in its window-manager state and,
+// where the desktop's windows are followed, not wholly behind other windows (a compositor keeps
+// a covered window exposed). Every report arrives on a later turn of the event loop, and is
+// dropped when the view has gone by then.
 class WindowVisibility final : public QObject {
     Q_OBJECT
 public:
     // Watches `view`'s window, and the window it moves to.
     explicit WindowVisibility(QWidget& view);
+
+    // The desktop's windows, which tell the visibilities made from now on when their window is
+    // covered, as long as the list lives; none (the start) looks at no other window.
+    static void followWindows(const WindowList* windows);
 
     // The last value reported; false until the first report.
     bool visible() const { return m_visible; }
@@ -37,6 +46,7 @@ private:
     void deliver(bool visible);
 
     QWidget& m_view;
+    QPointer<const WindowList> m_windows;
     QPointer<QWidget> m_window;
     QPointer<QWindow> m_handle;
     bool m_visible = false;

@@ -69,6 +69,12 @@ struct ListedWindow {
 // "the windows one sees" goes through this one rule.
 bool shownOnScreen(const ListedWindow& window);
 
+// Whether the window `id` of the list (front to back) lies wholly behind other programs' opaque
+// windows shown on screen, so that nothing of it can be seen. A compositor keeps such a window
+// exposed. False for a window the list does not hold; the program's own windows, mostly see-through
+// panels, never count as covering.
+bool coveredByOthers(const std::vector<ListedWindow>& windows, uint32_t id);
+
 // The application windows of the desktop, front to back, kept current from the window system's
 // events, so reading them costs no round trip. Lives on the GUI thread.
 class WindowList : public QObject {

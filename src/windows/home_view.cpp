@@ -163,8 +163,12 @@ QWidget* HomeView::updateButton(UpdaterSlot& updater, QWidget* parent)
     const auto follow = [button, &updater] { button->setState(updater.state(), updater.problem()); };
     follow();
     connect(&updater, &UpdaterSlot::stateChanged, button, follow);
-    connect(&updater, &UpdaterSlot::checkFinished, button, &UpdateButton::checkFinished);
-    connect(button, &UpdateButton::checkRequested, &updater, &UpdaterSlot::check);
+    connect(button, &UpdateButton::checkRequested, &updater, [button, &updater] {
+        updater.check([button = QPointer(button)] {
+            if (button)
+                button->checkFinished();
+        });
+    });
     connect(button, &UpdateButton::installRequested, &updater, &UpdaterSlot::installNow);
     return button;
 }
@@ -174,7 +178,12 @@ QWidget* HomeView::tabRow()
     auto* box = new QWidget(this);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(tabRowSide, tabRowTop, tabRowSide, tabRowBottom);
-    m_bar = new TabBar(m_entries, m_tab, m_services.settings.defaults(), m_services.events, m_services.clock, box);
+    const BadgeSources sources{
+        .wallpapers = m_services.wallpapers ? &m_services.wallpapers->store : nullptr,
+        .friendRequests = m_services.friendRequests,
+    };
+    m_bar = new TabBar(
+        m_entries, m_tab, m_services.settings.defaults(), m_services.events, m_services.clock, sources, box);
     m_bar->setFixedHeight(tabRowHeight);
     if (m_services.changelogTab.make)
         m_bar->setNewestChangelog(m_services.changelogTab.newestVersion);

@@ -33,6 +33,7 @@ class FolderIcons;
 namespace nivola::windows {
 
 class MessageSender;
+class PendingFriendRequests;
 class PlayerPort;
 class UpdaterSlot;
 struct WallpaperParts;
@@ -86,6 +87,8 @@ struct WindowServices {
     ChangelogTabMaker changelogTab = {};
     // Makes the friends tab, which speaks through the window's toast; no friends tab without it.
     std::function<QWidget*(Toast& toast, QWidget* parent)> friendsTab = nullptr;
+    // The requests the friends tab's badge counts.
+    PendingFriendRequests* friendRequests = nullptr;
     // The online player account: the settings' account pane, and the leaderboard tab's maker;
     // neither without them.
     PlayerPort* player = nullptr;

@@ -24,6 +24,7 @@
 #include "windows/profile_edits.h"
 #include "windows/screens_pane.h"
 #include "windows/trust_pane.h"
+#include "windows/updater_slot.h"
 
 #include <QBoxLayout>
 #include <QEnterEvent>
@@ -36,6 +37,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -267,6 +269,17 @@ void SettingsTab::resizeEvent(QResizeEvent* event)
     // The strip lies over the bottom of the whole tab and takes no clicks.
     if (m_strip)
         m_strip->setGeometry(0, height() - GroundStrip::stripHeight, width(), GroundStrip::stripHeight);
+}
+
+void SettingsTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Shown as the tab is chosen or its window opens on it, not as the window comes back from
+    // being minimised. The updater publishes the outcome, which the update button shows.
+    if (event->spontaneous())
+        return;
+    if (UpdaterSlot* updater = m_services.shell.updater())
+        updater->check({});
 }
 
 void SettingsTab::watchScreen(QScreen* screen)

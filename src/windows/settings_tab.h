@@ -80,7 +80,8 @@ private:
 // The settings tab: a sidebar of panes, a divider and the chosen pane's page, which scrolls.
 // It keeps the state the panes share, follows the connected screens (the screens pane is
 // offered only with more than one), reads launch at login back whenever the program becomes
-// active, and asks before 120 frames a second are turned on.
+// active, asks the updater for a release check each time it is shown, and asks before 120
+// frames a second are turned on.
 class SettingsTab final : public QWidget {
     Q_OBJECT
 public:
@@ -148,6 +149,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildSidebar();

@@ -4,8 +4,10 @@
 #include "core/usage_events.h"
 #include "kit/kit_colours.h"
 #include "platform/defaults.h"
+#include "wallpapers/wallpaper_store.h"
 #include "weather/screen_saver.h"
 #include "windows/layer.h"
+#include "windows/pending_friend_requests.h"
 
 #include <QBoxLayout>
 #include <QEnterEvent>
@@ -24,12 +26,27 @@ namespace {
 const QColor badgeRed = QColor::fromRgbF(1.0f, 0.23f, 0.19f);
 const QString seenChangelogKey = u"seenChangelog"_s;
 
-QStringList saverPictureNames()
+QStringList saverPictureNames(const BadgeSources&)
 {
     QStringList names;
     for (const ScreenSaver::Picture& picture : ScreenSaver::pictures())
         names.append(picture.id);
     return names;
+}
+
+QStringList wallpaperIds(const BadgeSources& sources)
+{
+    QStringList ids;
+    if (sources.wallpapers) {
+        for (const Paper& paper : sources.wallpapers->papers())
+            ids.append(paper.id);
+    }
+    return ids;
+}
+
+QStringList friendRequestIds(const BadgeSources& sources)
+{
+    return sources.friendRequests ? sources.friendRequests->ids() : QStringList();
 }
 
 const NewItems* rowOf(HomeView::Tab tab)
@@ -59,31 +76,47 @@ QFont badgeFont(const QFont& base)
 
 const std::vector<NewItems>& newItemsRows()
 {
+    using enum NewItems::Seen;
     static const std::vector<NewItems> rows{
-        {HomeView::Tab::screenSaver, "seenScreenSaver", &saverPictureNames},
+        {HomeView::Tab::wallpapers, "seenWallpapers", whenSelected, &wallpaperIds,
+            "snow,rain,sky,fireflies,autumn,stars"},
+        {HomeView::Tab::screenSaver, "seenScreenSaver", whenSelected, &saverPictureNames},
+        {HomeView::Tab::friends, "seenFriendsTab", whenTapped, &friendRequestIds},
     };
     return rows;
 }
 
-int newItemCount(HomeView::Tab tab, const Defaults& defaults)
+int newItemCount(HomeView::Tab tab, const BadgeSources& sources, const Defaults& defaults)
 {
     const NewItems* row = rowOf(tab);
     if (!row)
         return 0;
-    const QStringList seenList = defaults.text(row->seenKey).value_or(QString()).split(u',', Qt::SkipEmptyParts);
+    const QStringList items = row->items(sources);
+    if (row->seen == NewItems::Seen::whenTapped)
+        return !items.isEmpty() ? int(items.size()) : defaults.boolean(row->seenKey).value_or(false) ? 0 : 1;
+    const QStringList seenList
+        = defaults.text(row->seenKey).value_or(QString::fromLatin1(row->seenDefault)).split(u',', Qt::SkipEmptyParts);
     const QSet<QString> seen(seenList.begin(), seenList.end());
-    const QStringList items = row->items();
     return int(std::ranges::count_if(items, [&seen](const QString& item) { return !seen.contains(item); }));
 }
 
-void markNewItemsSeen(HomeView::Tab tab, Defaults& defaults, UsageEvents& events)
+void markNewItemsSeen(HomeView::Tab tab, const BadgeSources& sources, Defaults& defaults, UsageEvents& events)
 {
-    const int count = newItemCount(tab, defaults);
+    const NewItems* row = rowOf(tab);
+    if (!row || row->seen != NewItems::Seen::whenSelected)
+        return;
+    const int count = newItemCount(tab, sources, defaults);
     if (count < 1)
         return;
     events.capture(u"new items seen"_s, {{u"tab"_s, tabName(tab)}, {u"count"_s, count}});
+    defaults.setText(row->seenKey, row->items(sources).join(u','));
+}
+
+void markTapped(HomeView::Tab tab, Defaults& defaults)
+{
     const NewItems* row = rowOf(tab);
-    defaults.setText(row->seenKey, row->items().join(u','));
+    if (row && row->seen == NewItems::Seen::whenTapped)
+        defaults.setBoolean(row->seenKey, true);
 }
 
 TabButton::TabButton(HomeView::Tab tab, const QString& title, QWidget* parent)
@@ -197,10 +230,11 @@ void TabButton::leaveEvent(QEvent* event)
 }
 
 TabBar::TabBar(const std::vector<HomeView::Entry>& entries, HomeView::Tab selection, Defaults& defaults,
-    UsageEvents& events, Clock& clock, QWidget* parent)
+    UsageEvents& events, Clock& clock, BadgeSources sources, QWidget* parent)
     : QWidget(parent)
     , m_defaults(defaults)
     , m_events(events)
+    , m_sources(sources)
     , m_selection(selection)
     , m_pillLeft(pillResponse, pillDamping)
     , m_pillRight(pillResponse, pillDamping)
@@ -223,14 +257,19 @@ TabBar::TabBar(const std::vector<HomeView::Entry>& entries, HomeView::Tab select
         connect(button, &QAbstractButton::clicked, this, [this, tab] {
             lastClickLabel() = u"tab "_s + tabName(tab);
             Q_EMIT tapped(tab);
-            if (tab == HomeView::Tab::changelog && m_newestChangelog) {
+            markTapped(tab, m_defaults);
+            if (tab == HomeView::Tab::changelog && m_newestChangelog)
                 m_defaults.setText(seenChangelogKey, *m_newestChangelog);
-                updateBadges();
-            }
+            updateBadges();
         });
         connect(button, &TabButton::entered, this, [this, tab] { hover(tab, true); });
         connect(button, &TabButton::left, this, [this, tab] { hover(tab, false); });
     }
+    // A catalogue that changes, or requests that come or go, show at once.
+    if (m_sources.wallpapers)
+        connect(m_sources.wallpapers, &WallpaperStore::changed, this, &TabBar::updateBadges);
+    if (m_sources.friendRequests)
+        connect(m_sources.friendRequests, &PendingFriendRequests::changed, this, &TabBar::updateBadges);
     updateBadges();
 }
 
@@ -294,19 +333,23 @@ void TabBar::paintEvent(QPaintEvent*)
 
 void TabBar::markSeen()
 {
-    markNewItemsSeen(m_selection, m_defaults, m_events);
+    markNewItemsSeen(m_selection, m_sources, m_defaults, m_events);
     updateBadges();
 }
 
 void TabBar::updateBadges()
 {
-    // A tab's new things are never counted while it is selected; the changelog's mark stays until
-    // a tap on its tab.
+    // A tab's new things are never counted while it is selected; the friend requests are, and the
+    // changelog's mark stays until a tap on its tab.
     for (TabButton* button : m_buttons) {
-        if (button->tab() == HomeView::Tab::changelog && m_newestChangelog)
+        const HomeView::Tab tab = button->tab();
+        const NewItems* row = rowOf(tab);
+        if (tab == HomeView::Tab::changelog && m_newestChangelog)
             button->setBadge(m_defaults.text(seenChangelogKey).value_or(QString()) == *m_newestChangelog ? 0 : 1);
+        else if (tab == m_selection && row && row->seen == NewItems::Seen::whenSelected)
+            button->setBadge(0);
         else
-            button->setBadge(button->tab() == m_selection ? 0 : newItemCount(button->tab(), m_defaults));
+            button->setBadge(newItemCount(tab, m_sources, m_defaults));
     }
 }
 

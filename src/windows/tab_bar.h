@@ -21,24 +21,50 @@ class Clock;
 class Defaults;
 } // namespace nivola::platform
 
+namespace nivola::wallpapers {
+class WallpaperStore;
+} // namespace nivola::wallpapers
+
 namespace nivola::windows {
 
-// The things behind a tab that can be new: the items it offers now and the defaults key of
-// the list of those already seen, joined with ",".
+class PendingFriendRequests;
+
+// Where the badges find what the tabs offer now; either may be missing, offering nothing. Each
+// outlives the bar.
+struct BadgeSources {
+    const WallpaperStore* wallpapers = nullptr; // the catalogue's papers
+    const PendingFriendRequests* friendRequests = nullptr;
+};
+
+// The things behind a tab that can be new, and what marks them seen.
 struct NewItems {
-    HomeView::Tab tab;
-    const char* seenKey;
-    QStringList (*items)();
+    enum class Seen : quint8 {
+        // The items offered now that are not in the seen list (the key's text, joined with ",",
+        // `seenDefault` while unset); never counted while the tab is selected, and all stored as
+        // the list when it is selected.
+        whenSelected,
+        // The items waiting (the friend requests), or 1 while the key's flag is unset; counted
+        // while the tab is selected too, and only a tap on the tab sets the flag.
+        whenTapped,
+    };
+
+    HomeView::Tab tab = HomeView::Tab::effects;
+    const char* seenKey = "";
+    Seen seen = Seen::whenSelected;
+    QStringList (*items)(const BadgeSources& sources) = nullptr;
+    const char* seenDefault = "";
 };
 // The tabs that have new things, one row each.
 const std::vector<NewItems>& newItemsRows();
 
-// How many of the tab's items are not in its seen list (an item offered twice counts twice);
-// 0 for a tab without items.
-int newItemCount(HomeView::Tab tab, const Defaults& defaults);
-// Records every item of the tab as seen, replacing the stored list, and reports "new items seen"
-// with their number; nothing when none is new.
-void markNewItemsSeen(HomeView::Tab tab, Defaults& defaults, UsageEvents& events);
+// The number the tab's badge shows, by its row's rule (an item offered twice counts twice); 0 for
+// a tab without a row. The selection is not looked at.
+int newItemCount(HomeView::Tab tab, const BadgeSources& sources, const Defaults& defaults);
+// The tab was selected: every item of a row marked when selected is stored as seen, replacing the
+// stored list, and "new items seen" reports their number; nothing when none is new.
+void markNewItemsSeen(HomeView::Tab tab, const BadgeSources& sources, Defaults& defaults, UsageEvents& events);
+// The tab was tapped: a row marked by a tap stores its flag.
+void markTapped(HomeView::Tab tab, Defaults& defaults);
 
 // One tab's button: its title and its "new" badge, semibold in the primary colour while
 // selected, dimmer otherwise and brighter under the pointer. The bar paints the pill behind it.
@@ -93,7 +119,8 @@ private:
 
 // The row of tab buttons, 2 points apart, with the selected tab's pill sliding between them.
 // A click names the tab for the click tracking and asks for the tab; the selection itself is
-// the home view's. Selecting a tab, and showing the bar, marks its new things seen.
+// the home view's. Selecting a tab, and showing the bar, marks its new things seen; a tap on a
+// tab marks what waits for a tap.
 class TabBar final : public QWidget {
     Q_OBJECT
 public:
@@ -102,9 +129,9 @@ public:
     static constexpr double pillResponse = 0.28;
     static constexpr double pillDamping = 0.85;
 
-    // `defaults`, `events` and `clock` outlive the bar.
+    // `defaults`, `events` and `clock` outlive the bar; the badges follow `sources` as they change.
     TabBar(const std::vector<HomeView::Entry>& entries, HomeView::Tab selection, Defaults& defaults,
-        UsageEvents& events, Clock& clock, QWidget* parent = nullptr);
+        UsageEvents& events, Clock& clock, BadgeSources sources = {}, QWidget* parent = nullptr);
 
     HomeView::Tab selection() const { return m_selection; }
     void setSelection(HomeView::Tab tab);
@@ -137,6 +164,7 @@ private:
 
     Defaults& m_defaults;
     UsageEvents& m_events;
+    BadgeSources m_sources;
     HomeView::Tab m_selection;
     std::optional<HomeView::Tab> m_hovered;
     std::vector<TabButton*> m_buttons;

@@ -4,6 +4,7 @@
 #include "windows/update_button.h"
 
 #include <QObject>
+#include <functional>
 
 namespace nivola::windows {
 
@@ -17,14 +18,14 @@ public:
     virtual UpdateState state() const = 0;
     // Read only while the state is failed.
     virtual UpdateProblem problem() const = 0;
-    // Starts a release check; `checkFinished` follows when it has ended.
-    virtual void check() = 0;
+    // Starts a release check; `finished`, unless empty, runs once it has ended, so that whoever
+    // asked waits for its own check and not for another one ending.
+    virtual void check(std::function<void()> finished) = 0;
     // Installs the staged update and starts the new version.
     virtual void installNow() = 0;
 
 Q_SIGNALS:
     void stateChanged();
-    void checkFinished();
 };
 
 } // namespace nivola::windows

@@ -6,6 +6,7 @@
 
 #include "app/desk_christmas_news.h"
 #include "app/nivola_app.h"
+#include "kit/falling_snow.h"
 #include "kit/picture_tile.h"
 #include "platform/render_surface.h"
 #include "platform/x11/connection.h"
@@ -259,6 +260,28 @@ TEST_F(HomeClicksDesktopTest, TheSettingsTabsGroundStripRunsOnlyWhileTheWindowIs
 
     ASSERT_EQ(test::runTool(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, id}), 0);
     EXPECT_TRUE(test::waitUntil([&] { return strip->running(); })) << "it stays still when seen again";
+}
+
+TEST_F(HomeClicksDesktopTest, TheBackdropsSnowStopsWhileAnotherProgramsWindowCoversTheWindow)
+{
+    auto* snow = find<kit::FallingSnow>();
+    ASSERT_NE(snow, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return snow->running(); }));
+
+    test::TextTerminal cover(u"nivola-cover"_s, QPoint(0, 0), QSize(20, 5), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return cover.window() != 0; }, 10000));
+    const QString id = QString::number(cover.window());
+    // The other window across the screen from `top` (root pixels) to the bottom, in front.
+    const auto place = [&id](int top) {
+        return test::runTool(u"xdotool"_s, {u"windowsize"_s, id, u"1920"_s, QString::number(1080 - top)}) == 0
+            && test::runTool(u"xdotool"_s, {u"windowmove"_s, id, u"0"_s, QString::number(top)}) == 0
+            && test::activate(xcb_window_t(id.toUInt()));
+    };
+    ASSERT_TRUE(place(0));
+    EXPECT_TRUE(test::waitUntil([&] { return !snow->running(); })) << "it falls behind a window over all of it";
+    // Lower, the other window leaves the top of the program's window in sight.
+    ASSERT_TRUE(place(500));
+    EXPECT_TRUE(test::waitUntil([&] { return snow->running(); }));
 }
 
 } // namespace

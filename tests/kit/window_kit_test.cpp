@@ -3,6 +3,7 @@
 #include "kit/window_chrome.h"
 #include "kit/window_visibility.h"
 #include "platform/null_desktop.h"
+#include "platform/window_list.h"
 #include "support/manual_compositor.h"
 #include "support/wait.h"
 
@@ -68,6 +69,50 @@ TEST(WindowVisibility, AViewLeavingItsWindowReportsFalse)
     QWidget elsewhere;
     view->setParent(&elsewhere);
     ASSERT_TRUE(test::waitUntil([&] { return !visibility->visible(); }));
+}
+
+// The desktop's windows as the test stacks them.
+class StackedWindows final : public WindowList {
+public:
+    const std::vector<ListedWindow>& windows() const override { return list; }
+    void stack(std::vector<ListedWindow> windows)
+    {
+        list = std::move(windows);
+        Q_EMIT changed();
+    }
+    std::vector<ListedWindow> list;
+};
+
+TEST(WindowVisibility, AWindowWhollyCoveredByAnotherCannotBeSeen)
+{
+    StackedWindows stacked;
+    WindowVisibility::followWindows(&stacked);
+    QWidget window;
+    window.resize(200, 100);
+    auto* view = new QWidget(&window);
+    auto* visibility = new WindowVisibility(*view);
+    WindowVisibility::followWindows(nullptr);
+    window.show();
+    ASSERT_TRUE(test::waitUntil([&] { return visibility->visible(); }));
+
+    ListedWindow ours;
+    ours.id = uint32_t(window.winId());
+    ours.frame = QRect(50, 50, 200, 100);
+    ListedWindow other;
+    other.id = ours.id + 1;
+    other.frame = QRect(0, 0, 400, 300);
+    stacked.stack({other, ours});
+    ASSERT_TRUE(test::waitUntil([&] { return !visibility->visible(); }));
+    other.frame = QRect(0, 0, 400, 120);
+    stacked.stack({other, ours});
+    ASSERT_TRUE(test::waitUntil([&] { return visibility->visible(); })) << "a strip shows";
+    stacked.stack({ours, other});
+    EXPECT_TRUE(test::waitUntil([&] { return visibility->visible(); }));
+
+    // One made without the list looks at no other window.
+    auto* unaware = new WindowVisibility(*view);
+    stacked.stack({other, ours});
+    EXPECT_TRUE(test::waitUntil([&] { return unaware->visible(); }));
 }
 
 TEST(DarkGlass, IsOpaqueWithoutACompositor)

@@ -10,12 +10,15 @@
 #include "windows/home_view.h"
 #include "windows/layer.h"
 #include "windows/main_view.h"
+#include "windows/pending_friend_requests.h"
 #include "windows/screen_saver_tab.h"
+#include "windows/settings_tab.h"
 #include "windows/tab_bar.h"
 #include "windows/update_button.h"
 #include "windows/updater_slot.h"
 #include <QAbstractButton>
 
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -99,22 +102,22 @@ TEST_F(NewItemsTest, TheSaverCountsItsPicturesNotInTheSeenList)
             defaults.setText(u"seenScreenSaver"_s, *seen);
         else
             defaults.remove(u"seenScreenSaver"_s);
-        EXPECT_EQ(newItemCount(Tab::screenSaver, defaults), count);
+        EXPECT_EQ(newItemCount(Tab::screenSaver, {}, defaults), count);
     }
-    EXPECT_EQ(newItemCount(Tab::effects, defaults), 0) << "a tab without items";
+    EXPECT_EQ(newItemCount(Tab::effects, {}, defaults), 0) << "a tab without items";
 }
 
 TEST_F(NewItemsTest, MarkingStoresTheCurrentListAndReportsOnlyWhatWasNew)
 {
     defaults.setText(u"seenScreenSaver"_s, u"gone,"_s + saverNames()[1]);
-    markNewItemsSeen(Tab::screenSaver, defaults, events);
+    markNewItemsSeen(Tab::screenSaver, {}, defaults, events);
     EXPECT_EQ(defaults.text(u"seenScreenSaver"_s), saverNames().join(u',')) << "ids no longer offered drop out";
     ASSERT_EQ(events.names(), QStringList{u"new items seen"_s});
     EXPECT_EQ(events.events[0].properties.value(u"tab"_s), u"screen saver"_s);
     EXPECT_EQ(events.events[0].properties.value(u"count"_s), 3);
 
-    markNewItemsSeen(Tab::screenSaver, defaults, events);
-    markNewItemsSeen(Tab::effects, defaults, events);
+    markNewItemsSeen(Tab::screenSaver, {}, defaults, events);
+    markNewItemsSeen(Tab::effects, {}, defaults, events);
     EXPECT_EQ(events.events.size(), 1U) << "nothing new, nothing reported";
 }
 
@@ -136,8 +139,72 @@ TEST_F(NewItemsTest, TheBarMarksTheSelectedTabAndNeverBadgesIt)
         bar.setSelection(Tab::effects);
         EXPECT_EQ(bar.button(Tab::screenSaver)->badge(), 0);
         EXPECT_EQ(events.names().count(u"new items seen"_s), 1);
-        EXPECT_EQ(newItemCount(Tab::screenSaver, defaults), 0);
+        EXPECT_EQ(newItemCount(Tab::screenSaver, {}, defaults), 0);
     }
+}
+
+// The friend requests waiting, as the test sets them.
+class GivenRequests final : public PendingFriendRequests {
+public:
+    QStringList ids() const override { return waiting; }
+    void set(QStringList ids)
+    {
+        waiting = std::move(ids);
+        Q_EMIT changed();
+    }
+    QStringList waiting;
+};
+
+TEST_F(NewItemsTest, TheFriendsBadgeCountsTheRequestsOrOneUntilTheFirstTap)
+{
+    GivenRequests requests;
+    const BadgeSources sources{.friendRequests = &requests};
+    const std::vector<std::tuple<QStringList, std::optional<bool>, int>> cases{
+        {{}, std::nullopt, 1}, // a fresh installation
+        {{}, false, 1},
+        {{}, true, 0},
+        {{u"7"_s, u"8"_s, u"9"_s}, std::nullopt, 3},
+        {{u"7"_s, u"8"_s, u"9"_s}, true, 3},
+    };
+    for (const auto& [ids, tapped, count] : cases) {
+        SCOPED_TRACE(testing::Message() << ids.size() << " requests, tapped " << tapped.value_or(false));
+        requests.waiting = ids;
+        if (tapped)
+            defaults.setBoolean(u"seenFriendsTab"_s, *tapped);
+        else
+            defaults.remove(u"seenFriendsTab"_s);
+        EXPECT_EQ(newItemCount(Tab::friends, sources, defaults), count);
+    }
+    defaults.remove(u"seenFriendsTab"_s);
+    requests.waiting.clear();
+    EXPECT_EQ(newItemCount(Tab::friends, {}, defaults), 1) << "no requests to count";
+    markNewItemsSeen(Tab::friends, sources, defaults, events);
+    EXPECT_FALSE(defaults.contains(u"seenFriendsTab"_s)) << "selecting it is not a tap";
+    EXPECT_TRUE(events.events.empty());
+}
+
+TEST_F(NewItemsTest, TheFriendsBadgeShowsWhileSelectedAndOnlyATapClearsIt)
+{
+    GivenRequests requests;
+    const std::vector<HomeView::Entry> entries{{Tab::effects, u"Effects"_s, {}}, {Tab::friends, u"Friends"_s, {}}};
+    TabBar bar(entries, Tab::effects, defaults, events, clock, {.friendRequests = &requests});
+    bar.show();
+    TabButton* friends = bar.button(Tab::friends);
+    EXPECT_EQ(friends->badge(), 1);
+    bar.setSelection(Tab::friends); // as opening the window on friends does
+    EXPECT_EQ(friends->badge(), 1);
+    EXPECT_FALSE(defaults.contains(u"seenFriendsTab"_s));
+
+    friends->click();
+    EXPECT_EQ(defaults.boolean(u"seenFriendsTab"_s), true);
+    EXPECT_EQ(friends->badge(), 0);
+    requests.set({u"41"_s, u"42"_s, u"43"_s});
+    EXPECT_EQ(friends->badge(), 3) << "while selected and after the tap";
+    bar.setSelection(Tab::effects);
+    EXPECT_EQ(friends->badge(), 3);
+    requests.set({});
+    EXPECT_EQ(friends->badge(), 0);
+    EXPECT_FALSE(events.names().contains(u"new items seen"_s));
 }
 
 TEST_F(NewItemsTest, TheChangelogStaysMarkedUntilATapOnItsTab)
@@ -179,17 +246,39 @@ TEST_F(NewItemsTest, ThePointerMovingAcrossTabsLeavesOnlyTheLastHovered)
     EXPECT_EQ(saver->titleColour(), idle);
 }
 
-// A self-updater that only records what the button asks of it.
+// A self-updater that only records what the window asks of it; the test ends its checks.
 class RecordedUpdater final : public UpdaterSlot {
 public:
     UpdateState state() const override { return shown; }
-    UpdateProblem problem() const override { return UpdateProblem::offline; }
-    void check() override { ++checks; }
+    UpdateProblem problem() const override { return shownProblem; }
+    void check(std::function<void()> finished) override
+    {
+        ++checks;
+        running.push_back(std::move(finished));
+    }
     void installNow() override { ++installs; }
 
+    // Publishes `state` and ends the check started `index`-th among those running.
+    void finish(std::size_t index, UpdateState state)
+    {
+        shown = state;
+        Q_EMIT stateChanged();
+        const std::function<void()> finished = running.at(index);
+        running.erase(running.begin() + std::ptrdiff_t(index));
+        if (finished)
+            finished();
+    }
+    void publish(UpdateState state)
+    {
+        shown = state;
+        Q_EMIT stateChanged();
+    }
+
     UpdateState shown = UpdateState::idle;
+    UpdateProblem shownProblem = UpdateProblem::offline;
     int checks = 0;
     int installs = 0;
+    std::vector<std::function<void()>> running;
 };
 
 class RecordedShell final : public MainWindowShell {
@@ -292,6 +381,66 @@ TEST_F(MainViewTest, TheTabRowEndsWithTheUpdateButtonThatFollowsTheUpdater)
     EXPECT_EQ(shell.recorded.installs, 1);
 }
 
+TEST_F(MainViewTest, ShowingTheSettingsTabChecksForAReleaseAndTheButtonShowsWhatNeedsNoAsking)
+{
+    shell.updaterShown = true;
+    MainView& window = open();
+    auto* button = window.findChild<UpdateButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(shell.recorded.checks, 0) << "the effects tab asks for nothing";
+
+    const std::vector<std::tuple<UpdateState, UpdateProblem, UpdateContent>> outcomes{
+        {UpdateState::upToDate, UpdateProblem::offline, UpdateContent::checkButton},
+        {UpdateState::failed, UpdateProblem::offline, UpdateContent::checkButton},
+        {UpdateState::failed, UpdateProblem::notInApplications, UpdateContent::checkButton},
+        {UpdateState::idle, UpdateProblem::offline, UpdateContent::checkButton},
+        {UpdateState::downloading, UpdateProblem::offline, UpdateContent::downloading},
+        {UpdateState::failed, UpdateProblem::install, UpdateContent::installProblem},
+        {UpdateState::ready, UpdateProblem::offline, UpdateContent::restartButton},
+    };
+    int checks = 0;
+    for (const auto& [state, problem, content] : outcomes) {
+        SCOPED_TRACE(int(state) * 10 + int(problem));
+        window.home()->select(Tab::settings);
+        EXPECT_EQ(shell.recorded.checks, ++checks) << "each showing of the tab checks";
+        shell.recorded.publish(UpdateState::checking);
+        EXPECT_EQ(button->content(), UpdateContent::checkButton) << "a check nobody asked for shows no progress";
+        shell.recorded.shownProblem = problem;
+        shell.recorded.finish(0, state);
+        EXPECT_EQ(button->content(), content);
+        clock.advance(UpdateButton::resultSeconds);
+        EXPECT_EQ(button->content(), content);
+        window.home()->select(Tab::effects);
+        shell.recorded.publish(UpdateState::idle);
+    }
+    // A language change builds the tab again, shown again.
+    window.home()->select(Tab::settings);
+    settings.setLanguage(Language::de);
+    EXPECT_EQ(shell.recorded.checks, checks + 2);
+}
+
+TEST_F(MainViewTest, ThePressedButtonWaitsForItsOwnCheckNotTheSettingsTabs)
+{
+    shell.updaterShown = true;
+    MainView& window = open();
+    window.home()->select(Tab::settings);
+    auto* button = window.findChild<UpdateButton*>();
+    ASSERT_NE(button, nullptr);
+    shell.recorded.publish(UpdateState::checking);
+
+    button->checkButton()->click();
+    ASSERT_EQ(shell.recorded.running.size(), 2U);
+    EXPECT_EQ(button->content(), UpdateContent::checking);
+    shell.recorded.finish(0, UpdateState::checking); // the tab's check
+    clock.advance(UpdateButton::resultSeconds + 1);
+    EXPECT_EQ(button->content(), UpdateContent::checking);
+
+    shell.recorded.finish(0, UpdateState::upToDate);
+    EXPECT_EQ(button->content(), UpdateContent::upToDate);
+    clock.advance(UpdateButton::resultSeconds);
+    EXPECT_EQ(button->content(), UpdateContent::checkButton);
+}
+
 TEST_F(MainViewTest, ALanguageChangeRebuildsTheHomeOnTheSameTabWithoutTheToast)
 {
     MainView& window = open();
@@ -309,6 +458,27 @@ TEST_F(MainViewTest, ALanguageChangeRebuildsTheHomeOnTheSameTabWithoutTheToast)
     EXPECT_FALSE(after->toast().text()) << "the toast is dropped";
     EXPECT_NE(after->tabBar()->button(Tab::screenSaver)->text(), englishTitle);
     EXPECT_TRUE(after->isVisible());
+}
+
+TEST_F(MainViewTest, ATapOnAnotherTabDropsTheSettingsDraftsAndTheNextVisitStartsAfresh)
+{
+    MainView& window = open();
+    TabBar& bar = *window.home()->tabBar();
+    bar.button(Tab::settings)->click();
+    QPointer<SettingsTab> first = qobject_cast<SettingsTab*>(window.home()->tabView());
+    ASSERT_NE(first, nullptr);
+    first->state().wishDraft = u"Dear Nivola"_s;
+    first->state().helpDraft = u"The snow is"_s;
+    first->setPane(Pane::trust);
+
+    bar.button(Tab::howTo)->click();
+    EXPECT_EQ(first, nullptr) << "the tab left goes with its state";
+    bar.button(Tab::settings)->click();
+    auto* again = qobject_cast<SettingsTab*>(window.home()->tabView());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->pane(), Pane::general);
+    EXPECT_TRUE(again->state().wishDraft.isEmpty());
+    EXPECT_TRUE(again->state().helpDraft.isEmpty());
 }
 
 TEST_F(MainViewTest, ClosingDiscardsTheContentAndTheNextOpeningStartsAfresh)
@@ -339,6 +509,7 @@ TEST_F(MainViewTest, TheFriendsTabIsOfferedOnlyWithItsMakerAndCanBeSelectedFromO
     window.select(Tab::friends);
     EXPECT_EQ(window.home()->tab(), Tab::friends);
     EXPECT_EQ(handed, &window.home()->toast()) << "the tab speaks through the window's toast";
+    EXPECT_EQ(window.home()->tabBar()->button(Tab::friends)->badge(), 1) << "opened from outside, not tapped";
     window.close();
     window.select(Tab::friends);
     window.show();

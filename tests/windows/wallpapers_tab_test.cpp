@@ -21,7 +21,9 @@
 #include "wallpapers/weather_wallpaper.h"
 #include "windows/dock_access.h"
 #include "windows/effects_tab.h"
+#include "windows/home_view.h"
 #include "windows/layer.h"
+#include "windows/tab_bar.h"
 #include "windows/wallpaper_choosers.h"
 
 #include <QCryptographicHash>
@@ -374,6 +376,51 @@ TEST_F(WallpapersTabTest, AResolutionChoicePutsTheFittingVersionOnTheScreensShow
     const auto reported = events.events.size();
     button->choose(Resolution::ultrawide);
     EXPECT_EQ(events.events.size(), reported);
+}
+
+TEST_F(WallpapersTabTest, TheTabsBadgeCountsThePapersNotSeenAndFollowsTheCatalogue)
+{
+    using Tab = HomeView::Tab;
+    const BadgeSources sources{.wallpapers = storeOwner.get()};
+    const std::vector<std::pair<std::optional<QString>, int>> cases{
+        {std::nullopt, 1}, // a fresh installation has seen six papers, snow and rain among them
+        {QString(), 3},
+        {u",snow,,north-pole,"_s, 1},
+        {u"snow,rain,north-pole"_s, 0},
+    };
+    for (const auto& [seen, count] : cases) {
+        SCOPED_TRACE(seen.value_or(u"(none)"_s).toStdString());
+        if (seen)
+            defaults.setText(u"seenWallpapers"_s, *seen);
+        else
+            defaults.remove(u"seenWallpapers"_s);
+        EXPECT_EQ(newItemCount(Tab::wallpapers, sources, defaults), count);
+    }
+    EXPECT_EQ(newItemCount(Tab::wallpapers, {}, defaults), 0) << "no catalogue, nothing new";
+
+    defaults.remove(u"seenWallpapers"_s);
+    const std::vector<HomeView::Entry> entries{
+        {Tab::effects, u"Effects"_s, {}}, {Tab::wallpapers, u"Wallpapers"_s, {}}};
+    TabBar bar(entries, Tab::effects, defaults, events, clock, sources);
+    bar.show();
+    EXPECT_EQ(bar.button(Tab::wallpapers)->badge(), 1);
+    bar.setSelection(Tab::wallpapers);
+    EXPECT_EQ(bar.button(Tab::wallpapers)->badge(), 0);
+    EXPECT_EQ(defaults.text(u"seenWallpapers"_s), u"snow,rain,north-pole"_s) << "the catalogue's order";
+    EXPECT_EQ(events.names().count(u"new items seen"_s), 1);
+    bar.setSelection(Tab::effects);
+    EXPECT_EQ(bar.button(Tab::wallpapers)->badge(), 0);
+
+    // The server's catalogue lists one more.
+    const std::vector<core::Json> listed{
+        entry("snow", "snow", {{"picture", file(u"wheel-snow.jpg"_s)}}),
+        entry("rain", "rain", {{"picture", file(u"wheel-rain.jpg"_s)}}),
+        entry("north-pole", "snow", {{"picture", file(u"wheel-north.jpg"_s)}}),
+        entry("harbour", "rain", {{"picture", file(u"wheel-harbour.jpg"_s)}}),
+    };
+    m_server.respond("/api/wallpapers", {200, QByteArray::fromStdString(core::Json{{"wallpapers", listed}}.dump())});
+    storeOwner->start(false);
+    EXPECT_TRUE(test::waitUntil([&] { return bar.button(Tab::wallpapers)->badge() == 1; }));
 }
 
 // The ring moves on the program's clock, eased out: most of the way in the first half.
