@@ -2,6 +2,7 @@
 
 #include "core/language_choice.h"
 #include "news/layer.h"
+#include "news/news_art_sources.h"
 #include "news/news_view.h"
 #include "platform/compositor.h"
 #include "platform/defaults.h"
@@ -80,6 +81,8 @@ ChristmasNews::~ChristmasNews() = default;
 
 void ChristmasNews::start()
 {
+    // Its desktop card shows the screen the user is on now, read while the snowman asks.
+    prepareNewsDesktopPicture();
     // On screen with the snowman still outside; the model sends it in.
     walkIn(SnowmanWalker::gone);
     m_model.start();
