@@ -4,9 +4,17 @@
 #include "app/ports/christmas_news.h"
 #include "news/news_opener.h"
 
+#include <QPointF>
 #include <QRect>
 #include <QString>
+#include <cstddef>
 #include <optional>
+
+namespace nivola::platform {
+class CoordinateSpace;
+class FrontmostApplication;
+class WindowList;
+} // namespace nivola::platform
 
 namespace nivola::app {
 
@@ -23,6 +31,16 @@ public:
 private:
     news::NewsOpener m_opener;
 };
+
+// The screen the user is on, an index of `space`'s screens: the one holding the middle of the
+// active window (`activeFrame`, in X11's pixels), else the pointer's (`pointer`, in Qt's points),
+// else the primary; none without screens.
+std::optional<std::size_t> userScreen(
+    const CoordinateSpace& space, std::optional<QRect> activeFrame, std::optional<QPointF> pointer);
+
+// The active window's frame in X11's pixels, as the window list has it; none while no window is
+// active.
+std::optional<QRect> activeWindowFrame(const FrontmostApplication& frontmost, const WindowList& windows);
 
 // The primary screen's whole frame in Qt's points; none without screens.
 std::optional<QRect> primaryScreenFrame();

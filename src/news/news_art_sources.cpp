@@ -23,9 +23,12 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThreadPool>
 #include <QTransform>
 #include <algorithm>
+#include <future>
 #include <map>
+#include <memory>
 
 namespace nivola::news {
 
@@ -197,10 +200,23 @@ std::optional<QImage> spriteNamed(GameArt& art, const GameResources& resources, 
     return std::nullopt;
 }
 
-std::function<QImage()>& desktopPicture()
+std::function<NewsDesktopPicture()>& desktopWhere()
 {
-    static std::function<QImage()> picture;
-    return picture;
+    static std::function<NewsDesktopPicture()> where;
+    return where;
+}
+
+// The desktop picture the last panel opened with: its file being decoded (or what the screen
+// shows, where it names no file), and what the screen shows for a file that cannot be read.
+struct PreparedDesktop {
+    std::shared_future<std::optional<QImage>> decoded;
+    std::function<QImage()> shown;
+};
+
+std::optional<PreparedDesktop>& preparedDesktop()
+{
+    static std::optional<PreparedDesktop> prepared;
+    return prepared;
 }
 
 } // namespace
@@ -242,9 +258,32 @@ QImage thumbnailOf(const QImage& picture, int side)
     return picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-void setNewsDesktopPicture(std::function<QImage()> picture)
+void setNewsDesktopPicture(std::function<NewsDesktopPicture()> where)
 {
-    desktopPicture() = std::move(picture);
+    desktopWhere() = std::move(where);
+    preparedDesktop().reset();
+}
+
+void prepareNewsDesktopPicture()
+{
+    preparedDesktop().reset();
+    if (!desktopWhere())
+        return;
+    NewsDesktopPicture where = desktopWhere()();
+    PreparedDesktop prepared{.decoded = {}, .shown = std::move(where.shown)};
+    if (where.file) {
+        auto promise = std::make_shared<std::promise<std::optional<QImage>>>();
+        prepared.decoded = promise->get_future().share();
+        QThreadPool::globalInstance()->start(
+            [promise, file = *where.file] { promise->set_value(readThumbnail(file, 0, desktopSide)); });
+    } else if (prepared.shown) {
+        // Without a file what the screen shows is read now, before any card shows it.
+        std::promise<std::optional<QImage>> read;
+        read.set_value(present(thumbnailOf(prepared.shown(), desktopSide)));
+        prepared.decoded = read.get_future().share();
+        prepared.shown = {};
+    }
+    preparedDesktop() = std::move(prepared);
 }
 
 NewsArtSources& NewsArtSources::shared()
@@ -337,9 +376,17 @@ NewsArtSources& NewsArtSources::shared()
             return made;
         };
         s.desktop = []() -> std::optional<QImage> {
-            if (!desktopPicture())
+            if (!preparedDesktop())
+                prepareNewsDesktopPicture();
+            if (!preparedDesktop())
                 return std::nullopt;
-            return present(thumbnailOf(desktopPicture()(), desktopSide));
+            const PreparedDesktop& prepared = *preparedDesktop();
+            // Long decoded by the time a card asks; waits for the rest otherwise.
+            if (prepared.decoded.valid()) {
+                if (const std::optional<QImage>& picture = prepared.decoded.get())
+                    return picture;
+            }
+            return prepared.shown ? present(thumbnailOf(prepared.shown(), desktopSide)) : std::nullopt;
         };
         s.forest = [] {
             static std::optional<std::optional<QImage>> kept;

@@ -39,7 +39,7 @@ struct NewsArtSources {
     std::function<std::optional<QImage>(const QString& id, int index)> keptWallpaperThumbnail;
     // A wallpaper picture file as a tile, at most 160 pixels.
     std::function<std::optional<QImage>(const QString& file)> paperThumb;
-    // The desktop picture of the screen with the keyboard, at most 480 pixels.
+    // The desktop picture of the screen the user is on, at most 480 pixels: the one prepared.
     std::function<std::optional<QImage>()> desktop;
     // The screen saver's forest picture, at most 480 pixels.
     std::function<std::optional<QImage>()> forest;
@@ -80,9 +80,20 @@ private:
 // How the shared sources list the wallpapers: the program's catalogue, unless `papers` is set.
 void setNewsPapers(std::function<std::vector<Paper>()> papers);
 
-// How the program reads the desktop picture of the screen with the keyboard; set once at launch.
-// Without it the desktop card shows the forest.
-void setNewsDesktopPicture(std::function<QImage()> picture);
+// Where the desktop card's picture comes from: the file the screen the user is on shows, else
+// what that screen shows, read on the GUI thread.
+struct NewsDesktopPicture {
+    std::optional<QString> file;
+    std::function<QImage()> shown;
+};
+
+// How the program finds the desktop picture of the screen the user is on; set once at launch,
+// called on the GUI thread. Without it the desktop card shows the forest.
+void setNewsDesktopPicture(std::function<NewsDesktopPicture()> where);
+// Finds the desktop picture now and decodes its file off the GUI thread, at most 480 pixels; a
+// panel does so as it opens, long before its desktop card shows. The card asked before takes
+// the same way then.
+void prepareNewsDesktopPicture();
 
 // `picture` scaled down so its longer side is at most `side` pixels; null stays null.
 QImage thumbnailOf(const QImage& picture, int side);

@@ -2,7 +2,9 @@
 
 #include "core/language_choice.h"
 #include "news/layer.h"
+#include "news/news_art_sources.h"
 #include "news/news_view.h"
+#include "platform/compositor.h"
 #include "platform/defaults.h"
 #include "platform/figure_window_control.h"
 #include "snowman/snowman_walker.h"
@@ -30,6 +32,7 @@ ChristmasNews::ChristmasNews(Services services, const QRect& screen)
           m_services.cards ? m_services.cards : [] { return christmasNewsCards(currentLanguage()); })
     , m_view(new ChristmasNewsView(m_model, m_services.figures.clock, m_services.reduceMotion, this))
 {
+    m_view->setBlended([&compositor = m_services.figures.compositor] { return compositor.active(); });
     m_view->setGeometry(rect());
     fit(askingSize);
     walker().raise(); // the snowman stands in front of the bubble's tail
@@ -78,6 +81,8 @@ ChristmasNews::~ChristmasNews() = default;
 
 void ChristmasNews::start()
 {
+    // Its desktop card shows the screen the user is on now, read while the snowman asks.
+    prepareNewsDesktopPicture();
     // On screen with the snowman still outside; the model sends it in.
     walkIn(SnowmanWalker::gone);
     m_model.start();

@@ -364,7 +364,7 @@ void ChristmasNewsView::follow()
         other->hide();
         m_effect = nullptr;
         m_talking = false;
-        m_pop.setShown(false);
+        m_pop.jump(false);
     }
     place();
     if (m_model.talking() != m_talking || (m_model.talking() && card->isHidden())) {
@@ -374,7 +374,10 @@ void ChristmasNewsView::follow()
             card->setGraphicsEffect(m_effect);
         }
         card->show();
-        m_pop.setShown(m_talking);
+        if (!m_blended || m_blended())
+            m_pop.setShown(m_talking);
+        else
+            m_pop.jump(m_talking);
     }
     update();
     Q_EMIT areaChanged();

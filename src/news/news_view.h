@@ -32,6 +32,10 @@ public:
     // less motion (none: it does not).
     ChristmasNewsView(
         ChristmasNewsModel& model, Clock& clock, std::function<bool()> reduceMotion = {}, QWidget* parent = nullptr);
+
+    // `blended` answers whether a compositor blends the panel over the desktop; where none does,
+    // the bubble and the pager show and go at once, their cut-out shapes never scaled or faded.
+    void setBlended(std::function<bool()> blended) { m_blended = std::move(blended); }
     ~ChristmasNewsView() override;
 
     // The bubble's or the card's body in the panel; empty while neither is on screen.
@@ -62,6 +66,7 @@ private:
     QWidget* shownCard() const;
 
     ChristmasNewsModel& m_model;
+    std::function<bool()> m_blended;
     BubblePop m_pop;
     BubblePopEffect* m_effect = nullptr;
     bool m_talking = false;

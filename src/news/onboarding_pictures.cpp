@@ -1,12 +1,15 @@
 #include "news/onboarding_pictures.h"
 
 #include "decorations/decoration_pictures.h"
+#include "kit/window_visibility.h"
 #include "news/layer.h"
 #include "news/snowman_picture.h"
 
 #include <QEasingCurve>
 #include <QPainter>
 #include <QVariantAnimation>
+#include <initializer_list>
+#include <vector>
 
 namespace nivola::news {
 
@@ -27,6 +30,25 @@ QSizeF heightFitted(const QImage& picture, double height)
     if (picture.isNull())
         return {};
     return {height * picture.width() / picture.height(), height};
+}
+
+// Runs `animations` only while `view` can be seen: its page shown and its window not minimised.
+// Each goes on from where it paused.
+void runWhileSeen(QWidget& view, std::initializer_list<QVariantAnimation*> animations)
+{
+    auto* visibility = new WindowVisibility(view);
+    QObject::connect(visibility, &WindowVisibility::changed, &view,
+        [running = std::vector<QVariantAnimation*>(animations)](bool visible) {
+            for (QVariantAnimation* animation : running) {
+                if (!visible) {
+                    if (animation->state() == QAbstractAnimation::Running)
+                        animation->pause();
+                } else if (animation->state() == QAbstractAnimation::Paused)
+                    animation->resume();
+                else if (animation->state() == QAbstractAnimation::Stopped)
+                    animation->start();
+            }
+        });
 }
 
 // The standard snowman picture's size in points.
@@ -94,7 +116,7 @@ PageCompany::PageCompany(int step, int welcome, int done, bool reduceMotion, Pic
         m_bob = value.toDouble();
         update();
     });
-    m_float->start();
+    runWhileSeen(*this, {m_float});
 }
 
 bool PageCompany::showsSleigh() const
@@ -108,6 +130,11 @@ bool PageCompany::showsTree() const
 }
 
 bool PageCompany::moving() const
+{
+    return m_float != nullptr;
+}
+
+bool PageCompany::running() const
 {
     return m_float && m_float->state() == QAbstractAnimation::Running;
 }
@@ -230,11 +257,15 @@ FeatureScene::FeatureScene(Feature feature, bool reduceMotion, Pictures pictures
         m_drop = value.toDouble();
         update();
     });
-    m_float->start();
-    m_falling->start();
+    runWhileSeen(*this, {m_float, m_falling});
 }
 
 bool FeatureScene::moving() const
+{
+    return m_float != nullptr;
+}
+
+bool FeatureScene::running() const
 {
     return m_float && m_float->state() == QAbstractAnimation::Running;
 }

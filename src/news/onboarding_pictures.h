@@ -42,7 +42,8 @@ constexpr double sleighTilt = -8; // degrees, clockwise-positive
 
 // The companion layer behind the page body: Santa's sleigh on the language page; baubles, two
 // gifts and a decorated tree on the welcome page; the sleigh and the tree on the done page;
-// nothing elsewhere. The sleigh bobs unless the desktop asks for less motion. Takes no clicks.
+// nothing elsewhere. The sleigh bobs unless the desktop asks for less motion, and only while it
+// can be seen. Takes no clicks.
 class PageCompany final : public QWidget {
     Q_OBJECT
 public:
@@ -65,7 +66,10 @@ public:
 
     // The sleigh's offset below its middle place now (points, y down); none where it is not shown.
     std::optional<double> sleighOffset() const;
+    // It moves while it can be seen: the page shown and the window not minimised.
     bool moving() const;
+    // It moves now.
+    bool running() const;
     // Where the sleigh stands before its bob and tilt; empty where it is not shown.
     QRectF sleighFrame() const;
     QRectF treeFrame() const;
@@ -88,8 +92,8 @@ private:
 
 // The picture of a feature page, over its wallpaper card: a dressed snowman beside a decorated
 // tree, the train with a snowman at its front, the yeti turned the other way, or Santa's sleigh
-// bobbing while a gift falls from it. Only Santa's page moves, and not when the desktop asks for
-// less motion. Takes no clicks.
+// bobbing while a gift falls from it. Only Santa's page moves, only while it can be seen, and not
+// when the desktop asks for less motion. Takes no clicks.
 class FeatureScene final : public QWidget {
     Q_OBJECT
 public:
@@ -121,7 +125,10 @@ public:
     FeatureScene(Feature feature, bool reduceMotion, Pictures pictures, QWidget* parent = nullptr);
 
     Feature feature() const { return m_feature; }
+    // It moves while it can be seen: the page shown and the window not minimised.
     bool moving() const;
+    // It moves now.
+    bool running() const;
     // The places, in the widget's points, each picture stands in before any bob, fall or turn;
     // empty where the page shows none or the picture is missing.
     QRectF snowmanFrame() const;

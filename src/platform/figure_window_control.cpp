@@ -71,6 +71,16 @@ void FigureWindowControl::fadeTo(double target, double seconds)
 
 bool FigureWindowControl::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == &m_window && event->type() == QEvent::Expose && m_window.isExposed() && !m_exposed) {
+        // Shown, the window has the whole of itself as input again, whatever it was given before:
+        // the regions are given anew.
+        m_exposed = true;
+        m_appliedInput.reset();
+        m_appliedVisible.reset();
+        applyRegions();
+    } else if (watched == &m_window && event->type() == QEvent::Hide) {
+        m_exposed = false;
+    }
     if (watched == &m_window && event->type() == QEvent::PlatformSurface) {
         // A new native window has the whole window as input and shape, whatever its last one had.
         m_appliedInput.reset();

@@ -69,6 +69,7 @@ private:
     std::optional<QRegion> m_appliedInput;
     std::optional<QRegion> m_appliedVisible;
     qreal m_appliedRatio = 0;
+    bool m_exposed = false; // shown since it was last hidden
 
     double m_opacity = 1.0;
     ClockFade m_fade;

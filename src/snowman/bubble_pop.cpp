@@ -29,6 +29,13 @@ void BubblePop::setShown(bool shown)
     m_ticker.wake();
 }
 
+void BubblePop::jump(bool shown)
+{
+    m_ticker.stop();
+    m_spring.jump(shown ? 1 : 0);
+    m_moved();
+}
+
 double BubblePop::scale() const
 {
     return m_hiddenScale + (1 - m_hiddenScale) * m_spring.value();

@@ -31,6 +31,8 @@ public:
 
     // Pops out (true) or shrinks away (false) from wherever it is now.
     void setShown(bool shown);
+    // Shows or hides it at once, without a pop: where nothing blends the window's edges.
+    void jump(bool shown);
     bool shown() const { return m_spring.target() > 0; }
     // Anything of it on screen: shown, or still shrinking.
     bool onScreen() const { return shown() || moving(); }

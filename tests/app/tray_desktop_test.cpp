@@ -21,6 +21,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHostAddress>
@@ -628,6 +629,55 @@ TEST(Tray, SendSantaFliesASleighAlongTheBottomThatClicksPassThrough)
     // The sleigh flies off the screen and its panel goes.
     EXPECT_TRUE(test::waitUntil([] { return !santaPanel(); }, 60000));
     EXPECT_TRUE(endProgram(nivola));
+}
+
+// The news snowman's panel while it asks: 322 points wide on the primary screen's bottom-right
+// corner.
+std::optional<QRect> newsPanel()
+{
+    return figurePanel([](const QRect& area) {
+        return area.width() == 322 && area.right() == 1919 && area.bottom() == 1079 && area.height() >= 210;
+    });
+}
+
+TEST(Tray, ThisReleasesNewsAsksOnThePrimaryCornerFiveSecondsAfterTheStartLettingClicksBesideIt)
+{
+    const auto terminals = test::sessionTerminals();
+    ASSERT_TRUE(terminals) << "the session's xterms are missing";
+    {
+        Defaults defaults(Defaults::standardPath());
+        defaults.setBoolean("seenWelcome", true);
+        defaults.remove(seenNewsKey()); // this version's news not yet answered
+        defaults.setText("weather", u"snow"_s);
+        ASSERT_TRUE(defaults.sync());
+    }
+    // The second xterm reaches under the panel's corner.
+    const QString two = QString::number(terminals->two);
+    test::runTool(u"xdotool"_s, {u"windowsize"_s, u"--sync"_s, two, u"1900"_s, u"600"_s});
+    test::runTool(u"xdotool"_s, {u"windowmove"_s, u"--sync"_s, two, u"0"_s, u"420"_s});
+    test::activate(terminals->one);
+    ASSERT_TRUE(test::waitUntil([&] { return test::activeWindow() == terminals->one; }));
+
+    QProcess nivola;
+    nivola.setProcessChannelMode(QProcess::ForwardedChannels);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    nivola.start(programFile(), {u"--quiet"_s});
+    ASSERT_TRUE(nivola.waitForStarted());
+    std::optional<QRect> panel;
+    ASSERT_TRUE(test::waitUntil([&] { return (panel = newsPanel()).has_value(); }, 40000)) << "no news snowman";
+    EXPECT_GE(sinceStart.elapsed(), 5000) << "it waits five seconds after the launch";
+    EXPECT_EQ(test::activeWindow(), terminals->one) << "the xterm keeps the focus";
+
+    // Left of the bubble the panel is empty: a click there reaches the xterm beneath.
+    const QPoint empty(panel->left() + 6, panel->top() + panel->height() / 2);
+    ASSERT_TRUE(test::click(empty));
+    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == terminals->two; }))
+        << "the click did not reach the xterm";
+    EXPECT_TRUE(newsPanel()) << "the snowman still asks";
+    EXPECT_TRUE(endProgram(nivola));
+    Defaults defaults(Defaults::standardPath());
+    EXPECT_NE(defaults.boolean(seenNewsKey()), true) << "unanswered";
 }
 
 // The game strip on `screen`: its width, 344 points at its bottom.

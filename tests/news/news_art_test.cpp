@@ -380,6 +380,58 @@ TEST(NewsArtSources, TheDesktopCardFallsBackToTheForest)
     EXPECT_EQ(sources.desktopThumbnail(), desktop);
 }
 
+// The desktop card's picture is looked for as a panel opens: the screen's file decoded at most
+// 480 pixels wide, else what the screen shows, else the forest.
+TEST(NewsArtSources, TheDesktopPictureIsTheScreensFileAt480PixelsElseWhatItShows)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(u"desktop.jpg"_s);
+    QImage wide(1920, 1080, QImage::Format_RGB32);
+    wide.fill(Qt::darkBlue);
+    ASSERT_TRUE(wide.save(file));
+    QImage shown(1600, 1200, QImage::Format_RGB32);
+    shown.fill(Qt::darkRed);
+
+    struct Case {
+        const char* name;
+        std::optional<QString> file;
+        QImage shown;
+        QSize size; // empty: none
+        QColor colour;
+    };
+    const std::vector<Case> cases{
+        {"the file", file, shown, {480, 270}, Qt::darkBlue},
+        {"no file", std::nullopt, shown, {480, 360}, Qt::darkRed},
+        {"an unreadable file", folder.filePath(u"gone.jpg"_s), shown, {480, 360}, Qt::darkRed},
+        {"nothing", std::nullopt, QImage(), {}, {}},
+    };
+    const NewsArtSources& sources = NewsArtSources::shared();
+    for (const Case& c : cases) {
+        int asked = 0;
+        int read = 0;
+        setNewsDesktopPicture([&] {
+            ++asked;
+            return NewsDesktopPicture{.file = c.file, .shown = [&] {
+                                          ++read;
+                                          return c.shown;
+                                      }};
+        });
+        prepareNewsDesktopPicture();
+        EXPECT_EQ(read, c.file ? 0 : 1) << c.name << ": without a file the screen is read as the panel opens";
+        const std::optional<QImage> picture = sources.desktop();
+        const std::optional<QImage> again = sources.desktop();
+        EXPECT_EQ(asked, 1) << c.name << ": looked for once, as the panel opened";
+        ASSERT_EQ(picture.has_value(), !c.size.isEmpty()) << c.name;
+        if (!picture)
+            continue;
+        EXPECT_EQ(picture->size(), c.size) << c.name;
+        EXPECT_TRUE(test::near(picture->pixelColor(10, 10), c.colour, 0.05)) << c.name;
+        EXPECT_EQ(again, picture) << c.name;
+    }
+    setNewsDesktopPicture({});
+    EXPECT_FALSE(sources.desktop());
+}
+
 TEST(NewsArtSources, APaperTileIsMadeOnceAndAnUnreadablePictureIsAskedForAgain)
 {
     QTemporaryDir folder;

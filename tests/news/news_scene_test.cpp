@@ -363,6 +363,43 @@ TEST_F(NewsPanelTest, NextPushesTheNewCardInUnlessTheDesktopAsksForLessMotion)
     }
 }
 
+// With a compositor the bubble and then the pager pop out of their corner; without one, where
+// only the cut-out shows, they come and go at once, whole and opaque.
+TEST_F(NewsPanelTest, TheBubbleAndThePagerPopOnlyWhereACompositorBlendsThem)
+{
+    for (const bool blended : {true, false}) {
+        SCOPED_TRACE(blended ? "with a compositor" : "without a compositor");
+        compositor.set(blended);
+        ChristmasNews panel(services(), mainScreen);
+        panel.start();
+        const BubblePop& pop = panel.view().pop();
+        clock.advance(1.07);
+        ASSERT_FALSE(panel.view().body().isEmpty()) << "the bubble is up";
+        EXPECT_EQ(pop.moving(), blended);
+        if (!blended) {
+            EXPECT_EQ(pop.scale(), 1);
+            EXPECT_EQ(pop.opacity(), 1);
+            EXPECT_EQ(panel.view().question().parentWidget()->graphicsEffect(), nullptr) << "drawn as it is";
+        }
+        clock.advance(1);
+
+        panel.view().yesButton().click();
+        clock.advance(1.0 / 60);
+        EXPECT_FALSE(panel.view().body().isEmpty()) << "the pager is up";
+        EXPECT_EQ(pop.moving(), blended) << "the pager pops out anew";
+        if (blended)
+            EXPECT_LT(pop.scale(), 0.6);
+        else
+            EXPECT_EQ(pop.scale(), 1);
+        clock.advance(1);
+
+        panel.view().pager().closeButton().click();
+        EXPECT_EQ(panel.view().body().isEmpty(), !blended) << "gone at once only without a compositor";
+        clock.advance(1);
+        EXPECT_TRUE(panel.view().body().isEmpty());
+    }
+}
+
 TEST_F(NewsPanelTest, TextsTakeTheRoundedFaceAtTheirSizesInPoints)
 {
     ChristmasNews panel(services(), mainScreen);

@@ -1,5 +1,6 @@
 #include "news/layer.h"
 #include "news/onboarding_pictures.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -120,6 +121,8 @@ TEST(FeatureSceneMotion, OnlySantasPageMovesAndReduceMotionHoldsItAtRest)
     FeatureScene moving(Feature::santa, false, pictures);
     moving.resize(1032, 560);
     EXPECT_TRUE(moving.moving());
+    moving.show();
+    ASSERT_TRUE(test::waitUntil([&] { return moving.running(); }));
     double last = *moving.giftDrop();
     int restarts = 0;
     QElapsedTimer timer;
@@ -132,6 +135,42 @@ TEST(FeatureSceneMotion, OnlySantasPageMovesAndReduceMotionHoldsItAtRest)
         last = drop;
     }
     EXPECT_GE(restarts, 1) << "the fall starts again after 2.2 s";
+}
+
+// The sleigh and the gift move only while their page shows in a window that is not minimised,
+// and go on from where they stood.
+TEST(FeatureSceneMotion, TheSceneStopsWhileMinimisedOrItsPageIsHiddenAndGoesOnAfter)
+{
+    const FeatureScene::Pictures pictures{
+        sized(440, 220), sized(100, 150), sized(720, 200), sized(192, 228), [](Decoration) { return sized(20, 32); }};
+    QWidget window;
+    window.resize(1032, 620);
+    auto* santa = new FeatureScene(Feature::santa, false, pictures, &window);
+    auto* company = new PageCompany(0, 1, 13, false, {sized(40, 40), sized(20, 20), {}}, &window);
+    santa->resize(1032, 560);
+    company->resize(1032, 620);
+    EXPECT_FALSE(santa->running()) << "not before it is seen";
+    window.show();
+    ASSERT_TRUE(test::waitUntil([&] { return santa->running() && company->running(); }));
+
+    window.setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(test::waitUntil([&] { return !santa->running() && !company->running(); })) << "minimised";
+    const double bob = *santa->sleighOffset();
+    const double drop = *santa->giftDrop();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(*santa->sleighOffset(), bob) << "the sleigh stands still";
+    EXPECT_EQ(*santa->giftDrop(), drop);
+    window.setWindowState(Qt::WindowNoState);
+    ASSERT_TRUE(test::waitUntil([&] { return santa->running() && company->running(); })) << "restored";
+
+    santa->hide(); // another page is shown
+    ASSERT_TRUE(test::waitUntil([&] { return !santa->running(); }));
+    EXPECT_TRUE(company->running());
+    santa->show();
+    ASSERT_TRUE(test::waitUntil([&] { return santa->running(); }));
 }
 
 TEST(FeatureSceneMotion, AMissingSleighStillLetsTheGiftFall)

@@ -1,5 +1,9 @@
+#include "platform/clock.h"
 #include "platform/desk_window.h"
+#include "platform/figure_window_control.h"
 #include "platform/layer.h"
+#include "platform/null_desktop.h"
+#include "support/manual_compositor.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
@@ -52,6 +56,32 @@ TEST(DeskWindow, ShowsWhatIsBelowAndLetsClicksThrough)
     ASSERT_TRUE(test::click(probe));
     EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == *one; })) << "the click did not reach the xterm";
     EXPECT_FALSE(overlay.isActiveWindow());
+}
+
+// A figure window given its regions before it first shows passes clicks from the moment it
+// shows: showing it gives it the whole of itself as input again, so they are given anew.
+TEST(DeskWindow, AFigureWindowShapedBeforeItShowsLetsClicksThroughFromTheStart)
+{
+    const auto one = test::clientNamed(u"nivola-xterm-one"_s);
+    const auto two = test::clientNamed(u"nivola-xterm-two"_s);
+    ASSERT_TRUE(one && two) << "the session's xterms are missing";
+    const QRect terminal = test::rootGeometry(*one);
+    ASSERT_EQ(test::runTool(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, QString::number(*two)}), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return test::activeWindow() == *two; }));
+
+    HalfRed overlay;
+    makeDeskWindow(overlay);
+    overlay.setGeometry(terminal.adjusted(-20, -20, 20, 20));
+    overlay.winId();
+    NullWindowLevels levels;
+    test::ManualCompositor compositor;
+    FigureWindowControl control(*overlay.windowHandle(), levels, compositor, Clock::system());
+    control.setInputRegion(QRegion());
+    overlay.show();
+    ASSERT_TRUE(test::waitUntil([&] { return overlay.windowHandle()->isExposed(); }));
+
+    ASSERT_TRUE(test::click(terminal.center()));
+    EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == *one; })) << "the click did not reach the xterm";
 }
 
 } // namespace

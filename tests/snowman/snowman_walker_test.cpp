@@ -85,8 +85,12 @@ TEST_F(SnowmanWalkerTest, StandingItBreathesBlinksAndWavesForPartOfEveryFourAndA
     double highest = 0;
     for (int i = 0; i < 9 * 60; ++i) {
         const bool standing = std::abs(walker->fromRight() - 34) <= 0.5;
+        const double before = walker->clock();
         clock.advance(frame);
+        if (walker->clock() == before)
+            continue; // resting between two looks
         const Pose& pose = walker->pose();
+        EXPECT_NEAR(pose.squash, 1 + 0.015 * std::sin(3 * walker->clock()), 1e-9);
         lowest = std::min(lowest, pose.squash);
         highest = std::max(highest, pose.squash);
         blinked = blinked || pose.face == Pose::Face::blink;
@@ -107,8 +111,55 @@ TEST_F(SnowmanWalkerTest, StandingItBreathesBlinksAndWavesForPartOfEveryFourAndA
     EXPECT_TRUE(waved);
     EXPECT_TRUE(rested);
     EXPECT_TRUE(blinked);
-    EXPECT_NEAR(lowest, 0.985, 0.001);
-    EXPECT_NEAR(highest, 1.015, 0.001);
+    EXPECT_LT(lowest, 0.99);
+    EXPECT_GT(highest, 1.01);
+}
+
+// Standing, the snowman changes by less than a pixel in most frames: it draws only those that
+// move it by one, sleeps between them, and its clock still counts the time it slept.
+TEST_F(SnowmanWalkerTest, StandingItDrawsOnlyWholePixelChangesAndSleepsBetweenThem)
+{
+    walker->setGoal(34);
+    run(1.2);
+    const double startedAt = walker->clock();
+    int frames = 0;
+    int asleep = 0;
+    int drawn = 0;
+    int drawnWaving = 0;
+    Pose shown = walker->shownPose();
+    for (int i = 0; i < 9 * 60; ++i) {
+        run(frame);
+        ++frames;
+        asleep += walker->resting() ? 1 : 0;
+        const Pose& now = walker->shownPose();
+        if (now.squash == shown.squash && now.front == shown.front && now.face == shown.face)
+            continue;
+        ++drawn;
+        const bool waving = std::fmod(walker->clock(), 4.5) < 1.6;
+        drawnWaving += waving ? 1 : 0;
+        // What it draws is never a pixel away from the pose of its time.
+        EXPECT_LT(std::abs(now.front - walker->pose().front) * 22 * SnowmanFightPuppet::scale, 1);
+        EXPECT_LT(std::abs(now.squash - walker->pose().squash) * 58.5 * SnowmanFightPuppet::scale, 1);
+        shown = now;
+    }
+    EXPECT_NEAR(walker->clock() - startedAt, 9, 0.1) << "the rests count as the frames they skipped";
+    EXPECT_LT(drawn - drawnWaving, 30) << "between waves, a breath and a blink draw a few frames";
+    EXPECT_GT(drawnWaving, 60) << "a wave moves the arm every few frames";
+    EXPECT_GT(asleep, frames / 3);
+
+    // A hop or a new goal wakes it at once.
+    walker->hop();
+    const double before = walker->clock();
+    EXPECT_FALSE(walker->resting());
+    run(0.15);
+    EXPECT_NEAR(walker->pose().lift, 12, 0.1);
+    EXPECT_NEAR(walker->clock(), before + 0.15, 2 * frame);
+    run(1);
+    walker->leave();
+    run(frame);
+    EXPECT_TRUE(walker->ticking());
+    EXPECT_GT(walker->fromRight(), 32);
+    EXPECT_LT(walker->fromRight(), 34);
 }
 
 TEST_F(SnowmanWalkerTest, LeavesFacingRightAtOnceAndWalksOutWithoutTurningBack)
