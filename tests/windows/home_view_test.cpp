@@ -447,12 +447,14 @@ TEST_F(MainViewTest, ALanguageChangeRebuildsTheHomeOnTheSameTabWithoutTheToast)
     HomeView* before = window.home();
     before->select(Tab::screenSaver);
     before->toast().show(u"Saved"_s);
+    // Marked rather than compared by address, which a new view may take over from the old.
+    before->setProperty("before", true);
     const QString englishTitle = window.home()->tabBar()->button(Tab::screenSaver)->text();
 
     settings.setLanguage(Language::de);
     HomeView* after = window.home();
     ASSERT_NE(after, nullptr);
-    EXPECT_NE(after, before);
+    EXPECT_FALSE(after->property("before").isValid()) << "a new home view";
     EXPECT_EQ(after->tab(), Tab::screenSaver);
     EXPECT_NE(qobject_cast<ScreenSaverTab*>(after->tabView()), nullptr);
     EXPECT_FALSE(after->toast().text()) << "the toast is dropped";
