@@ -505,10 +505,7 @@ void puff(Node& layer, QColor color, double x, double y, double scale, RandomSou
 
 void floatText(const QString& text, Node& layer, QColor color, double x, double y)
 {
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(12);
-    font.setWeight(QFont::ExtraBold);
-    auto label = std::make_unique<LabelNode>(text, font);
+    auto label = std::make_unique<LabelNode>(text, sceneFont(12, QFont::ExtraBold));
     label->setFontColor(color);
     label->setHorizontal(LabelNode::Horizontal::center);
     label->setPosition({x, y});

@@ -5,6 +5,7 @@
 #include "game/scene/tint_cache.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
 #include <atomic>
@@ -399,6 +400,14 @@ void ShapeNode::draw(QPainter& painter, TintCache&) const
     painter.setPen(m_stroke.alpha() > 0 && m_lineWidth > 0 ? QPen(m_stroke, m_lineWidth) : QPen(Qt::NoPen));
     painter.setBrush(m_fill.alpha() > 0 ? QBrush(m_fill) : QBrush(Qt::NoBrush));
     painter.drawPath(m_path);
+}
+
+QFont sceneFont(double points, QFont::Weight weight)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(std::max(1, int(std::lround(points))));
+    font.setWeight(weight);
+    return font;
 }
 
 LabelNode::LabelNode(QString text, const QFont& font)

@@ -185,7 +185,14 @@ private:
     QColor m_fill = Qt::transparent;
     QColor m_stroke = Qt::white;
     double m_lineWidth = 1;
+    QPen m_pen;
+    QBrush m_brush;
 };
+
+// The program's plain font (Linux has no rounded design of it) at a size in the scene's points,
+// a pixel a point as everywhere in the program's windows, so texts keep their size whatever the
+// screen's dots per inch.
+QFont sceneFont(double points, QFont::Weight weight = QFont::Normal);
 
 // Plain text on one line.
 class LabelNode : public Node {
