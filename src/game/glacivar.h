@@ -50,7 +50,6 @@ public:
     QRegion drawnArea() const;
     // The scene as last painted, which the window shows.
     const QImage& picture() const { return m_picture; }
-    bool takesKeys = false;
 
 protected:
     void exposeEvent(QExposeEvent* event) override;
@@ -137,6 +136,7 @@ public:
     // The chat of an online match while its view is there.
     StripChat* chat() const { return m_chatView ? m_chat : nullptr; }
     bool framesRunning() const { return m_frames.isActive(); }
+    bool pointerRunning() const { return m_pointer != nullptr; }
 
 Q_SIGNALS:
     // The scene's close button was pressed; the owner closes and forgets the strip.
@@ -146,6 +146,9 @@ Q_SIGNALS:
 
 private:
     void slideIn();
+    void followPointer();
+    // Takes the tab away; later, since the tab's own press may be what brings the strip back.
+    void dropTab();
     void tween(QRect to, double opacity, double seconds, bool easeOut, const std::function<void()>& done);
     void showTab();
     void watchScreens();
