@@ -76,16 +76,16 @@ GamePanel::GamePanel(GameScene& scene)
 
 GamePanel::~GamePanel() = default;
 
-QRegion GamePanel::repaint()
+bool GamePanel::repaint()
 {
     if (!isVisible())
-        return {};
-    if (m_renderer.pixelsPerPoint() != devicePixelRatio())
-        m_renderer = SceneRenderer(devicePixelRatio());
-    QRegion pixels = m_renderer.renderInto(m_picture, m_scene);
-    if (!pixels.isEmpty())
-        flush(m_renderer.changedRects());
-    return pixels;
+        return false;
+    m_renderer.setPixelsPerPoint(devicePixelRatio());
+    const std::vector<QRect>& pixels = m_renderer.renderInto(m_picture, m_scene);
+    if (pixels.empty())
+        return false;
+    flush(pixels);
+    return true;
 }
 
 QRegion GamePanel::drawnArea() const
@@ -442,7 +442,7 @@ void Glacivar::frame()
     m_scene->update(m_services.scene.clock.now());
     // Without a compositor only what the scene draws may show, or it would cover the windows
     // below with black.
-    if (!m_panel->repaint().isEmpty() && !m_services.compositor.active())
+    if (m_panel->repaint() && !m_services.compositor.active())
         m_control->setDrawnRegion(m_panel->drawnArea() + (chat() ? chat()->coveredArea() : QRegion()));
 }
 

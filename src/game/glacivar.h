@@ -44,8 +44,8 @@ public:
     explicit GamePanel(GameScene& scene);
     ~GamePanel() override;
 
-    // Paints what changed in the scene since the last call; returns the area, in points (y down).
-    QRegion repaint();
+    // Paints what changed in the scene since the last call; whether anything did.
+    bool repaint();
     // What the last paint drew on, in points (y down).
     QRegion drawnArea() const;
     // The scene as last painted, which the window shows.

@@ -18,6 +18,15 @@ std::unique_ptr<SpriteNode> block(QColor color, QSizeF size, QPointF at, double 
     return sprite;
 }
 
+// The rectangles of a repaint as one area.
+QRegion area(const std::vector<QRect>& rects)
+{
+    QRegion joined;
+    for (const QRect& rect : rects)
+        joined += rect;
+    return joined;
+}
+
 QImage filled(QColor color, QSize size)
 {
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
@@ -251,12 +260,11 @@ TEST(GameScene, RepaintsOnlyWhereChangedNodesWereAndAre)
     scene.addChild(block(Qt::blue, {50, 50}, {200, 50}));
     SceneRenderer renderer(2);
     QImage picture;
-    EXPECT_EQ(renderer.renderInto(picture, scene), QRegion(0, 0, 800, 200));
-    EXPECT_TRUE(renderer.renderInto(picture, scene).isEmpty());
+    EXPECT_EQ(area(renderer.renderInto(picture, scene)), QRegion(0, 0, 800, 200));
+    EXPECT_TRUE(renderer.renderInto(picture, scene).empty());
 
     mover->setPosition({40, 20});
-    const QRegion area = renderer.renderInto(picture, scene);
-    const QRect bounds = area.boundingRect();
+    const QRect bounds = area(renderer.renderInto(picture, scene)).boundingRect();
     EXPECT_TRUE(bounds.contains(QRect(30, 150, 20, 20)));
     EXPECT_TRUE(bounds.contains(QRect(70, 150, 20, 20)));
     EXPECT_LT(bounds.width(), 70);
@@ -264,17 +272,17 @@ TEST(GameScene, RepaintsOnlyWhereChangedNodesWereAndAre)
     EXPECT_EQ(picture.pixelColor(80, 160), QColor(Qt::red));
 
     gold->setColor(Qt::green);
-    const QRegion goldArea = renderer.renderInto(picture, scene);
+    const QRegion goldArea = area(renderer.renderInto(picture, scene));
     EXPECT_TRUE(goldArea.boundingRect().contains(QRect(680, 30, 40, 20)));
     EXPECT_LT(goldArea.boundingRect().width(), 50);
 
     gold->setHidden(true);
-    EXPECT_FALSE(renderer.renderInto(picture, scene).isEmpty());
+    EXPECT_FALSE(renderer.renderInto(picture, scene).empty());
     SceneRenderer fresh(2);
     EXPECT_EQ(picture, fresh.render(scene));
 
     mover->removeFromParent();
-    const QRegion removed = renderer.renderInto(picture, scene);
+    const QRegion removed = area(renderer.renderInto(picture, scene));
     EXPECT_TRUE(removed.boundingRect().contains(QRect(70, 150, 20, 20)));
     EXPECT_EQ(picture, fresh.render(scene));
 }
@@ -306,9 +314,9 @@ TEST(GameScene, ACrowdRepaintedInPartsMatchesAFreshPicture)
             figures[i]->setZRotation(0.1 * frame * (i % 2 ? 1 : -1));
             figures[i]->setPosition(figures[i]->position() + QPointF(0.7, 0.3));
         }
-        const QRegion area = renderer.renderInto(picture, scene);
-        EXPECT_LE(area.rectCount(), 6) << "frame " << frame; // two boxes, cut into bands
-        EXPECT_FALSE(area.contains(QPoint(300, 80))) << "the gap between the groups stays untouched";
+        const QRegion repainted = area(renderer.renderInto(picture, scene));
+        EXPECT_LE(repainted.rectCount(), 6) << "frame " << frame; // two boxes, cut into bands
+        EXPECT_FALSE(repainted.contains(QPoint(300, 80))) << "the gap between the groups stays untouched";
         SceneRenderer fresh(2);
         ASSERT_EQ(picture, fresh.render(scene)) << "frame " << frame;
     }
