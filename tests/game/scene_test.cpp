@@ -1,5 +1,6 @@
 #include "game/scene/scene.h"
 #include "game/scene/scene_renderer.h"
+#include "game/scene/shape_cache.h"
 
 #include "game/layer.h"
 
@@ -363,6 +364,62 @@ TEST(GameScene, CropsTintsShapesAndLabels)
     EXPECT_EQ(frame.left(), 0);
     EXPECT_NEAR(frame.center().y(), 0, 1e-9);
     EXPECT_NEAR(frame.width(), QFontMetricsF(label.font()).horizontalAdvance(label.text()), 1e-9);
+}
+
+// The largest difference of any channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb one = a.pixel(x, y);
+            const QRgb two = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(one) - qRed(two)), std::abs(qGreen(one) - qGreen(two)),
+                std::abs(qBlue(one) - qBlue(two)), std::abs(qAlpha(one) - qAlpha(two))});
+        }
+    }
+    return largest;
+}
+
+TEST(GameScene, OutlinedShapesAreDrawnFromPicturesThatLookTheSame)
+{
+    auto shape = ShapeNode::roundedRect({-14, -3, 28, 6}, 3);
+    shape->setFillColor(QColor::fromRgbF(0, 0, 0, 0.55F));
+    shape->setStrokeColor(QColor::fromRgbF(0, 0, 0, 0.85F));
+    ShapeCache cache;
+    TintCache tints;
+    const auto drawn = [&](QPointF at, bool cached, double opacity = 1, double turn = 0) {
+        QImage picture(120, 40, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(QColor(200, 220, 240));
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(opacity);
+        QTransform place(2, 0, 0, -2, at.x(), at.y());
+        place.rotateRadians(turn);
+        painter.setTransform(place);
+        if (!cached)
+            shape->draw(painter, tints);
+        else if (!cache.draw(painter, *shape))
+            return QImage();
+        return picture;
+    };
+    // Within a sixteenth of a pixel of where the shape itself would be drawn.
+    const QImage direct = drawn({40.3, 20.6}, false);
+    const QImage fromPicture = drawn({40.3, 20.6}, true);
+    ASSERT_FALSE(fromPicture.isNull());
+    EXPECT_LE(largestDifference(direct, fromPicture), 24);
+    EXPECT_EQ(cache.size(), 1U);
+    // Whole pixels further, and another shape alike, the same picture serves.
+    EXPECT_EQ(largestDifference(drawn({43.3, 20.6}, true), drawn({43.3, 20.6}, false)),
+        largestDifference(direct, fromPicture));
+    EXPECT_EQ(cache.size(), 1U);
+    EXPECT_FALSE(drawn({40.5, 20.6}, true).isNull());
+    EXPECT_EQ(cache.size(), 2U) << "half a pixel on: another place within the pixel";
+    // Translucent or turned, a picture would not look the same; thin outlines Qt draws quickly.
+    EXPECT_TRUE(drawn({40, 20}, true, 0.5).isNull());
+    EXPECT_TRUE(drawn({40, 20}, true, 1, 0.3).isNull());
+    shape->setLineWidth(0.5);
+    EXPECT_TRUE(drawn({40, 20}, true).isNull());
 }
 
 } // namespace

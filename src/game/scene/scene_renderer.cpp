@@ -214,7 +214,9 @@ void SceneRenderer::drawItem(QPainter& painter, const Item& item, const QRect& r
     painter.setOpacity(item.alpha);
     if (!item.crop) {
         painter.setTransform(item.transform * m_toPixels);
-        item.node->draw(painter, m_tints);
+        const auto* shape = dynamic_cast<const ShapeNode*>(item.node);
+        if (!shape || !m_shapes.draw(painter, *shape))
+            item.node->draw(painter, m_tints);
         return;
     }
     if (!item.outerClip.isEmpty()) {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "game/layer.h"
+#include "game/scene/shape_cache.h"
 #include "game/scene/tint_cache.h"
 
-#include <QImage>
 #include <QBrush>
+#include <QImage>
 #include <QPainterPath>
 #include <QRect>
 #include <QRectF>
@@ -122,6 +123,7 @@ private:
 
     double m_scale;
     TintCache m_tints;
+    ShapeCache m_shapes;
     std::vector<Item> m_items;
     QTransform m_toPixels;
     std::unordered_map<std::uint64_t, Seen> m_seen;
