@@ -5,7 +5,6 @@
 #include "game/game_rig.h"
 #include "game/layer.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QRadialGradient>
 #include <algorithm>
@@ -124,6 +123,7 @@ UnitNode::UnitNode(std::shared_ptr<GameUnit> unit, GameArt& art, GameRigs& rigs,
         body->setAnchor({0.5, 0});
         m_body = m_step->addChild(std::move(body));
     }
+    learnGait();
     // The fall turns about the back foot.
     m_tilt->setPosition({-0.28 * width, 0});
     m_step->setPosition({0.28 * width, 0});
@@ -196,22 +196,30 @@ bool UnitNode::twoLegged() const
 
 bool UnitNode::waddles() const
 {
-    if (!twoLegged())
-        return false;
-    const auto& style = m_figure->walkStyle();
-    if (style)
-        return *style == QStringLiteral("waddle");
-    return m_unit->kind == UnitKind::melee && m_figure->legs() < 0.2;
+    return m_waddles;
 }
 
 bool UnitNode::stomps() const
 {
-    return m_unit->kind == UnitKind::heavy && twoLegged();
+    return m_stomps;
 }
 
 bool UnitNode::strides() const
 {
-    return m_unit->kind == UnitKind::melee && twoLegged() && !waddles();
+    return m_strides;
+}
+
+void UnitNode::learnGait()
+{
+    const bool two = twoLegged();
+    if (two) {
+        const auto& style = m_figure->walkStyle();
+        m_waddles
+            = style ? *style == QStringLiteral("waddle") : m_unit->kind == UnitKind::melee && m_figure->legs() < 0.2;
+    }
+    m_stomps = m_unit->kind == UnitKind::heavy && two;
+    m_strides = m_unit->kind == UnitKind::melee && two && !m_waddles;
+    m_swingsHead = m_unit->kind == UnitKind::heavy && m_figure && m_figure->node(QStringLiteral("head"));
 }
 
 std::pair<double, double> UnitNode::stride() const
@@ -313,7 +321,7 @@ void UnitNode::update(double dt, double x)
     if (m_figure) {
         m_walkWeight += ((moving ? 1.0 : 0.0) - m_walkWeight) * std::min(8 * dt, 1.0);
         advanceSwing(dt);
-        const bool swingsHead = m_unit->kind == UnitKind::heavy && m_figure->node(QStringLiteral("head"));
+        const bool swingsHead = m_swingsHead;
         m_figure->pose(m_walkWeight, m_travelled * std::numbers::pi, swingsHead ? 0 : m_swing, swingsHead ? m_swing : 0,
             m_breath, stomps(), waddles());
     }
