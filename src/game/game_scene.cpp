@@ -342,6 +342,9 @@ void GameScene::buildHUD()
 
 void GameScene::buildPicker()
 {
+    // Made once: a symbol drawn anew would be a new picture, repainted every frame.
+    m_lockIcon = symbol(u"lock.fill"_s, Qt::white, 11);
+    m_plusIcon = symbol(u"plus"_s, Qt::white, 11);
     auto picker = std::make_unique<Node>();
     picker->setHidden(true);
     picker->setZPosition(20);
@@ -355,8 +358,8 @@ void GameScene::buildPicker()
         m_typeButtons.push_back(picker->addChild(std::move(button)));
     }
     for (int seat = 0; seat < 4; ++seat) {
-        auto button = std::make_unique<GameButton>(GameButton::Look{{84, 40}, 20, symbol(u"lock.fill"_s, Qt::white, 11),
-                                                       12, false, gamePanelColor(), Qt::white},
+        auto button = std::make_unique<GameButton>(
+            GameButton::Look{{84, 40}, 20, m_lockIcon, 12, false, gamePanelColor(), Qt::white},
             [this, seat] { pressSeat(seat); });
         button->setPosition({(seat - 1.5) * 88, -30});
         m_slotButtons.push_back(picker->addChild(std::move(button)));
@@ -480,7 +483,18 @@ void GameScene::refreshHUD()
 
 void GameScene::refreshPicker(const GameArmy& army)
 {
+    // What the picker shows follows from these alone; most frames change none of them.
     const auto free = army.freeSlot();
+    PickerState state{army.age, army.slots, {}, {}, army.gold >= slotCost(army.slots, army.age)};
+    for (std::size_t seat = 0; seat < army.turrets.size(); ++seat) {
+        if (const auto& turret = army.turrets[seat])
+            state.turrets[seat] = std::pair(turret->kind, turret->age);
+    }
+    for (const TurretKind kind : allTurretKinds)
+        state.affordable[std::size_t(kind)] = free.has_value() && army.gold >= turretStats(kind, army.age).cost;
+    if (state == m_pickerState)
+        return;
+    m_pickerState = state;
     for (const TurretKind kind : allTurretKinds) {
         GameButton& button = *m_typeButtons[std::size_t(kind)];
         const GameArt::TurretLook look = m_services.art.turretLook(GameSide::santa, army.age, kind);
@@ -492,7 +506,7 @@ void GameScene::refreshPicker(const GameArmy& army)
         button.setNote(words().turretNotes.value(k));
         button.setEnabled(free.has_value() && army.gold >= cost);
     }
-    const QImage lock = symbol(u"lock.fill"_s, Qt::white, 11);
+    const QImage& lock = m_lockIcon;
     for (int seat = 0; seat < 4; ++seat) {
         GameButton& button = *m_slotButtons[std::size_t(seat)];
         const auto& turret = army.turrets[std::size_t(seat)];
@@ -504,7 +518,7 @@ void GameScene::refreshPicker(const GameArmy& army)
             button.setNote(words().sell);
             button.setEnabled(true);
         } else if (seat < army.slots) {
-            button.setIcon(symbol(u"plus"_s, Qt::white, 11));
+            button.setIcon(m_plusIcon);
             button.tintIcon(std::nullopt);
             button.setTitle({}, 12);
             button.setNote({});

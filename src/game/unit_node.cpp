@@ -46,6 +46,14 @@ double ease(double p, UnitNode::Timing mode)
     return p;
 }
 
+// A step of `from` the share `rate` of the way to `to`, there once a step would move it by less
+// than a thousandth of the bar: the rest would change no pixel, yet repaint the bar every frame.
+double approach(double from, double to, double rate)
+{
+    const double next = from + (to - from) * rate;
+    return std::abs(to - next) < 0.001 ? to : next;
+}
+
 QImage makePuffPicture()
 {
     QImage picture(32, 32, QImage::Format_ARGB32_Premultiplied);
@@ -473,11 +481,11 @@ void UnitNode::updateBar(double dt)
     if (m_recentHealth - 0.0001 > share && m_recentHold <= 0 && share < m_lastShare - 0.0001)
         m_recentHold = 0.4;
     m_lastShare = share;
-    m_shownHealth += (share - m_shownHealth) * std::min(14 * dt, 1.0);
+    m_shownHealth = approach(m_shownHealth, share, std::min(14 * dt, 1.0));
     if (m_recentHold > 0)
         m_recentHold -= dt;
     else
-        m_recentHealth += (m_shownHealth - m_recentHealth) * std::min(5 * dt, 1.0);
+        m_recentHealth = approach(m_recentHealth, m_shownHealth, std::min(5 * dt, 1.0));
     m_health->setXScale(m_shownHealth);
     m_recent->setXScale(std::max(m_recentHealth, m_shownHealth));
 }
