@@ -52,7 +52,7 @@ void SceneRenderer::walk(const Node& node, const QTransform& toScene, double alp
     const QTransform transform = local * toScene;
     const double nodeAlpha = alpha * node.alpha();
     const double nodeZ = z + node.zPosition();
-    const QTransform toCrop = local * cropping.toCrop;
+    const QTransform toCrop = cropping.node ? local * cropping.toCrop : QTransform();
     const QRectF content = node.contentRect();
     if (!content.isEmpty()) {
         QRectF drawn = (transform * m_toPixels).mapRect(content);
@@ -212,11 +212,12 @@ void SceneRenderer::drawItem(QPainter& painter, const Item& item, const QRect& r
     if (painter.testRenderHint(QPainter::Antialiasing) != smooth)
         painter.setRenderHint(QPainter::Antialiasing, smooth);
     painter.setOpacity(item.alpha);
+    const Node& node = *item.node;
     if (!item.crop) {
         painter.setTransform(item.transform * m_toPixels);
-        const auto* shape = dynamic_cast<const ShapeNode*>(item.node);
+        const auto* shape = dynamic_cast<const ShapeNode*>(&node);
         if (!shape || !m_shapes.draw(painter, *shape))
-            item.node->draw(painter, m_tints);
+            node.draw(painter, m_tints);
         return;
     }
     if (!item.outerClip.isEmpty()) {

@@ -25,7 +25,7 @@ std::size_t ShapeCache::Hash::operator()(const Key& key) const
         mix(std::hash<double>()(value));
     mix(key.fill);
     mix(key.stroke);
-    mix(std::size_t(key.x * steps + key.y));
+    mix(std::size_t(key.x) * steps + std::size_t(key.y));
     return hash;
 }
 
