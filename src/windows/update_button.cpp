@@ -17,12 +17,15 @@
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QSysInfo>
 #include <QTextLayout>
 #include <QUrlQuery>
+#include <algorithm>
+#include <cmath>
 
 namespace nivola::windows {
 
@@ -42,6 +45,7 @@ constexpr int revokedLines = 2;
 constexpr int symbolSide = 13;
 constexpr int symbolSpacing = 5;
 constexpr double solidFill = 0.92;
+const QString ellipsis = QStringLiteral("\u2026");
 
 QColor white(double opacity)
 {
@@ -73,18 +77,28 @@ public:
         font.setPixelSize(buttonLabelSize);
         font.setWeight(kind == Kind::filled ? QFont::DemiBold : QFont::Medium);
         setFont(font);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
     }
 
     QSize sizeHint() const override
     {
-        return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * buttonPadding, buttonHeight};
+        return {int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 2 * buttonPadding, buttonHeight};
     }
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // Narrower than its title where the row has no more room, the title then cut with "…".
+    QSize minimumSizeHint() const override
+    {
+        return {QFontMetrics(font()).horizontalAdvance(ellipsis) + 2 * buttonPadding, buttonHeight};
+    }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractButton::resizeEvent(event);
+        setToolTip(width() < sizeHint().width() ? text() : QString());
+    }
+
     void enterEvent(QEnterEvent* event) override
     {
         m_hovering = true;
@@ -124,7 +138,9 @@ protected:
             label = white(m_hovering ? 0.95 : 0.75);
         }
         painter.setPen(label);
-        painter.drawText(area, Qt::AlignCenter, text());
+        const bool whole = width() >= sizeHint().width();
+        painter.drawText(area, Qt::AlignCenter,
+            whole ? text() : QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 2 * buttonPadding));
     }
 
     bool hitButton(const QPoint& position) const override
@@ -176,15 +192,22 @@ const Strings& texts()
     return strings(currentLanguage());
 }
 
+// Text cut to a room: its lines, and whether it lost its end.
+struct CutLines {
+    QString text;
+    bool cut = false;
+};
+
 // `text` in at most `lines` lines of `width` pixels, the last cut short with an ellipsis when the
 // text goes on.
-QString cutToLines(const QString& text, const QFont& font, int width, int lines)
+CutLines cutToLines(const QString& text, const QFont& font, int width, int lines)
 {
     QTextLayout layout(text, font);
     layout.beginLayout();
     QStringList kept;
     int lastStart = 0;
     int end = 0;
+    bool tooWide = false; // a word longer than the line
     for (int i = 0; i < lines; ++i) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
@@ -192,16 +215,83 @@ QString cutToLines(const QString& text, const QFont& font, int width, int lines)
         line.setLineWidth(width);
         lastStart = line.textStart();
         end = line.textStart() + line.textLength();
+        tooWide = tooWide || line.naturalTextWidth() > width;
         kept.append(text.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
-    if (end >= text.size() || kept.isEmpty())
-        return text;
+    if (kept.isEmpty())
+        return {text, false};
+    if (end >= text.size() && !tooWide)
+        return {kept.join(u'\n'), false};
     kept.last() = QFontMetrics(font).elidedText(text.mid(lastStart).trimmed(), Qt::ElideRight, width);
-    return kept.join(u'\n');
+    return {kept.join(u'\n'), true};
 }
 
 } // namespace
+
+// A status line in the secondary colour on at most `lines` lines, right-aligned, as wide as it
+// needs up to `widest` and narrower where the row has no more room: what no longer fits ends in
+// "…" and shows whole in the tooltip.
+class CutText final : public QWidget {
+public:
+    CutText(int lines, int widest, QWidget* parent)
+        : QWidget(parent)
+        , m_lines(lines)
+        , m_widest(widest)
+    {
+        QFont font = QWidget::font();
+        font.setPixelSize(statusSize);
+        font.setWeight(QFont::Medium);
+        setFont(font);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    }
+
+    const QString& text() const { return m_text; }
+    void setText(const QString& text)
+    {
+        m_text = text;
+        updateGeometry();
+        refresh();
+    }
+
+    QSize sizeHint() const override
+    {
+        const int width = std::min(m_widest, int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_text))));
+        const int shownLines = int(cutToLines(m_text, font(), width, m_lines).text.count(u'\n')) + 1;
+        return {width, shownLines * QFontMetrics(font()).lineSpacing()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {QFontMetrics(font()).horizontalAdvance(ellipsis), sizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        refresh();
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(secondary());
+        painter.drawText(rect(), int(Qt::AlignRight | Qt::AlignVCenter), m_shown);
+    }
+
+private:
+    void refresh()
+    {
+        const CutLines shown = cutToLines(m_text, font(), width(), m_lines);
+        m_shown = shown.text;
+        setToolTip(shown.cut ? m_text : QString());
+        update();
+    }
+
+    int m_lines;
+    int m_widest;
+    QString m_text;
+    QString m_shown;
+};
 
 UpdateContent updateContent(UpdateState state, UpdateProblem problem, bool asked)
 {
@@ -293,25 +383,29 @@ UpdateButton::UpdateButton(Clock& clock, UsageEvents& events, std::function<QUrl
     m_restart = new PillButton(PillButton::Kind::filled, strings.settings.restartToUpdate, this);
     connect(m_restart, &QAbstractButton::clicked, this, &UpdateButton::installRequested);
 
-    m_status = textLabel({}, statusSize, QFont::Medium, secondary(), this);
+    m_status = new CutText(1, QWIDGETSIZE_MAX, this);
 
     m_upToDate = new QWidget(this);
     auto* upToDate = new QHBoxLayout(m_upToDate);
     upToDate->setContentsMargins(0, 0, 0, 0);
     upToDate->setSpacing(symbolSpacing);
     upToDate->addWidget(new CheckMark(m_upToDate));
-    upToDate->addWidget(textLabel(strings.settings.upToDate, statusSize, QFont::Medium, secondary(), m_upToDate));
+    auto* upToDateText = new CutText(1, QWIDGETSIZE_MAX, m_upToDate);
+    upToDateText->setText(strings.settings.upToDate);
+    upToDate->addWidget(upToDateText);
 
-    m_problemLine = textLabel({}, statusSize, QFont::Medium, secondary(), this);
-    m_problemLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_problemLine->setMaximumWidth(problemWidth);
+    m_problemLine = new CutText(1, problemWidth, this);
 
     m_installRow = new QWidget(this);
     auto* install = new QHBoxLayout(m_installRow);
     install->setContentsMargins(0, 0, 0, 0);
     install->setSpacing(rowSpacing);
-    install->addWidget(textLabel(strings.updates.installFailed, statusSize, QFont::Medium, secondary(), m_installRow));
+    auto* installText = new CutText(1, QWIDGETSIZE_MAX, m_installRow);
+    installText->setText(strings.updates.installFailed);
+    install->addWidget(installText);
+    // The way out stays whole; the message gives up its room first.
     m_download = new PillButton(PillButton::Kind::filled, strings.updates.download, m_installRow);
+    m_download->setMinimumWidth(m_download->sizeHint().width());
     install->addWidget(m_download);
     connect(m_download, &QAbstractButton::clicked, this, &UpdateButton::openDownloadPage);
 
@@ -319,13 +413,12 @@ UpdateButton::UpdateButton(Clock& clock, UsageEvents& events, std::function<QUrl
     auto* revoked = new QHBoxLayout(m_revokedRow);
     revoked->setContentsMargins(0, 0, 0, 0);
     revoked->setSpacing(rowSpacing);
-    QLabel* revokedText = textLabel({}, statusSize, QFont::Medium, secondary(), m_revokedRow);
-    revokedText->setText(cutToLines(strings.updates.revoked, revokedText->font(), revokedWidth, revokedLines));
-    revokedText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    revokedText->setMaximumWidth(revokedWidth);
+    auto* revokedText = new CutText(revokedLines, revokedWidth, m_revokedRow);
+    revokedText->setText(strings.updates.revoked);
     revoked->addWidget(revokedText);
     if (const QString address = supportMail(); !address.isEmpty()) {
         m_support = new PillButton(PillButton::Kind::filled, strings.settings.contactSupport, m_revokedRow);
+        m_support->setMinimumWidth(m_support->sizeHint().width());
         revoked->addWidget(m_support);
         connect(m_support, &QAbstractButton::clicked, this, [this, address] {
             m_events.capture(u"support clicked"_s);
@@ -390,8 +483,7 @@ void UpdateButton::present(UpdateContent content)
     else if (content == UpdateContent::downloading)
         m_status->setText(strings.settings.downloadingUpdate);
     if (content == UpdateContent::problemLine) {
-        m_problemLine->setText(
-            m_problemLine->fontMetrics().elidedText(problemMessage(m_problem), Qt::ElideRight, problemWidth));
+        m_problemLine->setText(problemMessage(m_problem));
     }
     const bool status = content == UpdateContent::checking || content == UpdateContent::downloading;
     m_check->setVisible(content == UpdateContent::checkButton);

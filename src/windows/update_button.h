@@ -3,7 +3,6 @@
 #include "kit/text_label.h"
 #include "windows/layer.h"
 
-#include <QLabel>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -23,6 +22,8 @@ enum class Language;
 } // namespace nivola::texts
 
 namespace nivola::windows {
+
+class CutText;
 
 // Where the self-updater stands.
 enum class UpdateState { ready, failed, idle, checking, upToDate, downloading };
@@ -101,9 +102,9 @@ private:
     UpdateContent m_content = UpdateContent::checkButton;
     QAbstractButton* m_check;
     QAbstractButton* m_restart;
-    QLabel* m_status; // checking and downloading
+    CutText* m_status; // checking and downloading
     QWidget* m_upToDate;
-    QLabel* m_problemLine;
+    CutText* m_problemLine;
     QWidget* m_installRow;
     QAbstractButton* m_download;
     QWidget* m_revokedRow;

@@ -441,6 +441,71 @@ TEST_F(MainViewTest, ThePressedButtonWaitsForItsOwnCheckNotTheSettingsTabs)
     EXPECT_EQ(button->content(), UpdateContent::checkButton);
 }
 
+// Long languages leave the update button less room than its texts need: every state keeps to
+// what the tab bar leaves it, and what it cuts shows whole in its tooltip.
+TEST_F(MainViewTest, TheUpdateButtonKeepsToTheRoomTheTabsLeaveAndCutTextsShowWhole)
+{
+    using enum UpdateState;
+    struct Shown {
+        UpdateState state = idle;
+        UpdateProblem problem = UpdateProblem::offline;
+        bool asked = false;
+    };
+    const std::array cases{Shown{ready}, Shown{downloading}, Shown{checking, {}, true}, Shown{upToDate, {}, true},
+        Shown{failed, UpdateProblem::offline, true}, Shown{failed, UpdateProblem::install},
+        Shown{failed, UpdateProblem::revoked}};
+    shell.updaterShown = true;
+    constexpr int room = 120; // px beside the tabs
+    for (const Language language : {Language::en, Language::de, Language::fr, Language::tr}) {
+        settings.setLanguage(language);
+        int cut = 0;
+        for (const Shown& shown : cases) {
+            SCOPED_TRACE(rawValue(language).toStdString() + " case " + std::to_string(&shown - cases.data()));
+            WindowServices services{settings, events, clock, saver, thumbnails, shell};
+            HomeView home(services, Tab::effects);
+            home.resize(home.tabBar()->sizeHint().width() + 2 * HomeView::tabRowSide + room, 700);
+            home.show();
+            auto* button = home.findChild<UpdateButton*>();
+            ASSERT_NE(button, nullptr);
+            if (shown.asked)
+                button->checkButton()->click();
+            shell.recorded.shownProblem = shown.problem;
+            shell.recorded.publish(shown.state);
+            QCoreApplication::processEvents(); // the row lays out again
+
+            const QRect bar(home.tabBar()->mapTo(&home, QPoint()), home.tabBar()->size());
+            const QRect kept(button->mapTo(&home, QPoint()), button->size());
+            EXPECT_GT(kept.left(), bar.right());
+            EXPECT_LE(kept.right(), home.width() - HomeView::tabRowSide);
+            QStringList whole{button->statusText()};
+            for (const QAbstractButton* each : button->findChildren<QAbstractButton*>())
+                whole.append(each->text());
+            for (const QWidget* part : button->findChildren<QWidget*>()) {
+                if (!part->isVisible())
+                    continue;
+                EXPECT_TRUE(button->rect().contains(QRect(part->mapTo(button, QPoint()), part->size())));
+                // Rows give up their room to the texts and buttons in them.
+                const bool text = part->findChildren<QWidget*>().isEmpty();
+                if (text && part->width() < part->sizeHint().width()) {
+                    ++cut;
+                    EXPECT_TRUE(whole.contains(part->toolTip())) << part->toolTip().toStdString();
+                }
+            }
+            button->checkFinished();
+            clock.advance(UpdateButton::resultSeconds);
+        }
+        EXPECT_GE(cut, 4) << "the room is too small for most states";
+    }
+
+    // With room to spare, nothing is cut.
+    settings.setLanguage(Language::en);
+    shell.recorded.publish(ready);
+    const UpdateButton* button = open().findChild<UpdateButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->restartButton()->width(), button->restartButton()->sizeHint().width());
+    EXPECT_TRUE(button->restartButton()->toolTip().isEmpty());
+}
+
 TEST_F(MainViewTest, ALanguageChangeRebuildsTheHomeOnTheSameTabWithoutTheToast)
 {
     MainView& window = open();
