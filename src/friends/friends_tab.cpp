@@ -77,9 +77,11 @@ void clear(QWidget& box)
 {
     QLayout* layout = box.layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            // Gone from sight at once: until the loop deletes it, it would stand over what replaces it.
+            widget->hide();
             widget->deleteLater();
-        else if (QLayout* inner = item->layout())
+        } else if (QLayout* inner = item->layout())
             inner->deleteLater();
         delete item;
     }
