@@ -1,11 +1,21 @@
 // The cost of a busy frame of the game's lane with jointed figures: a 1920 × 344-pt scene at
-// 2 pixels a point with both igloos, fourteen walking units a side, each a rigged figure of six
-// layers posed every frame with its health bar, and the gold label. One frame poses every unit,
-// lets the actions run and repaints what changed. The goal is under 4 ms (2 ms hoped for) on one
-// core. riggedLane draws plain fixture figures; riggedLaneOwnArt the game's own compiled-in rigs,
-// whose limbs fill more of their canvas. The CPU counts every thread of the process, the time is
-// the wall clock's: run it pinned to one core (taskset -c 1).
+// 2 pixels a point (and at 1, as on a screen of 96 dots per inch) with both igloos, fourteen
+// walking units a side, each a rigged figure of six layers posed every frame with its health bar,
+// and the gold label. One frame poses every unit, lets the actions run and repaints what changed.
+// The goal is under 4 ms (2 ms hoped for) on one core at 2 pixels a point, and no allocation a
+// steady frame. riggedLane draws plain fixture figures; riggedLaneOwnArt the game's own
+// compiled-in rigs, whose limbs fill more of their canvas. The CPU counts every thread of the
+// process, the time is the wall clock's: run it pinned to one core (taskset -c 1). Reports the
+// allocations a frame.
+// Measured (release, one core pinned, load 4-5 on 15 cores, medians of 3, three rounds against
+// the program before, alternating), at 2 pixels a point: riggedLane 3.1-4.1 ms (before 4.8-7.1),
+// riggedLaneOwnArt 3.3-6.6 ms (before 5.2-9.2): under the goal but not the hoped-for 2 ms on a
+// quiet core; at 1 pixel a point 1.1-2.5 ms (before 2.0-3.2). Allocations a frame 145-165
+// (before 920-1,050): what Qt's raster engine makes to draw each turned picture (a path of its
+// rectangle) and to clip to each repainted rectangle; the lane's own nodes, pens, brushes, cuts
+// and paint states allocate nothing.
 
+#include "allocation_count.h"
 #include "core/random_source.h"
 #include "game/game_art.h"
 #include "game/game_resources.h"
@@ -114,7 +124,7 @@ struct RiggedLane {
         auto label = std::make_unique<LabelNode>(u"175"_s);
         label->setPosition({60, 320});
         scene.addChild(std::move(label));
-        for (int i = 0; i < 60; ++i) // past the pop-in and the bars' fade
+        for (int i = 0; i < 300; ++i) // past the pop-in, the bars' fade and their settling
             pose();
         renderer.renderInto(picture, scene);
     }
@@ -150,18 +160,27 @@ void riggedLane(benchmark::State& state, bool ownArt)
         state.SkipWithError("the rigs were not read");
         return;
     }
+    lane.renderer.setPixelsPerPoint(double(state.range(0)));
+    lane.renderer.renderInto(lane.picture, lane.scene);
+    const long before = allocations.load();
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         lane.pose();
         benchmark::DoNotOptimize(lane.renderer.renderInto(lane.picture, lane.scene));
     }
+    state.counters["allocs/frame"]
+        = benchmark::Counter(double(allocations.load() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK_CAPTURE(riggedLane, , false)
     ->Name("riggedLane")
+    ->Arg(2)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK_CAPTURE(riggedLane, ownArt, true)
     ->Name("riggedLaneOwnArt")
+    ->Arg(2)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

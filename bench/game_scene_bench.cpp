@@ -1,6 +1,10 @@
 // The cost of painting the game's lane at 2 pixels a point: a 1920 × 344-pt scene with both
 // igloos, twenty-eight units walking (each its picture and its health bar) and a gold label. One
-// frame where every unit moves, and one where only the gold changes, which repaints only it.
+// frame where every unit moves, and one where only the gold changes, which repaints only it. The
+// CPU counts every thread of the process (the paint runs on a thread of Qt's pool).
+// Measured (release, one core pinned, load 4-5 on 15 cores, medians of 3, three rounds against
+// the program before, alternating): busyLane 1.0-1.2 ms (before 0.8-1.3), goldOnly 44-60 us
+// (before 33-54), alike within the noise.
 
 #include "game/game_art.h"
 #include "game/game_resources.h"
@@ -66,7 +70,7 @@ void busyLane(benchmark::State& state)
         benchmark::DoNotOptimize(lane.renderer.renderInto(lane.picture, lane.scene));
     }
 }
-BENCHMARK(busyLane)->Unit(benchmark::kMicrosecond);
+BENCHMARK(busyLane)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void goldOnly(benchmark::State& state)
 {
@@ -76,7 +80,7 @@ void goldOnly(benchmark::State& state)
         benchmark::DoNotOptimize(lane.renderer.renderInto(lane.picture, lane.scene));
     }
 }
-BENCHMARK(goldOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(goldOnly)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 } // namespace
 } // namespace nivola::bench

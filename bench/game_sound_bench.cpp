@@ -1,6 +1,8 @@
 // The cost of mixing the game's sounds: the music and seven effects at once, resampled from the
 // files' 22050 Hz to a 48 kHz stereo stream, in the blocks a sound server pulls. The goal is under
 // 1 % of a core: a 1024-frame block (21 ms of sound) mixed in under 213 us.
+// Measured (release, one core pinned, load 4-5 on 15 cores, medians of 3, three rounds): 30-31
+// us a block, 0.14 % of a core.
 
 #include "game/game_resources.h"
 #include "game/sound_mixer.h"

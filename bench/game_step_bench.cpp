@@ -1,7 +1,9 @@
 // The cost of one step of a full lane with both computer opponents deciding before it: fourteen
 // units a side fighting along a 1920-pt lane, forty shots in flight and forty-four drops of two
 // specials. Nobody dies and no igloo falls, so every frame is as busy as the busiest of a match;
-// shots and drops that land are thrown again.
+// shots and drops that land are thrown again. The goal is under 50 us.
+// Measured (release, one core pinned, load 4-5 on 15 cores, medians of 3, three rounds): 3.9-4.4
+// us, a tenth of the goal.
 
 #include "game/game_match.h"
 #include "game/krampus_brain.h"

@@ -267,7 +267,9 @@ SnowmanCard::SnowmanCard(
         m_heading = texts.quips.at(int(QRandomGenerator::global()->bounded(qsizetype(texts.quips.size()))));
 
     auto* heading = new QHBoxLayout;
-    heading->addWidget(textLabel(m_heading, int(headingSize), QFont::Bold, cardInk(), this), 1);
+    QLabel* title = textLabel(m_heading, int(headingSize), QFont::Bold, cardInk(), this);
+    title->setWordWrap(true);
+    heading->addWidget(title, 1);
     heading->addWidget(m_startOver);
     heading->addWidget(m_close);
     m_startOver->setToolTip(texts.startOver);

@@ -384,12 +384,13 @@ QWidget* FriendsTab::makeInviteCard()
     fields->addWidget(m_noteLabel);
     fields->addSpacing(14);
     auto* actions = new QWidget(form);
-    QHBoxLayout* line2 = row(actions);
+    QHBoxLayout* line2 = row(actions, 8);
+    // In a long language the count takes a second line beside the button.
     m_invitesLeft = textLabel({}, 11, QFont::Normal, tertiary(), actions);
-    line2->addWidget(m_invitesLeft);
-    line2->addStretch(1);
+    m_invitesLeft->setWordWrap(true);
+    line2->addWidget(m_invitesLeft, 1);
     m_invite = new TrainButton(texts().invite, false, actions);
-    line2->addWidget(m_invite);
+    line2->addWidget(m_invite, 0, Qt::AlignVCenter);
     fields->addWidget(actions);
     stack->addWidget(form);
 
@@ -742,7 +743,7 @@ void FriendsTab::showRequests()
         auto* card = new GoldCard(m_requests);
         QHBoxLayout* line = row(card, 12, {14, 10, 14, 10});
         line->addWidget(snowman(scarfColour(request.from), {26, 31}, card));
-        QLabel* text = textLabel(texts().wantsToBeFriends(request.from), 13.5, QFont::DemiBold, Qt::white, card);
+        auto* text = new OneLineLabel(texts().wantsToBeFriends(request.from), 13.5, QFont::DemiBold, Qt::white, card);
         text->setMinimumWidth(40);
         line->addWidget(text, 1);
         auto* accept = new WhiteButton(texts().accept, false, card);
@@ -845,9 +846,8 @@ QWidget* FriendsTab::friendCard(const Friend& person)
     QVBoxLayout* stack = column(card, 2, {12, 18, 12, 14});
     stack->addWidget(new Avatar(person.name, person.online, card), 0, Qt::AlignHCenter);
     stack->addSpacing(8);
-    QLabel* name = textLabel(person.name, 14, QFont::DemiBold, Qt::white, card);
+    auto* name = new OneLineLabel(person.name, 14, QFont::DemiBold, Qt::white, card);
     name->setAlignment(Qt::AlignHCenter);
-    name->setMinimumWidth(1);
     stack->addWidget(name);
     QLabel* state = textLabel(person.online ? texts().online : texts().offline, 11.5, QFont::Normal,
         person.online ? onlineGreen() : secondary(), card);
@@ -1019,7 +1019,7 @@ void FriendsTab::showInvitations()
         line->addWidget(icon);
         auto* words = new QWidget(box);
         QVBoxLayout* lines = column(words, 1);
-        lines->addWidget(textLabel(invitation.email, 13, QFont::DemiBold, Qt::white, words));
+        lines->addWidget(new OneLineLabel(invitation.email, 13, QFont::DemiBold, Qt::white, words));
         lines->addWidget(textLabel(texts().invitedWaiting, 11, QFont::Normal, gold(), words));
         line->addWidget(words, 1);
         auto* cancel = new QuietButton(texts().cancelInvite, false, box);

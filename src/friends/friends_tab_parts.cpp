@@ -229,19 +229,61 @@ bool CircleButton::hitButton(const QPoint& position) const
     return circle.contains(QPointF(position) + QPointF(0.5, 0.5));
 }
 
+namespace {
+
+void styleText(QLabel& label, double size, QFont::Weight weight, const QColor& colour)
+{
+    label.setTextFormat(Qt::PlainText);
+    QFont font = label.font();
+    font.setPixelSize(int(std::lround(size)));
+    font.setWeight(weight);
+    label.setFont(font);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label.setPalette(palette);
+}
+
+} // namespace
+
 QLabel* textLabel(const QString& text, double size, QFont::Weight weight, const QColor& colour, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(int(std::lround(size)));
-    font.setWeight(weight);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    styleText(*label, size, weight, colour);
     label->setText(text);
     return label;
+}
+
+OneLineLabel::OneLineLabel(
+    const QString& text, double size, QFont::Weight weight, const QColor& colour, QWidget* parent)
+    : QLabel(parent)
+    , m_whole(text)
+{
+    styleText(*this, size, weight, colour);
+    elide();
+}
+
+QSize OneLineLabel::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    return {fontMetrics().horizontalAdvance(m_whole) + margins.left() + margins.right(), QLabel::sizeHint().height()};
+}
+
+QSize OneLineLabel::minimumSizeHint() const
+{
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void OneLineLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void OneLineLabel::elide()
+{
+    const QString shown = fontMetrics().elidedText(m_whole, Qt::ElideRight, contentsRect().width());
+    setText(shown);
+    setToolTip(shown == m_whole ? QString() : m_whole);
 }
 
 FieldRow::FieldRow(Symbol symbol, const QString& placeholder, QWidget* parent)

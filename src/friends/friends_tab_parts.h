@@ -4,9 +4,9 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QLabel>
 #include <QWidget>
 
-class QLabel;
 class QLineEdit;
 class QPainter;
 
@@ -95,6 +95,27 @@ private:
 
 // A label of plain text (a peer's words may be in it) at `size` points.
 QLabel* textLabel(const QString& text, double size, QFont::Weight weight, const QColor& colour, QWidget* parent);
+
+// A label of plain text on one line: what does not fit its width is cut with "…", and the whole
+// text is then its tooltip.
+class OneLineLabel final : public QLabel {
+    Q_OBJECT
+public:
+    OneLineLabel(const QString& text, double size, QFont::Weight weight, const QColor& colour, QWidget* parent);
+
+    const QString& wholeText() const { return m_whole; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void elide();
+
+    QString m_whole;
+};
 
 // A field on a dark rounded backing, 38 points high, its symbol at its left.
 class FieldRow final : public QWidget {

@@ -4,8 +4,6 @@
 #include "game/game_resources.h"
 #include "game/layer.h"
 
-#include <QGuiApplication>
-
 namespace nivola::game {
 
 namespace {
@@ -57,10 +55,7 @@ const std::array<std::vector<int>, 5>& Avatars::avatarGroups()
 
 std::unique_ptr<Node> nameTag(const QString& name, const QImage& avatar)
 {
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(12);
-    font.setWeight(QFont::Black);
-    auto label = std::make_unique<LabelNode>(name, font);
+    auto label = std::make_unique<LabelNode>(name, sceneFont(12, QFont::Black));
     label->setHorizontal(LabelNode::Horizontal::left);
     label->setVertical(LabelNode::Vertical::center);
     label->setFontColor(Qt::white);

@@ -2,10 +2,10 @@
 
 #include "game/game_resources.h"
 #include "game/layer.h"
+#include "game/scene/node.h"
 #include "kit/figure/canvas.h"
 #include "kit/figure/figure_path.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -37,12 +37,11 @@ QColor ageColor(int age)
 }
 
 // One line of heavy text placed from its ink bounds in the box; mirrored back for krampus, whose
-// pictures the scene mirrors.
+// pictures the scene mirrors. Its size in pixels is the canvas's points, so the ink is measured
+// at the size it is drawn.
 void label(kit::Canvas& canvas, const QString& text, double size, const QColor& color, const QRectF& box, GameSide side)
 {
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(size);
-    font.setWeight(QFont::Black);
+    const QFont font = sceneFont(size, QFont::Black);
     QPainterPath ink;
     ink.addText(0, 0, font, text);
     const QRectF bounds = ink.boundingRect();

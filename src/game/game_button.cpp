@@ -2,7 +2,6 @@
 
 #include "game/layer.h"
 
-#include <QGuiApplication>
 #include <cmath>
 
 namespace nivola::game {
@@ -10,14 +9,6 @@ namespace nivola::game {
 namespace {
 
 constexpr char glowKey[] = "glow";
-
-QFont buttonFont(double size, QFont::Weight weight)
-{
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(size);
-    font.setWeight(weight);
-    return font;
-}
 
 QColor towardsWhite(QColor color, double share)
 {
@@ -92,7 +83,7 @@ void GameButton::setTitle(const QString& text, double fontSize)
     if (text == m_text)
         return;
     m_text = text;
-    m_title->setFont(buttonFont(fontSize, QFont::Bold));
+    m_title->setFont(sceneFont(fontSize, QFont::Bold));
     m_title->setFontColor(m_textColor);
     m_title->setText(text);
     m_title->setScale(1);
@@ -110,7 +101,7 @@ void GameButton::setNote(const QString& text)
     if (text == m_noted)
         return;
     m_noted = text;
-    m_note->setFont(buttonFont(9.5, QFont::Medium));
+    m_note->setFont(sceneFont(9.5, QFont::Medium));
     QColor color = m_textColor;
     color.setAlphaF(color.alphaF() * 0.8F);
     m_note->setFontColor(color);

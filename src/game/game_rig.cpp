@@ -209,43 +209,81 @@ RigFigure::RigFigure(const GameRig& rig, double height)
     const double canvasHeight = std::max(1, rig.canvas.height());
     const double scale = height / canvasHeight;
     m_size = {canvasWidth * scale, height};
+    m_parts.reserve(rig.parts.size());
     for (std::size_t k = 0; k < rig.parts.size(); ++k) {
-        const GameRig::Part& part = rig.parts[k];
-        auto sprite = std::make_unique<SpriteNode>(part.picture);
+        const GameRig::Part& layer = rig.parts[k];
+        auto sprite = std::make_unique<SpriteNode>(layer.picture);
         sprite->setSize(m_size);
-        sprite->setAnchor({canvasWidth > 0 ? part.pivot.x() / canvasWidth : 0.5, 1 - part.pivot.y() / canvasHeight});
-        sprite->setPosition({(part.pivot.x() - canvasWidth / 2) * scale, (rig.feet - part.pivot.y()) * scale});
+        sprite->setAnchor({canvasWidth > 0 ? layer.pivot.x() / canvasWidth : 0.5, 1 - layer.pivot.y() / canvasHeight});
+        sprite->setPosition({(layer.pivot.x() - canvasWidth / 2) * scale, (rig.feet - layer.pivot.y()) * scale});
         sprite->setZPosition(double(k) * 0.01);
         // A limb covers a little of its full canvas; the rest is never drawn.
-        sprite->setOpaquePart(part.opaque);
-        m_nodes.insert(part.name, addChild(std::move(sprite)));
-        m_angles.insert(part.name, 0);
-        m_spins.insert(part.name, 0);
+        sprite->setOpaquePart(layer.opaque);
+        SpriteNode* placed = addChild(std::move(sprite));
+        // A name given twice turns the later layer, as a name looked up would find it.
+        const auto same
+            = std::find_if(m_parts.begin(), m_parts.end(), [&](const Part& p) { return p.name == layer.name; });
+        if (same != m_parts.end())
+            same->node = placed;
+        else
+            m_parts.push_back({layer.name, placed});
+        m_hasLegs = m_hasLegs || layer.name.startsWith(QStringLiteral("leg_"));
     }
+    static const std::array<QString, jointCount> names{QStringLiteral("body"), QStringLiteral("leg_front"),
+        QStringLiteral("leg_back"), QStringLiteral("leg_front_near"), QStringLiteral("leg_back_far"),
+        QStringLiteral("leg_front_far"), QStringLiteral("leg_back_near"), QStringLiteral("arm_front"),
+        QStringLiteral("arm_back"), QStringLiteral("head")};
+    for (std::size_t j = 0; j < jointCount; ++j)
+        m_joints[j] = part(names[j]);
+}
+
+RigFigure::Part* RigFigure::part(const QString& joint)
+{
+    const auto found = std::find_if(m_parts.begin(), m_parts.end(), [&](const Part& p) { return p.name == joint; });
+    return found == m_parts.end() ? nullptr : &*found;
+}
+
+const RigFigure::Part* RigFigure::part(const QString& joint) const
+{
+    const auto found = std::find_if(m_parts.begin(), m_parts.end(), [&](const Part& p) { return p.name == joint; });
+    return found == m_parts.end() ? nullptr : &*found;
 }
 
 SpriteNode* RigFigure::node(const QString& joint) const
 {
-    return m_nodes.value(joint);
+    const Part* found = part(joint);
+    return found ? found->node : nullptr;
 }
 
-bool RigFigure::hasLegs() const
+double RigFigure::angle(const QString& joint) const
 {
-    for (auto it = m_nodes.cbegin(); it != m_nodes.cend(); ++it) {
-        if (it.key().startsWith(QStringLiteral("leg_")))
-            return true;
-    }
-    return false;
+    const Part* found = part(joint);
+    return found ? found->angle : 0;
+}
+
+double RigFigure::spin(const QString& joint) const
+{
+    const Part* found = part(joint);
+    return found ? found->spin : 0;
+}
+
+void RigFigure::turn(Part& part, double angle)
+{
+    part.spin = (angle - part.angle) * 60;
+    part.angle = angle;
+    part.node->setZRotation(angle);
 }
 
 void RigFigure::turn(const QString& joint, double angle)
 {
-    SpriteNode* sprite = m_nodes.value(joint);
-    if (!sprite)
-        return;
-    m_spins.insert(joint, (angle - m_angles.value(joint)) * 60);
-    m_angles.insert(joint, angle);
-    sprite->setZRotation(angle);
+    if (Part* found = part(joint))
+        turn(*found, angle);
+}
+
+void RigFigure::turn(Joint joint, double angle)
+{
+    if (Part* found = m_joints[std::size_t(joint)])
+        turn(*found, angle);
 }
 
 void RigFigure::pose(double walk, double phase, double arm, double head, double breath, bool stomps, bool waddles)
@@ -257,30 +295,25 @@ void RigFigure::pose(double walk, double phase, double arm, double head, double 
     const double e = (waddles ? 0.31 : 0.44) * walk * b;
     const double armWalk = 0.26 * walk * b;
     const double fade = 1 - std::min(4 * std::abs(arm), 1.0);
-    turn(QStringLiteral("body"), waddles ? 0.07 * walk * b : 0);
-    turn(QStringLiteral("leg_front"), e);
-    turn(QStringLiteral("leg_back"), -e);
-    turn(QStringLiteral("leg_front_near"), e);
-    turn(QStringLiteral("leg_back_far"), e);
-    turn(QStringLiteral("leg_front_far"), -e);
-    turn(QStringLiteral("leg_back_near"), -e);
-    turn(QStringLiteral("arm_front"), arm - fade * armWalk + idle);
-    turn(QStringLiteral("arm_back"), stomps && arm != 0 ? arm : armWalk - idle);
-    turn(QStringLiteral("head"), 0.05 * walk * std::sin(2 * phase) + head);
+    turn(Joint::body, waddles ? 0.07 * walk * b : 0);
+    turn(Joint::legFront, e);
+    turn(Joint::legBack, -e);
+    turn(Joint::legFrontNear, e);
+    turn(Joint::legBackFar, e);
+    turn(Joint::legFrontFar, -e);
+    turn(Joint::legBackNear, -e);
+    turn(Joint::armFront, arm - fade * armWalk + idle);
+    turn(Joint::armBack, stomps && arm != 0 ? arm : armWalk - idle);
+    turn(Joint::head, 0.05 * walk * std::sin(2 * phase) + head);
 }
 
 void RigFigure::settle(double dt)
 {
     const double h = std::min(dt, 1.0 / 30);
-    for (auto it = m_nodes.cbegin(); it != m_nodes.cend(); ++it) {
-        const QString& joint = it.key();
-        double a = m_angles.value(joint);
-        double v = m_spins.value(joint);
-        v += (-70 * a - 7 * v) * h;
-        a += v * h;
-        m_angles.insert(joint, a);
-        m_spins.insert(joint, v);
-        it.value()->setZRotation(a);
+    for (Part& part : m_parts) {
+        part.spin += (-70 * part.angle - 7 * part.spin) * h;
+        part.angle += part.spin * h;
+        part.node->setZRotation(part.angle);
     }
 }
 

@@ -4,12 +4,12 @@
 #include "game/layer.h"
 #include "game/scene/node.h"
 
-#include <QHash>
 #include <QImage>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <array>
 #include <map>
 #include <optional>
 #include <utility>
@@ -69,7 +69,7 @@ class RigFigure : public Node {
 public:
     RigFigure(const GameRig& rig, double height);
 
-    bool hasLegs() const;
+    bool hasLegs() const { return m_hasLegs; }
     void turn(const QString& joint, double angle);
     void pose(double walk, double phase, double arm, double head, double breath, bool stomps, bool waddles);
     // Lets every joint swing back to rest, a damped spring, over at most 1/30 s.
@@ -80,17 +80,43 @@ public:
     const std::optional<QString>& walkStyle() const { return m_walkStyle; }
     double legs() const { return m_legs; }
     SpriteNode* node(const QString& joint) const;
-    double angle(const QString& joint) const { return m_angles.value(joint); }
-    double spin(const QString& joint) const { return m_spins.value(joint); }
+    double angle(const QString& joint) const;
+    double spin(const QString& joint) const;
 
 private:
-    QHash<QString, SpriteNode*> m_nodes;
-    QHash<QString, double> m_angles;
-    QHash<QString, double> m_spins;
+    // The joints the posing turns, found once by name so a frame looks nothing up.
+    enum class Joint {
+        body,
+        legFront,
+        legBack,
+        legFrontNear,
+        legBackFar,
+        legFrontFar,
+        legBackNear,
+        armFront,
+        armBack,
+        head,
+    };
+    static constexpr std::size_t jointCount = 10;
+    struct Part {
+        QString name;
+        SpriteNode* node;
+        double angle = 0;
+        double spin = 0; // radians a second
+    };
+
+    Part* part(const QString& joint);
+    const Part* part(const QString& joint) const;
+    void turn(Part& part, double angle);
+    void turn(Joint joint, double angle);
+
+    std::vector<Part> m_parts;
+    std::array<Part*, jointCount> m_joints{};
     QSizeF m_size;
     bool m_aims;
     std::optional<QString> m_walkStyle;
     double m_legs;
+    bool m_hasLegs = false;
 };
 
 } // namespace nivola::game

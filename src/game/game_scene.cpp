@@ -47,15 +47,6 @@ QColor rgb(double r, double g, double b, double a = 1)
     return QColor::fromRgbF(float(r), float(g), float(b), float(a));
 }
 
-// The plain UI font: Linux has no rounded design of it.
-QFont uiFont(double points, QFont::Weight weight)
-{
-    QFont font;
-    font.setPointSizeF(points);
-    font.setWeight(weight);
-    return font;
-}
-
 QImage symbol(const QString& name, QColor color, int points)
 {
     return tintedIcon(name, color, points, 2).value_or(QImage());
@@ -324,7 +315,8 @@ void GameScene::buildHUD()
     auto coinNode = std::make_unique<SpriteNode>(coin);
     coinNode->setSize({16, 16});
     m_coin = m_hud->addChild(std::move(coinNode));
-    auto gold = std::make_unique<LabelNode>();
+    auto gold = std::make_unique<LabelNode>(QString(), sceneFont(14, QFont::ExtraBold));
+    gold->setFontColor(rgb(1.0, 0.88, 0.45));
     gold->setHorizontal(LabelNode::Horizontal::left);
     gold->setVertical(LabelNode::Vertical::center);
     m_gold = m_hud->addChild(std::move(gold));
@@ -350,6 +342,9 @@ void GameScene::buildHUD()
 
 void GameScene::buildPicker()
 {
+    // Made once: a symbol drawn anew would be a new picture, repainted every frame.
+    m_lockIcon = symbol(u"lock.fill"_s, Qt::white, 11);
+    m_plusIcon = symbol(u"plus"_s, Qt::white, 11);
     auto picker = std::make_unique<Node>();
     picker->setHidden(true);
     picker->setZPosition(20);
@@ -363,8 +358,8 @@ void GameScene::buildPicker()
         m_typeButtons.push_back(picker->addChild(std::move(button)));
     }
     for (int seat = 0; seat < 4; ++seat) {
-        auto button = std::make_unique<GameButton>(GameButton::Look{{84, 40}, 20, symbol(u"lock.fill"_s, Qt::white, 11),
-                                                       12, false, gamePanelColor(), Qt::white},
+        auto button = std::make_unique<GameButton>(
+            GameButton::Look{{84, 40}, 20, m_lockIcon, 12, false, gamePanelColor(), Qt::white},
             [this, seat] { pressSeat(seat); });
         button->setPosition({(seat - 1.5) * 88, -30});
         m_slotButtons.push_back(picker->addChild(std::move(button)));
@@ -399,8 +394,6 @@ void GameScene::refreshHUD()
     const int gold = int(army.gold);
     if (gold != m_shownGold) {
         m_shownGold = gold;
-        m_gold->setFont(uiFont(14, QFont::ExtraBold));
-        m_gold->setFontColor(rgb(1.0, 0.88, 0.45));
         m_gold->setText(QString::number(gold));
     }
 
@@ -490,7 +483,18 @@ void GameScene::refreshHUD()
 
 void GameScene::refreshPicker(const GameArmy& army)
 {
+    // What the picker shows follows from these alone; most frames change none of them.
     const auto free = army.freeSlot();
+    PickerState state{army.age, army.slots, {}, {}, army.gold >= slotCost(army.slots, army.age)};
+    for (std::size_t seat = 0; seat < army.turrets.size(); ++seat) {
+        if (const auto& turret = army.turrets[seat])
+            state.turrets[seat] = std::pair(turret->kind, turret->age);
+    }
+    for (const TurretKind kind : allTurretKinds)
+        state.affordable[std::size_t(kind)] = free.has_value() && army.gold >= turretStats(kind, army.age).cost;
+    if (state == m_pickerState)
+        return;
+    m_pickerState = state;
     for (const TurretKind kind : allTurretKinds) {
         GameButton& button = *m_typeButtons[std::size_t(kind)];
         const GameArt::TurretLook look = m_services.art.turretLook(GameSide::santa, army.age, kind);
@@ -502,7 +506,7 @@ void GameScene::refreshPicker(const GameArmy& army)
         button.setNote(words().turretNotes.value(k));
         button.setEnabled(free.has_value() && army.gold >= cost);
     }
-    const QImage lock = symbol(u"lock.fill"_s, Qt::white, 11);
+    const QImage& lock = m_lockIcon;
     for (int seat = 0; seat < 4; ++seat) {
         GameButton& button = *m_slotButtons[std::size_t(seat)];
         const auto& turret = army.turrets[std::size_t(seat)];
@@ -514,7 +518,7 @@ void GameScene::refreshPicker(const GameArmy& army)
             button.setNote(words().sell);
             button.setEnabled(true);
         } else if (seat < army.slots) {
-            button.setIcon(symbol(u"plus"_s, Qt::white, 11));
+            button.setIcon(m_plusIcon);
             button.tintIcon(std::nullopt);
             button.setTitle({}, 12);
             button.setNote({});
@@ -946,7 +950,7 @@ void GameScene::showBanner(const QString& text)
     if (m_banner)
         m_banner->removeFromParent();
     auto banner = std::make_unique<Node>();
-    auto line = label(text, uiFont(15, QFont::ExtraBold), Qt::white);
+    auto line = label(text, sceneFont(15, QFont::ExtraBold), Qt::white);
     const double w = line->frame().width() + 32;
     banner->addChild(plate({-w / 2, -15, w, 30}, 15, rgb(0.05, 0.08, 0.18, 0.8), rgb(1, 1, 1, 0.3)));
     banner->addChild(std::move(line));
@@ -1210,7 +1214,7 @@ void GameScene::showNotice(const QString& text, const QString& buttonTitle)
     auto notice = std::make_unique<Node>();
     notice->setZPosition(200);
     // Texts from a peer or a server are drawn as plain text.
-    auto line = std::make_unique<LabelNode>(text, uiFont(14, QFont::Bold));
+    auto line = std::make_unique<LabelNode>(text, sceneFont(14, QFont::Bold));
     line->setFontColor(Qt::white);
     line->setHorizontal(LabelNode::Horizontal::left);
     line->setVertical(LabelNode::Vertical::center);
@@ -1252,9 +1256,9 @@ void GameScene::showFinish(bool santaWon)
         title = santaWon ? game.won : game.lost;
         line = santaWon ? game.wonLine : game.lostLine;
     }
-    auto titleLabel = label(title, uiFont(28, QFont::ExtraBold), Qt::white);
+    auto titleLabel = label(title, sceneFont(28, QFont::ExtraBold), Qt::white);
     titleLabel->setPosition({0, 34});
-    auto lineLabel = label(line, uiFont(14, QFont::Medium), rgb(1, 1, 1, 0.85));
+    auto lineLabel = label(line, sceneFont(14, QFont::Medium), rgb(1, 1, 1, 0.85));
     lineLabel->setPosition({0, 4});
     const double w = std::max({380.0, titleLabel->frame().width(), lineLabel->frame().width()}) + 48;
     auto back = plate({-w / 2, -62, w, 124}, 22, cardFill(), rgb(1, 1, 1, 0.25));
@@ -1296,7 +1300,7 @@ void GameScene::showPointsChange(int points, bool newAvatars)
     const double later = m_finish ? 0 : pillsBeforeFinish;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
-        auto text = label(line.text, uiFont(13, QFont::ExtraBold), line.color);
+        auto text = label(line.text, sceneFont(13, QFont::ExtraBold), line.color);
         const double w = text->frame().width() + 24;
         QColor stroke = line.color;
         stroke.setAlphaF(0.5F);
@@ -1321,9 +1325,9 @@ void GameScene::showBlocked()
     auto card = std::make_unique<Node>();
     card->setZPosition(200);
     const PlayerStrings& player = playerStrings(currentLanguage());
-    auto titleLabel = label(player.blockedTitle(m_link->opponent().name), uiFont(24, QFont::ExtraBold), Qt::white);
+    auto titleLabel = label(player.blockedTitle(m_link->opponent().name), sceneFont(24, QFont::ExtraBold), Qt::white);
     titleLabel->setPosition({0, 30});
-    auto lineLabel = label(player.noPoints, uiFont(14, QFont::Medium), rgb(1, 1, 1, 0.85));
+    auto lineLabel = label(player.noPoints, sceneFont(14, QFont::Medium), rgb(1, 1, 1, 0.85));
     lineLabel->setPosition({0, 2});
     const double w = std::max({380.0, titleLabel->frame().width(), lineLabel->frame().width()}) + 48;
     auto back = plate({-w / 2, -62, w, 124}, 22, cardFill(), rgb(1, 1, 1, 0.25));

@@ -7,6 +7,7 @@
 #include "game/layer.h"
 #include "game/scene/scene.h"
 
+#include <QImage>
 #include <QPainterPath>
 #include <QPointF>
 #include <QSizeF>
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace nivola::core {
@@ -192,6 +194,18 @@ private:
     std::array<std::array<double, 4>, 2> m_turretScales{{{1, 1, 1, 1}, {1, 1, 1, 1}}};
     Node* m_picker = nullptr;
     ShapeNode* m_pickerBack = nullptr;
+    QImage m_lockIcon;
+    QImage m_plusIcon;
+    struct PickerState {
+        int age = -1;
+        int slots = 0;
+        std::array<std::optional<std::pair<TurretKind, int>>, 4> turrets; // kind and age
+
+        std::array<bool, 3> affordable{};
+        bool seatAffordable = false;
+        bool operator==(const PickerState&) const = default;
+    };
+    std::optional<PickerState> m_pickerState;
     ShapeNode* m_card = nullptr;
     std::vector<GameButton*> m_typeButtons;
     std::vector<GameButton*> m_slotButtons;

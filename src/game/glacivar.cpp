@@ -44,10 +44,15 @@ QRect primaryArea()
 
 QFont tabFont()
 {
-    QFont font;
-    font.setPointSizeF(12);
-    font.setBold(true);
-    return font;
+    return sceneFont(12, QFont::Bold);
+}
+
+// Rounded at the top only: the lower corners lie below the window.
+QPainterPath tabPlate(QSize size)
+{
+    QPainterPath plate;
+    plate.addRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() + 9.5), 10, 10);
+    return plate;
 }
 
 double eased(double p, bool easeOut)
@@ -71,16 +76,16 @@ GamePanel::GamePanel(GameScene& scene)
 
 GamePanel::~GamePanel() = default;
 
-QRegion GamePanel::repaint()
+bool GamePanel::repaint()
 {
     if (!isVisible())
-        return {};
-    if (m_renderer.pixelsPerPoint() != devicePixelRatio())
-        m_renderer = SceneRenderer(devicePixelRatio());
-    QRegion pixels = m_renderer.renderInto(m_picture, m_scene);
-    if (!pixels.isEmpty())
-        flush(m_renderer.changedRects());
-    return pixels;
+        return false;
+    m_renderer.setPixelsPerPoint(devicePixelRatio());
+    const std::vector<QRect>& pixels = m_renderer.renderInto(m_picture, m_scene);
+    if (pixels.empty())
+        return false;
+    flush(pixels);
+    return true;
 }
 
 QRegion GamePanel::drawnArea() const
@@ -177,9 +182,7 @@ void GameTab::paint()
         painter.fillRect(QRect(0, 0, width(), height()), Qt::transparent);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setRenderHint(QPainter::Antialiasing);
-        // Rounded at the top only: the lower corners lie below the window.
-        QPainterPath plate;
-        plate.addRoundedRect(QRectF(0.5, 0.5, width() - 1, height() + 9.5), 10, 10);
+        const QPainterPath plate = tabPlate(size());
         painter.fillPath(plate, QColor::fromRgbF(0.1F, 0.16F, 0.34F, 0.95F));
         painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.3F), 1));
         painter.drawPath(plate);
@@ -219,7 +222,7 @@ Glacivar::Glacivar(Services services, MatchLink* link, StripChat* chat)
     slideIn();
     m_scene->sounds().startMusic();
 
-    m_pointer = m_services.scene.clock.start(pointerInterval, Clock::Repeat::repeating, [this] { pointerTick(); });
+    followPointer();
     m_frames.setTimerType(Qt::PreciseTimer);
     connect(&m_frames, &QTimer::timeout, this, &Glacivar::frame);
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -343,16 +346,21 @@ void Glacivar::slideIn()
     tween(frame, 1, slideInTime, true, {});
 }
 
+void Glacivar::followPointer()
+{
+    m_pointer = m_services.scene.clock.start(pointerInterval, Clock::Repeat::repeating, [this] { pointerTick(); });
+}
+
 void Glacivar::open()
 {
     if (!m_hidden || m_closing)
         return;
     m_hidden = false;
-    m_tabControl.reset();
-    m_tab.reset();
+    dropTab();
     slideIn();
     m_scene->last.reset();
     m_frames.start();
+    followPointer();
     if (!m_scene->match().winner)
         m_scene->sounds().startMusic();
 }
@@ -364,6 +372,8 @@ void Glacivar::hide()
     m_hidden = true;
     closeChat();
     m_frames.stop();
+    // Hidden, the strip takes no pointer: nothing is read until it comes back.
+    m_pointer.reset();
     m_scene->sounds().pauseMusic();
     m_control->setInputRegion({});
     const QRect now = m_panel->geometry();
@@ -381,11 +391,21 @@ void Glacivar::showTab()
     m_tabControl = std::make_unique<FigureWindowControl>(
         *m_tab, m_services.levels, m_services.compositor, m_services.scene.clock);
     m_tabControl->setLevel(figureLevel::front);
-    const QRegion whole(0, 0, m_tab->width(), m_tab->height());
+    // Without a compositor only the plate shows, so its rounded corners cover nothing with black.
+    const QRect whole(0, 0, m_tab->width(), m_tab->height());
     m_tabControl->setInputRegion(whole);
-    m_tabControl->setDrawnRegion(whole);
+    m_tabControl->setDrawnRegion(QRegion(tabPlate(whole.size()).toFillPolygon().toPolygon()) & whole);
     m_tab->show();
     m_tabControl->raise();
+}
+
+void Glacivar::dropTab()
+{
+    m_tabControl.reset();
+    if (!m_tab)
+        return;
+    m_tab->hide();
+    m_tab.release()->deleteLater();
 }
 
 void Glacivar::close()
@@ -402,8 +422,7 @@ void Glacivar::close()
     m_pointer.reset();
     m_services.attention.releaseFocus();
     m_scene->sounds().stop();
-    m_tabControl.reset();
-    m_tab.reset();
+    dropTab();
     m_frames.stop();
     m_control->setInputRegion({});
     m_tween.reset();
@@ -423,7 +442,7 @@ void Glacivar::frame()
     m_scene->update(m_services.scene.clock.now());
     // Without a compositor only what the scene draws may show, or it would cover the windows
     // below with black.
-    if (!m_panel->repaint().isEmpty() && !m_services.compositor.active())
+    if (m_panel->repaint() && !m_services.compositor.active())
         m_control->setDrawnRegion(m_panel->drawnArea() + (chat() ? chat()->coveredArea() : QRegion()));
 }
 
@@ -455,7 +474,7 @@ void Glacivar::pointerTick()
     }
     const bool overChat = inside && talk && talk->covers(*inside);
     m_takesPointer = inside && (overChat || m_scene->isInteractive(*inside));
-    m_panel->takesKeys = overChat || (talk && talk->open());
+    // The keyboard is the chat's: its own window takes it while it is open.
     // The game's buttons under the chat take no hover: the chat is in front of them.
     const bool pointing = m_scene->hover(m_takesPointer && !overChat ? inside : std::nullopt);
     if (pointing)

@@ -44,13 +44,12 @@ public:
     explicit GamePanel(GameScene& scene);
     ~GamePanel() override;
 
-    // Paints what changed in the scene since the last call; returns the area, in points (y down).
-    QRegion repaint();
+    // Paints what changed in the scene since the last call; whether anything did.
+    bool repaint();
     // What the last paint drew on, in points (y down).
     QRegion drawnArea() const;
     // The scene as last painted, which the window shows.
     const QImage& picture() const { return m_picture; }
-    bool takesKeys = false;
 
 protected:
     void exposeEvent(QExposeEvent* event) override;
@@ -137,6 +136,7 @@ public:
     // The chat of an online match while its view is there.
     StripChat* chat() const { return m_chatView ? m_chat : nullptr; }
     bool framesRunning() const { return m_frames.isActive(); }
+    bool pointerRunning() const { return m_pointer != nullptr; }
 
 Q_SIGNALS:
     // The scene's close button was pressed; the owner closes and forgets the strip.
@@ -146,6 +146,9 @@ Q_SIGNALS:
 
 private:
     void slideIn();
+    void followPointer();
+    // Takes the tab away; later, since the tab's own press may be what brings the strip back.
+    void dropTab();
     void tween(QRect to, double opacity, double seconds, bool easeOut, const std::function<void()>& done);
     void showTab();
     void watchScreens();

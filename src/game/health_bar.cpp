@@ -4,7 +4,6 @@
 #include "game/layer.h"
 #include "texts/strings.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -40,10 +39,7 @@ HealthBar::HealthBar(GameSide side, const QImage& owner)
     fill->setPosition({24, 0});
     m_fill = addChild(std::move(fill));
 
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(11);
-    font.setBold(true);
-    auto label = std::make_unique<LabelNode>(QString(), font);
+    auto label = std::make_unique<LabelNode>(QString(), sceneFont(11, QFont::Bold));
     label->setHorizontal(LabelNode::Horizontal::left);
     label->setVertical(LabelNode::Vertical::center);
     label->setFontColor(QColor::fromRgbF(1, 1, 1, 0.85F));

@@ -5,7 +5,6 @@
 #include "game/game_rig.h"
 #include "game/layer.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QRadialGradient>
 #include <algorithm>
@@ -45,6 +44,14 @@ double ease(double p, UnitNode::Timing mode)
         break;
     }
     return p;
+}
+
+// A step of `from` the share `rate` of the way to `to`, there once a step would move it by less
+// than a thousandth of the bar: the rest would change no pixel, yet repaint the bar every frame.
+double approach(double from, double to, double rate)
+{
+    const double next = from + (to - from) * rate;
+    return std::abs(to - next) < 0.001 ? to : next;
 }
 
 QImage makePuffPicture()
@@ -124,6 +131,7 @@ UnitNode::UnitNode(std::shared_ptr<GameUnit> unit, GameArt& art, GameRigs& rigs,
         body->setAnchor({0.5, 0});
         m_body = m_step->addChild(std::move(body));
     }
+    learnGait();
     // The fall turns about the back foot.
     m_tilt->setPosition({-0.28 * width, 0});
     m_step->setPosition({0.28 * width, 0});
@@ -196,22 +204,30 @@ bool UnitNode::twoLegged() const
 
 bool UnitNode::waddles() const
 {
-    if (!twoLegged())
-        return false;
-    const auto& style = m_figure->walkStyle();
-    if (style)
-        return *style == QStringLiteral("waddle");
-    return m_unit->kind == UnitKind::melee && m_figure->legs() < 0.2;
+    return m_waddles;
 }
 
 bool UnitNode::stomps() const
 {
-    return m_unit->kind == UnitKind::heavy && twoLegged();
+    return m_stomps;
 }
 
 bool UnitNode::strides() const
 {
-    return m_unit->kind == UnitKind::melee && twoLegged() && !waddles();
+    return m_strides;
+}
+
+void UnitNode::learnGait()
+{
+    const bool two = twoLegged();
+    if (two) {
+        const auto& style = m_figure->walkStyle();
+        m_waddles
+            = style ? *style == QStringLiteral("waddle") : m_unit->kind == UnitKind::melee && m_figure->legs() < 0.2;
+    }
+    m_stomps = m_unit->kind == UnitKind::heavy && two;
+    m_strides = m_unit->kind == UnitKind::melee && two && !m_waddles;
+    m_swingsHead = m_unit->kind == UnitKind::heavy && m_figure && m_figure->node(QStringLiteral("head"));
 }
 
 std::pair<double, double> UnitNode::stride() const
@@ -313,7 +329,7 @@ void UnitNode::update(double dt, double x)
     if (m_figure) {
         m_walkWeight += ((moving ? 1.0 : 0.0) - m_walkWeight) * std::min(8 * dt, 1.0);
         advanceSwing(dt);
-        const bool swingsHead = m_unit->kind == UnitKind::heavy && m_figure->node(QStringLiteral("head"));
+        const bool swingsHead = m_swingsHead;
         m_figure->pose(m_walkWeight, m_travelled * std::numbers::pi, swingsHead ? 0 : m_swing, swingsHead ? m_swing : 0,
             m_breath, stomps(), waddles());
     }
@@ -465,11 +481,11 @@ void UnitNode::updateBar(double dt)
     if (m_recentHealth - 0.0001 > share && m_recentHold <= 0 && share < m_lastShare - 0.0001)
         m_recentHold = 0.4;
     m_lastShare = share;
-    m_shownHealth += (share - m_shownHealth) * std::min(14 * dt, 1.0);
+    m_shownHealth = approach(m_shownHealth, share, std::min(14 * dt, 1.0));
     if (m_recentHold > 0)
         m_recentHold -= dt;
     else
-        m_recentHealth += (m_shownHealth - m_recentHealth) * std::min(5 * dt, 1.0);
+        m_recentHealth = approach(m_recentHealth, m_shownHealth, std::min(5 * dt, 1.0));
     m_health->setXScale(m_shownHealth);
     m_recent->setXScale(std::max(m_recentHealth, m_shownHealth));
 }
@@ -505,10 +521,7 @@ void puff(Node& layer, QColor color, double x, double y, double scale, RandomSou
 
 void floatText(const QString& text, Node& layer, QColor color, double x, double y)
 {
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(12);
-    font.setWeight(QFont::ExtraBold);
-    auto label = std::make_unique<LabelNode>(text, font);
+    auto label = std::make_unique<LabelNode>(text, sceneFont(12, QFont::ExtraBold));
     label->setFontColor(color);
     label->setHorizontal(LabelNode::Horizontal::center);
     label->setPosition({x, y});

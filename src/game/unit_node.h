@@ -84,6 +84,8 @@ public:
 
 private:
     bool twoLegged() const;
+    // The walk its figure has, found once.
+    void learnGait();
     void advanceSwing(double dt);
     void startSwings(std::vector<Swing> swings);
     void endWindup();
@@ -125,6 +127,10 @@ private:
     bool m_windingUp = false;
     bool m_dead = false;
     double m_barLift = 0;
+    bool m_waddles = false;
+    bool m_stomps = false;
+    bool m_strides = false;
+    bool m_swingsHead = false;
 };
 
 // Nine soft dots burst from a point of the layer, sideways and upwards.

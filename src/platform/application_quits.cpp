@@ -5,6 +5,7 @@
 #include "platform/linux/process_executable.h"
 #include "platform/window_list.h"
 
+#include <QPointer>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <sys/syscall.h>
@@ -30,9 +31,10 @@ struct ApplicationQuits::Watched {
     ~Watched()
     {
         if (notifier) {
-            // It may be the one whose signal is being handled.
+            // It may be the one whose signal is being handled; one whose deletion no event loop
+            // comes to carry out goes with its parent.
             notifier->setEnabled(false);
-            notifier.release()->deleteLater();
+            notifier->deleteLater();
         }
         if (handle >= 0)
             ::close(handle);
@@ -40,7 +42,7 @@ struct ApplicationQuits::Watched {
 
     QuitApplication application;
     int handle = -1;
-    std::unique_ptr<QSocketNotifier> notifier;
+    QPointer<QSocketNotifier> notifier; // a child of the watcher
 };
 
 ApplicationQuits::ApplicationQuits(WindowList& windows, DesktopEntries& entries, QObject* parent)
@@ -68,8 +70,8 @@ void ApplicationQuits::look()
         watched->application = {pid, processExecutable(pid), window.instanceName, window.className, {}};
         watched->handle = processHandle(pid);
         if (watched->handle >= 0) {
-            watched->notifier = std::make_unique<QSocketNotifier>(qintptr(watched->handle), QSocketNotifier::Read);
-            connect(watched->notifier.get(), &QSocketNotifier::activated, this, [this, pid] { ended(pid); });
+            watched->notifier = new QSocketNotifier(qintptr(watched->handle), QSocketNotifier::Read, this);
+            connect(watched->notifier, &QSocketNotifier::activated, this, [this, pid] { ended(pid); });
         }
         m_watched.emplace(pid, std::move(watched));
     }

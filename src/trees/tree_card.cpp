@@ -208,7 +208,9 @@ TreeCard::TreeCard(const TreeLook& look, const std::optional<QString>& line, Tre
 {
     const Strings::Tree& texts = strings(currentLanguage()).tree;
     auto* heading = new QHBoxLayout;
-    heading->addWidget(textLabel(m_heading, int(headingSize), QFont::Bold, cardInk(), this), 1);
+    QLabel* title = textLabel(m_heading, int(headingSize), QFont::Bold, cardInk(), this);
+    title->setWordWrap(true);
+    heading->addWidget(title, 1);
     heading->addWidget(m_close);
     connect(m_close, &QAbstractButton::clicked, this, [this] { m_callbacks.close(); });
 
@@ -217,7 +219,9 @@ TreeCard::TreeCard(const TreeLook& look, const std::optional<QString>& line, Tre
     height->addWidget(sectionLabel(texts.howTall, this));
     height->addStretch(1);
     height->addWidget(m_minus);
+    // A long name takes a second line within the frame.
     m_size->setFixedWidth(sizeNameWidth);
+    m_size->setWordWrap(true);
     m_size->setAlignment(Qt::AlignCenter);
     height->addWidget(m_size);
     height->addWidget(m_plus);

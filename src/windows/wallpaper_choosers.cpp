@@ -234,6 +234,9 @@ ChooserPopup::ChooserPopup(QWidget* anchor)
 void ChooserPopup::showAbove()
 {
     adjustSize();
+    // Its size hint lays the chips out on one line; at its width they may take two.
+    if (layout() && layout()->hasHeightForWidth())
+        resize(width(), layout()->totalHeightForWidth(width()));
     if (m_anchor) {
         const QPoint anchorTop = m_anchor->mapToGlobal(QPoint(m_anchor->width() / 2, 0));
         QPoint place(anchorTop.x() - width() / 2, anchorTop.y() - height() - popupGap);

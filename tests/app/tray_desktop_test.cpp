@@ -1098,8 +1098,21 @@ TEST(Tray, WithoutACompositorTheGameCoversNoWindowWithBlack)
     })) << covered
         << " pixels of the xterm covered";
 
-    ASSERT_TRUE(test::click(onStrip({1920 - 22, 218})));
-    EXPECT_TRUE(test::waitUntil([] { return !gameStrip(); }, 10000)) << "the strip stayed";
+    // Hidden, the strip leaves its tab, whose rounded top corners show what lies beside the tab
+    // rather than black squares.
+    ASSERT_TRUE(test::click(onStrip({1920 - 56, 218})));
+    ASSERT_TRUE(test::waitUntil([] { return gameTab().has_value() && !gameStrip(); }, 10000)) << "no tab";
+    const QRect tab = *gameTab();
+    const auto alike = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 30;
+    };
+    EXPECT_TRUE(test::waitUntil([&] {
+        const QImage screen = test::grabScreen();
+        const QPoint left = tab.topLeft() + QPoint(1, 1);
+        const QPoint right = tab.topRight() + QPoint(-1, 1);
+        return alike(screen.pixelColor(left), screen.pixelColor(left - QPoint(4, 0)))
+            && alike(screen.pixelColor(right), screen.pixelColor(right + QPoint(4, 0)));
+    })) << "the tab's corners are black";
     EXPECT_TRUE(endProgram(nivola));
 }
 

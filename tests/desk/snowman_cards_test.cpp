@@ -7,7 +7,9 @@
 #include "deskkit/send_to_friend_row.h"
 #include "support/fitted_names.h"
 #include "support/layer.h"
+#include "support/text_fits.h"
 #include "texts/language.h"
+#include "texts/strings.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -193,6 +195,30 @@ TEST_F(SnowmanCardsTest, EveryNameShowsWholeInEveryLanguage)
             }
         }
         m_cards->close();
+    }
+    setCurrentLanguage(Language::en);
+}
+
+// Whichever quip heads the card, in every language, it takes the lines it needs and the card is
+// as tall as its content at its width.
+TEST_F(SnowmanCardsTest, EveryHeadingFitsInEveryLanguage)
+{
+    for (const Language language : allCases<Language>()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        setCurrentLanguage(language);
+        QStringList unseen = strings(language).snowman.quips;
+        // The heading is one of the quips at random: enough cards to meet them all.
+        for (int opened = 0; opened < 200 && !unseen.isEmpty(); ++opened) {
+            open(std::nullopt);
+            settle();
+            const QString heading = card().heading();
+            if (unseen.removeAll(heading) > 0) {
+                EXPECT_TRUE(everyTextFits(card())) << heading.toStdString();
+                EXPECT_GE(card().height(), card().heightForWidth(card().width())) << heading.toStdString();
+            }
+            m_cards->close();
+        }
+        EXPECT_TRUE(unseen.isEmpty());
     }
     setCurrentLanguage(Language::en);
 }

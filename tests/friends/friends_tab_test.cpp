@@ -1,4 +1,5 @@
 #include "friends/friends_tab.h"
+#include "friends/friends_tab_parts.h"
 #include "friends/layer.h"
 #include "support/layer.h"
 
@@ -13,6 +14,7 @@
 #include "support/given_desktop.h"
 #include "support/http_server.h"
 #include "support/manual_clock.h"
+#include "support/text_fits.h"
 #include "support/wait.h"
 #include "texts/strings.h"
 
@@ -80,7 +82,7 @@ protected:
             .toast = m_toast,
             .events = m_fixture.events,
             .closeTitledWindows = [this] { ++m_closed; },
-            .trainPicture = {},
+            .trainPicture = [] { return m_trainPicture; },
         });
         m_tab->resize(1130, 640);
         m_tab->show();
@@ -130,6 +132,12 @@ protected:
     std::unique_ptr<Account> m_account;
     std::unique_ptr<Friends> m_friends;
     std::unique_ptr<FriendsTab> m_tab;
+    // As wide as the train's picture, twice the column's width.
+    inline static QImage m_trainPicture = [] {
+        QImage picture(600, 150, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::red);
+        return picture;
+    }();
 };
 
 TEST_F(FriendsTabTest, ShowsEachSectionAsTheServiceAndTheAccountHoldIt)
@@ -393,6 +401,56 @@ TEST_F(FriendsTabTest, TheTabSyncsEvery10SecondsWhileItShowsAndStopsWhenItLeaves
     tab.show();
     settle();
     EXPECT_EQ(requestsTo("/api/friends"), before + 2) << "coming back syncs at once";
+}
+
+// A friend and a computer with names as long as a name may be, and a queue of trains.
+const QByteArray longOverview = R"({"name":"Me","friends":[
+    {"id":"f1","name":"Александра Константинопольская","online":true},
+    {"id":"f2","name":"Gio","online":false,"macs":[]}],
+  "macs":[{"id":"k1","name":"Рабочий компьютер в мастерской","online":false,"this":true},
+    {"id":"k2","name":"Laptop","online":true,"this":false}],
+  "invited":[{"id":42,"email":"eine.sehr.lange.adresse.fuer.die.einladung@beispiel-domain.example.org","sent":"today"}],
+  "requests":[{"id":7,"from":"Максимилиан Вольдемарович"}],
+  "invitesLeft":20,
+  "deliveries":[{"id":1,"from":"Ana","cargo":{"note":"hi"}},{"id":2,"from":"Ana","cargo":{"note":"hi"}}]})";
+
+TEST_F(FriendsTabTest, EverySectionFitsItsTextsInLongLanguages)
+{
+    for (const Language language : {Language::en, Language::de, Language::ru, Language::ja}) {
+        setCurrentLanguage(language);
+        const std::string where = rawValue(language).toStdString();
+        m_server.respond("/api/friends", {200, emptyOverview});
+        m_tab.reset();
+        m_friends.reset();
+        FriendsTab& out = open(false);
+        EXPECT_TRUE(test::everyTextFits(out)) << where << ", signed out";
+        m_server.respond("/api/account/code", {200, R"({"ok":true})"});
+        type(out.ownNameField(), u"Ana"_s);
+        type(out.ownEmailField(), u"ana@example.org"_s);
+        out.sendOwnCode(false);
+        ASSERT_TRUE(test::waitUntil([&] { return !out.ownBusy(); }));
+        EXPECT_TRUE(test::everyTextFits(out)) << where << ", the code step";
+
+        for (const QByteArray& overview : {fullOverview, longOverview}) {
+            m_server.respond("/api/friends", {200, overview});
+            m_tab.reset();
+            m_friends.reset();
+            FriendsTab& in = open(true);
+            EXPECT_TRUE(test::everyTextFits(in)) << where << ", signed in";
+            // The main window's narrowest.
+            in.resize(1032, 620);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(test::everyTextFits(in)) << where << ", signed in, narrow";
+        }
+        // A name on one line too long for its card is cut, and whole in its tooltip.
+        const QList<tabParts::OneLineLabel*> lines = m_tab->findChildren<tabParts::OneLineLabel*>();
+        const auto name
+            = std::ranges::find(lines, u"Александра Константинопольская"_s, &tabParts::OneLineLabel::wholeText);
+        ASSERT_NE(name, lines.end()) << where;
+        EXPECT_TRUE((*name)->text().endsWith(u'…')) << where;
+        EXPECT_EQ((*name)->toolTip(), (*name)->wholeText()) << where;
+    }
+    setCurrentLanguage(Language::en);
 }
 
 } // namespace

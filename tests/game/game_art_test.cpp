@@ -72,6 +72,66 @@ TEST_F(GameArtTest, WithoutFilesEveryPictureIsItsSketch)
     EXPECT_EQ(attack.size(), idle.size());
 }
 
+// The pixel columns of `band` (y-up points of a two-pixels-a-point sketch) that hold a pixel near
+// `ink`, in runs apart by more than a point: each run one glyph of a label.
+std::vector<std::pair<int, int>> inkRuns(const QImage& sketch, QRectF band, const QColor& ink, int tolerance = 24)
+{
+    std::vector<std::pair<int, int>> runs;
+    const int height = sketch.height();
+    bool inRun = false;
+    for (int x = int(band.left() * 2); x < int(band.right() * 2); ++x) {
+        bool inked = false;
+        for (int y = height - int(band.bottom() * 2); y < height - int(band.top() * 2) && !inked; ++y) {
+            const QColor seen = sketch.pixelColor(x, y);
+            inked = seen.alpha() > 200 && std::abs(seen.red() - ink.red()) < tolerance
+                && std::abs(seen.green() - ink.green()) < tolerance && std::abs(seen.blue() - ink.blue()) < tolerance;
+        }
+        if (inked && !inRun && (runs.empty() || x - runs.back().second > 3))
+            runs.emplace_back(x, x);
+        if (inked)
+            runs.back().second = x;
+        inRun = inked;
+    }
+    return runs;
+}
+
+TEST_F(GameArtTest, SketchesAreLabelledAndKrampusLabelsReadOnceMirrored)
+{
+    // "M1" on the melee unit of the first age: two glyphs of the eye's colour, centred on the body,
+    // above the age's stripe of nearly that colour.
+    const QImage melee = GameArt::drawn({GameArt::Sketch::Kind::idle, UnitKind::melee}, GameSide::santa, 0);
+    const double bw = 0.78 * 40;
+    const double x0 = (40 - bw) / 2;
+    const double bh = 0.86 * 56;
+    const QColor eye = melee.pixelColor(int((x0 + bw - 10.5) * 2), melee.height() - int((1 + bh - 11) * 2));
+    const double stripeTop = 1 + 0.36 * bh + 5;
+    const auto letters = inkRuns(melee, {x0 + 2, stripeTop + 1, bw - 4, 6}, eye, 12);
+    ASSERT_EQ(letters.size(), 2U) << "M and 1";
+    const double centre = (letters.front().first + letters.back().second + 1) / 4.0;
+    EXPECT_NEAR(centre, 20, 1.5);
+    EXPECT_GT(letters[0].second - letters[0].first, letters[1].second - letters[1].first) << "M is wider than 1";
+
+    // "igloo 5": the gap before the 5 lies right of the middle for santa; krampus's picture,
+    // which the scene turns about, holds the label mirrored, the gap left of the middle.
+    for (const GameSide side : allSides) {
+        const QImage igloo = GameArt::drawn({GameArt::Sketch::Kind::igloo}, side, 4);
+        const QColor body = igloo.pixelColor(180, igloo.height() - int((0.82 * 140 + 2.5) * 2));
+        const auto glyphs = inkRuns(igloo, {2, 0.4 * 140 + 3, 0.66 * 180 - 4, 14}, body);
+        ASSERT_GE(glyphs.size(), 3U) << sideWord(side).toStdString();
+        std::size_t widest = 0;
+        for (std::size_t i = 1; i + 1 < glyphs.size(); ++i) {
+            if (glyphs[i + 1].first - glyphs[i].second > glyphs[widest + 1].first - glyphs[widest].second)
+                widest = i;
+        }
+        const double gap = (glyphs[widest].second + glyphs[widest + 1].first) / 2.0;
+        const double textMiddle = (glyphs.front().first + glyphs.back().second) / 2.0;
+        if (side == GameSide::santa)
+            EXPECT_GT(gap, textMiddle) << "igloo 5";
+        else
+            EXPECT_LT(gap, textMiddle) << "5 oolgi, mirrored";
+    }
+}
+
 TEST_F(GameArtTest, OlderStagesAreTintedForTheAge)
 {
     addPicture(u"santa_1_melee_idle"_s);

@@ -171,6 +171,38 @@ TEST(GameRig, BoundsAndCachedMisses)
     EXPECT_FALSE(rigs.read(u"../santa_1_ranged_rig"_s, 0, true));
 }
 
+TEST(GameRig, AMissIsRememberedAndPartsPastTheBoundAreLeftOut)
+{
+    RigFolder folder;
+    folder.picture(u"krampus_1_melee_idle"_s);
+    folder.text(u"krampus_1_melee_rig.json"_s, "{parts");
+    folder.picture(u"krampus_1_melee_rig_body"_s);
+    folder.picture(u"krampus_1_heavy_idle"_s);
+    QByteArray many = R"({"parts": [)";
+    for (std::size_t i = 0; i < GameRigs::partLimit + 6; ++i) {
+        const QString name = u"part%1"_s.arg(i);
+        folder.picture(u"krampus_1_heavy_rig_"_s + name, Qt::white, {8, 8});
+        many += (i > 0 ? ", " : "")
+            + QStringLiteral(R"({"name": "%1", "pivot": [4, 4], "z": %2})").arg(name).arg(i).toUtf8();
+    }
+    folder.text(u"krampus_1_heavy_rig.json"_s, many + "]}");
+    GameResources resources(folder.path());
+    GameArt art(resources);
+    GameRigs rigs(resources, art);
+
+    const auto bounded = rigs.load(GameSide::krampus, 0, UnitKind::heavy);
+    ASSERT_TRUE(bounded);
+    EXPECT_EQ(bounded->parts.size(), GameRigs::partLimit);
+    EXPECT_EQ(bounded->parts.back().name, u"part63"_s);
+
+    EXPECT_FALSE(rigs.load(GameSide::krampus, 0, UnitKind::melee));
+    // The file mended in place, where the listing still finds it: read afresh it is good, but
+    // the rigs remember their miss.
+    folder.text(u"krampus_1_melee_rig.json"_s, R"({"parts": [{"name": "body", "pivot": [1, 2], "z": 0}]})");
+    EXPECT_TRUE(rigs.read(u"krampus_1_melee_rig"_s, 0, true));
+    EXPECT_FALSE(rigs.load(GameSide::krampus, 0, UnitKind::melee));
+}
+
 TEST(RigFigure, PosesAndSettles)
 {
     GameRig rig;
@@ -197,6 +229,18 @@ TEST(RigFigure, PosesAndSettles)
     EXPECT_NEAR(figure.angle(u"body"_s), 0.07, 1e-9);
     EXPECT_NEAR(figure.angle(u"head"_s), 0.1, 1e-9);
     EXPECT_NEAR(figure.node(u"head"_s)->zRotation(), 0.1, 1e-9);
+
+    // Four legs step in diagonal pairs: the near front with the far back.
+    GameRig fourLegs = rig;
+    fourLegs.parts.clear();
+    for (const char* name : {"body", "leg_front_near", "leg_back_far", "leg_front_far", "leg_back_near"})
+        fourLegs.parts.push_back({QString::fromLatin1(name), layer, {20, 40}, 0, std::nullopt});
+    RigFigure reindeer(fourLegs, 80);
+    reindeer.pose(1, std::numbers::pi / 2, 0, 0, 0, true, false);
+    EXPECT_NEAR(reindeer.angle(u"leg_front_near"_s), 0.44, 1e-9);
+    EXPECT_NEAR(reindeer.angle(u"leg_back_far"_s), 0.44, 1e-9);
+    EXPECT_NEAR(reindeer.angle(u"leg_front_far"_s), -0.44, 1e-9);
+    EXPECT_NEAR(reindeer.angle(u"leg_back_near"_s), -0.44, 1e-9);
 
     figure.turn(u"tail"_s, 1); // no such joint
     const double a = figure.angle(u"leg_front"_s);

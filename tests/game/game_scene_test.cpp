@@ -4,6 +4,7 @@
 #include "game/health_bar.h"
 #include "game/scene/scene_renderer.h"
 #include "game/unit_node.h"
+#include "kit/tinted_icon.h"
 
 #include "game/layer.h"
 #include "game_scene_fixture.h"
@@ -425,7 +426,8 @@ TEST_F(GameSceneTest, MuteSwapsTheSpeakerAndPausesTheMusic)
     GameSceneWorld again;
     again.defaults.setBoolean(u"gameMuted"_s, true);
     auto muted = again.scene();
-    EXPECT_EQ(muted->muteButton()->icon()->picture().pixelColor(12, 12).isValid(), true);
+    EXPECT_EQ(muted->muteButton()->icon()->picture(), *tintedIcon(u"speaker.slash.fill"_s, Qt::white, 13, 2))
+        << "a muted game starts with the slashed speaker";
 }
 
 TEST_F(GameSceneTest, NoticesKeepTheirWidthAndButtonInside)
@@ -649,6 +651,66 @@ TEST_F(GameSceneTest, DrawsTheCardIgloosAndFinishCardWhereTheyBelong)
     EXPECT_GT(drawnNear(900, 1000), 40);
     EXPECT_GT(picture.pixelColor(500, 344 - 100).alpha(), 150) << "the finish card in the middle";
     EXPECT_EQ(picture.pixelColor(500, 344 - 300).alpha(), 0);
+}
+
+// The picture's pixels (y down) where a node's content lies, for a scene drawn at a pixel a point.
+QRect pixelsOf(const Node& node, const Scene& scene)
+{
+    const QRectF points = node.sceneTransform().mapRect(node.contentRect());
+    return QRectF(points.x(), scene.size().height() - points.bottom(), points.width(), points.height()).toRect();
+}
+
+TEST_F(GameSceneTest, TheUnitButtonsShowTheirUnitsAndKrampusIglooIsMirrored)
+{
+    auto scene = playing(1000);
+    SceneRenderer renderer(1);
+    const QImage picture = renderer.render(*scene);
+
+    // Each unit button shows its own unit's picture over its plate: most of the icon's place is
+    // inked, and no two buttons look alike there.
+    std::vector<QImage> icons;
+    for (const GameButton* button : scene->unitButtons()) {
+        const QRect place = pixelsOf(*button->icon(), *scene);
+        const QColor plate = picture.pixelColor(pixelsOf(*button->back(), *scene).topLeft() + QPoint(4, 20));
+        int inked = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x) {
+                const QColor seen = picture.pixelColor(x, y);
+                inked += std::abs(seen.red() - plate.red()) + std::abs(seen.green() - plate.green())
+                        + std::abs(seen.blue() - plate.blue())
+                    > 60;
+            }
+        }
+        EXPECT_GT(inked, place.width() * place.height() / 5) << "unit button " << icons.size();
+        icons.push_back(picture.copy(place).scaled(16, 24));
+    }
+    ASSERT_EQ(icons.size(), 3U);
+    EXPECT_NE(icons[0], icons[1]);
+    EXPECT_NE(icons[1], icons[2]);
+
+    // Krampus's igloo at the right end is its picture turned about: the drawn colours follow the
+    // mirrored picture much more closely than the picture as it is.
+    const SpriteNode& igloo = *scene->igloo(GameSide::krampus);
+    const QRect place = pixelsOf(igloo, *scene);
+    ASSERT_GT(place.width(), 40);
+    const QImage own = igloo.picture()
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                           .scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage turned = own.mirrored(true, false);
+    const auto off = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    };
+    double mirroredOff = 0;
+    double plainOff = 0;
+    // Above the owner, who stands in front of the igloo's door.
+    for (int y = place.top(); y < place.top() + place.height() / 2; ++y) {
+        for (int x = place.left(); x <= place.right(); ++x) {
+            const QRgb drawn = picture.pixel(x, y);
+            mirroredOff += off(drawn, turned.pixel(x - place.left(), y - place.top()));
+            plainOff += off(drawn, own.pixel(x - place.left(), y - place.top()));
+        }
+    }
+    EXPECT_LT(mirroredOff * 3, plainOff);
 }
 
 } // namespace

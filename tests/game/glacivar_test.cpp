@@ -8,6 +8,8 @@
 #include "support/manual_compositor.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -67,6 +69,7 @@ TEST_F(GlacivarTest, HidingStopsTheMatchAndMusicAndReopeningResumesWithoutAJump)
 
     strip.hide();
     EXPECT_FALSE(strip.framesRunning());
+    EXPECT_FALSE(strip.pointerRunning()) << "a hidden strip reads no pointer";
     EXPECT_FALSE(strip.scene().sounds().playingMusic());
     EXPECT_TRUE(world.sounds.paused.contains(u"music_battle"_s));
     world.clock.advance(Glacivar::hideTime + 0.05);
@@ -80,9 +83,18 @@ TEST_F(GlacivarTest, HidingStopsTheMatchAndMusicAndReopeningResumesWithoutAJump)
     EXPECT_EQ(strip.tab()->geometry(), tabPlace);
 
     world.clock.advance(600);
-    strip.open();
+    // The tab's own press brings the strip back; the tab goes once its press is over.
+    QPointer<GameTab> tab = strip.tab();
+    QMouseEvent press(
+        QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tab, &press);
     EXPECT_FALSE(strip.tab());
+    EXPECT_TRUE(tab) << "not taken down inside its own press";
+    EXPECT_FALSE(tab->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tab);
     EXPECT_TRUE(strip.framesRunning());
+    EXPECT_TRUE(strip.pointerRunning());
     EXPECT_TRUE(strip.scene().sounds().playingMusic());
     strip.frame();
     EXPECT_DOUBLE_EQ(strip.scene().match().time, matchTime) << "the first frame back only takes the time";

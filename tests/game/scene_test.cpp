@@ -1,5 +1,6 @@
 #include "game/scene/scene.h"
 #include "game/scene/scene_renderer.h"
+#include "game/scene/shape_cache.h"
 
 #include "game/layer.h"
 
@@ -16,6 +17,15 @@ std::unique_ptr<SpriteNode> block(QColor color, QSizeF size, QPointF at, double 
     sprite->setPosition(at);
     sprite->setZPosition(z);
     return sprite;
+}
+
+// The rectangles of a repaint as one area.
+QRegion area(const std::vector<QRect>& rects)
+{
+    QRegion joined;
+    for (const QRect& rect : rects)
+        joined += rect;
+    return joined;
 }
 
 QImage filled(QColor color, QSize size)
@@ -251,12 +261,11 @@ TEST(GameScene, RepaintsOnlyWhereChangedNodesWereAndAre)
     scene.addChild(block(Qt::blue, {50, 50}, {200, 50}));
     SceneRenderer renderer(2);
     QImage picture;
-    EXPECT_EQ(renderer.renderInto(picture, scene), QRegion(0, 0, 800, 200));
-    EXPECT_TRUE(renderer.renderInto(picture, scene).isEmpty());
+    EXPECT_EQ(area(renderer.renderInto(picture, scene)), QRegion(0, 0, 800, 200));
+    EXPECT_TRUE(renderer.renderInto(picture, scene).empty());
 
     mover->setPosition({40, 20});
-    const QRegion area = renderer.renderInto(picture, scene);
-    const QRect bounds = area.boundingRect();
+    const QRect bounds = area(renderer.renderInto(picture, scene)).boundingRect();
     EXPECT_TRUE(bounds.contains(QRect(30, 150, 20, 20)));
     EXPECT_TRUE(bounds.contains(QRect(70, 150, 20, 20)));
     EXPECT_LT(bounds.width(), 70);
@@ -264,17 +273,17 @@ TEST(GameScene, RepaintsOnlyWhereChangedNodesWereAndAre)
     EXPECT_EQ(picture.pixelColor(80, 160), QColor(Qt::red));
 
     gold->setColor(Qt::green);
-    const QRegion goldArea = renderer.renderInto(picture, scene);
+    const QRegion goldArea = area(renderer.renderInto(picture, scene));
     EXPECT_TRUE(goldArea.boundingRect().contains(QRect(680, 30, 40, 20)));
     EXPECT_LT(goldArea.boundingRect().width(), 50);
 
     gold->setHidden(true);
-    EXPECT_FALSE(renderer.renderInto(picture, scene).isEmpty());
+    EXPECT_FALSE(renderer.renderInto(picture, scene).empty());
     SceneRenderer fresh(2);
     EXPECT_EQ(picture, fresh.render(scene));
 
     mover->removeFromParent();
-    const QRegion removed = renderer.renderInto(picture, scene);
+    const QRegion removed = area(renderer.renderInto(picture, scene));
     EXPECT_TRUE(removed.boundingRect().contains(QRect(70, 150, 20, 20)));
     EXPECT_EQ(picture, fresh.render(scene));
 }
@@ -306,9 +315,9 @@ TEST(GameScene, ACrowdRepaintedInPartsMatchesAFreshPicture)
             figures[i]->setZRotation(0.1 * frame * (i % 2 ? 1 : -1));
             figures[i]->setPosition(figures[i]->position() + QPointF(0.7, 0.3));
         }
-        const QRegion area = renderer.renderInto(picture, scene);
-        EXPECT_LE(area.rectCount(), 6) << "frame " << frame; // two boxes, cut into bands
-        EXPECT_FALSE(area.contains(QPoint(300, 80))) << "the gap between the groups stays untouched";
+        const QRegion repainted = area(renderer.renderInto(picture, scene));
+        EXPECT_LE(repainted.rectCount(), 6) << "frame " << frame; // two boxes, cut into bands
+        EXPECT_FALSE(repainted.contains(QPoint(300, 80))) << "the gap between the groups stays untouched";
         SceneRenderer fresh(2);
         ASSERT_EQ(picture, fresh.render(scene)) << "frame " << frame;
     }
@@ -355,6 +364,62 @@ TEST(GameScene, CropsTintsShapesAndLabels)
     EXPECT_EQ(frame.left(), 0);
     EXPECT_NEAR(frame.center().y(), 0, 1e-9);
     EXPECT_NEAR(frame.width(), QFontMetricsF(label.font()).horizontalAdvance(label.text()), 1e-9);
+}
+
+// The largest difference of any channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb one = a.pixel(x, y);
+            const QRgb two = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(one) - qRed(two)), std::abs(qGreen(one) - qGreen(two)),
+                std::abs(qBlue(one) - qBlue(two)), std::abs(qAlpha(one) - qAlpha(two))});
+        }
+    }
+    return largest;
+}
+
+TEST(GameScene, OutlinedShapesAreDrawnFromPicturesThatLookTheSame)
+{
+    auto shape = ShapeNode::roundedRect({-14, -3, 28, 6}, 3);
+    shape->setFillColor(QColor::fromRgbF(0, 0, 0, 0.55F));
+    shape->setStrokeColor(QColor::fromRgbF(0, 0, 0, 0.85F));
+    ShapeCache cache;
+    TintCache tints;
+    const auto drawn = [&](QPointF at, bool cached, double opacity = 1, double turn = 0) {
+        QImage picture(120, 40, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(QColor(200, 220, 240));
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(opacity);
+        QTransform place(2, 0, 0, -2, at.x(), at.y());
+        place.rotateRadians(turn);
+        painter.setTransform(place);
+        if (!cached)
+            shape->draw(painter, tints);
+        else if (!cache.draw(painter, *shape))
+            return QImage();
+        return picture;
+    };
+    // Within a sixteenth of a pixel of where the shape itself would be drawn.
+    const QImage direct = drawn({40.3, 20.6}, false);
+    const QImage fromPicture = drawn({40.3, 20.6}, true);
+    ASSERT_FALSE(fromPicture.isNull());
+    EXPECT_LE(largestDifference(direct, fromPicture), 24);
+    EXPECT_EQ(cache.size(), 1U);
+    // Whole pixels further, and another shape alike, the same picture serves.
+    EXPECT_EQ(largestDifference(drawn({43.3, 20.6}, true), drawn({43.3, 20.6}, false)),
+        largestDifference(direct, fromPicture));
+    EXPECT_EQ(cache.size(), 1U);
+    EXPECT_FALSE(drawn({40.5, 20.6}, true).isNull());
+    EXPECT_EQ(cache.size(), 2U) << "half a pixel on: another place within the pixel";
+    // Translucent or turned, a picture would not look the same; thin outlines Qt draws quickly.
+    EXPECT_TRUE(drawn({40, 20}, true, 0.5).isNull());
+    EXPECT_TRUE(drawn({40, 20}, true, 1, 0.3).isNull());
+    shape->setLineWidth(0.5);
+    EXPECT_TRUE(drawn({40, 20}, true).isNull());
 }
 
 } // namespace

@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace nivola::platform {
@@ -121,6 +124,24 @@ TEST_F(ApplicationQuitsTest, WindowsOfThisProgramOrOfNoKnownProcessAreNotWatched
     sleeper.waitForFinished();
     m_windows.set({});
     EXPECT_TRUE(quiet(0));
+}
+
+// A watcher that goes as the program quits, when no event loop runs again, takes what watched
+// the processes with it.
+TEST_F(ApplicationQuitsTest, AWatcherGoneAtQuitLeavesNothingBehind)
+{
+    QProcess sleeper;
+    const int32_t pid = start(sleeper);
+    ASSERT_GT(pid, 0);
+    auto quits = std::make_unique<ApplicationQuits>(m_windows, m_entries);
+    m_windows.set({windowOf(pid)});
+    const QList<QSocketNotifier*> notifiers = quits->findChildren<QSocketNotifier*>();
+    ASSERT_EQ(notifiers.size(), 1);
+    const QPointer<QSocketNotifier> notifier = notifiers.front();
+    quits.reset();
+    EXPECT_TRUE(notifier.isNull());
+    sleeper.kill();
+    sleeper.waitForFinished();
 }
 
 } // namespace

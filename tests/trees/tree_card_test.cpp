@@ -5,6 +5,7 @@
 #include "support/fitted_names.h"
 #include "support/fixed_random.h"
 #include "support/layer.h"
+#include "support/text_fits.h"
 #include "texts/language.h"
 #include "texts/strings.h"
 #include "trees/tree_card.h"
@@ -183,6 +184,29 @@ TEST_F(TreeCardTest, EveryNameShowsWholeInEveryLanguage)
             EXPECT_GE(tile->height(), tile->sizeHint().height()) << "its title's room";
         }
         cards.close();
+    }
+    setCurrentLanguage(Language::en);
+}
+
+// In every language each heading the card opens with and each size's name take the lines they need.
+TEST_F(TreeCardTest, EveryHeadingAndSizeNameFitsInEveryLanguage)
+{
+    for (const Language language : allCases<Language>()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        setCurrentLanguage(language);
+        const Strings::Tree& texts = strings(language).tree;
+        const QStringList headings{texts.quipProblem, texts.quipNobody, texts.quipResponsibly, texts.quipStop,
+            texts.threesPlenty, texts.stillThree};
+        for (std::int64_t level = 0; level <= 5; ++level) {
+            TreeLook look;
+            look.level = level;
+            open(look, headings.at(level));
+            cards.moveTo({100, 100});
+            settle();
+            EXPECT_TRUE(everyTextFits(card())) << "level " << level;
+            EXPECT_GE(card().height(), card().heightForWidth(card().width())) << "level " << level;
+            cards.close();
+        }
     }
     setCurrentLanguage(Language::en);
 }

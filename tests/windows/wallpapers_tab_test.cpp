@@ -1,6 +1,7 @@
 #include "windows/wallpapers_tab.h"
 
 #include "core/json_record.h"
+#include "core/language_choice.h"
 #include "kit/capsule_button.h"
 #include "kit/chips.h"
 #include "kit/picture_tile.h"
@@ -12,6 +13,7 @@
 #include "support/http_server.h"
 #include "support/manual_clock.h"
 #include "support/qt_printers.h"
+#include "support/text_fits.h"
 #include "support/wait.h"
 #include "tab_services.h"
 #include "texts/language.h"
@@ -421,6 +423,28 @@ TEST_F(WallpapersTabTest, TheTabsBadgeCountsThePapersNotSeenAndFollowsTheCatalog
     m_server.respond("/api/wallpapers", {200, QByteArray::fromStdString(core::Json{{"wallpapers", listed}}.dump())});
     storeOwner->start(false);
     EXPECT_TRUE(test::waitUntil([&] { return bar.button(Tab::wallpapers)->badge() == 1; }));
+}
+
+// Both choosers open tall enough for their texts and chips in every language.
+TEST_F(WallpapersTabTest, TheChoosersFitTheirTextsInEveryLanguage)
+{
+    fetchAll();
+    for (const Language language : allCases<Language>()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        setCurrentLanguage(language);
+        ResolutionButton* button = cell(u"snow"_s).resolution;
+        button->open();
+        ASSERT_NE(button->chips(), nullptr);
+        QWidget* resolutions = button->chips()->window();
+        EXPECT_TRUE(test::everyTextFits(*resolutions)) << "resolution";
+        resolutions->close();
+        click(cell(u"snow"_s).dayAndNight);
+        ASSERT_NE(tab().dayTimes(), nullptr);
+        EXPECT_TRUE(test::everyTextFits(*tab().dayTimes())) << "day and night";
+        tab().dayTimes()->close();
+        QCoreApplication::processEvents();
+    }
+    setCurrentLanguage(Language::en);
 }
 
 // The ring moves on the program's clock, eased out: most of the way in the first half.

@@ -5,6 +5,7 @@
 #include "game/scene/tint_cache.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
 #include <atomic>
@@ -237,6 +238,7 @@ SpriteNode::SpriteNode(QImage picture, double pixelsPerPoint)
 SpriteNode::SpriteNode(QColor color, QSizeF size)
     : m_size(size)
     , m_color(color)
+    , m_brush(color)
 {
 }
 
@@ -269,6 +271,7 @@ void SpriteNode::setColor(QColor color)
     if (color == m_color)
         return;
     m_color = color;
+    m_brush = QBrush(color);
     changed();
 }
 
@@ -314,41 +317,48 @@ QRectF SpriteNode::contentRect() const
         part.height() * sy};
 }
 
+bool SpriteNode::antialiased() const
+{
+    return m_picture.isNull() || !m_opaque || !m_picture.rect().contains(m_opaque->adjusted(-1, -1, 1, 1));
+}
+
 void SpriteNode::draw(QPainter& painter, TintCache& tints) const
 {
     const QRectF rect = wholeRect();
     if (rect.isEmpty())
         return;
     if (m_picture.isNull()) {
-        painter.fillRect(rect, m_color);
+        painter.fillRect(rect, m_brush);
         return;
     }
     // Pictures are stored top row first; node space has y up.
-    painter.save();
-    painter.translate(rect.left(), rect.bottom());
-    painter.scale(1, -1);
+    const QTransform base = painter.transform();
+    painter.setTransform(QTransform(1, 0, 0, -1, rect.left(), rect.bottom()) * base);
     const QImage picture = tints.tinted(m_picture, m_color, m_blend);
     if (m_opaque) {
         const QRect part = drawnPart();
         const double sx = rect.width() / m_picture.width();
         const double sy = rect.height() / m_picture.height();
         if (!part.isEmpty()) {
-            // With a clear pixel all round, the picture's own pixels carry its soft edges and an
-            // antialiased outline of the drawn rectangle would only cost time.
-            if (m_picture.rect().contains(m_opaque->adjusted(-1, -1, 1, 1)))
-                painter.setRenderHint(QPainter::Antialiasing, false);
             painter.drawImage(
                 QRectF(part.x() * sx, part.y() * sy, part.width() * sx, part.height() * sy), picture, QRectF(part));
         }
     } else {
         painter.drawImage(QRectF(0, 0, rect.width(), rect.height()), picture);
     }
-    painter.restore();
+    painter.setTransform(base);
 }
 
 ShapeNode::ShapeNode(const QPainterPath& path)
     : m_path(path)
 {
+    makeTools();
+}
+
+void ShapeNode::makeTools()
+{
+    m_pen = m_stroke.alpha() > 0 && m_lineWidth > 0 ? QPen(m_stroke, m_lineWidth) : QPen(Qt::NoPen);
+    m_brush = m_fill.alpha() > 0 ? QBrush(m_fill) : QBrush(Qt::NoBrush);
 }
 
 std::unique_ptr<ShapeNode> ShapeNode::roundedRect(QRectF rect, double radius)
@@ -369,6 +379,7 @@ void ShapeNode::setFillColor(QColor color)
     if (color == m_fill)
         return;
     m_fill = color;
+    makeTools();
     changed();
 }
 
@@ -377,6 +388,7 @@ void ShapeNode::setStrokeColor(QColor color)
     if (color == m_stroke)
         return;
     m_stroke = color;
+    makeTools();
     changed();
 }
 
@@ -385,6 +397,7 @@ void ShapeNode::setLineWidth(double width)
     if (width == m_lineWidth)
         return;
     m_lineWidth = width;
+    makeTools();
     changed();
 }
 
@@ -396,14 +409,23 @@ QRectF ShapeNode::contentRect() const
 
 void ShapeNode::draw(QPainter& painter, TintCache&) const
 {
-    painter.setPen(m_stroke.alpha() > 0 && m_lineWidth > 0 ? QPen(m_stroke, m_lineWidth) : QPen(Qt::NoPen));
-    painter.setBrush(m_fill.alpha() > 0 ? QBrush(m_fill) : QBrush(Qt::NoBrush));
+    painter.setPen(m_pen);
+    painter.setBrush(m_brush);
     painter.drawPath(m_path);
+}
+
+QFont sceneFont(double points, QFont::Weight weight)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(std::max(1, int(std::lround(points))));
+    font.setWeight(weight);
+    return font;
 }
 
 LabelNode::LabelNode(QString text, const QFont& font)
     : m_text(std::move(text))
     , m_font(font)
+    , m_pen(m_color)
 {
 }
 
@@ -428,6 +450,7 @@ void LabelNode::setFontColor(QColor color)
     if (color == m_color)
         return;
     m_color = color;
+    m_pen = QPen(color);
     changed();
 }
 
@@ -486,13 +509,12 @@ void LabelNode::draw(QPainter& painter, TintCache&) const
     if (m_text.isEmpty())
         return;
     const QRectF box = frame();
-    painter.save();
-    painter.translate(box.left(), box.top() + QFontMetricsF(m_font).descent());
-    painter.scale(1, -1);
+    const QTransform base = painter.transform();
+    painter.setTransform(QTransform(1, 0, 0, -1, box.left(), box.top() + QFontMetricsF(m_font).descent()) * base);
     painter.setFont(m_font);
-    painter.setPen(m_color);
+    painter.setPen(m_pen);
     painter.drawText(QPointF(0, 0), m_text);
-    painter.restore();
+    painter.setTransform(base);
 }
 
 void CropNode::setMask(QPainterPath mask)

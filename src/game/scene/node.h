@@ -3,10 +3,12 @@
 #include "game/layer.h"
 #include "game/scene/action.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -86,8 +88,11 @@ public:
     QTransform sceneTransform() const;
     // What the node itself draws, in its own space; empty for a plain node.
     virtual QRectF contentRect() const { return {}; }
-    // Draws the node's own content in node space (y up).
+    // Draws the node's own content in node space (y up), leaving the painter's transform, render
+    // hints, opacity and clip as they were; it sets the pen, brush and font it needs.
     virtual void draw(QPainter&, TintCache&) const { }
+    // Whether its edges need antialiasing; the renderer sets the painter's hint.
+    virtual bool antialiased() const { return true; }
     // Counts every change that alters what the node draws.
     std::uint64_t version() const { return m_version; }
     std::uint64_t serial() const { return m_serial; }
@@ -150,6 +155,9 @@ public:
 
     QRectF contentRect() const override;
     void draw(QPainter& painter, TintCache& tints) const override;
+    // A picture with a clear pixel all round its drawn part carries its soft edges in its own
+    // pixels: an antialiased outline of the rectangle would only cost time.
+    bool antialiased() const override;
 
 private:
     QRectF wholeRect() const;
@@ -160,6 +168,7 @@ private:
     QSizeF m_size;
     QPointF m_anchor{0.5, 0.5};
     QColor m_color = Qt::white;
+    QBrush m_brush{Qt::white}; // of m_color, made when it changes rather than at each paint
     double m_blend = 0;
 };
 
@@ -181,11 +190,21 @@ public:
     void draw(QPainter& painter, TintCache& tints) const override;
 
 private:
+    // The pen and brush of the colours and width, made when they change rather than at each paint.
+    void makeTools();
+
     QPainterPath m_path;
     QColor m_fill = Qt::transparent;
     QColor m_stroke = Qt::white;
     double m_lineWidth = 1;
+    QPen m_pen;
+    QBrush m_brush;
 };
+
+// The program's plain font (Linux has no rounded design of it) at a size in the scene's points,
+// a pixel a point as everywhere in the program's windows, so texts keep their size whatever the
+// screen's dots per inch.
+QFont sceneFont(double points, QFont::Weight weight = QFont::Normal);
 
 // Plain text on one line.
 class LabelNode : public Node {
@@ -216,6 +235,7 @@ private:
     QFont m_font;
     mutable std::optional<QRectF> m_frame;
     QColor m_color = Qt::white;
+    QPen m_pen; // of m_color
     Horizontal m_horizontal = Horizontal::center;
     Vertical m_vertical = Vertical::baseline;
 };

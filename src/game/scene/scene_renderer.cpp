@@ -4,16 +4,39 @@
 #include "game/scene/scene.h"
 
 #include <QPainter>
-#include <QSemaphore>
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 
 namespace nivola::game {
 
+SceneRenderer::Drawing::Drawing(SceneRenderer& renderer)
+    : m_renderer(renderer)
+{
+    setAutoDelete(false);
+}
+
+void SceneRenderer::Drawing::run()
+{
+    {
+        QPainter painter(picture);
+        m_renderer.paintRects(painter, *scene, m_renderer.m_changed);
+    }
+    done.release();
+}
+
 SceneRenderer::SceneRenderer(double pixelsPerPoint)
     : m_scale(pixelsPerPoint)
+    , m_drawing(*this)
 {
+}
+
+void SceneRenderer::setPixelsPerPoint(double pixelsPerPoint)
+{
+    if (pixelsPerPoint == m_scale)
+        return;
+    m_scale = pixelsPerPoint;
+    m_sceneSize = QSize();
 }
 
 QTransform SceneRenderer::toPixels(const Scene& scene) const
@@ -21,42 +44,60 @@ QTransform SceneRenderer::toPixels(const Scene& scene) const
     return {m_scale, 0, 0, -m_scale, 0, m_scale * scene.size().height()};
 }
 
-void SceneRenderer::walk(
-    const Node& node, const QTransform& toScene, double alpha, double z, bool clipped, const QPainterPath& clip)
+void SceneRenderer::walk(const Node& node, const QTransform& toScene, double alpha, double z, const Cropping& cropping)
 {
     if (node.hidden() || node.alpha() <= 0)
         return;
-    const QTransform transform = node.localTransform() * toScene;
+    const QTransform local = node.localTransform();
+    const QTransform transform = local * toScene;
     const double nodeAlpha = alpha * node.alpha();
     const double nodeZ = z + node.zPosition();
+    const QTransform toCrop = cropping.node ? local * cropping.toCrop : QTransform();
     const QRectF content = node.contentRect();
     if (!content.isEmpty()) {
         QRectF drawn = (transform * m_toPixels).mapRect(content);
-        if (clipped)
-            drawn &= m_toPixels.mapRect(clip.boundingRect());
+        if (cropping.node) {
+            drawn &= (cropping.transform * m_toPixels).mapRect(cropping.node->mask().boundingRect());
+            if (!cropping.outer.isEmpty())
+                drawn &= m_toPixels.mapRect(cropping.outer.boundingRect());
+        }
         if (!drawn.isEmpty()) {
-            m_items.push_back({&node, nodeZ, m_items.size(), transform, nodeAlpha,
-                drawn.toAlignedRect().adjusted(-1, -1, 1, 1), clipped, clip});
+            m_items.push_back(
+                {&node, nodeZ, m_items.size(), transform, nodeAlpha, drawn.toAlignedRect().adjusted(-1, -1, 1, 1),
+                    cropping.node, cropping.transform, toCrop, cropping.outer});
+            if (cropping.node) {
+                if (const auto found = m_cuts.find(node.serial()); found != m_cuts.end())
+                    found->second.alive = true;
+            }
         }
     }
     if (const auto* crop = dynamic_cast<const CropNode*>(&node)) {
-        const QPainterPath mask = transform.map(crop->mask());
-        const QPainterPath inner = clipped ? clip.intersected(mask) : mask;
+        // Crops inside crops are rare: the outer ones are joined into one path.
+        QPainterPath outer = cropping.outer;
+        if (cropping.node) {
+            const QPainterPath around = cropping.transform.map(cropping.node->mask());
+            outer = outer.isEmpty() ? around : outer.intersected(around);
+        }
+        const Cropping inner{crop, transform, QTransform(), outer};
         for (const auto& child : node.children())
-            walk(*child, transform, nodeAlpha, nodeZ, true, inner);
+            walk(*child, transform, nodeAlpha, nodeZ, inner);
         return;
     }
+    const Cropping passed{cropping.node, cropping.transform, toCrop, cropping.outer};
     for (const auto& child : node.children())
-        walk(*child, transform, nodeAlpha, nodeZ, clipped, clip);
+        walk(*child, transform, nodeAlpha, nodeZ, cropping.node ? passed : cropping);
 }
 
 void SceneRenderer::gather(const Scene& scene)
 {
     m_toPixels = toPixels(scene);
     m_items.clear();
-    const QPainterPath none;
+    for (auto& [serial, cut] : m_cuts)
+        cut.alive = false;
+    const Cropping none;
     for (const auto& child : scene.children())
-        walk(*child, QTransform(), 1, 0, false, none);
+        walk(*child, QTransform(), 1, 0, none);
+    std::erase_if(m_cuts, [](const auto& entry) { return !entry.second.alive; });
     std::stable_sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
 }
 
@@ -90,7 +131,7 @@ void joinTouching(std::vector<QRect>& rects)
 
 } // namespace
 
-QRegion SceneRenderer::changedArea(const Scene& scene)
+void SceneRenderer::findChanges(const Scene& scene)
 {
     gather(scene);
     const QSize size(int(std::ceil(scene.size().width() * m_scale)), int(std::ceil(scene.size().height() * m_scale)));
@@ -126,6 +167,11 @@ QRegion SceneRenderer::changedArea(const Scene& scene)
     }
     std::erase_if(m_changed, [](const QRect& rect) { return rect.isEmpty(); });
     joinTouching(m_changed);
+}
+
+QRegion SceneRenderer::changedArea(const Scene& scene)
+{
+    findChanges(scene);
     QRegion area;
     for (const QRect& rect : m_changed)
         area += rect;
@@ -138,33 +184,88 @@ void SceneRenderer::paint(QPainter& painter, const Scene& scene, const QRegion& 
     paintRects(painter, scene, m_painted);
 }
 
+const SceneRenderer::Cut& SceneRenderer::cutFor(const Item& item)
+{
+    const auto& sprite = static_cast<const SpriteNode&>(*item.node);
+    Cut& cut = m_cuts[item.node->serial()];
+    if (cut.path.isEmpty() || cut.toCrop != item.toCrop || cut.version != item.node->version()
+        || cut.cropVersion != item.crop->version()) {
+        QPainterPath rect;
+        rect.addPolygon(item.toCrop.map(QPolygonF(sprite.contentRect())));
+        rect.closeSubpath();
+        cut.path = item.crop->mask().intersected(rect);
+        cut.toCrop = item.toCrop;
+        cut.version = item.node->version();
+        cut.cropVersion = item.crop->version();
+        cut.brush = QBrush(sprite.color());
+    }
+    cut.alive = true;
+    return cut;
+}
+
+void SceneRenderer::drawItem(QPainter& painter, const Item& item, const QRect& rect)
+{
+    // Each node is drawn from the painter's plain state: no save and restore, which costs a new
+    // state each time. The hint changes only when a node needs the other: each change makes the
+    // raster engine lay its clip out again.
+    const bool smooth = item.node->antialiased();
+    if (painter.testRenderHint(QPainter::Antialiasing) != smooth)
+        painter.setRenderHint(QPainter::Antialiasing, smooth);
+    painter.setOpacity(item.alpha);
+    const Node& node = *item.node;
+    if (!item.crop) {
+        painter.setTransform(item.transform * m_toPixels);
+        const auto* shape = dynamic_cast<const ShapeNode*>(&node);
+        if (!shape || !m_shapes.draw(painter, *shape))
+            node.draw(painter, m_tints);
+        return;
+    }
+    if (!item.outerClip.isEmpty()) {
+        painter.setTransform(m_toPixels);
+        painter.setClipPath(item.outerClip, Qt::IntersectClip);
+    }
+    painter.setTransform(item.cropTransform * m_toPixels);
+    const auto* sprite = dynamic_cast<const SpriteNode*>(item.node);
+    if (sprite && sprite->picture().isNull()) {
+        // A plain rectangle is filled as the part the mask leaves of it, kept from frame to
+        // frame, far cheaper than painting through a clip of that shape.
+        const Cut& part = cutFor(item);
+        painter.fillPath(part.path, part.brush);
+    } else {
+        painter.setClipPath(item.crop->mask(), Qt::IntersectClip);
+        painter.setTransform(item.transform * m_toPixels);
+        item.node->draw(painter, m_tints);
+        painter.setClipRect(rect);
+        return;
+    }
+    if (!item.outerClip.isEmpty())
+        painter.setClipRect(rect);
+}
+
 void SceneRenderer::paintRects(QPainter& painter, const Scene& scene, const std::vector<QRect>& rects)
 {
     if (rects.empty())
         return;
     painter.save();
-    painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // One rectangle at a time, clipped to it alone: under a clip of several rectangles Qt's
     // raster engine cuts every picture into spans, where one rectangle lets it copy them whole.
     for (const QRect& rect : rects) {
+        // The first node's hint before the clip, which a change of the hint lays out again.
+        const auto first = std::find_if(
+            m_items.begin(), m_items.end(), [&rect](const Item& item) { return rect.intersects(item.pixels); });
+        if (first != m_items.end() && painter.testRenderHint(QPainter::Antialiasing) != first->node->antialiased())
+            painter.setRenderHint(QPainter::Antialiasing, first->node->antialiased());
+        painter.resetTransform();
+        painter.setOpacity(1);
         painter.setClipRect(rect);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(rect, scene.background());
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        for (const Item& item : m_items) {
-            if (!rect.intersects(item.pixels))
-                continue;
-            painter.save();
-            if (item.clipped) {
-                painter.setTransform(m_toPixels);
-                painter.setClipPath(item.clip, Qt::IntersectClip);
-            }
-            painter.setTransform(item.transform * m_toPixels);
-            painter.setOpacity(item.alpha);
-            item.node->draw(painter, m_tints);
-            painter.restore();
+        for (auto item = first; item != m_items.end(); ++item) {
+            if (rect.intersects(item->pixels))
+                drawItem(painter, *item, rect);
         }
     }
     painter.restore();
@@ -178,7 +279,7 @@ QImage SceneRenderer::render(const Scene& scene)
     return picture;
 }
 
-QRegion SceneRenderer::renderInto(QImage& picture, const Scene& scene)
+const std::vector<QRect>& SceneRenderer::renderInto(QImage& picture, const Scene& scene)
 {
     const QSize size(int(std::ceil(scene.size().width() * m_scale)), int(std::ceil(scene.size().height() * m_scale)));
     if (picture.size() != size || picture.format() != QImage::Format_ARGB32_Premultiplied) {
@@ -186,26 +287,22 @@ QRegion SceneRenderer::renderInto(QImage& picture, const Scene& scene)
         picture.fill(Qt::transparent);
         m_sceneSize = QSize();
     }
-    QRegion area = changedArea(scene);
-    if (area.isEmpty())
-        return area;
-    const auto draw = [&] {
-        QPainter painter(&picture);
-        paintRects(painter, scene, m_changed); // the area's rectangles, apart and few
-    };
+    findChanges(scene);
+    if (m_changed.empty())
+        return m_changed;
     // Drawn on a thread of Qt's global pool, from which its raster engine hands nothing on:
     // elsewhere it splits every tall picture and fill across that pool and waits, which on one
     // core costs more than the drawing. One hand-over a frame instead; here when none is free.
     QThreadPool* const pool = QThreadPool::globalInstance();
-    QSemaphore done;
-    if (!pool->contains(QThread::currentThread()) && pool->tryStart([&] {
-            draw();
-            done.release();
-        }))
-        done.acquire();
-    else
-        draw();
-    return area;
+    m_drawing.picture = &picture;
+    m_drawing.scene = &scene;
+    if (!pool->contains(QThread::currentThread()) && pool->tryStart(&m_drawing)) {
+        m_drawing.done.acquire();
+    } else {
+        QPainter painter(&picture);
+        paintRects(painter, scene, m_changed);
+    }
+    return m_changed;
 }
 
 } // namespace nivola::game
