@@ -59,7 +59,15 @@ int WallpaperCard::pixelSize() const
 
 void WallpaperCard::paintEvent(QPaintEvent*)
 {
+    // Kept as a picture: scaling the thumbnail down into its rounded corners costs more than a
+    // page's change may, and a page is drawn again as it fades in and out.
     QPainter painter(this);
+    m_cache.draw(
+        *this, painter, m_image ? std::size_t(m_image->cacheKey()) : 0, [this](QPainter& picture) { paint(picture); });
+}
+
+void WallpaperCard::paint(QPainter& painter) const
+{
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const QRectF area = rect();
     QPainterPath outline;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/paint_cache.h"
 #include "news/layer.h"
 #include "wallpapers/paper.h"
 
@@ -47,8 +48,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paint(QPainter& painter) const;
+
     std::optional<double> m_width;
     std::optional<QImage> m_image;
+    PaintCache m_cache;
 };
 
 } // namespace nivola::news

@@ -16,6 +16,7 @@
 #include "windows/main_view.h"
 #include "windows/tab_services.h"
 
+#include <QEnterEvent>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -215,6 +216,21 @@ TEST_F(OnboardingViewTest, ANewPageFadesInRisingUnlessTheDesktopAsksForLessMotio
         EXPECT_TRUE(view.body()->isVisibleTo(&view));
         expectNoTextCut(view, "after the change");
     }
+}
+
+TEST_F(OnboardingViewTest, ALanguageCardBrightensUnderThePointerAndBack)
+{
+    LanguageCard card(Language::de, false);
+    card.resize(card.size());
+    const auto fill = [&card] { return qAlpha(drawn(card).pixel(LanguageCard::side / 2, 6)); };
+    const int rest = fill();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(&card, &enter);
+    ASSERT_TRUE(card.over());
+    EXPECT_GT(fill(), rest);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&card, &leave);
+    EXPECT_EQ(fill(), rest);
 }
 
 TEST_F(OnboardingViewTest, ChoosingALanguageRewritesThePageAndKeepsTheStep)
