@@ -80,6 +80,7 @@ struct Program {
 // delivered, and the page's change played out.
 void settle(OnboardingView& view)
 {
+    view.waitForPicturesAhead();
     QThreadPool::globalInstance()->waitForDone();
     QElapsedTimer waited;
     waited.start();

@@ -1,6 +1,7 @@
 #include "news/layer.h"
 #include "news/onboarding_language_card.h"
 #include "news/onboarding_pages.h"
+#include "news/onboarding_pictures.h"
 #include "news/onboarding_view.h"
 #include "news/onboarding_wallpaper_card.h"
 
@@ -215,6 +216,29 @@ TEST_F(OnboardingViewTest, ANewPageFadesInRisingUnlessTheDesktopAsksForLessMotio
         EXPECT_EQ(view.company()->graphicsEffect(), nullptr);
         EXPECT_TRUE(view.body()->isVisibleTo(&view));
         expectNoTextCut(view, "after the change");
+    }
+}
+
+TEST_F(OnboardingViewTest, WhatTheNextPageBorrowsIsDrawnWhileThePageShows)
+{
+    OnboardingView& view = open();
+    ASSERT_EQ(view.flow().step(), 0);
+    const DecorationPictures& decorations = DecorationPictures::shared();
+    view.waitForPicturesAhead();
+    for (const Decoration kind : {Decoration::gift, Decoration::redBauble, Decoration::goldBauble})
+        EXPECT_TRUE(decorations.holds(kind)) << "the welcome page's";
+    const std::vector<OnboardingPage> pages = OnboardingFlow::pages();
+    while (view.flow().step() < OnboardingFlow::doneIndex()) {
+        view.waitForPicturesAhead();
+        const OnboardingPage& next = pages[std::size_t(view.flow().step() + 1)];
+        if (next.kind == OnboardingPage::Kind::effect) {
+            EXPECT_TRUE(decorations.holds(effectDecoration(next.effect))) << "before page " << view.flow().step() + 1;
+        }
+        if (next.kind == OnboardingPage::Kind::feature) {
+            EXPECT_TRUE(decorations.holds(Decoration::gift));
+        }
+        view.primaryButton()->click();
+        QCoreApplication::processEvents();
     }
 }
 
