@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decorations/decoration_kind.h"
+#include "news/kept_pictures.h"
 #include "news/layer.h"
 #include "news/onboarding_flow.h"
 #include "snowman/snowman_look.h"
@@ -9,46 +10,12 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <optional>
 
 class QThreadPool;
 class QVariantAnimation;
 
 namespace nivola::news {
-
-// Pictures kept once drawn, by key, for as long as this lives; on any thread. A drawing that gives
-// no picture is not kept, so the next use draws again. Two threads asking at once for a picture
-// not yet kept may both draw it; the first one kept stays.
-template <typename Key>
-class KeptPictures {
-public:
-    // The picture kept for `key`, else what `draw` gives; none when that is empty.
-    std::optional<QImage> get(const Key& key, const std::function<QImage()>& draw)
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            if (const auto kept = m_kept.find(key); kept != m_kept.end())
-                return kept->second;
-        }
-        QImage made = draw();
-        if (made.isNull() || made.size().isEmpty())
-            return std::nullopt;
-        const std::lock_guard lock(m_mutex);
-        return m_kept.emplace(key, std::move(made)).first->second;
-    }
-
-    bool holds(const Key& key) const
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_kept.contains(key);
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::map<Key, QImage> m_kept;
-};
 
 // The decoration pictures the first-run pages borrow, rendered once per kind at two pixels a point
 // and kept for the process. A render that gives no picture is not kept, so the next use tries

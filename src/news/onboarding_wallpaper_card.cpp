@@ -1,6 +1,7 @@
 #include "news/onboarding_wallpaper_card.h"
 
 #include "kit/thumbnail_source.h"
+#include "news/kept_pictures.h"
 #include "news/layer.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,8 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
 namespace nivola::news {
 
@@ -62,8 +65,26 @@ void WallpaperCard::paintEvent(QPaintEvent*)
     // Kept as a picture: scaling the thumbnail down into its rounded corners costs more than a
     // page's change may, and a page is drawn again as it fades in and out.
     QPainter painter(this);
-    m_cache.draw(
-        *this, painter, m_image ? std::size_t(m_image->cacheKey()) : 0, [this](QPainter& picture) { paint(picture); });
+    if (m_image && !m_image->isNull()) {
+        m_cache.draw(*this, painter, std::size_t(m_image->cacheKey()), [this](QPainter& picture) { paint(picture); });
+        return;
+    }
+    // Until its thumbnail comes a card looks like every other of its size, and each page makes
+    // its card anew: the empty cards are drawn once per process.
+    static KeptPictures<std::tuple<int, int, double, double, bool>> empty;
+    const double scale = devicePixelRatioF();
+    const QSize pixels(int(std::ceil(width() * scale)), int(std::ceil(height() * scale)));
+    const std::optional<QImage> picture
+        = empty.get({pixels.width(), pixels.height(), scale, radius(), darkens()}, [this, pixels, scale] {
+              QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
+              drawn.setDevicePixelRatio(scale);
+              drawn.fill(Qt::transparent);
+              QPainter fresh(&drawn);
+              paint(fresh);
+              return drawn;
+          });
+    if (picture)
+        painter.drawImage(QPointF(0, 0), *picture);
 }
 
 void WallpaperCard::paint(QPainter& painter) const

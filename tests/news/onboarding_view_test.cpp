@@ -130,6 +130,12 @@ TEST_F(OnboardingViewTest, CardsTakeTheirSizeAndLoadTheirThumbnail)
     backdrop.resize(400, 300);
     const QImage shade = drawn(backdrop);
     EXPECT_LT(shade.pixelColor(200, 280).lightness(), shade.pixelColor(200, 40).lightness());
+    // Empty cards of one size share their picture, a backdrop keeping its shade and wider corners.
+    WallpaperCard emptyBackdrop(u"nothing"_s, std::nullopt, list, thumbnails);
+    emptyBackdrop.resize(unknown.size());
+    const QImage emptyShade = drawn(emptyBackdrop);
+    EXPECT_LT(emptyShade.pixelColor(100, 120).lightness(), empty.pixelColor(100, 120).lightness());
+    EXPECT_EQ(drawn(unknown), empty);
 }
 
 // Every text of `view` that is shown lies inside it and has the room its lines need.
