@@ -7,6 +7,7 @@
 #include "kit/window_visibility.h"
 #include "news/layer.h"
 #include "news/onboarding_pages.h"
+#include "news/onboarding_wallpaper_card.h"
 #include "news/snowman_picture.h"
 #include "trees/tree_art.h"
 #include "visitors/santa_figure.h"
@@ -422,9 +423,11 @@ void FeatureScene::paintEvent(QPaintEvent*)
     }
 }
 
-void drawAhead(QThreadPool& pool, const OnboardingPage& page, double scale, TrainLook train)
+void drawAhead(QThreadPool& pool, const OnboardingPage& page, double scale, TrainLook train, QSize backdrop)
 {
-    pool.start([page, scale, train] {
+    pool.start([page, scale, train, backdrop] {
+        if (isPicturePage(page))
+            WallpaperCard::emptyPicture(backdrop, scale, WallpaperCard::backdropRadius, true);
         DecorationPictures& decorations = DecorationPictures::shared();
         switch (page.kind) {
         case OnboardingPage::Kind::language:

@@ -176,7 +176,8 @@ private:
 };
 
 // Draws on `pool` what the page `page` borrows and no page drew yet, at `scale` pixels a point,
-// the train in the look `train`, so that turning to it draws none of them for the first time.
-void drawAhead(QThreadPool& pool, const OnboardingPage& page, double scale, TrainLook train);
+// the train in the look `train` and a picture page's empty card `backdrop` large, so that turning
+// to it draws none of them for the first time.
+void drawAhead(QThreadPool& pool, const OnboardingPage& page, double scale, TrainLook train, QSize backdrop);
 
 } // namespace nivola::news

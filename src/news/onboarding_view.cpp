@@ -141,6 +141,14 @@ public:
         bar->setParent(this);
     }
 
+    // Where the body stands in content of `area` over a bar `barHeight` high.
+    static QRect bodyArea(const QRect& area, int barHeight, bool picture)
+    {
+        const QRect padded = area.marginsRemoved(padding);
+        const QRect body(padded.left(), padded.top(), padded.width(), padded.height() - barHeight);
+        return picture ? body.marginsAdded(pictureReach) : body;
+    }
+
 protected:
     void resizeEvent(QResizeEvent*) override
     {
@@ -148,10 +156,7 @@ protected:
         const QRect padded = rect().marginsRemoved(padding);
         const int barHeight = m_bar->sizeHint().height();
         m_bar->setGeometry(padded.left(), padded.bottom() + 1 - barHeight, padded.width(), barHeight);
-        QRect body(padded.left(), padded.top(), padded.width(), padded.height() - barHeight);
-        if (m_picture)
-            body = body.marginsAdded(pictureReach);
-        m_body->setGeometry(body);
+        m_body->setGeometry(bodyArea(rect(), barHeight, m_picture));
     }
 
 private:
@@ -268,8 +273,9 @@ void OnboardingView::build()
         startTransition(std::move(leaving), dotsFrom);
     // While this page shows, what the next one borrows.
     const std::vector<OnboardingPage> pages = OnboardingFlow::pages();
-    if (const auto next = std::size_t(m_flow.step() + 1); next < pages.size())
-        drawAhead(m_drawing, pages[next], devicePixelRatioF(), train);
+    if (const auto next = std::size_t(m_flow.step()) + 1; next < pages.size())
+        drawAhead(m_drawing, pages[next], devicePixelRatioF(), train,
+            Content::bodyArea(rect(), bar->sizeHint().height(), true).size());
 }
 
 void OnboardingView::waitForPicturesAhead()

@@ -34,6 +34,10 @@ public:
     WallpaperCard(const QString& id, std::optional<double> width, const std::vector<Paper>& papers,
         const ThumbnailSource& thumbnails, QWidget* parent = nullptr);
 
+    // The picture of an empty card of `size` points at `scale`, kept for the process; on any
+    // thread. None when it has no pixels.
+    static std::optional<QImage> emptyPicture(QSize size, double scale, double radius, bool darkens);
+
     double radius() const;
     // The longest side of the thumbnail asked for, in pixels.
     int pixelSize() const;
@@ -48,7 +52,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void paint(QPainter& painter) const;
+    static void paint(QPainter& painter, QRectF area, double radius, bool darkens, const QImage* image);
 
     std::optional<double> m_width;
     std::optional<QImage> m_image;

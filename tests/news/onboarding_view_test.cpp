@@ -236,7 +236,7 @@ TEST_F(OnboardingViewTest, WhatTheNextPageBorrowsIsDrawnWhileThePageShows)
     const std::vector<OnboardingPage> pages = OnboardingFlow::pages();
     while (view.flow().step() < OnboardingFlow::doneIndex()) {
         view.waitForPicturesAhead();
-        const OnboardingPage& next = pages[std::size_t(view.flow().step() + 1)];
+        const OnboardingPage& next = pages[std::size_t(view.flow().step()) + 1];
         if (next.kind == OnboardingPage::Kind::effect) {
             EXPECT_TRUE(decorations.holds(effectDecoration(next.effect))) << "before page " << view.flow().step() + 1;
         }
