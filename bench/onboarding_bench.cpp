@@ -7,9 +7,13 @@
 // the main window's size, on a settings file of the run's own, with the program's wallpapers.
 // "slowest" is the dearest change of the run, "slowest_step" the page it turned to. The CPU column
 // counts the settling too. Goal: every change under 50 ms.
-// Measured (optimised build, load 4.6-5.1 on 15 cores, 5 runs): the first walk 32-53 ms a change,
-// the slowest 59-106 ms, always the first feature page (step 9), which draws the train, the yeti
-// and its snowman; later walks 30-41 ms, the slowest 41-67 ms.
+// Measured (optimised build, 15 cores, 4 runs alternating with the build before the cards kept
+// their pictures and the next page's were drawn ahead, load falling from 9.5 to 4.5): the first
+// walk 23-29 ms a change, the slowest 29-39 ms, no page standing out; before, 38-51 ms, the
+// slowest 65-87 ms, the first feature page (step 9) or the welcome page. Later walks 22-31 ms, the
+// slowest 38-45 ms but once 161 ms; before, 32-39 ms and 48-115 ms. On a loaded machine the GUI
+// thread waits on Qt's raster threads and on the settings file's sync: with the load at 25 the
+// first walk took 53-79 ms a change, the slowest 89-156 ms.
 
 #include "layer.h"
 
