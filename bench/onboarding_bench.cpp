@@ -1,12 +1,19 @@
 // What a page change of the first-run walk-through costs the GUI thread: a press of the primary
-// button up to the next painted frame, page after page from the language page to the done page,
-// the wallpapers page's thumbnails decoded off the GUI thread meanwhile. The view stands in a
-// window of the main window's size, on a settings file of the run's own, with the program's
-// wallpapers. "slowest" is the dearest change of the run. Goal: every change under 50 ms.
-// Measured (optimised build, load 13-16 on 15 cores, 3 repetitions): 31 ms a change on average
-// (16 ms of CPU), the slowest 56-68 ms, over the goal: the first change of the process, to the
-// welcome page, which draws its baubles and gifts for the first time, and the first dress-up page
-// (about 53 ms, its snowman drawn); seen again, every page changes in 15-35 ms.
+// button up to the next painted frame. Between presses, untimed, the page settles as it does for a
+// reader: what was handed to other threads is done and delivered, and the change has played out.
+// "firstWalk" is the process's first walk from the language page to the done page, each page and
+// what it borrows shown for the first time; run the program a few times for it. "changePage" walks
+// again and again from the welcome page, every page seen before. The view stands in a window of
+// the main window's size, on a settings file of the run's own, with the program's wallpapers.
+// "slowest" is the dearest change of the run, "slowest_step" the page it turned to. The CPU column
+// counts the settling too. Goal: every change under 50 ms.
+// Measured (optimised build, 15 cores, 4 runs alternating with the build before the cards kept
+// their pictures and the next page's were drawn ahead, load falling from 9.5 to 4.5): the first
+// walk 23-29 ms a change, the slowest 29-39 ms, no page standing out; before, 38-51 ms, the
+// slowest 65-87 ms, the first feature page (step 9) or the welcome page. Later walks 22-31 ms, the
+// slowest 38-45 ms but once 161 ms; before, 32-39 ms and 48-115 ms. On a loaded machine the GUI
+// thread waits on Qt's raster threads and on the settings file's sync: with the load at 25 the
+// first walk took 53-79 ms a change, the slowest 89-156 ms.
 
 #include "layer.h"
 
@@ -28,8 +35,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -71,10 +80,66 @@ struct Program {
     }
 };
 
+// What a reader's pause on the page lets finish, untimed: the work handed to the pool done and
+// delivered, and the page's change played out.
+void settle(OnboardingView& view)
+{
+    view.waitForPicturesAhead();
+    QThreadPool::globalInstance()->waitForDone();
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QEventLoop pause;
+        QTimer::singleShot(16, &pause, &QEventLoop::quit);
+        pause.exec();
+    } while (view.transitioning() && waited.elapsed() < 3000);
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
+    view.repaint();
+}
+
+// A press of the primary button up to the next painted frame, in seconds.
+double pressPrimary(OnboardingView& view)
+{
+    QElapsedTimer timer;
+    timer.start();
+    view.primaryButton()->click();
+    QApplication::processEvents();
+    view.repaint();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The process's first walk, from the language page to the done page: every page and what it
+// borrows shown for the first time. Runs once, before the other.
+void firstWalk(benchmark::State& state)
+{
+    Program& program = Program::shared();
+    std::unique_ptr<OnboardingView> view = program.open();
+    settle(*view);
+    double slowest = 0;
+    int slowestStep = 0;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
+        const double seconds = pressPrimary(*view);
+        if (seconds > slowest) {
+            slowest = seconds;
+            slowestStep = view->flow().step();
+        }
+        state.SetIterationTime(seconds);
+        settle(*view);
+    }
+    state.counters["slowest_ms"] = slowest * 1000;
+    state.counters["slowest_step"] = slowestStep;
+    view.reset();
+    QThreadPool::globalInstance()->waitForDone();
+}
+BENCHMARK(firstWalk)->Iterations(OnboardingFlow::doneIndex())->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Walks after the first, from the welcome page on, each page seen before.
 void changePage(benchmark::State& state)
 {
     Program& program = Program::shared();
     std::unique_ptr<OnboardingView> view = program.open();
+    settle(*view);
     double slowest = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         if (view->flow().step() == OnboardingFlow::doneIndex()) {
@@ -82,15 +147,12 @@ void changePage(benchmark::State& state)
             view.reset();
             QThreadPool::globalInstance()->waitForDone();
             view = program.open();
+            settle(*view);
         }
-        QElapsedTimer timer;
-        timer.start();
-        view->primaryButton()->click();
-        QApplication::processEvents();
-        view->repaint();
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        const double seconds = pressPrimary(*view);
         slowest = std::max(slowest, seconds);
         state.SetIterationTime(seconds);
+        settle(*view);
     }
     state.counters["slowest_ms"] = slowest * 1000;
     view.reset();

@@ -170,18 +170,23 @@ QSize Snowman::sizeHint() const
 
 QImage Snowman::picture(double scale) const
 {
+    return picture(m_size, m_waving, m_hat, m_twig, scale);
+}
+
+QImage Snowman::picture(double size, bool waving, const QColor& hat, const QColor& twig, double scale)
+{
     const QSize pixels(
-        int(std::ceil(widthShare * m_size * scale - 1e-9)), int(std::ceil((1 + capRoom) * m_size * scale - 1e-9)));
+        int(std::ceil(widthShare * size * scale - 1e-9)), int(std::ceil((1 + capRoom) * size * scale - 1e-9)));
     QImage figure(pixels, QImage::Format_ARGB32_Premultiplied);
     figure.fill(Qt::transparent);
     {
         QPainter painter(&figure);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(scale, scale);
-        painter.translate(0, capRoom * m_size);
-        drawFigure(painter, m_size, m_waving, m_hat, m_twig);
+        painter.translate(0, capRoom * size);
+        drawFigure(painter, size, waving, hat, twig);
     }
-    QImage result = shadowOf(figure, m_size, scale);
+    QImage result = shadowOf(figure, size, scale);
     {
         QPainter painter(&result);
         painter.drawImage(0, 0, figure);

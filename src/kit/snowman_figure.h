@@ -22,6 +22,8 @@ public:
     // The figure alone, on a transparent picture of 0.8 × size by 1.1 × size points at `scale`:
     // its height and the room for the cap above it.
     QImage picture(double scale) const;
+    // What `picture` gives for a snowman of these, on any thread.
+    static QImage picture(double size, bool waving, const QColor& hat, const QColor& twig, double scale);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

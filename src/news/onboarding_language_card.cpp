@@ -4,6 +4,7 @@
 #include "news/layer.h"
 #include "news/onboarding_font.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -48,7 +49,14 @@ void LanguageCard::leaveEvent(QEvent* event)
 
 void LanguageCard::paintEvent(QPaintEvent*)
 {
+    // Kept as a picture: the flag's colour glyph is read anew for every drawing, and the page that
+    // goes is drawn once more to fade out.
     QPainter painter(this);
+    m_cache.draw(*this, painter, qHashMulti(0, m_picked, m_over), [this](QPainter& picture) { paint(picture); });
+}
+
+void LanguageCard::paint(QPainter& painter) const
+{
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const QRectF area = rect();
     const double border = m_picked ? 2 : 1;

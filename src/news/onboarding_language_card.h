@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/paint_cache.h"
 #include "news/layer.h"
 #include "texts/language.h"
 
@@ -39,9 +40,12 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void paint(QPainter& painter) const;
+
     Language m_language;
     bool m_picked;
     bool m_over = false;
+    PaintCache m_cache;
 };
 
 // The light blue of the chosen language card and the pictured menu bar's arrow.

@@ -331,16 +331,12 @@ private:
     QVBoxLayout* m_column = nullptr;
 };
 
-// The decorations of the effect pages, by the page's position among the effects.
-constexpr std::array<Decoration, 6> effectDecorations{Decoration::santaHat, Decoration::holly, Decoration::wreath,
-    Decoration::candyCane, Decoration::bells, Decoration::star};
-
 QWidget* effectPage(ScreenWeather effect, const PageServices& services, QWidget* parent)
 {
     const EffectLook look = effectLook(effect);
     auto* page = new PicturePage(QString::fromLatin1(look.paper), services, 0.4, parent);
     const auto position = std::ranges::find(OnboardingFlow::effects, effect) - OnboardingFlow::effects.begin() + 1;
-    const Decoration kind = effectDecorations[std::size_t(position - 1) % effectDecorations.size()];
+    const Decoration kind = effectDecoration(effect);
     if (const auto picture = services.decoration ? services.decoration(kind) : std::nullopt)
         page->setCorner(new CornerDecoration(*picture, page));
     QVBoxLayout& column = page->column();
@@ -398,6 +394,15 @@ WallpaperGrid WallpaperGrid::of(int count)
     for (int start = 0; start < count; start += grid.perRow)
         grid.rowStarts.push_back(start);
     return grid;
+}
+
+Decoration effectDecoration(ScreenWeather effect)
+{
+    // By the page's place among the effects.
+    constexpr std::array<Decoration, 6> decorations{Decoration::santaHat, Decoration::holly, Decoration::wreath,
+        Decoration::candyCane, Decoration::bells, Decoration::star};
+    const auto position = std::ranges::find(OnboardingFlow::effects, effect) - OnboardingFlow::effects.begin();
+    return decorations[std::size_t(position) % decorations.size()];
 }
 
 bool isPicturePage(const OnboardingPage& page)

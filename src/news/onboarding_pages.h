@@ -51,6 +51,9 @@ struct WallpaperGrid {
 // they are given with their card; text pages stand centred in it.
 QWidget* makePageBody(const OnboardingPage& page, const PageServices& services, QWidget* parent);
 
+// The decoration over the card of the effect page of `effect`.
+Decoration effectDecoration(ScreenWeather effect);
+
 // Whether `page` shows a picture card, which reaches past the page's margins.
 bool isPicturePage(const OnboardingPage& page);
 

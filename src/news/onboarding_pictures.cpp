@@ -1,14 +1,25 @@
 #include "news/onboarding_pictures.h"
 
 #include "decorations/decoration_pictures.h"
+#include "kit/logo.h"
+#include "kit/snow_day_page.h"
+#include "kit/snowman_figure.h"
 #include "kit/window_visibility.h"
 #include "news/layer.h"
+#include "news/onboarding_pages.h"
+#include "news/onboarding_wallpaper_card.h"
 #include "news/snowman_picture.h"
+#include "trees/tree_art.h"
+#include "visitors/santa_figure.h"
+#include "visitors/train_panel.h"
+#include "visitors/yeti_panel.h"
 
 #include <QEasingCurve>
 #include <QPainter>
+#include <QThreadPool>
 #include <QVariantAnimation>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace nivola::news {
@@ -86,13 +97,26 @@ DecorationPictures& DecorationPictures::shared()
 
 std::optional<QImage> DecorationPictures::picture(Decoration kind)
 {
-    if (const auto kept = m_pictures.find(kind); kept != m_pictures.end())
-        return kept->second;
-    QImage made = m_render(kind);
-    if (made.isNull() || made.size().isEmpty())
-        return std::nullopt;
-    m_pictures.emplace(kind, made);
-    return made;
+    return m_pictures.get(kind, [this, kind] { return m_render(kind); });
+}
+
+const QImage& onboardingTrainPicture(TrainLook look)
+{
+    // The train is drawn anew on every call: once a process is enough for these pages.
+    static const QImage train = TrainPanel::picture(look);
+    return train;
+}
+
+QImage pageSnowman(double scale)
+{
+    static KeptPictures<double> kept;
+    return kept
+        .get(scale,
+            [scale] {
+                return Snowman::picture(
+                    SnowDayPage::snowmanHeight / 1.1, true, QColor(200, 40, 50), QColor(110, 70, 40), scale);
+            })
+        .value_or(QImage());
 }
 
 PageCompany::PageCompany(int step, int welcome, int done, bool reduceMotion, Pictures pictures, QWidget* parent)
@@ -207,6 +231,12 @@ void PageCompany::paintWelcome(QPainter& painter)
     hang(red, redSize, redLeft, 26, 10);
     hang(gold, goldSize, goldLeft, 25, 9);
     painter.restore();
+}
+
+FeatureScene::Pictures FeatureScene::pictures(TrainLook train)
+{
+    return {santa_figure::teamPicture(), TreeArt::tileIcon(), onboardingTrainPicture(train), YetiPanel::picture(),
+        [](Decoration kind) { return DecorationPictures::shared().picture(kind); }};
 }
 
 SnowmanLook FeatureScene::dressedLook()
@@ -348,14 +378,17 @@ std::optional<double> FeatureScene::giftDrop() const
     return m_drop;
 }
 
-const QImage& FeatureScene::snowmanPicture()
+QImage FeatureScene::snowman(Feature feature, double scale)
 {
-    const double scale = devicePixelRatioF() * 2;
-    if (m_snowman.isNull() || m_snowmanScale != scale) {
-        m_snowman = news::snowmanPicture(m_feature == Feature::dressUp ? dressedLook() : trainLook(), scale);
-        m_snowmanScale = scale;
-    }
-    return m_snowman;
+    if (feature != Feature::dressUp && feature != Feature::train)
+        return {};
+    static KeptPictures<std::pair<Feature, double>> kept;
+    return kept
+        .get({feature, scale},
+            [feature, scale] {
+                return snowmanPicture(feature == Feature::dressUp ? dressedLook() : trainLook(), scale);
+            })
+        .value_or(QImage());
 }
 
 void FeatureScene::paintEvent(QPaintEvent*)
@@ -366,12 +399,12 @@ void FeatureScene::paintEvent(QPaintEvent*)
     case Feature::dressUp:
         if (const QRectF tree = treeFrame(); !tree.isEmpty())
             painter.drawImage(tree, m_pictures.tree);
-        painter.drawImage(snowmanFrame(), snowmanPicture());
+        painter.drawImage(snowmanFrame(), snowman(m_feature, devicePixelRatioF() * 2));
         break;
     case Feature::train:
         if (const QRectF train = trainFrame(); !train.isEmpty()) {
             painter.drawImage(train, m_pictures.train);
-            painter.drawImage(snowmanFrame(), snowmanPicture());
+            painter.drawImage(snowmanFrame(), snowman(m_feature, devicePixelRatioF() * 2));
         }
         break;
     case Feature::yeti:
@@ -388,6 +421,43 @@ void FeatureScene::paintEvent(QPaintEvent*)
         }
         break;
     }
+}
+
+void drawAhead(QThreadPool& pool, const OnboardingPage& page, double scale, TrainLook train, QSize backdrop)
+{
+    pool.start([page, scale, train, backdrop] {
+        if (isPicturePage(page))
+            WallpaperCard::emptyPicture(backdrop, scale, WallpaperCard::backdropRadius, true);
+        DecorationPictures& decorations = DecorationPictures::shared();
+        switch (page.kind) {
+        case OnboardingPage::Kind::language:
+            santa_figure::teamPicture();
+            break;
+        case OnboardingPage::Kind::welcome:
+            TreeArt::tileIcon();
+            for (const Decoration kind : {Decoration::gift, Decoration::redBauble, Decoration::goldBauble})
+                decorations.picture(kind);
+            pageSnowman(scale);
+            Logo::picture();
+            break;
+        case OnboardingPage::Kind::effect:
+            decorations.picture(effectDecoration(page.effect));
+            break;
+        case OnboardingPage::Kind::wallpapers:
+            break;
+        case OnboardingPage::Kind::feature:
+            FeatureScene::pictures(train);
+            decorations.picture(Decoration::gift);
+            FeatureScene::snowman(page.feature, 2 * scale);
+            break;
+        case OnboardingPage::Kind::done:
+            santa_figure::teamPicture();
+            TreeArt::tileIcon();
+            pageSnowman(scale);
+            Logo::picture();
+            break;
+        }
+    });
 }
 
 } // namespace nivola::news

@@ -1,23 +1,25 @@
 #pragma once
 
 #include "decorations/decoration_kind.h"
+#include "news/kept_pictures.h"
 #include "news/layer.h"
 #include "news/onboarding_flow.h"
 #include "snowman/snowman_look.h"
+#include "visitors/train_figure.h"
 
 #include <QImage>
 #include <QWidget>
 #include <functional>
-#include <map>
 #include <optional>
 
+class QThreadPool;
 class QVariantAnimation;
 
 namespace nivola::news {
 
 // The decoration pictures the first-run pages borrow, rendered once per kind at two pixels a point
 // and kept for the process. A render that gives no picture is not kept, so the next use tries
-// again. GUI thread only.
+// again. On any thread, as long as the render may run on any.
 class DecorationPictures {
 public:
     using Render = std::function<QImage(Decoration kind)>;
@@ -30,11 +32,21 @@ public:
 
     // The picture of `kind`; none when it cannot be drawn.
     std::optional<QImage> picture(Decoration kind);
+    // Whether the picture of `kind` is drawn and kept.
+    bool holds(Decoration kind) const { return m_pictures.holds(kind); }
 
 private:
     Render m_render;
-    std::map<Decoration, QImage> m_pictures;
+    KeptPictures<Decoration> m_pictures;
 };
+
+// The train's still as the feature page shows it, drawn once per process in the look first asked
+// for. On any thread.
+const QImage& onboardingTrainPicture(TrainLook look);
+
+// The snowman standing at the bottom left of the welcome and done pages, at `scale` pixels a
+// point, drawn once per process a scale. On any thread.
+QImage pageSnowman(double scale);
 
 // Where the sleigh rests: 6 points below its middle while the bob is down, 6 above while up.
 constexpr double sleighBob = 6;
@@ -105,6 +117,9 @@ public:
         QImage yeti; // the yeti's still
         std::function<std::optional<QImage>(Decoration)> decoration;
     };
+    // What the scenes draw: the stills every feature page is given, each drawn once per process.
+    // On any thread.
+    static Pictures pictures(TrainLook train);
 
     static constexpr double sleighWidth = 220;
     static constexpr double sleighTrailing = 60;
@@ -121,6 +136,9 @@ public:
     // The snowmen drawn beside the tree and on the train.
     static SnowmanLook dressedLook();
     static SnowmanLook trainLook();
+    // The snowman the scene of `feature` draws, at `scale` pixels a point, drawn once per process
+    // a feature and scale; empty for a scene without one. On any thread.
+    static QImage snowman(Feature feature, double scale);
 
     FeatureScene(Feature feature, bool reduceMotion, Pictures pictures, QWidget* parent = nullptr);
 
@@ -147,17 +165,19 @@ protected:
 
 private:
     bool showsSnowman() const;
-    const QImage& snowmanPicture();
 
     Feature m_feature;
     Pictures m_pictures;
     std::optional<QImage> m_gift;
-    QImage m_snowman; // drawn at the scale last painted
-    double m_snowmanScale = 0;
     double m_bob = sleighBob; // while not moving, the sleigh rests low
     double m_drop = 0;
     QVariantAnimation* m_float = nullptr;
     QVariantAnimation* m_falling = nullptr;
 };
+
+// Draws on `pool` what the page `page` borrows and no page drew yet, at `scale` pixels a point,
+// the train in the look `train` and a picture page's empty card `backdrop` large, so that turning
+// to it draws none of them for the first time.
+void drawAhead(QThreadPool& pool, const OnboardingPage& page, double scale, TrainLook train, QSize backdrop);
 
 } // namespace nivola::news

@@ -4,7 +4,6 @@
 #include "core/language_choice.h"
 #include "kit/capsule_button.h"
 #include "kit/snow_day_page.h"
-#include "kit/snowman_figure.h"
 #include "kit/window_chrome.h"
 #include "news/layer.h"
 #include "news/onboarding_pages.h"
@@ -14,8 +13,6 @@
 #include "trees/tree_art.h"
 #include "visitors/santa_figure.h"
 #include "visitors/train_figure.h"
-#include "visitors/train_panel.h"
-#include "visitors/yeti_panel.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -144,6 +141,14 @@ public:
         bar->setParent(this);
     }
 
+    // Where the body stands in content of `area` over a bar `barHeight` high.
+    static QRect bodyArea(const QRect& area, int barHeight, bool picture)
+    {
+        const QRect padded = area.marginsRemoved(padding);
+        const QRect body(padded.left(), padded.top(), padded.width(), padded.height() - barHeight);
+        return picture ? body.marginsAdded(pictureReach) : body;
+    }
+
 protected:
     void resizeEvent(QResizeEvent*) override
     {
@@ -151,10 +156,7 @@ protected:
         const QRect padded = rect().marginsRemoved(padding);
         const int barHeight = m_bar->sizeHint().height();
         m_bar->setGeometry(padded.left(), padded.bottom() + 1 - barHeight, padded.width(), barHeight);
-        QRect body(padded.left(), padded.top(), padded.width(), padded.height() - barHeight);
-        if (m_picture)
-            body = body.marginsAdded(pictureReach);
-        m_body->setGeometry(body);
+        m_body->setGeometry(bodyArea(rect(), barHeight, m_picture));
     }
 
 private:
@@ -174,6 +176,7 @@ OnboardingView::OnboardingView(Services services, QWidget* parent)
             m_dots->update();
     })
 {
+    m_drawing.setMaxThreadCount(1);
     setFixedSize(size);
     new WindowChrome(*this, true); // the walk-through's window stands centred
     connect(&m_flow, &OnboardingFlow::stepChanged, this, &OnboardingView::build);
@@ -212,12 +215,10 @@ void OnboardingView::build()
     const Strings::Onboarding& texts = strings(currentLanguage()).onboarding;
 
     const auto decoration = [](Decoration kind) { return DecorationPictures::shared().picture(kind); };
+    const TrainLook train = trainLook(m_services.settings.defaults());
     FeatureScene::Pictures featurePictures;
-    if (page.kind == OnboardingPage::Kind::feature) {
-        // The train is drawn anew on every call: once a process is enough for these pages.
-        static const QImage train = TrainPanel::picture(trainLook(m_services.settings.defaults()));
-        featurePictures = {santa_figure::teamPicture(), TreeArt::tileIcon(), train, YetiPanel::picture(), decoration};
-    }
+    if (page.kind == OnboardingPage::Kind::feature)
+        featurePictures = FeatureScene::pictures(train);
     m_body = makePageBody(page,
         {m_services.settings, m_services.thumbnails, m_services.papers, decoration, std::move(featurePictures), still},
         nullptr);
@@ -262,8 +263,7 @@ void OnboardingView::build()
     const bool snowman = m_flow.step() == OnboardingFlow::welcomeStep || m_flow.step() == OnboardingFlow::doneIndex();
     std::optional<QImage> picture;
     if (snowman)
-        picture = Snowman(SnowDayPage::snowmanHeight / 1.1, true, QColor(200, 40, 50), QColor(110, 70, 40))
-                      .picture(devicePixelRatioF());
+        picture = pageSnowman(devicePixelRatioF());
     auto* content = new Content(m_company, m_body, bar, isPicturePage(page));
     m_page = new SnowDayPage(m_services.compositor, m_services.clock, content, picture, snowmanLeading, this);
     m_page->setGeometry(rect());
@@ -271,6 +271,16 @@ void OnboardingView::build()
     m_shownStep = m_flow.step();
     if (animate)
         startTransition(std::move(leaving), dotsFrom);
+    // While this page shows, what the next one borrows.
+    const std::vector<OnboardingPage> pages = OnboardingFlow::pages();
+    if (const auto next = std::size_t(m_flow.step()) + 1; next < pages.size())
+        drawAhead(m_drawing, pages[next], devicePixelRatioF(), train,
+            Content::bodyArea(rect(), bar->sizeHint().height(), true).size());
+}
+
+void OnboardingView::waitForPicturesAhead()
+{
+    m_drawing.waitForDone();
 }
 
 QPixmap OnboardingView::leavingPicture() const

@@ -7,6 +7,7 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include <QThreadPool>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -72,6 +73,8 @@ public:
     bool transitioning() const { return m_pageMove.running(); }
     // How far the page's change has come, from 0 to 1; 1 when none plays.
     double transitionProgress() const { return m_pageMove.progress(); }
+    // Waits until what the next page borrows is drawn.
+    void waitForPicturesAhead();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -90,6 +93,7 @@ private:
     void startTransition(QPixmap leaving, int dotsFrom);
     void transitionMoved();
 
+    QThreadPool m_drawing; // draws ahead what the next page borrows; waited for when this goes
     Services m_services;
     OnboardingFlow m_flow;
     QPointer<QWidget> m_page;

@@ -1,6 +1,7 @@
 #include "news/onboarding_wallpaper_card.h"
 
 #include "kit/thumbnail_source.h"
+#include "news/kept_pictures.h"
 #include "news/layer.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,8 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
 namespace nivola::news {
 
@@ -57,24 +60,52 @@ int WallpaperCard::pixelSize() const
     return m_width ? int(2 * *m_width) : backdropPixels;
 }
 
+std::optional<QImage> WallpaperCard::emptyPicture(QSize size, double scale, double radius, bool darkens)
+{
+    static KeptPictures<std::tuple<int, int, double, double, bool>> kept;
+    return kept.get({size.width(), size.height(), scale, radius, darkens}, [=] {
+        const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
+        QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(scale);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), radius, darkens, nullptr);
+        return drawn;
+    });
+}
+
 void WallpaperCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (m_image && !m_image->isNull()) {
+        // Kept as a picture: scaling the thumbnail down into its rounded corners costs more than a
+        // page's change may, and a page is drawn again as it fades in and out.
+        m_cache.draw(*this, painter, std::size_t(m_image->cacheKey()),
+            [this](QPainter& picture) { paint(picture, rect(), radius(), darkens(), &*m_image); });
+        return;
+    }
+    // Until its thumbnail comes a card looks like every other of its size, and each page makes
+    // its card anew.
+    if (const std::optional<QImage> picture = emptyPicture(size(), devicePixelRatioF(), radius(), darkens()))
+        painter.drawImage(QPointF(0, 0), *picture);
+}
+
+void WallpaperCard::paint(QPainter& painter, QRectF area, double radius, bool darkens, const QImage* image)
+{
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    const QRectF area = rect();
     QPainterPath outline;
-    outline.addRoundedRect(area, radius(), radius());
+    outline.addRoundedRect(area, radius, radius);
     painter.save();
     painter.setClipPath(outline);
     painter.fillRect(area, QColor::fromRgbF(1, 1, 1, float(fillOpacity)));
-    if (m_image && !m_image->isNull()) {
+    if (image && !image->isNull()) {
         // Scaled to fill, cut where it overflows.
-        const QSizeF picture = m_image->size();
+        const QSizeF picture = image->size();
         const double scale = std::max(area.width() / picture.width(), area.height() / picture.height());
         const QSizeF shown = picture * scale;
-        painter.drawImage(QRectF(area.center() - QPointF(shown.width(), shown.height()) / 2, shown), *m_image);
+        painter.drawImage(QRectF(area.center() - QPointF(shown.width(), shown.height()) / 2, shown), *image);
     }
-    if (darkens()) {
+    if (darkens) {
         QLinearGradient shade(area.topLeft(), area.bottomLeft());
         shade.setColorAt(0, Qt::transparent);
         shade.setColorAt(0.5, Qt::transparent);
@@ -85,7 +116,7 @@ void WallpaperCard::paintEvent(QPaintEvent*)
     const double inset = borderWidth / 2;
     painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, float(borderOpacity)), borderWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(area.adjusted(inset, inset, -inset, -inset), radius() - inset, radius() - inset);
+    painter.drawRoundedRect(area.adjusted(inset, inset, -inset, -inset), radius - inset, radius - inset);
 }
 
 } // namespace nivola::news

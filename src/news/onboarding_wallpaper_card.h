@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/paint_cache.h"
 #include "news/layer.h"
 #include "wallpapers/paper.h"
 
@@ -33,6 +34,10 @@ public:
     WallpaperCard(const QString& id, std::optional<double> width, const std::vector<Paper>& papers,
         const ThumbnailSource& thumbnails, QWidget* parent = nullptr);
 
+    // The picture of an empty card of `size` points at `scale`, kept for the process; on any
+    // thread. None when it has no pixels.
+    static std::optional<QImage> emptyPicture(QSize size, double scale, double radius, bool darkens);
+
     double radius() const;
     // The longest side of the thumbnail asked for, in pixels.
     int pixelSize() const;
@@ -47,8 +52,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static void paint(QPainter& painter, QRectF area, double radius, bool darkens, const QImage* image);
+
     std::optional<double> m_width;
     std::optional<QImage> m_image;
+    PaintCache m_cache;
 };
 
 } // namespace nivola::news

@@ -7,6 +7,7 @@
 #include "visitors/layer.h"
 
 #include <QColor>
+#include <mutex>
 
 namespace nivola::visitors {
 
@@ -39,7 +40,9 @@ struct Pictures {
 
 const Pictures& pictures(double scale)
 {
+    static std::mutex drawing;
     static std::vector<std::unique_ptr<Pictures>> drawn;
+    const std::lock_guard lock(drawing);
     for (const std::unique_ptr<Pictures>& each : drawn) {
         if (each->scale == scale)
             return *each;

@@ -15,7 +15,8 @@ namespace nivola::visitors {
 // A small elf of five layers, a root with a body, two legs and two arms, whose pictures are drawn
 // once when it is made. It never moves by itself: its user places the root (the point between
 // its feet), mirrors it with a horizontal scale of −1, turns the limbs about their hips and
-// shoulders (radians, anticlockwise; 0 hangs straight down) and raises the body. GUI thread.
+// shoulders (radians, anticlockwise; 0 hangs straight down) and raises the body. A rig stays on the
+// thread that made it; rigs on any thread share the pictures.
 class ElfRig {
 public:
     static constexpr double width = 34;

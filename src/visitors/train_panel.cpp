@@ -11,6 +11,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 namespace nivola::visitors {
@@ -34,7 +35,9 @@ struct Pictures {
 
 const Pictures& pictures(TrainLook look, double pictureScale)
 {
+    static std::mutex drawing;
     static std::vector<std::unique_ptr<Pictures>> drawn;
+    const std::lock_guard lock(drawing);
     for (const std::unique_ptr<Pictures>& each : drawn) {
         if (each->look == look && each->scale == pictureScale)
             return *each;

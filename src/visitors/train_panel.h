@@ -24,7 +24,8 @@ namespace nivola::visitors {
 // rod, two alternating pictures of fairy lights, the head-lamp beam, the fire-box flames and glow,
 // smoke with embers and steam, the letter and the two elves, one on the roof and the carrier.
 // The band the train sits in reaches `train_figure::bandSide` past each end for the smoke; the
-// canvas holds only the part of it its owner shows. Pictures are drawn once a look. GUI thread.
+// canvas holds only the part of it its owner shows. Pictures are drawn once a look, for figures on
+// any thread; a figure stays on the thread that made it.
 class TrainFigure {
 public:
     // Pictures at `scale` pixels a point.
@@ -100,7 +101,7 @@ public:
     static std::optional<QRectF> frameFor(const TrainPose& pose, double length);
 
     // The whole train still, 24 pt to spare at each end and the roof elf holding the letter up, at
-    // two pixels a point; drawn anew on every call, with no window.
+    // two pixels a point; drawn anew on every call, with no window, on any thread.
     static QImage picture(TrainLook look);
 
 private:

@@ -4,8 +4,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace nivola::news {
 namespace {
@@ -30,6 +34,28 @@ TEST(DecorationPictures, AFailedRenderIsTriedAgainAndASuccessfulOneKept)
     EXPECT_TRUE(pictures.picture(Decoration::gift));
     EXPECT_TRUE(pictures.picture(Decoration::gift));
     EXPECT_EQ(renders, 2);
+}
+
+TEST(KeptPictures, PicturesAskedFromManyThreadsAtOnceAreKept)
+{
+    KeptPictures<int> kept;
+    std::atomic<int> draws = 0;
+    const auto draw = [&draws] {
+        ++draws;
+        return square(8);
+    };
+    std::vector<std::optional<QImage>> got(8);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            threads.emplace_back([&, i] { got[i] = kept.get(int(i % 2), draw); });
+    }
+    for (const std::optional<QImage>& picture : got)
+        EXPECT_TRUE(picture && picture->size() == QSize(8, 8));
+    EXPECT_TRUE(kept.holds(0) && kept.holds(1));
+    const int drawn = draws;
+    kept.get(0, draw);
+    EXPECT_EQ(draws, drawn) << "kept, not drawn again";
 }
 
 TEST(PageCompanyPoses, EachPageHasItsPropsAndStandsStillUnderReduceMotion)

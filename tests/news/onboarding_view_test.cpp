@@ -1,6 +1,7 @@
 #include "news/layer.h"
 #include "news/onboarding_language_card.h"
 #include "news/onboarding_pages.h"
+#include "news/onboarding_pictures.h"
 #include "news/onboarding_view.h"
 #include "news/onboarding_wallpaper_card.h"
 
@@ -16,6 +17,7 @@
 #include "windows/main_view.h"
 #include "windows/tab_services.h"
 
+#include <QEnterEvent>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,6 +130,12 @@ TEST_F(OnboardingViewTest, CardsTakeTheirSizeAndLoadTheirThumbnail)
     backdrop.resize(400, 300);
     const QImage shade = drawn(backdrop);
     EXPECT_LT(shade.pixelColor(200, 280).lightness(), shade.pixelColor(200, 40).lightness());
+    // Empty cards of one size share their picture, a backdrop keeping its shade and wider corners.
+    WallpaperCard emptyBackdrop(u"nothing"_s, std::nullopt, list, thumbnails);
+    emptyBackdrop.resize(unknown.size());
+    const QImage emptyShade = drawn(emptyBackdrop);
+    EXPECT_LT(emptyShade.pixelColor(100, 120).lightness(), empty.pixelColor(100, 120).lightness());
+    EXPECT_EQ(drawn(unknown), empty);
 }
 
 // Every text of `view` that is shown lies inside it and has the room its lines need.
@@ -215,6 +223,44 @@ TEST_F(OnboardingViewTest, ANewPageFadesInRisingUnlessTheDesktopAsksForLessMotio
         EXPECT_TRUE(view.body()->isVisibleTo(&view));
         expectNoTextCut(view, "after the change");
     }
+}
+
+TEST_F(OnboardingViewTest, WhatTheNextPageBorrowsIsDrawnWhileThePageShows)
+{
+    OnboardingView& view = open();
+    ASSERT_EQ(view.flow().step(), 0);
+    const DecorationPictures& decorations = DecorationPictures::shared();
+    view.waitForPicturesAhead();
+    for (const Decoration kind : {Decoration::gift, Decoration::redBauble, Decoration::goldBauble})
+        EXPECT_TRUE(decorations.holds(kind)) << "the welcome page's";
+    const std::vector<OnboardingPage> pages = OnboardingFlow::pages();
+    while (view.flow().step() < OnboardingFlow::doneIndex()) {
+        view.waitForPicturesAhead();
+        const OnboardingPage& next = pages[std::size_t(view.flow().step()) + 1];
+        if (next.kind == OnboardingPage::Kind::effect) {
+            EXPECT_TRUE(decorations.holds(effectDecoration(next.effect))) << "before page " << view.flow().step() + 1;
+        }
+        if (next.kind == OnboardingPage::Kind::feature) {
+            EXPECT_TRUE(decorations.holds(Decoration::gift));
+        }
+        view.primaryButton()->click();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(OnboardingViewTest, ALanguageCardBrightensUnderThePointerAndBack)
+{
+    LanguageCard card(Language::de, false);
+    card.resize(card.size());
+    const auto fill = [&card] { return qAlpha(drawn(card).pixel(LanguageCard::side / 2, 6)); };
+    const int rest = fill();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(&card, &enter);
+    ASSERT_TRUE(card.over());
+    EXPECT_GT(fill(), rest);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&card, &leave);
+    EXPECT_EQ(fill(), rest);
 }
 
 TEST_F(OnboardingViewTest, ChoosingALanguageRewritesThePageAndKeepsTheStep)
