@@ -12,10 +12,11 @@ namespace nivola::game {
 
 // Pictures blended towards a colour, made once per (picture, colour, factor in 1/64 steps) and
 // kept up to a bound; the oldest half goes when it is reached. Mirrored pictures too, kept up to
-// a bound; all go when it is reached.
+// a smaller bound (each may be an igloo's); all go when it is reached.
 class TintCache {
 public:
     static constexpr std::size_t limit = 256;
+    static constexpr std::size_t mirroredLimit = 64;
 
     // The picture with the colour laid over its opaque parts at the factor's strength.
     QImage tinted(const QImage& picture, QColor color, double factor);
