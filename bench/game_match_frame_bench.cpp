@@ -8,18 +8,23 @@
 // health each frame; so 28 units, their shots and the drops are on the lane, their health bars
 // showing. Reports the units, shots and falling drops a frame, and the allocations a frame.
 // Goals: the update under 1 ms (0.4 ms hoped for); the paint under 4 ms at 2 pixels a point.
+// The scene's random source is seeded, so every run meets the same lane and builds compare.
 // Measured (release, one core pinned, load 4-5 on 15 cores, medians of 3, three rounds against
 // the program before, alternating): 28 units, 39 shots, 2 drops falling.
 //   matchUpdate 119-155 us (before 285-374 us): met, and the hoped-for 0.4 ms. 248 allocations
 //     a frame (before 284), nearly all the nodes of what happened (9 puff dots a landed shot, the
 //     new shots' sprites and their actions) and the events list.
-//   matchPaint at 2 pixels a point 9.2-12.7 ms (before 9.8-15.2 ms): over the goal. The frame
-//     repaints about 730,000 pixels (28 % of the strip) through 540 nodes: puffs, shots and drops
-//     all along the lane join with the units into boxes, and Qt's raster engine blends the turned
-//     and scaled pictures pixel by pixel; the union of the changed rectangles is only 15 % smaller
-//     than the boxes. 700 allocations a frame (before 1,900): Qt's own for turned pictures and
-//     each rectangle's clip, and the cuts of the bars that the blows changed. At 1 pixel a point
-//     4.4-5.6 ms (before 5.2-7.3 ms).
+//   matchPaint at 2 pixels a point, later (load 5-6, four rounds alternating, the seeded lane):
+//     6.7-7.6 ms against 9.9-13.4 ms before mirrored pictures on whole pixels were copied and
+//     pictures in a ring of clear pixels (shots, puff dots, some drops) lost their antialiased
+//     outlines; still over the goal. 430-450 allocations a frame (before 730-830). The frame
+//     repaints about 800,000 pixels through some 480 draws: the igloos are seldom still (blows
+//     shake them, specials quake the lane), so they and their turrets repaint each frame off
+//     whole pixels, mirrored krampus's sampled smoothly (0.5 ms); the rest is the 28 figures' turned and
+//     scaled layers (about 140 draws, 3-4 ms), which Qt's raster engine samples smoothly pixel
+//     by pixel, the puff dots (190 draws, 1.2 ms), the bars' cuts and shapes (1 ms) and the
+//     drops. At 1 pixel a point 4.3-4.9 ms (before 4.3-5.9 ms).
+//   Earlier: 9.2-12.7 ms (before 9.8-15.2 ms), at 1 pixel a point 4.4-5.6 ms (before 5.2-7.3 ms).
 
 #include "allocation_count.h"
 #include "core/random_source.h"
@@ -72,8 +77,9 @@ struct BusyMatch {
         , art(resources)
         , rigs(resources, art)
         , avatars(resources)
+        , random(20261219)
         , scene(QSizeF(1920, GameScene::height),
-              {defaults, Clock::system(), sounds, resources, art, rigs, avatars, events, RandomSource::system(),
+              {defaults, Clock::system(), sounds, resources, art, rigs, avatars, events, random,
                   [] { return std::uint64_t(20261218); }})
     {
         scene.update(time);
@@ -184,6 +190,7 @@ struct BusyMatch {
     GameArt art;
     GameRigs rigs;
     Avatars avatars;
+    SeededRandom random; // every run alike, so builds compare
     GameScene scene;
     SceneRenderer renderer{2};
     QImage picture;

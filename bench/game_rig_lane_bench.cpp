@@ -14,6 +14,10 @@
 // (before 920-1,050): what Qt's raster engine makes to draw each turned picture (a path of its
 // rectangle) and to clip to each repainted rectangle; the lane's own nodes, pens, brushes, cuts
 // and paint states allocate nothing.
+// Later (load 5-6, four rounds alternating): 2.7-4.5 ms and 3.9-6.4 ms at 2 pixels a point, the
+// same as the program before within the machine's noise (2.8-5.8 and 3.4-6.5 ms). Nearly all of
+// it is Qt's raster engine sampling the 168 turned and scaled layers smoothly, pixel by pixel
+// (about 25 us a layer); copying mirrored pictures and dropping outlines left them as they were.
 
 #include "allocation_count.h"
 #include "core/random_source.h"

@@ -54,11 +54,17 @@ double approach(double from, double to, double rate)
     return std::abs(to - next) < 0.001 ? to : next;
 }
 
+// A soft dot in a ring of clear pixels, which lets it be drawn without an antialiased outline: a
+// busy lane draws a couple of hundred of them a frame.
+constexpr int puffSide = 32; // pixels of the dot
+constexpr int puffRing = 2; // clear pixels round it
+
 QImage makePuffPicture()
 {
-    QImage picture(32, 32, QImage::Format_ARGB32_Premultiplied);
+    QImage picture(puffSide + 2 * puffRing, puffSide + 2 * puffRing, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
+    painter.translate(puffRing, puffRing);
     painter.scale(2, 2);
     QRadialGradient gradient(QPointF(8, 8), 8);
     gradient.setColorAt(0, Qt::white);
@@ -503,7 +509,8 @@ void puff(Node& layer, QColor color, double x, double y, double scale, RandomSou
     const bool white = color == QColor(Qt::white);
     for (int i = 0; i < 9; ++i) {
         auto dot = std::make_unique<SpriteNode>(puffPicture());
-        dot->setSize({12 * scale, 12 * scale});
+        const double side = 12 * scale * (puffSide + 2 * puffRing) / puffSide;
+        dot->setSize({side, side});
         dot->setColor(color);
         dot->setColorBlendFactor(white ? 0 : 0.6);
         dot->setPosition({x, y});

@@ -422,5 +422,77 @@ TEST(GameScene, OutlinedShapesAreDrawnFromPicturesThatLookTheSame)
     EXPECT_TRUE(drawn({40, 20}, true).isNull());
 }
 
+// A picture unlike itself mirrored, in a clear ring or up to its edges.
+QImage markedPicture(bool clearRing)
+{
+    QImage picture(24, 16, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(clearRing ? Qt::transparent : QColor(0, 0, 255, 90));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::red);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(3, 2, 12, 9));
+    painter.fillRect(QRect(16, 9, 5, 5), QColor(0, 160, 0, 200));
+    return picture;
+}
+
+// The sprite as Qt draws its picture under the node's transform, smoothly and antialiased.
+QImage drawnByQt(const SpriteNode& sprite, QSize size, double scale)
+{
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(20, 30, 40));
+    QPainter painter(&picture);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const QSizeF box = sprite.size();
+    const QTransform toPixels(scale, 0, 0, -scale, 0, size.height());
+    painter.setTransform(
+        QTransform(1, 0, 0, -1, -sprite.anchor().x() * box.width(), (1 - sprite.anchor().y()) * box.height())
+        * sprite.sceneTransform() * toPixels);
+    painter.drawImage(QRectF(QPointF(0, 0), box), sprite.picture());
+    return picture;
+}
+
+TEST(GameScene, PicturesOnWholePixelsAndInClearRingsDrawAsQtWould)
+{
+    struct Case {
+        const char* name = "";
+        QPointF at;
+        double xScale = 1;
+        double yScale = 1;
+        double turn = 0;
+        double scale = 2;
+        bool clearRing = false;
+        bool trimmed = false; // drawn from its opaque part
+        int within = 0; // the largest difference of a channel allowed
+    };
+    // Copied, a mirrored picture misses only the level or two by which Qt's smooth sampling of
+    // it rounds off whole pixels; outlines dropped in a clear ring, a few levels of their edges.
+    const Case cases[] = {
+        {"mirrored on whole pixels", {20, 15}, -1, 1, 0, 2, false, false, 2},
+        {"upside down on whole pixels", {20, 15}, 1, -1, 0, 2, false, false, 2},
+        {"both ways at one pixel a point", {20, 15}, -1, -1, 0, 1, false, false, 2},
+        {"its opaque part mirrored", {20, 15}, -1, 1, 0, 2, true, true, 2},
+        {"mirrored on half pixels", {20.25, 15}, -1, 1, 0, 2, false, false, 0},
+        {"turned in a clear ring", {20.3, 14.6}, 1, 1, 0.4, 2, true, false, 8},
+        {"scaled in a clear ring", {20.3, 14.6}, 1.7, 1.3, 0, 2, true, false, 8},
+    };
+    for (const Case& c : cases) {
+        Scene scene({40, 30});
+        scene.setBackground(QColor(20, 30, 40));
+        auto sprite = std::make_unique<SpriteNode>(markedPicture(c.clearRing));
+        sprite->setPosition(c.at);
+        sprite->setXScale(c.xScale);
+        sprite->setYScale(c.yScale);
+        sprite->setZRotation(c.turn);
+        if (c.trimmed)
+            sprite->setOpaquePart(QRect(3, 2, 18, 12));
+        const SpriteNode* node = scene.addChild(std::move(sprite));
+        EXPECT_EQ(node->antialiased(), !c.clearRing) << c.name;
+        SceneRenderer renderer(c.scale);
+        const QImage drawn = renderer.render(scene);
+        EXPECT_LE(largestDifference(drawn, drawnByQt(*node, drawn.size(), c.scale)), c.within) << c.name;
+    }
+}
+
 } // namespace
 } // namespace nivola::game

@@ -229,8 +229,46 @@ QTransform Node::sceneTransform() const
     return transform;
 }
 
+namespace {
+
+// Whether every pixel of the picture's outer ring is fully clear.
+bool clearEdge(const QImage& picture)
+{
+    if (picture.isNull())
+        return false;
+    const int w = picture.width();
+    const int h = picture.height();
+    const bool packed
+        = picture.format() == QImage::Format_ARGB32_Premultiplied || picture.format() == QImage::Format_ARGB32;
+    const auto clear = [&](int x, int y) {
+        return packed ? qAlpha(reinterpret_cast<const QRgb*>(picture.constScanLine(y))[x]) == 0
+                      : picture.pixelColor(x, y).alpha() == 0;
+    };
+    for (int x = 0; x < w; ++x) {
+        if (!clear(x, 0) || !clear(x, h - 1))
+            return false;
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        if (!clear(0, y) || !clear(w - 1, y))
+            return false;
+    }
+    return true;
+}
+
+// Whether the transform takes each pixel onto a whole device pixel, unscaled, maybe mirrored.
+bool onWholePixels(const QTransform& transform)
+{
+    constexpr double near = 1e-9;
+    const auto whole = [](double value) { return std::abs(value - std::round(value)) < near; };
+    return transform.type() <= QTransform::TxScale && std::abs(std::abs(transform.m11()) - 1) < near
+        && std::abs(std::abs(transform.m22()) - 1) < near && whole(transform.dx()) && whole(transform.dy());
+}
+
+} // namespace
+
 SpriteNode::SpriteNode(QImage picture, double pixelsPerPoint)
     : m_picture(std::move(picture))
+    , m_clearEdge(clearEdge(m_picture))
     , m_size(m_picture.width() / pixelsPerPoint, m_picture.height() / pixelsPerPoint)
 {
 }
@@ -247,6 +285,7 @@ void SpriteNode::setPicture(QImage picture)
     if (picture.cacheKey() == m_picture.cacheKey())
         return;
     m_picture = std::move(picture);
+    m_clearEdge = clearEdge(m_picture);
     changed();
 }
 
@@ -319,7 +358,11 @@ QRectF SpriteNode::contentRect() const
 
 bool SpriteNode::antialiased() const
 {
-    return m_picture.isNull() || !m_opaque || !m_picture.rect().contains(m_opaque->adjusted(-1, -1, 1, 1));
+    if (m_picture.isNull())
+        return true;
+    if (m_opaque)
+        return !m_picture.rect().contains(m_opaque->adjusted(-1, -1, 1, 1));
+    return !m_clearEdge;
 }
 
 void SpriteNode::draw(QPainter& painter, TintCache& tints) const
@@ -333,16 +376,31 @@ void SpriteNode::draw(QPainter& painter, TintCache& tints) const
     }
     // Pictures are stored top row first; node space has y up.
     const QTransform base = painter.transform();
-    painter.setTransform(QTransform(1, 0, 0, -1, rect.left(), rect.bottom()) * base);
     const QImage picture = tints.tinted(m_picture, m_color, m_blend);
+    const QRect part = m_opaque ? drawnPart() : m_picture.rect();
+    if (part.isEmpty())
+        return;
+    const double sx = rect.width() / m_picture.width();
+    const double sy = rect.height() / m_picture.height();
+    const QTransform toDevice = QTransform(sx, 0, 0, -sy, rect.left(), rect.bottom()) * base;
+    if (onWholePixels(toDevice)) {
+        // A pixel of the picture on a whole pixel of the device, maybe mirrored: Qt's raster
+        // engine would sample a mirrored picture smoothly, five times slower than copying it, to
+        // the same pixels.
+        const bool flipX = toDevice.m11() < 0;
+        const bool flipY = toDevice.m22() < 0;
+        const QImage& shown = flipX || flipY ? tints.mirrored(picture, flipX, flipY) : picture;
+        const QRect from(flipX ? m_picture.width() - part.right() - 1 : part.x(),
+            flipY ? m_picture.height() - part.bottom() - 1 : part.y(), part.width(), part.height());
+        painter.setTransform(QTransform());
+        painter.drawImage(toDevice.mapRect(QRectF(part)).topLeft().toPoint(), shown, from);
+        painter.setTransform(base);
+        return;
+    }
+    painter.setTransform(QTransform(1, 0, 0, -1, rect.left(), rect.bottom()) * base);
     if (m_opaque) {
-        const QRect part = drawnPart();
-        const double sx = rect.width() / m_picture.width();
-        const double sy = rect.height() / m_picture.height();
-        if (!part.isEmpty()) {
-            painter.drawImage(
-                QRectF(part.x() * sx, part.y() * sy, part.width() * sx, part.height() * sy), picture, QRectF(part));
-        }
+        painter.drawImage(
+            QRectF(part.x() * sx, part.y() * sy, part.width() * sx, part.height() * sy), picture, QRectF(part));
     } else {
         painter.drawImage(QRectF(0, 0, rect.width(), rect.height()), picture);
     }

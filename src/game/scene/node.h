@@ -156,7 +156,8 @@ public:
     QRectF contentRect() const override;
     void draw(QPainter& painter, TintCache& tints) const override;
     // A picture with a clear pixel all round its drawn part carries its soft edges in its own
-    // pixels: an antialiased outline of the rectangle would only cost time.
+    // pixels: an antialiased outline of the rectangle would only cost time, several times the
+    // picture's own drawing when it is turned or scaled.
     bool antialiased() const override;
 
 private:
@@ -164,6 +165,7 @@ private:
     QRect drawnPart() const;
 
     QImage m_picture;
+    bool m_clearEdge = false; // every pixel of the picture's outer ring is clear
     std::optional<QRect> m_opaque;
     QSizeF m_size;
     QPointF m_anchor{0.5, 0.5};

@@ -39,4 +39,14 @@ QImage TintCache::tinted(const QImage& picture, QColor color, double factor)
     return result;
 }
 
+const QImage& TintCache::mirrored(const QImage& picture, bool horizontally, bool vertically)
+{
+    const std::tuple<qint64, bool, bool> key{picture.cacheKey(), horizontally, vertically};
+    if (const auto found = m_mirrored.find(key); found != m_mirrored.end())
+        return found->second;
+    if (m_mirrored.size() >= mirroredLimit)
+        m_mirrored.clear();
+    return m_mirrored.emplace(key, picture.mirrored(horizontally, vertically)).first->second;
+}
+
 } // namespace nivola::game

@@ -11,14 +11,18 @@
 namespace nivola::game {
 
 // Pictures blended towards a colour, made once per (picture, colour, factor in 1/64 steps) and
-// kept up to a bound; the oldest half goes when it is reached.
+// kept up to a bound; the oldest half goes when it is reached. Mirrored pictures too, kept up to
+// a smaller bound (each may be an igloo's); all go when it is reached.
 class TintCache {
 public:
     static constexpr std::size_t limit = 256;
+    static constexpr std::size_t mirroredLimit = 64;
 
     // The picture with the colour laid over its opaque parts at the factor's strength.
     QImage tinted(const QImage& picture, QColor color, double factor);
     std::size_t size() const { return m_entries.size(); }
+    // The picture mirrored left to right, top to bottom or both.
+    const QImage& mirrored(const QImage& picture, bool horizontally, bool vertically);
 
 private:
     using Key = std::tuple<qint64, QRgb, int>;
@@ -27,6 +31,7 @@ private:
         std::uint64_t used;
     };
     std::map<Key, Entry> m_entries;
+    std::map<std::tuple<qint64, bool, bool>, QImage> m_mirrored;
     std::uint64_t m_uses = 0;
 };
 
