@@ -8,13 +8,13 @@
 // frame shows tiles whose pictures are still coming. Run a few times with
 // --benchmark_min_time=0.00001 for the first opening and switches of a run, which draw what is
 // kept once drawn. Goals: opening under 200 ms; a tab switch or a language rebuild under 50 ms.
-// Measured (release, offscreen, load 7-10 on 15 cores; medians of 3 repetitions, then the first
-// of a run in three runs): opening 45 ms (41-58); effects to settings 62 ms (56-58), over the
-// goal: laying out the general pane's wrapped rows for their heights takes a fifth of it, and
-// Qt's raster engine waking its threads for large fills a sixth; settings to effects 39 (13-22);
-// effects to wallpapers 9 (5-6); wallpapers to effects 34 (18-21); English to German 43 (21-34).
-// The time on the wall is up to twice the GUI thread's, which mostly waits, it seems, for the
-// raster engine's threads.
+// Measured on the GUI thread (release, offscreen, load 4-7 on 15 cores; medians of 3 repetitions,
+// then the first of a run in three runs): opening 24 ms (68-69); effects to settings 25 (63-71);
+// settings to effects 20 (21-23); effects to wallpapers 6 (7-8); wallpapers to effects 20 (19-23);
+// English to German 30 (29-37). Text labels keep their sizes for the process, so a tab made again
+// measures none of its wrapped text; a run's first settings tab still loads and lays out every
+// font and text of the general pane once, over the goal. The time on the wall is up to twice the
+// GUI thread's, which mostly waits, it seems, for the raster engine's threads.
 
 #include "layer.h"
 

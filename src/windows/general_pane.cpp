@@ -288,8 +288,17 @@ SettingsSwitch* GeneralPane::switchFor(const QString& title) const
 
 QWidget* GeneralPane::languagePicker()
 {
+    m_languageButton = new LanguageButton(m_tab.services().settings.language(), this);
+    connect(m_languageButton, &QAbstractButton::clicked, this,
+        [this] { languageMenu()->popup(m_languageButton->mapToGlobal(QPoint(0, m_languageButton->height()))); });
+    return m_languageButton;
+}
+
+QMenu* GeneralPane::languageMenu()
+{
+    if (m_languageMenu)
+        return m_languageMenu;
     AppSettings& settings = m_tab.services().settings;
-    m_languageButton = new LanguageButton(settings.language(), this);
     m_languageMenu = new QMenu(this);
     const QIcon checkmark = checkmarkIcon();
     for (const Language language : allCases<Language>()) {
@@ -304,9 +313,7 @@ QWidget* GeneralPane::languagePicker()
                 store->pickLanguage(language, u"settings"_s);
         });
     }
-    connect(m_languageButton, &QAbstractButton::clicked, this,
-        [this] { m_languageMenu->popup(m_languageButton->mapToGlobal(QPoint(0, m_languageButton->height()))); });
-    return m_languageButton;
+    return m_languageMenu;
 }
 
 QWidget* GeneralPane::launchSwitch()

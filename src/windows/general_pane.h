@@ -24,7 +24,8 @@ public:
     explicit GeneralPane(SettingsTab& tab, QWidget* parent = nullptr);
 
     QAbstractButton* languageButton() const { return m_languageButton; }
-    QMenu* languageMenu() const { return m_languageMenu; }
+    // Made as it is first opened: a hidden menu still measures all its items as the pane is laid out.
+    QMenu* languageMenu();
     // Every row, shown or not, top to bottom.
     const std::vector<PaneRow*>& rows() const { return m_rows; }
     // The switch titled `title`, or null.

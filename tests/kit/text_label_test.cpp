@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace nivola::kit {
 namespace {
@@ -47,6 +49,56 @@ TEST(TextLabel, DrawsAsAPlainLabelFromItsPictureAndFollowsItsText)
     EXPECT_EQ(again, first);
     EXPECT_NE(changed, first);
     EXPECT_EQ(changed, plain.grab().toImage());
+}
+
+// Sizes are kept for every label of the process by what decides them: a label that showed something
+// else before, and a fresh one after labels like it, each measure as a plain label does for every
+// text, font, wrap and bound.
+TEST(TextLabel, IsMeasuredAsAPlainLabelForEveryTextFontAndWidth)
+{
+    const QString longText = u"Snow gathers on the windows and the dock while it falls, and melts away after."_s;
+    const QString germanText = u"Schnee sammelt sich auf den Fenstern und dem Dock, solange er fällt."_s;
+    const auto leading = [](int percent, const QString& text) {
+        return u"<div style=\"line-height:%1%\">%2</div>"_s.arg(percent).arg(text);
+    };
+    struct Case {
+        QString text;
+        Qt::TextFormat format;
+        bool wrap;
+        int pixels;
+        int maximumWidth;
+    };
+    const std::vector<Case> cases{
+        {u"Let it snow"_s, Qt::PlainText, false, 14, QWIDGETSIZE_MAX},
+        {longText, Qt::PlainText, true, 14, QWIDGETSIZE_MAX},
+        {longText, Qt::PlainText, true, 15, QWIDGETSIZE_MAX},
+        {longText, Qt::PlainText, true, 15, 120},
+        {germanText, Qt::PlainText, true, 15, QWIDGETSIZE_MAX},
+        {leading(120, longText), Qt::RichText, true, 13, QWIDGETSIZE_MAX},
+        {leading(140, longText), Qt::RichText, true, 13, QWIDGETSIZE_MAX},
+        {leading(140, germanText), Qt::RichText, true, 13, QWIDGETSIZE_MAX},
+    };
+    TextLabel reused;
+    for (const Case& shown : cases) {
+        TextLabel fresh;
+        QLabel plain;
+        for (QLabel* label : {static_cast<QLabel*>(&reused), static_cast<QLabel*>(&fresh), &plain}) {
+            label->setTextFormat(shown.format);
+            label->setText(shown.text);
+            label->setWordWrap(shown.wrap);
+            label->setMaximumWidth(shown.maximumWidth);
+            QFont font = label->font();
+            font.setPixelSize(shown.pixels);
+            label->setFont(font);
+        }
+        for (const QLabel* label : {static_cast<QLabel*>(&reused), static_cast<QLabel*>(&fresh)}) {
+            const std::string what = shown.text.toStdString() + " " + std::to_string(shown.maximumWidth);
+            EXPECT_EQ(label->sizeHint(), plain.sizeHint()) << what;
+            EXPECT_EQ(label->minimumSizeHint(), plain.minimumSizeHint()) << what;
+            for (const int width : {60, 150, 400})
+                EXPECT_EQ(label->heightForWidth(width), plain.heightForWidth(width)) << what << " at " << width;
+        }
+    }
 }
 
 } // namespace
