@@ -65,12 +65,16 @@ public:
         : QAbstractButton(parent)
     {
         setText(languageLabel(language));
-        QFont shown = font();
-        shown.setPixelSize(pickerTextSize);
-        shown.setWeight(QFont::DemiBold);
-        setFont(shown);
+        setFont(shownFont(font()));
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    static QFont shownFont(QFont base)
+    {
+        base.setPixelSize(pickerTextSize);
+        base.setWeight(QFont::DemiBold);
+        return base;
     }
 
     QSize sizeHint() const override
@@ -261,6 +265,25 @@ GeneralPane::GeneralPane(SettingsTab& tab, QWidget* parent)
     connect(&settings, &AppSettings::visitorsAwayChanged, this, &GeneralPane::follow);
     connect(&tab, &SettingsTab::stateChanged, this, &GeneralPane::follow);
     follow();
+}
+
+std::vector<Lettering> GeneralPane::lettering(const QFont& base, Language language)
+{
+    const Strings::Settings& text = strings(language).settings;
+    // The language row's title a language at a time, each script loading a font of its own.
+    QStringList titles = languageTitle.split(u" / "_s);
+    titles << QStringList{text.snowballs, text.openAtLogin, text.behindWindows, text.thingsBehindWindows,
+        text.keepClear, text.deeperSnow, text.shakeSnowOff, text.ploughTheDock, text.ploughSnowmen, text.visitors,
+        text.oftenVisits, text.smoothMotion, text.pauseOnBattery, text.pauseWhileGaming};
+    for (const Visitor visitor : allVisitors)
+        titles.append(title(visitor));
+    const QStringList details{text.snowballsDetail, text.openAtLoginDetail, text.behindWindowsDetail,
+        text.thingsBehindWindowsDetail, text.keepClearDetail, text.deeperSnowDetail, text.shakeSnowOffDetail,
+        text.ploughTheDockDetail, text.ploughSnowmenDetail, text.visitorsDetail, text.oftenVisitsDetail,
+        text.smoothMotionDetail, text.pauseOnBatteryDetail, text.pauseWhileGamingDetail};
+    std::vector<Lettering> shown = RowLabel::lettering(base, titles, details);
+    shown.push_back({LanguageButton::shownFont(base), {languageLabel(language)}});
+    return shown;
 }
 
 PaneRow* GeneralPane::addRow(RowLabel* label, QWidget* control, bool last)

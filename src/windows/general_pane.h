@@ -1,6 +1,8 @@
 #pragma once
 
+#include "texts/language.h"
 #include "windows/layer.h"
+#include "windows/pane_row.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -22,6 +24,9 @@ class GeneralPane final : public QWidget {
     Q_OBJECT
 public:
     explicit GeneralPane(SettingsTab& tab, QWidget* parent = nullptr);
+
+    // The fonts and texts the pane draws in the current language, on `base`.
+    static std::vector<Lettering> lettering(const QFont& base, Language language);
 
     QAbstractButton* languageButton() const { return m_languageButton; }
     // Made as it is first opened: a hidden menu still measures all its items as the pane is laid out.

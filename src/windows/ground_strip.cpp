@@ -245,6 +245,16 @@ QImage LittleTree::picture(double scale)
     return image;
 }
 
+namespace {
+
+bool bankFits(const QImage& bank, double width, double scale)
+{
+    const QSize pixels(int(std::ceil(width * scale)), int(std::ceil((GroundStrip::bankHeight + bankRoom) * scale)));
+    return bank.size() == pixels && bank.devicePixelRatio() == scale;
+}
+
+} // namespace
+
 GroundStrip::GroundStrip(Clock& clock, const AccessibilityOptions& accessibility, QWidget* parent)
     : QWidget(parent)
     , m_clock(clock)
@@ -325,10 +335,17 @@ void GroundStrip::paintEvent(QPaintEvent*)
     m_life.paint(painter, sceneBottomLeft(), m_shownTime, scale);
 
     // The bank is the same every frame: drawn once for the strip's width.
-    const QSize bankPixels(int(std::ceil(width() * scale)), int(std::ceil((bankHeight + bankRoom) * scale)));
-    if (m_bank.size() != bankPixels || m_bank.devicePixelRatio() != scale)
-        m_bank = bankPicture(width(), scale);
+    if (!bankFits(m_bank, width(), scale))
+        m_bank = bank(width(), scale);
     painter.drawImage(QPointF(0, height() - bankHeight - bankRoom), m_bank);
+}
+
+QImage GroundStrip::bank(double width, double scale)
+{
+    static QImage kept;
+    if (!bankFits(kept, width, scale))
+        kept = bankPicture(width, scale);
+    return kept;
 }
 
 QImage GroundStrip::bankPicture(double width, double scale)

@@ -90,6 +90,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // The snow bank in front of the figures across a strip `width` points wide at `scale`. Strips
+    // are as wide as their window, so the last one drawn is kept for the process; GUI thread.
+    static QImage bank(double width, double scale);
+
     // Whether the scene moves now.
     bool running() const;
     // The scene's time drawn last.
@@ -103,7 +107,6 @@ private:
     // A frame: repaints where the figures were and are now.
     void step();
     double sceneTime() const;
-    // The snow bank across `width` points, in front of the figures.
     static QImage bankPicture(double width, double scale);
     QPointF sceneBottomLeft() const;
 

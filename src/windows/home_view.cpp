@@ -20,6 +20,7 @@
 #include "windows/how_to_tab.h"
 #include "windows/layer.h"
 #include "windows/screen_saver_tab.h"
+#include "windows/settings_preload.h"
 #include "windows/settings_tab.h"
 #include "windows/tab_bar.h"
 #include "windows/update_button.h"
@@ -224,6 +225,16 @@ void HomeView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         m_services.events.enterPlace(tabName(m_tab));
+}
+
+void HomeView::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // Once the first frame is out, the settings tab's first opening is made ready while the
+    // user looks at the window.
+    if (!m_painted && m_tab != Tab::settings)
+        new SettingsPreload(*this);
+    m_painted = true;
 }
 
 void HomeView::resizeEvent(QResizeEvent* event)

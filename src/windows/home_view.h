@@ -80,6 +80,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QWidget* header();
@@ -95,6 +96,7 @@ private:
     TabBar* m_bar = nullptr;
     QPointer<QWidget> m_view;
     QWidget* m_toastView = nullptr;
+    bool m_painted = false;
 };
 
 // The tab's English name: "Effects", "Screen Saver", "How to".

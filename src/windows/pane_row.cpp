@@ -30,14 +30,18 @@ QColor dividerColour()
     return colour;
 }
 
+QFont paneFont(QFont base, double size, QFont::Weight weight)
+{
+    base.setPixelSize(int(std::lround(size)));
+    base.setWeight(weight);
+    return base;
+}
+
 QLabel* paneText(const QString& text, double size, QFont::Weight weight, double opacity, QWidget* parent)
 {
     auto* label = new TextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(int(std::lround(size)));
-    font.setWeight(weight);
-    label->setFont(font);
+    label->setFont(paneFont(label->font(), size, weight));
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, withOpacity(Qt::white, opacity));
     label->setPalette(colours);
@@ -75,6 +79,11 @@ RowLabel::RowLabel(
     m_note->setWordWrap(true);
     m_note->setVisible(note.has_value());
     column->addWidget(m_note);
+}
+
+std::vector<Lettering> RowLabel::lettering(const QFont& base, const QStringList& titles, const QStringList& details)
+{
+    return {{paneFont(base, titleSize, QFont::Normal), titles}, {paneFont(base, detailSize, QFont::Normal), details}};
 }
 
 QString RowLabel::title() const

@@ -5,9 +5,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QLabel;
 
@@ -16,6 +18,14 @@ namespace nivola::windows {
 // The hairline under every settings row but a pane's last.
 QColor dividerColour();
 
+// Text as a page draws it, in one font: for loading the font and its glyphs before the page is made.
+struct Lettering {
+    QFont font;
+    QStringList texts;
+};
+
+// The font of pane text at `size` points on `base`; half points round to whole pixels.
+QFont paneFont(QFont base, double size, QFont::Weight weight);
 // White text at `size` points, wrapping when asked; half points round to whole pixels.
 QLabel* paneText(const QString& text, double size, QFont::Weight weight, double opacity, QWidget* parent);
 // The secondary explanation under a row's title, with its extra line spacing, wrapping.
@@ -27,6 +37,9 @@ class RowLabel final : public QWidget {
 public:
     explicit RowLabel(const QString& title, const std::optional<QString>& detail = std::nullopt,
         const std::optional<QString>& note = std::nullopt, QWidget* parent = nullptr);
+
+    // How rows with these titles and details draw them, on `base`.
+    static std::vector<Lettering> lettering(const QFont& base, const QStringList& titles, const QStringList& details);
 
     QString title() const;
     std::optional<QString> note() const;

@@ -125,6 +125,19 @@ const std::vector<SettingsTab::PaneEntry>& SettingsTab::panes()
     return list;
 }
 
+std::vector<Lettering> SettingsTab::lettering(const QFont& base, Language language)
+{
+    // The titles are read as the tab reads them, in the current language.
+    QStringList titles;
+    for (const PaneEntry& pane : panes())
+        titles.append(pane.title());
+    std::vector<Lettering> shown{{NavRow::shownFont(base, false), titles}, {NavRow::shownFont(base, true), titles},
+        {paneFont(base, titleSize, QFont::DemiBold), {entry(Pane::general).title()}}};
+    for (Lettering& pane : GeneralPane::lettering(base, language))
+        shown.push_back(std::move(pane));
+    return shown;
+}
+
 const SettingsTab::PaneEntry& SettingsTab::entry(Pane pane)
 {
     const auto& list = panes();
@@ -157,12 +170,16 @@ NavRow::NavRow(Pane pane, bool selected, Clock& clock, QWidget* parent)
     })
 {
     setText(SettingsTab::entry(pane).title());
-    QFont shown = font();
-    shown.setPixelSize(navTextSize);
-    shown.setWeight(selected ? QFont::Medium : QFont::Normal);
-    setFont(shown);
+    setFont(shownFont(font(), selected));
     setFixedHeight(rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QFont NavRow::shownFont(QFont base, bool selected)
+{
+    base.setPixelSize(navTextSize);
+    base.setWeight(selected ? QFont::Medium : QFont::Normal);
+    return base;
 }
 
 QSize NavRow::sizeHint() const

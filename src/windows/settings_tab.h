@@ -2,7 +2,9 @@
 
 #include "core/screen_choices.h"
 #include "kit/animation_ticker.h"
+#include "texts/language.h"
 #include "windows/layer.h"
+#include "windows/pane_row.h"
 
 #include <QAbstractButton>
 #include <QString>
@@ -52,6 +54,8 @@ public:
     static constexpr double hoverFade = 0.12; // seconds
 
     NavRow(Pane pane, bool selected, Clock& clock, QWidget* parent = nullptr);
+    // The row's font on `base`.
+    static QFont shownFont(QFont base, bool selected);
 
     Pane pane() const { return m_pane; }
     bool selected() const { return m_selected; }
@@ -110,6 +114,8 @@ public:
         std::function<QWidget*(SettingsTab&)> body;
     };
     static const std::vector<PaneEntry>& panes();
+    // The fonts and texts the tab draws as it opens on the general pane in `language`, on `base`.
+    static std::vector<Lettering> lettering(const QFont& base, Language language);
     static const PaneEntry& entry(Pane pane);
 
     explicit SettingsTab(WindowServices& services, QWidget* parent = nullptr);

@@ -167,6 +167,19 @@ TEST_F(GroundStripTest, DrawsTheBankTheTreeAndTheSnowmen)
     EXPECT_EQ(hatPixels(fight, QRect(0, 0, 700, h)), 0);
 }
 
+TEST_F(GroundStripTest, TheBankKeptForTheProcessFollowsTheWidthAndScaleAsked)
+{
+    const QImage narrow = GroundStrip::bank(600, 1);
+    EXPECT_EQ(GroundStrip::bank(600, 1).cacheKey(), narrow.cacheKey());
+    EXPECT_EQ(GroundStrip::bank(600, 2).width(), 1200);
+    EXPECT_EQ(GroundStrip::bank(600, 2).devicePixelRatio(), 2);
+    // A strip wider than the bank kept last draws its own across its whole width.
+    window.show();
+    const QImage shown = picture();
+    EXPECT_EQ(shown.pixelColor(990, shown.height() - 2), QColor(Qt::white));
+    EXPECT_EQ(GroundStrip::bank(1000, 1).width(), 1000);
+}
+
 TEST_F(GroundStripTest, PausesWhileHiddenAndJumpsAheadWhenSeenAgain)
 {
     window.show();

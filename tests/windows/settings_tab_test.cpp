@@ -1,6 +1,7 @@
 #include "core/click_label.h"
 #include "kit/pane_symbols.h"
 #include "platform/case_names.h"
+#include "support/wait.h"
 #include "texts/help_strings.h"
 #include "texts/strings.h"
 #include "windows/general_pane.h"
@@ -9,6 +10,7 @@
 #include "windows/pane_row.h"
 #include "windows/screens_pane.h"
 #include "windows/settings_fixture.h"
+#include "windows/settings_preload.h"
 #include "windows/trust_pane.h"
 
 #include <QCoreApplication>
@@ -21,6 +23,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <algorithm>
 
 namespace nivola::windows::test {
 namespace {
@@ -165,6 +169,67 @@ TEST_F(SettingsTabTest, TheGeneralPaneListsItsRowsAndLeavesOutWhatDoesNotApply)
     open();
     general = qobject_cast<GeneralPane*>(tab->body());
     EXPECT_TRUE(general->smoothRow()->isVisibleTo(general));
+}
+
+TEST_F(SettingsTabTest, WhatIsLoadedAheadIsEveryTextTheGeneralPaneDrawsInItsFont)
+{
+    battery = true;
+    fast = true;
+    for (const Language language : {Language::en, Language::de, Language::ja}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        settings.setLanguage(language);
+        open();
+        const std::vector<Lettering> ahead = SettingsTab::lettering(tab->font(), language);
+        // A text may be loaded a part at a time.
+        const auto loaded = [&](const QFont& font, const QString& text) {
+            const QStringList parts = text.split(u" / "_s);
+            return std::ranges::any_of(ahead, [&](const Lettering& lettering) {
+                return lettering.font.key() == font.key()
+                    && std::ranges::all_of(parts, [&](const QString& part) { return lettering.texts.contains(part); });
+            });
+        };
+        int labels = 0;
+        for (const QLabel* label : tab->findChildren<QLabel*>()) {
+            const QString text = label->textFormat() == Qt::RichText
+                ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                : label->text();
+            if (text.isEmpty())
+                continue;
+            ++labels;
+            EXPECT_TRUE(loaded(label->font(), text)) << text.toStdString();
+        }
+        EXPECT_GT(labels, 30);
+        for (const NavRow* row : tab->navRows())
+            EXPECT_TRUE(loaded(row->font(), row->text())) << row->text().toStdString();
+        const QAbstractButton* picker = qobject_cast<GeneralPane*>(tab->body())->languageButton();
+        EXPECT_TRUE(loaded(picker->font(), picker->text()));
+    }
+}
+
+TEST(SettingsPreload, LoadsAStepAtATimeUntilDoneAndStopsWithItsView)
+{
+    if (SettingsPreload::done())
+        GTEST_SKIP() << "loaded already by an earlier test of this process";
+    auto first = std::make_unique<QWidget>();
+    first->resize(1130, 600);
+    const auto* preload = new SettingsPreload(*first);
+    const std::size_t steps = preload->left();
+    ASSERT_GT(steps, 1U);
+    QCoreApplication::processEvents();
+    EXPECT_LT(preload->left(), steps);
+    EXPECT_GT(preload->left(), 0U);
+    // Closed before it is done: what is left goes with the view.
+    first.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(SettingsPreload::done());
+
+    QWidget second;
+    second.resize(1130, 600);
+    const auto* again = new SettingsPreload(second);
+    ASSERT_TRUE(waitUntil([&] { return again->left() == 0; }));
+    EXPECT_TRUE(SettingsPreload::done());
+    QWidget third;
+    EXPECT_EQ((new SettingsPreload(third))->left(), 0U);
 }
 
 TEST_F(SettingsTabTest, SwitchesWriteTheStoreAndFollowIt)
