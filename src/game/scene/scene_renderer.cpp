@@ -208,7 +208,7 @@ void SceneRenderer::drawItem(QPainter& painter, const Item& item, const QRect& r
     // Each node is drawn from the painter's plain state: no save and restore, which costs a new
     // state each time. The hint changes only when a node needs the other: each change makes the
     // raster engine lay its clip out again.
-    const bool smooth = item.node->antialiased();
+    const bool smooth = item.node->antialiased(item.transform * m_toPixels);
     if (painter.testRenderHint(QPainter::Antialiasing) != smooth)
         painter.setRenderHint(QPainter::Antialiasing, smooth);
     painter.setOpacity(item.alpha);
@@ -255,8 +255,11 @@ void SceneRenderer::paintRects(QPainter& painter, const Scene& scene, const std:
         // The first node's hint before the clip, which a change of the hint lays out again.
         const auto first = std::find_if(
             m_items.begin(), m_items.end(), [&rect](const Item& item) { return rect.intersects(item.pixels); });
-        if (first != m_items.end() && painter.testRenderHint(QPainter::Antialiasing) != first->node->antialiased())
-            painter.setRenderHint(QPainter::Antialiasing, first->node->antialiased());
+        if (first != m_items.end()) {
+            const bool smooth = first->node->antialiased(first->transform * m_toPixels);
+            if (painter.testRenderHint(QPainter::Antialiasing) != smooth)
+                painter.setRenderHint(QPainter::Antialiasing, smooth);
+        }
         painter.resetTransform();
         painter.setOpacity(1);
         painter.setClipRect(rect);
