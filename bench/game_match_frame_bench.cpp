@@ -24,6 +24,12 @@
 //     scaled layers (about 140 draws, 3-4 ms), which Qt's raster engine samples smoothly pixel
 //     by pixel, the puff dots (190 draws, 1.2 ms), the bars' cuts and shapes (1 ms) and the
 //     drops. At 1 pixel a point 4.3-4.9 ms (before 4.3-5.9 ms).
+//   Later still (load 6-17, six rounds alternating, one run each): 4.8-6.7 ms against 6.0-10.0 ms
+//     (callgrind: about a tenth fewer instructions a frame) once pictures painted up to their
+//     edges (the igloos, the owners, krampus's drops) were drawn, at about a device pixel a
+//     pixel, from copies in a ring of clear pixels without outlines; still over the goal. The
+//     figures' layers already lay in clear pixels: their smooth sampling is most of what is left.
+//     At 1 pixel a point, where the outlines stay, 3.3-5.7 ms against 3.3-3.8 ms: the noise.
 //   Earlier: 9.2-12.7 ms (before 9.8-15.2 ms), at 1 pixel a point 4.4-5.6 ms (before 5.2-7.3 ms).
 
 #include "allocation_count.h"

@@ -18,6 +18,9 @@
 // same as the program before within the machine's noise (2.8-5.8 and 3.4-6.5 ms). Nearly all of
 // it is Qt's raster engine sampling the 168 turned and scaled layers smoothly, pixel by pixel
 // (about 25 us a layer); copying mirrored pictures and dropping outlines left them as they were.
+// Their layers already lie in clear pixels, so a ring added to pictures painted up to their edges
+// leaves them too (load 6-7, three rounds alternating): 2.5-3.0 and 3.2-3.7 ms against 3.1-4.7
+// and 3.0-5.8 ms, within the machine's noise.
 
 #include "allocation_count.h"
 #include "core/random_source.h"

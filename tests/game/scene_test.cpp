@@ -1,6 +1,7 @@
 #include "game/scene/scene.h"
 #include "game/scene/scene_renderer.h"
 #include "game/scene/shape_cache.h"
+#include "game/scene/tint_cache.h"
 
 #include "game/layer.h"
 
@@ -462,19 +463,27 @@ TEST(GameScene, PicturesOnWholePixelsAndInClearRingsDrawAsQtWould)
         double turn = 0;
         double scale = 2;
         bool clearRing = false;
-        bool trimmed = false; // drawn from its opaque part
+        QRect opaque; // drawn from this part of the picture when not empty
         int within = 0; // the largest difference of a channel allowed
+        bool outlined = false; // drawn with Qt's antialiased outline, as Qt would
     };
     // Copied, a mirrored picture misses only the level or two by which Qt's smooth sampling of
-    // it rounds off whole pixels; outlines dropped in a clear ring, a few levels of their edges.
+    // it rounds off whole pixels; outlines dropped in a clear ring, its own or one added to a
+    // copy of a picture painted up to its edges, a few levels of their edges. Far from a device
+    // pixel a pixel, a picture up to its edges keeps its outline.
     const Case cases[] = {
-        {"mirrored on whole pixels", {20, 15}, -1, 1, 0, 2, false, false, 2},
-        {"upside down on whole pixels", {20, 15}, 1, -1, 0, 2, false, false, 2},
-        {"both ways at one pixel a point", {20, 15}, -1, -1, 0, 1, false, false, 2},
-        {"its opaque part mirrored", {20, 15}, -1, 1, 0, 2, true, true, 2},
-        {"mirrored on half pixels", {20.25, 15}, -1, 1, 0, 2, false, false, 0},
-        {"turned in a clear ring", {20.3, 14.6}, 1, 1, 0.4, 2, true, false, 8},
-        {"scaled in a clear ring", {20.3, 14.6}, 1.7, 1.3, 0, 2, true, false, 8},
+        {"mirrored on whole pixels", {20, 15}, -1, 1, 0, 2, false, {}, 2},
+        {"upside down on whole pixels", {20, 15}, 1, -1, 0, 2, false, {}, 2},
+        {"both ways at one pixel a point", {20, 15}, -1, -1, 0, 1, false, {}, 2, true},
+        {"its opaque part mirrored", {20, 15}, -1, 1, 0, 2, true, {3, 2, 18, 12}, 2},
+        {"turned in a clear ring", {20.3, 14.6}, 1, 1, 0.4, 2, true, {}, 8},
+        {"scaled in a clear ring", {20.3, 14.6}, 1.7, 1.3, 0, 2, true, {}, 8},
+        {"mirrored on half pixels up to its edges", {20.25, 15}, -1, 1, 0, 2, false, {}, 8},
+        {"turned up to its edges", {20.3, 14.6}, 1, 1, 0.4, 2, false, {}, 8},
+        {"turned, its opaque part at its edges", {20.3, 14.6}, 1, 1, 0.4, 2, false, {0, 0, 24, 16}, 8},
+        {"slightly scaled up to its edges", {20.3, 14.6}, 1.05, 0.96, 0.2, 2, false, {}, 8},
+        {"scaled up to its edges", {20.3, 14.6}, 1.7, 1.3, 0, 2, false, {}, 0, true},
+        {"turned up to its edges at one pixel a point", {20.3, 14.6}, -1, 1, -0.7, 1, false, {}, 0, true},
     };
     for (const Case& c : cases) {
         Scene scene({40, 30});
@@ -484,14 +493,23 @@ TEST(GameScene, PicturesOnWholePixelsAndInClearRingsDrawAsQtWould)
         sprite->setXScale(c.xScale);
         sprite->setYScale(c.yScale);
         sprite->setZRotation(c.turn);
-        if (c.trimmed)
-            sprite->setOpaquePart(QRect(3, 2, 18, 12));
+        if (!c.opaque.isEmpty())
+            sprite->setOpaquePart(c.opaque);
         const SpriteNode* node = scene.addChild(std::move(sprite));
-        EXPECT_EQ(node->antialiased(), !c.clearRing) << c.name;
         SceneRenderer renderer(c.scale);
+        const QTransform toDevice = node->sceneTransform() * QTransform(c.scale, 0, 0, -c.scale, 0, 30 * c.scale);
+        EXPECT_EQ(node->antialiased(toDevice), c.outlined) << c.name;
         const QImage drawn = renderer.render(scene);
         EXPECT_LE(largestDifference(drawn, drawnByQt(*node, drawn.size(), c.scale)), c.within) << c.name;
     }
+    // The copy in its ring is made once.
+    TintCache tints;
+    const QImage picture = markedPicture(false);
+    const QImage& ringed = tints.ringed(picture, 1);
+    EXPECT_EQ(ringed.size(), QSize(26, 18));
+    EXPECT_EQ(ringed.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(ringed.pixel(1, 1), picture.pixel(0, 0));
+    EXPECT_EQ(tints.ringed(picture, 1).cacheKey(), ringed.cacheKey());
 }
 
 } // namespace

@@ -329,7 +329,7 @@ TEST_F(UnitNodeTest, EffectsEndThemselvesAndShakesNeverAddUp)
     floatText(u"+20"_s, *layer, Qt::yellow, 50, 40);
     ASSERT_EQ(layer->children().size(), 10u);
     EXPECT_EQ(layer->children().front()->zPosition(), 40);
-    EXPECT_FALSE(layer->children().front()->antialiased()) << "the dot lies in a ring of clear pixels";
+    EXPECT_FALSE(layer->children().front()->antialiased(QTransform())) << "the dot lies in a ring of clear pixels";
     for (int i = 0; i < 30; ++i)
         scene.advance(0.02);
     EXPECT_GT(layer->children().back()->position().y(), 40);

@@ -356,13 +356,35 @@ QRectF SpriteNode::contentRect() const
         part.height() * sy};
 }
 
-bool SpriteNode::antialiased() const
+QTransform SpriteNode::pictureToDevice(const QTransform& toDevice) const
 {
-    if (m_picture.isNull())
-        return true;
+    const QRectF rect = wholeRect();
+    return QTransform(
+               rect.width() / m_picture.width(), 0, 0, -rect.height() / m_picture.height(), rect.left(), rect.bottom())
+        * toDevice;
+}
+
+bool SpriteNode::needsRing() const
+{
     if (m_opaque)
         return !m_picture.rect().contains(m_opaque->adjusted(-1, -1, 1, 1));
     return !m_clearEdge;
+}
+
+bool SpriteNode::ringed(const QTransform& pictureToDevice) const
+{
+    // The device pixels a picture pixel spans along each of its axes.
+    constexpr double near = 1.0 / 16;
+    const auto about = [](double value) { return std::abs(value - 1) <= near; };
+    return needsRing() && about(std::hypot(pictureToDevice.m11(), pictureToDevice.m12()))
+        && about(std::hypot(pictureToDevice.m21(), pictureToDevice.m22()));
+}
+
+bool SpriteNode::antialiased(const QTransform& toDevice) const
+{
+    if (m_picture.isNull() || wholeRect().isEmpty())
+        return true;
+    return needsRing() && !ringed(pictureToDevice(toDevice));
 }
 
 void SpriteNode::draw(QPainter& painter, TintCache& tints) const
@@ -382,7 +404,7 @@ void SpriteNode::draw(QPainter& painter, TintCache& tints) const
         return;
     const double sx = rect.width() / m_picture.width();
     const double sy = rect.height() / m_picture.height();
-    const QTransform toDevice = QTransform(sx, 0, 0, -sy, rect.left(), rect.bottom()) * base;
+    const QTransform toDevice = pictureToDevice(base);
     if (onWholePixels(toDevice)) {
         // A pixel of the picture on a whole pixel of the device, maybe mirrored: Qt's raster
         // engine would sample a mirrored picture smoothly, five times slower than copying it, to
@@ -397,13 +419,13 @@ void SpriteNode::draw(QPainter& painter, TintCache& tints) const
         painter.setTransform(base);
         return;
     }
+    const int ring = ringed(toDevice) ? ringWidth : 0;
+    const QImage& source = ring > 0 ? tints.ringed(picture, ring) : picture;
+    const QRect from
+        = m_opaque ? m_opaque->adjusted(-1, -1, 1, 1).translated(ring, ring) & source.rect() : source.rect();
     painter.setTransform(QTransform(1, 0, 0, -1, rect.left(), rect.bottom()) * base);
-    if (m_opaque) {
-        painter.drawImage(
-            QRectF(part.x() * sx, part.y() * sy, part.width() * sx, part.height() * sy), picture, QRectF(part));
-    } else {
-        painter.drawImage(QRectF(0, 0, rect.width(), rect.height()), picture);
-    }
+    painter.drawImage(QRectF((from.x() - ring) * sx, (from.y() - ring) * sy, from.width() * sx, from.height() * sy),
+        source, QRectF(from));
     painter.setTransform(base);
 }
 

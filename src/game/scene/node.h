@@ -91,8 +91,9 @@ public:
     // Draws the node's own content in node space (y up), leaving the painter's transform, render
     // hints, opacity and clip as they were; it sets the pen, brush and font it needs.
     virtual void draw(QPainter&, TintCache&) const { }
-    // Whether its edges need antialiasing; the renderer sets the painter's hint.
-    virtual bool antialiased() const { return true; }
+    // Whether its edges need antialiasing under the transform from node space to the device's
+    // pixels; the renderer sets the painter's hint.
+    virtual bool antialiased(const QTransform& /*toDevice*/) const { return true; }
     // Counts every change that alters what the node draws.
     std::uint64_t version() const { return m_version; }
     std::uint64_t serial() const { return m_serial; }
@@ -155,14 +156,25 @@ public:
 
     QRectF contentRect() const override;
     void draw(QPainter& painter, TintCache& tints) const override;
-    // A picture with a clear pixel all round its drawn part carries its soft edges in its own
-    // pixels: an antialiased outline of the rectangle would only cost time, several times the
-    // picture's own drawing when it is turned or scaled.
-    bool antialiased() const override;
+    // A picture with clear pixels all round its drawn part carries its soft edges in them: an
+    // antialiased outline of the rectangle would only cost time, several times the picture's own
+    // drawing when it is turned or scaled. One that lacks them, drawn about a device pixel a
+    // pixel, is drawn from a copy in a ring of clear pixels, whose edges blend within a few
+    // levels of the outline's. Plain rectangles keep their outline.
+    bool antialiased(const QTransform& toDevice) const override;
 
 private:
+    static constexpr int ringWidth = 1; // clear pixels added round a picture that lacks them
+
     QRectF wholeRect() const;
     QRect drawnPart() const;
+    // The transform from the picture's pixels (rows down) to the device's, given node space's.
+    QTransform pictureToDevice(const QTransform& toDevice) const;
+    // Whether the drawn part reaches the picture's edge, or its edge pixels are not all clear.
+    bool needsRing() const;
+    // Whether a ring of clear pixels stands in for the outline: away from about a device pixel a
+    // pixel the two blend the edge over different widths.
+    bool ringed(const QTransform& pictureToDevice) const;
 
     QImage m_picture;
     bool m_clearEdge = false; // every pixel of the picture's outer ring is clear

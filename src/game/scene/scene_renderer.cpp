@@ -208,13 +208,14 @@ void SceneRenderer::drawItem(QPainter& painter, const Item& item, const QRect& r
     // Each node is drawn from the painter's plain state: no save and restore, which costs a new
     // state each time. The hint changes only when a node needs the other: each change makes the
     // raster engine lay its clip out again.
-    const bool smooth = item.node->antialiased();
+    const Node& node = *item.node;
+    const QTransform toDevice = item.transform * m_toPixels;
+    const bool smooth = node.antialiased(toDevice);
     if (painter.testRenderHint(QPainter::Antialiasing) != smooth)
         painter.setRenderHint(QPainter::Antialiasing, smooth);
     painter.setOpacity(item.alpha);
-    const Node& node = *item.node;
     if (!item.crop) {
-        painter.setTransform(item.transform * m_toPixels);
+        painter.setTransform(toDevice);
         const auto* shape = dynamic_cast<const ShapeNode*>(&node);
         if (!shape || !m_shapes.draw(painter, *shape))
             node.draw(painter, m_tints);
@@ -233,8 +234,8 @@ void SceneRenderer::drawItem(QPainter& painter, const Item& item, const QRect& r
         painter.fillPath(part.path, part.brush);
     } else {
         painter.setClipPath(item.crop->mask(), Qt::IntersectClip);
-        painter.setTransform(item.transform * m_toPixels);
-        item.node->draw(painter, m_tints);
+        painter.setTransform(toDevice);
+        node.draw(painter, m_tints);
         painter.setClipRect(rect);
         return;
     }
@@ -255,8 +256,11 @@ void SceneRenderer::paintRects(QPainter& painter, const Scene& scene, const std:
         // The first node's hint before the clip, which a change of the hint lays out again.
         const auto first = std::find_if(
             m_items.begin(), m_items.end(), [&rect](const Item& item) { return rect.intersects(item.pixels); });
-        if (first != m_items.end() && painter.testRenderHint(QPainter::Antialiasing) != first->node->antialiased())
-            painter.setRenderHint(QPainter::Antialiasing, first->node->antialiased());
+        if (first != m_items.end()) {
+            const bool smooth = first->node->antialiased(first->transform * m_toPixels);
+            if (painter.testRenderHint(QPainter::Antialiasing) != smooth)
+                painter.setRenderHint(QPainter::Antialiasing, smooth);
+        }
         painter.resetTransform();
         painter.setOpacity(1);
         painter.setClipRect(rect);

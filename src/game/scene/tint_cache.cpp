@@ -9,6 +9,23 @@
 
 namespace nivola::game {
 
+namespace {
+
+// Drops the entries used less lately than the median.
+template <typename Map>
+void dropOldestHalf(Map& entries)
+{
+    std::vector<std::uint64_t> uses;
+    uses.reserve(entries.size());
+    for (const auto& [key, entry] : entries)
+        uses.push_back(entry.used);
+    std::nth_element(uses.begin(), uses.begin() + std::ptrdiff_t(uses.size() / 2), uses.end());
+    const std::uint64_t median = uses[uses.size() / 2];
+    std::erase_if(entries, [median](const auto& item) { return item.second.used < median; });
+}
+
+} // namespace
+
 QImage TintCache::tinted(const QImage& picture, QColor color, double factor)
 {
     const int steps = int(std::lround(std::clamp(factor, 0.0, 1.0) * 64));
@@ -20,15 +37,8 @@ QImage TintCache::tinted(const QImage& picture, QColor color, double factor)
         found->second.used = m_uses;
         return found->second.picture;
     }
-    if (m_entries.size() >= limit) {
-        std::vector<std::uint64_t> uses;
-        uses.reserve(m_entries.size());
-        for (const auto& [k, entry] : m_entries)
-            uses.push_back(entry.used);
-        std::nth_element(uses.begin(), uses.begin() + std::ptrdiff_t(uses.size() / 2), uses.end());
-        const std::uint64_t median = uses[uses.size() / 2];
-        std::erase_if(m_entries, [median](const auto& item) { return item.second.used < median; });
-    }
+    if (m_entries.size() >= limit)
+        dropOldestHalf(m_entries);
     QImage result = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&result);
     painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
@@ -47,6 +57,25 @@ const QImage& TintCache::mirrored(const QImage& picture, bool horizontally, bool
     if (m_mirrored.size() >= mirroredLimit)
         m_mirrored.clear();
     return m_mirrored.emplace(key, picture.mirrored(horizontally, vertically)).first->second;
+}
+
+const QImage& TintCache::ringed(const QImage& picture, int ring)
+{
+    const std::pair<qint64, int> key{picture.cacheKey(), ring};
+    ++m_uses;
+    if (const auto found = m_ringed.find(key); found != m_ringed.end()) {
+        found->second.used = m_uses;
+        return found->second.picture;
+    }
+    if (m_ringed.size() >= mirroredLimit)
+        dropOldestHalf(m_ringed);
+    QImage result(picture.width() + 2 * ring, picture.height() + 2 * ring, QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(ring, ring, picture);
+    painter.end();
+    return m_ringed.emplace(key, Entry{result, m_uses}).first->second.picture;
 }
 
 } // namespace nivola::game

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace nivola::game {
 
 // Pictures blended towards a colour, made once per (picture, colour, factor in 1/64 steps) and
 // kept up to a bound; the oldest half goes when it is reached. Mirrored pictures too, kept up to
-// a smaller bound (each may be an igloo's); all go when it is reached.
+// a smaller bound (each may be an igloo's); all go when it is reached. And pictures in a ring of
+// clear pixels, up to that smaller bound, the oldest half going when it is reached.
 class TintCache {
 public:
     static constexpr std::size_t limit = 256;
@@ -23,6 +25,8 @@ public:
     std::size_t size() const { return m_entries.size(); }
     // The picture mirrored left to right, top to bottom or both.
     const QImage& mirrored(const QImage& picture, bool horizontally, bool vertically);
+    // The picture with a ring of clear pixels, `ring` wide, all round it.
+    const QImage& ringed(const QImage& picture, int ring);
 
 private:
     using Key = std::tuple<qint64, QRgb, int>;
@@ -32,6 +36,7 @@ private:
     };
     std::map<Key, Entry> m_entries;
     std::map<std::tuple<qint64, bool, bool>, QImage> m_mirrored;
+    std::map<std::pair<qint64, int>, Entry> m_ringed;
     std::uint64_t m_uses = 0;
 };
 
