@@ -184,6 +184,17 @@ void SceneRenderer::paint(QPainter& painter, const Scene& scene, const QRegion& 
     paintRects(painter, scene, m_painted);
 }
 
+namespace {
+
+// Only a change of the hint: each one makes the raster engine lay its clip out again.
+void setSmooth(QPainter& painter, bool smooth)
+{
+    if (painter.testRenderHint(QPainter::Antialiasing) != smooth)
+        painter.setRenderHint(QPainter::Antialiasing, smooth);
+}
+
+} // namespace
+
 const SceneRenderer::Cut& SceneRenderer::cutFor(const Item& item)
 {
     const auto& sprite = static_cast<const SpriteNode&>(*item.node);
@@ -210,9 +221,7 @@ void SceneRenderer::drawItem(QPainter& painter, const Item& item, const QRect& r
     // raster engine lay its clip out again.
     const Node& node = *item.node;
     const QTransform toDevice = item.transform * m_toPixels;
-    const bool smooth = node.antialiased(toDevice);
-    if (painter.testRenderHint(QPainter::Antialiasing) != smooth)
-        painter.setRenderHint(QPainter::Antialiasing, smooth);
+    setSmooth(painter, node.antialiased(toDevice));
     painter.setOpacity(item.alpha);
     if (!item.crop) {
         painter.setTransform(toDevice);
@@ -256,11 +265,8 @@ void SceneRenderer::paintRects(QPainter& painter, const Scene& scene, const std:
         // The first node's hint before the clip, which a change of the hint lays out again.
         const auto first = std::find_if(
             m_items.begin(), m_items.end(), [&rect](const Item& item) { return rect.intersects(item.pixels); });
-        if (first != m_items.end()) {
-            const bool smooth = first->node->antialiased(first->transform * m_toPixels);
-            if (painter.testRenderHint(QPainter::Antialiasing) != smooth)
-                painter.setRenderHint(QPainter::Antialiasing, smooth);
-        }
+        if (first != m_items.end())
+            setSmooth(painter, first->node->antialiased(first->transform * m_toPixels));
         painter.resetTransform();
         painter.setOpacity(1);
         painter.setClipRect(rect);

@@ -12,9 +12,8 @@
 namespace nivola::game {
 
 // Pictures blended towards a colour, made once per (picture, colour, factor in 1/64 steps) and
-// kept up to a bound; the oldest half goes when it is reached. Mirrored pictures too, kept up to
-// a smaller bound (each may be an igloo's); all go when it is reached. And pictures in a ring of
-// clear pixels, up to that smaller bound, the oldest half going when it is reached.
+// kept up to a bound; the oldest half goes when it is reached. Mirrored pictures and pictures in
+// a ring of clear pixels too, each kind up to a smaller bound (each may be an igloo's).
 class TintCache {
 public:
     static constexpr std::size_t limit = 256;
@@ -34,8 +33,12 @@ private:
         QImage picture;
         std::uint64_t used;
     };
+    // The picture kept under `key`, else the one `make` makes, kept up to `bound` pictures.
+    template <typename K, typename Make>
+    const QImage& kept(std::map<K, Entry>& entries, const K& key, std::size_t bound, Make make);
+
     std::map<Key, Entry> m_entries;
-    std::map<std::tuple<qint64, bool, bool>, QImage> m_mirrored;
+    std::map<std::tuple<qint64, bool, bool>, Entry> m_mirrored;
     std::map<std::pair<qint64, int>, Entry> m_ringed;
     std::uint64_t m_uses = 0;
 };
