@@ -14,9 +14,11 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // A shortcut shown as text, as the tray menu shows Quit's, names its keys as the interface
-// language's desktops write them; every other text is left to Qt.
-TEST(KeyNames, NameTheQuitShortcutsKeysInTheInterfaceLanguage)
+// language's desktops write them; every other text is left to Qt. (The quit shortcut itself comes
+// from the desktop's theme, which the offscreen platform lacks.)
+TEST(KeyNames, NameAShortcutsKeysInTheInterfaceLanguage)
 {
+    const QKeySequence quitKeys(Qt::CTRL | Qt::Key_Q);
     KeyNames names;
     QCoreApplication::installTranslator(&names);
     const Language before = currentLanguage();
@@ -27,8 +29,8 @@ TEST(KeyNames, NameTheQuitShortcutsKeysInTheInterfaceLanguage)
         {Language::fr, u"Ctrl+Q"_s}};
     for (const auto& [language, quit] : cases) {
         setCurrentLanguage(language);
-        EXPECT_EQ(QKeySequence(QKeySequence::Quit).toString(QKeySequence::NativeText), quit) << caseName(language);
-        EXPECT_EQ(QKeySequence(QKeySequence::Quit).toString(QKeySequence::PortableText), u"Ctrl+Q"_s);
+        EXPECT_EQ(quitKeys.toString(QKeySequence::NativeText), quit) << caseName(language);
+        EXPECT_EQ(quitKeys.toString(QKeySequence::PortableText), u"Ctrl+Q"_s);
         EXPECT_EQ(QCoreApplication::translate("QShortcut", "Shift"), u"Shift"_s);
         EXPECT_EQ(QCoreApplication::translate("QMenu", "Ctrl"), u"Ctrl"_s);
     }
