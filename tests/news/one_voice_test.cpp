@@ -108,7 +108,10 @@ TEST(OneVoice, EveryLanguageKeepsItsTablesChoicesEverywhere)
     const QSet<QString> keptAsReleased{
         u"es game.againstComputer"_s, u"ja game.againstComputer"_s, u"tr news.lakeLine"_s};
 
-    for (const auto& [language, tableForm, otherForm] : cases) {
+    for (const auto& pair : cases) {
+        const Language language = pair.language;
+        const QString& tableForm = pair.tableForm;
+        const QString& otherForm = pair.otherForm;
         SCOPED_TRACE(rawValue(language).toStdString() + " " + otherForm.toStdString());
         const QRegularExpression other(otherForm, QRegularExpression::UseUnicodePropertiesOption);
         ASSERT_TRUE(other.isValid());
