@@ -15,7 +15,6 @@
 #include "kit/toast.h"
 #include "network/account.h"
 #include "network/server_api.h"
-#include "texts/invite_example.h"
 #include "texts/strings.h"
 
 #include <QAction>
@@ -41,6 +40,8 @@ using namespace Qt::StringLiterals;
 using namespace tabParts;
 
 namespace {
+
+const QString exampleAddress = u"friend@example.com"_s;
 
 QColor secondary()
 {
@@ -377,7 +378,7 @@ QWidget* FriendsTab::makeInviteCard()
     detail->setContentsMargins(2, 6, 2, 12);
     nameColumn->addWidget(detail);
     fields->addWidget(m_nameRow);
-    m_email = new FieldRow(Symbol::envelope, inviteExample(currentLanguage()), form);
+    m_email = new FieldRow(Symbol::envelope, exampleAddress, form);
     fields->addWidget(m_email);
     m_noteLabel = textLabel({}, 12, QFont::Normal, withOpacity(Qt::white, 0.8), form);
     m_noteLabel->setWordWrap(true);
