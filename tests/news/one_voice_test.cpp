@@ -1,7 +1,6 @@
 #include "news/layer.h"
 
 #include "news/changelog.h"
-#include "texts/invite_example.h"
 #include "texts/player_strings.h"
 #include "texts/string_fields.h"
 #include "texts/strings.h"
@@ -51,8 +50,7 @@ std::vector<Text> tableTexts(Language language)
     return texts;
 }
 
-// The change history, the player screens' texts and the invite field's example: what was written
-// apart from the table.
+// The change history and the player screens' texts: what was written apart from the table.
 std::vector<Text> ownTexts(Language language)
 {
     std::vector<Text> texts;
@@ -61,7 +59,6 @@ std::vector<Text> ownTexts(Language language)
             texts.push_back({version.number, change.text(language)});
     }
     forEachPlayerField(playerStrings(language), Collector{texts});
-    texts.push_back({u"friends tab's invite field"_s, inviteExample(language)});
     return texts;
 }
 
@@ -98,11 +95,9 @@ TEST(OneVoice, EveryLanguageKeepsItsTablesChoicesEverywhere)
         {de, u"in den Hintergrundbildern"_s, u"in Hintergrundbilder"_s},
         {zh, u"好友"_s, u"朋友"_s},
         {zh, u"小火车"_s, u"(?<!小)火车"_s},
-        // Both address fields of the friends tab give an address of one form.
-        {ru, u"@primer.ru"_s, u"@example"_s},
-        {uk, u"@pryklad.ua"_s, u"@example"_s},
-        {pl, u"@przyklad.pl"_s, u"@example"_s},
-        {es, u"@ejemplo.com"_s, u"@example"_s},
+        // The sign-in's example address has the form of the invite field's, which is the same in
+        // every language.
+        {ru, u"ivan@example.com"_s, u"@primer"_s},
     };
     // Table texts released with the other form, kept as they are.
     const QSet<QString> keptAsReleased{
