@@ -1,4 +1,5 @@
 #include "app/app_icon.h"
+#include "app/key_names.h"
 #include "app/nivola_app.h"
 #include "kit/dark_palette.h"
 #include "platform/defaults.h"
@@ -13,6 +14,7 @@
 int main(int argc, char* argv[])
 {
     using nivola::app::appIcon;
+    using nivola::app::KeyNames;
     using nivola::app::NivolaApp;
     using nivola::kit::darkPalette;
     using nivola::platform::Defaults;
@@ -31,6 +33,9 @@ int main(int argc, char* argv[])
     QApplication::setPalette(darkPalette(QApplication::palette()));
     // The program lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Shortcuts shown as text (the tray's Quit) name their keys in the interface language.
+    KeyNames keyNames;
+    QApplication::installTranslator(&keyNames);
     installLogHandler();
 
     SingleInstance instance;

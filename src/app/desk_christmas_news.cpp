@@ -3,7 +3,6 @@
 #include "app/layer.h"
 #include "app/menu_bar_pointer.h"
 #include "app/pointer_view.h"
-#include "core/launch_info.h"
 #include "platform/coordinate_space.h"
 #include "platform/frontmost_application.h"
 #include "platform/window_list.h"
@@ -74,7 +73,7 @@ void pointAtTray()
 
 QString seenNewsKey()
 {
-    return u"seenNews-"_s + appVersion();
+    return u"seenNews-2.2.0"_s;
 }
 
 } // namespace nivola::app

@@ -48,7 +48,8 @@ std::optional<QRect> primaryScreenFrame();
 // Shows the pointer at the program's tray icon.
 void pointAtTray();
 
-// "seenNews-<version>": this version's news was answered.
+// "seenNews-2.2.0": the news of the release that brought them was answered. It names that
+// release, not the running version, so a later version does not show the same news again.
 QString seenNewsKey();
 
 } // namespace nivola::app

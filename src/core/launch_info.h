@@ -13,7 +13,7 @@ namespace nivola::core {
 QString sessionID();
 // The time of the first read: read early at start-up, it is the launch time.
 QDateTime launchDate();
-// The program's version ("2.2.0"), "?" when the application has none.
+// The program's version ("2.3.0"), "?" when the application has none.
 QString appVersion();
 // The build number the build was given, "?" when none.
 QString appBuild();

@@ -111,7 +111,7 @@ private:
     QAbstractButton* m_support = nullptr;
 };
 
-// The running version, "Version 2.2.0", small and selectable so it can be copied.
+// The running version, "Version 2.3.0", small and selectable so it can be copied.
 class VersionLabel final : public TextLabel {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #include "app/layer.h"
+#include "news/changelog.h"
 #include "platform/program_location.h"
 #include "platform/xdg_autostart.h"
 #include "support/qt_printers.h"
@@ -88,8 +89,9 @@ TEST_F(Install, PutsTheProgramItsDesktopEntryAndItsIconsInThePrefix)
     for (const char* line : {"Name=Nivola", "Exec=nivola", "Icon=nivola", "Categories=Utility;", "StartupNotify=false"})
         EXPECT_TRUE(desktop.contains("\n" + QByteArray(line) + "\n")) << line << " in\n" << desktop.toStdString();
     EXPECT_TRUE(desktop.contains("\nComment=")) << desktop.toStdString();
-    // The self-updater checks an unpacked release against the version it names.
-    EXPECT_FALSE(contents(installed(u"share/nivola/version"_s)).trimmed().isEmpty());
+    // The self-updater checks an unpacked release against the version it names: the change
+    // history's newest, so no one reads of a version newer than theirs.
+    EXPECT_EQ(QString::fromUtf8(contents(installed(u"share/nivola/version"_s)).trimmed()), Changelog::newestNumber());
 
     EXPECT_TRUE(QSvgRenderer(installed(u"share/icons/hicolor/scalable/apps/nivola.svg"_s)).isValid());
     for (const QString& size : QStringLiteral(NIVOLA_ICON_SIZES).split(u' ')) {
