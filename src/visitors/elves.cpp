@@ -877,9 +877,9 @@ constexpr double chaseGap = 30; // behind the yeti, the nearest elf
 constexpr double chaseSpacing = 20; // from one running elf to the next
 constexpr double chaseSpeed = 290;
 constexpr double goneBeyond = 30; // an elf this far beyond the far edge has left
-constexpr double getsAwayAfter = 1;
-constexpr double throwAfter = 0.55;
-// When the shot would reach the yeti: after the wind-up and the flight at its speed.
+constexpr double getsAwayAfter = 1; // of chasing, before the elves give up and shake their fists
+constexpr double throwAfter = 0.55; // of chasing, before an elf stops to throw
+// How far the yeti flees from then until the shot arrives: the wind-up and the flight at its speed.
 constexpr double throwLead = yetiFleeSpeed * (windUp + shotFlight);
 constexpr double throwRoom = 20; // from the screen's edges, where the yeti must still be then
 } // namespace
@@ -936,7 +936,7 @@ void Elves::shakeFists(double now)
 
 namespace {
 constexpr double throwAhead = 6; // the ball's start before the thrower's feet, the way it faces
-constexpr double followThrough = 0.55; // until then after the throw the arms stay out
+constexpr double followThrough = 0.55; // into the phase: the arms stay out after the throw until then
 // Up so that gravity brings the shot down to the yeti's middle as the flight ends.
 constexpr double shotRise = Elves::shotGravity * shotFlight / 2;
 } // namespace
