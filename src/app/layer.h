@@ -7,6 +7,10 @@ namespace nivola::play {
 }
 namespace nivola::windows {
 }
+namespace nivola::wallpapers {
+}
+namespace nivola::game {
+}
 namespace nivola::trees {
 }
 namespace nivola::decorations {
@@ -16,8 +20,6 @@ namespace nivola::review {
 namespace nivola::friends {
 }
 namespace nivola::news {
-}
-namespace nivola::friends {
 }
 namespace nivola::desk {
 }
@@ -43,12 +45,13 @@ namespace nivola::app {
 using namespace nivola::updates;
 using namespace nivola::play;
 using namespace nivola::windows;
+using namespace nivola::wallpapers;
+using namespace nivola::game;
 using namespace nivola::trees;
 using namespace nivola::decorations;
 using namespace nivola::review;
 using namespace nivola::friends;
 using namespace nivola::news;
-using namespace nivola::friends;
 using namespace nivola::desk;
 using namespace nivola::fight;
 using namespace nivola::visitors;

@@ -25,6 +25,30 @@ constexpr double outside = 60; // the yeti comes from and goes to this far beyon
 constexpr double seedStep = 2654435761;
 constexpr double largestSeed = 4294967294;
 
+// The balls by their place on the snowman.
+constexpr int bottomBall = 0;
+constexpr int middleBall = 1;
+constexpr int headBall = 2;
+constexpr int noElf = -1;
+
+constexpr double faceSpotBeyond = 4; // an elf this far from the spot turns to it
+constexpr double pushGap = 13; // from a ball's start to its pusher, who pops up there
+constexpr double elfPuffArea = 160; // square points: the puff an elf pops up or vanishes in
+constexpr double handHeight = 37; // above the feet, where an elf holds a ball
+constexpr double reachDown = 1.3; // the arms' angle reaching for a ball, and after a throw
+constexpr double yetiFirstHeight = 1; // its feet above the screen's bottom as it comes, then eased
+// The elves cheer and celebrate hopping in turn.
+constexpr double cheerHop = 8;
+constexpr double cheerBeat = 7; // radians a second
+constexpr double cheerTurn = 0.23; // seconds from one elf's hops to the next one's
+// The yeti flees at these speeds, and the elves' throw leads it.
+constexpr double yetiHurtSpeed = 620;
+constexpr double yetiHurtTime = 1.5; // after a hit
+constexpr double yetiChaseSpeed = 320; // in the chase with no snowman
+constexpr double yetiFleeSpeed = 480;
+constexpr double windUp = 0.3; // before the throw
+constexpr double shotFlight = 0.75; // from the throw to the yeti's middle
+
 double smoothstep(double u)
 {
     u = std::clamp(u, 0.0, 1.0);
@@ -90,6 +114,27 @@ QPointF middle(const Elves::Beast& yeti)
 double yetiDoor(const Elves::Scene& scene)
 {
     return (scene.home > 0 ? minX(scene.screen) : maxX(scene.screen)) - outside * scene.home;
+}
+
+// Poses each elf, with its place in the line (0, 1, 2) as a number for the arithmetic.
+template <typename Pose>
+void eachElf(Elves::Scene& scene, Pose&& pose)
+{
+    for (std::size_t index = 0; index < scene.elves.size(); ++index)
+        pose(scene.elves[index], double(index));
+}
+
+// The elf working on ball k: they take the balls in turn.
+int workerIndex(const Elves::Scene& scene)
+{
+    const int count = int(scene.elves.size());
+    return count > 0 ? scene.k % count : noElf;
+}
+
+// +1 when the ball rolls to the right.
+double rollWay(const Elves::Ball& ball)
+{
+    return ball.to > ball.from ? 1 : -1;
 }
 
 } // namespace
@@ -309,7 +354,7 @@ void Elves::startScene(const std::vector<VisitScreen>& screens, bool mayStart, d
     const std::array sides{-home, home, -home};
     for (int i = 0; i < count; ++i) {
         Elf elf;
-        elf.x = scene.balls[std::size_t(i)].from + 13 * sides[std::size_t(i)];
+        elf.x = scene.balls[std::size_t(i)].from + pushGap * sides[std::size_t(i)];
         elf.way = -sides[std::size_t(i)];
         elf.base = groundLine(screen, elf.x);
         scene.elves.push_back(elf);
@@ -353,7 +398,7 @@ void Elves::startChase(const VisitScreen& screen, bool sent, double now)
     }
     scene.phase = Phase::chasing;
     scene.phaseAt = now;
-    scene.yeti = Beast{.x = start, .bottom = minY(frame) + 1, .way = -home};
+    scene.yeti = Beast{.x = start, .bottom = minY(frame) + yetiFirstHeight, .way = -home};
     m_scene = std::move(scene);
     openScene(screen);
 }
@@ -469,320 +514,515 @@ void Elves::enter(Phase phase, double now)
 void Elves::faceSpot(int except)
 {
     Scene& scene = *m_scene;
-    for (std::size_t l = 0; l < scene.elves.size(); ++l) {
-        Elf& elf = scene.elves[l];
-        if (int(l) != except && std::abs(elf.x - scene.spot) > 4)
+    for (std::size_t index = 0; index < scene.elves.size(); ++index) {
+        Elf& elf = scene.elves[index];
+        if (int(index) != except && std::abs(elf.x - scene.spot) > faceSpotBeyond)
             elf.way = scene.spot > elf.x ? 1 : -1;
     }
 }
 
 void Elves::runPhase(double now, double dt)
 {
-    Scene& scene = *m_scene;
-    const QRectF& frame = scene.screen;
-    const double e = now - scene.phaseAt;
-    const double floor = ground(frame);
-    const int n = int(scene.elves.size());
-    const double home = scene.home;
-    const int worker = n > 0 ? scene.k % n : -1;
-    const auto everyElf = [&scene](auto&& pose) {
-        for (std::size_t l = 0; l < scene.elves.size(); ++l)
-            pose(scene.elves[l], double(l));
-    };
-
-    switch (scene.phase) {
-    case Phase::arriving: {
-        everyElf([&](Elf& elf, double l) {
-            const double c = (e - 0.3 * l) * 4;
-            if (c < 0)
-                return;
-            if (!elf.shown) {
-                elf.shown = true;
-                burst({elf.x, minY(frame) + 14}, 160);
-            }
-            elf.grow = smoothstep(c);
-            if (c < 1) {
-                elf.y = 14 * std::sin(pi * c);
-                elf.hopping = true;
-            }
-        });
-        if (e >= 0.3 * (n - 1) + 0.65)
-            enter(Phase::rolling, now);
-        break;
-    }
-    case Phase::rolling: {
-        Ball& ball = scene.balls[std::size_t(scene.k)];
-        Elf& pusher = scene.elves[std::size_t(worker)];
-        const double dir = ball.to > ball.from ? 1 : -1;
-        if (!scene.started) {
-            if (walkTo(pusher, ball.from - 13 * dir, 95, dt)) {
-                pusher.way = dir;
-                scene.started = true;
-                ball.shown = true;
-                ball.size = 6;
-                ball.center = {ball.from, floor + 6};
-                burst(ball.center, 60);
-            }
-        } else {
-            const double step = std::clamp(ball.to - ball.center.x(), -70 * dt, 70 * dt);
-            const double x = ball.center.x() + step;
-            const double span = std::abs(ball.to - ball.from);
-            const double progress = span <= 1 ? std::abs(x - ball.from) : std::abs(x - ball.from) / span;
-            ball.size = 6 + (ball.radius - 6) * std::min(1.0, progress);
-            ball.center = {x, floor + ball.size};
-            ball.angle -= step / ball.size;
-            pusher.x = x - (ball.size + 7) * dir;
-            pusher.way = dir;
-            pusher.walking = step != 0;
-            pusher.pushing = true;
-            if (std::abs(ball.to - x) < arrived) {
-                ball.center = {ball.to, floor + ball.radius};
-                ball.size = ball.radius;
-                if (scene.k == 0) {
-                    scene.k = 1;
-                    scene.started = false;
-                } else {
-                    enter(Phase::picking, now);
-                }
-            }
-        }
-        faceSpot(worker);
-        break;
-    }
-    case Phase::picking: {
-        Ball& ball = scene.balls[std::size_t(scene.k)];
-        Elf& lifter = scene.elves[std::size_t(worker)];
-        const double dir = ball.to > ball.from ? 1 : -1;
-        const double w = smoothstep(e / 0.45);
-        const QPointF a{ball.to, floor + ball.radius};
-        const QPointF b{lifter.x + 2 * dir, minY(frame) + 37 + ball.radius};
-        ball.center = a + w * (b - a);
-        lifter.way = dir;
-        lifter.carrying = w > 0.3;
-        if (w <= 0.3)
-            lifter.reach = 1.3;
-        if (e >= 0.45) {
-            ball.tossedFrom = ball.center;
-            ball.tossedAngle = ball.angle;
-            enter(Phase::tossing, now);
-        }
-        faceSpot(worker);
-        break;
-    }
-    case Phase::tossing: {
-        Ball& ball = scene.balls[std::size_t(scene.k)];
-        Elf& thrower = scene.elves[std::size_t(worker)];
-        const double m = std::min(1.0, e / 0.6);
-        ball.center = ball.tossedFrom + m * (ball.rest - ball.tossedFrom) + QPointF(0, 168 * m * (1 - m));
-        ball.angle = (1 - m) * ball.tossedAngle;
-        thrower.y = 14 * std::sin(pi * std::min(1.0, 1.5 * m));
-        thrower.hopping = m < 0.66;
-        thrower.reach = m < 0.5 ? 2.3 : 1.2;
-        if (m >= 1) {
-            ball.center = ball.rest;
-            ball.angle = 0;
-            burst({scene.spot, ball.rest.y() - ball.radius}, 90);
-            if (scene.k == 1) {
-                scene.k = 2;
-                enter(Phase::rolling, now);
-            } else {
-                enter(Phase::dressing, now);
-            }
-        }
-        faceSpot(worker);
-        break;
-    }
+    switch (m_scene->phase) {
+    case Phase::arriving:
+        return arrive(now);
+    case Phase::rolling:
+        return roll(now, dt);
+    case Phase::picking:
+        return lift(now);
+    case Phase::tossing:
+        return toss(now);
     case Phase::dressing:
-        if (!scene.started) {
-            scene.started = true;
-            scene.balls[2].decor = SnowballDecor::head(scene.look);
-            scene.balls[1].decor = SnowballDecor::body(scene.look);
-            burst(scene.balls[2].center, 220);
-        }
-        faceSpot(-1);
-        if (e < 0.45) {
-            everyElf([&](Elf& elf, double) {
-                elf.y = 10 * std::sin(pi * e / 0.45);
-                elf.hopping = true;
-                elf.carrying = true;
-            });
-        }
-        if (e >= 0.8)
-            enter(Phase::gathering, now);
-        break;
-    case Phase::gathering: {
-        bool all = true;
-        everyElf([&](Elf& elf, double l) {
-            if (walkTo(elf, scene.spot + (scene.bottom + 28 + 24 * l) * home, 123.5, dt))
-                elf.way = -home;
-            else
-                all = false;
-        });
-        if (all || e > 5)
-            enter(Phase::cheering, now);
-        break;
-    }
-    case Phase::cheering: {
-        if (scene.ending != Ending::kept && !scene.yeti)
-            scene.yeti = Beast{.x = yetiDoor(scene), .bottom = minY(frame) + 1, .way = home};
-        everyElf([&](Elf& elf, double l) {
-            elf.way = -home;
-            if (scene.spotted) {
-                elf.mark = Mark::alarm;
-            } else {
-                elf.carrying = true;
-                elf.hopping = true;
-                elf.y = 8 * std::abs(std::sin(7 * (e + 0.23 * l)));
-            }
-        });
-        if (scene.ending == Ending::kept) {
-            if (e >= 1.5) {
-                handOver();
-                if (m_scene)
-                    enter(Phase::waving, now);
-            }
-        } else if (scene.yeti) {
-            Beast& yeti = *scene.yeti;
-            walkTo(yeti, scene.spot, 430, dt);
-            const double distance = std::abs(scene.spot - yeti.x);
-            if (distance < 260)
-                scene.spotted = true;
-            if (distance <= scene.bottom + 12) {
-                smash();
-                enter(Phase::smashed, now);
-            }
-        }
-        break;
-    }
+        return dress(now);
+    case Phase::gathering:
+        return gather(now, dt);
+    case Phase::cheering:
+        return cheer(now, dt);
     case Phase::waving:
-        everyElf([&](Elf& elf, double) {
-            elf.way = -home;
-            elf.waving = true;
-        });
-        if (e >= 1.3)
-            enter(Phase::leaving, now);
-        break;
+        return waveGoodbye(now);
     case Phase::smashed:
-        everyElf([&](Elf& elf, double) {
-            elf.way = -home;
-            elf.mark = e < 0.45 ? Mark::alarm : Mark::angry;
-            if (e < 0.35) {
-                elf.y = 12 * std::sin(pi * e / 0.35);
-                elf.hopping = true;
-            }
-        });
-        if (scene.yeti)
-            scene.yeti->moving = false;
-        if (e >= 0.9)
-            enter(Phase::charging, now);
-        break;
-    case Phase::charging: {
-        const double yetiX = scene.yeti ? scene.yeti->x : scene.spot;
-        everyElf([&](Elf& elf, double l) {
-            elf.fast = true;
-            elf.mark = Mark::angry;
-            walkTo(elf, yetiX + (24 + 18 * l) * home, 230, dt);
-        });
-        if (scene.yeti) {
-            scene.yeti->way = home;
-            scene.yeti->moving = false;
-        }
-        if (e >= 0.4) {
-            enter(Phase::chasing, now);
-            if (scene.yeti)
-                scene.yeti->way = -home;
-        }
-        break;
-    }
-    case Phase::chasing: {
-        const double far = home > 0 ? minX(frame) : maxX(frame);
-        const bool offScreen = scene.ending == Ending::chasedOff || scene.ending == Ending::chase;
-        const double yetiX = scene.yeti ? scene.yeti->x : far;
-        everyElf([&](Elf& elf, double l) {
-            if (elf.gone)
-                return;
-            elf.fast = true;
-            elf.mark = Mark::angry;
-            walkTo(elf, offScreen ? far - (60 + 20 * l) * home : yetiX + (30 + 20 * l) * home, 290, dt);
-            if (offScreen && (elf.x - far) * -home > 30)
-                elf.gone = true;
-        });
-        if (scene.ending == Ending::getsAway && e >= 1) {
-            enter(Phase::shaking, now);
-        } else if (scene.ending == Ending::snowball && e >= 0.55) {
-            const double p = yetiX - 504 * home;
-            enter(minX(frame) + 20 < p && p < maxX(frame) - 20 ? Phase::throwing : Phase::shaking, now);
-        }
-        break;
-    }
+        return startle(now);
+    case Phase::charging:
+        return charge(now, dt);
+    case Phase::chasing:
+        return chase(now, dt);
     case Phase::shaking:
-        everyElf([&](Elf& elf, double l) {
-            elf.way = -home;
-            elf.waving = true;
-            elf.mark = Mark::angry;
-            elf.y = 4 * std::abs(std::sin(9 * (e + 0.3 * l)));
-        });
-        if (e >= 1.4)
-            enter(Phase::leaving, now);
-        break;
-    case Phase::throwing: {
-        if (!scene.yeti || scene.yeti->gone || n == 0) {
-            enter(Phase::celebrating, now);
-            break;
-        }
-        const Beast& yeti = *scene.yeti;
-        std::size_t thrower = 0;
-        for (std::size_t l = 1; l < scene.elves.size(); ++l) {
-            if (std::abs(scene.elves[l].x - yeti.x) < std::abs(scene.elves[thrower].x - yeti.x))
-                thrower = l;
-        }
-        everyElf([&](Elf& elf, double) { elf.way = -home; });
-        Elf& elf = scene.elves[thrower];
-        if (e < 0.3) {
-            elf.carrying = true;
-        } else if (!scene.started) {
-            scene.started = true;
-            const QPointF start{elf.x - 6 * home, elf.base + 37};
-            const double aim = yeti.x - 360 * home;
-            Shot shot;
-            shot.center = start;
-            shot.velocity = {(aim - start.x()) / 0.75, (yeti.bottom + yetiMiddle - start.y()) / 0.75 + 562.5};
-            shot.seed = seed() + 1;
-            scene.shot = shot;
-        } else if (e < 0.55) {
-            elf.reach = 1.3;
-        }
-        break;
-    }
+        return shakeFists(now);
+    case Phase::throwing:
+        return throwAtYeti(now);
     case Phase::celebrating:
-        everyElf([&](Elf& elf, double l) {
+        return celebrate(now);
+    case Phase::leaving:
+        return leave(now);
+    }
+}
+
+namespace {
+constexpr double popStagger = 0.3; // from one elf's pop to the next one's
+constexpr double popRate = 4; // an elf has grown a quarter second after its pop
+constexpr double popHop = 14;
+constexpr double popPuffHeight = 14; // the puff's middle above the screen's bottom
+constexpr double arrivedPause = 0.65; // from the last elf's pop to the first ball
+} // namespace
+
+void Elves::arrive(double now)
+{
+    Scene& scene = *m_scene;
+    const double elapsed = now - scene.phaseAt;
+    eachElf(scene, [&](Elf& elf, double index) {
+        const double grown = (elapsed - popStagger * index) * popRate;
+        if (grown < 0)
+            return;
+        if (!elf.shown) {
+            elf.shown = true;
+            burst({elf.x, minY(scene.screen) + popPuffHeight}, elfPuffArea);
+        }
+        elf.grow = smoothstep(grown);
+        if (grown < 1) {
+            elf.y = popHop * std::sin(pi * grown);
+            elf.hopping = true;
+        }
+    });
+    if (elapsed >= popStagger * (int(scene.elves.size()) - 1) + arrivedPause)
+        enter(Phase::rolling, now);
+}
+
+namespace {
+constexpr double toBallSpeed = 95; // the worker walking to where its ball starts
+constexpr double firstRadius = 6; // of a ball as it starts rolling
+constexpr double firstPuffArea = 60;
+constexpr double rollSpeed = 70;
+constexpr double shortestRoll = 1; // a shorter roll counts its progress in points
+constexpr double pushReach = 7; // from the ball's edge to its pusher's feet
+} // namespace
+
+void Elves::roll(double now, double dt)
+{
+    Scene& scene = *m_scene;
+    const double floor = ground(scene.screen);
+    const int worker = workerIndex(scene);
+    Ball& ball = scene.balls[std::size_t(scene.k)];
+    Elf& pusher = scene.elves[std::size_t(worker)];
+    const double dir = rollWay(ball);
+    if (!scene.started) {
+        if (walkTo(pusher, ball.from - pushGap * dir, toBallSpeed, dt)) {
+            pusher.way = dir;
+            scene.started = true;
+            ball.shown = true;
+            ball.size = firstRadius;
+            ball.center = {ball.from, floor + firstRadius};
+            burst(ball.center, firstPuffArea);
+        }
+    } else {
+        const double step = std::clamp(ball.to - ball.center.x(), -rollSpeed * dt, rollSpeed * dt);
+        const double x = ball.center.x() + step;
+        const double span = std::abs(ball.to - ball.from);
+        const double progress = span <= shortestRoll ? std::abs(x - ball.from) : std::abs(x - ball.from) / span;
+        ball.size = firstRadius + (ball.radius - firstRadius) * std::min(1.0, progress);
+        ball.center = {x, floor + ball.size};
+        ball.angle -= step / ball.size;
+        pusher.x = x - (ball.size + pushReach) * dir;
+        pusher.way = dir;
+        pusher.walking = step != 0;
+        pusher.pushing = true;
+        if (std::abs(ball.to - x) < arrived) {
+            ball.center = {ball.to, floor + ball.radius};
+            ball.size = ball.radius;
+            if (scene.k == bottomBall) {
+                scene.k = middleBall;
+                scene.started = false;
+            } else {
+                enter(Phase::picking, now);
+            }
+        }
+    }
+    faceSpot(worker);
+}
+
+namespace {
+constexpr double liftTime = 0.45;
+constexpr double holdAhead = 2; // the lifted ball's middle before the worker's feet
+constexpr double reachUntil = 0.3; // of the lift: the arms reach down, then carry
+} // namespace
+
+void Elves::lift(double now)
+{
+    Scene& scene = *m_scene;
+    const double elapsed = now - scene.phaseAt;
+    const int worker = workerIndex(scene);
+    Ball& ball = scene.balls[std::size_t(scene.k)];
+    Elf& lifter = scene.elves[std::size_t(worker)];
+    const double dir = rollWay(ball);
+    const double lifted = smoothstep(elapsed / liftTime);
+    const QPointF lying{ball.to, ground(scene.screen) + ball.radius};
+    const QPointF held{lifter.x + holdAhead * dir, minY(scene.screen) + handHeight + ball.radius};
+    ball.center = lying + lifted * (held - lying);
+    lifter.way = dir;
+    lifter.carrying = lifted > reachUntil;
+    if (lifted <= reachUntil)
+        lifter.reach = reachDown;
+    if (elapsed >= liftTime) {
+        ball.tossedFrom = ball.center;
+        ball.tossedAngle = ball.angle;
+        enter(Phase::tossing, now);
+    }
+    faceSpot(worker);
+}
+
+namespace {
+constexpr double tossTime = 0.6;
+constexpr double tossArc = 168; // four times the arc's height over the straight line
+constexpr double tossHop = 14;
+constexpr double tossHopRate = 1.5; // the worker's hop ends at two thirds of the flight
+constexpr double tossHopUntil = 0.66; // of the flight
+constexpr double reachUp = 2.3; // the arms' angle throwing, until the release
+constexpr double tossRelease = 0.5; // of the flight
+constexpr double reachAfterToss = 1.2;
+constexpr double landPuffArea = 90;
+} // namespace
+
+void Elves::toss(double now)
+{
+    Scene& scene = *m_scene;
+    const double elapsed = now - scene.phaseAt;
+    const int worker = workerIndex(scene);
+    Ball& ball = scene.balls[std::size_t(scene.k)];
+    Elf& thrower = scene.elves[std::size_t(worker)];
+    const double flown = std::min(1.0, elapsed / tossTime);
+    ball.center = ball.tossedFrom + flown * (ball.rest - ball.tossedFrom) + QPointF(0, tossArc * flown * (1 - flown));
+    ball.angle = (1 - flown) * ball.tossedAngle;
+    thrower.y = tossHop * std::sin(pi * std::min(1.0, tossHopRate * flown));
+    thrower.hopping = flown < tossHopUntil;
+    thrower.reach = flown < tossRelease ? reachUp : reachAfterToss;
+    if (flown >= 1) {
+        ball.center = ball.rest;
+        ball.angle = 0;
+        burst({scene.spot, ball.rest.y() - ball.radius}, landPuffArea);
+        if (scene.k == middleBall) {
+            scene.k = headBall;
+            enter(Phase::rolling, now);
+        } else {
+            enter(Phase::dressing, now);
+        }
+    }
+    faceSpot(worker);
+}
+
+namespace {
+constexpr double dressPuffArea = 220;
+constexpr double dressHopTime = 0.45;
+constexpr double dressHop = 10;
+constexpr double dressTime = 0.8;
+} // namespace
+
+void Elves::dress(double now)
+{
+    Scene& scene = *m_scene;
+    const double elapsed = now - scene.phaseAt;
+    if (!scene.started) {
+        scene.started = true;
+        scene.balls[headBall].decor = SnowballDecor::head(scene.look);
+        scene.balls[middleBall].decor = SnowballDecor::body(scene.look);
+        burst(scene.balls[headBall].center, dressPuffArea);
+    }
+    faceSpot(noElf);
+    if (elapsed < dressHopTime) {
+        eachElf(scene, [&](Elf& elf, double) {
+            elf.y = dressHop * std::sin(pi * elapsed / dressHopTime);
+            elf.hopping = true;
+            elf.carrying = true;
+        });
+    }
+    if (elapsed >= dressTime)
+        enter(Phase::gathering, now);
+}
+
+namespace {
+constexpr double gatherGap = 28; // from the bottom ball's edge to the nearest elf
+constexpr double gatherSpacing = 24; // from one elf to the next
+constexpr double gatherSpeed = 123.5;
+constexpr double gatherPatience = 5; // then the cheering starts, every elf there or not
+} // namespace
+
+void Elves::gather(double now, double dt)
+{
+    Scene& scene = *m_scene;
+    const double elapsed = now - scene.phaseAt;
+    const double home = scene.home;
+    bool all = true;
+    eachElf(scene, [&](Elf& elf, double index) {
+        if (walkTo(elf, scene.spot + (scene.bottom + gatherGap + gatherSpacing * index) * home, gatherSpeed, dt))
             elf.way = -home;
+        else
+            all = false;
+    });
+    if (all || elapsed > gatherPatience)
+        enter(Phase::cheering, now);
+}
+
+namespace {
+constexpr double cheerTime = 1.5; // before a kept snowman is handed over
+constexpr double yetiWalkInSpeed = 430;
+constexpr double yetiSpotted = 260; // the elves see the yeti this near the snowman
+constexpr double smashReach = 12; // beyond the bottom ball's radius
+} // namespace
+
+void Elves::cheer(double now, double dt)
+{
+    Scene& scene = *m_scene;
+    const double elapsed = now - scene.phaseAt;
+    const double home = scene.home;
+    if (scene.ending != Ending::kept && !scene.yeti)
+        scene.yeti = Beast{.x = yetiDoor(scene), .bottom = minY(scene.screen) + yetiFirstHeight, .way = home};
+    eachElf(scene, [&](Elf& elf, double index) {
+        elf.way = -home;
+        if (scene.spotted) {
+            elf.mark = Mark::alarm;
+        } else {
             elf.carrying = true;
             elf.hopping = true;
-            elf.y = 8 * std::abs(std::sin(7 * (e + 0.23 * l)));
-        });
-        if (e >= 1.3)
-            enter(Phase::leaving, now);
-        break;
-    case Phase::leaving:
-        for (std::size_t l = 0; l < scene.elves.size(); ++l) {
-            Elf& elf = scene.elves[l];
-            if (elf.gone)
-                continue;
-            const double u = (e - 0.25 * double(l)) / 0.4;
-            if (u < 0)
-                continue;
-            elf.y = 16 * std::sin(pi * std::min(1.0, u));
-            elf.hopping = true;
-            if (u >= 0.6) {
-                if (scene.popped.insert(int(l)).second)
-                    burst({elf.x, elf.base + 20}, 160);
-                elf.grow = 1 - smoothstep((u - 0.6) * 4);
-            }
-            if (u >= 1)
-                elf.gone = true;
+            elf.y = cheerHop * std::abs(std::sin(cheerBeat * (elapsed + cheerTurn * index)));
         }
-        break;
+    });
+    if (scene.ending == Ending::kept) {
+        if (elapsed >= cheerTime) {
+            handOver();
+            if (m_scene)
+                enter(Phase::waving, now);
+        }
+    } else if (scene.yeti) {
+        Beast& yeti = *scene.yeti;
+        walkTo(yeti, scene.spot, yetiWalkInSpeed, dt);
+        const double distance = std::abs(scene.spot - yeti.x);
+        if (distance < yetiSpotted)
+            scene.spotted = true;
+        if (distance <= scene.bottom + smashReach) {
+            smash();
+            enter(Phase::smashed, now);
+        }
+    }
+}
+
+namespace {
+constexpr double waveTime = 1.3;
+} // namespace
+
+void Elves::waveGoodbye(double now)
+{
+    Scene& scene = *m_scene;
+    eachElf(scene, [&scene](Elf& elf, double) {
+        elf.way = -scene.home;
+        elf.waving = true;
+    });
+    if (now - scene.phaseAt >= waveTime)
+        enter(Phase::leaving, now);
+}
+
+namespace {
+constexpr double alarmTime = 0.45; // then angry
+constexpr double startleHopTime = 0.35;
+constexpr double startleHop = 12;
+constexpr double smashedTime = 0.9;
+} // namespace
+
+void Elves::startle(double now)
+{
+    Scene& scene = *m_scene;
+    const double elapsed = now - scene.phaseAt;
+    eachElf(scene, [&](Elf& elf, double) {
+        elf.way = -scene.home;
+        elf.mark = elapsed < alarmTime ? Mark::alarm : Mark::angry;
+        if (elapsed < startleHopTime) {
+            elf.y = startleHop * std::sin(pi * elapsed / startleHopTime);
+            elf.hopping = true;
+        }
+    });
+    if (scene.yeti)
+        scene.yeti->moving = false;
+    if (elapsed >= smashedTime)
+        enter(Phase::charging, now);
+}
+
+namespace {
+constexpr double chargeGap = 24; // from the yeti to the nearest elf
+constexpr double chargeSpacing = 18; // from one elf to the next
+constexpr double chargeSpeed = 230;
+constexpr double chargeTime = 0.4;
+} // namespace
+
+void Elves::charge(double now, double dt)
+{
+    Scene& scene = *m_scene;
+    const double home = scene.home;
+    const double yetiX = scene.yeti ? scene.yeti->x : scene.spot;
+    eachElf(scene, [&](Elf& elf, double index) {
+        elf.fast = true;
+        elf.mark = Mark::angry;
+        walkTo(elf, yetiX + (chargeGap + chargeSpacing * index) * home, chargeSpeed, dt);
+    });
+    if (scene.yeti) {
+        scene.yeti->way = home;
+        scene.yeti->moving = false;
+    }
+    if (now - scene.phaseAt >= chargeTime) {
+        enter(Phase::chasing, now);
+        if (scene.yeti)
+            scene.yeti->way = -home;
+    }
+}
+
+namespace {
+constexpr double runOffGap = 60; // beyond the far edge, where the nearest elf runs to
+constexpr double chaseGap = 30; // behind the yeti, the nearest elf
+constexpr double chaseSpacing = 20; // from one running elf to the next
+constexpr double chaseSpeed = 290;
+constexpr double goneBeyond = 30; // an elf this far beyond the far edge has left
+constexpr double getsAwayAfter = 1; // of chasing, before the elves give up and shake their fists
+constexpr double throwAfter = 0.55; // of chasing, before an elf stops to throw
+// How far the yeti flees from then until the shot arrives: the wind-up and the flight at its speed.
+constexpr double throwLead = yetiFleeSpeed * (windUp + shotFlight);
+constexpr double throwRoom = 20; // from the screen's edges, where the yeti must still be then
+} // namespace
+
+void Elves::chase(double now, double dt)
+{
+    Scene& scene = *m_scene;
+    const double elapsed = now - scene.phaseAt;
+    const QRectF& frame = scene.screen;
+    const double home = scene.home;
+    const double far = home > 0 ? minX(frame) : maxX(frame);
+    const bool offScreen = scene.ending == Ending::chasedOff || scene.ending == Ending::chase;
+    const double yetiX = scene.yeti ? scene.yeti->x : far;
+    eachElf(scene, [&](Elf& elf, double index) {
+        if (elf.gone)
+            return;
+        elf.fast = true;
+        elf.mark = Mark::angry;
+        const double target = offScreen ? far - (runOffGap + chaseSpacing * index) * home
+                                        : yetiX + (chaseGap + chaseSpacing * index) * home;
+        walkTo(elf, target, chaseSpeed, dt);
+        if (offScreen && (elf.x - far) * -home > goneBeyond)
+            elf.gone = true;
+    });
+    if (scene.ending == Ending::getsAway && elapsed >= getsAwayAfter) {
+        enter(Phase::shaking, now);
+    } else if (scene.ending == Ending::snowball && elapsed >= throwAfter) {
+        const double yetiThen = yetiX - throwLead * home;
+        const bool onScreen = minX(frame) + throwRoom < yetiThen && yetiThen < maxX(frame) - throwRoom;
+        enter(onScreen ? Phase::throwing : Phase::shaking, now);
+    }
+}
+
+namespace {
+constexpr double shakeHop = 4;
+constexpr double shakeBeat = 9; // radians a second
+constexpr double shakeTurn = 0.3; // seconds from one elf's shake to the next one's
+constexpr double shakeTime = 1.4;
+} // namespace
+
+void Elves::shakeFists(double now)
+{
+    Scene& scene = *m_scene;
+    const double elapsed = now - scene.phaseAt;
+    eachElf(scene, [&](Elf& elf, double index) {
+        elf.way = -scene.home;
+        elf.waving = true;
+        elf.mark = Mark::angry;
+        elf.y = shakeHop * std::abs(std::sin(shakeBeat * (elapsed + shakeTurn * index)));
+    });
+    if (elapsed >= shakeTime)
+        enter(Phase::leaving, now);
+}
+
+namespace {
+constexpr double throwAhead = 6; // the ball's start before the thrower's feet, the way it faces
+constexpr double followThrough = 0.55; // into the phase: the arms stay out after the throw until then
+// Up so that gravity brings the shot down to the yeti's middle as the flight ends.
+constexpr double shotRise = Elves::shotGravity * shotFlight / 2;
+} // namespace
+
+void Elves::throwAtYeti(double now)
+{
+    Scene& scene = *m_scene;
+    const double elapsed = now - scene.phaseAt;
+    const double home = scene.home;
+    if (!scene.yeti || scene.yeti->gone || scene.elves.empty()) {
+        enter(Phase::celebrating, now);
+        return;
+    }
+    const Beast& yeti = *scene.yeti;
+    std::size_t nearest = 0;
+    for (std::size_t index = 1; index < scene.elves.size(); ++index) {
+        if (std::abs(scene.elves[index].x - yeti.x) < std::abs(scene.elves[nearest].x - yeti.x))
+            nearest = index;
+    }
+    eachElf(scene, [home](Elf& elf, double) { elf.way = -home; });
+    Elf& thrower = scene.elves[nearest];
+    if (elapsed < windUp) {
+        thrower.carrying = true;
+    } else if (!scene.started) {
+        scene.started = true;
+        const QPointF start{thrower.x - throwAhead * home, thrower.base + handHeight};
+        // Where the yeti will be when the shot arrives.
+        const double aim = yeti.x - yetiFleeSpeed * shotFlight * home;
+        Shot shot;
+        shot.center = start;
+        shot.velocity
+            = {(aim - start.x()) / shotFlight, (yeti.bottom + yetiMiddle - start.y()) / shotFlight + shotRise};
+        shot.seed = seed() + 1;
+        scene.shot = shot;
+    } else if (elapsed < followThrough) {
+        thrower.reach = reachDown;
+    }
+}
+
+namespace {
+constexpr double celebrateTime = 1.3;
+} // namespace
+
+void Elves::celebrate(double now)
+{
+    Scene& scene = *m_scene;
+    const double elapsed = now - scene.phaseAt;
+    eachElf(scene, [&](Elf& elf, double index) {
+        elf.way = -scene.home;
+        elf.carrying = true;
+        elf.hopping = true;
+        elf.y = cheerHop * std::abs(std::sin(cheerBeat * (elapsed + cheerTurn * index)));
+    });
+    if (elapsed >= celebrateTime)
+        enter(Phase::leaving, now);
+}
+
+namespace {
+constexpr double leaveStagger = 0.25; // from one elf's last hop to the next one's
+constexpr double leaveHopTime = 0.4;
+constexpr double leaveHop = 16;
+constexpr double vanishFrom = 0.6; // of the hop: the puff, then the elf shrinks away
+constexpr double vanishRate = 4; // the elf is gone a quarter of the hop later
+constexpr double leavePuffHeight = 20; // above the feet
+} // namespace
+
+void Elves::leave(double now)
+{
+    Scene& scene = *m_scene;
+    const double elapsed = now - scene.phaseAt;
+    for (std::size_t index = 0; index < scene.elves.size(); ++index) {
+        Elf& elf = scene.elves[index];
+        if (elf.gone)
+            continue;
+        const double hop = (elapsed - leaveStagger * double(index)) / leaveHopTime;
+        if (hop < 0)
+            continue;
+        elf.y = leaveHop * std::sin(pi * std::min(1.0, hop));
+        elf.hopping = true;
+        if (hop >= vanishFrom) {
+            if (scene.popped.insert(int(index)).second)
+                burst({elf.x, elf.base + leavePuffHeight}, elfPuffArea);
+            elf.grow = 1 - smoothstep((hop - vanishFrom) * vanishRate);
+        }
+        if (hop >= 1)
+            elf.gone = true;
     }
 }
 
@@ -802,10 +1042,19 @@ void Elves::moveYeti(double now, double dt)
     if (!scene.yeti || scene.yeti->gone)
         return;
     Beast& yeti = *scene.yeti;
-    const double speed = now - yeti.hitAt < 1.5 ? 620 : scene.ending == Ending::chase ? 320 : 480;
+    const double speed = now - yeti.hitAt < yetiHurtTime ? yetiHurtSpeed
+        : scene.ending == Ending::chase                  ? yetiChaseSpeed
+                                                         : yetiFleeSpeed;
     if (walkTo(yeti, yetiDoor(scene), speed, dt))
         yeti.gone = true;
 }
+
+namespace {
+constexpr double shotHitDistance = 28; // from the yeti's middle
+constexpr double shotRange = 30; // beyond the screen's sides the shot is lost
+constexpr double shotPuffArea = 160;
+constexpr double shotPuffSpeed = 0.3; // of the shot's velocity
+} // namespace
 
 void Elves::flyShot(double now, double dt)
 {
@@ -815,15 +1064,16 @@ void Elves::flyShot(double now, double dt)
     Shot& shot = *scene.shot;
     shot.velocity.ry() -= shotGravity * dt;
     shot.center += shot.velocity * dt;
-    const bool hit = scene.yeti && !scene.yeti->gone && QLineF(shot.center, middle(*scene.yeti)).length() < 28;
+    const bool hit
+        = scene.yeti && !scene.yeti->gone && QLineF(shot.center, middle(*scene.yeti)).length() < shotHitDistance;
     if (!hit) {
-        shot.spin -= shot.velocity.x() * dt / 6;
+        shot.spin -= shot.velocity.x() * dt / shotRadius;
         const double x = shot.center.x();
-        if (shot.center.y() - shotRadius > ground(scene.screen) && minX(scene.screen) - 30 <= x
-            && x <= maxX(scene.screen) + 30)
+        if (shot.center.y() - shotRadius > ground(scene.screen) && minX(scene.screen) - shotRange <= x
+            && x <= maxX(scene.screen) + shotRange)
             return;
     }
-    burst(shot.center, 160, 0.3 * shot.velocity);
+    burst(shot.center, shotPuffArea, shotPuffSpeed * shot.velocity);
     scene.shot.reset();
     if (hit) {
         scene.yeti->hitAt = now;

@@ -198,7 +198,23 @@ private:
     void smash();
     void closeScene();
     void endScene();
+    // One frame of the scene's phase, each phase by its own step.
     void runPhase(double now, double dt);
+    void arrive(double now);
+    void roll(double now, double dt);
+    void lift(double now);
+    void toss(double now);
+    void dress(double now);
+    void gather(double now, double dt);
+    void cheer(double now, double dt);
+    void waveGoodbye(double now);
+    void startle(double now);
+    void charge(double now, double dt);
+    void chase(double now, double dt);
+    void shakeFists(double now);
+    void throwAtYeti(double now);
+    void celebrate(double now);
+    void leave(double now);
     void moveYeti(double now, double dt);
     void flyShot(double now, double dt);
     void faceSpot(int except);
