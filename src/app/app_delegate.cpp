@@ -313,6 +313,7 @@ std::unique_ptr<ReviewSnowman> AppDelegate::makeReviewSnowman()
         .api = m_api,
         .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
         .frontmost = m_desktop->frontmost(),
+        .docks = &m_desktop->docks(),
     });
 }
 
