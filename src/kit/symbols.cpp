@@ -332,7 +332,15 @@ void drawEnvelope(QPainter& painter, const QRectF& box, const QColor& colour)
     stroker.setWidth(std::max(1.0, side * 0.09));
     stroker.setCapStyle(Qt::RoundCap);
     stroker.setJoinStyle(Qt::RoundJoin);
-    fillSymbol(painter, envelope.subtracted(stroker.createStroke(fold)), colour);
+    // The fold lies inside the body: a hole, which only the even-odd rule leaves open.
+    QPainterPath cut = envelope.subtracted(stroker.createStroke(fold).simplified());
+    cut.setFillRule(Qt::OddEvenFill);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPath(cut);
+    painter.restore();
 }
 
 } // namespace nivola::kit
