@@ -24,7 +24,7 @@ constexpr std::array traySizes{16, 22, 24, 32, 48, 64};
 // The white symbol stands in a dark outline, so it reads on a light panel as on a dark one.
 const QColor trayOutline(20, 24, 32, 230);
 // The outline's width in pixels at 22 pixels, and the directions it is drawn in.
-constexpr double outlineAt22 = 1.5;
+constexpr double outlineAt22 = 1;
 constexpr int outlineSteps = 12;
 
 QPointer<StatusItem>& currentStatusItem()
