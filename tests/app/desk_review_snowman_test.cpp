@@ -16,7 +16,7 @@ TEST(DeskReviewSnowmanPlace, StandsClearOfADockUnderIt)
     const CoordinateSpace space({{left, 1.0, left}, {right, 1.0, right}});
     const QSize panel(400, 380);
     struct Case {
-        const char* what;
+        const char* what = nullptr;
         QRect band; // the dock's, root pixels
         DockEdge edge = DockEdge::bottom;
         bool autohide = false;

@@ -198,7 +198,7 @@ TEST(SubmenuPlace, KeepsClearOfTheMenusItComesFrom)
     const QRect top(1600, 28, 320, 450); // the tray's menu at the screen's right
     const QRect second(1400, 200, 200, 70); // opened to its left
     struct Case {
-        const char* what;
+        const char* what = nullptr;
         QRect placed;
         std::vector<QRect> from;
         QPoint at;

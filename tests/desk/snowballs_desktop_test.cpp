@@ -307,8 +307,8 @@ TEST_F(SnowballsDesktop, APressOnASmallBallTakesItWhenThePointerRestsOrAtOnce)
     ASSERT_TRUE(test::waitUntil([&] { return balls().size() == 1 && rests(0); }, settles));
     pause(500);
     struct Case {
-        const char* name;
-        const char* rest; // seconds between coming onto the ball and the press
+        const char* name = nullptr;
+        const char* rest = nullptr; // seconds between coming onto the ball and the press
     };
     for (const Case& c : {Case{"after 0.3 s", "0.3"}, Case{"at once", "0"}}) {
         SCOPED_TRACE(c.name);

@@ -162,8 +162,8 @@ TEST_F(QuoteCardFaceTest, TheSnowFallsBehindTheQuoteAndTheLabel)
     const auto card = open({u"Every snowflake is a small letter from the sky to the ground."_s, u"Someone"_s},
         {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}});
     struct Case {
-        const char* name;
-        bool (*shows)(QColor);
+        const char* name = nullptr;
+        bool (*shows)(QColor) = nullptr;
     };
     for (const Case& c : {Case{"the label", &red}, Case{"the quote", &navyInk}}) {
         SCOPED_TRACE(c.name);
