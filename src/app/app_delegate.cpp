@@ -296,9 +296,9 @@ std::unique_ptr<DeskWorld> AppDelegate::makeSnowWorld()
         .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
     };
     // The review snowman comes later in the launch; a gift opened before it asks nobody.
-    const auto askReview = [this](const QString& reason) {
+    const auto askReview = [this](const QString& reason, double delay) {
         if (m_reviewSnowman)
-            m_reviewSnowman->ask(reason, false, giftReviewDelay);
+            m_reviewSnowman->ask(reason, false, delay);
     };
     return std::make_unique<DeskSnowWorld>(services, m_desktop.get(), askReview);
 }
@@ -313,6 +313,7 @@ std::unique_ptr<ReviewSnowman> AppDelegate::makeReviewSnowman()
         .api = m_api,
         .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
         .frontmost = m_desktop->frontmost(),
+        .docks = &m_desktop->docks(),
     });
 }
 

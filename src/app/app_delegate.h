@@ -99,7 +99,6 @@ class AppDelegate final : public QObject {
 public:
     static constexpr double reviewInterval = 3600.0; // seconds between review checks
     static constexpr double reviewDelay = 5.0; // seconds from a review check to the snowman
-    static constexpr double giftReviewDelay = 20.0; // seconds from an opened gift to the snowman
     static constexpr double treeRetryDelay = 0.5; // seconds between tries to grow a tree
     static constexpr int lastTreeAttempt = 16;
     static constexpr double newsDelay = 5.0; // seconds from the launch to the news snowman

@@ -3,10 +3,14 @@
 #include "app/layer.h"
 #include "app/ports/review_snowman.h"
 #include "kit/figure/figure_window.h"
+#include "platform/dock_watch.h"
 #include "platform/frontmost_application.h"
 #include "review/review_timing.h"
 
+#include <QRect>
+#include <QSize>
 #include <memory>
+#include <vector>
 
 namespace nivola::core {
 class AttentionQueue;
@@ -18,6 +22,7 @@ class ServerAPI;
 } // namespace nivola::network
 
 namespace nivola::platform {
+class CoordinateSpace;
 class Defaults;
 } // namespace nivola::platform
 
@@ -39,7 +44,14 @@ public:
         ServerAPI& api; // the review is sent through it
         FigureWindow::Services figures;
         FrontmostApplication& frontmost; // gets the keyboard back when the snowman goes
+        const DockWatch* docks = nullptr; // the snowman stands clear of their icons
     };
+
+    // The part of the main screen `screen` (Qt's points, y down) whose bottom right a panel of
+    // `panel` stands in: the whole screen, its bottom raised to the top of a dock at the screen's
+    // bottom edge that would lie under the panel (as one that straddles two screens' seam does).
+    static QRect standingArea(
+        const QRect& screen, QSize panel, const std::vector<DockReading>& docks, const CoordinateSpace& space);
 
     explicit DeskReviewSnowman(Services services);
     ~DeskReviewSnowman() override;

@@ -34,8 +34,8 @@ std::optional<QRect> primaryScreen()
 
 } // namespace
 
-DeskSnowWorld::DeskSnowWorld(
-    const Snowballs::Services& services, const Desktop* desktop, std::function<void(const QString& reason)> askReview)
+DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services, const Desktop* desktop,
+    std::function<void(const QString& reason, double delay)> askReview)
     : m_snowmanClicks(OutsideClicks::make())
     , m_treeClicks(OutsideClicks::make())
     , m_snowmanCards({

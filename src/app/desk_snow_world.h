@@ -31,9 +31,10 @@ namespace nivola::app {
 class DeskSnowWorld final : public DeskWorld, private TreeGrowing, private DeskTrain {
 public:
     // The desktop, when there is one, tells the wishes' trips whether the displays sleep and the
-    // user asked for less motion; an opened gift asks `askReview` for a review.
+    // user asked for less motion; an opened gift or letter and a delivery run ask `askReview`
+    // for a review.
     explicit DeskSnowWorld(const Snowballs::Services& services, const Desktop* desktop = nullptr,
-        std::function<void(const QString& reason)> askReview = {});
+        std::function<void(const QString& reason, double delay)> askReview = {});
     ~DeskSnowWorld() override;
 
     SnowballFeed& feed() override { return m_snowballs.feed(); }

@@ -52,6 +52,8 @@ public:
     virtual void openMainWindow() = 0;
     // The main window on its friends tab.
     virtual void openFriends() = 0;
+    // A short note to the user, under `title`, of why an item cannot do its work now.
+    virtual void tell(const QString& title, const QString& note) = 0;
     virtual void quit() = 0;
 };
 

@@ -149,12 +149,27 @@ MenuItem MenuContent::sendTrainItem() const
 {
     UsageEvents& events = m_events;
     MenuActions& actions = m_actions;
-    return action(texts().menu.sendTrain, MenuIcon::named(u"train"_s, rgb(0.16, 0.66, 0.36)), [&events, &actions] {
+    const QString title = texts().menu.sendTrain;
+    const QString busy = texts().friends.trainBusy;
+    return action(title, MenuIcon::named(u"train"_s, rgb(0.16, 0.66, 0.36)), [&events, &actions, title, busy] {
         events.capture(menuClicked, {{u"item"_s, u"send train"_s}});
-        // The friend is chosen later, in the bubble above the parked train.
-        if (!actions.friendDestinations().empty() && actions.summonTrain() != Train::Summons::noSnow)
+        // Nobody to send to: the friends tab shows what to do.
+        if (actions.friendDestinations().empty()) {
+            actions.openFriends();
             return;
-        // Nobody to send to, or no train to send: the friends tab shows what to do.
+        }
+        // The friend is chosen later, in the bubble above the parked train.
+        switch (actions.summonTrain()) {
+        case Train::Summons::coming:
+            return;
+        case Train::Summons::busy:
+            // A train already out cannot come now: the user is told why.
+            actions.tell(title, busy);
+            return;
+        case Train::Summons::noSnow:
+            break;
+        }
+        // No train to send: the friends tab shows what to do.
         actions.openFriends();
     });
 }

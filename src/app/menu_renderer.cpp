@@ -2,10 +2,15 @@
 
 #include "app/layer.h"
 #include "app/menu_icons.h"
+#include "app/menu_style.h"
 #include "kit/wind_glyph.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
+#include <algorithm>
 #include <array>
 
 namespace nivola::app {
@@ -38,6 +43,38 @@ QIcon drawnIcon(Paint paint)
     return icon;
 }
 
+// Moves a submenu that Qt opened over one of the menus it comes from to the other side of its
+// parent, just before it shows.
+class SubmenuPlacement final : public QObject {
+public:
+    static SubmenuPlacement& shared()
+    {
+        static SubmenuPlacement* placement = [] {
+            auto* made = new SubmenuPlacement;
+            made->setParent(QCoreApplication::instance());
+            return made;
+        }();
+        return *placement;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* sub = qobject_cast<QMenu*>(watched);
+        if (event->type() != QEvent::Show || !sub)
+            return false;
+        std::vector<QRect> from;
+        for (const QWidget* up = sub->parentWidget(); up; up = up->parentWidget()) {
+            if (qobject_cast<const QMenu*>(up) && up->isVisible())
+                from.push_back(up->geometry());
+        }
+        const QScreen* screen = sub->screen();
+        if (!from.empty() && screen)
+            sub->move(submenuPlace(sub->geometry(), from, screen->availableGeometry()));
+        return false;
+    }
+};
+
 void addItem(QMenu& menu, const MenuItem& item)
 {
     switch (item.kind) {
@@ -48,11 +85,13 @@ void addItem(QMenu& menu, const MenuItem& item)
         // A heading, shown as a row that cannot be chosen.
         QAction* heading = menu.addAction(menuText(item.title));
         heading->setEnabled(false);
+        heading->setProperty(MenuStyle::headingProperty, true);
         return;
     }
     case MenuItem::Kind::submenu: {
         QMenu* sub = menu.addMenu(renderMenuIcon(item.icon), menuText(item.title));
         sub->setEnabled(item.enabled);
+        sub->installEventFilter(&SubmenuPlacement::shared());
         fillMenu(*sub, item.children);
         return;
     }
@@ -90,8 +129,27 @@ QIcon renderMenuIcon(const MenuIcon& icon)
     return {};
 }
 
+QPoint submenuPlace(const QRect& placed, const std::vector<QRect>& from, const QRect& screen)
+{
+    const auto overlaps = [&from](const QRect& place) {
+        return std::any_of(from.begin(), from.end(), [&place](const QRect& menu) { return menu.intersects(place); });
+    };
+    if (from.empty() || !overlaps(placed))
+        return placed.topLeft();
+    const QRect& parent = from.front();
+    const bool wentRight = placed.center().x() >= parent.center().x();
+    for (const int x : {wentRight ? parent.left() - placed.width() : parent.right() + 1,
+             wentRight ? parent.right() + 1 : parent.left() - placed.width()}) {
+        const QRect place(QPoint(x, placed.top()), placed.size());
+        if (x >= screen.left() && place.right() <= screen.right() && !overlaps(place))
+            return place.topLeft();
+    }
+    return placed.topLeft();
+}
+
 void fillMenu(QMenu& menu, const std::vector<MenuItem>& items)
 {
+    menu.setStyle(&MenuStyle::shared());
     for (QMenu* old : menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
         menu.removeAction(old->menuAction());
         old->deleteLater();

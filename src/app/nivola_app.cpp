@@ -287,6 +287,11 @@ void NivolaApp::openMainWindow()
     activateMainWindow();
 }
 
+void NivolaApp::tell(const QString& title, const QString& note)
+{
+    m_delegate.notifications().notify(title, note);
+}
+
 void NivolaApp::openFriends()
 {
     openMainWindow();

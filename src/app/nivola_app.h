@@ -56,6 +56,7 @@ public:
     void openMainWindow() override;
     // Opens the main window on its friends tab.
     void openFriends() override;
+    void tell(const QString& title, const QString& note) override;
 
 public Q_SLOTS:
     // Another launch of the program was started with `arguments` and stepped aside.

@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QtMath>
 #include <array>
+#include <cmath>
 
 namespace nivola::app {
 
@@ -19,7 +21,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr std::array traySizes{16, 22, 24, 32, 48, 64};
-const QColor trayShadow(0, 0, 0, 110); // keeps the white symbol readable on a light panel
+// The white symbol stands in a dark outline, so it reads on a light panel as on a dark one.
+const QColor trayOutline(20, 24, 32, 230);
+// The outline's width in pixels at 22 pixels, and the directions it is drawn in.
+constexpr double outlineAt22 = 1;
+constexpr int outlineSteps = 12;
 
 QPointer<StatusItem>& currentStatusItem()
 {
@@ -27,27 +33,35 @@ QPointer<StatusItem>& currentStatusItem()
     return item;
 }
 
-// The white symbol over a soft shadow one pixel below it, at the usual tray sizes.
+} // namespace
+
 QIcon trayIcon(const QString& symbol)
 {
     QIcon icon;
     for (int size : traySizes) {
-        const auto shape = tintedIcon(symbol, Qt::white, size);
-        const auto shadow = tintedIcon(symbol, trayShadow, size);
-        if (!shape || !shadow)
+        // The symbol a little smaller, so that its outline stays inside the square.
+        const double width = std::max(1.0, outlineAt22 * size / 22);
+        const int inner = size - 2 * int(std::ceil(width));
+        const auto shape = tintedIcon(symbol, Qt::white, inner);
+        const auto outline = tintedIcon(symbol, trayOutline, inner);
+        if (!shape || !outline)
             continue;
+        const QPointF corner((size - inner) / 2.0, (size - inner) / 2.0);
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        painter.drawImage(QPointF(0, std::max(1, size / 22)), *shadow);
-        painter.drawImage(QPointF(0, 0), *shape);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        // The outline: the dark symbol drawn round the white one, `width` out in every direction.
+        for (int step = 0; step < outlineSteps; ++step) {
+            const double angle = 2 * M_PI * step / outlineSteps;
+            painter.drawImage(corner + width * QPointF(std::cos(angle), std::sin(angle)), *outline);
+        }
+        painter.drawImage(corner, *shape);
         painter.end();
         icon.addPixmap(pixmap);
     }
     return icon;
 }
-
-} // namespace
 
 QString statusSymbol(const AppSettings& settings)
 {

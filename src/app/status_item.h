@@ -19,6 +19,9 @@ namespace nivola::app {
 // Which of the program's icons the tray shows: the symbol of the weather on screen, or of the
 // chosen one while it is paused; the snowflake when there is neither.
 QString statusSymbol(const AppSettings& settings);
+// The tray's picture of `symbol` at the usual tray sizes: white in a dark outline, which keeps
+// it readable on light and dark panels alike.
+QIcon trayIcon(const QString& symbol);
 
 // The program's icon in the system tray and the menu it opens. The icon follows the weather;
 // the menu is built from the settings and built anew after every change of them (the language

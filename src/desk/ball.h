@@ -46,6 +46,9 @@ struct Ball {
     Vec2d moved; // how far the centre moved this frame; the balls above follow it
     std::optional<LedgeKey> riding; // the ledge whose motion the ball follows
     Vec2d ride; // the smoothed velocity of the ridden ledge
+    // The ridden ledge's middle and horizontal speed as of the ball's last frame on it.
+    double rodeAt = 0;
+    double rodeSpeed = 0;
     std::optional<double> air; // while it hops above its ridden ledge: the y of its bottom
     double rise = 0; // vertical speed during a hop
     std::vector<QRectF> covers; // the windows in front of the ledge under its stack

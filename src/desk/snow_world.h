@@ -121,6 +121,11 @@ public:
     // Builds a saved or received snowman on a ledge, clamped to the ledge's ends; nothing for a
     // stack without balls or with a radius out of bounds or too many balls.
     void placeStack(const SavedStack& saved, const LedgeKey& key, const Ledge& ledge);
+    // A snowman let go from the user's hand is set down where it can stand: it comes down onto
+    // the highest ledge under it with room for it, or the nearest one beside when none under it
+    // has. When the ledge under it has no room for it, or the fall would melt it, it is put
+    // straight onto the ledge it can stand on; true then. Nothing for a smaller stack.
+    bool setDown(Ball& base);
     // Marks the ball gone with a puff of snow where it stood (none when hidden or off every
     // screen); a dragged ball is let go.
     void meltBall(Ball& ball);
@@ -138,6 +143,9 @@ public:
     StackHeight stackHeight(const Ball& ball, const BallsAbove& above) const;
     // How many balls the ball rests on, down to the bottom of its stack.
     int stackDepth(const Ball& ball) const;
+    // The ball is the bottom of a snowman: it stands firm on its ledge, which carries it wherever
+    // and however fast it moves, without a hop.
+    bool standsFirm(const Ball& ball, const BallsAbove& above) const;
     // One frame of every ball, lowest first, except those gone or set aside (`stashed`); then
     // collisions and the snowmen's dress. Gone balls stay in `balls` for the caller to remove.
     void step(double dt, const std::set<int>& stashed);

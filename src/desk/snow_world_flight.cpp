@@ -168,6 +168,54 @@ SnowWorld::Landing SnowWorld::landOnFloor(Ball& ball)
     return Landing::none;
 }
 
+bool SnowWorld::setDown(Ball& base)
+{
+    const BallsAbove above = ballsAbove();
+    if (!standsFirm(base, above))
+        return false;
+    const StackHeight stand = stackHeight(base, above);
+    const double x = base.center.x;
+    // The ledge it would come down on (the highest under it that a fall does not pass), and the
+    // one it can stand on nearest under or beside it (under it, the highest).
+    const Ledges::value_type* under = nullptr;
+    const Ledges::value_type* place = nullptr;
+    double placeX = x;
+    for (const auto& entry : ledges) {
+        const Ledge& ledge = entry.second;
+        const double at = std::clamp(x, ledge.minX, ledge.maxX);
+        if (!ledge.shown || keptOff(base, ledge, above) || ledge.top - 1 > stand.bottom + 0.5 || ledge.blockedAt(at))
+            continue;
+        if (at == x && (!under || ledge.top > under->second.top))
+            under = &entry;
+        if (ledge.room + 1 < stand.height)
+            continue;
+        const double aside = std::abs(at - x);
+        const double placeAside = std::abs(placeX - x);
+        if (!place || aside < placeAside || (aside == placeAside && ledge.top > place->second.top)) {
+            place = &entry;
+            placeX = at;
+        }
+    }
+    if (!place)
+        return false;
+    if (under == place) {
+        const double fall = std::max(0.0, stand.bottom - (place->second.top - 1));
+        const double speed = base.velocity.y;
+        if (!meltsLanding(std::sqrt(speed * speed + 2 * gravity * fall)))
+            return false; // it comes down there by itself
+    }
+    const Vec2d by{placeX - x, place->second.top - 1 - stand.bottom};
+    for (Ball* member : stack(base)) {
+        member->center += by;
+        member->velocity = {};
+    }
+    base.support = Support::on(place->first);
+    base.air.reset();
+    base.thrown = false;
+    coverBy(base, place->second);
+    return true;
+}
+
 SnowWorld::Landing SnowWorld::touchDown(Ball& ball)
 {
     ball.thrown = false;

@@ -84,6 +84,18 @@ int SnowWorld::stackDepth(const Ball& ball) const
     return depth;
 }
 
+bool SnowWorld::standsFirm(const Ball& ball, const BallsAbove& above) const
+{
+    std::size_t count = 1;
+    for (const Ball* top = &ball; count < snowmanBalls; ++count) {
+        const std::optional<int> upper = above.above(top->id);
+        top = upper ? find(*upper) : nullptr;
+        if (!top)
+            return false;
+    }
+    return true;
+}
+
 void SnowWorld::step(double dt, const std::set<int>& stashed)
 {
     m_above.clear();
@@ -148,8 +160,10 @@ void SnowWorld::moveBall(Ball& ball, const BallsAbove& above, double dt)
         const LedgeKey key = ball.support->key;
         const auto it = ledges.find(key);
         // Desk things going behind the windows moves none of them: a stack standing on a window
-        // top stays there.
-        if (it == ledges.end() || it->second.jumped || stackHeight(ball, above).height > it->second.room + 1)
+        // top stays there. A window moved far at once throws off what stands loose on it; a
+        // snowman it carries along, as when it is dragged.
+        if (it == ledges.end() || (it->second.jumped && !standsFirm(ball, above))
+            || stackHeight(ball, above).height > it->second.room + 1)
             fall(ball);
         else if (ride(ball, it->second, key, above, dt))
             roll(ball, it->second, key, above, dt);
@@ -163,12 +177,23 @@ void SnowWorld::roll(Ball& ball, const Ledge& ledge, const LedgeKey& key, const 
         && length(pointerVelocity) < shoveSpeedCap && pointer
         && std::abs(pointer->x - ball.center.x) < ball.radius + shoveReachX
         && std::abs(pointer->y - ball.center.y) < ball.radius + shoveReachY;
-    if (shoved)
-        ball.velocity.x = pointerVelocity.x;
-    else
-        ball.velocity.x = ledge.velocity.x + std::exp(-rollingFriction * dt) * (ball.velocity.x - ledge.velocity.x);
+    const double friction = std::exp(-rollingFriction * dt);
+    if (standsFirm(ball, above)) {
+        // A snowman goes where its ledge goes, by as far as the ledge went, with only its own
+        // slide along it on top: a window dragged fast takes it along as a slow one does.
+        const double slide = friction * (ball.velocity.x - ball.rodeSpeed);
+        ball.center.x += ledge.middle - ball.rodeAt + dt * slide;
+        ball.velocity.x = ledge.velocity.x + slide;
+    } else {
+        if (shoved)
+            ball.velocity.x = pointerVelocity.x;
+        else
+            ball.velocity.x = ledge.velocity.x + friction * (ball.velocity.x - ledge.velocity.x);
+        ball.center.x += dt * ball.velocity.x;
+    }
     ball.velocity.y = ball.air ? ball.rise : ledge.velocity.y;
-    ball.center.x += dt * ball.velocity.x;
+    ball.rodeAt = ledge.middle;
+    ball.rodeSpeed = ledge.velocity.x;
 
     if (plough && plough->screenX == key.screenX && plough->screenY == key.screenY
         && (plough->onDock ? key.id == LedgeKey::dockId : ledge.ground)) {
@@ -192,6 +217,8 @@ bool SnowWorld::ride(Ball& ball, const Ledge& ledge, const LedgeKey& key, const 
     if (ball.riding != key) {
         ball.riding = key;
         ball.ride = ledge.velocity;
+        ball.rodeAt = ledge.middle;
+        ball.rodeSpeed = ledge.velocity.x;
         ball.air.reset();
         return true;
     }
@@ -200,7 +227,7 @@ bool SnowWorld::ride(Ball& ball, const Ledge& ledge, const LedgeKey& key, const 
 
     double from = ball.rise;
     if (!ball.air) {
-        if ((ball.ride.y - oldRide.y) / dt >= hopDrop)
+        if ((ball.ride.y - oldRide.y) / dt >= hopDrop || standsFirm(ball, above))
             return true;
         ball.air = ledge.top - 1;
         from = std::min(hopSpeedCap, oldRide.y);

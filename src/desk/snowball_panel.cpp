@@ -80,7 +80,7 @@ void SnowballPanel::layOut(const Ball& ball, const PanelLayOut& context)
     }
     m_figure.show();
     m_figure.cutOut(ball.covers);
-    takePointer(ball, context);
+    takePointer(ball);
 }
 
 void SnowballPanel::layOut(Vec2d center, double radius, const SnowballDecor& decor, double angle, bool shown)
@@ -150,11 +150,12 @@ bool SnowballPanel::place(const Ball& ball)
     return moved;
 }
 
-void SnowballPanel::takePointer(const Ball& ball, const PanelLayOut& context)
+void SnowballPanel::takePointer(const Ball& ball)
 {
+    // Set whether or not the pointer is there yet: a press that comes with the pointer's first
+    // move onto the ball would reach the desktop before a later frame could set it.
     QPainterPath shape;
-    if (!ball.hidden
-        && (context.dragged || (context.pointer && m_figure.showsAt({context.pointer->x, context.pointer->y})))) {
+    if (!ball.hidden) {
         const double reach = ball.radius + pointerReach;
         shape.addEllipse(QPointF(m_tree.size().width() / 2, m_tree.size().height() / 2), reach, reach);
     }

@@ -28,7 +28,6 @@ namespace nivola::desk {
 
 // What a ball's panel needs of the world to lay itself out, besides the ball.
 struct PanelLayOut {
-    std::optional<Vec2d> pointer; // global points, y up; nothing when unknown
     bool dragged = false; // this ball is the one being dragged
     bool thingsBehindWindows = false; // desk things go behind other windows
     const Ledge* baseLedge = nullptr; // the ledge the ball's stack stands on, when known
@@ -46,9 +45,9 @@ struct PaintedFor {
 
 // One snowball's desk window: the ball (plain, or a snowman's head or body) drawn from its
 // back, body, specks and front pictures, in front of the other windows or, while desk things go
-// behind windows, just above the desktop; it takes the pointer over the ball, only while the
-// pointer lies on what it draws and the ball may be pressed, and shows nothing where other
-// windows lie in front of the ledge under it. GUI thread.
+// behind windows, just above the desktop; it takes the pointer over the ball whenever the ball
+// shows, so that a press finds it the moment the pointer arrives, and shows nothing (and takes
+// nothing) where other windows lie in front of the ledge under it. GUI thread.
 class SnowballPanel {
 public:
     // How far, in points, the part that takes the pointer reaches past the ball.
@@ -109,9 +108,8 @@ private:
     bool place(const Ball& ball);
     // Paints the pictures again when those it has do not serve the ball.
     void paint(const Ball& ball);
-    // The ball and a little around it while the pointer lies on what the panel draws, or the
-    // ball is dragged, and it may be pressed; else nothing.
-    void takePointer(const Ball& ball, const PanelLayOut& context);
+    // The ball and a little around it while it shows; else nothing.
+    void takePointer(const Ball& ball);
 
     std::uint64_t m_seed;
     LayerTree m_tree;

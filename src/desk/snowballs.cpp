@@ -180,7 +180,6 @@ void Snowballs::layOutPanel(const Ball& ball)
     if (!ballPanel)
         return;
     const PanelLayOut context{
-        .pointer = m_world.pointer,
         .dragged = m_world.dragged && m_world.dragged->id == ball.id,
         .thingsBehindWindows = m_world.thingsBehindWindows,
         .baseLedge = m_world.baseLedge(ball),

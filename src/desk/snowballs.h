@@ -192,7 +192,8 @@ private:
     // Handling.
     void startDrag(Ball& ball);
     void endDrag();
-    void dropOnBall(Ball& ball);
+    // True when it was put on a free ball under it.
+    bool dropOnBall(Ball& ball);
     // Shows the closed hand over the ball `id` while it is dragged.
     void grabbing(int id, bool grabbing);
     void raiseStack(const Ball& ball);

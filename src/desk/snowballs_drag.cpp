@@ -2,6 +2,7 @@
 #include "desk/layer.h"
 #include "desk/snowball_panel.h"
 #include "desk/snowballs.h"
+#include "platform/global_pointer.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -25,6 +26,10 @@ constexpr double dropReach = 0.4;
 
 void Snowballs::press(int id)
 {
+    // Where the press is: a press that comes with the pointer's move onto the ball finds the
+    // last frame's reading still elsewhere.
+    if (const std::optional<GlobalPointer> now = globalPointer(m_services.input, m_space))
+        m_world.pointer = Vec2d{now->position.x(), now->position.y()};
     if (!m_world.pointer)
         return;
     m_pressedToDress.reset();
@@ -100,12 +105,15 @@ void Snowballs::endDrag()
         capture(u"snowball thrown"_s, {{u"radius"_s, int(ball->radius)}, {u"speed"_s, int(speed)}});
         return;
     }
-    dropOnBall(*ball);
+    // A snowman let go where it cannot stand, or so high that it would melt landing, is set down
+    // where it can: the user's snowman is never lost to where it was put.
+    if (!dropOnBall(*ball))
+        m_world.setDown(*ball);
 }
 
 // A ball let go slowly over a free ball is put on top of it: it comes down the last point and
 // lands there.
-void Snowballs::dropOnBall(Ball& ball)
+bool Snowballs::dropOnBall(Ball& ball)
 {
     const BallsAbove above = m_world.ballsAbove();
     const Ball* receiver = nullptr;
@@ -118,10 +126,11 @@ void Snowballs::dropOnBall(Ball& ball)
             receiver = &other;
     }
     if (!receiver)
-        return;
+        return false;
     ball.center.x = receiver->center.x;
     ball.center.y = std::max(ball.center.y, SnowWorld::restHeight(*receiver, ball.radius) + 1);
     ball.velocity = {};
+    return true;
 }
 
 void Snowballs::grabbing(int id, bool grabbing)

@@ -85,7 +85,11 @@ void Snowballs::trackPointer(const DeskFrame& frame, double dt)
     if (!reading)
         return;
     const Vec2d p{reading->position.x(), reading->position.y()};
-    if (m_world.pointer)
+    // A pointer that did not move since the last frame rests: its speed is nought at once, rather
+    // than halving frame by frame through the speeds that shove a ball.
+    if (m_world.pointer && p == *m_world.pointer)
+        m_world.pointerVelocity = {};
+    else if (m_world.pointer)
         m_world.pointerVelocity
             = pointerSmoothing * (p - *m_world.pointer) / dt + pointerSmoothing * m_world.pointerVelocity;
     m_world.pointer = p;

@@ -44,7 +44,9 @@ struct Ledge {
     double top = 0; // a ball resting here has its centre at top − 1 + radius
     double middle = 0; // the x of the middle of the window or screen the ledge belongs to
     Vec2d velocity{}; // how fast the ledge moves (a window being dragged), points per second
-    bool jumped = false; // moved further than a drag could since the last reading: balls on it fall
+    // Moved further than a drag could since the last reading: balls on it fall, but a snowman is
+    // carried along.
+    bool jumped = false;
     std::vector<QRectF> blockers{}; // a point 1 pt above top inside one of them cannot be landed on
     std::vector<QRectF> covers{}; // the windows in front of the ledge's window
     bool shown = false; // snow is shown on its screen (for the ground: and the ground is shown)

@@ -316,4 +316,31 @@ void drawTwoDisplays(QPainter& painter, const QRectF& box, const QColor& colour)
     fillSymbol(painter, shape, colour);
 }
 
+void drawEnvelope(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const double side = std::min(box.width(), box.height());
+    const QRectF square(box.center() - QPointF(side, side) / 2, QSizeF(side, side));
+    const QRectF body = between(square, 0.04, 0.18, 0.96, 0.82);
+    QPainterPath envelope;
+    envelope.addRoundedRect(body, side * 0.1, side * 0.1);
+    // The flap's fold, cut out of the filled body as a thin line.
+    QPainterPath fold;
+    fold.moveTo(at(square, 0.1, 0.26));
+    fold.lineTo(at(square, 0.5, 0.56));
+    fold.lineTo(at(square, 0.9, 0.26));
+    QPainterPathStroker stroker;
+    stroker.setWidth(std::max(1.0, side * 0.09));
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    // The fold lies inside the body: a hole, which only the even-odd rule leaves open.
+    QPainterPath cut = envelope.subtracted(stroker.createStroke(fold).simplified());
+    cut.setFillRule(Qt::OddEvenFill);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPath(cut);
+    painter.restore();
+}
+
 } // namespace nivola::kit

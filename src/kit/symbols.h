@@ -27,5 +27,7 @@ void drawDock(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawWindowOverRectangle(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawSlashedCircle(QPainter& painter, const QRectF& box, const QColor& colour);
 void drawTwoDisplays(QPainter& painter, const QRectF& box, const QColor& colour);
+// A closed envelope, filled, its flap's fold a thin line cut out of it.
+void drawEnvelope(QPainter& painter, const QRectF& box, const QColor& colour);
 
 } // namespace nivola::kit

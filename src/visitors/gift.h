@@ -34,6 +34,7 @@ public:
     static constexpr double bounce = 0.3; // of the landing speed
     static constexpr double dragStart = 4; // the pointer moved further than this drags
     static constexpr double openLift = 24; // the opening point above the base
+    static constexpr double reviewDelay = 20; // seconds from the opening to the review's ask
 
     // The name of a look in usage events.
     static QString name(Look look);

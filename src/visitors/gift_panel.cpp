@@ -22,8 +22,9 @@ GiftPanel::GiftPanel(Gift::Look look, const FigureWindow::Services& services, co
 {
     const QRectF square{0, 0, Gift::size, Gift::size};
     m_tree.root().setBounds(square);
+    // The glow stands on the whole square, centred on the box under it.
     auto halo = std::make_unique<Layer>();
-    halo->setBounds(square);
+    halo->setFrame(square);
     halo->setContents(gift_figure::halo(look));
     m_halo = &m_tree.root().addSublayer(std::move(halo));
     auto box = std::make_unique<Layer>();

@@ -31,6 +31,7 @@ public:
 
     bool takesPointer() const { return !m_panel.inputShape().isEmpty(); }
     DeskFigurePanel& figure() { return m_panel; }
+    LayerTree& tree() { return m_tree; }
 
 private:
     LayerTree m_tree;

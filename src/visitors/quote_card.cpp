@@ -3,6 +3,8 @@
 #include "kit/falling_snow.h"
 #include "kit/figure/rgb.h"
 #include "kit/snow_bank.h"
+#include "kit/soft_shadow.h"
+#include "kit/symbols.h"
 #include "platform/clock.h"
 #include "platform/compositor.h"
 #include "platform/coordinate_space.h"
@@ -30,9 +32,17 @@ constexpr double lineGap = 8;
 constexpr double bankHeight = 34;
 constexpr double cornerRadius = 22;
 constexpr double labelInset = 14;
+// The label's room round its icon and text, the icon's side and the gap after it.
+constexpr double labelSide = 16;
+constexpr double labelRoom = 9;
+constexpr double labelIcon = 15;
+constexpr double labelGap = 6;
 constexpr double frameInterval = 1.0 / 60;
+constexpr int flakes = 18;
 
 const QColor navy = rgb(0.09, 0.17, 0.33);
+const QColor labelRed = rgb(0.8, 0.13, 0.2);
+const ShadowStyle labelShadow{rgb(0.8, 0.13, 0.2, 0.4), 5, 2};
 
 QFont cardFont(double size, QFont::Weight weight)
 {
@@ -61,12 +71,49 @@ double textHeight(const QString& text, const QFont& font, double lineWidth)
 QRectF labelBox(const QString& text, const QFont& font, QSizeF card)
 {
     const QFontMetricsF metrics(font);
-    const double w = metrics.horizontalAdvance(text) + 32;
-    const double h = metrics.height() + 18;
+    const double w = labelSide + labelIcon + labelGap + metrics.horizontalAdvance(text) + labelSide;
+    const double h = std::max(metrics.height(), labelIcon) + 2 * labelRoom;
     return {card.width() - labelInset - w, card.height() - labelInset - h, w, h};
 }
 
 } // namespace
+
+// What lies in front of the snow: it paints the card's face and leaves the clicks to the card.
+class QuoteCard::Face final : public QWidget {
+public:
+    explicit Face(QuoteCard& card)
+        : QWidget(&card)
+        , m_card(card)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        m_card.paintFace(painter);
+    }
+
+private:
+    const QuoteCard& m_card;
+};
+
+namespace {
+
+QPainterPath roundedCard(QSizeF size)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(QPointF(0, 0), size), cornerRadius, cornerRadius);
+    return path;
+}
+
+} // namespace
+
+QMargins QuoteCard::margins()
+{
+    return panelShadow.reach();
+}
 
 double QuoteCard::shownFor(const QString& text)
 {
@@ -120,6 +167,7 @@ QuoteCard::QuoteCard(const Services& services, const Quote& quote, const std::op
     : m_services(services)
     , m_quote(quote)
     , m_label(badge.value_or(thanks))
+    , m_badged(badge.has_value())
     , m_quoteFont(cardFont(21, QFont::Bold))
     , m_authorFont(cardFont(14, QFont::Medium))
     , m_labelFont(cardFont(14, QFont::Bold))
@@ -127,22 +175,29 @@ QuoteCard::QuoteCard(const Services& services, const Quote& quote, const std::op
     makeDeskWindow(*this);
     setAttribute(Qt::WA_TranslucentBackground);
     const double column = cardWidth - 2 * side;
-    const double authorHeight = m_quote.by ? lineGap + textHeight(*m_quote.by, m_authorFont, column) : 0;
+    m_authorHeight = m_quote.by ? textHeight(*m_quote.by, m_authorFont, column) : 0;
+    const double authorRoom = m_quote.by ? lineGap + m_authorHeight : 0;
     const double tallest = std::max(0.0, screen.visible.height() - screenRoom);
-    m_text = fit(m_quote.text, m_quoteFont, column, std::max(0.0, tallest - side - below - authorHeight));
-    const double height = std::min(tallest, side + textHeight(m_text, m_quoteFont, column) + authorHeight + below);
-    setFixedSize(int(cardWidth), int(std::ceil(height)));
+    m_text = fit(m_quote.text, m_quoteFont, column, std::max(0.0, tallest - side - below - authorRoom));
+    m_quoteHeight = textHeight(m_text, m_quoteFont, column);
+    const double height = std::min(tallest, side + m_quoteHeight + authorRoom + below);
+    const QSize card(int(cardWidth), int(std::ceil(height)));
+    setFixedSize(card.grownBy(margins()));
 
-    auto* snow = new FallingSnow(18, services.clock, this);
-    snow->setGeometry(rect());
-    snow->lower();
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    // The snow falls behind the text column and the label, inside the card's rounded edge.
+    auto* snow = new FallingSnow(flakes, services.clock, this);
+    snow->setGeometry(cardRect());
+    snow->setMask(QRegion(roundedCard(QSizeF(card)).toFillPolygon().toPolygon()));
+    auto* face = new Face(*this);
+    face->setGeometry(cardRect());
+    connect(&services.compositor, &Compositor::activeChanged, this, [this] {
+        applyShapes();
+        update();
+    });
 
-    const QPointF at = origin(point, QSizeF(size()), screen.frame);
-    const QRectF logical = services.space.fromGlobal(QRectF(at, QSizeF(size())));
-    move(int(std::lround(logical.left())), int(std::lround(logical.top())));
+    const QPointF at = origin(point, QSizeF(card), screen.frame);
+    const QRectF logical = services.space.fromGlobal(QRectF(at, QSizeF(card)));
+    move(int(std::lround(logical.left())) - margins().left(), int(std::lround(logical.top())) - margins().top());
     winId();
     if (QWindow* window = windowHandle()) {
         services.levels.setLevel(*window, figureLevel::card);
@@ -156,6 +211,33 @@ QuoteCard::QuoteCard(const Services& services, const Quote& quote, const std::op
 }
 
 QuoteCard::~QuoteCard() = default;
+
+QRect QuoteCard::cardRect() const
+{
+    return rect().marginsRemoved(margins());
+}
+
+QPainterPath QuoteCard::outline() const
+{
+    return roundedCard(QSizeF(cardRect().size())).translated(QPointF(cardRect().topLeft()));
+}
+
+void QuoteCard::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    applyShapes();
+}
+
+void QuoteCard::applyShapes()
+{
+    const QRegion card(outline().toFillPolygon().toPolygon());
+    if (m_services.compositor.active())
+        clearMask();
+    else
+        setMask(card);
+    if (QWindow* native = windowHandle(); native && testAttribute(Qt::WA_WState_Created))
+        setInputRegion(*native, card);
+}
 
 void QuoteCard::fadeOut()
 {
@@ -205,14 +287,28 @@ void QuoteCard::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card(rect());
-    QPainterPath outline;
-    outline.addRoundedRect(card, cornerRadius, cornerRadius);
-    painter.setClipPath(outline);
-    QLinearGradient sky(card.topLeft(), card.bottomLeft());
+    const QPainterPath card = outline();
+    // Without a compositor the margin is cut away, and a shadow would show black.
+    if (m_services.compositor.active())
+        paintSoftShadow(painter, card, panelShadow);
+    const QRectF area = card.boundingRect();
+    QLinearGradient sky(area.topLeft(), area.bottomLeft());
     sky.setColorAt(0, rgb(0.86, 0.93, 1.0));
     sky.setColorAt(1, rgb(0.55, 0.74, 0.98));
-    painter.fillPath(outline, sky);
+    painter.fillPath(card, sky);
+}
+
+void QuoteCard::paintFace(QPainter& painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QSizeF size(cardRect().size());
+    const QRectF card(QPointF(0, 0), size);
+    const QPainterPath edge = roundedCard(size);
+    painter.setClipPath(edge);
+
+    const QPainterPath bank = SnowBank::path({0, card.height() - bankHeight, card.width(), bankHeight});
+    painter.fillPath(bank, Qt::white);
+    painter.strokePath(bank, QPen(rgb(0.8, 0.86, 0.95, 0.7), 1.5));
 
     // The text column, as plain text.
     const double column = cardWidth - 2 * side;
@@ -220,44 +316,35 @@ void QuoteCard::paintEvent(QPaintEvent* /*event*/)
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     painter.setPen(navy);
     painter.setFont(m_quoteFont);
-    const double quoteHeight = textHeight(m_text, m_quoteFont, column);
-    painter.drawText(QRectF(side, side, column, quoteHeight), m_text, option);
+    painter.drawText(QRectF(side, side, column, m_quoteHeight), m_text, option);
     if (m_quote.by) {
         QColor faded = navy;
         faded.setAlphaF(0.65F);
         painter.setPen(faded);
         painter.setFont(m_authorFont);
-        const double top = side + quoteHeight + lineGap;
-        painter.drawText(QRectF(side, top, column, textHeight(*m_quote.by, m_authorFont, column)), *m_quote.by, option);
+        const double top = side + m_quoteHeight + lineGap;
+        painter.drawText(QRectF(side, top, column, m_authorHeight), *m_quote.by, option);
     }
 
-    const QPainterPath bank = SnowBank::path({0, card.height() - bankHeight, card.width(), bankHeight});
-    painter.fillPath(bank, Qt::white);
-    QColor bankEdge = rgb(0.8, 0.86, 0.95);
-    bankEdge.setAlphaF(0.7F);
-    painter.strokePath(bank, QPen(bankEdge, 1.5));
-
-    const QRectF label = labelBox(m_label, m_labelFont, card.size());
-    const QColor red = rgb(0.8, 0.13, 0.2);
-    QColor shadow = red;
-    shadow.setAlphaF(0.4F);
-    const double round = label.height() / 2;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shadow);
-    painter.drawRoundedRect(label.translated(0, 2), round, round);
-    painter.setBrush(red);
-    QColor rim = Qt::white;
-    rim.setAlphaF(0.55F);
-    painter.setPen(QPen(rim, 1));
-    painter.drawRoundedRect(label, round, round);
+    const QRectF label = labelBox(m_label, m_labelFont, size);
+    QPainterPath capsule;
+    capsule.addRoundedRect(label, label.height() / 2, label.height() / 2);
+    paintSoftShadow(painter, capsule, labelShadow);
+    painter.setPen(QPen(rgb(1, 1, 1, 0.55), 1));
+    painter.setBrush(labelRed);
+    painter.drawPath(capsule);
+    const QRectF icon(label.left() + labelSide, label.center().y() - labelIcon / 2, labelIcon, labelIcon);
+    if (m_badged)
+        drawEnvelope(painter, icon, Qt::white);
+    else
+        drawSnowflake(painter, icon, Qt::white);
     painter.setPen(Qt::white);
     painter.setFont(m_labelFont);
-    painter.drawText(label, Qt::AlignCenter, m_label);
+    painter.drawText(
+        label.adjusted(labelSide + labelIcon + labelGap, 0, -labelSide, 0), Qt::AlignLeft | Qt::AlignVCenter, m_label);
 
     painter.setClipping(false);
-    QColor border = Qt::white;
-    border.setAlphaF(0.8F);
-    painter.setPen(QPen(border, 1.5));
+    painter.setPen(QPen(rgb(1, 1, 1, 0.8), 1.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(card.adjusted(0.75, 0.75, -0.75, -0.75), cornerRadius - 0.75, cornerRadius - 0.75);
 }

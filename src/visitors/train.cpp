@@ -559,6 +559,8 @@ void Train::finish(double now)
         nextAt = now + m_services.random.uniform(deliveryGap.low, deliveryGap.high);
         if (delivered)
             delivered(*run.delivery);
+        if (deliveryRunLeft)
+            deliveryRunLeft();
     } else if (run.visit) {
         m_visits.nextAt = now + m_visits.randomWait();
     } else if (left) {

@@ -92,6 +92,7 @@ public:
     static constexpr double handOver = 6; // before the shared edge
     static constexpr DailyVisits::Wait deliveryGap{60, 120};
     static constexpr DailyVisits::Wait firstDelivery{20, 40};
+    static constexpr double reviewDelay = 15; // seconds from a delivery run's leaving to the review's ask
     static constexpr double bodyHeight = 110;
     static constexpr QPointF wagonPlace{56, 24}; // where the load sits, in the train's frame
 
@@ -123,6 +124,8 @@ public:
     std::function<void(const SentSnowman&, const Placement&)> placeSnowman;
     std::function<void(const QString& note, const QString& from, QPointF point)> dropNote;
     std::function<void(const Delivery&)> delivered;
+    // A delivery run drove off: a good moment to ask for a review ("train", after `reviewDelay`).
+    std::function<void()> deliveryRunLeft;
     std::function<void(QPointF point, const QRectF& screen)> ready; // the send bubble opens above
     std::function<void(QPointF point, const QRectF& screen)> landed; // the load settled on the wagon
     std::function<void()> left; // a called run ended

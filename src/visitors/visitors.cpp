@@ -56,6 +56,10 @@ Visitors::Visitors(const Services& services)
         if (m_services.elvesBuilt)
             m_services.elvesBuilt(snowman, x, screen);
     };
+    m_train.deliveryRunLeft = [this] {
+        if (m_services.askReview)
+            m_services.askReview(u"train"_s, Train::reviewDelay);
+    };
     m_focus = QObject::connect(&m_services.attention, &AttentionQueue::focusChanged, [this] { followFocus(); });
 }
 
@@ -234,7 +238,7 @@ void Visitors::openGift(QPointF point)
     if (m_giftPanel)
         m_giftPanel->close();
     if (m_gift && m_services.askReview)
-        m_services.askReview(Gift::name(m_gift->look));
+        m_services.askReview(Gift::name(m_gift->look), Gift::reviewDelay);
     const auto screen = std::find_if(
         m_screens.begin(), m_screens.end(), [point](const VisitScreen& each) { return frameHolds(each.frame, point); });
     if (screen == m_screens.end())
@@ -287,6 +291,8 @@ void Visitors::openLetter(Gift* letter, QPointF point)
         return;
     // The window goes at once; the letter itself at the next frame, out of the press that opened it.
     found->panel->close();
+    if (m_services.askReview)
+        m_services.askReview(Gift::name(letter->look), Gift::reviewDelay);
     showCard(Quote{found->note, std::nullopt}, strings(currentLanguage()).friends.fromName(found->from), {}, point);
     if (found->opened)
         found->opened();

@@ -92,8 +92,9 @@ public:
         std::function<bool()> displaysAsleep = [] { return false; };
         std::function<bool()> reduceMotion = [] { return false; };
         SnowballFeed* feed = nullptr; // an opened gift bursts into snow there
-        // An opened gift asks for a review with its look's name as the reason.
-        std::function<void(const QString& reason)> askReview = {};
+        // Good moments ask for a review, by the lenient rule, after a delay in seconds: an opened
+        // gift or letter with its look's name as the reason, the train after a delivery run.
+        std::function<void(const QString& reason, double delay)> askReview = {};
         // The snowplough's schedule and route; with the feed, the plough comes. Whether snowballs
         // are on, which lets the elves come on their own.
         const AppSettings* settings = nullptr;

@@ -62,10 +62,14 @@ std::vector<Line> lines(const QString& text, const QFont& font)
     return result;
 }
 
-double lineHeight(const QFont& font)
+// The height the note gives its text: its first four lines as laid out, or all of them when
+// fewer.
+double shownHeight(const QString& text, const QFont& font)
 {
-    const QFontMetricsF metrics(font);
-    return metrics.ascent() + metrics.descent() + metrics.leading();
+    const std::vector<Line> laid = lines(text, font);
+    if (laid.empty())
+        return 0;
+    return laid[std::min(laid.size(), std::size_t(noteLines)) - 1].bottom;
 }
 
 } // namespace
@@ -83,15 +87,12 @@ QFont tagFont()
 QString noteText(const QString& text)
 {
     const QFont font = noteFont();
-    return QuoteCard::fit(text, font, textWidth, std::ceil(noteLines * lineHeight(font)));
+    return QuoteCard::fit(text, font, textWidth, shownHeight(text, font));
 }
 
 double noteHeight(const QString& text)
 {
-    const QFont font = noteFont();
-    const std::vector<Line> laid = lines(text, font);
-    const double height = laid.empty() ? 0 : laid.back().bottom;
-    return std::min(std::ceil(noteLines * lineHeight(font)), std::ceil(height)) + 26 + 6;
+    return std::ceil(shownHeight(text, noteFont())) + 26 + 6;
 }
 
 QImage note(const QString& text, double scale)

@@ -121,6 +121,8 @@ bool Yeti::step(const std::vector<VisitScreen>& screens, const std::optional<std
         left -= dt;
         if (sent || (left <= 0 && !currentVisitorsAway.load().contains(Visitor::yeti)))
             start(screens, *targets, switches);
+    } else if (!m_run && sent) {
+        startLooking(screens);
     }
     bool struck = false;
     moveShots(screens, targets, switches.chase, dt, struck);
@@ -156,7 +158,7 @@ bool Yeti::step(const std::vector<VisitScreen>& screens, const std::optional<std
             going = lostTarget(run, now, dt);
         }
     } else {
-        going = lostTarget(run, now, dt);
+        going = run.looking ? lookAbout(run, now, dt) : lostTarget(run, now, dt);
     }
     if (!going) {
         finish();
@@ -199,6 +201,60 @@ void Yeti::start(const std::vector<VisitScreen>& screens, const std::vector<Targ
     run.bottom = ground(*screen, run.x);
     run.phase = Phase::entering;
     m_run = run;
+}
+
+void Yeti::startLooking(const std::vector<VisitScreen>& screens)
+{
+    // A sent visit waits for nothing it was not sent for.
+    sent = false;
+    const auto screen = std::find_if(screens.begin(), screens.end(), [](const VisitScreen& s) { return s.shown; });
+    if (screen == screens.end())
+        return;
+    const QRectF& frame = screen->frame;
+    Run run;
+    run.screen = frame;
+    run.sent = true;
+    run.looking = true;
+    run.way = draw(0, 1) < 0.5 ? 1 : -1;
+    run.edge = run.way > 0 ? frame.left() : frame.right();
+    run.x = run.edge - outside * run.way;
+    run.bottom = ground(*screen, run.x);
+    run.phase = Phase::entering;
+    m_run = run;
+}
+
+bool Yeti::lookAbout(Run& run, double now, double dt)
+{
+    switch (run.phase) {
+    case Phase::entering:
+        moveToward(run, run.edge + inside * run.way, runSpeed, dt);
+        if (within(run, run.edge + inside * run.way, 1)) {
+            timed(run, Phase::peeking, now, peekTime);
+            run.began = now;
+        }
+        return true;
+    case Phase::peeking:
+        if (!passed(run, now))
+            return true;
+        if (++run.looks < 2) {
+            run.phase = Phase::walking;
+            run.to = run.x + walkIn * run.way;
+        } else {
+            react(run, now, false);
+        }
+        return true;
+    case Phase::walking:
+        moveToward(run, run.to, walkSpeed, dt);
+        if (within(run, run.to, 1)) {
+            // It turns to look the way it came.
+            run.way = -run.way;
+            timed(run, Phase::peeking, now, peekTime);
+            run.began = now;
+        }
+        return true;
+    default:
+        return lostTarget(run, now, dt);
+    }
 }
 
 bool Yeti::runPhase(Run& run, const std::vector<Target>& targets, Switches switches, double now, double dt)

@@ -85,6 +85,10 @@ public:
         std::optional<double> targetX; // the first target's x in the previous frame
         double targetSpeed = 0; // smoothed, points a second
         std::optional<double> hurtAt;
+        // Sent with nothing to go for: it looks about, once on coming in and once further in,
+        // shrugs and leaves.
+        bool looking = false;
+        int looks = 0;
     };
 
     // A snowball the yeti threw, still in the air.
@@ -111,9 +115,11 @@ public:
 
     explicit Yeti(const Services& services);
 
-    // One frame: starts a visit when one is due and there are targets, moves the shots and the
-    // yeti. True when a shot met a target, the yeti grabbed it or struck it with the axe.
-    // The targets, when `given`, are never empty: the first is the one the yeti goes for.
+    // One frame: starts a visit when one is due and there are targets, or a sent one when there
+    // are none (it comes to look about, on the first shown screen; with none shown the request
+    // lapses), moves the shots and the yeti. True when a shot met a target, the yeti grabbed it
+    // or struck it with the axe. The targets, when `given`, are never empty: the first is the
+    // one the yeti goes for.
     bool step(const std::vector<VisitScreen>& screens, const std::optional<std::vector<Target>>& given,
         Switches switches, double now, double dt);
     // A user's snowball at `point` with `radius`: true when it knocks the yeti down.
@@ -142,6 +148,10 @@ public:
 
 private:
     void start(const std::vector<VisitScreen>& screens, const std::vector<Target>& targets, Switches switches);
+    // A sent visit with nothing to go for: in from a side of the first shown screen.
+    void startLooking(const std::vector<VisitScreen>& screens);
+    // One frame of a visit that looks about; false when it ended.
+    bool lookAbout(Run& run, double now, double dt);
     void moveShots(
         const std::vector<VisitScreen>& screens, const std::vector<Target>* targets, bool chase, double dt, bool& met);
     // One frame of the run's phase with the first target on its screen; true when it struck.

@@ -65,6 +65,10 @@ public:
     QImage decorateIcon() const override { return {}; }
     void openMainWindow() override { calls.append(QStringLiteral("main window")); }
     void openFriends() override { calls.append(QStringLiteral("friends tab")); }
+    void tell(const QString& title, const QString& note) override
+    {
+        calls.append(QStringLiteral("note ") + title + QStringLiteral(": ") + note);
+    }
     void quit() override { calls.append(QStringLiteral("quit")); }
 
     QStringList calls;

@@ -156,7 +156,8 @@ TEST_F(MenuDeskItemsTest, SendTrainReportsAVisitAndSendsIt)
 }
 
 // With somewhere to send to the train is called with no friend; with nobody to send to, or no
-// snow for it to run in, the friends tab opens instead; a busy train answers nothing more.
+// snow for it to run in, the friends tab opens instead; a train already out says why it cannot
+// come now.
 TEST_F(MenuDeskItemsTest, SendATrainToAFriendCallsTheTrainOrOpensTheFriendsTab)
 {
     struct Case {
@@ -168,7 +169,9 @@ TEST_F(MenuDeskItemsTest, SendATrainToAFriendCallsTheTrainOrOpensTheFriendsTab)
     const Case cases[]{
         {"nobody to send to", 0, Train::Summons::coming, {u"friends tab"_s}},
         {"a friend, the train coming", 1, Train::Summons::coming, {u"summon train"_s}},
-        {"a friend, the train busy", 2, Train::Summons::busy, {u"summon train"_s}},
+        {"a friend, the train busy", 2, Train::Summons::busy,
+            {u"summon train"_s,
+                u"note Send a train to a friend: The train is already here. Look at the bottom of your screen."_s}},
         {"a friend, no snow", 1, Train::Summons::noSnow, {u"summon train"_s, u"friends tab"_s}},
     };
     for (const Case& row : cases) {

@@ -3,12 +3,16 @@
 #include "app/menu_renderer.h"
 #include "app/status_item.h"
 #include "app_fixtures.h"
+#include "kit/dark_palette.h"
 #include "kit/tinted_icon.h"
 #include "support/qt_printers.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPainter>
+#include <cmath>
+#include <string>
 
 namespace nivola::app {
 namespace {
@@ -87,6 +91,53 @@ TEST_F(StatusItemTest, EveryIconTheMenuAndTheTrayNameIsThere)
     }
 }
 
+// The relative luminance of a colour, and the contrast of two.
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every weather's tray icon reads on a light panel as on a dark one: a good share of what it
+// draws stands out from the panel by 3:1 or more.
+TEST_F(StatusItemTest, TheTrayIconKeepsItsContrastOnLightAndDarkPanels)
+{
+    const QColor panels[]{
+        QColor(0xbe, 0xbe, 0xbe), QColor(0xef, 0xef, 0xef), QColor(0x30, 0x30, 0x30), QColor(0x1e, 0x3a, 0x5f)};
+    for (const char* symbol : {"snow", "storm", "rain", "sakura", "leaves", "fireflies", "starfall"}) {
+        for (const int size : {16, 22, 24}) {
+            const QImage icon = trayIcon(QString::fromLatin1(symbol)).pixmap(size, size).toImage();
+            ASSERT_EQ(icon.size(), QSize(size, size));
+            for (const QColor& panel : panels) {
+                SCOPED_TRACE(std::string(symbol) + " at " + std::to_string(size) + " on " + panel.name().toStdString());
+                QImage shown(icon.size(), QImage::Format_ARGB32);
+                shown.fill(panel);
+                QPainter painter(&shown);
+                painter.drawImage(0, 0, icon);
+                painter.end();
+                int drawn = 0;
+                int standing = 0;
+                for (int y = 0; y < size; ++y) {
+                    for (int x = 0; x < size; ++x) {
+                        if (icon.pixelColor(x, y).alphaF() < 0.5)
+                            continue;
+                        ++drawn;
+                        standing += contrast(shown.pixelColor(x, y), panel) >= 3 ? 1 : 0;
+                    }
+                }
+                ASSERT_GT(drawn, size);
+                EXPECT_GE(double(standing) / drawn, 0.3);
+            }
+        }
+    }
+}
+
 TEST_F(StatusItemTest, ATintedIconTakesTheColourAndKeepsItsBackgroundClear)
 {
     const auto icon = tintedIcon(u"minus-circle"_s, Qt::white, 16, 2.0);
@@ -97,6 +148,69 @@ TEST_F(StatusItemTest, ATintedIconTakesTheColourAndKeepsItsBackgroundClear)
     EXPECT_EQ(icon->pixelColor(0, 0).alpha(), 0); // outside the circle
     EXPECT_EQ(tintedIcon(u"no such icon"_s, Qt::white, 16), std::nullopt);
     EXPECT_TRUE(menuIcon(u"no such icon"_s, Qt::white).isNull());
+}
+
+// The brightest text of a row of the drawn menu, as relative luminance.
+double brightest(const QImage& menu, const QRect& row)
+{
+    double most = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left(); x <= row.right(); ++x)
+            most = std::max(most, luminance(menu.pixelColor(x, y)));
+    }
+    return most;
+}
+
+// On the program's dark menus a row that cannot be chosen is drawn dim, and a heading muted but
+// plainer than a dimmed row; neither shines as the live rows do.
+TEST_F(StatusItemTest, TheMenuDrawsDisabledRowsDimAndHeadingsAsHeadings)
+{
+    MenuItem live;
+    live.kind = MenuItem::Kind::action;
+    live.title = u"Every hour"_s;
+    MenuItem heading;
+    heading.kind = MenuItem::Kind::section;
+    heading.title = u"How often"_s;
+    MenuItem off = live;
+    off.title = u"Off"_s;
+    off.enabled = false;
+    QMenu menu;
+    menu.setPalette(darkPalette(menu.palette()));
+    fillMenu(menu, {heading, live, off});
+    menu.adjustSize();
+    const QImage drawn = menu.grab().toImage();
+    const QList<QAction*> rows = menu.actions();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_FALSE(rows[0]->isEnabled()) << "a heading is not chosen";
+    const double headingText = brightest(drawn, menu.actionGeometry(rows[0]));
+    const double liveText = brightest(drawn, menu.actionGeometry(rows[1]));
+    const double offText = brightest(drawn, menu.actionGeometry(rows[2]));
+    EXPECT_GT(liveText, 0.8);
+    EXPECT_LT(offText, 0.5 * liveText);
+    EXPECT_GT(headingText, 1.3 * offText);
+    EXPECT_LT(headingText, 0.8 * liveText);
+}
+
+// A submenu that would open over a menu it comes from opens on its parent's other side.
+TEST(SubmenuPlace, KeepsClearOfTheMenusItComesFrom)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect top(1600, 28, 320, 450); // the tray's menu at the screen's right
+    const QRect second(1400, 200, 200, 70); // opened to its left
+    struct Case {
+        const char* what = nullptr;
+        QRect placed;
+        std::vector<QRect> from;
+        QPoint at;
+    };
+    const Case cases[]{
+        {"over the menu two up", QRect(1600, 222, 130, 24), {second, top}, QPoint(1270, 222)},
+        {"clear of them", QRect(1270, 222, 130, 24), {second, top}, QPoint(1270, 222)},
+        {"over its parent, room on the right", QRect(150, 222, 130, 24), {QRect(100, 200, 200, 70)}, QPoint(300, 222)},
+        {"no room on either side", QRect(10, 222, 1900, 24), {second, top}, QPoint(10, 222)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(submenuPlace(c.placed, c.from, screen), c.at) << c.what;
 }
 
 TEST_F(StatusItemTest, TheMenuShowsTitlesUnchangedAndRefillsCleanly)

@@ -34,6 +34,60 @@ TEST_F(SnowWorldTest, ABallFallingOntoAWindowLandsOrMeltsByTheHeightOfItsFall)
     }
 }
 
+// A snowman the user lets go of is set down where it can stand, and never melts for where it was
+// let go: straight onto the ground under a window without room for it, or under a fall that
+// would melt it; it comes down by itself where it can stand and land softly.
+TEST_F(SnowWorldTest, ASnowmanLetGoIsSetDownWhereItCanStand)
+{
+    struct Row {
+        const char* what = nullptr;
+        double x = 0;
+        double bottom = 0; // of the snowman, let go there
+        double windowRoom = 0; // of a window under it, 700 to 1300 with its top at 900; none at 0
+        bool behindWindows = false;
+        bool snowman = true;
+        bool put = false; // straight onto a ledge
+        double standsX = 0;
+        bool onWindow = false;
+    };
+    // The snowman of 20, 15 and 10 pt balls stands 79.2 pt tall.
+    const Row rows[]{
+        {"over a window without room for it", 1000, 920, 40, false, true, true, 1000, false},
+        {"high over the ground", 400, 600, 0, false, true, true, 400, false},
+        {"over a window with room, from low enough", 1000, 1000, 400, false, true, false, 1000, true},
+        {"beyond the screen's side", 1950, 300, 0, false, true, true, 1920, false},
+        {"over a window while things stay behind windows", 1000, 920, 400, true, true, true, 1000, false},
+        {"a ball alone, over the ground", 400, 200, 0, false, false, false, 400, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        world.balls.clear();
+        effects.puffs.clear();
+        world.ledges.erase(window(7));
+        if (row.windowRoom > 0)
+            addWindow(7, 700, 1300, 900, row.windowRoom);
+        world.thingsBehindWindows = row.behindWindows;
+        // As the hand lets it go: the bottom ball in the air, the others on it.
+        const int bottom = row.snowman ? stackOn(ground, row.x, {20, 15, 10}) : ballOn(ground, row.x, 20);
+        for (Ball& each : world.balls)
+            each.center.y += row.bottom - (groundTop - 1);
+        ball(bottom).support.reset();
+        ball(bottom).velocity = {0, -100};
+        EXPECT_EQ(world.setDown(ball(bottom)), row.put);
+        ASSERT_TRUE(stepUntil([&] { return ball(bottom).support && !ball(bottom).air; }, 120));
+        steps(30);
+        EXPECT_TRUE(effects.puffs.empty()) << "it melted";
+        ASSERT_EQ(world.balls.size(), row.snowman ? 3U : 1U);
+        EXPECT_EQ(ball(bottom).support, Support::on(row.onWindow ? window(7) : ground));
+        EXPECT_NEAR(ball(bottom).center.x, row.standsX, 1e-9);
+        if (row.snowman) {
+            EXPECT_EQ(ball(bottom + 2).support, Support::onBall(bottom + 1));
+            EXPECT_NEAR(ball(bottom + 2).center.x, row.standsX, 1e-9);
+        }
+    }
+    world.thingsBehindWindows = false;
+}
+
 TEST_F(SnowWorldTest, AFallingBallLandsOnTheHighestLedgeItCrossesThatCanTakeIt)
 {
     struct Row {

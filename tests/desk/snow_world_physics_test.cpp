@@ -284,6 +284,59 @@ TEST_F(SnowWorldTest, AStackRidesAWindowDraggedSideways)
     EXPECT_NEAR(ball(bottom).angle, angle, 1e-6);
 }
 
+// A window dragged fast by its title bar, or moved far at once, carries the snowman on it as a
+// slow one does: where it stood on the window, its balls stacked; a ball standing alone on a
+// window moved at once falls.
+TEST_F(SnowWorldTest, ASnowmanIsCarriedByAWindowMovedFastOrAtOnce)
+{
+    struct Row {
+        const char* what = nullptr;
+        Vec2d by; // the window's move in each reading
+        int readings = 0;
+        bool jumps = false;
+        bool snowman = true;
+    };
+    const Row rows[]{
+        {"dragged 400 pt right in 0.1 s", {400.0 / 6, 0}, 6, false, true},
+        {"dragged 400 pt down and left in 0.1 s", {-200.0 / 6, -400.0 / 6}, 6, false, true},
+        {"moved 500 pt at once", {500, 0}, 1, true, true},
+        {"moved 500 pt at once, a ball alone on it", {500, 0}, 1, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        world.balls.clear();
+        const LedgeKey top = addWindow(7, 300, 900, 700);
+        // Near the window's trailing end, where a lagging snowman would slip off.
+        const int bottom = row.snowman ? stackOn(top, 360, {20, 15, 10}) : ballOn(top, 360, 20);
+        steps(30);
+        const double across = ball(bottom).center.x - ledge(top).middle;
+        for (int i = 0; i < row.readings; ++i) {
+            Ledge& moving = ledge(top);
+            moving.minX += row.by.x;
+            moving.maxX += row.by.x;
+            moving.middle += row.by.x;
+            moving.top += row.by.y;
+            moving.velocity = row.jumps ? Vec2d{} : row.by / frame;
+            moving.jumped = row.jumps;
+            world.step(frame, {});
+        }
+        ledge(top).velocity = {};
+        ledge(top).jumped = false;
+        steps(60);
+        if (!row.snowman) {
+            EXPECT_NE(ball(bottom).support, Support::on(top)) << "it fell";
+            continue;
+        }
+        ASSERT_EQ(world.balls.size(), 3U);
+        EXPECT_EQ(ball(bottom).support, Support::on(top));
+        EXPECT_NEAR(ball(bottom).center.x - ledge(top).middle, across, 1);
+        EXPECT_DOUBLE_EQ(ball(bottom).center.y, ledge(top).top - 1 + 20);
+        EXPECT_FALSE(ball(bottom).air) << "no hop";
+        EXPECT_EQ(ball(bottom + 1).support, Support::onBall(bottom));
+        EXPECT_EQ(ball(bottom + 2).support, Support::onBall(bottom + 1));
+    }
+}
+
 TEST_F(SnowWorldTest, AWindowYankedDownThrowsItsBallsIntoAHop)
 {
     struct Row {

@@ -51,10 +51,7 @@ protected:
             << qPrintable(test::grabScreen().pixelColor(overDesktop()).name());
     }
 
-    PanelLayOut inFront(std::optional<Vec2d> pointer = {}) const
-    {
-        return {.pointer = pointer, .dragged = false, .thingsBehindWindows = false, .baseLedge = &ground};
-    }
+    PanelLayOut inFront() const { return {.dragged = false, .thingsBehindWindows = false, .baseLedge = &ground}; }
 
     // Points of the screen (root pixels) on the lower half of the ball, and beside it in its panel.
     QPoint overDesktop() const { return centre + QPoint(-12, 18); }
@@ -80,7 +77,7 @@ TEST_F(SnowballPanelDesktop, ShowsTheBallTakesClicksOnlyOnItAndGoesBehindWindows
     EXPECT_TRUE(ballShowsAt(overTerminal())) << "in front of the xterm the ball's place shows "
                                              << qPrintable(test::grabScreen().pixelColor(overTerminal()).name());
 
-    panel.layOut(ball, inFront(ball.center));
+    panel.layOut(ball, inFront());
     ASSERT_TRUE(test::activate(two));
     ASSERT_TRUE(test::click(beside()));
     EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == one; })) << "a click beside the ball stopped";
@@ -93,7 +90,7 @@ TEST_F(SnowballPanelDesktop, ShowsTheBallTakesClicksOnlyOnItAndGoesBehindWindows
     QTest::qWait(200);
     EXPECT_EQ(test::activeWindow(), two) << "a click on the ball reached the xterm";
 
-    panel.layOut(ball, {.pointer = {}, .dragged = false, .thingsBehindWindows = true, .baseLedge = &ground});
+    panel.layOut(ball, {.dragged = false, .thingsBehindWindows = true, .baseLedge = &ground});
     EXPECT_TRUE(test::waitUntil([&] { return test::grabScreen().pixelColor(overTerminal()) == QColor(Qt::white); }))
         << "behind the xterm the ball's place shows "
         << qPrintable(test::grabScreen().pixelColor(overTerminal()).name());

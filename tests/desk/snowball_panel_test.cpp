@@ -116,8 +116,7 @@ TEST_F(SnowballPanelTest, StandsAtTheLevelOfItsPlace)
         if (step.supported)
             ball.support = Support::on({0, 0, 12});
         ball.gone = step.gone;
-        panel.layOut(
-            ball, {.pointer = {}, .dragged = step.dragged, .thingsBehindWindows = step.behind, .baseLedge = step.base});
+        panel.layOut(ball, {.dragged = step.dragged, .thingsBehindWindows = step.behind, .baseLedge = step.base});
         EXPECT_EQ(panel.level(), step.level);
         EXPECT_EQ(levels.level(panel.window()), step.level);
     }
@@ -125,60 +124,48 @@ TEST_F(SnowballPanelTest, StandsAtTheLevelOfItsPlace)
 
 TEST_F(SnowballPanelTest, TakesTheSettingOfThingsBehindWindowsWhenTold)
 {
-    panel.layOut(ball, {.pointer = {}, .dragged = false, .thingsBehindWindows = true, .baseLedge = &windowTop});
+    panel.layOut(ball, {.dragged = false, .thingsBehindWindows = true, .baseLedge = &windowTop});
     ASSERT_TRUE(panel.raised());
     panel.applyLevel(false);
     EXPECT_EQ(panel.level(), figureLevel::front);
     panel.applyLevel(true);
     EXPECT_EQ(panel.level(), figureLevel::front) << "raised over the windows";
 
-    panel.layOut(ball, {.pointer = {}, .dragged = false, .thingsBehindWindows = true, .baseLedge = &ground});
+    panel.layOut(ball, {.dragged = false, .thingsBehindWindows = true, .baseLedge = &ground});
     panel.applyLevel(false);
     EXPECT_EQ(levels.level(panel.window()), figureLevel::front);
     panel.applyLevel(true);
     EXPECT_EQ(levels.level(panel.window()), figureLevel::deskLevel);
 }
 
-// The panel takes the pointer while the pointer lies on the ball it draws, outside the windows in
-// front, and while the ball is dragged; never while the ball is hidden.
-TEST_F(SnowballPanelTest, TakesThePointerOnlyOverTheBallWhileItMayBePressed)
+// The panel takes the pointer over the ball it draws whenever the ball shows, outside the windows
+// in front, so that a press finds it as soon as the pointer arrives; never while it is hidden.
+TEST_F(SnowballPanelTest, TakesThePointerOverTheBallWhileItShows)
 {
     const QRectF cover(250, 150, 40, 100); // holds the ball's left edge
-    struct Row {
-        std::string what;
-        std::optional<Vec2d> pointer;
-        bool dragged;
-        bool hidden;
-        bool takes;
-    };
-    const std::vector<Row> rows{
-        {"pointer at the centre", Vec2d{300, 200}, false, false, true},
-        {"pointer on the ball near its edge", Vec2d{318, 200}, false, false, true},
-        {"pointer just beside the ball", Vec2d{321.5, 200}, false, false, false},
-        {"pointer unknown", std::nullopt, false, false, false},
-        {"pointer over the ball under a cover", Vec2d{285, 200}, false, false, false},
-        {"dragged, pointer away", Vec2d{500, 500}, true, false, true},
-        {"hidden, pointer at the centre", Vec2d{300, 200}, false, true, false},
-    };
     ball.covers = {cover};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        ball.hidden = row.hidden;
-        panel.layOut(ball, {.pointer = row.pointer, .dragged = row.dragged});
-        EXPECT_EQ(!panel.inputShape().isEmpty(), row.takes);
-        EXPECT_EQ(panel.opacity(), row.hidden ? 0 : 1);
+    for (const bool dragged : {false, true}) {
+        ball.hidden = false;
+        panel.layOut(ball, {.dragged = dragged});
+        EXPECT_FALSE(panel.inputShape().isEmpty());
+        ball.hidden = true;
+        panel.layOut(ball, {.dragged = dragged});
+        EXPECT_TRUE(panel.inputShape().isEmpty());
+        EXPECT_EQ(panel.opacity(), 0);
     }
     // Over the ball and 2 pt around it, but not under the cover.
     ball.hidden = false;
-    panel.layOut(ball, {.pointer = Vec2d{300, 200}});
+    panel.layOut(ball, {});
+    EXPECT_EQ(panel.opacity(), 1);
     const QPointF middle = QRectF(panel.window().geometry()).center() - panel.window().geometry().topLeft();
     EXPECT_TRUE(panel.inputShape().contains(middle + QPointF(21.5, 0)));
+    EXPECT_FALSE(panel.inputShape().contains(middle + QPointF(22.5, 0)));
     EXPECT_FALSE(panel.inputShape().contains(middle + QPointF(-18, 0)));
 }
 
 TEST_F(SnowballPanelTest, StopsTakingThePointerWhenItFades)
 {
-    panel.layOut(ball, {.pointer = Vec2d{300, 200}});
+    panel.layOut(ball, {});
     ASSERT_FALSE(panel.inputShape().isEmpty());
     panel.fadeTo(0, 0.4);
     EXPECT_TRUE(panel.inputShape().isEmpty());
@@ -217,7 +204,7 @@ TEST_F(SnowballPanelTest, IsCutWhereWindowsLieInFrontAndHiddenUnderOneThatHoldsI
 
     ball.covers = {QRectF(250, 150, 100, 100)};
     ball.hidden = true; // as the world hides it
-    panel.layOut(ball, {.pointer = Vec2d{300, 200}});
+    panel.layOut(ball, {});
     EXPECT_EQ(panel.opacity(), 0);
     EXPECT_TRUE(panel.inputShape().isEmpty());
 

@@ -231,6 +231,102 @@ TEST_F(SnowballsDesktop, ASnowmanStandsOnAWindowTopAndRidesItWhenItMoves)
     EXPECT_TRUE(standsOnBall(2, 1) && standsOnBall(1, 0)) << "still a snowman";
 }
 
+// A window dragged fast by its title bar, 400 pixels in a tenth of a second, takes the snowman
+// on it along: it stands where it stood on the window, whole.
+TEST_F(SnowballsDesktop, ASnowmanRidesAWindowDraggedFastByItsTitleBar)
+{
+    SavedStack snowman;
+    const double top = globalOf(m_oneFrame.topLeft()).y;
+    const double middle = globalOf(m_oneFrame.center()).x;
+    // Near the window's left end, which a snowman left behind would slip off.
+    const double across = -(m_oneFrame.width() / 2.0 - 70);
+    snowman.place.value = SavedStack::Place::Window{m_one, windowOwners(m_desktop->windows()).at(m_one), middle, top};
+    snowman.across = across;
+    snowman.radii = {24, 18, 13};
+    standing({snowman});
+    start();
+    ASSERT_TRUE(
+        test::waitUntil([&] { return balls().size() == 3 && standsOnBall(2, 1) && standsOnBall(1, 0); }, settles))
+        << "the snowman was not put up";
+    ASSERT_EQ(balls().front().support, Support::on({0, 0, m_one}));
+    pause(500);
+
+    const QPoint titleBar(m_oneFrame.center().x(), m_oneFrame.top() + 8);
+    moveTo(titleBar);
+    pause(300);
+    xdotoolLive({u"mousedown"_s, u"1"_s});
+    dragTo(titleBar, titleBar + QPoint(400, 0), 10, 0.01, true);
+    const auto moved = [&] { return test::outerGeometry(test::topLevelOf(m_one)).x() - m_oneFrame.x(); };
+    ASSERT_TRUE(test::waitUntil([&] { return moved() > 350; }, settles)) << "the window was not dragged";
+    pause(2000);
+    ASSERT_EQ(balls().size(), 3U) << "the snowman was lost";
+    const Ball& base = balls().front();
+    ASSERT_TRUE(base.support);
+    EXPECT_EQ(base.support->key.id, m_one) << "it fell off the window";
+    EXPECT_NEAR(base.center.x, globalOf(test::outerGeometry(test::topLevelOf(m_one)).center()).x + across, 12);
+    EXPECT_TRUE(standsOnBall(2, 1) && standsOnBall(1, 0)) << "still a snowman";
+}
+
+// A snowman let go over a window too near the screen's top for it is set down on the ground
+// under the window, whole, rather than falling through the window and melting below.
+TEST_F(SnowballsDesktop, ASnowmanLetGoWhereItDoesNotFitIsSetDownWhereItDoes)
+{
+    xdotool({u"windowmove"_s, QString::number(m_one), QString::number(m_oneFrame.x()), u"40"_s});
+    standing({onGround(400, {24, 18, 13})});
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return balls().size() == 3 && rests(0) && standsOnBall(2, 1); }, settles));
+    const auto windowTop = [&]() -> const Ledge* {
+        const auto found = world().ledges.find({0, 0, m_one});
+        return found == world().ledges.end() ? nullptr : &found->second;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return windowTop() && windowTop()->room < 90; }, settles))
+        << "the window is not near the screen's top";
+    const Ledge window = *windowTop();
+
+    press(0);
+    const Vec2d from = ball(0)->center;
+    const Vec2d over{window.middle, window.top + 34};
+    dragTo(rootOf(from), rootOf(over), 20, 0.04);
+    ASSERT_TRUE(world().dragged && world().dragged->id == 0) << "dragged by its bottom ball";
+    pause(300); // still, so that it is let go rather than thrown
+    letGo();
+    ASSERT_TRUE(test::waitUntil([&] { return balls().size() != 3 || (rests(0) && !world().dragged); }, settles));
+    pause(1000);
+    ASSERT_EQ(balls().size(), 3U) << "the snowman melted";
+    EXPECT_EQ(ball(0)->support, Support::on(LedgeKey{0, 0, LedgeKey::groundId})) << "on the ground";
+    EXPECT_NEAR(ball(0)->center.x, window.middle, 2) << "under where it was let go";
+    EXPECT_TRUE(standsOnBall(2, 1) && standsOnBall(1, 0)) << "still a snowman";
+}
+
+// The pointer brought onto the smallest ball takes it: pressed 0.3 s after it came to rest
+// there, and pressed at once.
+TEST_F(SnowballsDesktop, APressOnASmallBallTakesItWhenThePointerRestsOrAtOnce)
+{
+    standing({onGround(400, {7})});
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return balls().size() == 1 && rests(0); }, settles));
+    pause(500);
+    struct Case {
+        const char* name = nullptr;
+        const char* rest = nullptr; // seconds between coming onto the ball and the press
+    };
+    for (const Case& c : {Case{"after 0.3 s", "0.3"}, Case{"at once", "0"}}) {
+        SCOPED_TRACE(c.name);
+        moveTo(rootOf(ball(0)->center + Vec2d{300, 0}));
+        pause(500);
+        const Vec2d lying = ball(0)->center;
+        const QPoint on = rootOf(lying);
+        xdotoolLive({u"mousemove"_s, QString::number(on.x()), QString::number(on.y()), u"sleep"_s,
+            QString::fromLatin1(c.rest), u"mousedown"_s, u"1"_s});
+        EXPECT_TRUE(test::waitUntil([&] { return world().dragged.has_value(); }, 3000))
+            << "the press did not reach the ball";
+        letGo();
+        EXPECT_NEAR(lying.x, ball(0)->center.x, 2) << "the pointer shoved it";
+        ASSERT_TRUE(test::waitUntil([&] { return rests(0); }, settles));
+        pause(500);
+    }
+}
+
 TEST_F(SnowballsDesktop, AThrownBallFliesAndLands)
 {
     standing({onGround(300, {16})});

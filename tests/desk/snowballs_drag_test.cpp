@@ -55,6 +55,37 @@ protected:
     }
 };
 
+// The pointer that comes onto a small ball and rests there has no speed, whatever it had coming:
+// it shoves nothing, and the ball is still under it to be pressed.
+TEST_F(SnowballsDrag, APointerRestingOnASmallBallShovesItNot)
+{
+    SavedStack small;
+    small.place.value = SavedStack::Place::Ground{};
+    small.across = 300;
+    small.radii = {7};
+    SnowmanMemory(stored()).write({small});
+    world.reset();
+    start();
+    report({snowyScreen()});
+    frames(2);
+    ASSERT_EQ(balls().size(), 1U);
+    const int id = balls().front().id;
+    const Vec2d resting = ball(id).center;
+    for (const double speed : {2000.0, 800.0}) {
+        SCOPED_TRACE(speed);
+        pointAt(resting + Vec2d{400, 0});
+        frames(3);
+        // In from the right at this speed, to stand still on the ball's middle.
+        pointAt(resting + Vec2d{speed * frame, 3});
+        frames();
+        pointAt(resting + Vec2d{0, 3});
+        for (int i = 0; i < 30; ++i) {
+            frames();
+            EXPECT_NEAR(ball(id).center.x, resting.x, 0.5) << "shoved at frame " << i;
+        }
+    }
+}
+
 TEST_F(SnowballsDrag, ADraggedBallFollowsThePointerAndIsThrownWhenLetGoFast)
 {
     struct Row {

@@ -2,7 +2,9 @@
 #include "support/manual_clock.h"
 #include "visitors/gift.h"
 #include "visitors/gift_figure.h"
+#include "visitors/gift_panel.h"
 #include "visitors/layer.h"
+#include "visitors/visitor_services.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -171,6 +173,34 @@ TEST_F(GiftTest, PicturesShowEachLookAndItsHalo)
     EXPECT_GT(gold.red(), gold.blue());
     EXPECT_GT(purple.blue(), purple.green());
     EXPECT_EQ(probe(gift_figure::halo(Gift::Look::gift), {1, 1}).alpha(), 0);
+}
+
+// The window as it lies: the glow is centred on the box, the same on its left and right, and
+// nothing of it reaches the window's corners, for every look.
+class GiftPanelTest : public VisitorServicesTest {
+protected:
+    CoordinateSpace m_space{{{QRect(0, 0, 1920, 1080), 1.0, QRect(0, 0, 1920, 1080)}}};
+};
+
+TEST_F(GiftPanelTest, TheHaloIsCentredOnTheBoxAndPulsesRoundIt)
+{
+    for (const Gift::Look look : {Gift::Look::gift, Gift::Look::letter, Gift::Look::item}) {
+        SCOPED_TRACE(Gift::name(look).toStdString());
+        GiftPanel panel(look, {m_levels, m_compositor, m_clock}, m_space);
+        std::vector<double> beside;
+        for (const double glow : {0.2, 0.9}) {
+            panel.show({.origin = {300, 2}, .shown = true, .angle = 0, .halo = glow});
+            LayerTree& tree = panel.tree();
+            // Left and right of the box, level with the glow's middle (34, 26): only the glow.
+            const double left = tree.alphaAt({4, 26});
+            EXPECT_GT(left, 0.05 * glow);
+            EXPECT_NEAR(left, tree.alphaAt({63, 26}), 0.02);
+            for (const QPointF corner : {QPointF(1, 1), QPointF(1, 66), QPointF(66, 1), QPointF(66, 66)})
+                EXPECT_EQ(tree.alphaAt(corner), 0) << corner.x() << ", " << corner.y();
+            beside.push_back(left);
+        }
+        EXPECT_GT(beside[1], 3 * beside[0]); // it pulses
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "kit/falling_snow.h"
 #include "platform/coordinate_space.h"
 #include "platform/null_desktop.h"
 #include "support/manual_clock.h"
@@ -7,9 +8,12 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QMouseEvent>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace nivola::visitors {
 namespace {
@@ -73,7 +77,9 @@ protected:
 TEST_F(QuoteCardTest, FadesInStaysItsTimeAndFadesOut)
 {
     const auto card = open({QString(120, u'x'), u"Someone"_s}, {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}});
-    EXPECT_EQ(card->width(), 340);
+    EXPECT_EQ(card->cardRect().width(), 340);
+    // The window holds the card's shadow round it.
+    EXPECT_GT(card->width(), 340);
     QWindow* window = card->windowHandle();
     ASSERT_NE(window, nullptr);
     clock.advance(QuoteCard::fadeInTime + 0.1);
@@ -103,8 +109,111 @@ TEST_F(QuoteCardTest, NeverTallerThanTheVisibleFrameLessItsRoom)
 {
     const QString note = QString(u"a long note from a friend "_s).repeated(80);
     const auto card = open({note, std::nullopt}, {{0, 0, 1920, 300}, {0, 0, 1920, 280}});
-    EXPECT_LE(card->height(), 280 - 24);
+    EXPECT_LE(card->cardRect().height(), 280 - 24);
     EXPECT_TRUE(card->shownText().endsWith(QChar(0x2026)));
+}
+
+// The card's face in front of its snow: wherever a flake falls over the label or the quote, the
+// label stays red and the letters navy. The snow's flakes stand where the wall clock puts them.
+class QuoteCardFaceTest : public QuoteCardTest {
+protected:
+    // The card as it is drawn now.
+    static QImage drawn(QuoteCard& card) { return card.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+    // Within the next ten minutes of the wall clock, a time at which a flake lies bright over one
+    // of `pixels` (card window pixels); the clock is set to it and the pixel handed back.
+    std::optional<QPoint> flakeOver(QuoteCard& card, const std::vector<QPoint>& pixels)
+    {
+        auto* snow = card.findChild<FallingSnow*>();
+        if (!snow)
+            return std::nullopt;
+        static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+        const QDateTime start = clock.wallNow();
+        for (int step = 0; step < 2400; ++step) {
+            const QDateTime at = start.addMSecs(250LL * step);
+            const QImage& flakes = snow->picture(QSizeF(snow->size()), 1, double(reference.msecsTo(at)) / 1000);
+            for (const QPoint pixel : pixels) {
+                const QPoint inSnow = pixel - snow->pos();
+                if (flakes.rect().contains(inSnow) && flakes.pixelColor(inSnow).alpha() >= 140) {
+                    clock.setWallNow(at);
+                    snow->update();
+                    return pixel;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+    static std::vector<QPoint> pixelsWhere(const QImage& image, const std::function<bool(QColor)>& test)
+    {
+        std::vector<QPoint> found;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (test(image.pixelColor(x, y)))
+                    found.emplace_back(x, y);
+            }
+        }
+        return found;
+    }
+    static bool red(QColor c) { return c.alpha() == 255 && c.red() > 150 && c.green() < 90 && c.blue() < 110; }
+    static bool navyInk(QColor c) { return c.alpha() == 255 && c.red() < 60 && c.green() < 80 && c.blue() < 120; }
+};
+
+TEST_F(QuoteCardFaceTest, TheSnowFallsBehindTheQuoteAndTheLabel)
+{
+    const auto card = open({u"Every snowflake is a small letter from the sky to the ground."_s, u"Someone"_s},
+        {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}});
+    struct Case {
+        const char* name = nullptr;
+        bool (*shows)(QColor) = nullptr;
+    };
+    for (const Case& c : {Case{"the label", &red}, Case{"the quote", &navyInk}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<QPoint> pixels = pixelsWhere(drawn(*card), c.shows);
+        ASSERT_GT(pixels.size(), 100U);
+        const std::optional<QPoint> covered = flakeOver(*card, pixels);
+        ASSERT_TRUE(covered) << "no flake came by";
+        EXPECT_TRUE(c.shows(drawn(*card).pixelColor(*covered))) << covered->x() << ", " << covered->y();
+    }
+}
+
+TEST_F(QuoteCardFaceTest, TheLabelShowsASnowflakeOrForABadgeAnEnvelope)
+{
+    const DeskScreen screen{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}};
+    const auto thanks = open({u"Snow."_s, std::nullopt}, screen);
+    const auto letter = std::make_unique<QuoteCard>(QuoteCard::Services{levels, compositor, clock, space},
+        Quote{u"Snow."_s, std::nullopt}, u"From Ana"_s, u"Ho ho ho!"_s, QPointF(400, 100), screen);
+    EXPECT_EQ(letter->label(), u"From Ana"_s);
+    // Left in the label, where the icon stands: white, drawn differently for the two.
+    const auto iconArea = [](const QImage& image) {
+        const std::vector<QPoint> label = pixelsWhere(image, &red);
+        QRect box;
+        for (const QPoint pixel : label)
+            box |= QRect(pixel, QSize(1, 1));
+        return image.copy(QRect(box.left() + 14, box.top(), 20, box.height()));
+    };
+    const QImage flake = iconArea(drawn(*thanks));
+    const QImage envelope = iconArea(drawn(*letter));
+    const auto white = [](const QImage& image) {
+        return pixelsWhere(image, [](QColor c) { return c.red() > 230 && c.green() > 230 && c.blue() > 230; }).size();
+    };
+    EXPECT_GT(white(flake), 15U);
+    EXPECT_GT(white(envelope), white(flake)); // the envelope is filled
+}
+
+TEST_F(QuoteCardFaceTest, ItsShadowLiesInTheMarginAndIsCutAwayWithoutACompositor)
+{
+    const DeskScreen screen{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}};
+    const auto card = open({u"Snow."_s, std::nullopt}, screen);
+    const QRect inside = card->cardRect();
+    const QImage shown = drawn(*card);
+    // Below the card, where the shadow drops.
+    const QPoint below(inside.center().x(), inside.bottom() + 6);
+    EXPECT_GT(shown.pixelColor(below).alpha(), 20);
+    EXPECT_EQ(shown.pixelColor(inside.center().x(), 1).alpha(), 0);
+    EXPECT_TRUE(card->mask().isEmpty());
+    compositor.set(false);
+    EXPECT_FALSE(card->mask().isEmpty());
+    EXPECT_FALSE(card->mask().contains(below));
+    EXPECT_TRUE(card->mask().contains(inside.center()));
 }
 
 } // namespace

@@ -40,6 +40,7 @@ protected:
         resetMirrors();
         train.left = [this] { ++lefts; };
         train.delivered = [this](const Delivery& delivery) { deliveredIds.push_back(delivery.id); };
+        train.deliveryRunLeft = [this] { ++deliveryRunsLeft; };
         train.ready = [this](QPointF point, const QRectF&) { readies.emplace_back(point, now()); };
         train.landed = [this](QPointF point, const QRectF&) { landings.emplace_back(point, now()); };
         train.took = [this] { tookAt.push_back(now()); };
@@ -92,6 +93,7 @@ protected:
 
     int lefts = 0;
     std::vector<qint64> deliveredIds;
+    int deliveryRunsLeft = 0; // each a good moment to ask for a review
     std::vector<std::pair<QPointF, double>> readies, landings;
     std::vector<double> tookAt, trees, snowmen;
     std::vector<std::pair<QString, QPointF>> notes;
@@ -184,6 +186,7 @@ TEST_F(TrainTest, DeliveriesWaitAfterAResumeAndBetweenRuns)
     EXPECT_NEAR(centreAtToss + train.layout().length / 2, stopAt, Train::fullSpeed * frame + 1e-9);
     EXPECT_EQ(notes[0].second.y(), train.layout().roofHeight);
     EXPECT_EQ(deliveredIds, std::vector<qint64>{5});
+    EXPECT_EQ(deliveryRunsLeft, 1);
     EXPECT_DOUBLE_EQ(train.nextAt - now(), 90) << "60 to 120 s after the run left";
 
     // A delivery offered before then waits, and no visit starts meanwhile.
@@ -291,6 +294,7 @@ TEST_F(TrainTest, APauseDropsAVisitAndKeepsTheOtherSchedules)
         train.stop();
     }
     EXPECT_TRUE(deliveredIds.empty()) << "a stopped delivery is not reported";
+    EXPECT_EQ(deliveryRunsLeft, 0);
 }
 
 TEST_F(TrainTest, ACalledTrainFetchesWhatStandsBehindIt)

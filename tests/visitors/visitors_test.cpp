@@ -44,7 +44,9 @@ protected:
     QStringList m_reviewsAsked;
     Visitors visitors{[this] {
         auto services = VisitorsSceneTest::services();
-        services.askReview = [this](const QString& reason) { m_reviewsAsked.append(reason); };
+        services.askReview = [this](const QString& reason, double delay) {
+            m_reviewsAsked.append(reason + u'@' + QString::number(delay));
+        };
         return services;
     }()};
 };
@@ -84,7 +86,7 @@ TEST_F(VisitorsTest, AnOpenedGiftBurstsIntoSnowAndAsksForAReview)
 
     visitors.gift()->press(base + QPointF(0, 20));
     visitors.gift()->release();
-    EXPECT_EQ(m_reviewsAsked, QStringList{u"gift"_s});
+    EXPECT_EQ(m_reviewsAsked, QStringList{u"gift@20"_s});
     const std::vector<SnowBurst> bursts = m_feed.takeBursts(QRectF(0, 0, 1920, 1080));
     ASSERT_EQ(bursts.size(), 1U);
     EXPECT_FLOAT_EQ(bursts[0].area, 500);
@@ -93,6 +95,30 @@ TEST_F(VisitorsTest, AnOpenedGiftBurstsIntoSnowAndAsksForAReview)
     ASSERT_NE(visitors.card(), nullptr);
     step();
     EXPECT_EQ(visitors.gift(), nullptr);
+}
+
+// A friend's letter asks as the gift does when it is opened, and the train asks once its
+// delivery run has driven off.
+TEST_F(VisitorsTest, AnOpenedLetterAndADeliveryRunAskForAReview)
+{
+    m_screens = {{fiveScreens().front()}, {fiveScreens().front()}, {}};
+    visitors.start(m_clock.now());
+    int opened = 0;
+    visitors.dropLetter(u"Merry!"_s, u"Ann"_s, {400, 300}, [&opened] { ++opened; });
+    ASSERT_TRUE(stepUntil([&] { return visitors.letter(0)->fall == 0 && visitors.letter(0)->bottom < 10; }, 5));
+    Gift& letter = *visitors.letter(0);
+    letter.press({letter.x, letter.bottom + 20});
+    letter.release();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(m_reviewsAsked, QStringList{u"letter@20"_s});
+
+    std::optional<Delivery> waiting = Delivery{7, u"Ann"_s, Cargo{u"Hello"_s, std::nullopt, std::nullopt}};
+    visitors.deliveries = [&waiting] { return waiting; };
+    visitors.train().delivered = [&waiting](const Delivery&) { waiting.reset(); };
+    ASSERT_TRUE(stepUntil([&] { return visitors.train().run().has_value(); }, 60)) << "no delivery came";
+    EXPECT_EQ(m_reviewsAsked.size(), 1) << "not while it runs";
+    ASSERT_TRUE(stepUntil([&] { return !visitors.train().run(); }, 60));
+    EXPECT_EQ(m_reviewsAsked, (QStringList{u"letter@20"_s, u"train@15"_s}));
 }
 
 } // namespace

@@ -87,6 +87,26 @@ TEST_F(VisitorsYetiTest, ASentYetiGoesForTheFirstSnowmanAndKeepsItsPreyForTheVis
     EXPECT_EQ(visitors.prey(), (std::set<int>{30, 31, 32})) << "between visits it follows the first snowman";
 }
 
+TEST_F(VisitorsYetiTest, SentWithNothingStandingTheYetiComesAndGoesAndSmashesNoLaterSnowman)
+{
+    visitors.start(m_clock.now());
+    visitors.sendYeti();
+    EXPECT_EQ(count(u"yeti visit"_s), 1);
+    step();
+    ASSERT_TRUE(visitors.yeti()->run()) << "it comes without a snowman";
+    ASSERT_TRUE(visitors.yetiPanel());
+    EXPECT_TRUE(visitors.yetiPanel()->visible());
+    ASSERT_TRUE(stepUntil([this] { return !visitors.yeti()->run(); }, 30));
+    EXPECT_FALSE(visitors.yetiPanel()->visible());
+
+    // A snowman made afterwards stands: the visit it was sent for is over.
+    m_snowmen.standing = {FakeSnowmen::snowman(10, 900)};
+    for (int i = 0; i < 600; ++i)
+        step();
+    EXPECT_FALSE(visitors.yeti()->run());
+    EXPECT_TRUE(m_snowmen.melted.empty());
+}
+
 TEST_F(VisitorsYetiTest, ADraggedPreyIsHeldAndAnotherDraggedSnowmanIsIgnored)
 {
     m_snowmen.standing = {FakeSnowmen::snowman(10, 1500), FakeSnowmen::snowman(20, 700, false)};

@@ -12,6 +12,7 @@
 #include "visitors/wish_trip.h"
 
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -127,6 +128,37 @@ TEST(WishPlan, TheSceneFoldsTheNoteIntoThePresentAndLeavesATrailOfSparks)
     }
     EXPECT_GT(WishTrip::scene(gentle, 3).sleighAlpha, 0.99);
     EXPECT_EQ(WishTrip::scene(gentle, 5.9).sleighAlpha, 0);
+}
+
+// The lines `text` takes in the note's column.
+int noteLineCount(const QString& text)
+{
+    QTextLayout layout(text, wish_figure::noteFont());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int count = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wish_figure::textWidth);
+        ++count;
+    }
+    layout.endLayout();
+    return count;
+}
+
+TEST(WishNote, ShowsFourLinesTheLastOneElided)
+{
+    const QString many = QString(u"snow and more snow "_s).repeated(40);
+    ASSERT_GT(noteLineCount(many), 4);
+    EXPECT_EQ(noteLineCount(wish_figure::noteText(many)), 4);
+    // A wish of four lines shows whole.
+    QString four;
+    while (noteLineCount(four + u" sled"_s) <= 4)
+        four += u" sled"_s;
+    ASSERT_EQ(noteLineCount(four), 4);
+    EXPECT_EQ(wish_figure::noteText(four), four);
+    EXPECT_EQ(wish_figure::noteHeight(four), wish_figure::noteHeight(many));
 }
 
 TEST(WishNote, ShowsAtMostFourLinesTheLastOneElided)

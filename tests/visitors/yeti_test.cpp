@@ -129,6 +129,40 @@ TEST_F(YetiTest, NaturalVisitsWaitForTheCountdownAndComeOnlyWhenNotKeptAway)
     EXPECT_EQ(yeti.left, 7200);
 }
 
+TEST_F(YetiTest, SentWithNothingToGoForItComesLooksAboutAndLeaves)
+{
+    yeti.sent = true;
+    step(std::nullopt);
+    ASSERT_TRUE(yeti.run()) << "it comes at once";
+    EXPECT_FALSE(yeti.sent) << "the sending is spent on this visit";
+    EXPECT_TRUE(yeti.run()->sent);
+    double furthest = 0;
+    bool shrugged = false;
+    for (int i = 0; i < int(30 / frame) && yeti.run(); ++i) {
+        const Yeti::Run& run = *yeti.run();
+        furthest = std::max(furthest, std::abs(run.x - run.edge));
+        shrugged = shrugged || Yeti::pose(run, now).kind == Kind::shrug;
+        step(std::nullopt);
+    }
+    EXPECT_FALSE(yeti.run()) << "it left";
+    EXPECT_EQ(phases,
+        (std::vector<Phase>{
+            Phase::entering, Phase::peeking, Phase::walking, Phase::peeking, Phase::reacting, Phase::leaving}));
+    EXPECT_GT(furthest, Yeti::inside + 90) << "it came onto the screen";
+    EXPECT_TRUE(shrugged);
+    EXPECT_EQ(yeti.left, Yeti::never) << "a sent visit leaves the countdown as it was";
+
+    // With no screen shown the sending lapses: a snowman made later is not visited for it.
+    screens = {VisitScreen{{main, main}, false, std::nullopt}};
+    yeti.sent = true;
+    step(std::nullopt);
+    EXPECT_FALSE(yeti.run());
+    EXPECT_FALSE(yeti.sent);
+    screens = {shown(main)};
+    step(snowmanAt(900));
+    EXPECT_FALSE(yeti.run());
+}
+
 TEST_F(YetiTest, AGrabDashesInStealsTheTargetCheersAndRunsOffWithTheCarrot)
 {
     yeti.sent = true;
