@@ -28,6 +28,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -342,13 +343,22 @@ QWidget* DayTimes::grid()
             {picture, u"wallpaper "_s + variant, part.index, WallpapersTab::tileAspect, WallpapersTab::tileSide});
         tile->setAction([this, variant] { m_tab.pickDayPart(m_paper, variant); });
         column->addWidget(tile);
+        // Its name, and under it the time it begins.
         column->addWidget(textLabel(windows::texts().times.value(name, name), partNameSize, QFont::Medium,
             palette().color(QPalette::WindowText), cell));
+        QLabel* time = textLabel(startTime(part), partNameSize, QFont::Normal, secondary(*this), cell);
+        column->addWidget(time);
         layout->addWidget(cell, place / columns, place % columns);
         m_tiles.push_back(tile);
+        m_times.push_back(time);
         ++place;
     }
     return box;
+}
+
+QString DayTimes::startTime(const DayPart& part)
+{
+    return QLocale().toString(QTime(part.start / 60, part.start % 60), QLocale::ShortFormat);
 }
 
 bool DayTimes::followsDay() const

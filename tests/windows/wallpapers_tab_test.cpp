@@ -18,8 +18,10 @@
 #include "tab_services.h"
 #include "texts/language.h"
 #include "texts/strings.h"
+#include "wallpapers/heif_daylong.h"
 #include "wallpapers/setter_fixture.h"
 #include "wallpapers/wallpaper_store.h"
+#include "wallpapers/wallpaper_thumbnails.h"
 #include "wallpapers/weather_wallpaper.h"
 #include "windows/dock_access.h"
 #include "windows/effects_tab.h"
@@ -334,6 +336,68 @@ TEST_F(WallpapersTabTest, TheDayAndNightChooserFollowsTheDayOrKeepsOnePart)
     click(chooser->tiles().at(6));
     EXPECT_EQ(defaults.text(u"lastWallpaper"_s), u"snow-dusk"_s);
     EXPECT_EQ(shown(u"DP-1"_s), inFolder(u"snow-dusk.jpg"_s));
+}
+
+// The thumbnails the program reads its tiles from: previews, day-long pictures through libheif.
+class FolderThumbnails final : public ThumbnailSource {
+public:
+    FolderThumbnails(QString folder, QString shipped)
+        : m_thumbnails(std::move(folder), std::move(shipped))
+    {
+    }
+    QString thumbnailKey(const std::optional<QString>& picture) const override
+    {
+        return m_thumbnails.thumbnailKey(picture);
+    }
+    std::optional<QImage> thumbnail(const QString& picture, int index, int side) const override
+    {
+        return m_thumbnails.thumbnail(picture, index, side);
+    }
+
+private:
+    WallpaperThumbnails m_thumbnails;
+};
+
+// Each part's tile shows that part, from the day-long picture as the build ships it (a thumbnail
+// an image, and a preview of the midday image alone), and says when the part begins.
+TEST_F(WallpapersTabTest, EachDayPartTileShowsItsOwnPartAndTheTimeItBegins)
+{
+    fetchAll();
+    const auto hueOf = [](int index) { return 20 + index * 40; };
+    std::vector<QImage> parts;
+    std::vector<QImage> small;
+    for (int index = 0; index < int(dayParts.size()); ++index) {
+        QImage part(320, 180, QImage::Format_RGB32);
+        part.fill(QColor::fromHsv(hueOf(index), 255, 230));
+        parts.push_back(part);
+        small.push_back(part.scaled(240, 135));
+    }
+    ASSERT_TRUE(writeHeif(parts, inFolder(u"wheel-snow-day.heic"_s), 90, small));
+    ASSERT_TRUE(parts.at(4).save(QDir(shipped()).filePath(u"preview-wheel-snow-day.heic"_s), "JPEG"));
+
+    FolderThumbnails source(wallpapers(), shipped());
+    WallpapersTab own(*partsOwner, settings, events, toast, source, clock);
+    own.resize(900, 700);
+    own.show();
+    const auto snow = std::ranges::find_if(own.cells(), [](const auto& each) { return each.paper.id == u"snow"_s; });
+    ASSERT_NE(snow, own.cells().end());
+    click(snow->dayAndNight);
+    DayTimes* chooser = own.dayTimes();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->tiles().size(), dayParts.size());
+    ASSERT_EQ(chooser->times().size(), dayParts.size());
+    for (std::size_t i = 0; i < dayParts.size(); ++i) {
+        const DayPart& part = dayParts.at(i);
+        SCOPED_TRACE(part.name);
+        const PictureTile* tile = chooser->tiles().at(i);
+        ASSERT_TRUE(test::waitUntil([&] { return tile->image().has_value(); }));
+        const QImage& image = *tile->image();
+        EXPECT_NEAR(image.pixelColor(image.rect().center()).hsvHue(), hueOf(part.index), 12);
+        EXPECT_EQ(chooser->times().at(i)->text(),
+            QLocale().toString(QTime(part.start / 60, part.start % 60), QLocale::ShortFormat));
+    }
+    EXPECT_EQ(chooser->times().front()->text(), DayTimes::startTime(dayParts.front()));
+    chooser->close();
 }
 
 TEST_F(WallpapersTabTest, TurningFollowWeatherOnPutsTheShownWeathersWallpaperUp)
