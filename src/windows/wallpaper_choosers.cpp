@@ -53,7 +53,6 @@ constexpr int symbolSize = 18;
 constexpr int rowPadding = 10;
 constexpr double rowRadius = 12;
 constexpr double rowOpacity = 0.05;
-constexpr double popupOpacity = 0.97;
 
 const Strings::Home& texts()
 {
@@ -260,7 +259,8 @@ void ChooserPopup::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath back;
     back.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    painter.fillPath(back, withOpacity(palette().color(QPalette::Window), popupOpacity));
+    // Opaque: the tab behind never shows through.
+    painter.fillPath(back, palette().color(QPalette::Window));
     painter.setPen(QPen(withOpacity(palette().color(QPalette::WindowText), 0.12), 1));
     painter.drawPath(back);
 }

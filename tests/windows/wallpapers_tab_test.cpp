@@ -444,6 +444,36 @@ TEST_F(WallpapersTabTest, AResolutionChoicePutsTheFittingVersionOnTheScreensShow
     EXPECT_EQ(events.events.size(), reported);
 }
 
+// A longer choice's name widens the resolution chip at once, its end and chevron shown and
+// taking clicks; its chooser is opaque.
+TEST_F(WallpapersTabTest, TheResolutionChipGrowsWithItsChoiceAndItsChooserIsOpaque)
+{
+    fetchAll();
+    ResolutionButton* button = cell(u"snow"_s).resolution;
+    ASSERT_NE(button, nullptr);
+    auto* chip = button->findChild<TileCapsule*>();
+    ASSERT_NE(chip, nullptr);
+    const int automatic = chip->width();
+    button->choose(Resolution::ultrawide);
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_GT(chip->width(), automatic);
+    EXPECT_EQ(chip->width(), chip->sizeHint().width());
+    const QWidget* controls = button->parentWidget();
+    const QRect shown(chip->mapTo(controls, QPoint()), chip->size());
+    EXPECT_TRUE((QRegion(shown) - controls->mask()).isEmpty()) << "the chip is cut";
+    EXPECT_TRUE(test::everyTextFits(*cell(u"snow"_s).tile));
+
+    button->open();
+    ASSERT_NE(button->chips(), nullptr);
+    QWidget* chooser = button->chips()->window();
+    QImage picture(chooser->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    chooser->render(&picture, {}, {}, QWidget::DrawWindowBackground);
+    EXPECT_EQ(picture.pixelColor(chooser->width() / 2, 4).alpha(), 255) << "opaque inside its rounded edge";
+    chooser->close();
+}
+
 TEST_F(WallpapersTabTest, TheTabsBadgeCountsThePapersNotSeenAndFollowsTheCatalogue)
 {
     using Tab = HomeView::Tab;
