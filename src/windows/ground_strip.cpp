@@ -235,10 +235,11 @@ void GroundLife::paint(QPainter& painter, QPointF bottomLeft, double t, double s
     }
 }
 
-QRect GroundLife::area(QPointF bottomLeft, double t)
+QRegion GroundLife::area(QPointF bottomLeft, double t)
 {
     // The reindeer move a little all the time: the whole sleigh with them.
-    QRectF area(bottomLeft + QPointF(sleighLeft, -sleighSize.height()), sleighSize);
+    const QRectF sleigh(bottomLeft + QPointF(sleighLeft, -sleighSize.height()), sleighSize);
+    QRectF area;
     for (int k = 0; k < 2; ++k) {
         const GroundPose figure = pose(k, t);
         QTransform place;
@@ -250,7 +251,7 @@ QRect GroundLife::area(QPointF bottomLeft, double t)
         area |= QRectF(
             bottomLeft.x() + ball->x() - ballSide / 2, bottomLeft.y() - ball->y() - ballSide, ballSide, ballSide);
     // A pixel more all round for the antialiased edges.
-    return area.toAlignedRect().adjusted(-2, -2, 2, 2);
+    return QRegion(sleigh.toAlignedRect().adjusted(-2, -2, 2, 2)) + area.toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 std::size_t GroundLife::look(double t, double scale)
@@ -404,7 +405,7 @@ void GroundStrip::step()
     if (GroundLife::look(t, devicePixelRatioF()) == m_shownLook)
         return;
     m_frameTime = t;
-    update(QRegion(m_drawnArea) + GroundLife::area(sceneBottomLeft(), t));
+    update(m_drawnArea + GroundLife::area(sceneBottomLeft(), t));
 }
 
 void GroundStrip::paintEvent(QPaintEvent*)

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRegion>
 #include <QSizeF>
 #include <QWidget>
 #include <memory>
@@ -65,8 +66,9 @@ public:
     // between throws.
     static std::optional<QPointF> snowballAt(double t);
 
-    // What the figures cover at `t` with the scene's bottom-left corner at `bottomLeft`.
-    static QRect area(QPointF bottomLeft, double t);
+    // What the figures cover at `t` with the scene's bottom-left corner at `bottomLeft`: the
+    // sleigh with its team, and the snowmen with their ball.
+    static QRegion area(QPointF bottomLeft, double t);
     // What a frame at `t` shows, on whole pixels at `scale` and quarter degrees: equal for two
     // times that look alike, so a frame that would show nothing new is left out.
     static std::size_t look(double t, double scale);
@@ -143,7 +145,7 @@ private:
     GroundLife m_life;
     QImage m_tree;
     QImage m_bank;
-    QRect m_drawnArea; // what the figures cover on screen
+    QRegion m_drawnArea; // what the figures cover on screen
     WindowVisibility* m_visibility;
     std::unique_ptr<ClockTimer> m_timer;
 };
