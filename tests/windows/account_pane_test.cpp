@@ -174,14 +174,14 @@ TEST_F(AccountPaneTest, TheAvatarButtonOpensTheGridAndAPickSavesIt)
 TEST_F(AccountPaneTest, TheAvatarRowShowsTheWholeAvatarItsCaptionAndTheBadgeInEveryLanguage)
 {
     player.newAvatars = true;
+    pane();
     for (const Language language : allCases<Language>()) {
         SCOPED_TRACE(rawValue(language).toStdString());
-        setCurrentLanguage(language);
-        tab.reset();
-        player.shownProfile.reset();
-        pane();
+        settings.setLanguage(language); // the tab is built anew in it, before the profile comes
+        player.set(std::nullopt);
         player.set(PlayerProfile{7, u"ada"_s, std::nullopt});
-        QCoreApplication::processEvents();
+        // Laid out as the window would, the desktop's own events left alone.
+        QCoreApplication::sendPostedEvents();
         QAbstractButton* button = pane().avatarButton();
         const QList<QWidget*> parts = button->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         const auto avatar = std::ranges::find_if(parts, [](const QWidget* child) {

@@ -11,6 +11,7 @@
 #include "windows/two_ways.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -213,9 +214,10 @@ TEST_F(EffectsTabTest, TheDockCardShowsOnlyWhileTheDockCannotBeRead)
     // It says why and offers nothing to press.
     EXPECT_TRUE(page->dockCard()->findChildren<CapsuleButton*>().isEmpty());
 
-    // Coming back to the program asks again.
+    // Coming back to the program asks again. (The program is told so by the desktop; here, however
+    // the windows of the tests before left the program's state, it is told at once.)
     readable = true;
-    page->activateWindow();
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_TRUE(test::waitUntil([&] { return !shown(page->dockCard()); }));
 
     dockAccess.setAllowed(false);
