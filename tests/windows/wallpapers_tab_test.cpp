@@ -373,7 +373,8 @@ TEST_F(WallpapersTabTest, EachDayPartTileShowsItsOwnPartAndTheTimeItBegins)
         small.push_back(part.scaled(240, 135));
     }
     ASSERT_TRUE(writeHeif(parts, inFolder(u"wheel-snow-day.heic"_s), 90, small));
-    ASSERT_TRUE(parts.at(4).save(QDir(shipped()).filePath(u"preview-wheel-snow-day.heic"_s), "JPEG"));
+    // The preview as large as the tiles ask for, as the shipped ones are.
+    ASSERT_TRUE(parts.at(4).scaled(853, 480).save(QDir(shipped()).filePath(u"preview-wheel-snow-day.heic"_s), "JPEG"));
 
     FolderThumbnails source(wallpapers(), shipped());
     WallpapersTab own(*partsOwner, settings, events, toast, source, clock);
