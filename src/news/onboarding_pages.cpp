@@ -279,10 +279,10 @@ private:
 // contrast of 3 : 1 that large text asks for.
 class TextScrim final : public QWidget {
 public:
-    static constexpr double strength = 0.5; // black, where it is whole
-    static constexpr int padding = 24; // beyond the lines, before it starts to fade
-    static constexpr double softness = 12; // points: the fade's Gaussian deviation
-    static constexpr double cornerRadius = 12;
+    static constexpr double strength = 0.55; // black, where it is whole
+    static constexpr int padding = 28; // beyond the lines, before it starts to fade
+    static constexpr double softness = 22; // points: the fade's Gaussian deviation
+    static constexpr double cornerRadius = 24;
 
     explicit TextScrim(QWidget* parent)
         : QWidget(parent)

@@ -358,7 +358,7 @@ QWidget* DayTimes::grid()
 
 QString DayTimes::startTime(const DayPart& part)
 {
-    return QLocale().toString(QTime(part.start / 60, part.start % 60), QLocale::ShortFormat);
+    return titleLocale(currentLanguage()).toString(QTime(part.start / 60, part.start % 60), QLocale::ShortFormat);
 }
 
 bool DayTimes::followsDay() const

@@ -146,7 +146,7 @@ public:
     // The eight parts' tiles, from dawn to night, and the time each begins under it.
     const std::vector<kit::PictureTile*>& tiles() const { return m_tiles; }
     const std::vector<QLabel*>& times() const { return m_times; }
-    // When `part` begins, in the desktop's short form ("06:00").
+    // When `part` begins, in the interface language's short form ("6:00 AM", "06:00").
     static QString startTime(const DayPart& part);
 
 private:

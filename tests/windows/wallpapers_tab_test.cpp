@@ -394,10 +394,16 @@ TEST_F(WallpapersTabTest, EachDayPartTileShowsItsOwnPartAndTheTimeItBegins)
         ASSERT_TRUE(test::waitUntil([&] { return tile->image().has_value(); }));
         const QImage& image = *tile->image();
         EXPECT_NEAR(image.pixelColor(image.rect().center()).hsvHue(), hueOf(part.index), 12);
-        EXPECT_EQ(chooser->times().at(i)->text(),
-            QLocale().toString(QTime(part.start / 60, part.start % 60), QLocale::ShortFormat));
+        EXPECT_EQ(chooser->times().at(i)->text(), DayTimes::startTime(part));
     }
-    EXPECT_EQ(chooser->times().front()->text(), DayTimes::startTime(dayParts.front()));
+    // In the interface language's way of writing a time, never with seconds.
+    EXPECT_TRUE(chooser->times().front()->text().startsWith(u"6:00"_s))
+        << chooser->times().front()->text().toStdString();
+    EXPECT_TRUE(chooser->times().front()->text().endsWith(u"AM"_s));
+    setCurrentLanguage(Language::de);
+    EXPECT_EQ(DayTimes::startTime(dayParts.front()), u"06:00"_s);
+    EXPECT_EQ(DayTimes::startTime(dayParts.back()), u"19:30"_s);
+    setCurrentLanguage(Language::en);
     chooser->close();
 }
 
