@@ -973,7 +973,9 @@ void cottages(Scene& s)
     redCottage(s, -0.28, middle(-0.28) + 0.02, 0.19, 0.35);
     redCottage(s, 0.2, middle(0.2) + 0.02, 0.14, 0.3);
     s.painter().setPen(QPen(QColor(120, 92, 80), s.pixel() * 4, Qt::SolidLine, Qt::RoundCap));
-    for (double x = -0.14; x < 0.08; x += 0.03) {
+    constexpr int fencePosts = 8;
+    for (int post = 0; post < fencePosts; ++post) {
+        const double x = -0.14 + 0.03 * post;
         const double foot = middle(x) + 0.015;
         s.painter().drawLine(QPointF(x, foot), QPointF(x, foot - 0.035));
     }

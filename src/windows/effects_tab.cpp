@@ -69,10 +69,10 @@ constexpr int dockLineSize = 11; // points
 using Symbol = void (*)(QPainter& painter, const QRectF& box, const QColor& colour);
 
 struct Effect {
-    ScreenWeather effect;
-    QString Strings::Weather::*title;
-    Symbol symbol;
-    QString Strings::Weather::*detail; // nothing where the tile has a two-way switch instead
+    ScreenWeather effect = ScreenWeather::snow;
+    QString Strings::Weather::*title = nullptr;
+    Symbol symbol = nullptr;
+    QString Strings::Weather::*detail = nullptr; // nothing where the tile has a two-way switch instead
     QStringView paper; // the catalogue's wallpaper the tile shows
 };
 

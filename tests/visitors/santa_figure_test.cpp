@@ -24,7 +24,7 @@ TEST(SantaFigure, TheSleighCarriesSantaOnlyWhenAsked)
     EXPECT_TRUE(test::near(test::colourAt(with, {52, 52}), red));
     EXPECT_EQ(test::alphaAt(empty, {52, 52}), 0);
     // The shared still has him in it, his arm at rest, and no reindeer.
-    const QImage still = figure::sleighPicture();
+    const QImage& still = figure::sleighPicture();
     EXPECT_EQ(still.size(), QSize(798, 258));
     EXPECT_GT(test::alphaAt(still, {52, 52}), 0.9) << "Santa, his arm over his coat";
     EXPECT_TRUE(
@@ -41,7 +41,7 @@ TEST(SantaFigure, OnlyTheLeaderWearsTheHat)
     EXPECT_TRUE(test::near(test::colourAt(figure::deer(true, 3), hat), red));
     EXPECT_FALSE(test::near(test::colourAt(figure::deer(false, 3), hat), red));
 
-    const QImage team = figure::teamPicture();
+    const QImage& team = figure::teamPicture();
     EXPECT_EQ(team.size(), QSize(532, 172));
     for (const double x : figure::deerOffsets) {
         SCOPED_TRACE(x);

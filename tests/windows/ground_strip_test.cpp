@@ -93,8 +93,8 @@ TEST(GroundLife, TheBallFliesBetweenThrowAndHit)
 TEST(GroundLife, TheReindeerKickNodAndBobEachInItsOwnPhase)
 {
     struct DeerCase {
-        int k;
-        double t;
+        int k = 0;
+        double t = 0;
         ReindeerPose pose;
     };
     const double phase1 = 1.7;
