@@ -754,11 +754,243 @@ void santa(Scene& s)
     s.snowfall(120, QColor(236, 242, 255));
 }
 
+// One skater gliding on the ice, `height` tall, leaning into the stride: the scarf and the hat
+// bright against the dusk, the rest dark; `facing` 1 skates right, −1 left.
+struct Skater {
+    double x, foot, height;
+    double facing;
+    double stride; // 0 both blades down, 1 the back leg lifted high
+    QColor coat, scarf;
+};
+
+void skater(Scene& s, const Skater& k)
+{
+    QPainter& p = s.painter();
+    p.save();
+    p.translate(k.x, k.foot);
+    p.scale(k.facing * k.height, k.height);
+    const QColor legs = mix(k.coat, QColor(10, 12, 24), 0.55);
+    p.setBrush(Qt::NoBrush);
+    // The blades: the standing one flat on the ice, the other swung back and up.
+    const QPointF hip(0.02, -0.5);
+    const QPointF back(-0.28 - 0.1 * k.stride, -0.06 - 0.2 * k.stride);
+    p.setPen(QPen(legs, 0.075, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath standing;
+    standing.moveTo(hip);
+    standing.lineTo(0.1, -0.27);
+    standing.lineTo(0.04, -0.03);
+    p.drawPath(standing);
+    QPainterPath swung;
+    swung.moveTo(hip);
+    swung.lineTo(-0.12, -0.28);
+    swung.lineTo(back);
+    p.drawPath(swung);
+    p.setPen(QPen(QColor(200, 206, 222), 0.025, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(-0.06, 0), QPointF(0.16, 0));
+    p.drawLine(back + QPointF(-0.1, 0.03), back + QPointF(0.1, 0.0));
+    // The coat, leaning forward.
+    p.setPen(Qt::NoPen);
+    p.setBrush(k.coat);
+    QPainterPath coat;
+    coat.moveTo(-0.1, -0.48);
+    coat.quadTo(-0.08, -0.74, 0.06, -0.86);
+    coat.lineTo(0.18, -0.82);
+    coat.quadTo(0.16, -0.62, 0.14, -0.46);
+    coat.closeSubpath();
+    p.drawPath(coat);
+    // The arms: one forward, one back for balance.
+    p.setPen(QPen(k.coat, 0.07, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(0.1, -0.78), QPointF(0.3, -0.64));
+    p.drawLine(QPointF(0.04, -0.76), QPointF(-0.2, -0.66));
+    p.setPen(Qt::NoPen);
+    // The head, the hat with its bobble, the scarf's end flying back.
+    p.setBrush(QColor(236, 200, 180));
+    p.drawEllipse(QPointF(0.13, -0.94), 0.075, 0.075);
+    p.setBrush(k.scarf);
+    QPainterPath hat;
+    hat.moveTo(0.05, -0.96);
+    hat.quadTo(0.1, -1.08, 0.21, -0.96);
+    hat.closeSubpath();
+    p.drawPath(hat);
+    p.drawEllipse(QPointF(0.13, -1.06), 0.03, 0.03);
+    QPainterPath scarf;
+    scarf.moveTo(0.06, -0.88);
+    scarf.lineTo(0.2, -0.86);
+    scarf.lineTo(0.19, -0.83);
+    scarf.quadTo(0.0, -0.8, -0.16, -0.86);
+    scarf.lineTo(-0.15, -0.81);
+    scarf.quadTo(0.0, -0.76, 0.07, -0.82);
+    scarf.closeSubpath();
+    p.drawPath(scarf);
+    p.restore();
+}
+
+// A lantern on its post by the ice, its warm light on the snow.
+void lantern(Scene& s, double x, double foot, double height)
+{
+    QPainter& p = s.painter();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 28, 44));
+    p.drawRect(QRectF(x - height * 0.03, foot - height, height * 0.06, height));
+    p.drawRect(QRectF(x - height * 0.1, foot - height * 1.02, height * 0.2, height * 0.04));
+    s.glowDot(QPointF(x, foot - height * 1.12), height * 1.6, QColor(255, 196, 120), 0.5);
+    p.setBrush(QColor(255, 222, 160));
+    p.drawRoundedRect(
+        QRectF(x - height * 0.07, foot - height * 1.22, height * 0.14, height * 0.18), height * 0.03, height * 0.03);
+}
+
+void skating(Scene& s)
+{
+    Light light{QColor(28, 40, 96), QColor(118, 92, 156), QColor(250, 172, 128), QColor(255, 180, 130),
+        QPointF(-0.55, 0.16), 0.018, QColor(250, 246, 236), QColor(214, 204, 226), QColor(116, 110, 160),
+        QColor(26, 34, 56), 50};
+    s.sky(light, 0.62);
+    s.mountains(s.ridge(0.6, 0.16, 0.5), QColor(122, 104, 156), QColor(172, 128, 160));
+    auto far = s.ridge(0.68, 0.05, 0.35);
+    s.forest(far, 11, 0.05, 0.1, QColor(34, 40, 66), QColor(150, 140, 186));
+    s.hill(far, QColor(196, 180, 210), QColor(150, 140, 186), 0.2);
+    // The frozen pond: an oval that holds the sky's glow, scratched by the blades.
+    const double pondTop = 0.71;
+    const double pondBottom = 0.95;
+    const QRectF pond(-1.05, pondTop, 2.1, 2 * (pondBottom - pondTop));
+    QLinearGradient ice(0, pondTop, 0, pondBottom);
+    ice.setColorAt(0, QColor(236, 182, 170));
+    ice.setColorAt(0.45, QColor(176, 150, 190));
+    ice.setColorAt(1, QColor(104, 104, 156));
+    QPainterPath oval;
+    oval.addEllipse(pond.adjusted(0, -(pondBottom - pondTop), 0, -(pondBottom - pondTop)));
+    QPainterPath below;
+    below.addRect(QRectF(-s.halfWidth(), pondTop, 2 * s.halfWidth(), 1));
+    const QPainterPath water = oval.intersected(below);
+    s.painter().setPen(Qt::NoPen);
+    s.painter().setBrush(ice);
+    s.painter().drawPath(water);
+    s.painter().save();
+    s.painter().setClipPath(water);
+    s.glowDot(QPointF(0.15, pondTop + 0.02), 0.5, QColor(255, 200, 160), 0.35);
+    Random scratches(59);
+    s.painter().setBrush(Qt::NoBrush);
+    for (int i = 0; i < 46; ++i) {
+        const QPointF at(scratches.between(-0.9, 0.9), scratches.between(pondTop + 0.02, pondBottom));
+        const double r = scratches.between(0.05, 0.3);
+        s.painter().setPen(QPen(QColor(255, 255, 255, int(scratches.between(25, 60))), s.pixel() * 1.5));
+        s.painter().drawArc(QRectF(at.x() - r, at.y() - r * 0.18, 2 * r, r * 0.36), int(scratches.between(0, 180)) * 16,
+            int(scratches.between(40, 120)) * 16);
+    }
+    s.painter().restore();
+    // The lanterns along the far shore.
+    for (const double x : {-0.62, -0.2, 0.24, 0.66})
+        lantern(s, x, pondTop + 0.004 + 0.002 * std::abs(x), 0.05);
+    // The skaters, each over a faint reflection of itself.
+    const std::vector<Skater> skaters{
+        {-0.46, 0.84, 0.085, 1, 0.8, QColor(44, 52, 92), QColor(214, 52, 60)},
+        {-0.12, 0.9, 0.1, 1, 0.3, QColor(60, 44, 70), QColor(244, 196, 72)},
+        {0.1, 0.79, 0.07, -1, 0.6, QColor(40, 60, 70), QColor(238, 238, 246)},
+        {0.42, 0.87, 0.092, -1, 1, QColor(72, 40, 48), QColor(90, 170, 220)},
+        {0.62, 0.77, 0.062, 1, 0.2, QColor(36, 46, 74), QColor(120, 196, 120)},
+    };
+    for (const Skater& k : skaters) {
+        s.painter().save();
+        s.painter().setOpacity(0.18);
+        s.painter().translate(0, 2 * k.foot);
+        s.painter().scale(1, -1);
+        skater(s, k);
+        s.painter().restore();
+        skater(s, k);
+    }
+    // Snowy banks in front, pines on either hand, and a bench on the left.
+    // The banks rise towards the sides, over the pond's ends.
+    auto left = [](double x) {
+        return std::max(0.7, 0.97 - 0.55 * std::pow(std::max(0.0, -x - 0.45), 1.2)) - 0.01 * std::sin(x * 6);
+    };
+    auto right = [](double x) {
+        return std::max(0.72, 0.98 - 0.55 * std::pow(std::max(0.0, x - 0.5), 1.2)) - 0.01 * std::sin(x * 5);
+    };
+    auto front = [](double x) { return 0.97 + 0.02 * std::sin(x * 3 + 1); };
+    // Pines only where the banks rise, none out on the ice.
+    s.forest(left, 4, 0.14, 0.28, light.pines, QColor(206, 190, 214), 0, 0.88);
+    s.forest(right, 4, 0.14, 0.28, light.pines, QColor(206, 190, 214), 0, 0.88);
+    s.hill(left, light.snowLit, light.snowShade, 0.2);
+    s.hill(right, light.snowLit, light.snowShade, 0.2);
+    s.hill(front, light.snowLit, light.snowShade, 0.1);
+    s.snowfall(90, QColor(250, 244, 255));
+}
+
+// A red cottage with white corners and window frames, its roof under the snow.
+void redCottage(Scene& s, double x, double foot, double size, double lit)
+{
+    const QColor red(156, 36, 34);
+    const QColor trim(246, 242, 236);
+    s.house(x, foot, size, red, QColor(58, 50, 54), QColor(250, 252, 255), lit);
+    QPainter& p = s.painter();
+    const double w = size;
+    const double h = size * 0.62;
+    p.setPen(Qt::NoPen);
+    p.setBrush(trim);
+    for (const double side : {-1.0, 1.0})
+        p.drawRect(QRectF(x + side * w / 2 - (side > 0 ? w * 0.05 : 0), foot - h, w * 0.05, h));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(trim, size * 0.022));
+    for (const double side : {-0.24, 0.24}) {
+        const QRectF window(x + w * side - size * 0.09, foot - h * 0.68, size * 0.18, size * 0.2);
+        p.drawRect(window);
+        p.drawLine(QPointF(window.center().x(), window.top()), QPointF(window.center().x(), window.bottom()));
+    }
+    // Snow drifted against the wall.
+    QPainterPath drift;
+    drift.moveTo(x - w * 0.62, foot + size * 0.02);
+    drift.quadTo(x - w * 0.3, foot - size * 0.08, x, foot - size * 0.02);
+    drift.quadTo(x + w * 0.35, foot - size * 0.1, x + w * 0.62, foot + size * 0.02);
+    drift.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(246, 248, 252));
+    p.drawPath(drift);
+}
+
+void cottages(Scene& s)
+{
+    Light light{QColor(104, 150, 206), QColor(184, 208, 232), QColor(252, 226, 206), QColor(255, 230, 196),
+        QPointF(0.5, 0.44), 0.032, QColor(255, 250, 236), QColor(250, 250, 252), QColor(180, 196, 222),
+        QColor(36, 62, 64), 0};
+    s.sky(light, 0.6);
+    s.mountains(s.ridge(0.57, 0.18, 0.5), QColor(176, 194, 224), QColor(204, 216, 236));
+    auto far = s.ridge(0.66, 0.08, 0.4);
+    s.forest(far, 10, 0.05, 0.09, QColor(64, 92, 102), QColor(226, 234, 246));
+    s.hill(far, QColor(240, 244, 250), QColor(200, 212, 232), 0.3);
+    // The cottages up on the slope, smaller the farther they stand.
+    Random random(67);
+    walk(
+        -s.halfWidth() + 0.08, s.halfWidth() - 0.05, [&] { return random.between(0.22, 0.36); },
+        [&](double x) {
+            if (std::abs(x - 0.05) < 0.2)
+                return;
+            redCottage(s, x, far(x) + 0.012, random.between(0.045, 0.065), 0.25);
+        });
+    auto middle = s.ridge(0.84, 0.08, 0.35);
+    s.forest(middle, 5, 0.08, 0.16, light.pines, QColor(236, 242, 250), 0.45);
+    s.hill(middle, QColor(248, 250, 253), QColor(206, 218, 236), 0.25);
+    // The two nearest, with a fence running between them.
+    redCottage(s, -0.28, middle(-0.28) + 0.02, 0.19, 0.35);
+    redCottage(s, 0.2, middle(0.2) + 0.02, 0.14, 0.3);
+    s.painter().setPen(QPen(QColor(120, 92, 80), s.pixel() * 4, Qt::SolidLine, Qt::RoundCap));
+    constexpr int fencePosts = 8;
+    for (int post = 0; post < fencePosts; ++post) {
+        const double x = -0.14 + 0.03 * post;
+        const double foot = middle(x) + 0.015;
+        s.painter().drawLine(QPointF(x, foot), QPointF(x, foot - 0.035));
+    }
+    s.painter().drawLine(QPointF(-0.15, middle(-0.15) - 0.01), QPointF(0.08, middle(0.08) - 0.01));
+    auto near = s.ridge(0.97, 0.05, 0.3);
+    s.forest(near, 3, 0.2, 0.34, light.pines, QColor(244, 248, 252), 0.62);
+    s.hill(near, light.snowLit, light.snowShade, 0.2);
+    s.snowfall(140, QColor(255, 255, 255));
+}
+
 const std::map<QString, void (*)(Scene&)>& painters()
 {
     static const std::map<QString, void (*)(Scene&)> all{{u"snow"_s, winter}, {u"rain"_s, rain}, {u"autumn"_s, autumn},
         {u"lake"_s, lake}, {u"fireflies"_s, fireflies}, {u"stars"_s, spring}, {u"sky"_s, stars},
-        {u"village"_s, village}, {u"santa"_s, santa}};
+        {u"village"_s, village}, {u"santa"_s, santa}, {u"skating"_s, skating}, {u"cottages"_s, cottages}};
     return all;
 }
 

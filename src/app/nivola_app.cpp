@@ -30,6 +30,7 @@
 #include "platform/xdg_autostart.h"
 #include "play/friend_play.h"
 #include "play/leaderboard_tab.h"
+#include "visitors/santa_figure.h"
 #include "visitors/train_figure.h"
 #include "visitors/train_panel.h"
 #include "visitors/visitors.h"
@@ -93,6 +94,11 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
                         tabParent);
                 },
                 .wallpapers = &m_delegate.wallpapers().parts(),
+                .sleighTeam =
+                    [] {
+                        return SleighTeam{santa_figure::sleighPicture(), santa_figure::deerBodyPicture(),
+                            santa_figure::deerHeadPicture()};
+                    },
             },
             onboarding);
     };

@@ -1089,6 +1089,12 @@ void FriendsTab::showMacs()
     stack->addWidget(card);
     if (!m_services.account.canUseOwnEmail())
         stack->addWidget(infoLine(texts().macsOwnInfo, m_macsSection));
+    // The field takes the keyboard once it stands in the tab: asked for before, in a row not yet
+    // placed, the focus went to a window that was never shown.
+    if (m_macNameField) {
+        m_macNameField->show();
+        m_macNameField->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QWidget* FriendsTab::macRow(const KeyMac& mac, bool /*last*/)
@@ -1120,7 +1126,6 @@ QWidget* FriendsTab::macRow(const KeyMac& mac, bool /*last*/)
         line->addWidget(field, 1);
         line->addWidget(save);
         m_macNameField = field;
-        field->setFocus();
         return box;
     }
     auto* words = new QWidget(box);

@@ -38,10 +38,16 @@ NewsButton::NewsButton(QColor label, QColor fill, double pressedOpacity, const Q
     setCursor(Qt::PointingHandCursor);
 }
 
+void NewsButton::setPadding(int each)
+{
+    m_padding = each;
+    updateGeometry();
+}
+
 QSize NewsButton::sizeHint() const
 {
     // Neither wrapped nor cut: as wide as its label.
-    return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * padding, capsuleHeight};
+    return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * m_padding, capsuleHeight};
 }
 
 QColor NewsButton::currentFill() const

@@ -18,6 +18,8 @@ public:
     static constexpr int labelSize = 12; // points
     static constexpr double pressedScale = 0.95;
 
+    // Narrower padding, where two buttons keep to one row only so.
+    void setPadding(int each);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -35,6 +37,7 @@ private:
     QColor m_label;
     QColor m_fill;
     double m_pressedOpacity;
+    int m_padding = padding;
 };
 
 // White on berry: the news panel's yes and Next.

@@ -1,5 +1,6 @@
 #include "news/changelog_card.h"
 
+#include "kit/fitted_text.h"
 #include "kit/hairline.h"
 #include "kit/kit_colours.h"
 #include "texts/strings.h"
@@ -21,6 +22,9 @@ QFont sized(QFont font, int size, QFont::Weight weight)
     font.setWeight(weight);
     return font;
 }
+
+// A long kind's name is set smaller, down to this share of the badges' size, to keep its column.
+constexpr FitRule badgeFit{.lines = 1, .floor = 0.7, .wrapFirst = false};
 
 QColor kindColour(Changelog::Change::Kind kind)
 {
@@ -80,7 +84,10 @@ ChangelogCard::ChangelogCard(const Changelog::Version& version, Language languag
     m_texts.reserve(version.changes.size());
     for (const Changelog::Change& change : version.changes) {
         Row& row = m_rows.emplace_back();
-        row.badge = kindLabels.at(std::size_t(change.kind));
+        const FittedText badge
+            = fitText(kindLabels.at(std::size_t(change.kind)), m_badgeFont, badgeColumn - 2 * badgePaddingX, badgeFit);
+        row.badge = badge.lines.value(0);
+        row.badgeFont = badge.font;
         row.colour = kindColour(change.kind);
         row.text = change.text(language);
         if (change.wish)
@@ -93,7 +100,9 @@ ChangelogCard::ChangelogCard(const Changelog::Version& version, Language languag
         }
         m_texts.push_back(std::move(text));
     }
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its height is its width's alone: no other height, measured at another width, may hold the
+    // page open below the last card.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
@@ -160,7 +169,9 @@ void ChangelogCard::arrange(int width) const
         Row& row = m_rows[i];
         Text& laid = *m_texts[i];
         const double top = y + rowMarginY;
-        row.badgeRect = QRectF(rowMarginX, top + badgeDrop, badge.horizontalAdvance(row.badge) + 2 * badgePaddingX,
+        const QFontMetricsF fitted(row.badgeFont);
+        row.badgeRect = QRectF(rowMarginX, top + badgeDrop,
+            std::min<double>(fitted.horizontalAdvance(row.badge) + 2 * badgePaddingX, badgeColumn),
             badge.height() + 2 * badgePaddingY);
         const auto [textHeight, lines] = wrap(laid.text, textWidth);
         row.textRect = QRectF(textLeft, top + textDrop, textWidth, textHeight);
@@ -209,7 +220,7 @@ void ChangelogCard::paintEvent(QPaintEvent* /*event*/)
         capsule.addRoundedRect(row.badgeRect, row.badgeRect.height() / 2, row.badgeRect.height() / 2);
         painter.fillPath(capsule, withOpacity(row.colour, badgeOpacity));
         painter.setPen(row.colour);
-        painter.setFont(m_badgeFont);
+        painter.setFont(row.badgeFont);
         painter.drawText(row.badgeRect, Qt::AlignCenter, row.badge);
 
         painter.setPen(primary);

@@ -4,6 +4,7 @@
 #include "news/layer.h"
 
 #include <QColor>
+#include <QFont>
 #include <QRectF>
 #include <QWidget>
 #include <array>
@@ -47,6 +48,7 @@ public:
     // One change as laid out at the card's width, in the card's coordinates.
     struct Row {
         QString badge; // the kind's name
+        QFont badgeFont; // smaller than the others' where the name is long, so it keeps its column
         QColor colour; // the kind's colour
         QString text;
         std::optional<QString> credit; // the whole credit line

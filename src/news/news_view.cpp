@@ -50,6 +50,8 @@ constexpr int titleSize = 18;
 constexpr int lineSize = 13;
 constexpr int snowflakes = 14;
 constexpr double bankHeight = 28;
+constexpr int answerSpacing = 8;
+constexpr int tightestPadding = 6; // of an answer's label, each side, before the two stack
 constexpr int closeSide = 20;
 constexpr int closeInset = 8;
 constexpr int dotHeight = 5;
@@ -281,16 +283,21 @@ ChristmasNewsView::ChristmasNewsView(
     m_buttons = new QWidget(m_bubble);
     auto* row = new QHBoxLayout(m_buttons);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(answerSpacing);
     m_yes = new BerryButton(texts.yes, m_buttons);
     m_no = new HumbugButton(texts.no, m_buttons);
     row->addWidget(m_yes);
     row->addWidget(m_no);
     row->addStretch();
-    // Where the two answers are too long for one row (German, Russian...), they stand one above
-    // the other, each whole.
+    // The two answers stand side by side, their padding giving way a little where the row is
+    // tight; where even so they are too long for it (Russian, Italian...), one above the other.
     const int rowWidth = int(bubbleWidth) - 2 * bodyMargin;
-    if (m_yes->sizeHint().width() + row->spacing() + m_no->sizeHint().width() > rowWidth) {
+    const int labels = m_yes->sizeHint().width() + m_no->sizeHint().width() - 4 * NewsButton::padding;
+    const int padding = std::min(NewsButton::padding, (rowWidth - answerSpacing - labels) / 4);
+    if (padding >= tightestPadding) {
+        m_yes->setPadding(padding);
+        m_no->setPadding(padding);
+    } else {
         row->setDirection(QBoxLayout::TopToBottom);
         row->setAlignment(m_yes, Qt::AlignLeft);
         row->setAlignment(m_no, Qt::AlignLeft);

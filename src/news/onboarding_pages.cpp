@@ -3,6 +3,7 @@
 #include "core/app_settings.h"
 #include "core/language_choice.h"
 #include "core/titles.h"
+#include "kit/figure/alpha_blur.h"
 #include "kit/kit_colours.h"
 #include "kit/logo.h"
 #include "kit/symbols.h"
@@ -19,6 +20,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <array>
 
@@ -252,6 +254,7 @@ public:
         : QWidget(parent)
         , m_picture(std::move(picture))
     {
+        setObjectName(u"corner decoration"_s);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         const double width = height * m_picture.width() / m_picture.height();
         setFixedSize(int(width * 1.4), int(height * 1.4)); // room for the turn
@@ -272,12 +275,69 @@ private:
     QImage m_picture;
 };
 
+// A soft dark veil behind the white lines: on a pale card of snow their text keeps at least the
+// contrast of 3 : 1 that large text asks for.
+class TextScrim final : public QWidget {
+public:
+    static constexpr double strength = 0.55; // black, where it is whole
+    static constexpr int padding = 28; // beyond the lines, before it starts to fade
+    static constexpr double softness = 22; // points: the fade's Gaussian deviation
+    static constexpr double cornerRadius = 24;
+
+    explicit TextScrim(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    // How far it reaches beyond the lines.
+    static int reach() { return padding + AlphaBlur(softness).reach(); }
+    // The card it lies on, in its own points: it is cut to the card's rounded shape.
+    void setCard(const QRectF& card, double radius)
+    {
+        m_card.clear();
+        m_card.addRoundedRect(card, radius, radius);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const double scale = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * scale).toSize();
+        if (m_veil.size() != pixels) {
+            QImage shape(pixels, QImage::Format_ARGB32_Premultiplied);
+            shape.fill(Qt::transparent);
+            {
+                QPainter painter(&shape);
+                painter.setRenderHint(QPainter::Antialiasing);
+                const double inset = (reach() - padding) * scale;
+                const QRectF whole = QRectF(QPointF(0, 0), QSizeF(pixels)).adjusted(inset, inset, -inset, -inset);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(Qt::black);
+                painter.drawRoundedRect(whole, cornerRadius * scale, cornerRadius * scale);
+            }
+            m_veil = blurredCoverage(shape, AlphaBlur(softness * scale), QColor::fromRgbF(0, 0, 0, strength));
+            m_veil.setDevicePixelRatio(scale);
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(m_card);
+        painter.drawImage(QPointF(0, 0), m_veil);
+    }
+
+private:
+    QImage m_veil;
+    QPainterPath m_card;
+};
+
 // A card filling the page, with a column of white lines at its bottom-left corner over it.
 class PicturePage final : public QWidget {
 public:
     PicturePage(const QString& paper, const PageServices& services, double shadowOpacity, QWidget* parent)
         : QWidget(parent)
         , m_card(new WallpaperCard(paper, std::nullopt, services.papers, services.thumbnails, this))
+        , m_scrim(new TextScrim(this))
         , m_lines(new QWidget(this))
     {
         m_column = new QVBoxLayout(m_lines);
@@ -302,28 +362,38 @@ public:
         m_scene->stackUnder(m_lines);
     }
 
+    // Where the card stands in the page.
+    QRect cardArea() const { return rect().marginsRemoved(cornerRoom); }
+    QWidget* corner() const { return m_corner; }
+
 protected:
     void resizeEvent(QResizeEvent*) override
     {
-        m_card->setGeometry(rect());
+        const QRect card = cardArea();
+        m_card->setGeometry(card);
         if (m_scene)
-            m_scene->setGeometry(rect());
+            m_scene->setGeometry(card);
         if (m_corner) {
             // The turned picture's centre where the unturned one, at the corner, would have it.
             const QSize room = m_corner->size();
             const double pictureWidth = room.width() / 1.4;
-            const QPointF centre(width() - pictureWidth / 2 + 6, CornerDecoration::height / 2 - 18);
+            const QPointF centre(
+                card.right() + 1 - pictureWidth / 2 + 6, card.top() + CornerDecoration::height / 2 - 18);
             m_corner->move((centre - QPointF(room.width(), room.height()) / 2).toPoint());
             m_corner->raise();
         }
-        const QRect inner = rect().adjusted(pictureInset, pictureInset, -pictureInset, -pictureInset);
+        const QRect inner = card.adjusted(pictureInset, pictureInset, -pictureInset, -pictureInset);
         const int width = std::min(inner.width(), m_linesWidth > 0 ? m_linesWidth : m_lines->sizeHint().width());
         const int height = m_lines->hasHeightForWidth() ? m_lines->heightForWidth(width) : m_lines->sizeHint().height();
         m_lines->setGeometry(inner.left(), inner.bottom() + 1 - height, width, height);
+        const int reach = TextScrim::reach();
+        m_scrim->setGeometry(m_lines->geometry().adjusted(-reach, -reach, reach, reach));
+        m_scrim->setCard(QRectF(card.translated(-m_scrim->pos())), WallpaperCard::backdropRadius);
     }
 
 private:
     WallpaperCard* m_card;
+    TextScrim* m_scrim;
     QWidget* m_corner = nullptr;
     QWidget* m_scene = nullptr;
     QWidget* m_lines;

@@ -7,6 +7,7 @@
 #include "wallpapers/paper.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -47,8 +48,12 @@ struct WallpaperGrid {
     static WallpaperGrid of(int count);
 };
 
+// Room a picture page keeps above and right of its card, clear but for the decoration turned over
+// the card's top-right corner, so the decoration is drawn whole.
+inline constexpr QMargins cornerRoom{0, 24, 14, 0};
+
 // The body of `page` in the current language. Picture pages (effects and features) fill what
-// they are given with their card; text pages stand centred in it.
+// they are given with their card, less the corner's room; text pages stand centred in it.
 QWidget* makePageBody(const OnboardingPage& page, const PageServices& services, QWidget* parent);
 
 // The decoration over the card of the effect page of `effect`.

@@ -156,7 +156,8 @@ protected:
         const QRect padded = rect().marginsRemoved(padding);
         const int barHeight = m_bar->sizeHint().height();
         m_bar->setGeometry(padded.left(), padded.bottom() + 1 - barHeight, padded.width(), barHeight);
-        m_body->setGeometry(bodyArea(rect(), barHeight, m_picture));
+        const QRect body = bodyArea(rect(), barHeight, m_picture);
+        m_body->setGeometry(m_picture ? body.marginsAdded(cornerRoom) : body);
     }
 
 private:

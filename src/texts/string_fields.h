@@ -102,6 +102,8 @@ void forEachField(Table& table, Visit&& visit)
     NIVOLA_FIELD(home, dayAndNight);
     NIVOLA_FIELD(home, winter);
     NIVOLA_FIELD(home, spring);
+    NIVOLA_FIELD(home, skating);
+    NIVOLA_FIELD(home, cottages);
     NIVOLA_FIELD(home, dayAndNightHelp);
     NIVOLA_FIELD(home, changesWithTheDay);
     NIVOLA_FIELD(home, dayOn);

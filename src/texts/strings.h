@@ -48,7 +48,7 @@ struct Strings {
         QString wallpaperScreens, wallpaperScreensHelp, allScreens, wallpaperSet, wallpaperFailed, wallpaperDownloading;
         QString rain, rainbow, autumn, lake, fireflies, christmas, santa, stars; // wallpaper names
         TextRule withWeather = nullptr; // an effect's name
-        QString dayAndNight, winter, spring; // wallpaper names
+        QString dayAndNight, winter, spring, skating, cottages; // wallpaper names
         QString dayAndNightHelp, changesWithTheDay;
         TextPairRule dayOn = nullptr; // the next time of day's name, the time it comes
         QString orPickATime, followWeather, followWeatherHelp;

@@ -167,14 +167,24 @@ QImage arm(double scale)
     return canvas.takeImage();
 }
 
-QImage team(double scale)
+namespace {
+
+// Santa in his sleigh, his arm at rest.
+void drawSantaInSleigh(Canvas& canvas)
 {
-    Canvas canvas(QSizeF(teamWidth, teamHeight), scale);
     drawSleigh(canvas, true);
     canvas.save();
     canvas.translate(shoulder.x() - armWidth / 2, shoulder.y());
     drawArm(canvas);
     canvas.restore();
+}
+
+} // namespace
+
+QImage team(double scale)
+{
+    Canvas canvas(QSizeF(teamWidth, teamHeight), scale);
+    drawSantaInSleigh(canvas);
     for (double x : deerOffsets) {
         canvas.save();
         canvas.translate(x, deerY);
@@ -191,7 +201,11 @@ QImage team(double scale)
 
 const QImage& sleighPicture()
 {
-    static const QImage picture = sleigh(false, 3);
+    static const QImage picture = [] {
+        Canvas canvas(QSizeF(teamWidth, teamHeight), 3);
+        drawSantaInSleigh(canvas);
+        return canvas.takeImage();
+    }();
     return picture;
 }
 

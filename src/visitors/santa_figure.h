@@ -37,8 +37,8 @@ QImage arm(double scale);
 // The whole team still, the arm unturned.
 QImage team(double scale);
 
-// The shared stills, drawn once a process: the empty sleigh and a hatless reindeer's body and
-// head (at three pixels a point), the team (at two).
+// The shared stills, drawn once a process: Santa in his sleigh without the team, his arm at
+// rest, and a hatless reindeer's body and head (at three pixels a point), the team (at two).
 const QImage& sleighPicture();
 const QImage& deerBodyPicture();
 const QImage& deerHeadPicture();

@@ -78,6 +78,15 @@ std::optional<Opened> openImage(const QString& path, int index)
 
 } // namespace
 
+int heifImageCount(const QString& path)
+{
+    Context context(heif_context_alloc());
+    const QByteArray name = QFile::encodeName(path);
+    if (!context || failed(heif_context_read_from_file(context.get(), name.constData(), nullptr), path))
+        return 0;
+    return std::max(heif_context_get_number_of_top_level_images(context.get()), 0);
+}
+
 QSize heifImageSize(const QString& path, int index)
 {
     const std::optional<Opened> opened = openImage(path, index);

@@ -21,6 +21,9 @@ public:
     QImage image(const QString& path, int index) const override;
 };
 
+// How many top-level images the HEIC file at `path` holds; 0 when it cannot be read.
+int heifImageCount(const QString& path);
+
 // The pixel size of the top-level image at `index` of the HEIC file at `path`, read without
 // decoding it; invalid when there is none.
 QSize heifImageSize(const QString& path, int index);

@@ -28,6 +28,10 @@ struct Paper {
 // catalogue's title in the current language, in English, or the wallpaper's name.
 QString title(const Paper& paper);
 
+// Whether the file named `name` is a day-long picture, one image a day part: the catalogue names
+// those, and only those, with "-day".
+bool isDaylongFile(const QString& name);
+
 // The Wallpapers folder: $XDG_DATA_HOME/Nivola/Wallpapers. Worked out once; safe from any thread.
 // Whoever writes into it makes it first.
 const QString& folder();

@@ -37,11 +37,6 @@ QCoro::Task<std::optional<WebAnswer>> fetch(RequestRunner& runner, WebRequest re
     }
 }
 
-bool isDaylong(const QString& name)
-{
-    return name.contains(u"-day"_s);
-}
-
 // Copies the installed file of `item` from `shipped` into `folder` when it is the file listed,
 // written aside and renamed into place. Any thread.
 bool copyInstalled(const Item& item, const QString& shipped, const QString& folder)
@@ -168,7 +163,7 @@ void WallpaperStore::plan()
     }
     for (const bool daylong : {false, true}) {
         for (const WallpaperList::File* file : files) {
-            if (isDaylong(file->name) == daylong)
+            if (isDaylongFile(file->name) == daylong)
                 items.push_back(Item::of(*file));
         }
     }

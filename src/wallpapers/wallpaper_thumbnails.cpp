@@ -2,6 +2,7 @@
 
 #include "wallpapers/heif_daylong.h"
 #include "wallpapers/layer.h"
+#include "wallpapers/paper.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,13 @@ QImage scaledDown(QImage image, int side)
     if (!image.isNull() && std::max(image.width(), image.height()) > side)
         image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
+}
+
+// Whether `preview` may be shown for `picture`: any preview for a picture of one image, only one
+// holding an image a day part for a day-long picture.
+bool standsFor(const QString& preview, const QString& picture)
+{
+    return !isDaylongFile(QFileInfo(picture).fileName()) || pictureCount(preview) > 1;
 }
 
 } // namespace
@@ -77,7 +85,7 @@ std::optional<QImage> WallpaperThumbnails::thumbnail(const QString& picture, int
         return std::nullopt;
     const bool exists = QFileInfo::exists(picture);
     std::optional<QString> chosen;
-    if (const std::optional<QString> preview = previewFile(picture))
+    if (const std::optional<QString> preview = previewFile(picture); preview && standsFor(*preview, picture))
         chosen = thumbnailSource(*preview, exists, side);
     QImage image = readScaled(chosen.value_or(picture), index, side);
     if (image.isNull())
@@ -91,6 +99,13 @@ QString WallpaperThumbnails::thumbnailKey(const std::optional<QString>& picture)
         return {};
     const auto flag = [](bool value) { return value ? u"true"_s : u"false"_s; };
     return *picture + u'|' + flag(QFileInfo::exists(*picture)) + u'|' + flag(previewFile(*picture).has_value());
+}
+
+int pictureCount(const QString& file)
+{
+    if (isHeif(file))
+        return heifImageCount(file);
+    return std::max(QImageReader(file).imageCount(), 0);
 }
 
 QSize pictureSize(const QString& file, int index)

@@ -11,8 +11,10 @@ namespace nivola::wallpapers {
 
 // The small pictures the wallpaper tiles show. A picture's preview ("preview-" followed by its
 // file name) is read in its place whenever it is at least as large as asked for, or while the
-// picture itself has not come yet, so a tile never decodes a full-size picture it need not.
-// Reads only files: any thread.
+// picture itself has not come yet, so a tile never decodes a full-size picture it need not. A
+// day-long picture is shown only from images of its own day parts: a preview of one image shows
+// one part and could not say which, so there the file's own thumbnails serve. Reads only files:
+// any thread.
 class WallpaperThumbnails {
 public:
     // `folder`: the Wallpapers folder; `shipped`: the installed wallpapers, whose previews are
@@ -37,6 +39,8 @@ private:
     QString m_shipped;
 };
 
+// How many images `file` holds (a day-long picture one a day part); 0 when it cannot be read.
+int pictureCount(const QString& file);
 // The pixel size of the image at `index` of `file`, read from its header; invalid when unknown.
 QSize pictureSize(const QString& file, int index);
 // The image at `index` of `file`, decoded no larger than it must be for a longer side of at most

@@ -87,6 +87,8 @@ public:
         : QAbstractButton(parent)
     {
         setCursor(Qt::PointingHandCursor);
+        // As wide as what it shows, whatever the row leaves it.
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
@@ -94,6 +96,7 @@ public:
 
     QHBoxLayout* row() const { return static_cast<QHBoxLayout*>(layout()); }
     QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override { }
@@ -188,8 +191,10 @@ void AccountPane::showProfile()
     delete m_avatar;
     m_avatar = m_player.avatar(avatar, avatarSize, face);
     face->row()->insertWidget(0, m_avatar);
+    // Shown now, not after the layout has measured the row without it.
+    m_avatar->show();
     m_badge->setVisible(m_player.hasNewAvatars());
-    face->setFixedSize(face->layout()->sizeHint());
+    face->updateGeometry();
     showEdits();
 }
 

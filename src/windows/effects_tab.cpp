@@ -29,6 +29,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -68,10 +69,10 @@ constexpr int dockLineSize = 11; // points
 using Symbol = void (*)(QPainter& painter, const QRectF& box, const QColor& colour);
 
 struct Effect {
-    ScreenWeather effect;
-    QString Strings::Weather::*title;
-    Symbol symbol;
-    QString Strings::Weather::*detail; // nothing where the tile has a two-way switch instead
+    ScreenWeather effect = ScreenWeather::snow;
+    QString Strings::Weather::*title = nullptr;
+    Symbol symbol = nullptr;
+    QString Strings::Weather::*detail = nullptr; // nothing where the tile has a two-way switch instead
     QStringView paper; // the catalogue's wallpaper the tile shows
 };
 
@@ -244,10 +245,13 @@ private:
     PaintCache m_cache;
 };
 
-// The rainbow's label and switch on a dark capsule over the rain picture.
+// The rainbow's label and switch on a dark capsule over the rain picture. A click anywhere on
+// the capsule flips the switch, and never reaches the rain's tile under it.
 class RainbowBacking final : public QWidget {
 public:
     using QWidget::QWidget;
+
+    void setSwitch(QAbstractButton* toggle) { m_switch = toggle; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -256,6 +260,16 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(capsule(QRectF(rect())), QColor::fromRgbF(0, 0, 0, float(rainbowBackingOpacity)));
     }
+    void mousePressEvent(QMouseEvent* event) override { event->setAccepted(event->button() == Qt::LeftButton); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_switch)
+            m_switch->click();
+    }
+
+private:
+    QAbstractButton* m_switch = nullptr;
 };
 
 } // namespace
@@ -328,7 +342,16 @@ QWidget* EffectsTab::header()
     row->addLayout(m_heading, 1);
     m_turnOff = new QuietButton(texts().home.turnOffEffects, false, box);
     connect(m_turnOff, &QAbstractButton::clicked, &m_settings, &AppSettings::turnOffEffects);
+    // Its room is kept while it is away, so the grid below never jumps when it comes or goes.
+    QSizePolicy policy = m_turnOff->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_turnOff->setSizePolicy(policy);
     row->addWidget(m_turnOff, 0, Qt::AlignTop);
+    // The heading's first line stands on the button's baseline.
+    const QFontMetrics titleMetrics(m_title->font());
+    const QFontMetrics buttonMetrics(m_turnOff->font());
+    const int buttonBaseline = (CapsuleButton::capsuleHeight + buttonMetrics.ascent() - buttonMetrics.descent()) / 2;
+    m_heading->setContentsMargins(0, std::max(0, buttonBaseline - titleMetrics.ascent()), 0, 0);
     return box;
 }
 
@@ -424,6 +447,7 @@ QWidget* EffectsTab::makeRainbowSwitch(Clock& clock)
     row->addWidget(textLabel(texts().home.rainbow, rainbowSize, QFont::DemiBold, Qt::white, backing));
     auto* toggle = new ToggleSwitch(clock, backing);
     toggle->setAccessibleName(texts().home.rainbow);
+    backing->setSwitch(toggle);
     m_rainbow = toggle;
     // Turning the rainbow on shows it with rain; turning it off leaves the effect alone.
     connect(toggle, &QAbstractButton::clicked, this, [this](bool on) {
@@ -491,11 +515,6 @@ void EffectsTab::follow()
     const bool anyOn
         = chosen.has_value() || m_settings.matchWeather() || m_settings.randomWeather() || m_settings.matchSeason();
     m_turnOff->setVisible(anyOn);
-    // The heading's first line stands on the button's baseline while the button is there.
-    const QFontMetrics titleMetrics(m_title->font());
-    const QFontMetrics buttonMetrics(m_turnOff->font());
-    const int buttonBaseline = (CapsuleButton::capsuleHeight + buttonMetrics.ascent() - buttonMetrics.descent()) / 2;
-    m_heading->setContentsMargins(0, anyOn ? std::max(0, buttonBaseline - titleMetrics.ascent()) : 0, 0, 0);
 
     m_dockCard->setVisible(!m_dockAccess.allowed());
 }

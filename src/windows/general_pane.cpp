@@ -161,13 +161,14 @@ private:
     AnimationTicker m_ticker;
 };
 
-QIcon checkmarkIcon()
+// In `colour`: the menu's own text colour, which reads on its background.
+QIcon checkmarkIcon(const QColor& colour)
 {
     QPixmap picture(checkmarkSide * 2, checkmarkSide * 2);
     picture.setDevicePixelRatio(2);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    drawCheckmark(painter, QRectF(0, 0, checkmarkSide, checkmarkSide), Qt::black);
+    drawCheckmark(painter, QRectF(0, 0, checkmarkSide, checkmarkSide), colour);
     return QIcon(picture);
 }
 
@@ -323,7 +324,7 @@ QMenu* GeneralPane::languageMenu()
         return m_languageMenu;
     AppSettings& settings = m_tab.services().settings;
     m_languageMenu = new QMenu(this);
-    const QIcon checkmark = checkmarkIcon();
+    const QIcon checkmark = checkmarkIcon(m_languageMenu->palette().color(QPalette::Text));
     for (const Language language : allCases<Language>()) {
         QAction* item = m_languageMenu->addAction(languageLabel(language));
         const std::string_view code = caseName(language);

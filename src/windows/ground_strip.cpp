@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
+#include <QtMath>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -49,6 +50,30 @@ constexpr double ballDistance = 81;
 constexpr double ballLow = 38; // how high it leaves and lands
 constexpr double ballArc = 42; // how much higher it peaks
 
+// The reindeer, in the sleigh's canvas: where each stands, and its four legs within it.
+constexpr std::array deerX{96.0, 152.0, 208.0};
+constexpr double deerY = 18;
+constexpr QSizeF deerFrame{58, 66};
+constexpr double deerPhase = 1.7; // between one reindeer and the next
+constexpr std::array legX{13.0, 19.0, 33.0, 39.0};
+constexpr double legTop = 44;
+constexpr QRectF leg{-2.25, 0, 4.5, 20};
+constexpr double legRadius = 2;
+constexpr QRectF hoof{-2.25, 16, 4.5, 4};
+constexpr double hoofRadius = 1.5;
+constexpr int kickingLeg = 3;
+constexpr double kickEvery = 5; // s
+constexpr double kickLength = 0.6; // s
+constexpr double kickAngle = 0.35; // radians
+constexpr double bobDepth = 0.6;
+constexpr double bobPace = 1.6; // radians a second
+constexpr QPointF neck{41, 24}; // the head turns about it
+constexpr double headSway = 0.035; // radians
+constexpr double headPace = 0.9; // radians a second
+constexpr double nodEvery = 7; // s
+constexpr double nodLength = 1.2; // s
+constexpr double nodAngle = 0.16; // radians
+
 constexpr double figureWidth = 0.8 * GroundLife::figureSize; // the kit's figure
 constexpr double figureHeight = 1.1 * GroundLife::figureSize; // with room for its cap
 
@@ -68,6 +93,12 @@ QColor twigBrown()
     return rgb(0.42, 0.28, 0.18);
 }
 
+// The far legs (0 and 2) darker than the near ones.
+QColor legColour(std::size_t i)
+{
+    return i % 2 == 0 ? rgb(0.42, 0.27, 0.16) : rgb(0.55, 0.36, 0.21);
+}
+
 double sign(int k)
 {
     return k == 0 ? -1.0 : 1.0;
@@ -79,6 +110,21 @@ GroundPose sway(int k, double x, double t)
 }
 
 } // namespace
+
+GroundLife::GroundLife(SleighTeam team)
+    : m_team(std::move(team))
+{
+}
+
+ReindeerPose GroundLife::reindeer(int k, double t)
+{
+    const double phase = deerPhase * k;
+    const double d = std::fmod(2 * phase + t, kickEvery);
+    const double l = std::fmod(3 * phase + t, nodEvery);
+    const double nod = l < nodLength ? nodAngle * std::sin(pi * l / nodLength) : 0;
+    return {d < kickLength ? kickAngle * std::sin(pi * d / kickLength) : 0, bobDepth * std::sin(bobPace * t + phase),
+        headSway * std::sin(headPace * t + phase) + nod};
+}
 
 GroundPose GroundLife::pose(int k, double t)
 {
@@ -125,8 +171,47 @@ std::optional<QPointF> GroundLife::snowballAt(double t)
     return QPointF(x, ballLow + ballArc * std::sin(pi * q));
 }
 
+void GroundLife::paintSleigh(QPainter& painter, QPointF corner, double t) const
+{
+    painter.save();
+    painter.translate(corner);
+    if (!m_team.sleigh.isNull())
+        painter.drawImage(QRectF(QPointF(0, 0), sleighSize), m_team.sleigh);
+    if (m_team.deerBody.isNull() || m_team.deerHead.isNull()) {
+        painter.restore();
+        return;
+    }
+    const QRectF frame(QPointF(0, 0), deerFrame);
+    for (std::size_t k = 0; k < deerX.size(); ++k) {
+        const ReindeerPose deer = reindeer(int(k), t);
+        painter.save();
+        painter.translate(deerX[k], deerY);
+        painter.setPen(Qt::NoPen);
+        for (std::size_t i = 0; i < legX.size(); ++i) {
+            painter.save();
+            painter.translate(legX[i], legTop);
+            if (i == kickingLeg)
+                painter.rotate(qRadiansToDegrees(deer.kick));
+            painter.setBrush(legColour(i));
+            painter.drawRoundedRect(leg, legRadius, legRadius);
+            painter.setBrush(rgb(0.16, 0.12, 0.1));
+            painter.drawRoundedRect(hoof, hoofRadius, hoofRadius);
+            painter.restore();
+        }
+        painter.translate(0, deer.bob);
+        painter.drawImage(frame, m_team.deerBody);
+        painter.translate(neck);
+        painter.rotate(qRadiansToDegrees(deer.head));
+        painter.translate(-neck);
+        painter.drawImage(frame, m_team.deerHead);
+        painter.restore();
+    }
+    painter.restore();
+}
+
 void GroundLife::paint(QPainter& painter, QPointF bottomLeft, double t, double scale)
 {
+    paintSleigh(painter, bottomLeft + QPointF(sleighLeft, -sleighSize.height()), t);
     if (m_standing.isNull() || m_standing.devicePixelRatio() != scale) {
         m_standing = Snowman(figureSize, false, accentBlue(), twigBrown()).picture(scale);
         m_waving = Snowman(figureSize, true, accentBlue(), twigBrown()).picture(scale);
@@ -150,8 +235,10 @@ void GroundLife::paint(QPainter& painter, QPointF bottomLeft, double t, double s
     }
 }
 
-QRect GroundLife::area(QPointF bottomLeft, double t)
+QRegion GroundLife::area(QPointF bottomLeft, double t)
 {
+    // The reindeer move a little all the time: the whole sleigh with them.
+    const QRectF sleigh(bottomLeft + QPointF(sleighLeft, -sleighSize.height()), sleighSize);
     QRectF area;
     for (int k = 0; k < 2; ++k) {
         const GroundPose figure = pose(k, t);
@@ -164,7 +251,7 @@ QRect GroundLife::area(QPointF bottomLeft, double t)
         area |= QRectF(
             bottomLeft.x() + ball->x() - ballSide / 2, bottomLeft.y() - ball->y() - ballSide, ballSide, ballSide);
     // A pixel more all round for the antialiased edges.
-    return area.toAlignedRect().adjusted(-2, -2, 2, 2);
+    return QRegion(sleigh.toAlignedRect().adjusted(-2, -2, 2, 2)) + area.toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 std::size_t GroundLife::look(double t, double scale)
@@ -178,6 +265,11 @@ std::size_t GroundLife::look(double t, double scale)
     }
     if (const std::optional<QPointF> ball = snowballAt(t))
         seen = qHashMulti(seen, pixels(ball->x()), pixels(ball->y()));
+    const auto quarterDegrees = [](double radians) { return std::lround(4 * qRadiansToDegrees(radians)); };
+    for (int k = 0; k < int(deerX.size()); ++k) {
+        const ReindeerPose deer = reindeer(k, t);
+        seen = qHashMulti(seen, quarterDegrees(deer.kick), pixels(deer.bob), quarterDegrees(deer.head));
+    }
     return seen;
 }
 
@@ -255,11 +347,12 @@ bool bankFits(const QImage& bank, double width, double scale)
 
 } // namespace
 
-GroundStrip::GroundStrip(Clock& clock, const AccessibilityOptions& accessibility, QWidget* parent)
+GroundStrip::GroundStrip(Clock& clock, const AccessibilityOptions& accessibility, SleighTeam team, QWidget* parent)
     : QWidget(parent)
     , m_clock(clock)
     , m_accessibility(accessibility)
     , m_opened(clock.now())
+    , m_life(std::move(team))
     , m_visibility(new WindowVisibility(*this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -312,7 +405,7 @@ void GroundStrip::step()
     if (GroundLife::look(t, devicePixelRatioF()) == m_shownLook)
         return;
     m_frameTime = t;
-    update(QRegion(m_drawnArea) + GroundLife::area(sceneBottomLeft(), t));
+    update(m_drawnArea + GroundLife::area(sceneBottomLeft(), t));
 }
 
 void GroundStrip::paintEvent(QPaintEvent*)

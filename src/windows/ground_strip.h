@@ -1,9 +1,12 @@
 #pragma once
 
 #include "windows/layer.h"
+#include "windows/sleigh_team.h"
 
 #include <QImage>
 #include <QPointF>
+#include <QRegion>
+#include <QSizeF>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -31,8 +34,17 @@ struct GroundPose {
     bool waving = false;
 };
 
-// The two snowmen who walk in from the right and then throw a snowball at each other every
-// 2.4 s; every pose is a function of the scene's time alone.
+// How one of the three reindeer idles at a moment: its back leg's kick, how far its body sinks
+// (points, down) and its head's turn (radians, clockwise), the nod included.
+struct ReindeerPose {
+    double kick = 0;
+    double bob = 0;
+    double head = 0;
+};
+
+// Santa's sleigh with its three idling reindeer in the middle, and the two snowmen who walk in
+// from the right and then throw a snowball at each other every 2.4 s; every pose is a function of
+// the scene's time alone.
 class GroundLife {
 public:
     static constexpr double width = 980; // the scene, aligned to the strip's bottom centre
@@ -40,15 +52,23 @@ public:
     static constexpr double figureSize = 64;
     static constexpr double stillTime = 100; // the one frame shown when motion is reduced
     static constexpr double ballSide = 10;
+    static constexpr double sleighLeft = 495; // the sleigh's canvas, from the scene's left edge
+    static constexpr QSizeF sleighSize{266, 86};
 
+    // Without the team's pictures the sleigh or the reindeer are left out.
+    explicit GroundLife(SleighTeam team = {});
+
+    // Reindeer `k` (0 to 2) at `t` seconds.
+    static ReindeerPose reindeer(int k, double t);
     // Snowman `k` (0 or 1) at `t` seconds.
     static GroundPose pose(int k, double t);
     // The flying ball at `t`: x of its middle, y how high its bottom is off the ground. Nothing
     // between throws.
     static std::optional<QPointF> snowballAt(double t);
 
-    // What the figures cover at `t` with the scene's bottom-left corner at `bottomLeft`.
-    static QRect area(QPointF bottomLeft, double t);
+    // What the figures cover at `t` with the scene's bottom-left corner at `bottomLeft`: the
+    // sleigh with its team, and the snowmen with their ball.
+    static QRegion area(QPointF bottomLeft, double t);
     // What a frame at `t` shows, on whole pixels at `scale` and quarter degrees: equal for two
     // times that look alike, so a frame that would show nothing new is left out.
     static std::size_t look(double t, double scale);
@@ -56,6 +76,9 @@ public:
     void paint(QPainter& painter, QPointF bottomLeft, double t, double scale);
 
 private:
+    void paintSleigh(QPainter& painter, QPointF corner, double t) const;
+
+    SleighTeam m_team;
     QImage m_standing; // the figure's pictures, made again when the scale changes
     QImage m_waving;
 };
@@ -69,8 +92,8 @@ public:
     static QImage picture(double scale);
 };
 
-// The winter scene along the bottom of the settings tab: the snow bank, the little tree and the
-// snowmen's fight. It takes no clicks; the scene runs at most thirty frames a second while its
+// The winter scene along the bottom of the settings tab: the snow bank, the little tree, Santa's
+// sleigh and the snowmen's fight. It takes no clicks; the scene runs at most thirty frames a second while its
 // window can be seen, on the time since the strip was made, so after a pause it jumps ahead.
 // With reduced motion it shows one still frame.
 class GroundStrip final : public QWidget {
@@ -85,7 +108,7 @@ public:
     static constexpr int stripHeight = treeBottom + int(LittleTree::height);
 
     // The clock and the options outlive the strip.
-    GroundStrip(Clock& clock, const AccessibilityOptions& accessibility, QWidget* parent = nullptr);
+    GroundStrip(Clock& clock, const AccessibilityOptions& accessibility, SleighTeam team, QWidget* parent = nullptr);
     ~GroundStrip() override;
 
     QSize sizeHint() const override;
@@ -122,7 +145,7 @@ private:
     GroundLife m_life;
     QImage m_tree;
     QImage m_bank;
-    QRect m_drawnArea; // what the figures cover on screen
+    QRegion m_drawnArea; // what the figures cover on screen
     WindowVisibility* m_visibility;
     std::unique_ptr<ClockTimer> m_timer;
 };

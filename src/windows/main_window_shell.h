@@ -1,6 +1,7 @@
 #pragma once
 
 #include "windows/layer.h"
+#include "windows/sleigh_team.h"
 
 #include <QString>
 #include <QUrl>
@@ -95,6 +96,9 @@ struct WindowServices {
     std::function<QWidget*(QWidget* parent)> leaderboardTab = {};
     // The wallpapers tab's store, setter and weather wallpaper; no wallpapers tab without them.
     WallpaperParts* wallpapers = nullptr;
+    // Santa's team for the settings' winter scene, drawn once a process where first asked for;
+    // no sleigh there without it.
+    std::function<SleighTeam()> sleighTeam = {};
 };
 
 } // namespace nivola::windows

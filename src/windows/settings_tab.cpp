@@ -262,7 +262,8 @@ SettingsTab::SettingsTab(WindowServices& services, Environment environment, QWid
     buildSidebar();
     buildPage();
     if (m_environment.accessibility) {
-        m_strip = new GroundStrip(m_services.clock, *m_environment.accessibility, this);
+        m_strip = new GroundStrip(m_services.clock, *m_environment.accessibility,
+            m_services.sleighTeam ? m_services.sleighTeam() : SleighTeam{}, this);
         m_strip->raise();
     }
 

@@ -252,6 +252,7 @@ TabBar::TabBar(const std::vector<HomeView::Entry>& entries, HomeView::Tab select
         auto* button = new TabButton(entry.tab, entry.title, this);
         button->setSelected(entry.tab == selection);
         row->addWidget(button, 0, Qt::AlignVCenter);
+        button->installEventFilter(this);
         m_buttons.push_back(button);
         const HomeView::Tab tab = entry.tab;
         connect(button, &QAbstractButton::clicked, this, [this, tab] {
@@ -329,6 +330,14 @@ void TabBar::paintEvent(QPaintEvent*)
     QPainterPath capsule;
     capsule.addRoundedRect(area, area.height() / 2, area.height() / 2);
     painter.fillPath(capsule, withOpacity(palette().color(QPalette::WindowText), pillOpacity));
+}
+
+bool TabBar::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (moved && watched == button(m_selection))
+        placePill(isVisible());
+    return QWidget::eventFilter(watched, event);
 }
 
 void TabBar::markSeen()

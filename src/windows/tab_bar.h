@@ -154,6 +154,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The selected button changing its size or place (a badge coming or going) takes the pill along.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void markSeen();

@@ -21,9 +21,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QPolygonF>
 #include <QSysInfo>
 #include <QTextLayout>
 #include <QUrlQuery>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 
@@ -62,16 +64,63 @@ QColor darkText()
     return QColor::fromRgbF(0.07f, 0.1f, 0.2f);
 }
 
+constexpr int pillSymbolSide = 14;
+
+using PillSymbol = void (*)(QPainter&, const QRectF&, const QColor&);
+
+// Two arrows chasing round a circle: check again.
+void drawCircledArrows(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const double line = box.width() * 0.13;
+    const QRectF ring = box.adjusted(line, line, -line, -line);
+    painter.setPen(QPen(colour, line, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(ring, 100 * 16, 150 * 16);
+    painter.drawArc(ring, 280 * 16, 150 * 16);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    const double head = box.width() * 0.3;
+    const QPointF centre = ring.center();
+    const double radius = ring.width() / 2;
+    for (const double angle : {100.0, 280.0}) {
+        const double a = qDegreesToRadians(angle);
+        const QPointF tip(centre.x() + radius * std::cos(a), centre.y() - radius * std::sin(a));
+        // The head points along the circle, the way the arc turns (clockwise on screen).
+        const QPointF along(std::sin(a), std::cos(a));
+        const QPointF across(along.y(), -along.x());
+        const QPolygonF arrow{tip + along * head * 0.6, tip - along * head * 0.4 + across * head * 0.55,
+            tip - along * head * 0.4 - across * head * 0.55};
+        painter.drawPolygon(arrow);
+    }
+}
+
+// An arrow rising out of a tray: the new version, ready.
+void drawArrowUp(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const double line = box.width() * 0.14;
+    painter.setPen(QPen(colour, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    const double x = box.center().x();
+    painter.drawLine(QPointF(x, box.top() + line), QPointF(x, box.top() + box.height() * 0.68));
+    painter.drawPolyline(QPolygonF{QPointF(x - box.width() * 0.28, box.top() + box.height() * 0.3),
+        QPointF(x, box.top() + line), QPointF(x + box.width() * 0.28, box.top() + box.height() * 0.3)});
+    painter.drawLine(QPointF(box.left() + line, box.bottom() - line), QPointF(box.right() - line, box.bottom() - line));
+}
+
 // A capsule button 32 high: filled in the caller's colours, or outlined and brightening under
-// the pointer.
+// the pointer. Where the row leaves it less room than its title needs, one with a symbol shows
+// that alone, round, and its title as its tooltip: never a title cut short. One without is kept
+// whole by its row.
 class PillButton final : public QAbstractButton {
 public:
     enum class Kind { filled, ghost };
 
-    PillButton(Kind kind, const QString& text, QWidget* parent)
+    PillButton(Kind kind, const QString& text, PillSymbol symbol, QWidget* parent)
         : QAbstractButton(parent)
         , m_kind(kind)
+        , m_symbol(symbol)
     {
+        setAccessibleName(text);
         setText(text);
         QFont font = QWidget::font();
         font.setPixelSize(buttonLabelSize);
@@ -86,11 +135,9 @@ public:
     {
         return {int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 2 * buttonPadding, buttonHeight};
     }
-    // Narrower than its title where the row has no more room, the title then cut with "…".
-    QSize minimumSizeHint() const override
-    {
-        return {QFontMetrics(font()).horizontalAdvance(ellipsis) + 2 * buttonPadding, buttonHeight};
-    }
+    // Down to its symbol alone where the row has no more room.
+    QSize minimumSizeHint() const override { return {buttonHeight, buttonHeight}; }
+    bool showsTitle() const { return width() >= sizeHint().width(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -137,10 +184,15 @@ protected:
             painter.drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
             label = white(m_hovering ? 0.95 : 0.75);
         }
+        if (m_symbol && !showsTitle()) {
+            const QPointF middle = area.center();
+            const QRectF box(
+                middle.x() - pillSymbolSide / 2.0, middle.y() - pillSymbolSide / 2.0, pillSymbolSide, pillSymbolSide);
+            m_symbol(painter, box, label);
+            return;
+        }
         painter.setPen(label);
-        const bool whole = width() >= sizeHint().width();
-        painter.drawText(area, Qt::AlignCenter,
-            whole ? text() : QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 2 * buttonPadding));
+        painter.drawText(area, Qt::AlignCenter, text());
     }
 
     bool hitButton(const QPoint& position) const override
@@ -152,9 +204,17 @@ protected:
     }
 
 private:
-    QRectF capsuleArea() const { return {0, (height() - buttonHeight) / 2.0, double(width()), double(buttonHeight)}; }
+    // The whole button with its title, else a circle at its trailing end, by the row's end.
+    QRectF capsuleArea() const
+    {
+        const double top = (height() - buttonHeight) / 2.0;
+        if (m_symbol && !showsTitle())
+            return {double(width() - buttonHeight), top, double(buttonHeight), double(buttonHeight)};
+        return {0, top, double(width()), double(buttonHeight)};
+    }
 
     Kind m_kind;
+    PillSymbol m_symbol; // none: never narrower than its title
     bool m_hovering = false;
 };
 
@@ -374,13 +434,13 @@ UpdateButton::UpdateButton(Clock& clock, UsageEvents& events, std::function<QUrl
     layout->setSpacing(0);
     layout->addStretch();
 
-    m_check = new PillButton(PillButton::Kind::ghost, strings.settings.checkForUpdates, this);
+    m_check = new PillButton(PillButton::Kind::ghost, strings.settings.checkForUpdates, &drawCircledArrows, this);
     connect(m_check, &QAbstractButton::clicked, this, [this] {
         setAsked(true);
         Q_EMIT checkRequested();
     });
 
-    m_restart = new PillButton(PillButton::Kind::filled, strings.settings.restartToUpdate, this);
+    m_restart = new PillButton(PillButton::Kind::filled, strings.settings.restartToUpdate, &drawArrowUp, this);
     connect(m_restart, &QAbstractButton::clicked, this, &UpdateButton::installRequested);
 
     m_status = new CutText(1, QWIDGETSIZE_MAX, this);
@@ -404,7 +464,7 @@ UpdateButton::UpdateButton(Clock& clock, UsageEvents& events, std::function<QUrl
     installText->setText(strings.updates.installFailed);
     install->addWidget(installText);
     // The way out stays whole; the message gives up its room first.
-    m_download = new PillButton(PillButton::Kind::filled, strings.updates.download, m_installRow);
+    m_download = new PillButton(PillButton::Kind::filled, strings.updates.download, nullptr, m_installRow);
     m_download->setMinimumWidth(m_download->sizeHint().width());
     install->addWidget(m_download);
     connect(m_download, &QAbstractButton::clicked, this, &UpdateButton::openDownloadPage);
@@ -417,7 +477,7 @@ UpdateButton::UpdateButton(Clock& clock, UsageEvents& events, std::function<QUrl
     revokedText->setText(strings.updates.revoked);
     revoked->addWidget(revokedText);
     if (const QString address = supportMail(); !address.isEmpty()) {
-        m_support = new PillButton(PillButton::Kind::filled, strings.settings.contactSupport, m_revokedRow);
+        m_support = new PillButton(PillButton::Kind::filled, strings.settings.contactSupport, nullptr, m_revokedRow);
         m_support->setMinimumWidth(m_support->sizeHint().width());
         revoked->addWidget(m_support);
         connect(m_support, &QAbstractButton::clicked, this, [this, address] {

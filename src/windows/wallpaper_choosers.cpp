@@ -28,6 +28,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -52,7 +53,6 @@ constexpr int symbolSize = 18;
 constexpr int rowPadding = 10;
 constexpr double rowRadius = 12;
 constexpr double rowOpacity = 0.05;
-constexpr double popupOpacity = 0.97;
 
 const Strings::Home& texts()
 {
@@ -259,7 +259,8 @@ void ChooserPopup::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath back;
     back.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    painter.fillPath(back, withOpacity(palette().color(QPalette::Window), popupOpacity));
+    // Opaque: the tab behind never shows through.
+    painter.fillPath(back, palette().color(QPalette::Window));
     painter.setPen(QPen(withOpacity(palette().color(QPalette::WindowText), 0.12), 1));
     painter.drawPath(back);
 }
@@ -342,13 +343,22 @@ QWidget* DayTimes::grid()
             {picture, u"wallpaper "_s + variant, part.index, WallpapersTab::tileAspect, WallpapersTab::tileSide});
         tile->setAction([this, variant] { m_tab.pickDayPart(m_paper, variant); });
         column->addWidget(tile);
+        // Its name, and under it the time it begins.
         column->addWidget(textLabel(windows::texts().times.value(name, name), partNameSize, QFont::Medium,
             palette().color(QPalette::WindowText), cell));
+        QLabel* time = textLabel(startTime(part), partNameSize, QFont::Normal, secondary(*this), cell);
+        column->addWidget(time);
         layout->addWidget(cell, place / columns, place % columns);
         m_tiles.push_back(tile);
+        m_times.push_back(time);
         ++place;
     }
     return box;
+}
+
+QString DayTimes::startTime(const DayPart& part)
+{
+    return titleLocale(currentLanguage()).toString(QTime(part.start / 60, part.start % 60), QLocale::ShortFormat);
 }
 
 bool DayTimes::followsDay() const

@@ -17,6 +17,10 @@ class Clock;
 class ClockFade;
 } // namespace nivola::platform
 
+namespace nivola::wallpapers {
+struct DayPart;
+} // namespace nivola::wallpapers
+
 namespace nivola::kit {
 class CapsuleButton;
 class Chips;
@@ -139,8 +143,11 @@ public:
 
     kit::CapsuleButton* button() const { return m_button; }
     QLabel* line() const { return m_line; }
-    // The eight parts' tiles, from dawn to night.
+    // The eight parts' tiles, from dawn to night, and the time each begins under it.
     const std::vector<kit::PictureTile*>& tiles() const { return m_tiles; }
+    const std::vector<QLabel*>& times() const { return m_times; }
+    // When `part` begins, in the interface language's short form ("6:00 AM", "06:00").
+    static QString startTime(const DayPart& part);
 
 private:
     QWidget* header();
@@ -153,6 +160,7 @@ private:
     QWidget* m_buttonHolder = nullptr;
     kit::CapsuleButton* m_button = nullptr;
     std::vector<kit::PictureTile*> m_tiles;
+    std::vector<QLabel*> m_times;
 };
 
 // A wallpaper's resolution button, at the bottom-left corner of its tile: it shows the choice,

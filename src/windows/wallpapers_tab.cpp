@@ -121,6 +121,21 @@ protected:
     {
         QWidget::resizeEvent(event);
         layout()->activate();
+        cutToControls();
+    }
+    // A control that grows (a longer choice's name) is laid out anew: the cut follows it.
+    bool event(QEvent* event) override
+    {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            cutToControls();
+        return handled;
+    }
+
+private:
+    // Only the controls take clicks; the picture takes the rest.
+    void cutToControls()
+    {
         QRegion controls;
         for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             controls += child->geometry();

@@ -108,7 +108,7 @@ TEST_F(Install, ShipsTheWallpapersWithTheCatalogueThatListsThem)
     const QDir folder(installed(u"share/nivola/wallpapers"_s));
     const QJsonDocument catalogue = QJsonDocument::fromJson(contents(folder.filePath(u"wallpapers.json"_s)));
     const QJsonArray wallpapers = catalogue.object().value(u"wallpapers"_s).toArray();
-    EXPECT_EQ(wallpapers.size(), 9);
+    EXPECT_EQ(wallpapers.size(), 11);
     for (const auto& wallpaper : wallpapers) {
         const QJsonObject files = wallpaper.toObject().value(u"files"_s).toObject();
         EXPECT_FALSE(files.isEmpty());

@@ -19,6 +19,7 @@
 #include "texts/strings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -385,6 +386,24 @@ TEST_F(FriendsTabTest, RenamingTrimsAndCutsTheNameAndSendsNothingWhenItIsUnchang
     EXPECT_EQ(lastBodyTo("/api/friends/mac")["name"], "123456789012345678901234567890");
     EXPECT_EQ(lastBodyTo("/api/friends/mac")["id"], "k2");
     ASSERT_TRUE(test::waitUntil([&] { return m_friends->macs().at(1).name == u"Kept"_s; }));
+}
+
+// The pencil opens the field ready for typing: no click into it first.
+TEST_F(FriendsTabTest, TheRenameFieldTakesTheKeyboardAsItOpens)
+{
+    m_server.respond("/api/friends", {200, fullOverview});
+    FriendsTab& tab = open(true);
+    tab.activateWindow();
+    ASSERT_TRUE(test::waitUntil([&] { return tab.isActiveWindow(); }));
+    ASSERT_GE(tab.macRows().size(), 2U);
+    auto* pencil = tab.macRows().at(1)->findChild<QAbstractButton*>(u"rename"_s);
+    ASSERT_NE(pencil, nullptr);
+    pencil->click();
+    ASSERT_NE(tab.macNameField(), nullptr);
+    EXPECT_TRUE(test::waitUntil([&] { return tab.macNameField()->hasFocus(); }));
+    EXPECT_EQ(QApplication::focusWidget(), tab.macNameField());
+    QTest::keyClicks(QApplication::focusWidget(), u" Pro"_s);
+    EXPECT_EQ(tab.macNameField()->text(), u"Laptop Pro"_s);
 }
 
 TEST_F(FriendsTabTest, TheTabSyncsEvery10SecondsWhileItShowsAndStopsWhenItLeaves)

@@ -3,11 +3,14 @@
 #include "core/language_choice.h"
 #include "news/changelog_card.h"
 #include "news/changelog_tab.h"
+#include "platform/case_names.h"
 #include "support/qt_printers.h"
 #include "texts/strings.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace nivola::news {
@@ -103,6 +106,38 @@ TEST_F(ChangelogTabTest, WrapsALongTextBesideItsBadgeOnTheFirstLine)
     EXPECT_GE(row.badgeRect.top(), row.textRect.top() - ChangelogCard::badgePaddingY);
     EXPECT_LT(row.badgeRect.center().y(), row.textRect.top() + lineHeight);
     EXPECT_GE(card.height(), int(row.textRect.bottom())) << "the card is as tall as its texts";
+}
+
+// Scrolled to its end, the page stops 24 + 18 points below the last card, each card as tall as
+// its texts at the column's own width; and no kind's badge runs past its 80-point column.
+TEST_F(ChangelogTabTest, ThePageEndsBelowTheLastCardAndTheBadgesKeepTheirColumnInEveryLanguage)
+{
+    for (const Language language : allCases<Language>()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        setCurrentLanguage(language);
+        ChangelogTab tab;
+        tab.resize(1130, 560);
+        tab.show();
+        QCoreApplication::processEvents();
+        const auto* scroll = tab.findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        const QWidget* content = scroll->widget();
+        const ChangelogCard& last = *tab.cards().back();
+        const int width = last.width();
+        EXPECT_GT(width, 1000) << "the column's width";
+        EXPECT_EQ(last.height(), last.heightForWidth(width));
+        EXPECT_EQ(content->height() - (last.geometry().bottom() + 1), ChangelogTab::margin + ChangelogTab::bottomExtra);
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), content->height() - scroll->viewport()->height());
+        for (const ChangelogCard* card : tab.cards()) {
+            for (const ChangelogCard::Row& row : card->rows()) {
+                EXPECT_LE(row.badgeRect.width(), ChangelogCard::badgeColumn) << row.badge.toStdString();
+                EXPECT_LE(QFontMetricsF(row.badgeFont).horizontalAdvance(row.badge) + 2 * ChangelogCard::badgePaddingX,
+                    ChangelogCard::badgeColumn + 0.5)
+                    << "the whole word inside: " << row.badge.toStdString();
+                EXPECT_FALSE(row.badge.endsWith(u'…'));
+            }
+        }
+    }
 }
 
 TEST_F(ChangelogTabTest, PaintsEachBadgeInItsKindsColour)

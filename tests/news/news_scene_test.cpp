@@ -447,6 +447,45 @@ TEST_F(NewsPanelTest, BothAnswersShowWholeInsideTheBubbleInEveryLanguage)
     setCurrentLanguage(Language::en);
 }
 
+// The two answers stand side by side, 8 points apart, in every language whose answers fit the
+// bubble's row, English and German among them; only where they do not, even with their padding
+// narrowed, does the no stand under the yes.
+TEST_F(NewsPanelTest, TheAnswersStandInARowEightPointsApartWhereverTheyFit)
+{
+    int rows = 0;
+    for (const Language language : allCases<Language>()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        setCurrentLanguage(language);
+        ChristmasNews panel(services(), mainScreen);
+        panel.start();
+        clock.advance(1.1);
+        clock.advance(1);
+        const QAbstractButton& yes = panel.view().yesButton();
+        const QAbstractButton& no = panel.view().noButton();
+        const QRect yesShown(yes.mapTo(&panel.view(), QPoint(0, 0)), yes.size());
+        const QRect noShown(no.mapTo(&panel.view(), QPoint(0, 0)), no.size());
+        const QRect bubble = panel.view().body();
+        const int row = bubble.width() - 2 * 14;
+        const int labels
+            = yes.fontMetrics().horizontalAdvance(yes.text()) + no.fontMetrics().horizontalAdvance(no.text());
+        EXPECT_TRUE(bubble.contains(yesShown.united(noShown)));
+        EXPECT_GE(yes.width(), yes.fontMetrics().horizontalAdvance(yes.text()) + 12) << "the label whole";
+        EXPECT_GE(no.width(), no.fontMetrics().horizontalAdvance(no.text()) + 12);
+        if (labels + 4 * 6 + 8 <= row) {
+            ++rows;
+            EXPECT_EQ(noShown.top(), yesShown.top()) << "side by side";
+            EXPECT_EQ(noShown.left() - (yesShown.right() + 1), 8);
+        } else {
+            EXPECT_GT(noShown.top(), yesShown.bottom()) << "one above the other";
+        }
+        if (language == Language::en || language == Language::de) {
+            EXPECT_EQ(noShown.top(), yesShown.top());
+        }
+    }
+    EXPECT_GE(rows, 10);
+    setCurrentLanguage(Language::en);
+}
+
 TEST_F(NewsPanelTest, EveryCardShowsItsStageAndWholeTextsInEnglishGermanAndRussian)
 {
     for (const Language language : {Language::en, Language::de, Language::ru}) {

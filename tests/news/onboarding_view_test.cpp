@@ -18,10 +18,13 @@
 #include "windows/tab_services.h"
 
 #include <QEnterEvent>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace nivola::news {
@@ -168,6 +171,121 @@ TEST_F(OnboardingViewTest, EveryPageFitsItsTextsInEnglishGermanAndRussian)
             expectNoTextCut(view, rawValue(language).toStdString() + " page " + std::to_string(step));
         }
     }
+}
+
+// The step the effect pages come to first.
+int firstEffectStep()
+{
+    const std::vector<OnboardingPage> pages = OnboardingFlow::pages();
+    const auto first = std::ranges::find(pages, OnboardingPage::Kind::effect, &OnboardingPage::kind);
+    return int(first - pages.begin());
+}
+
+// WCAG's relative luminance of an sRGB colour.
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+// The lowest contrast of white at `opacity` over what `picture` shows inside `area`.
+double leastContrast(const QImage& picture, const QRect& area, double opacity)
+{
+    double least = 21;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor under = picture.pixelColor(x, y);
+            const auto over = [&](double c) { return opacity + (1 - opacity) * c; };
+            const QColor text
+                = QColor::fromRgbF(float(over(under.redF())), float(over(under.greenF())), float(over(under.blueF())));
+            least = std::min(least, (luminance(text) + 0.05) / (luminance(under) + 0.05));
+        }
+    }
+    return least;
+}
+
+// Every effect page's decoration stands whole over the card's corner: nothing it is drawn in
+// cuts it short.
+TEST_F(OnboardingViewTest, TheEffectPagesDrawTheirCornerDecorationsWhole)
+{
+    OnboardingView& view = open();
+    view.flow().back();
+    for (std::size_t effect = 0; effect < OnboardingFlow::effects.size(); ++effect) {
+        SCOPED_TRACE(effect);
+        while (view.flow().step() < firstEffectStep() + int(effect))
+            view.flow().pressPrimary();
+        QCoreApplication::processEvents();
+        auto* corner = view.body()->findChild<QWidget*>(u"corner decoration"_s);
+        ASSERT_NE(corner, nullptr);
+        // Where it draws: its pixels that are not clear.
+        QImage drawn(corner->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        corner->render(&drawn, {}, {}, QWidget::RenderFlags());
+        QRect inked;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qAlpha(drawn.pixel(x, y)) > 8)
+                    inked |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(inked.isEmpty());
+        const QRect shown(corner->mapTo(&view, inked.topLeft()), inked.size());
+        for (const QWidget* around = corner->parentWidget(); around; around = around->parentWidget()) {
+            const QRect room(around->mapTo(&view, QPoint(0, 0)), around->size());
+            EXPECT_TRUE(room.contains(shown)) << "cut by " << around->metaObject()->className();
+            if (around == &view)
+                break;
+        }
+    }
+}
+
+// On a card of pale snow, "1 of 6" and the name under it read at least at 3 : 1.
+TEST_F(OnboardingViewTest, TheEffectPagesLinesReadOnAPaleCard)
+{
+    QImage snow(320, 200, QImage::Format_RGB32);
+    snow.fill(QColor(244, 247, 252));
+    const QString file = folder.filePath(u"snow.png"_s);
+    ASSERT_TRUE(snow.save(file));
+    Paper paper;
+    paper.id = u"snow"_s;
+    paper.name = u"snow"_s;
+    paper.picture = file;
+    m_view = std::make_unique<OnboardingView>(
+        OnboardingView::Services{settings, events, clock, m_compositor, thumbnails, {paper}, [] { return true; }});
+    m_view->show();
+    OnboardingView& view = *m_view;
+    view.flow().back();
+    while (view.flow().step() < firstEffectStep())
+        view.flow().pressPrimary();
+    QCoreApplication::processEvents();
+    auto* card = view.body()->findChild<WallpaperCard*>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return card->image().has_value(); }));
+
+    const Strings::Onboarding& texts = strings(Language::en).onboarding;
+    QLabel* step = nullptr;
+    QLabel* name = nullptr;
+    for (QLabel* label : view.body()->findChildren<QLabel*>()) {
+        if (label->text() == texts.step(1, 6))
+            step = label;
+        if (label->text() == strings(Language::en).weather.snow)
+            name = label;
+    }
+    ASSERT_NE(step, nullptr);
+    ASSERT_NE(name, nullptr);
+    // What stands behind the lines, drawn without them.
+    QWidget* lines = step->parentWidget();
+    lines->hide();
+    QImage behind(view.body()->size(), QImage::Format_ARGB32_Premultiplied);
+    behind.fill(Qt::black);
+    view.body()->render(&behind, {}, {}, QWidget::DrawChildren);
+    lines->show();
+    const auto area = [&](const QLabel* label) {
+        const QFontMetrics metrics(label->font());
+        const QRect text(
+            label->contentsRect().topLeft(), QSize(metrics.horizontalAdvance(label->text()), metrics.height()));
+        return QRect(label->mapTo(view.body(), text.topLeft()), text.size());
+    };
+    EXPECT_GE(leastContrast(behind, area(step), 0.8), 3.0) << "the step";
+    EXPECT_GE(leastContrast(behind, area(name), 1.0), 3.0) << "the name under it";
 }
 
 TEST_F(OnboardingViewTest, ReturnPressesThePrimaryButtonAndTheBarFollowsThePage)

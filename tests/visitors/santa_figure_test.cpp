@@ -17,12 +17,20 @@ const QColor coat = rgb(0.55, 0.36, 0.21);
 TEST(SantaFigure, TheSleighCarriesSantaOnlyWhenAsked)
 {
     const QImage with = figure::sleigh(true, 3);
-    const QImage empty = figure::sleighPicture();
+    const QImage empty = figure::sleigh(false, 3);
     EXPECT_EQ(with.size(), QSize(798, 258));
     EXPECT_EQ(empty.size(), QSize(798, 258));
     // Santa's coat above the sleigh's side in one; the sack and the runner in both.
     EXPECT_TRUE(test::near(test::colourAt(with, {52, 52}), red));
     EXPECT_EQ(test::alphaAt(empty, {52, 52}), 0);
+    // The shared still has him in it, his arm at rest, and no reindeer.
+    const QImage& still = figure::sleighPicture();
+    EXPECT_EQ(still.size(), QSize(798, 258));
+    EXPECT_GT(test::alphaAt(still, {52, 52}), 0.9) << "Santa, his arm over his coat";
+    EXPECT_TRUE(
+        test::near(test::colourAt(still, {figure::shoulder.x(), figure::shoulder.y() + 28.5}), rgb(0.13, 0.52, 0.3)))
+        << "the mitten";
+    EXPECT_EQ(test::alphaAt(still, {figure::deerOffsets[1] + 26, figure::deerY + 36}), 0);
     EXPECT_TRUE(test::near(test::colourAt(empty, {24, 44}), rgb(0.8, 0.85, 0.94))) << "the sack's shade";
     EXPECT_TRUE(test::near(test::colourAt(empty, {40, 6}), rgb(0.95, 0.74, 0.25)));
 }
@@ -33,7 +41,7 @@ TEST(SantaFigure, OnlyTheLeaderWearsTheHat)
     EXPECT_TRUE(test::near(test::colourAt(figure::deer(true, 3), hat), red));
     EXPECT_FALSE(test::near(test::colourAt(figure::deer(false, 3), hat), red));
 
-    const QImage team = figure::teamPicture();
+    const QImage& team = figure::teamPicture();
     EXPECT_EQ(team.size(), QSize(532, 172));
     for (const double x : figure::deerOffsets) {
         SCOPED_TRACE(x);

@@ -1,3 +1,5 @@
+#include "core/language_choice.h"
+#include "platform/case_names.h"
 #include "wallpapers/heif_daylong.h"
 #include "wallpapers/layer.h"
 #include "wallpapers/wallpaper_files.h"
@@ -26,14 +28,15 @@ std::vector<WallpaperList::Entry> shippedEntries()
     return list ? list->wallpapers : std::vector<WallpaperList::Entry>{};
 }
 
-TEST(ShippedWallpapers, TheCatalogueDecodesStrictlyAndListsTheNineWallpapersWithTheirWeathers)
+TEST(ShippedWallpapers, TheCatalogueDecodesStrictlyAndListsTheElevenWallpapersWithTheirWeathers)
 {
     const auto entries = shippedEntries();
     // The tab titles these ids; the weather wallpaper picks snow, rain, stars, autumn, fireflies and sky.
     const std::vector<std::pair<QString, ScreenWeather>> expected{{u"snow"_s, ScreenWeather::snow},
         {u"rain"_s, ScreenWeather::rain}, {u"autumn"_s, ScreenWeather::leaves}, {u"lake"_s, ScreenWeather::snow},
         {u"fireflies"_s, ScreenWeather::fireflies}, {u"stars"_s, ScreenWeather::sakura},
-        {u"sky"_s, ScreenWeather::starfall}, {u"village"_s, ScreenWeather::snow}, {u"santa"_s, ScreenWeather::snow}};
+        {u"sky"_s, ScreenWeather::starfall}, {u"village"_s, ScreenWeather::snow}, {u"santa"_s, ScreenWeather::snow},
+        {u"skating"_s, ScreenWeather::snow}, {u"cottages"_s, ScreenWeather::snow}};
     const auto papers = makePapers(entries, u"/wallpapers"_s);
     ASSERT_EQ(papers.size(), expected.size());
     ASSERT_EQ(entries.size(), expected.size());
@@ -45,6 +48,29 @@ TEST(ShippedWallpapers, TheCatalogueDecodesStrictlyAndListsTheNineWallpapersWith
         EXPECT_EQ(papers[i].normalPicture, u"/wallpapers/wheel-%1-normal.jpg"_s.arg(papers[i].id));
         for (const char* key : {"picture", "normalPicture"})
             EXPECT_TRUE(entries[i].files.at(QString::fromLatin1(key)).preview.has_value()) << key;
+    }
+}
+
+// Each of the program's own wallpapers is named in the interface's language, never by its id.
+TEST(ShippedWallpapers, EveryWallpaperHasItsOwnTitleInEveryLanguage)
+{
+    const auto papers = makePapers(shippedEntries(), u"/wallpapers"_s);
+    for (const Language language : allCases<Language>()) {
+        if (language == Language::en)
+            continue; // where "Lake" is the lake's name
+        setCurrentLanguage(language);
+        for (const Paper& paper : papers) {
+            SCOPED_TRACE(rawValue(language).toStdString() + " " + paper.id.toStdString());
+            EXPECT_NE(title(paper), paper.name);
+            EXPECT_FALSE(title(paper).isEmpty());
+        }
+    }
+    setCurrentLanguage(Language::en);
+    const std::map<QString, QString> english{{u"skating"_s, u"Ice Skating"_s}, {u"cottages"_s, u"Red Cottages"_s}};
+    for (const Paper& paper : papers) {
+        if (english.contains(paper.id)) {
+            EXPECT_EQ(title(paper), english.at(paper.id));
+        }
     }
 }
 
@@ -62,7 +88,7 @@ TEST(ShippedWallpapers, EveryListedFileIsThereAtItsSizeAndSum)
     }
     // Two files a wallpaper, four where the build made the day-long versions too.
     const std::size_t perWallpaper = shippedEntries().front().files.contains(u"daylong"_s) ? 4 : 2;
-    ASSERT_EQ(items.size(), 9 * perWallpaper);
+    ASSERT_EQ(items.size(), 11 * perWallpaper);
     // What the install ships stays modest.
     qint64 bytes = 0;
     for (const auto& listed : {items, previews})

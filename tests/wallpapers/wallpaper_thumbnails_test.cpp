@@ -93,6 +93,37 @@ TEST_F(WallpaperThumbnailsTest, InstalledHeicPreviewsAreReadAtTheirImageIndex)
     EXPECT_EQ(m_thumbnails.previewFile(daylong), downloaded);
 }
 
+TEST_F(WallpaperThumbnailsTest, ADayLongPictureShowsEachPartFromItsOwnThumbnailsNeverFromAOneImagePreview)
+{
+    // As the build ships it: one image a part, each with a thumbnail, and a JPEG preview of one
+    // part alone.
+    const QString daylong = inFolder(u"wheel-snow-day.heic"_s);
+    const std::vector<QImage> parts{flat({960, 600}, Qt::red), flat({960, 600}, Qt::green), flat({960, 600}, Qt::blue)};
+    const std::vector<QImage> small{flat({720, 450}, Qt::red), flat({720, 450}, Qt::green), flat({720, 450}, Qt::blue)};
+    const QString preview = QDir(shipped()).filePath(u"preview-wheel-snow-day.heic"_s);
+    ASSERT_TRUE(flat({640, 400}, Qt::white).save(preview, "JPEG"));
+    EXPECT_EQ(pictureCount(preview), 1);
+
+    // Not there yet: no part is shown at all rather than the one part the preview holds.
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(colourOf(m_thumbnails.thumbnail(daylong, index, 520)), u"none"_s) << index;
+
+    ASSERT_TRUE(writeHeif(parts, daylong, 90, small));
+    EXPECT_EQ(pictureCount(daylong), 3);
+    const std::vector<QString> expected{u"red"_s, u"green"_s, u"blue"_s};
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        const std::optional<QImage> tile = m_thumbnails.thumbnail(daylong, index, 520);
+        EXPECT_EQ(colourOf(tile), expected.at(std::size_t(index)));
+        ASSERT_TRUE(tile);
+        EXPECT_EQ(tile->width(), 520);
+    }
+    // A plain picture still takes its one-image preview.
+    const QString plain = inFolder(u"wheel-snow.jpg"_s);
+    ASSERT_TRUE(flat({300, 188}, Qt::blue).save(inFolder(u"preview-wheel-snow.jpg"_s)));
+    EXPECT_EQ(colourOf(m_thumbnails.thumbnail(plain, 0, 240)), u"blue"_s);
+}
+
 TEST_F(WallpaperThumbnailsTest, TheKeyChangesWhenThePictureOrItsPreviewLands)
 {
     const QString picture = inFolder(u"wheel-rain.jpg"_s);

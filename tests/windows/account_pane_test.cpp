@@ -1,3 +1,6 @@
+#include "core/language_choice.h"
+#include "platform/case_names.h"
+#include "support/text_fits.h"
 #include "texts/player_strings.h"
 #include "texts/strings.h"
 #include "windows/account_pane.h"
@@ -165,6 +168,34 @@ TEST_F(AccountPaneTest, TheAvatarButtonOpensTheGridAndAPickSavesIt)
     ASSERT_EQ(player.saves.size(), 1u);
     EXPECT_EQ(player.saves[0].avatar, 12);
     EXPECT_FALSE(player.saves[0].username);
+}
+
+// Once the profile has come, the avatar row shows the whole avatar, "Change" and the "New" badge.
+TEST_F(AccountPaneTest, TheAvatarRowShowsTheWholeAvatarItsCaptionAndTheBadgeInEveryLanguage)
+{
+    player.newAvatars = true;
+    pane();
+    for (const Language language : allCases<Language>()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        settings.setLanguage(language); // the tab is built anew in it, before the profile comes
+        player.set(std::nullopt);
+        player.set(PlayerProfile{7, u"ada"_s, std::nullopt});
+        // Laid out as the window would, the desktop's own events left alone.
+        QCoreApplication::sendPostedEvents();
+        QAbstractButton* button = pane().avatarButton();
+        const QList<QWidget*> parts = button->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const auto avatar = std::ranges::find_if(parts, [](const QWidget* child) {
+            return child->minimumWidth() == AccountPane::avatarSize && !qobject_cast<const QLabel*>(child);
+        });
+        ASSERT_NE(avatar, parts.end());
+        EXPECT_EQ((*avatar)->size(), QSize(AccountPane::avatarSize, AccountPane::avatarSize));
+        EXPECT_TRUE((*avatar)->isVisible());
+        EXPECT_TRUE(button->rect().contains((*avatar)->geometry())) << "the whole avatar";
+        EXPECT_TRUE(pane().newBadge()->isVisibleTo(button));
+        EXPECT_TRUE(button->rect().contains(pane().newBadge()->geometry())) << "the whole badge";
+        EXPECT_TRUE(test::everyTextFits(*button));
+        EXPECT_TRUE(test::everyTextFits(pane()));
+    }
 }
 
 TEST_F(AccountPaneTest, HiddenPlayersAreTaggedAndUndone)

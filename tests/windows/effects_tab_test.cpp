@@ -11,6 +11,7 @@
 #include "windows/two_ways.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -134,6 +135,50 @@ TEST_F(EffectsTabTest, TheTurnOffButtonShowsWhileAnEffectOrAModeIsOn)
     EXPECT_EQ(settings.weather(), std::nullopt);
 }
 
+// A click anywhere on the rainbow's capsule, its word too, flips the rainbow; the rain tile under
+// it never hears it.
+TEST_F(EffectsTabTest, TheWholeRainbowCapsuleTogglesTheRainbow)
+{
+    open();
+    settings.setWeather(ScreenWeather::rain);
+    settings.setRainbow(false);
+    QWidget* capsule = page->rainbowSwitch()->parentWidget();
+    ASSERT_NE(capsule, nullptr);
+    const QPoint word(12, capsule->height() / 2); // on "Rainbow", left of the switch
+    ASSERT_LT(word.x(), page->rainbowSwitch()->geometry().left());
+    QTest::mouseClick(capsule, Qt::LeftButton, {}, word);
+    EXPECT_TRUE(settings.rainbow());
+    EXPECT_EQ(settings.weather(), ScreenWeather::rain) << "the rain stays";
+    QTest::mouseClick(capsule, Qt::LeftButton, {}, word);
+    EXPECT_FALSE(settings.rainbow());
+    EXPECT_EQ(settings.weather(), ScreenWeather::rain);
+    // Under sakura it brings the rain, as the switch does.
+    settings.setWeather(ScreenWeather::sakura);
+    QTest::mouseClick(capsule, Qt::LeftButton, {}, word);
+    EXPECT_TRUE(settings.rainbow());
+    EXPECT_EQ(settings.weather(), ScreenWeather::rain);
+}
+
+// "Turn off effects" coming and going moves nothing below the heading.
+TEST_F(EffectsTabTest, TheGridKeepsItsPlaceWhenTheTurnOffButtonComesOrGoes)
+{
+    open();
+    const auto gridTop = [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return page->picture(ScreenWeather::snow)->mapTo(page.get(), QPoint(0, 0)).y();
+    };
+    settings.turnOffEffects();
+    const int without = gridTop();
+    settings.setWeather(ScreenWeather::snow);
+    ASSERT_TRUE(shown(page->turnOffButton()));
+    EXPECT_EQ(gridTop(), without);
+    settings.setWeather(std::nullopt);
+    settings.setMatchSeason(true);
+    EXPECT_EQ(gridTop(), without);
+    settings.turnOffEffects();
+    EXPECT_EQ(gridTop(), without);
+}
+
 TEST_F(EffectsTabTest, TheSnowTileShowsTheWindWhileSnowIsChosen)
 {
     settings.setWind(Wind::none);
@@ -169,9 +214,10 @@ TEST_F(EffectsTabTest, TheDockCardShowsOnlyWhileTheDockCannotBeRead)
     // It says why and offers nothing to press.
     EXPECT_TRUE(page->dockCard()->findChildren<CapsuleButton*>().isEmpty());
 
-    // Coming back to the program asks again.
+    // Coming back to the program asks again. (The program is told so by the desktop; here, however
+    // the windows of the tests before left the program's state, it is told at once.)
     readable = true;
-    page->activateWindow();
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_TRUE(test::waitUntil([&] { return !shown(page->dockCard()); }));
 
     dockAccess.setAllowed(false);

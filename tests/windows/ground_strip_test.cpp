@@ -7,6 +7,7 @@
 #include "windows/layer.h"
 
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -89,6 +90,39 @@ TEST(GroundLife, TheBallFliesBetweenThrowAndHit)
     }
 }
 
+TEST(GroundLife, TheReindeerKickNodAndBobEachInItsOwnPhase)
+{
+    struct DeerCase {
+        int k = 0;
+        double t = 0;
+        ReindeerPose pose;
+    };
+    const double phase1 = 1.7;
+    const DeerCase cases[] = {
+        {0, 0.3,
+            {0.35 * std::sin(M_PI * 0.3 / 0.6), 0.6 * std::sin(1.6 * 0.3),
+                0.035 * std::sin(0.27) + 0.16 * std::sin(M_PI * 0.3 / 1.2)}},
+        {0, 0.7, {0, 0.6 * std::sin(1.12), 0.035 * std::sin(0.63) + 0.16 * std::sin(M_PI * 0.7 / 1.2)}},
+        {0, 2.0, {0, 0.6 * std::sin(3.2), 0.035 * std::sin(1.8)}}, // neither kicking nor nodding
+        {1, 1.7,
+            {0.35 * std::sin(M_PI * 0.1 / 0.6), 0.6 * std::sin(1.6 * 1.7 + phase1),
+                0.035 * std::sin(0.9 * 1.7 + phase1)}},
+        {1, 1.9,
+            {0.35 * std::sin(M_PI * std::fmod(2 * phase1 + 1.9, 5) / 0.6), 0.6 * std::sin(1.6 * 1.9 + phase1),
+                0.035 * std::sin(0.9 * 1.9 + phase1)}},
+        {2, 100, {0, 0.6 * std::sin(160 + 2 * phase1), 0.035 * std::sin(90 + 2 * phase1)}},
+    };
+    for (const DeerCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.k << " at " << c.t);
+        const ReindeerPose pose = GroundLife::reindeer(c.k, c.t);
+        EXPECT_NEAR(pose.kick, c.pose.kick, 1e-9);
+        EXPECT_NEAR(pose.bob, c.pose.bob, 1e-9);
+        EXPECT_NEAR(pose.head, c.pose.head, 1e-9);
+    }
+    // A kick is a frame of its own even where the snowmen stand still.
+    EXPECT_NE(GroundLife::look(100.1, 1), GroundLife::look(100.3, 1));
+}
+
 class Motion final : public AccessibilityOptions {
 public:
     explicit Motion(bool reduce)
@@ -141,7 +175,23 @@ protected:
     test::ManualClock clock;
     Motion motion{false};
     QWidget window;
-    GroundStrip strip{clock, motion, &window};
+    GroundStrip strip{clock, motion, team(), &window};
+
+    // Pictures of one flat colour each, so the test sees which is drawn where.
+    static SleighTeam team()
+    {
+        const auto flat = [](QSizeF points, const QColor& colour) {
+            QImage image((points * 3).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(colour);
+            image.setDevicePixelRatio(3);
+            return image;
+        };
+        QImage body = flat({58, 66}, Qt::transparent);
+        QImage head = flat({58, 66}, Qt::transparent);
+        QPainter(&body).fillRect(QRectF(0, 26, 58, 16), Qt::cyan); // the legs show below it
+        QPainter(&head).fillRect(QRectF(0, 0, 58, 26), Qt::yellow);
+        return {flat({266, 86}, Qt::magenta), body, head};
+    }
 };
 
 TEST_F(GroundStripTest, DrawsTheBankTheTreeAndTheSnowmen)
@@ -165,6 +215,49 @@ TEST_F(GroundStripTest, DrawsTheBankTheTreeAndTheSnowmen)
     EXPECT_GT(hatPixels(fight, fight.rect()), 40);
     EXPECT_NEAR(strip.shownTime(), 5.0, 1e-6);
     EXPECT_EQ(hatPixels(fight, QRect(0, 0, 700, h)), 0);
+}
+
+// Santa's sleigh stands in the middle of the scene, the reindeer before it, each with its legs.
+TEST_F(GroundStripTest, SantasSleighAndTheThreeReindeerStandInTheMiddle)
+{
+    // The scene alone, before the bank that hides the runners and the hooves.
+    GroundLife life(team());
+    QImage scene(1000, 200, QImage::Format_ARGB32_Premultiplied);
+    scene.fill(Qt::transparent);
+    {
+        QPainter painter(&scene);
+        life.paint(painter, QPointF(10, 190), 2.8, 1); // no kick: every leg straight
+    }
+    const double left = 10 + GroundLife::sleighLeft;
+    const double top = 190 - GroundLife::sleighSize.height();
+    EXPECT_EQ(scene.pixelColor(int(left + 40), int(top + 40)), QColor(Qt::magenta)) << "the sleigh";
+    for (const double deer : {96.0, 152.0, 208.0}) {
+        SCOPED_TRACE(deer);
+        EXPECT_EQ(scene.pixelColor(int(left + deer + 29), int(top + 18 + 34)), QColor(Qt::cyan)) << "the body";
+        EXPECT_EQ(scene.pixelColor(int(left + deer + 29), int(top + 18 + 10)), QColor(Qt::yellow)) << "the head";
+        // The far legs darker than the near ones, each with its hoof.
+        const auto legAt
+            = [&](double x, double y) { return scene.pixelColor(int(left + deer + x), int(top + 18 + y)); };
+        EXPECT_NEAR(legAt(13, 52).redF(), 0.42, 0.02);
+        EXPECT_NEAR(legAt(19, 52).redF(), 0.55, 0.02);
+        EXPECT_NEAR(legAt(33, 62).redF(), 0.16, 0.02) << "a hoof";
+    }
+    EXPECT_EQ(hatPixels(scene, QRect(int(left), 0, 266, scene.height())), 0) << "no snowman before the sleigh";
+
+    // On the strip the sleigh stands in the middle, over the bank.
+    window.show();
+    const QImage shown = picture();
+    const double stripLeft = (1000 - GroundLife::width) / 2 + GroundLife::sleighLeft;
+    const double stripTop = shown.height() - GroundStrip::lifeBottom - GroundLife::sleighSize.height();
+    EXPECT_EQ(shown.pixelColor(int(stripLeft + 40), int(stripTop + 20)), QColor(Qt::magenta));
+
+    // Without the pictures the sleigh's place stays empty.
+    GroundStrip bare(clock, motion, {}, &window);
+    bare.setGeometry(strip.geometry());
+    QImage empty(bare.size(), QImage::Format_ARGB32_Premultiplied);
+    empty.fill(Qt::transparent);
+    bare.render(&empty, {}, {}, QWidget::DrawChildren);
+    EXPECT_EQ(empty.pixelColor(int(stripLeft + 40), int(stripTop + 20)).alpha(), 0);
 }
 
 TEST_F(GroundStripTest, TheBankKeptForTheProcessFollowsTheWidthAndScaleAsked)
@@ -205,7 +298,7 @@ TEST(GroundStrip, ReducedMotionShowsOneStillFrame)
     Motion still(true);
     QWidget window;
     window.resize(1000, GroundStrip::stripHeight);
-    GroundStrip strip(clock, still, &window);
+    GroundStrip strip(clock, still, {}, &window);
     strip.setGeometry(0, 0, 1000, GroundStrip::stripHeight);
     window.show();
     ASSERT_TRUE(test::waitUntil([&] { return strip.shownTime() == GroundLife::stillTime; }));

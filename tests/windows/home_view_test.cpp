@@ -1,6 +1,8 @@
 #include "core/core_fixtures.h"
+#include "core/language_choice.h"
 #include "kit/file_thumbnails.h"
 #include "kit/toast.h"
+#include "platform/case_names.h"
 #include "platform/null_desktop.h"
 #include "platform/screen_state.h"
 #include "support/manual_compositor.h"
@@ -17,6 +19,7 @@
 #include "windows/update_button.h"
 #include "windows/updater_slot.h"
 #include <QAbstractButton>
+#include <QBoxLayout>
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -205,6 +208,54 @@ TEST_F(NewItemsTest, TheFriendsBadgeShowsWhileSelectedAndOnlyATapClearsIt)
     requests.set({});
     EXPECT_EQ(friends->badge(), 0);
     EXPECT_FALSE(events.names().contains(u"new items seen"_s));
+}
+
+// A badge that goes from the selected tab takes the pill's room with it, so the pill never runs
+// under the next tab's title.
+TEST_F(NewItemsTest, ThePillFollowsTheSelectedTabWhenItsBadgeGoes)
+{
+    const std::vector<HomeView::Entry> entries{
+        {Tab::effects, u"Effects"_s, {}}, {Tab::friends, u"Friends"_s, {}}, {Tab::howTo, u"Guide"_s, {}}};
+    TabBar bar(entries, Tab::effects, defaults, events, clock);
+    bar.resize(bar.sizeHint());
+    bar.show();
+    TabButton* friends = bar.button(Tab::friends);
+    ASSERT_EQ(friends->badge(), 1);
+    const int withBadge = friends->sizeHint().width();
+
+    // The home view selects the tab as it hears the tap, before the tap has cleared the badge.
+    QObject::connect(&bar, &TabBar::tapped, &bar, &TabBar::setSelection);
+    friends->click();
+    ASSERT_EQ(bar.selection(), Tab::friends);
+    ASSERT_EQ(friends->badge(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (int frame = 0; frame < 120 && bar.moving(); ++frame)
+        clock.advance(1.0 / 60);
+    EXPECT_LT(friends->width(), withBadge);
+    EXPECT_NEAR(bar.pill().left(), friends->geometry().left(), 0.5);
+    EXPECT_NEAR(bar.pill().right(), friends->geometry().right() + 1, 0.5);
+    EXPECT_LT(bar.pill().right(), bar.button(Tab::howTo)->geometry().left());
+}
+
+// All nine tabs, each with the badge it can have, fit the window's tab row whole in every
+// language, leaving the update button the room for at least its icon.
+TEST_F(NewItemsTest, TheNineTabsWithTheirBadgesFitTheTabRowWholeInEveryLanguage)
+{
+    for (const Language language : allCases<Language>()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        setCurrentLanguage(language);
+        TabBar bar(HomeView::entries(), Tab::effects, defaults, events, clock);
+        bar.button(Tab::wallpapers)->setBadge(12);
+        bar.button(Tab::screenSaver)->setBadge(4);
+        bar.button(Tab::friends)->setBadge(1);
+        bar.button(Tab::changelog)->setBadge(1);
+        UpdateButton update(clock, events, [] { return QUrl(); });
+        const int room = MainView::homeWidth - 2 * HomeView::tabRowSide - QHBoxLayout().spacing();
+        EXPECT_LE(bar.sizeHint().width() + update.minimumSizeHint().width(), room);
+        for (const TabButton* button : bar.buttons())
+            EXPECT_EQ(button->minimumSizeHint(), button->sizeHint()) << "a tab never gives way";
+    }
+    setCurrentLanguage(Language::en);
 }
 
 TEST_F(NewItemsTest, TheChangelogStaysMarkedUntilATapOnItsTab)
@@ -451,14 +502,15 @@ TEST_F(MainViewTest, TheUpdateButtonKeepsToTheRoomTheTabsLeaveAndCutTextsShowWho
         UpdateProblem problem = UpdateProblem::offline;
         bool asked = false;
     };
-    const std::array cases{Shown{ready}, Shown{downloading}, Shown{checking, {}, true}, Shown{upToDate, {}, true},
-        Shown{failed, UpdateProblem::offline, true}, Shown{failed, UpdateProblem::install},
+    const std::array cases{Shown{idle}, Shown{ready}, Shown{downloading}, Shown{checking, {}, true},
+        Shown{upToDate, {}, true}, Shown{failed, UpdateProblem::offline, true}, Shown{failed, UpdateProblem::install},
         Shown{failed, UpdateProblem::revoked}};
     shell.updaterShown = true;
     constexpr int room = 120; // px beside the tabs
     for (const Language language : {Language::en, Language::de, Language::fr, Language::tr}) {
         settings.setLanguage(language);
         int cut = 0;
+        int icons = 0;
         for (const Shown& shown : cases) {
             SCOPED_TRACE(rawValue(language).toStdString() + " case " + std::to_string(&shown - cases.data()));
             WindowServices services{settings, events, clock, saver, thumbnails, shell};
@@ -480,10 +532,21 @@ TEST_F(MainViewTest, TheUpdateButtonKeepsToTheRoomTheTabsLeaveAndCutTextsShowWho
             QStringList whole{button->statusText()};
             for (const QAbstractButton* each : button->findChildren<QAbstractButton*>())
                 whole.append(each->text());
-            for (const QWidget* part : button->findChildren<QWidget*>()) {
+            for (QWidget* part : button->findChildren<QWidget*>()) {
                 if (!part->isVisible())
                     continue;
                 EXPECT_TRUE(button->rect().contains(QRect(part->mapTo(button, QPoint()), part->size())));
+                // A button's title is never cut: narrower, it shows its symbol in a circle at its end.
+                if (qobject_cast<QAbstractButton*>(part) && part->width() < part->sizeHint().width()) {
+                    ++icons;
+                    QImage drawn(part->size(), QImage::Format_ARGB32_Premultiplied);
+                    drawn.fill(Qt::black);
+                    part->render(&drawn, {}, {}, QWidget::DrawChildren);
+                    const QRect circle(part->width() - part->height(), 0, part->height(), part->height());
+                    for (int y = 0; y < drawn.height(); ++y)
+                        for (int x = 0; x < drawn.width(); ++x)
+                            EXPECT_TRUE(circle.contains(x, y) || qGray(drawn.pixel(x, y)) < 8) << x << "," << y;
+                }
                 // Rows give up their room to the texts and buttons in them.
                 const bool text = part->findChildren<QWidget*>().isEmpty();
                 if (text && part->width() < part->sizeHint().width()) {
@@ -495,6 +558,7 @@ TEST_F(MainViewTest, TheUpdateButtonKeepsToTheRoomTheTabsLeaveAndCutTextsShowWho
             clock.advance(UpdateButton::resultSeconds);
         }
         EXPECT_GE(cut, 4) << "the room is too small for most states";
+        EXPECT_GE(icons, 2) << "the check and the restart buttons";
     }
 
     // With room to spare, nothing is cut.

@@ -1,4 +1,5 @@
 #include "core/click_label.h"
+#include "kit/dark_palette.h"
 #include "kit/pane_symbols.h"
 #include "platform/case_names.h"
 #include "support/wait.h"
@@ -13,6 +14,7 @@
 #include "windows/settings_preload.h"
 #include "windows/trust_pane.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEnterEvent>
@@ -379,6 +381,35 @@ TEST_F(SettingsTabTest, TheLanguageMenuListsEveryLanguageOnceCheckedAndAPickShow
     ASSERT_NE(general, nullptr);
     EXPECT_EQ(general->rows().front()->label()->title(), title);
     EXPECT_NE(general->switchFor(strings(Language::de).settings.behindWindows), nullptr);
+}
+
+// On the program's dark menu the mark is drawn in the menu's own text colour, not in black.
+TEST_F(SettingsTabTest, TheLanguageMenusCheckMarkIsInTheMenusTextColour)
+{
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(darkPalette(before));
+    open();
+    auto* general = qobject_cast<GeneralPane*>(tab->body());
+    ASSERT_NE(general, nullptr);
+    QMenu* menu = general->languageMenu();
+    const QColor text = menu->palette().color(QPalette::Text);
+    const QList<QAction*> items = menu->actions();
+    const auto checked = std::ranges::find_if(items, [](const QAction* item) { return !item->icon().isNull(); });
+    ASSERT_NE(checked, items.end());
+    const QImage mark = (*checked)->icon().pixmap(QSize(14, 14), 2).toImage();
+    int inked = 0;
+    for (int y = 0; y < mark.height(); ++y) {
+        for (int x = 0; x < mark.width(); ++x) {
+            const QColor seen = mark.pixelColor(x, y);
+            if (seen.alpha() < 250)
+                continue;
+            ++inked;
+            EXPECT_EQ(seen.rgb(), text.rgb()) << x << "," << y;
+        }
+    }
+    EXPECT_GT(inked, 10);
+    EXPECT_GT(text.lightnessF(), 0.6) << "the menu is dark, its text light";
+    QApplication::setPalette(before);
 }
 
 TEST(ScreensRule, TheScreensThatShowAndWhatASwitchWrites)

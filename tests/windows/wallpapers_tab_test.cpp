@@ -18,8 +18,10 @@
 #include "tab_services.h"
 #include "texts/language.h"
 #include "texts/strings.h"
+#include "wallpapers/heif_daylong.h"
 #include "wallpapers/setter_fixture.h"
 #include "wallpapers/wallpaper_store.h"
+#include "wallpapers/wallpaper_thumbnails.h"
 #include "wallpapers/weather_wallpaper.h"
 #include "windows/dock_access.h"
 #include "windows/effects_tab.h"
@@ -336,6 +338,75 @@ TEST_F(WallpapersTabTest, TheDayAndNightChooserFollowsTheDayOrKeepsOnePart)
     EXPECT_EQ(shown(u"DP-1"_s), inFolder(u"snow-dusk.jpg"_s));
 }
 
+// The thumbnails the program reads its tiles from: previews, day-long pictures through libheif.
+class FolderThumbnails final : public ThumbnailSource {
+public:
+    FolderThumbnails(QString folder, QString shipped)
+        : m_thumbnails(std::move(folder), std::move(shipped))
+    {
+    }
+    QString thumbnailKey(const std::optional<QString>& picture) const override
+    {
+        return m_thumbnails.thumbnailKey(picture);
+    }
+    std::optional<QImage> thumbnail(const QString& picture, int index, int side) const override
+    {
+        return m_thumbnails.thumbnail(picture, index, side);
+    }
+
+private:
+    WallpaperThumbnails m_thumbnails;
+};
+
+// Each part's tile shows that part, from the day-long picture as the build ships it (a thumbnail
+// an image, and a preview of the midday image alone), and says when the part begins.
+TEST_F(WallpapersTabTest, EachDayPartTileShowsItsOwnPartAndTheTimeItBegins)
+{
+    fetchAll();
+    const auto hueOf = [](int index) { return 20 + index * 40; };
+    std::vector<QImage> parts;
+    std::vector<QImage> small;
+    for (int index = 0; index < int(dayParts.size()); ++index) {
+        QImage part(320, 180, QImage::Format_RGB32);
+        part.fill(QColor::fromHsv(hueOf(index), 255, 230));
+        parts.push_back(part);
+        small.push_back(part.scaled(240, 135));
+    }
+    ASSERT_TRUE(writeHeif(parts, inFolder(u"wheel-snow-day.heic"_s), 90, small));
+    // The preview as large as the tiles ask for, as the shipped ones are.
+    ASSERT_TRUE(parts.at(4).scaled(853, 480).save(QDir(shipped()).filePath(u"preview-wheel-snow-day.heic"_s), "JPEG"));
+
+    FolderThumbnails source(wallpapers(), shipped());
+    WallpapersTab own(*partsOwner, settings, events, toast, source, clock);
+    own.resize(900, 700);
+    own.show();
+    const auto snow = std::ranges::find_if(own.cells(), [](const auto& each) { return each.paper.id == u"snow"_s; });
+    ASSERT_NE(snow, own.cells().end());
+    click(snow->dayAndNight);
+    DayTimes* chooser = own.dayTimes();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->tiles().size(), dayParts.size());
+    ASSERT_EQ(chooser->times().size(), dayParts.size());
+    for (std::size_t i = 0; i < dayParts.size(); ++i) {
+        const DayPart& part = dayParts.at(i);
+        SCOPED_TRACE(part.name);
+        const PictureTile* tile = chooser->tiles().at(i);
+        ASSERT_TRUE(test::waitUntil([&] { return tile->image().has_value(); }));
+        const QImage& image = *tile->image();
+        EXPECT_NEAR(image.pixelColor(image.rect().center()).hsvHue(), hueOf(part.index), 12);
+        EXPECT_EQ(chooser->times().at(i)->text(), DayTimes::startTime(part));
+    }
+    // In the interface language's way of writing a time, never with seconds.
+    EXPECT_TRUE(chooser->times().front()->text().startsWith(u"6:00"_s))
+        << chooser->times().front()->text().toStdString();
+    EXPECT_TRUE(chooser->times().front()->text().endsWith(u"AM"_s));
+    setCurrentLanguage(Language::de);
+    EXPECT_EQ(DayTimes::startTime(dayParts.front()), u"06:00"_s);
+    EXPECT_EQ(DayTimes::startTime(dayParts.back()), u"19:30"_s);
+    setCurrentLanguage(Language::en);
+    chooser->close();
+}
+
 TEST_F(WallpapersTabTest, TurningFollowWeatherOnPutsTheShownWeathersWallpaperUp)
 {
     fetchAll();
@@ -378,6 +449,36 @@ TEST_F(WallpapersTabTest, AResolutionChoicePutsTheFittingVersionOnTheScreensShow
     const auto reported = events.events.size();
     button->choose(Resolution::ultrawide);
     EXPECT_EQ(events.events.size(), reported);
+}
+
+// A longer choice's name widens the resolution chip at once, its end and chevron shown and
+// taking clicks; its chooser is opaque.
+TEST_F(WallpapersTabTest, TheResolutionChipGrowsWithItsChoiceAndItsChooserIsOpaque)
+{
+    fetchAll();
+    ResolutionButton* button = cell(u"snow"_s).resolution;
+    ASSERT_NE(button, nullptr);
+    auto* chip = button->findChild<TileCapsule*>();
+    ASSERT_NE(chip, nullptr);
+    const int automatic = chip->width();
+    button->choose(Resolution::ultrawide);
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_GT(chip->width(), automatic);
+    EXPECT_EQ(chip->width(), chip->sizeHint().width());
+    const QWidget* controls = button->parentWidget();
+    const QRect shown(chip->mapTo(controls, QPoint()), chip->size());
+    EXPECT_TRUE((QRegion(shown) - controls->mask()).isEmpty()) << "the chip is cut";
+    EXPECT_TRUE(test::everyTextFits(*cell(u"snow"_s).tile));
+
+    button->open();
+    ASSERT_NE(button->chips(), nullptr);
+    QWidget* chooser = button->chips()->window();
+    QImage picture(chooser->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    chooser->render(&picture, {}, {}, QWidget::DrawWindowBackground);
+    EXPECT_EQ(picture.pixelColor(chooser->width() / 2, 4).alpha(), 255) << "opaque inside its rounded edge";
+    chooser->close();
 }
 
 TEST_F(WallpapersTabTest, TheTabsBadgeCountsThePapersNotSeenAndFollowsTheCatalogue)
