@@ -53,7 +53,8 @@ void MainView::build()
             m_onboarding->show();
         return;
     }
-    delete m_home;
+    // The language menu that asks for the rebuild lives in the old view.
+    retire(m_home);
     m_home = new HomeView(m_services, m_tab, this);
     connect(m_home, &HomeView::tabChanged, this, [this](HomeView::Tab tab) { m_tab = tab; });
     layout()->addWidget(m_home);
@@ -62,6 +63,20 @@ void MainView::build()
         homeWidth, homeHeight(screen ? std::optional<double>(screen->availableGeometry().height()) : std::nullopt));
     if (isVisible())
         m_home->show();
+}
+
+void MainView::retire(QWidget* view)
+{
+    if (!view)
+        return;
+    // Out of sight and deaf to the settings at once; deleted once the event at hand is done, since
+    // what asked may be one of its own widgets.
+    view->hide();
+    layout()->removeWidget(view);
+    for (QObject* part : view->findChildren<QObject*>())
+        QObject::disconnect(&m_services.settings, nullptr, part, nullptr);
+    QObject::disconnect(&m_services.settings, nullptr, view, nullptr);
+    view->deleteLater();
 }
 
 void MainView::select(HomeView::Tab tab)
@@ -76,8 +91,7 @@ void MainView::onboarded(bool seen)
     if (!seen || !m_onboarding)
         return;
     // The finish may come from inside the walk-through's own button.
-    m_onboarding->hide();
-    m_onboarding->deleteLater();
+    retire(m_onboarding);
     m_onboarding = nullptr;
     build();
 }
@@ -93,8 +107,10 @@ void MainView::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
     // Nothing of a closed window keeps running; the next opening starts on the effects tab.
-    delete m_home;
-    delete m_onboarding;
+    retire(m_home);
+    retire(m_onboarding);
+    m_home = nullptr;
+    m_onboarding = nullptr;
     m_tab = HomeView::Tab::effects;
 }
 

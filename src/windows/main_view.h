@@ -51,6 +51,7 @@ protected:
 private:
     void build();
     void onboarded(bool seen);
+    void retire(QWidget* view);
 
     WindowServices m_services;
     Onboarding m_makeOnboarding;

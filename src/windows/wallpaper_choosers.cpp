@@ -370,7 +370,11 @@ void DayTimes::refresh()
     palette.setColor(QPalette::WindowText, follows ? accentBlue() : secondary(*this));
     m_line->setPalette(palette);
 
-    delete m_button;
+    // The button's own click may be what changed the choice.
+    if (m_button) {
+        m_button->hide();
+        m_button->deleteLater();
+    }
     if (follows) {
         m_button = new QuietButton(texts().turnOff, false, m_buttonHolder);
         connect(m_button, &QAbstractButton::clicked, this, [this] {
