@@ -2,6 +2,7 @@
 
 #include "core/app_settings.h"
 #include "kit/dark_palette.h"
+#include "kit/focus_ring.h"
 #include "kit/window_chrome.h"
 #include "windows/layer.h"
 
@@ -31,6 +32,7 @@ MainView::MainView(WindowServices services, Onboarding onboarding, QWidget* pare
     base.setPixelSize(textSize);
     setFont(base);
     new WindowChrome(*this, false);
+    new FocusRing(*this);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     build();
