@@ -1,6 +1,7 @@
 #include "windows/main_view.h"
 
 #include "core/app_settings.h"
+#include "kit/cross_fade.h"
 #include "kit/dark_palette.h"
 #include "kit/focus_ring.h"
 #include "kit/window_chrome.h"
@@ -10,6 +11,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -93,9 +95,20 @@ void MainView::onboarded(bool seen)
     if (!seen || !m_onboarding)
         return;
     // The finish may come from inside the walk-through's own button.
+    const bool shown = isVisible();
+    const QPixmap before = shown ? m_onboarding->grab() : QPixmap();
     retire(m_onboarding);
     m_onboarding = nullptr;
     build();
+    if (!shown)
+        return;
+    // The larger window stands where a new one would, centred, not grown from the old corner.
+    if (const QScreen* on = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(on->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    new CrossFade(*this, before, changeResponse, changeDamping, m_services.clock);
 }
 
 void MainView::showEvent(QShowEvent* event)
@@ -103,11 +116,17 @@ void MainView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!m_home && !m_onboarding)
         build();
+    // Opened again, the home view stands where it was closed, while that place is on a screen. Set
+    // on the native window, the place is the program's own, which the window manager keeps.
+    if (m_home && m_closedAt && QGuiApplication::screenAt(*m_closedAt + QPoint(1, 1)) && windowHandle())
+        windowHandle()->setPosition(*m_closedAt);
+    m_closedAt.reset();
 }
 
 void MainView::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
+    m_closedAt = geometry().topLeft();
     // Nothing of a closed window keeps running; the next opening starts on the effects tab.
     retire(m_home);
     retire(m_onboarding);
