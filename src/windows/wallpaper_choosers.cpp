@@ -14,6 +14,7 @@
 #include "platform/case_names.h"
 #include "platform/clock_fade.h"
 #include "platform/defaults.h"
+#include "platform/desk_window.h"
 #include "texts/language.h"
 #include "texts/strings.h"
 #include "wallpapers/day_part.h"
@@ -262,6 +263,31 @@ void ChooserPopup::paintEvent(QPaintEvent*)
     painter.fillPath(back, withOpacity(palette().color(QPalette::Window), popupOpacity));
     painter.setPen(QPen(withOpacity(palette().color(QPalette::WindowText), 0.12), 1));
     painter.drawPath(back);
+}
+
+void ChooserPopup::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    cutCorners();
+}
+
+void ChooserPopup::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (isVisible())
+        cutCorners();
+}
+
+void ChooserPopup::cutCorners()
+{
+    // A see-through corner shows black without a compositor.
+    if (compositingNow()) {
+        clearMask();
+        return;
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 void ChooserPopup::hideEvent(QHideEvent* event)
