@@ -1,10 +1,12 @@
 #include "core/click_label.h"
 #include "kit/pane_symbols.h"
+#include "platform/accessibility_options.h"
 #include "platform/case_names.h"
 #include "support/wait.h"
 #include "texts/help_strings.h"
 #include "texts/strings.h"
 #include "windows/general_pane.h"
+#include "windows/ground_strip.h"
 #include "windows/help_pane.h"
 #include "windows/help_questions.h"
 #include "windows/pane_row.h"
@@ -139,6 +141,34 @@ TEST_F(SettingsTabTest, AnotherPaneGetsANewPageAtTheTopAndTheSharedStateStays)
     open();
     EXPECT_TRUE(tab->state().helpDraft.isEmpty());
     EXPECT_EQ(tab->pane(), Pane::general);
+}
+
+TEST_F(SettingsTabTest, TheGroundStripsSnowBankCoversEveryPage)
+{
+    // Still, so two pictures of it are alike.
+    class Still final : public AccessibilityOptions {
+    public:
+        bool reduceMotion() const override { return true; }
+        bool reduceTransparency() const override { return false; }
+    } still;
+    tab = std::make_unique<SettingsTab>(services,
+        SettingsTab::Environment{[this] { return connected; }, [this] { return fast; }, battery, &dock, &still});
+    tab->resize(900, 700);
+    tab->show();
+    auto* strip = tab->findChild<GroundStrip*>();
+    ASSERT_NE(strip, nullptr);
+    for (const Pane pane : {Pane::help, Pane::trust, Pane::general}) {
+        SCOPED_TRACE(int(pane));
+        tab->setPane(pane);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The bank's bottom rows are snow, whatever the page scrolls under them.
+        const QImage shown = tab->grab().toImage();
+        const QImage bank = strip->grab().toImage();
+        const int row = GroundStrip::stripHeight - 4;
+        for (int x = 20; x < strip->width(); x += 40) {
+            ASSERT_EQ(shown.pixelColor(x, strip->y() + row), bank.pixelColor(x, row)) << "at x " << x;
+        }
+    }
 }
 
 TEST_F(SettingsTabTest, TheGeneralPaneListsItsRowsAndLeavesOutWhatDoesNotApply)
