@@ -161,13 +161,24 @@ TEST_F(SettingsTabTest, TheGroundStripsSnowBankCoversEveryPage)
         SCOPED_TRACE(int(pane));
         tab->setPane(pane);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // The bank's bottom rows are snow, whatever the page scrolls under them.
+        // Scrolled so the page's rows pass under the bank, as they do while the user scrolls.
+        QScrollBar* scroll = tab->page()->verticalScrollBar();
+        scroll->setValue(scroll->maximum() / 2);
+        // Wherever the bank is solid snow, the snow shows, whatever lies under it.
         const QImage shown = tab->grab().toImage();
-        const QImage bank = strip->grab().toImage();
-        const int row = GroundStrip::stripHeight - 4;
-        for (int x = 20; x < strip->width(); x += 40) {
-            ASSERT_EQ(shown.pixelColor(x, strip->y() + row), bank.pixelColor(x, row)) << "at x " << x;
+        QImage bank(strip->size(), QImage::Format_ARGB32_Premultiplied);
+        bank.fill(Qt::transparent);
+        strip->render(&bank, {}, {}, QWidget::DrawChildren);
+        int solid = 0;
+        for (int y = 0; y < bank.height(); y += 3) {
+            for (int x = 0; x < bank.width(); x += 7) {
+                if (bank.pixelColor(x, y).alpha() < 255)
+                    continue;
+                ++solid;
+                ASSERT_EQ(shown.pixelColor(x, strip->y() + y), bank.pixelColor(x, y)) << "at " << x << "," << y;
+            }
         }
+        EXPECT_GT(solid, 100) << "the bank drew nothing";
     }
 }
 
