@@ -157,9 +157,9 @@ void AppDelegate::applicationDidFinishLaunching()
 
 void AppDelegate::startPlayer()
 {
-    // A build that names no web API has no online account: the player's calls then fail as offline.
+    // A build that names no web API has no online account: the player's calls then say so.
     // Each name the account saves becomes the friend name too, so friends and opponents see one name.
-    if (m_api.baseURL().host().isEmpty()) {
+    if (!m_api.hasServer()) {
         qCInfo(lcApp) << "no web API named: the player account stays offline";
     } else {
         m_player->start(m_api, [friends = QPointer<Friends>(m_friends.get())](const QString& name) {
@@ -176,7 +176,7 @@ void AppDelegate::startOnlinePlay()
 {
     const QUrl base = playBase();
     if (base.isEmpty())
-        qCInfo(lcApp) << "no play server named: invitations do not arrive and online matches fail as offline";
+        qCInfo(lcApp) << "no play server named: invitations do not arrive and online matches cannot start";
     m_friendPlay = std::make_unique<play::FriendPlay>(play::FriendPlay::Services{
         .api = m_api,
         .account = *m_account,

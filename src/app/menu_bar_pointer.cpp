@@ -63,13 +63,25 @@ void closeView(PointerView* view)
 
 PointerPlacement pointerPlacement(const QRect& item, const QRect& screen)
 {
-    const double midX = item.x() + item.width() / 2.0;
-    int x = int(std::lround(midX)) - MenuBarPointer::panelWidth / 2;
+    const QPointF icon = QRectF(item).center();
+    const double side = std::max(item.height(), item.width()) + MenuBarPointer::ringMargin;
+    // An icon at the screen's edge: the ring moves in just enough to be whole.
+    const double reach = side / 2 + MenuBarPointer::ringReach;
+    const QRectF inside = QRectF(screen).adjusted(reach, reach, -reach, -reach);
+    const QPointF ring(std::clamp(icon.x(), inside.left(), std::max(inside.left(), inside.right())),
+        std::clamp(icon.y(), inside.top(), std::max(inside.top(), inside.bottom())));
+
+    const bool above = icon.y() > QRectF(screen).center().y();
+    int x = int(std::lround(icon.x())) - MenuBarPointer::panelWidth / 2;
     x = std::max(x, screen.left());
     x = std::min(x, screen.x() + screen.width() - MenuBarPointer::panelWidth);
-    const QRect panel(x, item.top(), MenuBarPointer::panelWidth, MenuBarPointer::panelHeight);
-    const double side = std::max(item.height(), item.width()) + MenuBarPointer::ringMargin;
-    return {panel, QPointF(midX - x, item.height() / 2.0), side};
+    const int ringTop = int(std::floor(ring.y() - reach));
+    const int ringBottom = int(std::ceil(ring.y() + reach));
+    int y = above ? std::max(item.y() + item.height(), ringBottom) - MenuBarPointer::panelHeight
+                  : std::min(item.top(), ringTop);
+    y = std::clamp(y, screen.top(), screen.y() + screen.height() - MenuBarPointer::panelHeight);
+    const QRect panel(x, y, MenuBarPointer::panelWidth, MenuBarPointer::panelHeight);
+    return {panel, ring - QPointF(panel.topLeft()), side, above};
 }
 
 MenuBarPointer::MenuBarPointer(Clock& clock, UsageEvents& events, ItemFrame item, ScreenFrames screens, QObject* parent)
@@ -115,7 +127,7 @@ bool MenuBarPointer::point()
         closeView(m_shown);
 
     const PointerPlacement placement = pointerPlacement(*item, *screen);
-    auto* view = new PointerView(placement.ring, placement.side, m_clock);
+    auto* view = new PointerView(placement.ring, placement.side, placement.above, m_clock, m_compositor.data());
     view->setGeometry(placement.panel);
     view->show();
     view->raise();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/layer.h"
+#include "platform/compositor.h"
 
 #include <QList>
 #include <QObject>
@@ -25,12 +26,15 @@ namespace nivola::app {
 class PointerView;
 
 // Where the pointer panel stands for a tray icon at `item` on a screen of `screen` (both
-// global, y down): 240 by 170, hanging from the icon's top, centred on it but kept on the
-// screen; the rings centre on the icon and are a little larger than it.
+// global, y down): 240 by 170, hanging from the icon's top (standing on its bottom for an icon in
+// the lower half of its screen, the arrow then pointing down), centred on it but kept on the
+// screen; the rings centre on the icon, moved off it only as far as keeps them on the screen, and
+// are a little larger than it.
 struct PointerPlacement {
     QRect panel;
     QPointF ring; // in the panel
     double side = 0; // the rings' diameter
+    bool above = false; // the arrow and caption stand above the rings
 };
 PointerPlacement pointerPlacement(const QRect& item, const QRect& screen);
 
@@ -42,6 +46,7 @@ public:
     static constexpr int panelWidth = 240;
     static constexpr int panelHeight = 170;
     static constexpr int ringMargin = 14; // the rings' diameter beyond the icon's larger side
+    static constexpr double ringReach = 3; // the steady ring's stroke and glow beyond its diameter, each side
     static constexpr double fadeInSeconds = 0.2;
     static constexpr double showSeconds = 5.0;
     static constexpr double fadeOutSeconds = 0.4;
@@ -54,6 +59,8 @@ public:
 
     // The program's pointer: the status item's icon on the system's screens.
     static MenuBarPointer& shared();
+    // Without `compositor` active, the pointers shown from now on are cut to what they draw.
+    void follow(const Compositor& compositor) { m_compositor = &compositor; }
 
     // True when the pointer is shown; false when the tray does not say where the icon is or it
     // lies on no screen.
@@ -68,6 +75,7 @@ private:
     UsageEvents& m_events;
     ItemFrame m_item;
     ScreenFrames m_screens;
+    QPointer<const Compositor> m_compositor; // the program's, which the shared pointer may outlive
     QPointer<PointerView> m_shown;
     std::unique_ptr<ClockTimer> m_pendingClose;
 };

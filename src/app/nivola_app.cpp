@@ -6,8 +6,10 @@
 #include "app/desk_wallpapers.h"
 #include "app/friend_request_ids.h"
 #include "app/layer.h"
+#include "app/menu_bar_pointer.h"
 #include "app/no_tray_notice.h"
 #include "app/player_account.h"
+#include "app/pointer_view.h"
 #include "app/status_item.h"
 #include "core/analytics_events.h"
 #include "core/attention_queue.h"
@@ -179,6 +181,7 @@ void NivolaApp::launch()
         &QSystemTrayIcon::isSystemTrayAvailable, m_delegate.notifications(), m_delegate.clock());
     m_noTray->start();
     m_delegate.applicationDidFinishLaunching();
+    MenuBarPointer::shared().follow(m_delegate.compositor());
     m_thumbnails.follow(m_delegate.wallpapers().store());
     // What the launch made shows in the menu (the decoration picker's icon) from its next opening,
     // whether a setting changed meanwhile or not.

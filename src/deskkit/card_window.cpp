@@ -1,6 +1,7 @@
 #include "deskkit/card_window.h"
 
 #include "deskkit/layer.h"
+#include "platform/escape_key.h"
 #include "platform/figure_levels.h"
 #include "platform/outside_clicks.h"
 #include "platform/window_levels.h"
@@ -20,8 +21,11 @@ CardWindow::CardWindow(const Services& services, QWidget* content, int minimumHe
     connect(&services.clicks, &OutsideClicks::pressedOutside, this, [this] { m_closing(); });
 }
 
+CardWindow::~CardWindow() = default;
+
 void CardWindow::dismiss()
 {
+    m_escape.reset();
     m_services.clicks.stop();
     disconnect(&m_services.clicks, nullptr, this, nullptr);
     hide();
@@ -40,6 +44,11 @@ void CardWindow::showAt(QPointF origin)
     if (QWindow* window = windowHandle())
         m_services.levels.raise(*window);
     m_services.clicks.watch();
+    if (!m_escape) {
+        m_escape = EscapeKey::take();
+        if (m_escape)
+            connect(m_escape.get(), &EscapeKey::pressed, this, [this] { m_closing(); });
+    }
 }
 
 } // namespace nivola::deskkit

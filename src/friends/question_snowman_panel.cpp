@@ -72,7 +72,7 @@ void QuestionSnowmanPanel::applyRegions()
 {
     // Clicks reach the open bubble alone; the snowman and the empty corner pass them on.
     control().setInputRegion(m_model.shown() && !m_leaving ? QRegion(m_bubble->body()) : QRegion());
-    control().setDrawnRegion(m_bubble->solid() + walkerStrip());
+    setOwnDrawn(m_bubble->solid());
 }
 
 } // namespace nivola::friends

@@ -6,6 +6,7 @@
 #include "kit/thumbnail_source.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -64,6 +65,7 @@ PictureTile::PictureTile(ThumbnailSource& source, Clock& clock, QWidget* parent)
 {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -225,9 +227,31 @@ void PictureTile::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return;
+    press();
+}
+
+void PictureTile::keyPressEvent(QKeyEvent* event)
+{
+    const bool pressKey
+        = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!pressKey || event->isAutoRepeat() || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    press();
+}
+
+void PictureTile::press()
+{
     lastClickLabel() = m_picture.name;
     if (m_run)
         m_run();
+}
+
+FocusShape::Outline PictureTile::focusOutline() const
+{
+    const double out = ringOutset + ringWidth / 2;
+    return {pictureArea().adjusted(-out, -out, out, out), ringRadius + ringWidth / 2};
 }
 
 void PictureTile::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/animation_ticker.h"
+#include "kit/focus_ring.h"
 #include "kit/layer.h"
 #include "kit/spring.h"
 
@@ -18,8 +19,8 @@ class ThumbnailSource;
 // loaded) filling the tile's shape, cut where it overflows, with a caption over it, in a rounded frame that brightens
 // and grows a little under the pointer, and a blue ring around it while it is the chosen one. A click names the picture
 // for the click tracking, then runs the tile's action. Thumbnails are made off the GUI thread,
-// once per change of the picture's files or image.
-class PictureTile final : public QWidget {
+// once per change of the picture's files or image. Space and Return press it as a click does.
+class PictureTile final : public QWidget, public FocusShape {
     Q_OBJECT
 public:
     static constexpr double cornerRadius = 12;
@@ -62,6 +63,8 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    // Around the chosen ring.
+    Outline focusOutline() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,12 +73,14 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void reload();
     void landed(quint64 generation, std::optional<QImage> image);
     void animate();
     void placeOverlays();
+    void press();
 
     ThumbnailSource& m_source;
     Picture m_picture;

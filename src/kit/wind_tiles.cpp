@@ -6,6 +6,7 @@
 #include "kit/layer.h"
 #include "kit/text_label.h"
 #include "kit/wind_glyph.h"
+#include "platform/desk_window.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -187,6 +188,11 @@ public:
         const QRectF face = tile.face();
         const QPoint topCentre = tile.mapToGlobal(QPointF(face.center().x(), face.top())).toPoint();
         setGeometry(QRect(QPoint(topCentre.x() - size.width() / 2, topCentre.y() - int(tooltipLift)), size));
+        // Without a compositor the capsule's see-through corners would show black.
+        if (compositingNow())
+            clearMask();
+        else
+            setMask(QRegion(roundedTile(QRectF(rect()), tooltipHeight / 2.0).toFillPolygon().toPolygon()));
         show();
         update();
     }

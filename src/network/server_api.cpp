@@ -84,6 +84,11 @@ QUrl ServerAPI::baseURL() const
     return m_runner.baseURL();
 }
 
+bool ServerAPI::hasServer() const
+{
+    return !baseURL().host().isEmpty();
+}
+
 QByteArray ServerAPI::wrap(Json json)
 {
     if (!json.is_object())
@@ -121,6 +126,9 @@ QCoro::Task<WebAnswer> ServerAPI::post(QString path, QByteArray body, double tim
 {
     // The account outlives every call in the program, not always in a test.
     const QPointer<Account> account(signer.account);
+    // A build that names no server says so, rather than that the internet failed.
+    if (!hasServer())
+        throw Failure(errorTexts().noServer);
     std::optional<WebAnswer> answer;
     try {
         answer = co_await m_runner.fetchWithBackup(request(path, std::move(body), timeout));
@@ -142,6 +150,8 @@ QCoro::Task<WebAnswer> ServerAPI::post(QString path, QByteArray body, double tim
 
 QCoro::Task<WebAnswer> ServerAPI::postRaw(QString path, QByteArray body)
 {
+    if (!hasServer())
+        throw Failure(errorTexts().noServer);
     try {
         co_return co_await m_runner.fetchWithBackup(request(path, std::move(body), requestTimeout));
     } catch (const TransferError&) {

@@ -98,6 +98,8 @@ public:
 
     // The web API's base address; every path is appended to it after one slash.
     QUrl baseURL() const;
+    // Whether the build names a web API at all; without one every call fails at once and says so.
+    bool hasServer() const;
     RequestRunner& runner() const { return m_runner; }
 
     // Posts the envelope of `body` (a record or a dictionary that encodes as a JSON object) to

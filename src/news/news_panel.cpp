@@ -112,7 +112,7 @@ void ChristmasNews::resizeEvent(QResizeEvent* /*event*/)
 void ChristmasNews::applyRegions()
 {
     control().setInputRegion(QRegion(m_view->body()));
-    control().setDrawnRegion(m_view->solid() + walkerStrip());
+    setOwnDrawn(m_view->solid());
 }
 
 } // namespace nivola::news

@@ -23,7 +23,8 @@ LanguageCard::LanguageCard(Language language, bool picked, QWidget* parent)
     setFixedSize(side, side);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(nativeName(language));
-    setFocusPolicy(Qt::NoFocus); // Return belongs to the page's primary button
+    // Reached by the keyboard alone: after a click, Return still belongs to the page's primary button.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 double LanguageCard::fillOpacity() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/focus_ring.h"
 #include "kit/paint_cache.h"
 #include "news/layer.h"
 #include "texts/language.h"
@@ -10,8 +11,8 @@ namespace nivola::news {
 
 // One square card of the language page: the language's flag and its own name, brighter under the
 // pointer and, when chosen, with a light blue border and a check badge. A click anywhere on its
-// rounded square chooses it.
-class LanguageCard final : public QAbstractButton {
+// rounded square chooses it; so do Space and Return once the keyboard has come to it.
+class LanguageCard final : public QAbstractButton, public FocusShape {
     Q_OBJECT
 public:
     static constexpr int side = 128;
@@ -33,6 +34,7 @@ public:
     bool over() const { return m_over; }
     // The fill's opacity now.
     double fillOpacity() const;
+    Outline focusOutline() const override { return {rect(), cornerRadius}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,7 @@
 #include "news/onboarding_view.h"
 
+#include "news/onboarding_language_card.h"
+
 #include "core/app_settings.h"
 #include "core/language_choice.h"
 #include "kit/capsule_button.h"
@@ -207,6 +209,7 @@ void OnboardingView::build()
     const int dotsFrom = m_shownStep;
     if (animate)
         leaving = leavingPicture();
+    const FocusedPart focused = releaseFocus();
     if (m_page) {
         // The old page may be inside its button's click.
         m_page->hide();
@@ -270,6 +273,7 @@ void OnboardingView::build()
     m_page->setGeometry(rect());
     m_page->show();
     m_shownStep = m_flow.step();
+    refocus(focused);
     if (animate)
         startTransition(std::move(leaving), dotsFrom);
     // While this page shows, what the next one borrows.
@@ -277,6 +281,37 @@ void OnboardingView::build()
     if (const auto next = std::size_t(m_flow.step()) + 1; next < pages.size())
         drawAhead(m_drawing, pages[next], devicePixelRatioF(), train,
             Content::bodyArea(rect(), bar->sizeHint().height(), true).size());
+}
+
+OnboardingView::FocusedPart OnboardingView::releaseFocus()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!m_page || !focused || !m_page->isAncestorOf(focused))
+        return {};
+    FocusedPart part;
+    if (const auto* card = qobject_cast<const LanguageCard*>(focused))
+        part.card = card->language();
+    part.back = focused == m_back;
+    part.primary = focused == m_primary;
+    // Gone before the page hides, so the focus does not wander through the page that goes.
+    focused->clearFocus();
+    return part;
+}
+
+void OnboardingView::refocus(const FocusedPart& part)
+{
+    QWidget* next = nullptr;
+    if (part.card) {
+        const QList<LanguageCard*> cards = m_body->findChildren<LanguageCard*>();
+        const auto card = std::ranges::find(cards, *part.card, &LanguageCard::language);
+        next = card == cards.end() ? nullptr : *card;
+    } else if (part.back) {
+        next = m_back;
+    }
+    if (part.primary || ((part.card || part.back) && !next))
+        next = m_primary;
+    if (next)
+        next->setFocus(Qt::OtherFocusReason);
 }
 
 void OnboardingView::waitForPicturesAhead()

@@ -3,6 +3,7 @@
 #include "news/layer.h"
 #include "news/onboarding_flow.h"
 #include "news/page_transition.h"
+#include "texts/language.h"
 #include "wallpapers/paper.h"
 
 #include <QPixmap>
@@ -10,6 +11,7 @@
 #include <QThreadPool>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace nivola::core {
@@ -87,7 +89,17 @@ private:
 
     class Outgoing;
 
+    // Where the keyboard is on the page shown now, which the next page's control of the same part
+    // takes over.
+    struct FocusedPart {
+        std::optional<Language> card;
+        bool back = false;
+        bool primary = false;
+    };
+
     void build();
+    FocusedPart releaseFocus();
+    void refocus(const FocusedPart& part);
     // Keeps what the page shows now, to fade out over the next one.
     QPixmap leavingPicture() const;
     void startTransition(QPixmap leaving, int dotsFrom);

@@ -114,6 +114,23 @@ void setVisiblePixels(std::uint32_t window, const std::optional<QRegion>& pixels
     setShape(window, XCB_SHAPE_SK_BOUNDING, rectangles);
 }
 
+bool compositingNow()
+{
+    xcb_connection_t* c = x11::connection();
+    if (!c)
+        return true;
+    // The compositor's selection is per screen (EWMH, "Compositing Managers"); the program's
+    // windows are on the first, as its root window is.
+    const QByteArray name = "_NET_WM_CM_S0";
+    const x11::Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(name.size()), name.constData()), nullptr));
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return false;
+    const x11::Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr));
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
 void setBlurBehind(QWindow& window, const std::optional<QRegion>& region)
 {
     xcb_connection_t* c = x11::connection();

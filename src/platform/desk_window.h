@@ -38,6 +38,11 @@ void setVisibleRegion(QWindow& window, const std::optional<QRegion>& region);
 // The same for the native window `window`, with `pixels` in its own pixels; any thread.
 void setVisiblePixels(std::uint32_t window, const std::optional<QRegion>& pixels);
 
+// Whether a compositing manager runs on the default screen now, asked of the X server: for the
+// windows that open only briefly (popups, tooltips), which follow no `Compositor`. True without
+// X11, where no window is cut.
+bool compositingNow();
+
 // Asks the compositor to blur what lies behind `region` of `window` (its own coordinates,
 // points), or to blur nothing behind it for none. Only compositors that offer it do
 // (`Compositor::blursBehind`); the others ignore the wish.

@@ -28,12 +28,12 @@ void sayOnceFiguresAreCutOut()
 FigureWindowControl::FigureWindowControl(QWindow& window, WindowLevels& levels, Compositor& compositor, Clock& clock)
     : m_window(window)
     , m_levels(levels)
-    , m_compositor(compositor)
+    , m_compositor(&compositor)
     , m_fade(clock, [this](double opacity) { setOpacity(opacity); })
 {
     makeDeskWindow(m_window);
     m_window.installEventFilter(this);
-    connect(&m_compositor, &Compositor::activeChanged, this, &FigureWindowControl::applyRegions);
+    connect(m_compositor, &Compositor::activeChanged, this, &FigureWindowControl::applyRegions);
     // The regions are in points: on a screen of another pixel ratio they cover other pixels.
     connect(&m_window, &QWindow::screenChanged, this, &FigureWindowControl::applyRegions);
     applyRegions();
@@ -117,7 +117,7 @@ void FigureWindowControl::applyRegions()
     }
     // Without a compositor the window's opacity does nothing: a faded-out figure is cut away.
     std::optional<QRegion> visible;
-    if (!m_compositor.active()) {
+    if (m_compositor && !m_compositor->active()) {
         sayOnceFiguresAreCutOut();
         visible = m_opacity > 0 ? m_drawn : QRegion();
     }

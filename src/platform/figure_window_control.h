@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/clock_fade.h"
+#include "platform/compositor.h"
 #include "platform/layer.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRegion>
 #include <memory>
 #include <optional>
@@ -60,7 +62,8 @@ private:
 
     QWindow& m_window;
     WindowLevels& m_levels;
-    Compositor& m_compositor;
+    // A panel deleted late may outlive the desktop that composited it: it then cuts nothing.
+    QPointer<Compositor> m_compositor;
 
     QRegion m_input;
     QRegion m_drawn;

@@ -1,12 +1,14 @@
 #include "platform/outside_clicks.h"
 
 #include "platform/button_presses.h"
+#include "platform/desk_window.h"
 #include "platform/layer.h"
 #include "platform/x11/pointer_owner.h"
 
 #include <QCoreApplication>
 #include <QInputEvent>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace nivola::platform {
@@ -17,6 +19,13 @@ namespace {
 bool countsAsClick(int button)
 {
     return button == 1 || button == 3;
+}
+
+// A window the window manager frames, with a title bar: not one of the desk's floating panels.
+bool isOrdinaryWindow(const QWindow& window)
+{
+    const Qt::WindowType type = window.type();
+    return (type == Qt::Window || type == Qt::Dialog) && !isDeskWindow(window.flags());
 }
 
 } // namespace
@@ -51,8 +60,10 @@ void OutsideClicks::stop()
 
 bool OutsideClicks::eventFilter(QObject* watched, QEvent* event)
 {
-    // Seen by the whole application while watching, once per press on a window.
-    if (event->type() == QEvent::MouseButtonPress && watched->isWindowType()) {
+    // Seen by the whole application while watching, once per press on a window. The program's
+    // ordinary windows (its main window) are elsewhere, as another program's would be.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWindowType()
+        && !isOrdinaryWindow(*static_cast<const QWindow*>(watched))) {
         m_ownPresses[m_nextOwn] = quint32(static_cast<QInputEvent*>(event)->timestamp());
         m_nextOwn = (m_nextOwn + 1) % m_ownPresses.size();
     }
@@ -71,7 +82,7 @@ void OutsideClicks::pressed(int button, quint32 time)
     // The press reaches the program's own window on another connection, before or after this
     // one, with the same time. A raw press has no position: the pointer is read as it arrives,
     // and may have moved on with a drag, so a press that seems outside waits for its claim.
-    if (claimed(time) || !x11::pointerOutsideOwnWindows())
+    if (claimed(time) || !x11::pointerOutsideDeskWindows())
         return;
     QTimer::singleShot(claimWait, this, [this, time] {
         if (m_presses && !claimed(time))

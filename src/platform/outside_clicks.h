@@ -10,9 +10,10 @@ namespace nivola::platform {
 
 class ButtonPresses;
 
-// Tells when a mouse button goes down anywhere on the desktop outside the program's own windows
-// (on another program's window or on the desktop), so a floating card can close on a click
-// elsewhere. Presses are watched only between `watch` and `stop`. Lives on the GUI thread.
+// Tells when a mouse button goes down anywhere on the desktop outside the program's own floating
+// windows (on another program's window, on the desktop or in the program's main window), so a
+// floating card can close on a click elsewhere. Presses are watched only between `watch` and `stop`. Lives on the GUI
+// thread.
 class OutsideClicks : public QObject {
     Q_OBJECT
 public:

@@ -155,6 +155,12 @@ void FriendPlay::invite(const friends::Friend& friendEntry)
 QCoro::Task<> FriendPlay::sendInvite(QPointer<GameLink> link, QString friendID, QString friendName)
 {
     QPointer self(this);
+    // A build that names no play server cannot hold a match: it says so before asking anyone.
+    if (m_services.base.isEmpty()) {
+        if (link)
+            link->giveUp(words().errors.noServer);
+        co_return;
+    }
     InviteReply reply;
     try {
         const std::map<std::string, std::string> body{{"to", friendID.toStdString()}};
@@ -214,6 +220,10 @@ QCoro::Task<> FriendPlay::askQueue(QPointer<GameLink> link)
     if (!link)
         co_return;
     QPointer self(this);
+    if (m_services.base.isEmpty()) {
+        link->giveUp(words().errors.noServer);
+        co_return;
+    }
     QueueReply reply;
     try {
         reply = co_await m_services.api.send<QueueReply>(u"api/play/queue"_s, Json::object());

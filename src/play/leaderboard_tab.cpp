@@ -13,12 +13,14 @@
 #include "texts/strings.h"
 
 #include <QBoxLayout>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QTimer>
 
 namespace nivola::play {
 
@@ -230,9 +232,12 @@ void LeaderboardTab::load()
     if (m_loading)
         return;
     m_loading = true;
-    m_failed.reset();
+    // After a failure the message stays while its button says it tries again.
+    const bool retrying = m_failed.has_value();
+    QElapsedTimer since;
+    since.start();
     rebuild();
-    [](QPointer<LeaderboardTab> self, Player& player) -> QCoro::Task<> {
+    [](QPointer<LeaderboardTab> self, Player& player, bool retry, QElapsedTimer started) -> QCoro::Task<> {
         std::optional<Board> board;
         std::optional<QString> failure;
         try {
@@ -245,13 +250,22 @@ void LeaderboardTab::load()
         // A tab that left the screen takes what came with it.
         if (!self)
             co_return;
-        if (board)
-            self->m_board = std::move(board);
-        else
+        const auto shown = [self, board, failure] {
+            if (!self)
+                return;
+            if (board)
+                self->m_board = board;
             self->m_failed = failure;
-        self->m_loading = false;
-        self->rebuild();
-    }(QPointer(this), m_services.player);
+            self->m_loading = false;
+            self->rebuild();
+        };
+        // A try that fails at once still shows that it tried.
+        const qint64 left = retry ? retryShown - started.elapsed() : 0;
+        if (left > 0)
+            QTimer::singleShot(left, self.data(), shown);
+        else
+            shown();
+    }(QPointer(this), m_services.player, retrying, since);
 }
 
 LeaderboardTab::Body LeaderboardTab::body() const
@@ -368,11 +382,15 @@ void LeaderboardTab::buildBody()
         message->setWordWrap(true);
         message->setAlignment(Qt::AlignCenter);
         stack->addWidget(message);
-        auto* again = new TrainButton(own.tryAgain, true, m_bodyView);
-        connect(again, &QAbstractButton::clicked, this, &LeaderboardTab::load);
-        stack->addWidget(again, 0, Qt::AlignHCenter);
+        // Without a server there is nothing to try again.
+        if (m_services.player.hasServer()) {
+            auto* again = new TrainButton(m_loading ? own.trying : own.tryAgain, true, m_bodyView);
+            again->setEnabled(!m_loading);
+            connect(again, &QAbstractButton::clicked, this, &LeaderboardTab::load);
+            stack->addWidget(again, 0, Qt::AlignHCenter);
+            m_action = again;
+        }
         stack->addStretch(1);
-        m_action = again;
         break;
     }
     case Body::loading: {

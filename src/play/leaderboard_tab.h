@@ -63,12 +63,16 @@ public:
         AvatarImages images;
     };
 
+    // How long a try again shows that it tries, at the least.
+    static constexpr int retryShown = 500; // milliseconds
+
     explicit LeaderboardTab(Services services, QWidget* parent = nullptr);
 
     // Whether `entry` of the top rows is the user's: the same rank and name as `me`.
     static bool isOwn(const Standing& entry, const std::optional<Standing>& me);
 
-    // Loads the board, unless a load runs.
+    // Loads the board, unless a load runs; after a failure its message stays, the button saying
+    // that it tries again.
     void load();
     bool loading() const { return m_loading; }
     const std::optional<Board>& board() const { return m_board; }

@@ -107,10 +107,10 @@ const Strings::Errors& errorTexts()
     return strings(currentLanguage()).errors;
 }
 
-// Without a client nothing can be reached.
+// Without a client, a build that names no server, nothing can be reached: it says so.
 ServerAPI::Failure noClient()
 {
-    return ServerAPI::Failure(errorTexts().offline);
+    return ServerAPI::Failure(errorTexts().noServer);
 }
 
 template <typename T>
@@ -173,6 +173,11 @@ void Player::readStored()
         if (auto profile = decoded<Profile>(text->toUtf8()))
             setProfile(bounded(std::move(*profile)));
     }
+}
+
+bool Player::hasServer() const
+{
+    return m_api && m_api->hasServer();
 }
 
 void Player::start(ServerAPI& api, Named named)

@@ -47,6 +47,8 @@ public:
     // profile, ignoring the outcome. A second call replaces both.
     void start(ServerAPI& api, Named named);
 
+    // Whether it has a server to talk to: none in a build that names no web API.
+    bool hasServer() const;
     const std::optional<Profile>& profile() const { return m_profile; }
     const std::vector<HiddenPlayer>& standIns() const { return m_standIns; }
 

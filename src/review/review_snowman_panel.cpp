@@ -83,7 +83,7 @@ void ReviewSnowmanPanel::applyRegions()
 {
     // Clicks reach the bubble alone, and only while it is shown.
     control().setInputRegion(m_model.shown() ? QRegion(m_bubble->reach()) : QRegion());
-    control().setDrawnRegion(m_bubble->solid() + walkerStrip());
+    setOwnDrawn(m_bubble->solid());
 }
 
 bool ReviewSnowmanPanel::eventFilter(QObject* watched, QEvent* event)

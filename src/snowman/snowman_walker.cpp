@@ -1,5 +1,7 @@
 #include "snowman/snowman_walker.h"
 
+#include "kit/opaque_region.h"
+
 #include "core/random_source.h"
 #include "platform/clock.h"
 #include "snowman/layer.h"
@@ -194,6 +196,12 @@ void SnowmanWalker::repaintChanges()
     QPainter painter(&m_picture);
     m_tree.paint(painter, changed);
     update(changed);
+    Q_EMIT redrawn();
+}
+
+QRegion SnowmanWalker::drawn() const
+{
+    return opaqueRegion(m_picture);
 }
 
 void SnowmanWalker::paintEvent(QPaintEvent* event)
@@ -215,6 +223,7 @@ void SnowmanWalker::resizeEvent(QResizeEvent* event)
     QPainter painter(&m_picture);
     m_tree.paint(painter, QRegion(rect()));
     update();
+    Q_EMIT redrawn();
 }
 
 void SnowmanWalker::showEvent(QShowEvent* event)

@@ -54,6 +54,13 @@ public:
     bool ticking() const { return m_ticker.running(); }
     // Standing, it sleeps until its look next changes.
     bool resting() const { return m_resting; }
+    // The pixels it shows now, at least half opaque (points): all of it that a window without a
+    // compositor shows.
+    QRegion drawn() const;
+
+Q_SIGNALS:
+    // What it shows changed.
+    void redrawn();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,14 +8,9 @@
 
 namespace nivola::snowman {
 
-namespace {
-
-constexpr int stripWidth = 90;
-
-} // namespace
-
 WalkerPanel::WalkerPanel(const FigureWindow::Services& figures, const QRect& screen, QSize size)
     : m_walker(new SnowmanWalker(figures.clock, this))
+    , m_compositor(&figures.compositor)
 {
     makeDeskWindow(*this);
     setGeometry(QRect(QPoint(screen.right() + 1 - size.width(), screen.bottom() + 1 - size.height()), size));
@@ -24,7 +19,13 @@ WalkerPanel::WalkerPanel(const FigureWindow::Services& figures, const QRect& scr
     m_control
         = std::make_unique<FigureWindowControl>(*windowHandle(), figures.levels, figures.compositor, figures.clock);
     m_control->setLevel(figureLevel::card);
-    m_control->setDrawnRegion(walkerStrip());
+    applyDrawn();
+    // The snowman's pixels are read only where they are all that shows.
+    connect(m_walker, &SnowmanWalker::redrawn, this, [this] {
+        if (m_compositor && !m_compositor->active())
+            applyDrawn();
+    });
+    connect(m_compositor, &Compositor::activeChanged, this, &WalkerPanel::applyDrawn);
 }
 
 WalkerPanel::~WalkerPanel() = default;
@@ -36,9 +37,16 @@ void WalkerPanel::walkIn(double standAt)
     m_walker->setGoal(standAt);
 }
 
-QRegion WalkerPanel::walkerStrip() const
+void WalkerPanel::setOwnDrawn(const QRegion& region)
 {
-    return {width() - stripWidth, 0, stripWidth, height()};
+    m_ownDrawn = region;
+    applyDrawn();
+}
+
+void WalkerPanel::applyDrawn()
+{
+    const bool cut = m_compositor && !m_compositor->active();
+    m_control->setDrawnRegion(cut ? m_ownDrawn + m_walker->drawn() : m_ownDrawn);
 }
 
 } // namespace nivola::snowman

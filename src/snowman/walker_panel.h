@@ -1,8 +1,10 @@
 #pragma once
 
 #include "kit/figure/figure_window.h"
+#include "platform/compositor.h"
 #include "snowman/layer.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
@@ -19,8 +21,8 @@ class SnowmanWalker;
 
 // A desk panel at the bottom right of a screen, over the desk things at the cards' level, in
 // which a `SnowmanWalker` walks in along the bottom from the right edge. It takes no pointer
-// until its owner gives it a region, and without a compositor it shows only the walker's strip
-// and what its owner adds. GUI thread.
+// until its owner gives it a region, and without a compositor it shows only the snowman's own
+// pixels and what its owner draws. GUI thread.
 class WalkerPanel : public QWidget {
     Q_OBJECT
 public:
@@ -35,13 +37,18 @@ protected:
     // Shows the panel in front of the others at its level and sends the snowman to stand
     // `standAt` points from the right edge.
     void walkIn(double standAt);
-    // The strip at the right edge where the snowman walks.
-    QRegion walkerStrip() const;
+    // What the owner draws besides the snowman (points): with the snowman, all a window that
+    // nothing composites shows.
+    void setOwnDrawn(const QRegion& region);
     FigureWindowControl& control() { return *m_control; }
 
 private:
+    void applyDrawn();
+
     SnowmanWalker* m_walker;
+    QPointer<Compositor> m_compositor; // gone when a late deletion outlives the desktop
     std::unique_ptr<FigureWindowControl> m_control;
+    QRegion m_ownDrawn;
 };
 
 } // namespace nivola::snowman

@@ -24,7 +24,7 @@ struct PlayerStrings {
     CountRule points = nullptr; // grouped in thousands in English
     RecordRule record = nullptr;
     QString leaderboard, leaderboardLine, rank, player, pointsColumn, wins, you, emptyBoard, howPoints, tryAgain,
-        pickNameFirst, pickName, chat, say;
+        trying, pickNameFirst, pickName, chat, say;
     NameRule wantsChat = nullptr;
     QString accept, ignore, block, mute;
     NameRule mutedLine = nullptr;
@@ -80,6 +80,7 @@ void forEachPlayerField(Table& table, Visit&& visit)
     NIVOLA_PLAYER_FIELD(emptyBoard);
     NIVOLA_PLAYER_FIELD(howPoints);
     NIVOLA_PLAYER_FIELD(tryAgain);
+    NIVOLA_PLAYER_FIELD(trying);
     NIVOLA_PLAYER_FIELD(pickNameFirst);
     NIVOLA_PLAYER_FIELD(pickName);
     NIVOLA_PLAYER_FIELD(chat);

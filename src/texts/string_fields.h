@@ -517,6 +517,7 @@ void forEachField(Table& table, Visit&& visit)
 
     NIVOLA_FIELD(errors, offline);
     NIVOLA_FIELD(errors, generic);
+    NIVOLA_FIELD(errors, noServer);
 
     NIVOLA_FIELD(friends, tab);
     NIVOLA_FIELD(friends, title);

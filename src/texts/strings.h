@@ -185,6 +185,7 @@ struct Strings {
     // The server client's general failures.
     struct Errors {
         QString offline, generic;
+        QString noServer; // a build that names no server: what needs one is not offered by it
     };
 
     // Friends, invitations, the send bubble, the train, the user's own Macs and the sign-in of this

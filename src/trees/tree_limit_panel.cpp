@@ -88,7 +88,7 @@ void TreeLimitPanel::setTalking(bool talking)
 {
     // Drawn while it pops out and until it has shrunk away.
     if (talking)
-        control().setDrawnRegion(walkerStrip() + speechBubble::solid(bubble()));
+        setOwnDrawn(speechBubble::solid(bubble()));
     m_pop.setShown(talking);
 }
 
@@ -96,7 +96,7 @@ void TreeLimitPanel::popped()
 {
     update(speechBubble::covered(bubble()).toAlignedRect());
     if (!m_pop.onScreen())
-        control().setDrawnRegion(walkerStrip());
+        setOwnDrawn({});
 }
 
 const QImage& TreeLimitPanel::picture()

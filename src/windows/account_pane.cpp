@@ -145,7 +145,8 @@ AccountPane::AccountPane(SettingsTab& tab, PlayerPort& player, ProfileEdits& edi
     face->row()->addWidget(paneText(own.change, 13, QFont::DemiBold, 0.55, face));
     face->row()->addWidget(m_badge);
     connect(face, &QAbstractButton::clicked, this, [this] { m_edits.setPickingAvatar(!m_edits.pickingAvatar()); });
-    m_column->addWidget(new PaneRow(new RowLabel(own.avatar, own.avatarDetail), face, false, this));
+    m_avatarLabel = new RowLabel(own.avatar, own.avatarDetail);
+    m_column->addWidget(new PaneRow(m_avatarLabel, face, false, this));
 
     auto* nameControl = new QWidget(this);
     auto* nameRow = new QHBoxLayout(nameControl);
@@ -213,6 +214,7 @@ void AccountPane::showEdits()
     }
     dim->setOpacity(notSaveable ? 0.5 : 1.0);
     m_player.showName(m_field, m_edits.name(), m_edits.nameError(), m_edits.nameSuggestions());
+    m_avatarLabel->setNote(m_edits.avatarError());
 }
 
 void AccountPane::showGrid()

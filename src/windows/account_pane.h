@@ -16,6 +16,7 @@ namespace nivola::windows {
 class PaneRow;
 class PlayerPort;
 class ProfileEdits;
+class RowLabel;
 class SettingsTab;
 class SmallButton;
 
@@ -42,6 +43,8 @@ public:
     QLabel* newBadge() const { return m_badge; }
     // The muted and blocked players' row.
     PaneRow* hiddenRow() const { return m_hiddenRow; }
+    // The avatar row's title, which says why a picked avatar was not saved.
+    RowLabel* avatarLabel() const { return m_avatarLabel; }
 
 private:
     void showProfile();
@@ -54,6 +57,7 @@ private:
     QVBoxLayout* m_column;
     QAbstractButton* m_avatarButton;
     QWidget* m_avatar = nullptr;
+    RowLabel* m_avatarLabel = nullptr;
     QLabel* m_badge;
     PaneRow* m_gridRow = nullptr;
     QWidget* m_field;

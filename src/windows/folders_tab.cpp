@@ -352,8 +352,11 @@ QString FoldersTab::parentLine(const QString& folder, const QString& home)
 
 void FoldersTab::fillRows()
 {
-    for (QWidget* row : m_rows)
-        delete row;
+    // A row's own "Put back" may be what changed the list.
+    for (QWidget* row : m_rows) {
+        row->hide();
+        row->deleteLater();
+    }
     m_rows.clear();
     auto* rows = static_cast<QVBoxLayout*>(m_list->layout());
     const QString home = QDir::homePath();

@@ -15,7 +15,8 @@ namespace nivola::windows {
 // maximise, that shows the first-run walk-through until it is finished, then the home view, each
 // at its fixed size. It owns the selected tab, so the home
 // view, rebuilt in the new language whenever the language changes, keeps it. Closing the window
-// discards its content; it is built afresh, on the effects tab, when the window shows again.
+// discards its content; it is built afresh, on the effects tab, where the window was closed, when
+// the window shows again. The walk-through's end blends into the home view, centred on the screen.
 class MainView final : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +25,9 @@ public:
     static constexpr int homeHeightWithoutScreen = 630;
     static constexpr double screenShare = 0.9; // of the primary screen's available height
     static constexpr int textSize = 13; // points: the windows' base font
+    // The change from the walk-through to the home view.
+    static constexpr double changeResponse = 0.3;
+    static constexpr double changeDamping = 0.85;
 
     // The home view's height on a primary screen whose available area is `availableHeight`
     // points high; none without a screen.
@@ -51,12 +55,14 @@ protected:
 private:
     void build();
     void onboarded(bool seen);
+    void retire(QWidget* view);
 
     WindowServices m_services;
     Onboarding m_makeOnboarding;
     QPointer<QWidget> m_onboarding;
     HomeView::Tab m_tab = HomeView::Tab::effects;
     QPointer<HomeView> m_home;
+    std::optional<QPoint> m_closedAt; // the window's top-left inside its frame, as it was last closed
 };
 
 } // namespace nivola::windows

@@ -120,6 +120,7 @@ void ProfileEdits::fillName(const std::optional<PlayerProfile>& profile)
 
 void ProfileEdits::pickAvatar(int avatar)
 {
+    m_avatarError.reset();
     setPickingAvatar(false);
     if (m_savingAvatar)
         m_waitingAvatar = avatar;
@@ -131,12 +132,22 @@ void ProfileEdits::sendAvatar(int avatar)
 {
     m_savingAvatar = true;
     // The account shows the saved avatar, or keeps the old one after a failure.
-    m_save({std::nullopt, avatar, false}, [self = QPointer(this)](const ProfileSaveResult&) {
+    m_save({std::nullopt, avatar, false}, [self = QPointer(this)](const ProfileSaveResult& result) {
         if (!self)
             return;
         self->m_savingAvatar = false;
-        if (const std::optional<int> next = std::exchange(self->m_waitingAvatar, std::nullopt))
+        if (const std::optional<int> next = std::exchange(self->m_waitingAvatar, std::nullopt)) {
             self->sendAvatar(*next);
+            return;
+        }
+        // A pick that did not hold says why.
+        if (const auto* refused = std::get_if<ProfileRefused>(&result))
+            self->m_avatarError = refused->error;
+        else if (const auto* failed = std::get_if<ProfileFailed>(&result))
+            self->m_avatarError = failed->message;
+        else
+            self->m_avatarError.reset();
+        Q_EMIT self->changed();
     });
 }
 

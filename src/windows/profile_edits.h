@@ -59,6 +59,8 @@ public:
     const std::optional<QString>& nameError() const { return m_nameError; }
     const QStringList& nameSuggestions() const { return m_nameSuggestions; }
     bool pickingAvatar() const { return m_pickingAvatar; }
+    // Why the last avatar picked was not saved; none once one is.
+    const std::optional<QString>& avatarError() const { return m_avatarError; }
     void setPickingAvatar(bool picking);
 
     // The Save button stays off: the name is too short, or it is the name the player has.
@@ -88,6 +90,7 @@ private:
     bool m_pickingAvatar = false;
     bool m_savingAvatar = false;
     std::optional<int> m_waitingAvatar;
+    std::optional<QString> m_avatarError;
 };
 
 } // namespace nivola::windows

@@ -391,6 +391,9 @@ void SettingsTab::buildPage()
     }
     page->show();
     m_page = page;
+    // The strip's snow lies over every page, the new one too.
+    if (m_strip)
+        m_strip->raise();
 }
 
 void SettingsTab::setPane(Pane pane)

@@ -14,6 +14,7 @@
 #include "platform/case_names.h"
 #include "platform/clock_fade.h"
 #include "platform/defaults.h"
+#include "platform/desk_window.h"
 #include "texts/language.h"
 #include "texts/strings.h"
 #include "wallpapers/day_part.h"
@@ -265,6 +266,31 @@ void ChooserPopup::paintEvent(QPaintEvent*)
     painter.drawPath(back);
 }
 
+void ChooserPopup::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    cutCorners();
+}
+
+void ChooserPopup::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (isVisible())
+        cutCorners();
+}
+
+void ChooserPopup::cutCorners()
+{
+    // A see-through corner shows black without a compositor.
+    if (compositingNow()) {
+        clearMask();
+        return;
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+}
+
 void ChooserPopup::hideEvent(QHideEvent* event)
 {
     QFrame::hideEvent(event);
@@ -380,7 +406,11 @@ void DayTimes::refresh()
     palette.setColor(QPalette::WindowText, follows ? accentBlue() : secondary(*this));
     m_line->setPalette(palette);
 
-    delete m_button;
+    // The button's own click may be what changed the choice.
+    if (m_button) {
+        m_button->hide();
+        m_button->deleteLater();
+    }
     if (follows) {
         m_button = new QuietButton(texts().turnOff, false, m_buttonHolder);
         connect(m_button, &QAbstractButton::clicked, this, [this] {

@@ -99,7 +99,8 @@ private:
     std::unique_ptr<platform::ClockFade> m_ease; // 0 to 1 along the way, eased when drawn
 };
 
-// A chooser that floats above the control that opened it and closes on a click elsewhere.
+// A chooser that floats above the control that opened it and closes on a click elsewhere. Where
+// nothing composites it is cut to its rounded shape.
 class ChooserPopup : public QFrame {
     Q_OBJECT
 public:
@@ -117,8 +118,12 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void cutCorners();
+
     QPointer<QWidget> m_anchor;
 };
 

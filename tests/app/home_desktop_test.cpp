@@ -8,17 +8,21 @@
 #include "app/nivola_app.h"
 #include "kit/falling_snow.h"
 #include "kit/picture_tile.h"
+#include "platform/case_names.h"
 #include "platform/render_surface.h"
 #include "platform/x11/connection.h"
+#include "texts/language.h"
 #include "weather/snow_controller.h"
 #include "weather/snow_screen.h"
 #include "windows/effects_tab.h"
+#include "windows/general_pane.h"
 #include "windows/ground_strip.h"
 #include "windows/main_view.h"
 #include "windows/screen_saver_tab.h"
 #include "windows/settings_tab.h"
 #include "windows/tab_bar.h"
 
+#include <QMenu>
 #include <QTest>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -62,6 +66,34 @@ bool viewable(xcb_window_t window)
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }
+
+// Tells whether a menu went while it still handled a mouse release: a release sets `handling`,
+// and a call queued at that moment clears it, which runs only once the release is done. A menu
+// deleted while its release runs goes on using its own freed memory.
+class ReleaseWatch final : public QObject {
+public:
+    explicit ReleaseWatch(QMenu& menu)
+    {
+        menu.installEventFilter(this);
+        connect(&menu, &QObject::destroyed, this, [this] { goneInside = goneInside || m_handling; });
+    }
+
+    bool goneInside = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_handling = true;
+            QMetaObject::invokeMethod(
+                this, [this] { m_handling = false; }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_handling = false;
+};
 
 // The program, started quietly with onboarding done, its real main window in the session.
 class HomeDesktopTest : public test::DelegateTest {
@@ -260,6 +292,39 @@ TEST_F(HomeClicksDesktopTest, TheSettingsTabsGroundStripRunsOnlyWhileTheWindowIs
 
     ASSERT_EQ(test::runTool(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, id}), 0);
     EXPECT_TRUE(test::waitUntil([&] { return strip->running(); })) << "it stays still when seen again";
+}
+
+TEST_F(HomeClicksDesktopTest, TheSettingsLanguageMenuSwitchesTheLanguageAgainAndAgain)
+{
+    ASSERT_TRUE(clickOn(m_window->home()->tabBar()->button(windows::HomeView::Tab::settings)));
+    // Each choice rebuilds the window in its language; the next one is made in the new window.
+    for (const texts::Language language : {texts::Language::de, texts::Language::ja, texts::Language::fr,
+             texts::Language::en, texts::Language::ru, texts::Language::de, texts::Language::en}) {
+        const std::string code = platform::rawValue(language).toStdString();
+        windows::GeneralPane* pane = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            pane = find<windows::GeneralPane>();
+            return pane && pane->isVisible();
+        }));
+        ASSERT_TRUE(clickOn(pane->languageButton()));
+        QMenu* menu = pane->languageMenu();
+        ASSERT_TRUE(test::waitUntil([&] { return menu->isVisible(); }));
+        ReleaseWatch watch(*menu);
+        const QList<QAction*> items = menu->actions();
+        const auto item = std::ranges::find_if(
+            items, [&](const QAction* each) { return each->data().toString().toStdString() == code; });
+        ASSERT_NE(item, items.end()) << code;
+        ASSERT_TRUE(test::click(menu->mapToGlobal(menu->actionGeometry(*item).center())));
+        EXPECT_TRUE(test::waitUntil([&] { return saved("language") == '"' + code + '"'; }))
+            << code << " saved as " << saved("language");
+        EXPECT_TRUE(test::waitUntil([&] {
+            windows::HomeView* home = m_window->home();
+            return home && home->isVisible() && home->tab() == windows::HomeView::Tab::settings
+                && find<windows::GeneralPane>() != pane;
+        })) << "the window in "
+            << code;
+        EXPECT_FALSE(watch.goneInside) << "the menu was deleted inside its own click, switching to " << code;
+    }
 }
 
 TEST_F(HomeClicksDesktopTest, TheBackdropsSnowStopsWhileAnotherProgramsWindowCoversTheWindow)

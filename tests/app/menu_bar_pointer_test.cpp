@@ -2,9 +2,13 @@
 #include "app/menu_bar_pointer.h"
 #include "app/pointer_view.h"
 #include "core/core_fixtures.h"
+#include "core/language_choice.h"
+#include "platform/case_names.h"
+#include "support/manual_compositor.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
+#include <QLineF>
 #include <gtest/gtest.h>
 
 namespace nivola::app {
@@ -21,7 +25,7 @@ bool gone(const QPointer<PointerView>& view)
     return !view;
 }
 
-TEST(PointerPlacement, HangsFromTheIconAndStaysOnItsScreen)
+TEST(PointerPlacement, HangsFromTheIconOrStandsOnItAndKeepsItsRingOnTheScreen)
 {
     struct Case {
         const char* where = nullptr;
@@ -29,11 +33,14 @@ TEST(PointerPlacement, HangsFromTheIconAndStaysOnItsScreen)
         QRect panel;
         QPointF ring;
         double side = 0;
+        bool above = false;
     };
     const Case cases[]{
-        {"in the middle", {900, 2, 22, 22}, {791, 2, 240, 170}, {120, 11}, 36},
-        {"near the left edge", {10, 0, 24, 26}, {0, 0, 240, 170}, {22, 13}, 40},
-        {"at the right edge", {1890, 3, 22, 22}, {1680, 3, 240, 170}, {221, 11}, 36},
+        {"in the middle", {900, 300, 22, 22}, {791, 290, 240, 170}, {120, 21}, 36},
+        {"at the top, the ring moved down to be whole", {900, 2, 22, 22}, {791, 0, 240, 170}, {120, 21}, 36},
+        {"near the left edge", {10, 0, 24, 26}, {0, 0, 240, 170}, {23, 23}, 40},
+        {"at the right edge", {1890, 3, 22, 22}, {1680, 0, 240, 170}, {219, 21}, 36},
+        {"in a panel along the bottom", {1800, 1050, 22, 22}, {1680, 910, 240, 170}, {131, 149}, 36, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -41,8 +48,12 @@ TEST(PointerPlacement, HangsFromTheIconAndStaysOnItsScreen)
         EXPECT_EQ(placement.panel, c.panel);
         EXPECT_EQ(placement.ring, c.ring);
         EXPECT_EQ(placement.side, c.side);
-        // The rings centre on the icon wherever the panel went.
-        EXPECT_EQ(placement.panel.topLeft() + placement.ring, QRectF(c.item).center());
+        EXPECT_EQ(placement.above, c.above);
+        // Around the icon still, and whole on the screen.
+        const QPointF ring = placement.panel.topLeft() + placement.ring;
+        EXPECT_LE(QLineF(ring, QRectF(c.item).center()).length(), placement.side / 3);
+        const double reach = placement.side / 2 + MenuBarPointer::ringReach;
+        EXPECT_TRUE(QRectF(screen).contains(QRectF(ring - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach))));
     }
     // A second screen to the right: kept on that one.
     EXPECT_EQ(pointerPlacement({1925, 0, 22, 22}, {1920, 0, 1280, 1024}).panel.left(), 1920);
@@ -110,6 +121,33 @@ TEST_F(MenuBarPointerTest, TheCaptionHangsBelowTheRings)
     const QImage image = view->grab().toImage();
     const QColor ring = image.pixelColor(int(view->ring().x()), int(view->ring().y() + view->side() / 2));
     EXPECT_GT(ring.blue(), ring.red() + 60) << "the steady blue ring";
+}
+
+// At the screen's edge the caption stays whole in the view, in a long language too; where nothing
+// composites the view is cut to its ring, arrow and caption.
+TEST_F(MenuBarPointerTest, TheCaptionStaysInsideAndWithoutACompositorOnlyWhatIsDrawnShows)
+{
+    test::ManualCompositor compositor(false);
+    for (const Language language : {Language::en, Language::de, Language::ru}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        setCurrentLanguage(language);
+        const PointerPlacement placement = pointerPlacement({1890, 3, 22, 22}, screen);
+        PointerView view(placement.ring, placement.side, placement.above, m_clock, &compositor);
+        view.setGeometry(placement.panel);
+        const QRectF caption = view.captionRect();
+        EXPECT_GE(caption.left(), PointerView::captionInset);
+        EXPECT_LE(caption.right(), view.width() - PointerView::captionInset);
+        const std::optional<QRegion> cut = view.cut();
+        ASSERT_TRUE(cut);
+        EXPECT_TRUE(cut->contains(caption.center().toPoint()));
+        EXPECT_TRUE(cut->contains((view.ring() + QPointF(0, view.side() / 2)).toPoint())) << "the ring's stroke";
+        EXPECT_FALSE(cut->contains(view.ring().toPoint())) << "the icon inside the ring";
+        EXPECT_FALSE(cut->contains(QPoint(2, view.height() - 2)));
+    }
+    setCurrentLanguage(Language::en);
+    compositor.set(true);
+    PointerView composited({120, 21}, 36, false, m_clock, &compositor);
+    EXPECT_FALSE(composited.cut());
 }
 
 } // namespace

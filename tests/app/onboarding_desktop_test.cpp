@@ -6,6 +6,8 @@
 
 #include "app/nivola_app.h"
 #include "kit/capsule_button.h"
+#include "kit/focus_ring.h"
+#include "news/onboarding_language_card.h"
 #include "news/onboarding_view.h"
 #include "weather/snow_controller.h"
 #include "windows/main_view.h"
@@ -102,6 +104,48 @@ TEST_F(OnboardingDesktopTest, MinimisingOnTheRainPageStopsTheWeatherAndRestoring
     EXPECT_TRUE(test::waitUntil([&] { return m_app->delegate().settings().weather() == ScreenWeather::rain; }, 10000))
         << "rain again";
     EXPECT_EQ(saved("weather"), "\"rain\"");
+}
+
+// A keyboard user: Tab rings a language card, Space picks it and the ring stays on it as the page
+// speaks the new language; Tab on to Next, and Return goes on.
+TEST_F(OnboardingDesktopTest, TheKeyboardPicksALanguageAndGoesOnWithTheRingInSight)
+{
+    ASSERT_EQ(step(), 0);
+    auto* ring = window()->findChild<kit::FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    const auto key = [&](const QString& name) {
+        ASSERT_EQ(test::runTool(u"xdotool"_s, {u"key"_s, u"--window"_s, QString::number(m_id), name}), 0);
+    };
+    // Tabs on until the ring stands around a control `wanted` accepts.
+    const auto tabTo = [&](auto wanted) -> QWidget* {
+        QWidget* target = ring->target();
+        for (int tab = 0; tab < 30; ++tab) {
+            const QWidget* before = target;
+            key(u"Tab"_s);
+            test::waitUntil([&] { return (target = ring->target()) != before && ring->isVisible(); }, 2000);
+            if (target && wanted(target))
+                return target;
+        }
+        return nullptr;
+    };
+    const auto isCard = [](Language language) {
+        return [language](QWidget* target) {
+            const auto* card = qobject_cast<LanguageCard*>(target);
+            return card && card->language() == language;
+        };
+    };
+    ASSERT_NE(tabTo(isCard(Language::de)), nullptr) << "no language card takes the keyboard";
+    key(u"space"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return saved("language") == "\"de\""; }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return ring->target() && isCard(Language::de)(ring->target()); }, 10000))
+        << "the ring left the card";
+    EXPECT_EQ(step(), 0);
+    QWidget* next = tabTo([&](QWidget* target) { return target == view()->primaryButton(); });
+    ASSERT_NE(next, nullptr);
+    key(u"Return"_s);
+    EXPECT_TRUE(test::waitUntil([&] { return step() == 1; }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return ring->target() == view()->primaryButton(); }, 10000))
+        << "the ring is not on the next page's button";
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/desktop.h"
 #include "platform/x11/connection.h"
 
+#include <QLineF>
 #include <QTest>
 #include <QWidget>
 #include <cstring>
@@ -138,9 +139,12 @@ TEST_F(ShellDesktopTest, ThePointerPointsAtTheTrayIcon)
     ASSERT_TRUE(pointAtMenuBarIcon());
     PointerView* pointer = MenuBarPointer::shared().shown();
     ASSERT_NE(pointer, nullptr);
-    EXPECT_EQ(pointer->geometry().top(), icon.top());
+    EXPECT_LE(pointer->geometry().top(), icon.top());
     EXPECT_LE(pointer->geometry().right(), 1919) << "kept on the screen";
-    EXPECT_NEAR(pointer->geometry().left() + pointer->ring().x(), QRectF(icon).center().x(), 0.5);
+    // Round the icon, moved off its centre only as far as keeps the ring whole on the screen: an
+    // icon in the screen's very corner moves it most.
+    const QPointF ring = QPointF(pointer->geometry().topLeft()) + pointer->ring();
+    EXPECT_LE(QLineF(ring, QRectF(icon).center()).length(), pointer->side() / 2);
     EXPECT_TRUE(test::waitUntil([&] { return mapped(xcb_window_t(pointer->winId())); }));
 }
 

@@ -82,5 +82,34 @@ TEST_F(SnowmanCardsDesktop, OpensBesideItsSnowmanTakesClicksButNotTheKeyboardAnd
     EXPECT_FALSE(m_cards->card());
 }
 
+TEST_F(SnowmanCardsDesktop, EscapeAndAPressInTheProgramsOwnWindowAskForTheCardToClose)
+{
+    const CoordinateSpace space = CoordinateSpace::current();
+    int closings = 0;
+    m_cards->open(std::nullopt, QRectF(300, space.top() - 700, 60, 150),
+        {.changed = [](const std::optional<SnowmanLook>&) {}, .send = {}, .closing = [&] { ++closings; }});
+    CardWindow& card = *m_cards->window();
+    ASSERT_TRUE(waitUntil([&] { return card.windowHandle() && card.windowHandle()->isExposed(); }, patience));
+    EXPECT_TRUE(card.hearsEscape());
+
+    // The keyboard stays with the xterm, yet Escape is the card's.
+    ASSERT_EQ(runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}), 0);
+    EXPECT_TRUE(waitUntil([&] { return closings == 1; }, patience)) << "Escape went by the card";
+    EXPECT_EQ(activeWindow(), m_terminal);
+
+    // A framed window of the program, as its main window is: a press there is elsewhere.
+    QWidget own;
+    own.setWindowTitle(QStringLiteral("nivola-own-window"));
+    own.setGeometry(1300, 600, 300, 200);
+    own.show();
+    ASSERT_TRUE(waitUntil([&] { return own.windowHandle() && own.windowHandle()->isExposed(); }, patience));
+    ASSERT_TRUE(waitUntil([&] { return clientNamed(QStringLiteral("nivola-own-window")).has_value(); }, patience));
+    ASSERT_TRUE(click(own.mapToGlobal(own.rect().center())));
+    EXPECT_TRUE(waitUntil([&] { return closings == 2; }, patience)) << "the press in the program's window went by";
+
+    m_cards->close();
+    EXPECT_FALSE(card.hearsEscape());
+}
+
 } // namespace
 } // namespace nivola::test

@@ -13,6 +13,7 @@
 #include "texts/strings.h"
 
 #include <QTcpServer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -284,6 +285,28 @@ TEST_F(ServerAPITest, AnUnreachableServerIsReportedAndThrownAsAFailureWithTheOff
     EXPECT_EQ(report.value(u"domain"_s), u"URLError"_s);
     EXPECT_EQ(report.value(u"code"_s), int(UrlError::cannotConnectToHost));
     EXPECT_FALSE(report.contains(u"status"_s));
+}
+
+// A build that names no web API sends nothing and says that it has no server, in every kind of
+// call, without a report: nothing went wrong.
+TEST_F(ServerAPITest, WithoutAServerNamedNothingIsSentAndTheCallsSaySo)
+{
+    use(QUrl());
+    EXPECT_FALSE(m_api->hasServer());
+    auto signedOut = m_api->send<Sent>(u"api/friends"_s, Empty{});
+    auto raw = m_api->sendRaw(u"api/play/profile"_s, Empty{});
+    for (const auto& [what, run] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"a call", [&] { finish(signedOut); }}, {"a raw call", [&] { finish(raw); }}}) {
+        SCOPED_TRACE(what);
+        try {
+            run();
+            ADD_FAILURE() << "no error";
+        } catch (const ServerAPI::Failure& failure) {
+            EXPECT_EQ(failure.localizedDescription(), texts().noServer);
+        }
+    }
+    EXPECT_TRUE(m_server.requests().empty());
+    EXPECT_TRUE(events().events().empty());
 }
 
 TEST_F(ServerAPITest, RawCallsReturnEveryStatusAndReportNothing)

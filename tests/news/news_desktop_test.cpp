@@ -7,6 +7,7 @@
 #include "news/news_panel.h"
 #include "news/news_view.h"
 #include "platform/clock.h"
+#include "platform/compositor.h"
 #include "platform/defaults.h"
 #include "platform/desktop.h"
 #include "support/qt_printers.h"
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <span>
 #include <xcb/xcb.h>
@@ -154,6 +156,44 @@ TEST(NewsDesktop, AsksOnThePrimaryScreensCornerAboveTheDockAndLeavesNoWindow)
     EXPECT_TRUE(test::waitUntil([&] { return opener.current() == nullptr; }, patience));
     const std::vector<xcb_window_t> left = stacking();
     EXPECT_EQ(std::find(left.begin(), left.end(), window), left.end());
+}
+
+// Without a compositor the panel shows its bubble and its snowman and nothing around them: above
+// the snowman's head the desktop shows, not a black box.
+TEST(NewsDesktop, WithoutACompositorTheSnowmansCornerShowsTheDesktopAroundIt)
+{
+    const std::unique_ptr<Desktop> desktop = Desktop::open(Clock::system());
+    const test::CompositorStopped stopped;
+    ASSERT_TRUE(stopped.stopped());
+    ASSERT_TRUE(test::waitUntil([&] { return !desktop->compositor().active(); }, patience));
+    QTemporaryDir folder;
+    Defaults defaults(folder.filePath(u"defaults.json"_s));
+    KeptEvents events(defaults, Clock::system());
+    AttentionQueue attention(Clock::system());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    NewsOpener opener({
+        .panel = {.defaults = defaults,
+            .events = events,
+            .figures = {desktop->levels(), desktop->compositor(), Clock::system()},
+            .seenKey = u"seenNews-test"_s,
+            .pointAtTray = {},
+            .cards = {},
+            .reduceMotion = {}},
+        .attention = attention,
+        .mainScreen = [screen] { return std::optional(screen); },
+    });
+    opener.show();
+    ChristmasNews* panel = opener.current();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return panel->model().talking() && !panel->view().pop().moving(); }, patience));
+    const QRect shown = test::rootGeometry(xcb_window_t(panel->windowHandle()->winId()));
+    const QPoint aboveHead = shown.topRight() + QPoint(-45, 8);
+    const auto notBlack = [](const QColor& colour) {
+        return std::max({colour.red(), colour.green(), colour.blue()}) > 40;
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return notBlack(test::grabScreen().pixelColor(aboveHead)); }, patience))
+        << "above the snowman: " << qPrintable(test::grabScreen().pixelColor(aboveHead).name());
+    EXPECT_TRUE(notBlack(test::grabScreen().pixelColor(middleOf(panel->view().question()))));
 }
 
 // How many of the stage picture's solid points show on the screen in the picture's colour: each

@@ -438,6 +438,25 @@ TEST(FriendPlay, AnInvitationThatComesToNothingEndsWithItsNotice)
     EXPECT_TRUE(server.at(u"/match/m1"_s).empty());
 }
 
+// A build that names no play server says so at once, for a friend and for a stranger alike, and
+// asks the web API for nothing.
+TEST(FriendPlay, WithoutAPlayServerAMatchSaysThereIsNoServer)
+{
+    for (const bool stranger : {false, true}) {
+        SCOPED_TRACE(stranger ? "a stranger" : "a friend");
+        Side a(QUrl{});
+        a.play->start();
+        if (stranger)
+            a.play->playStranger();
+        else
+            a.play->playFriend(bo());
+        ASSERT_TRUE(test::waitUntil([&] { return a.link && a.link->over(); }, 10'000));
+        EXPECT_EQ(a.notice(), words().errors.noServer);
+        EXPECT_TRUE(a.requestsTo("/api/play/invite").empty());
+        EXPECT_TRUE(a.requestsTo("/api/play/queue").empty());
+    }
+}
+
 TEST(FriendPlay, AFriendWhoDoesNotJoinWithin40SecondsEndsTheWait)
 {
     MatchServer server;

@@ -8,6 +8,8 @@
 #include "play/player_name_field.h"
 #include "support/manual_compositor.h"
 #include "support/wait.h"
+#include "texts/player_strings.h"
+#include "texts/strings.h"
 
 #include <QAbstractButton>
 #include <gtest/gtest.h>
@@ -115,7 +117,12 @@ TEST_F(LeaderboardTabTest, AFailureOffersTryAgainUntilABoardComes)
 
     answer("/api/play/leaderboard", {{200, "{\"top\":[" + row(1, "a") + "]}"}});
     static_cast<QAbstractButton*>(tab.actionButton())->click();
-    EXPECT_EQ(tab.body(), LeaderboardTab::Body::loading);
+    // The message stays while the button says that it tries.
+    EXPECT_EQ(tab.body(), LeaderboardTab::Body::failed);
+    auto* trying = static_cast<QAbstractButton*>(tab.actionButton());
+    ASSERT_TRUE(trying);
+    EXPECT_EQ(trying->text(), playerStrings(Language::en).trying);
+    EXPECT_FALSE(trying->isEnabled());
     tab.load();
     ASSERT_TRUE(loaded());
     EXPECT_EQ(requestsTo("/api/play/leaderboard").size(), 2u) << "one load at a time";
@@ -132,6 +139,17 @@ TEST_F(LeaderboardTabTest, AFailureOffersTryAgainUntilABoardComes)
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/api/play/leaderboard").size() == 3 && !tab.loading(); }));
     EXPECT_TRUE(tab.ownCard());
     EXPECT_EQ(tab.foot(), LeaderboardTab::Foot::none);
+}
+
+// A build that names no web API says so, and offers nothing to try again.
+TEST_F(LeaderboardTabTest, WithoutAServerItSaysSoAndOffersNoTryAgain)
+{
+    LeaderboardTab& tab = shown();
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(tab.body(), LeaderboardTab::Body::failed);
+    EXPECT_EQ(tab.failure(), strings(Language::en).errors.noServer);
+    EXPECT_EQ(tab.actionButton(), nullptr);
+    EXPECT_TRUE(requestsTo("/api/play/leaderboard").empty());
 }
 
 } // namespace

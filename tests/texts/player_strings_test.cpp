@@ -28,7 +28,7 @@ QMap<QString, QString> plainTexts(const PlayerStrings& table)
 TEST(PlayerStrings, EveryLanguageIsCompleteInItsOwnWords)
 {
     const QMap<QString, QString> english = plainTexts(playerStrings(Language::en));
-    EXPECT_EQ(english.size(), 43);
+    EXPECT_EQ(english.size(), 44);
     QSet<QString> titles;
     for (Language language : completeLanguages) {
         const QString code = rawValue(language);
@@ -203,7 +203,7 @@ TEST(PlayerStrings, TheFieldListCoversEveryMemberOnce)
     });
     EXPECT_EQ(size, sizeof(PlayerStrings));
     EXPECT_EQ(keys.size(), fields);
-    EXPECT_EQ(fields, 51);
+    EXPECT_EQ(fields, 52);
 }
 
 } // namespace

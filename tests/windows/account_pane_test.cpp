@@ -168,6 +168,11 @@ TEST_F(AccountPaneTest, TheAvatarButtonOpensTheGridAndAPickSavesIt)
     ASSERT_EQ(player.saves.size(), 1u);
     EXPECT_EQ(player.saves[0].avatar, 12);
     EXPECT_FALSE(player.saves[0].username);
+
+    // A pick that is not saved says why, under the avatar's title.
+    const QString noServer = strings(Language::en).errors.noServer;
+    player.answers[0](ProfileFailed{noServer});
+    EXPECT_EQ(pane().avatarLabel()->note(), noServer);
 }
 
 // Once the profile has come, the avatar row shows the whole avatar, "Change" and the "New" badge.

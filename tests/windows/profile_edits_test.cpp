@@ -160,7 +160,8 @@ TEST(ProfileEdits, QuickAvatarPicksAreSavedInOrderTheLastOneLast)
     EXPECT_EQ(saves.calls[1].change.avatar, 3);
     saves.calls[1].done(ProfileSaved{});
     EXPECT_EQ(saves.calls.size(), 2U);
-    EXPECT_FALSE(edits.nameError()); // avatar failures show nothing
+    EXPECT_FALSE(edits.nameError()); // an avatar's failure is not the name's
+    EXPECT_FALSE(edits.avatarError()) << "the pick that replaced the failed one was saved";
 
     // A save that answers at once leaves the next pick free to go.
     std::vector<int> sent;
@@ -171,6 +172,27 @@ TEST(ProfileEdits, QuickAvatarPicksAreSavedInOrderTheLastOneLast)
     quick.pickAvatar(4);
     quick.pickAvatar(5);
     EXPECT_EQ(sent, (std::vector<int>{4, 5}));
+}
+
+TEST(ProfileEdits, AnAvatarThatIsNotSavedSaysWhyUntilTheNextPick)
+{
+    Saves saves;
+    ProfileEdits edits(saves.save());
+    int changes = 0;
+    QObject::connect(&edits, &ProfileEdits::changed, [&changes] { ++changes; });
+    edits.pickAvatar(2);
+    ASSERT_EQ(saves.calls.size(), 1U);
+    const int before = changes;
+    saves.calls[0].done(ProfileFailed{u"No server"_s});
+    EXPECT_EQ(edits.avatarError(), u"No server"_s);
+    EXPECT_GT(changes, before) << "the pane hears of it";
+    EXPECT_FALSE(edits.nameError());
+
+    edits.pickAvatar(3);
+    EXPECT_FALSE(edits.avatarError()) << "a new pick starts afresh";
+    ASSERT_EQ(saves.calls.size(), 2U);
+    saves.calls[1].done(ProfileSaved{});
+    EXPECT_FALSE(edits.avatarError());
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "core/click_label.h"
 #include "kit/dark_palette.h"
 #include "kit/pane_symbols.h"
+#include "platform/accessibility_options.h"
 #include "platform/case_names.h"
 #include "support/wait.h"
 #include "texts/help_strings.h"
 #include "texts/strings.h"
 #include "windows/general_pane.h"
+#include "windows/ground_strip.h"
 #include "windows/help_pane.h"
 #include "windows/help_questions.h"
 #include "windows/pane_row.h"
@@ -141,6 +143,45 @@ TEST_F(SettingsTabTest, AnotherPaneGetsANewPageAtTheTopAndTheSharedStateStays)
     open();
     EXPECT_TRUE(tab->state().helpDraft.isEmpty());
     EXPECT_EQ(tab->pane(), Pane::general);
+}
+
+TEST_F(SettingsTabTest, TheGroundStripsSnowBankCoversEveryPage)
+{
+    // Still, so two pictures of it are alike.
+    class Still final : public AccessibilityOptions {
+    public:
+        bool reduceMotion() const override { return true; }
+        bool reduceTransparency() const override { return false; }
+    } still;
+    tab = std::make_unique<SettingsTab>(services,
+        SettingsTab::Environment{[this] { return connected; }, [this] { return fast; }, battery, &dock, &still});
+    tab->resize(900, 700);
+    tab->show();
+    auto* strip = tab->findChild<GroundStrip*>();
+    ASSERT_NE(strip, nullptr);
+    for (const Pane pane : {Pane::help, Pane::trust, Pane::general}) {
+        SCOPED_TRACE(int(pane));
+        tab->setPane(pane);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Scrolled so the page's rows pass under the bank, as they do while the user scrolls.
+        QScrollBar* scroll = tab->page()->verticalScrollBar();
+        scroll->setValue(scroll->maximum() / 2);
+        // Wherever the bank is solid snow, the snow shows, whatever lies under it.
+        const QImage shown = tab->grab().toImage();
+        QImage bank(strip->size(), QImage::Format_ARGB32_Premultiplied);
+        bank.fill(Qt::transparent);
+        strip->render(&bank, {}, {}, QWidget::DrawChildren);
+        int solid = 0;
+        for (int y = 0; y < bank.height(); y += 3) {
+            for (int x = 0; x < bank.width(); x += 7) {
+                if (bank.pixelColor(x, y).alpha() < 255)
+                    continue;
+                ++solid;
+                ASSERT_EQ(shown.pixelColor(x, strip->y() + y), bank.pixelColor(x, y)) << "at " << x << "," << y;
+            }
+        }
+        EXPECT_GT(solid, 100) << "the bank drew nothing";
+    }
 }
 
 TEST_F(SettingsTabTest, TheGeneralPaneListsItsRowsAndLeavesOutWhatDoesNotApply)

@@ -1,5 +1,6 @@
 #include "platform/x11/pointer_owner.h"
 
+#include "platform/desk_window.h"
 #include "platform/layer.h"
 #include "platform/x11/connection.h"
 
@@ -9,7 +10,7 @@
 
 namespace nivola::platform::x11 {
 
-bool pointerOutsideOwnWindows()
+bool pointerOutsideDeskWindows()
 {
     xcb_connection_t* c = connection();
     if (!c)
@@ -22,7 +23,7 @@ bool pointerOutsideOwnWindows()
     // itself; click-through parts have no input region and are not found there.
     const QWindowList own = QGuiApplication::topLevelWindows();
     return std::none_of(own.begin(), own.end(), [child = pointer->child](const QWindow* window) {
-        return window->handle() && xcb_window_t(window->winId()) == child;
+        return window->handle() && isDeskWindow(window->flags()) && xcb_window_t(window->winId()) == child;
     });
 }
 
