@@ -243,7 +243,12 @@ void AppDelegate::startFriends()
         .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
         .attention = m_services.attention,
         .events = m_services.events,
-        .reviewOnScreen = [this] { return m_reviewSnowman && m_reviewSnowman->onScreen(); },
+        .stillAsked =
+            [this](qint64 id) {
+                return !m_answering.contains(id)
+                    && std::ranges::any_of(
+                        m_friends->requests(), [id](const FriendRequest& request) { return request.id == id; });
+            },
         .screen = []() -> std::optional<QRect> {
             const QScreen* screen = QGuiApplication::primaryScreen();
             return screen ? std::optional(screen->geometry()) : std::nullopt;

@@ -36,6 +36,19 @@ void WalkerPanel::walkIn(double standAt)
     m_walker->setGoal(standAt);
 }
 
+void WalkerPanel::setAside(bool aside)
+{
+    if (aside == m_aside)
+        return;
+    m_aside = aside;
+    if (aside) {
+        hide();
+        return;
+    }
+    show();
+    m_control->raise();
+}
+
 QRegion WalkerPanel::walkerStrip() const
 {
     return {width() - stripWidth, 0, stripWidth, height()};

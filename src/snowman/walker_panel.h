@@ -27,6 +27,9 @@ public:
     ~WalkerPanel() override;
 
     SnowmanWalker& walker() { return *m_walker; }
+    // Out of sight, as it stands, while the game holds the attention; back in front after.
+    void setAside(bool aside);
+    bool aside() const { return m_aside; }
 
 protected:
     // `screen`: the screen's frame in Qt's points (y down).
@@ -42,6 +45,7 @@ protected:
 private:
     SnowmanWalker* m_walker;
     std::unique_ptr<FigureWindowControl> m_control;
+    bool m_aside = false;
 };
 
 } // namespace nivola::snowman

@@ -225,7 +225,7 @@ public:
         .figures = {levels, compositor, world.clock},
         .attention = attention,
         .events = m_events.events,
-        .reviewOnScreen = [] { return false; },
+        .stillAsked = {},
         .screen = []() -> std::optional<QRect> { return QRect(0, 0, 1920, 1080); },
     }};
     // A strip goes as the program's does: its link is quit and outlives the scene a while.
