@@ -2,6 +2,7 @@
 
 #include "core/language_choice.h"
 #include "game/game_scene.h"
+#include "game/scene/node.h"
 #include "platform/clock.h"
 #include "platform/frontmost_application.h"
 #include "play/chat_button.h"
@@ -49,11 +50,10 @@ QColor darkFill()
     return rgba(0.05, 0.07, 0.13, 0.9);
 }
 
+// Sized as the rest of the strip: a point of the layout is a pixel of the text.
 QFont chatFont(double size, QFont::Weight weight = QFont::Normal, bool italic = false)
 {
-    QFont font;
-    font.setPointSizeF(size);
-    font.setWeight(weight);
+    QFont font = game::sceneFont(size, weight);
     font.setItalic(italic);
     return font;
 }
