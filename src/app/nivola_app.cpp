@@ -173,6 +173,8 @@ void NivolaApp::launch()
         &QSystemTrayIcon::isSystemTrayAvailable, m_delegate.notifications(), m_delegate.clock());
     m_noTray->start();
     m_delegate.applicationDidFinishLaunching();
+    // The game's submenu lists the friends with their presence as the friends service has them.
+    connect(&m_delegate.friends(), &Friends::changed, m_statusItem.get(), &StatusItem::scheduleRebuild);
     m_thumbnails.follow(m_delegate.wallpapers().store());
     // What the launch made shows in the menu (the decoration picker's icon) from its next opening,
     // whether a setting changed meanwhile or not.
