@@ -47,6 +47,7 @@
 #include "platform/outside_clicks.h"
 #include "platform/pointer_motion.h"
 #include "platform/power_source.h"
+#include "platform/termination.h"
 #include "play/first_play.h"
 #include "play/friend_play.h"
 #include "play/match_chat.h"
@@ -557,7 +558,7 @@ void AppDelegate::startUpdates()
         .download = {.tls = m_services.requests.tls()},
         .packaged = &nivola::updates::packaged,
         .relaunch = &nivola::updates::relaunch,
-        .quit = [] { QCoreApplication::quit(); },
+        .quit = &quitProgram,
     });
     m_updates->windowOpen = [] {
         const QWidgetList windows = QApplication::topLevelWidgets();

@@ -27,6 +27,7 @@
 #include "platform/folder_icon_marks.h"
 #include "platform/power_source.h"
 #include "platform/program_location.h"
+#include "platform/termination.h"
 #include "platform/xdg_autostart.h"
 #include "play/friend_play.h"
 #include "play/leaderboard_tab.h"
@@ -298,7 +299,11 @@ void NivolaApp::openFriends()
 
 void NivolaApp::quit()
 {
-    QCoreApplication::quit();
+    // An open game strip goes first, its match left as its close button leaves it; then the
+    // program ends through its quit work, whatever window would rather stay.
+    if (m_delegate.launched())
+        m_delegate.game().close();
+    quitProgram();
 }
 
 } // namespace nivola::app
