@@ -969,10 +969,20 @@ TEST(Tray, AgainstARandomPlayerAsksForANameFirstThenPlaysTheComputerStandIn)
         test::waitUntil([&] { return (logged = changedColumns(opened, test::grabScreen(), log, 3)) >= 30; }, 10000))
         << "nothing came into the chat's log: " << logged << " columns changed";
 
-    // Escape closes the chat and gives the keyboard back to the xterm it came from.
+    // Escape closes the chat and gives the keyboard back to the xterm it came from: the lane shows
+    // where its dark panel was.
+    const auto panelShows = [&] {
+        const QImage screen = test::grabScreen();
+        int dark = 0;
+        for (int y = log.top(); y <= log.bottom(); y += 2) {
+            for (int x = log.left(); x <= log.right(); x += 2)
+                dark += screen.pixelColor(x, y).lightness() < 60;
+        }
+        return dark * 4 > log.width() * log.height() / 2;
+    };
+    EXPECT_TRUE(panelShows());
     test::runTool(u"xdotool"_s, {u"key"_s, u"Escape"_s});
-    EXPECT_TRUE(test::waitUntil([&] { return test::isTerminalWhite(test::grabScreen().pixelColor(log.center())); }))
-        << "the chat stayed open";
+    EXPECT_TRUE(test::waitUntil([&] { return !panelShows(); })) << "the chat stayed open";
     EXPECT_TRUE(test::waitUntil([&] { return keyboardIn(terminals->two); }, 10000))
         << "the xterm did not get the keyboard back";
     EXPECT_EQ(test::activeWindow(), terminals->two);
