@@ -63,7 +63,7 @@ bool AttentionQueue::waitForTurn(const QString& key, std::function<void()> actio
     return true;
 }
 
-bool AttentionQueue::runInTurn(const QString& key, const QObject* context, std::function<void()> action)
+bool AttentionQueue::runInTurn(const QString& key, const QObject* context, const std::function<void()>& action)
 {
     const auto again = [this, key, context = QPointer(context), action] {
         if (context)

@@ -57,7 +57,7 @@ public:
     [[nodiscard]] bool waitForTurn(const QString& key, std::function<void()> action, Turn turn = Turn::last);
     // Runs `action` at once when it need not wait and answers true; otherwise it waits as
     // `waitForTurn` has it, runs only while `context` still exists, and is asked again then.
-    bool runInTurn(const QString& key, const QObject* context, std::function<void()> action);
+    bool runInTurn(const QString& key, const QObject* context, const std::function<void()>& action);
     // `bubble` holds the corner until it is released or destroyed; the first waiting bubble
     // comes then.
     void holdCorner(const QObject* bubble);

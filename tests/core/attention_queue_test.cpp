@@ -108,10 +108,10 @@ TEST_F(AttentionQueueTest, TheLatestActionOfAKeyAlwaysWins)
 TEST_F(AttentionQueueTest, RunOrQueueActsNowOrOnceReleasedWhileItsContextLives)
 {
     struct Case {
-        const char* name;
-        bool held;
-        bool contextGone; // before the release
-        bool ranAtOnce;
+        const char* name = "";
+        bool held = false;
+        bool contextGone = false; // before the release
+        bool ranAtOnce = false;
         QStringList ran; // after the release
     };
     const Case cases[]{
