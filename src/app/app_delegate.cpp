@@ -47,6 +47,7 @@
 #include "platform/outside_clicks.h"
 #include "platform/pointer_motion.h"
 #include "platform/power_source.h"
+#include "platform/termination.h"
 #include "play/first_play.h"
 #include "play/friend_play.h"
 #include "play/match_chat.h"
@@ -243,7 +244,12 @@ void AppDelegate::startFriends()
         .figures = {m_desktop->levels(), m_desktop->compositor(), m_services.clock},
         .attention = m_services.attention,
         .events = m_services.events,
-        .reviewOnScreen = [this] { return m_reviewSnowman && m_reviewSnowman->onScreen(); },
+        .stillAsked =
+            [this](qint64 id) {
+                return !m_answering.contains(id)
+                    && std::ranges::any_of(
+                        m_friends->requests(), [id](const FriendRequest& request) { return request.id == id; });
+            },
         .screen = []() -> std::optional<QRect> {
             const QScreen* screen = QGuiApplication::primaryScreen();
             return screen ? std::optional(screen->geometry()) : std::nullopt;
@@ -553,7 +559,7 @@ void AppDelegate::startUpdates()
         .download = {.tls = m_services.requests.tls()},
         .packaged = &nivola::updates::packaged,
         .relaunch = &nivola::updates::relaunch,
-        .quit = [] { QCoreApplication::quit(); },
+        .quit = &quitProgram,
     });
     m_updates->windowOpen = [] {
         const QWidgetList windows = QApplication::topLevelWidgets();

@@ -1,6 +1,7 @@
 #include "app/desk_review_snowman.h"
 
 #include "app/layer.h"
+#include "core/attention_queue.h"
 #include "core/launch_info.h"
 #include "core/usage_events.h"
 #include "platform/coordinate_space.h"
@@ -56,8 +57,13 @@ bool DeskReviewSnowman::show(const QString& reason, int asks)
     m_current = std::make_unique<ReviewSnowmanPanel>(
         ReviewModel::Services{m_services.api, m_services.defaults, m_services.events, m_services.clock, appVersion()},
         m_services.figures, m_services.frontmost, reason, std::nullopt, area);
+    // It takes its turn in the corner with the other bubbles.
+    m_services.attention.holdCorner(m_current.get());
     // It closes from inside its own timer: it goes a moment later.
-    QObject::connect(m_current.get(), &ReviewSnowmanPanel::closed, [this] { m_current.release()->deleteLater(); });
+    QObject::connect(m_current.get(), &ReviewSnowmanPanel::closed, [this] {
+        m_services.attention.releaseCorner(m_current.get());
+        m_current.release()->deleteLater();
+    });
     m_current->start();
     m_services.events.capture(u"review shown"_s, {{u"reason"_s, reason}, {u"asks"_s, asks}});
     return true;

@@ -58,7 +58,6 @@ public:
 
     void noteLaunch() override { m_timing.noteLaunch(); }
     void ask(const QString& reason, bool strict, double delay) override { m_timing.ask(reason, strict, delay); }
-    bool onScreen() const override { return m_current != nullptr; }
 
     // The snowman on screen, none when there is none.
     ReviewSnowmanPanel* current() const { return m_current.get(); }

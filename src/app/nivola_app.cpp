@@ -29,6 +29,7 @@
 #include "platform/folder_icon_marks.h"
 #include "platform/power_source.h"
 #include "platform/program_location.h"
+#include "platform/termination.h"
 #include "platform/xdg_autostart.h"
 #include "play/friend_play.h"
 #include "play/leaderboard_tab.h"
@@ -182,6 +183,8 @@ void NivolaApp::launch()
     m_noTray->start();
     m_delegate.applicationDidFinishLaunching();
     MenuBarPointer::shared().follow(m_delegate.compositor());
+    // The game's submenu lists the friends with their presence as the friends service has them.
+    connect(&m_delegate.friends(), &Friends::changed, m_statusItem.get(), &StatusItem::scheduleRebuild);
     m_thumbnails.follow(m_delegate.wallpapers().store());
     // What the launch made shows in the menu (the decoration picker's icon) from its next opening,
     // whether a setting changed meanwhile or not.
@@ -310,7 +313,11 @@ void NivolaApp::openFriends()
 
 void NivolaApp::quit()
 {
-    QCoreApplication::quit();
+    // An open game strip goes first, its match left as its close button leaves it; then the
+    // program ends through its quit work, whatever window would rather stay.
+    if (m_delegate.launched())
+        m_delegate.game().close();
+    quitProgram();
 }
 
 } // namespace nivola::app

@@ -6,6 +6,7 @@
 #include "app/menu_actions.h"
 #include "app/picture_thumbnails.h"
 #include "app/program_shell.h"
+#include "app/quit_key.h"
 #include "app/support_messages.h"
 #include "app/taskbar_policy.h"
 
@@ -91,6 +92,7 @@ private:
     AppDelegate m_delegate;
     PictureThumbnails m_thumbnails;
     ProgramShell m_shell;
+    QuitKey m_quitKey{[this] { quit(); }};
     SupportMessages m_messages;
     MainWindowScene m_mainWindow;
     TaskbarPolicy m_taskbar;

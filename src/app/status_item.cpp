@@ -93,6 +93,10 @@ StatusItem::StatusItem(AppSettings& settings, UsageEvents& events, MenuActions& 
     m_icon.setToolTip(u"Nivola"_s);
     m_icon.setContextMenu(&m_menu);
     connect(&m_settings, &AppSettings::changed, this, &StatusItem::scheduleRebuild);
+    connect(&m_menu, &QMenu::aboutToHide, this, [this] {
+        if (std::exchange(m_rebuildOnClose, false))
+            scheduleRebuild();
+    });
     connect(&m_icon, &QSystemTrayIcon::activated, this, &StatusItem::activated);
     rebuild();
     m_icon.show();
@@ -113,6 +117,11 @@ void StatusItem::scheduleRebuild()
 void StatusItem::rebuild()
 {
     m_rebuildScheduled = false;
+    // The rows do not change under the user's pointer: the open menu is built anew once it closes.
+    if (m_menu.isVisible()) {
+        m_rebuildOnClose = true;
+        return;
+    }
     fillMenu(m_menu, MenuContent(m_settings, m_events, m_actions).items());
     const QString symbol = statusSymbol(m_settings);
     if (symbol != m_symbol) {

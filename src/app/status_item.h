@@ -25,7 +25,8 @@ QIcon trayIcon(const QString& symbol);
 
 // The program's icon in the system tray and the menu it opens. The icon follows the weather;
 // the menu is built from the settings and built anew after every change of them (the language
-// among them), on the next turn of the event loop.
+// among them) or of what it lists (the friends and their presence), on the next turn of the
+// event loop, or once it has closed when it is open.
 class StatusItem final : public QObject {
     Q_OBJECT
 public:
@@ -43,9 +44,10 @@ public:
 public Q_SLOTS:
     // Builds the menu and the icon from the settings now.
     void rebuild();
+    // Builds them on the next turn of the event loop, or once the open menu has closed.
+    void scheduleRebuild();
 
 private:
-    void scheduleRebuild();
     void activated(QSystemTrayIcon::ActivationReason reason);
 
     AppSettings& m_settings;
@@ -55,6 +57,7 @@ private:
     QSystemTrayIcon m_icon;
     QString m_symbol;
     bool m_rebuildScheduled = false;
+    bool m_rebuildOnClose = false;
 };
 
 // The tray icon's area of the program's status item (global, y down): nothing when there is no

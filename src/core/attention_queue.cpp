@@ -51,6 +51,60 @@ bool AttentionQueue::runOrQueue(const QString& key, const QObject* context, std:
     return false;
 }
 
+bool AttentionQueue::waitForTurn(const QString& key, std::function<void()> action, Turn turn)
+{
+    if (waitForFocus(key, action))
+        return true;
+    if (!cornerHeld())
+        return false;
+    std::erase_if(m_turns, [&](const Entry& waiting) { return waiting.key == key; });
+    Entry entry{key, std::move(action), 0};
+    m_turns.insert(turn == Turn::first ? m_turns.begin() : m_turns.end(), std::move(entry));
+    return true;
+}
+
+bool AttentionQueue::runInTurn(const QString& key, const QObject* context, const std::function<void()>& action)
+{
+    const auto again = [this, key, context = QPointer(context), action] {
+        if (context)
+            runInTurn(key, context, action);
+    };
+    if (waitForTurn(key, again))
+        return false;
+    action();
+    return true;
+}
+
+void AttentionQueue::holdCorner(const QObject* bubble)
+{
+    if (std::ranges::find(m_corner, bubble) != m_corner.end())
+        return;
+    m_corner.push_back(bubble);
+    connect(bubble, &QObject::destroyed, this, [this](QObject* gone) { releaseCorner(gone); });
+}
+
+void AttentionQueue::releaseCorner(const QObject* bubble)
+{
+    if (std::erase(m_corner, bubble) == 0)
+        return;
+    disconnect(bubble, &QObject::destroyed, this, nullptr);
+    // The next bubble comes a moment later: not from inside the signal or the destructor of
+    // the one that went.
+    if (!cornerHeld() && !m_turns.empty())
+        m_clock.after(0, this, [this] { nextTurn(); });
+}
+
+void AttentionQueue::nextTurn()
+{
+    // A bubble that waited asks again: it takes the corner, or waits for the focus, or has
+    // nothing to show any more and lets the next one come.
+    while (!cornerHeld() && !m_turns.empty()) {
+        Entry next = std::move(m_turns.front());
+        m_turns.erase(m_turns.begin());
+        next.action();
+    }
+}
+
 void AttentionQueue::enqueue(Entry entry)
 {
     std::erase_if(m_queue, [&](const Entry& queued) { return queued.key == entry.key; });

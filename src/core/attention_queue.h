@@ -19,7 +19,8 @@ namespace nivola::core {
 // appear on the desktop (news, a friend request, a visitor that was sent) first asks
 // `waitForFocus`; while the focus is held its action waits under a key, and when the focus is
 // given back the waiting actions run one by one, the first 2 s later and then one every 4 s.
-// GUI thread only.
+// The desktop's bubbles (the news, a question, the review snowman) also take turns in the main
+// screen's corner: while one is on screen the others wait for it to go. GUI thread only.
 class AttentionQueue final : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +48,23 @@ public:
     // `context` still exists.
     bool runOrQueue(const QString& key, const QObject* context, std::function<void()> action);
 
+    // Where a bubble waits for the corner: at the end of the line, or before the others.
+    enum class Turn { last, first };
+    // True when `action` must wait and the caller must not show its bubble now: while the focus
+    // is held it waits as `waitForFocus` queues it; while a bubble holds the corner it waits under
+    // `key` (the latest for a key winning) and runs once the corner is free, in its turn. False:
+    // the caller shows its bubble now and holds the corner with it.
+    [[nodiscard]] bool waitForTurn(const QString& key, std::function<void()> action, Turn turn = Turn::last);
+    // Runs `action` at once when it need not wait and answers true; otherwise it waits as
+    // `waitForTurn` has it, runs only while `context` still exists, and is asked again then.
+    bool runInTurn(const QString& key, const QObject* context, const std::function<void()>& action);
+    // `bubble` holds the corner until it is released or destroyed; the first waiting bubble
+    // comes then.
+    void holdCorner(const QObject* bubble);
+    // `bubble` has gone from the screen; nothing when it does not hold the corner.
+    void releaseCorner(const QObject* bubble);
+    bool cornerHeld() const { return !m_corner.empty(); }
+
 Q_SIGNALS:
     // The focus was taken or given back: read focusHeld() again.
     void focusChanged();
@@ -60,12 +78,15 @@ private:
 
     void enqueue(Entry entry);
     void runReleased(Entry entry);
+    void nextTurn();
 
     Clock& m_clock;
     bool m_focusHeld = false;
     std::vector<Entry> m_queue;
     std::map<QString, quint64> m_latest; // the serial of each key's latest action not yet run
     quint64 m_nextSerial = 1;
+    std::vector<const QObject*> m_corner; // the bubbles on screen
+    std::vector<Entry> m_turns; // the bubbles waiting for the corner, the next first
 };
 
 } // namespace nivola::core

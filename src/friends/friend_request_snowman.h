@@ -23,9 +23,12 @@ class QuestionSnowmanPanel;
 
 // How a yes-or-no question from another user reaches the desktop: a friend request, or a friend's
 // invitation to a match, asked by a snowman that walks in at the bottom right of the main screen.
-// One question snowman at a time; a friend request waits while the game holds the attention and
-// is not shown while this or the review snowman is on screen, while a match invitation sends the
-// snowman on screen away and comes 1.5 s later. GUI thread only.
+// One question snowman at a time, taking its turn in the corner with the other bubbles: a friend
+// request waits while the game holds the attention or another bubble is on screen, while a match
+// invitation sends a question snowman on screen away and comes 1.5 s later, and waits before the
+// others for any other bubble. When the game takes the attention, the snowman on screen leaves:
+// a request comes back once the focus is given back, an invitation ends unanswered. GUI thread
+// only.
 class FriendRequestSnowman final : public QObject {
     Q_OBJECT
 public:
@@ -37,8 +40,8 @@ public:
         FigureWindow::Services figures;
         AttentionQueue& attention;
         UsageEvents& events;
-        // Whether the review snowman is on screen.
-        std::function<bool()> reviewOnScreen;
+        // Whether request `id` still waits for the user's answer; none: every request does.
+        std::function<bool(qint64 id)> stillAsked;
         // The main screen's frame in Qt's points; none without a screen.
         std::function<std::optional<QRect>()> screen;
     };
@@ -59,20 +62,33 @@ public:
     QuestionSnowmanPanel* current() const { return m_current; }
 
 private:
+    struct Request {
+        qint64 id = 0;
+        QString from;
+        std::function<void(bool accept)> answer;
+    };
+    struct Pending {
+        QRect screen;
+        QString matchId;
+        QString name;
+        std::function<void(std::optional<bool>)> answer;
+        // Keeps the corner for the invitation while the snowman it sent away walks out.
+        std::unique_ptr<QObject> corner;
+    };
+
+    // The pending invitation comes, once the corner is its turn.
+    void inviteInTurn(quint64 serial);
     void invite(const QRect& screen, const QString& matchId, const QString& name,
         const std::function<void(std::optional<bool>)>& answer);
     QuestionSnowmanPanel& adopt(std::unique_ptr<QuestionSnowmanPanel> panel);
     // The invitation waiting for the corner to clear is answered with none.
     void dropPending();
-
-    struct Pending {
-        QString key;
-        std::function<void(std::optional<bool>)> answer;
-    };
+    void followFocus();
 
     Services m_services;
     QuestionSnowmanPanel* m_current = nullptr; // one of m_panels
-    std::vector<std::unique_ptr<QuestionSnowmanPanel>> m_panels; // on screen or walking out
+    std::optional<Request> m_asking; // the request m_current asks, while it does
+    std::vector<std::unique_ptr<QuestionSnowmanPanel>> m_panels; // on screen, walking out or closed
     std::optional<Pending> m_pending;
     quint64 m_pendingSerial = 0;
 };

@@ -36,8 +36,9 @@ SendBubble::SendBubble(
     m_view = new SendBubbleView(*m_model, m_tailAt, m_clock, this);
     makeDeskWindow(*this);
     setAttribute(Qt::WA_TranslucentBackground);
-    // Its global frame has its bottom at `frame.y()`, y up; Qt's is y down.
-    setGeometry(services.space.fromGlobal(frame).toAlignedRect());
+    // Its global frame has its bottom at `frame.y()`, y up; Qt's is y down. A fractional anchor
+    // moves the panel to the nearest pixel, never widens it.
+    setGeometry(QRect(services.space.fromGlobal(frame).topLeft().toPoint(), SendBubbleView::panelSize));
     winId();
     windowHandle()->installEventFilter(this);
     m_control = std::make_unique<FigureWindowControl>(

@@ -313,7 +313,12 @@ protected:
         QLinearGradient fill(0, 0, 0, height());
         fill.setColorAt(0, SendBubbleView::sendRed());
         fill.setColorAt(1, stripBottom());
-        painter.fillRect(rect(), fill);
+        // Within the card's rounded corners, which the strip runs across.
+        QPainterPath card;
+        card.addRoundedRect(QRectF(QPointF(-pos()), QSizeF(parentWidget()->size())), cardRadius, cardRadius);
+        QPainterPath strip;
+        strip.addRect(QRectF(rect()));
+        painter.fillPath(card.intersected(strip), fill);
         const double top = (height() - stripTextSize) / 2;
         kit::drawSnowflake(painter, QRectF(stripPadding, top, stripTextSize, stripTextSize), Qt::white);
         const double after = m_title->geometry().right() + 1 + stripSpacing;

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/compositor.h"
 #include "platform/coordinate_space.h"
+#include "platform/desk_window.h"
 #include "platform/figure_levels.h"
 #include "platform/global_pointer.h"
 #include "texts/strings.h"
@@ -18,6 +19,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -68,23 +70,26 @@ GamePanel::GamePanel(GameScene& scene)
     : m_scene(scene)
     , m_renderer(1)
 {
-    setFlags(Qt::FramelessWindowHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
-    QSurfaceFormat format;
-    format.setAlphaBufferSize(8);
-    setFormat(format);
+    makeDeskWindow(*this);
 }
 
 GamePanel::~GamePanel() = default;
 
-bool GamePanel::repaint()
+bool GamePanel::paintChanges()
 {
     if (!isVisible())
         return false;
-    m_renderer.setPixelsPerPoint(devicePixelRatio());
+    const qreal ratio = devicePixelRatioF();
+    m_renderer.setPixelsPerPoint(ratio);
     const std::vector<QRect>& pixels = m_renderer.renderInto(m_picture, m_scene);
     if (pixels.empty())
         return false;
-    flush(pixels);
+    QRegion points;
+    for (const QRect& r : pixels)
+        points += QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
+    // At once, as the frame is stepped: what lies over the changes (the chat) is painted again
+    // with them.
+    repaint(points);
     return true;
 }
 
@@ -99,43 +104,20 @@ QRegion GamePanel::drawnArea() const
     return points;
 }
 
-void GamePanel::flush(const std::vector<QRect>& pixels)
+void GamePanel::paintEvent(QPaintEvent* event)
 {
-    if (!isExposed())
+    if (m_picture.isNull())
         return;
-    if (!m_store)
-        m_store = std::make_unique<QBackingStore>(this);
-    if (m_store->size() != size())
-        m_store->resize(size());
-    const qreal ratio = devicePixelRatio();
-    m_points.clear();
-    QRegion area;
-    for (const QRect& r : pixels) {
-        const QRect points
-            = QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
-        m_points.push_back(points);
-        area += points;
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const qreal ratio = m_renderer.pixelsPerPoint();
+    // Rectangle by rectangle, each its own clip: under a clip of many rectangles the raster
+    // engine blends the picture span by span, where a plain rectangle is copied row by row.
+    for (const QRect& points : event->region()) {
+        painter.setClipRect(points);
+        const QRectF source(points.x() * ratio, points.y() * ratio, points.width() * ratio, points.height() * ratio);
+        painter.drawImage(QRectF(points), m_picture, source);
     }
-    m_store->beginPaint(area);
-    {
-        // Rectangle by rectangle: under a clip of many rectangles the raster engine blends the
-        // picture span by span, where a plain rectangle is copied row by row.
-        QPainter painter(m_store->paintDevice());
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& points : m_points) {
-            const QRectF source(
-                points.x() * ratio, points.y() * ratio, points.width() * ratio, points.height() * ratio);
-            painter.drawImage(QRectF(points), m_picture, source);
-        }
-    }
-    m_store->endPaint();
-    m_store->flush(area);
-}
-
-void GamePanel::exposeEvent(QExposeEvent*)
-{
-    if (isExposed() && !m_picture.isNull())
-        flush({m_picture.rect()});
 }
 
 void GamePanel::mousePressEvent(QMouseEvent* event)
@@ -209,8 +191,9 @@ Glacivar::Glacivar(Services services, MatchLink* link, StripChat* chat)
     const QRect frame = stripFrame();
     m_scene = std::make_unique<GameScene>(QSizeF(frame.width(), stripHeight), m_services.scene, link);
     m_panel = std::make_unique<GamePanel>(*m_scene);
+    m_panel->winId();
     m_control = std::make_unique<FigureWindowControl>(
-        *m_panel, m_services.levels, m_services.compositor, m_services.scene.clock);
+        *m_panel->windowHandle(), m_services.levels, m_services.compositor, m_services.scene.clock);
     m_control->setLevel(figureLevel::front);
     m_control->setInputRegion({});
     placeChat();
@@ -235,12 +218,11 @@ Glacivar::~Glacivar()
 {
     if (!m_closing)
         m_services.attention.releaseFocus();
-    // The chat's window goes back to its owner before the panel takes it down with itself.
+    // The chat goes back to its owner before the panel takes it down with itself.
     if (m_chatView) {
         closeChat();
         m_chatView->hide();
-        if (QWindow* window = m_chatView->windowHandle())
-            window->setParent(nullptr);
+        m_chatView->setParent(nullptr);
     }
 }
 
@@ -253,12 +235,10 @@ void Glacivar::placeChat()
         if (!view)
             return;
         m_chatView = view;
-        // A window of its own inside the panel: it takes the keyboard while it is open, and the
-        // panel's input region decides where it takes the pointer.
-        view->setAttribute(Qt::WA_TranslucentBackground);
-        view->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-        view->winId();
-        view->windowHandle()->setParent(m_panel.get());
+        // Drawn in the panel, over the scene: the lane shows through wherever the chat draws
+        // nothing. The panel takes the keyboard for it while it is open, and the panel's input
+        // region decides where it takes the pointer.
+        view->setParent(m_panel.get());
         view->show();
     }
     // At the right end, 22 pt above the strip's bottom.
@@ -442,7 +422,7 @@ void Glacivar::frame()
     m_scene->update(m_services.scene.clock.now());
     // Without a compositor only what the scene draws may show, or it would cover the windows
     // below with black.
-    if (m_panel->repaint() && !m_services.compositor.active())
+    if (m_panel->paintChanges() && !m_services.compositor.active())
         m_control->setDrawnRegion(m_panel->drawnArea() + (chat() ? chat()->coveredArea() : QRegion()));
 }
 

@@ -37,33 +37,29 @@ class MatchLink;
 class StripChat;
 
 // The strip's window: a desk window painted from the game scene, repainting only what changed.
-// It takes the pointer only where its input region lets it.
-class GamePanel final : public QWindow {
+// It takes the pointer only where its input region lets it. An online match's chat is drawn in
+// it, over the scene, so the lane shows wherever the chat draws nothing.
+class GamePanel final : public QWidget {
     Q_OBJECT
 public:
     explicit GamePanel(GameScene& scene);
     ~GamePanel() override;
 
     // Paints what changed in the scene since the last call; whether anything did.
-    bool repaint();
+    bool paintChanges();
     // What the last paint drew on, in points (y down).
     QRegion drawnArea() const;
     // The scene as last painted, which the window shows.
     const QImage& picture() const { return m_picture; }
 
 protected:
-    void exposeEvent(QExposeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    // Shows these rectangles of the picture (in its pixels) in the window.
-    void flush(const std::vector<QRect>& pixels);
-
     GameScene& m_scene;
     SceneRenderer m_renderer;
     QImage m_picture;
-    std::unique_ptr<QBackingStore> m_store;
-    std::vector<QRect> m_points; // reused each frame
 };
 
 // The small tab the hidden strip leaves at the bottom right of the primary screen.
@@ -158,7 +154,7 @@ private:
     Services m_services;
     MatchLink* m_link;
     StripChat* m_chat;
-    QPointer<QWidget> m_chatView; // the chat's widget, a window inside the panel
+    QPointer<QWidget> m_chatView; // the chat's widget, drawn in the panel
     std::unique_ptr<GameScene> m_scene;
     std::unique_ptr<GamePanel> m_panel;
     std::unique_ptr<FigureWindowControl> m_control;

@@ -17,7 +17,9 @@ namespace nivola::news {
 
 // Opens the news snowman's panel on the main screen, one at a time, and lets it go once it has
 // walked out. While the game holds the user's attention the request waits in the queue and is
-// tried again once the focus is given back. GUI thread.
+// tried again once the focus is given back; while another bubble is in the corner it waits its
+// turn. A panel on screen when the game takes the attention steps out of sight until the focus
+// comes back. GUI thread.
 class NewsOpener final : public QObject {
     Q_OBJECT
 public:
@@ -37,8 +39,11 @@ public:
     ChristmasNews* current() const { return m_current.get(); }
 
 private:
+    void followFocus();
+
     Services m_services;
     std::unique_ptr<ChristmasNews> m_current;
+    std::unique_ptr<ChristmasNews> m_leaving; // closed, let go once its signal has returned
 };
 
 } // namespace nivola::news

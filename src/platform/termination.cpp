@@ -111,12 +111,12 @@ void quitOnTerminationSignals(QCoreApplication& app, std::function<void()> lastS
         shared.quitBegun.notify_all();
     };
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, quitting] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [quitting] {
         unsigned char byte = 0;
         while (::read(signalPipe[0], &byte, 1) == 1)
             qCInfo(lcPlatform, "signal %d: quitting", int(byte));
         quitting();
-        app.quit();
+        quitProgram();
     });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, quitting);
     QObject::connect(&app, &QObject::destroyed, [&shared] {
@@ -131,6 +131,14 @@ void quitOnTerminationSignals(QCoreApplication& app, std::function<void()> lastS
     action.sa_flags = SA_RESTART;
     for (int number : std::array{SIGTERM, SIGINT, SIGHUP})
         sigaction(number, &action, nullptr);
+}
+
+void quitProgram()
+{
+    QCoreApplication::quit();
+    // Refused, Qt's quit leaves the loop running: it ends here all the same, through the same
+    // quit work. Once the quit was taken this changes nothing.
+    QCoreApplication::exit(0);
 }
 
 } // namespace nivola::platform

@@ -23,4 +23,9 @@ inline constexpr std::chrono::seconds teardownGrace{5};
 // its quit work has run. `lastSave` is let go with `app`.
 void quitOnTerminationSignals(QCoreApplication& app, std::function<void()> lastSave = {});
 
+// Ends the event loop as a quit does: every window is asked to close first, and one that refuses
+// (a window Qt does not count as its own to close) keeps nothing running. The quit work
+// (aboutToQuit) runs either way. GUI thread.
+void quitProgram();
+
 } // namespace nivola::platform

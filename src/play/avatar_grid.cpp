@@ -254,6 +254,12 @@ void AvatarGrid::setHovered(std::optional<int> avatar)
     update();
 }
 
+void AvatarGrid::mousePressEvent(QMouseEvent* event)
+{
+    // The grid's own: a press here never reaches the panel behind it, which it would move.
+    event->accept();
+}
+
 void AvatarGrid::mouseMoveEvent(QMouseEvent* event)
 {
     setHovered(avatarAt(event->position().toPoint()));

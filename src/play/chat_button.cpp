@@ -1,5 +1,6 @@
 #include "play/chat_button.h"
 
+#include "game/scene/node.h"
 #include "kit/tinted_icon.h"
 
 #include "play/layer.h"
@@ -58,10 +59,7 @@ void ChatButton::paintEvent(QPaintEvent*)
     painter.fillPath(shape, currentFill());
 
     if (!m_words.isEmpty()) {
-        QFont font = painter.font();
-        font.setPointSizeF(11.5);
-        font.setBold(true);
-        painter.setFont(font);
+        painter.setFont(game::sceneFont(labelSize, QFont::Bold));
         painter.setPen(Qt::white);
         painter.drawText(rect(), Qt::AlignCenter, m_words);
         return;

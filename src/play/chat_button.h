@@ -14,6 +14,7 @@ namespace nivola::play {
 class ChatButton final : public QAbstractButton {
     Q_OBJECT
 public:
+    static constexpr double labelSize = 11.5; // pt of a word's label
     // A button showing the symbol `symbol` (an icon of the kit's).
     ChatButton(const QString& symbol, bool small, QWidget* parent = nullptr);
     // A button showing `words` on `fill`.

@@ -11,6 +11,7 @@
 #include "texts/player_strings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -317,9 +318,26 @@ void FirstPlayView::resizeEvent(QResizeEvent* event)
 
 void FirstPlayView::mousePressEvent(QMouseEvent* event)
 {
-    // The panel has no title bar: its background moves it.
-    if (event->button() == Qt::LeftButton && window()->windowHandle())
-        window()->windowHandle()->startSystemMove();
+    // The panel has no title bar: its background moves it, once a press there turns into a drag.
+    // A click hands the window manager no move that would wait for a release already gone.
+    if (event->button() == Qt::LeftButton)
+        m_pressedAt = event->position();
+}
+
+void FirstPlayView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressedAt || !event->buttons().testFlag(Qt::LeftButton))
+        return;
+    if ((event->position() - *m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressedAt.reset();
+    if (QWindow* handle = window()->windowHandle())
+        handle->startSystemMove();
+}
+
+void FirstPlayView::mouseReleaseEvent(QMouseEvent*)
+{
+    m_pressedAt.reset();
 }
 
 } // namespace nivola::play

@@ -4,6 +4,7 @@
 #include "play/avatar_view.h"
 #include "play/layer.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -72,6 +73,8 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -92,6 +95,7 @@ private:
     QPointer<AvatarGrid> m_grid;
     UsernameField* m_field;
     TrainButton* m_button;
+    std::optional<QPointF> m_pressedAt; // a press on the background, until it moves the panel
 };
 
 } // namespace nivola::play

@@ -125,10 +125,14 @@ std::shared_ptr<GameLink> FriendPlay::makeLink(std::optional<GameLink::Role> rol
 void FriendPlay::nameFirst(std::function<void()> then)
 {
     const std::optional<Profile>& profile = m_services.player.profile();
-    if ((profile && profile->username && !profile->username->isEmpty()) || !m_services.ensureName) {
+    const bool named = profile && profile->username && !profile->username->isEmpty();
+    // The run's first online match goes through the gate even with a name stored: the gate
+    // refreshes the profile, which may have changed on the server since it was stored.
+    if ((named && m_gated) || !m_services.ensureName) {
         then();
         return;
     }
+    m_gated = true;
     m_services.ensureName(std::move(then));
 }
 

@@ -127,6 +127,7 @@ private:
 
     Services m_services;
     bool m_started = false;
+    bool m_gated = false; // an online match went through the name gate this run
     std::unique_ptr<PlayLine> m_line;
     std::optional<QString> m_pending;
     std::unique_ptr<PlayRoom> m_room;

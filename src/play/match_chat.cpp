@@ -2,6 +2,7 @@
 
 #include "core/language_choice.h"
 #include "game/game_scene.h"
+#include "game/scene/node.h"
 #include "platform/clock.h"
 #include "platform/frontmost_application.h"
 #include "play/chat_button.h"
@@ -11,7 +12,6 @@
 
 #include "play/layer.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -50,11 +50,10 @@ QColor darkFill()
     return rgba(0.05, 0.07, 0.13, 0.9);
 }
 
+// Sized as the rest of the strip: a point of the layout is a pixel of the text.
 QFont chatFont(double size, QFont::Weight weight = QFont::Normal, bool italic = false)
 {
-    QFont font;
-    font.setPointSizeF(size);
-    font.setWeight(weight);
+    QFont font = game::sceneFont(size, weight);
     font.setItalic(italic);
     return font;
 }
@@ -146,13 +145,6 @@ MatchChat::MatchChat(Services services, GameLink& link, QWidget* parent)
     };
     refreshHeader();
     appendLine(words().chatHello, {}, false, true);
-
-    // Inside the strip's window Qt does not count the chat's as a window of its own: once the
-    // keyboard is here, the field is the focus, with its caret.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-        if (focus && focus == windowHandle() && isWindow() && !isActiveWindow())
-            QApplication::setActiveWindow(this);
-    });
 }
 
 MatchChat::~MatchChat()
@@ -533,7 +525,8 @@ void MatchChat::limitField()
 
 void MatchChat::takeKeyboard()
 {
-    // X11 types only into the focused window: the chat's own takes the keyboard while it is open.
+    // X11 types only into the focused window: the strip's takes the keyboard while the chat is
+    // open.
     QWindow* own = window()->windowHandle();
     if (own && !own->isActive() && m_services.frontmost) {
         const std::optional<ActiveApplication> front = m_services.frontmost->current();
@@ -554,7 +547,7 @@ void MatchChat::giveBackKeyboard()
     // Only while the keyboard is still ours: a user who went on to another window keeps it.
     if (m_keyboardFrom && m_services.frontmost && own && own->isActive())
         m_services.frontmost->activate(*m_keyboardFrom);
-    if (own && window() == this)
+    if (own)
         own->setFlag(Qt::WindowDoesNotAcceptFocus, true);
     m_keyboardFrom.reset();
 }

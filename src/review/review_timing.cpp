@@ -80,7 +80,7 @@ void ReviewTiming::deferredStep(const QString& reason, bool strict)
 
 void ReviewTiming::present(const QString& reason)
 {
-    m_services.attention.runOrQueue(QString::fromLatin1(attentionKey), this, [this, reason] {
+    m_services.attention.runInTurn(QString::fromLatin1(attentionKey), this, [this, reason] {
         const int asks = int(m_services.defaults.integer(asksKey).value_or(0)) + 1;
         if (!m_services.show(reason, asks))
             return;

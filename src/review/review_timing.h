@@ -22,7 +22,8 @@ namespace nivola::review {
 // When the review snowman may come: some days after the first launch, not within two days of a
 // new version, less often with every ask, never once a review was sent, and only at a good
 // moment that another part reports (`ask`) or at the hourly check. Its bookkeeping lives in the
-// defaults; it waits in the attention queue while the focus is held. GUI thread only.
+// defaults; it waits in the attention queue while the focus is held, and for its turn while
+// another bubble is in the corner. GUI thread only.
 class ReviewTiming final : public QObject {
     Q_OBJECT
 public:

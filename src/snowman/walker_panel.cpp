@@ -37,6 +37,19 @@ void WalkerPanel::walkIn(double standAt)
     m_walker->setGoal(standAt);
 }
 
+void WalkerPanel::setAside(bool aside)
+{
+    if (aside == m_aside)
+        return;
+    m_aside = aside;
+    if (aside) {
+        hide();
+        return;
+    }
+    show();
+    m_control->raise();
+}
+
 void WalkerPanel::setOwnDrawn(const QRegion& region)
 {
     m_ownDrawn = region;

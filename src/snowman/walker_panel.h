@@ -29,6 +29,9 @@ public:
     ~WalkerPanel() override;
 
     SnowmanWalker& walker() { return *m_walker; }
+    // Out of sight, as it stands, while the game holds the attention; back in front after.
+    void setAside(bool aside);
+    bool aside() const { return m_aside; }
 
 protected:
     // `screen`: the screen's frame in Qt's points (y down).
@@ -49,6 +52,7 @@ private:
     QPointer<Compositor> m_compositor; // gone when a late deletion outlives the desktop
     std::unique_ptr<FigureWindowControl> m_control;
     QRegion m_ownDrawn;
+    bool m_aside = false;
 };
 
 } // namespace nivola::snowman

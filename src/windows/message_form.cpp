@@ -11,6 +11,7 @@
 
 #include <QBoxLayout>
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -67,6 +68,16 @@ constexpr int decodeLimit = 512; // megabytes a decoded picture may take
 const Strings::Settings& texts()
 {
     return strings(currentLanguage()).settings;
+}
+
+// The picture's pixels in sRGB and nothing else: the source's texts (a PNG's creation time, a
+// comment), its colour profile and its resolution stay behind.
+QImage pixelsOnly(const QImage& picture)
+{
+    QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    if (rgb.colorSpace().isValid())
+        rgb.convertToColorSpace(QColorSpace::SRgb);
+    return QImage(rgb.constBits(), rgb.width(), rgb.height(), rgb.bytesPerLine(), rgb.format()).copy();
 }
 
 // The rounded dark ground behind the e-mail field and the editor, and what lies over its inside.
@@ -249,7 +260,7 @@ QByteArray shrinkToJPEG(const QByteArray& image)
         out.open(QIODevice::WriteOnly);
         QImageWriter writer(&out, "jpeg");
         writer.setQuality(int(std::lround(quality * 100)));
-        if (!writer.write(shown.convertToFormat(QImage::Format_RGB32)))
+        if (!writer.write(pixelsOnly(shown)))
             return result;
         if (jpeg.size() <= MessageForm::jpegBytes)
             return jpeg;

@@ -361,9 +361,10 @@ TEST_F(AppDelegateTest, ThePlayersSavedNameBecomesTheFriendName)
     EXPECT_EQ(delegate.friends().name(), std::optional(u"Mira"_s));
 }
 
-// A friend request the question snowman could not ask (the review snowman was up), or that was
-// left unanswered, is asked again the next time the service lists it; "Yes" reaches the server.
-TEST_F(AppDelegateTest, AFriendRequestNotAnsweredIsAskedAgainAtTheNextSync)
+// A friend request waits while another bubble (here the review snowman) holds the corner and
+// comes once it has gone; one left unanswered is asked again the next time the service lists it;
+// "Yes" reaches the server.
+TEST_F(AppDelegateTest, AFriendRequestWaitsItsTurnAndIsAskedAgainAtTheNextSync)
 {
     test::HttpServer server;
     server.setHandler([&server](const test::HttpServer::Request& request) -> test::HttpServer::Response {
@@ -382,26 +383,28 @@ TEST_F(AppDelegateTest, AFriendRequestNotAnsweredIsAskedAgainAtTheNextSync)
     const test::SignedIn signedIn;
     ASSERT_TRUE(signedIn.written());
     AppDelegate& delegate = makeRecorded();
-    review->up = true;
+    auto reviewUp = std::make_unique<QObject>();
+    delegate.attention().holdCorner(reviewUp.get());
     delegate.applicationDidFinishLaunching();
     Friends& friends = delegate.friends();
     ASSERT_TRUE(test::waitUntil([&] { return friends.syncedAt().has_value() && !friends.syncing(); }));
     ASSERT_EQ(friends.requests().size(), 1u);
     EXPECT_EQ(delegate.questionSnowman().current(), nullptr) << "not while the review snowman is up";
 
-    const auto asksAgain = [&] {
-        auto synced = friends.sync();
-        test::finish(synced);
+    const auto asking = [&] {
         const friends::QuestionSnowmanPanel* panel = delegate.questionSnowman().current();
         return panel && panel->key() == u"request 7"_s;
     };
-    review->up = false;
-    ASSERT_TRUE(asksAgain()) << "the same list, handed over again";
+    reviewUp.reset();
+    m_clock.advance(0);
+    ASSERT_TRUE(asking()) << "it came once the corner was free";
     m_clock.advance(friends::QuestionSnowmanPanel::bubbleDelay);
     m_clock.advance(friends::FriendRequestSnowman::requestWaits);
     m_clock.advance(friends::QuestionSnowmanPanel::walkOut + 0.1);
     ASSERT_EQ(delegate.questionSnowman().current(), nullptr) << "left unanswered";
-    ASSERT_TRUE(asksAgain());
+    auto synced = friends.sync();
+    test::finish(synced);
+    ASSERT_TRUE(asking()) << "the same list, handed over again";
 
     m_clock.advance(friends::QuestionSnowmanPanel::bubbleDelay);
     delegate.questionSnowman().current()->model().answer(true);

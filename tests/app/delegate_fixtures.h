@@ -183,9 +183,6 @@ public:
                          .arg(reason, strict ? QStringLiteral(", strict") : QString())
                          .arg(delay));
     }
-    bool onScreen() const override { return up; }
-
-    bool up = false; // on screen
 
 private:
     Steps& m_steps;

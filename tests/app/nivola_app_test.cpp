@@ -5,11 +5,13 @@
 #include "app/app_state.h"
 #include "app/nivola_app.h"
 #include "app/status_item.h"
+#include "friends/friends.h"
 #include "network/account.h"
 #include "network/network_fixtures.h"
 #include "support/http_server.h"
 #include "support/qt_printers.h"
 #include "support/wait.h"
+#include "texts/strings.h"
 #include "visitors/wish_trip.h"
 #include "windows/main_view.h"
 #include "windows/message_form.h"
@@ -206,6 +208,51 @@ TEST_F(NivolaAppTest, TheFormsTakeTheAccountsAddressAndATakenWishFliesWithTheWor
     EXPECT_EQ(wish.result(), u"Done!"_s);
     EXPECT_EQ(world->visitors().wishTrip().words(), u"A reindeer"_s);
     EXPECT_EQ(wish.text(), u"A reindeer and a sled"_s) << "the words typed since stay";
+}
+
+// The game's submenu lists the friends as the friends service has them, from the sync that brings
+// them and with the presence each later sync brings, not as they stood when the menu was built.
+TEST_F(NivolaAppTest, TheGamesSubmenuFollowsTheFriendsAndTheirPresence)
+{
+    test::HttpServer server;
+    bool online = false;
+    server.setHandler([&online](const test::HttpServer::Request& request) -> test::HttpServer::Response {
+        if (request.path() != "/api/friends")
+            return {404};
+        return {200,
+            QByteArray(R"({"friends":[{"id":"f1","name":"Ana","online":)") + (online ? "true" : "false")
+                + R"(}],"requests":[],"invitesLeft":5,"deliveries":[]})"};
+    });
+    m_apiBase = server.base();
+    const test::SignedIn signedIn;
+    ASSERT_TRUE(signedIn.written());
+    stored().setText(u"weather"_s, u"snow"_s); // the desk's rows, the game's among them, show
+    NivolaApp& app = start({u"--quiet"_s});
+    const auto& game = strings(Language::en).game;
+    const auto friendRows = [&]() -> QList<QAction*> {
+        QCoreApplication::processEvents();
+        const auto inside = [](const QMenu* menu, const QString& text) -> QMenu* {
+            const QList<QAction*> rows = menu->actions();
+            const auto found = std::ranges::find_if(rows, [&](const QAction* row) { return row->text() == text; });
+            return found == rows.end() ? nullptr : (*found)->menu();
+        };
+        const QMenu* play = inside(&app.statusItem()->menu(), game.playGame);
+        const QMenu* against = play ? inside(play, game.againstFriend) : nullptr;
+        return against ? against->actions() : QList<QAction*>{};
+    };
+    Friends& friends = app.delegate().friends();
+    ASSERT_TRUE(test::waitUntil([&] { return friends.syncedAt().has_value() && !friends.syncing(); }));
+    QList<QAction*> rows = friendRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.front()->text(), u"Ana"_s) << "not \"" << game.noFriends.toStdString() << "\" once she is listed";
+    const QImage offline = rows.front()->icon().pixmap(16).toImage();
+
+    online = true;
+    auto synced = friends.sync();
+    test::finish(synced);
+    rows = friendRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_NE(rows.front()->icon().pixmap(16).toImage(), offline) << "the presence dot stayed grey";
 }
 
 } // namespace

@@ -290,5 +290,20 @@ TEST_F(StatusItemTest, TheTrayMenuAndIconFollowTheSettings)
     EXPECT_EQ(statusItemFrame(), std::nullopt);
 }
 
+// What changes while the menu is open does not move its rows under the user's pointer: the menu
+// is built anew once it has closed.
+TEST_F(StatusItemTest, AnOpenMenuIsBuiltAnewOnceItCloses)
+{
+    StatusItem item(settings(), events(), actions);
+    item.menu().popup(QPoint(10, 10));
+    ASSERT_TRUE(test::waitUntil([&] { return item.menu().isVisible(); }));
+    QAction* first = item.menu().actions().front();
+    settings().setWeather(ScreenWeather::rain);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(item.menu().actions().front(), first) << "rebuilt while open";
+    item.menu().hide();
+    EXPECT_TRUE(test::waitUntil([&] { return item.menu().actions().front()->text() == u"Thunderstorm  \u2713"_s; }));
+}
+
 } // namespace
 } // namespace nivola::app

@@ -31,6 +31,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 #include <QWebSocket>
@@ -42,6 +43,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <string_view>
 
 namespace nivola::app {
 namespace {
@@ -967,10 +969,20 @@ TEST(Tray, AgainstARandomPlayerAsksForANameFirstThenPlaysTheComputerStandIn)
         test::waitUntil([&] { return (logged = changedColumns(opened, test::grabScreen(), log, 3)) >= 30; }, 10000))
         << "nothing came into the chat's log: " << logged << " columns changed";
 
-    // Escape closes the chat and gives the keyboard back to the xterm it came from.
+    // Escape closes the chat and gives the keyboard back to the xterm it came from: the lane shows
+    // where its dark panel was.
+    const auto panelShows = [&] {
+        const QImage screen = test::grabScreen();
+        int dark = 0;
+        for (int y = log.top(); y <= log.bottom(); y += 2) {
+            for (int x = log.left(); x <= log.right(); x += 2)
+                dark += screen.pixelColor(x, y).lightness() < 60;
+        }
+        return dark * 4 > log.width() * log.height() / 2;
+    };
+    EXPECT_TRUE(panelShows());
     test::runTool(u"xdotool"_s, {u"key"_s, u"Escape"_s});
-    EXPECT_TRUE(test::waitUntil([&] { return test::isTerminalWhite(test::grabScreen().pixelColor(log.center())); }))
-        << "the chat stayed open";
+    EXPECT_TRUE(test::waitUntil([&] { return !panelShows(); })) << "the chat stayed open";
     EXPECT_TRUE(test::waitUntil([&] { return keyboardIn(terminals->two); }, 10000))
         << "the xterm did not get the keyboard back";
     EXPECT_EQ(test::activeWindow(), terminals->two);
@@ -981,6 +993,63 @@ TEST(Tray, AgainstARandomPlayerAsksForANameFirstThenPlaysTheComputerStandIn)
     EXPECT_TRUE(test::waitUntil([&] { return !servers.reports().isEmpty(); }, 10000));
     EXPECT_EQ(servers.reports(), QStringList{u"BT loss"_s});
     EXPECT_TRUE(endProgram(nivola));
+}
+
+// What a run leaves while it runs and removes in its quit work.
+QString runningMark()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Nivola/running.json"_s;
+}
+
+// Quit ends the program during an online match against the computer stand-in, its chat open and
+// holding the keyboard: the strip goes and the program ends through its quit work (the run's mark
+// removed), from the menu's row, from Ctrl+Q in the menu and at a termination signal alike.
+TEST(Tray, QuitDuringAnOnlineMatchEndsTheProgramThroughItsQuit)
+{
+    const auto terminals = test::sessionTerminals();
+    ASSERT_TRUE(terminals) << "the session's xterms are missing";
+    LocalPlayServers servers;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    servers.point(environment);
+    for (const char* how : {"Quit Nivola", "Ctrl+Q", "SIGTERM"}) {
+        SCOPED_TRACE(how);
+        QProcess nivola;
+        nivola.setProcessEnvironment(environment);
+        ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
+        ASSERT_TRUE(test::waitUntil([] { return QFile::exists(runningMark()); }, 10000));
+
+        // A random player: the first time the name comes first.
+        const bool named = !servers.name().isEmpty();
+        useMenu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s,
+            u"Right"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+        if (!named) {
+            ASSERT_TRUE(test::waitUntil(
+                [&] {
+                    const xcb_window_t panel = test::activeWindow();
+                    return panel != 0 && test::windowClass(panel).contains(program);
+                },
+                20000))
+                << "no name panel took the keyboard";
+            test::runTool(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"40"_s, u"snowy"_s});
+            QThread::msleep(300);
+            test::runTool(u"xdotool"_s, {u"key"_s, u"Return"_s});
+        }
+        ASSERT_TRUE(test::waitUntil([] { return gameStrip().has_value(); }, 20000)) << "no game strip came";
+        ASSERT_TRUE(test::waitUntil([] { return !difficultyMenuShows(); }, 20000)) << "the match did not start";
+        const QPoint chat = onStrip({1920 - 8 - 250, 22 + 176});
+        ASSERT_TRUE(test::click(chat + QPoint(236, 14)));
+        ASSERT_TRUE(test::waitUntil(keyboardInProgram, 10000)) << "the chat did not open";
+
+        if (std::string_view(how) == "SIGTERM")
+            ::kill(pid_t(nivola.processId()), SIGTERM);
+        else
+            useMenu({std::string_view(how) == "Ctrl+Q" ? u"ctrl+q"_s : u"Up"_s, u"Return"_s});
+        ASSERT_TRUE(nivola.waitForFinished(20000)) << "the program stayed";
+        EXPECT_EQ(nivola.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(nivola.exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(runningMark())) << "ended without its quit work";
+        EXPECT_TRUE(test::waitUntil([] { return !gameStrip() && !trayHoldsNivola(); }));
+    }
 }
 
 TEST(Tray, ASnowballStandsAsideWhileTheGameIsOpenAndComesBackAfter)

@@ -108,10 +108,10 @@ TEST_F(AttentionQueueTest, TheLatestActionOfAKeyAlwaysWins)
 TEST_F(AttentionQueueTest, RunOrQueueActsNowOrOnceReleasedWhileItsContextLives)
 {
     struct Case {
-        const char* name;
-        bool held;
-        bool contextGone; // before the release
-        bool ranAtOnce;
+        const char* name = "";
+        bool held = false;
+        bool contextGone = false; // before the release
+        bool ranAtOnce = false;
         QStringList ran; // after the release
     };
     const Case cases[]{
@@ -146,6 +146,68 @@ TEST_F(AttentionQueueTest, RunOrQueueActsNowOrOnceReleasedWhileItsContextLives)
     m_clock.advance(30);
     ASSERT_EQ(m_ran.size(), 1);
     EXPECT_TRUE(m_ran.front().startsWith(u"second@"_s));
+}
+
+// Bubbles take turns in the corner: while one is on screen the others wait, and each that waited
+// comes when the one before it has gone, the latest of a key only, an urgent one first.
+TEST_F(AttentionQueueTest, BubblesWaitForTheCornerAndComeOneByOneWhenTheOneOnScreenGoes)
+{
+    auto news = std::make_unique<QObject>();
+    EXPECT_FALSE(m_queue.waitForTurn(u"news"_s, action(u"news"_s))) << "a free corner: shown at once";
+    m_queue.holdCorner(news.get());
+    EXPECT_TRUE(m_queue.cornerHeld());
+
+    std::unique_ptr<QObject> shown;
+    const auto bubble = [&](const QString& name) {
+        return [this, &shown, name] {
+            m_ran.append(name);
+            shown = std::make_unique<QObject>();
+            m_queue.holdCorner(shown.get());
+        };
+    };
+    EXPECT_TRUE(m_queue.waitForTurn(u"request 1"_s, [this] { m_ran.append(u"old request"_s); }));
+    EXPECT_TRUE(m_queue.waitForTurn(u"request 2"_s, bubble(u"request 2"_s)));
+    EXPECT_TRUE(m_queue.waitForTurn(u"request 1"_s, bubble(u"request 1"_s)));
+    EXPECT_TRUE(m_queue.waitForTurn(u"play m1"_s, bubble(u"invitation"_s), AttentionQueue::Turn::first));
+    m_clock.advance(60);
+    EXPECT_TRUE(m_ran.isEmpty());
+
+    news.reset(); // the news walked out and went
+    EXPECT_TRUE(m_ran.isEmpty()) << "not from inside the destructor of the one that went";
+    m_clock.advance(0);
+    EXPECT_EQ(m_ran, QStringList{u"invitation"_s});
+    m_queue.releaseCorner(shown.get());
+    m_clock.advance(0);
+    EXPECT_EQ(m_ran, (QStringList{u"invitation"_s, u"request 2"_s}));
+    shown.reset();
+    m_clock.advance(0);
+    EXPECT_EQ(m_ran, (QStringList{u"invitation"_s, u"request 2"_s, u"request 1"_s}));
+    shown.reset();
+    m_clock.advance(0);
+    EXPECT_FALSE(m_queue.cornerHeld());
+    EXPECT_EQ(m_ran.size(), 3) << "a key's older bubble never comes";
+}
+
+// A bubble waiting for the corner when the game takes the focus goes on to wait for the focus,
+// and one that waits in the focus queue still waits its turn after the release.
+TEST_F(AttentionQueueTest, TheCornerAndTheFocusBothHoldABubbleBack)
+{
+    auto review = std::make_unique<QObject>();
+    m_queue.holdCorner(review.get());
+    QObject context;
+    EXPECT_FALSE(m_queue.runInTurn(u"review"_s, &context, action(u"review"_s)));
+    m_queue.holdFocus();
+    review.reset();
+    m_clock.advance(10);
+    EXPECT_TRUE(m_ran.isEmpty()) << "the focus is held";
+    auto news = std::make_unique<QObject>();
+    m_queue.holdCorner(news.get());
+    m_queue.releaseFocus();
+    m_clock.advance(10);
+    EXPECT_TRUE(m_ran.isEmpty()) << "released, it waits for the bubble on screen";
+    news.reset();
+    m_clock.advance(0);
+    EXPECT_EQ(m_ran, QStringList{u"review@20"_s});
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST(FriendsDesktop, TheQuestionSnowmanTakesClicksOnlyOnItsBubbleAndLeavesTheKey
         .figures = {desktop->levels(), desktop->compositor(), Clock::system()},
         .attention = attention,
         .events = fixture.events,
-        .reviewOnScreen = [] { return false; },
+        .stillAsked = {},
         .screen = [screen] { return std::optional(screen); },
     }};
     std::vector<bool> answers;
@@ -126,7 +126,7 @@ TEST(FriendsDesktop, SigningInFromTheTabBringsAFriendRequestsSnowmanAndTheTabAns
         .figures = {desktop->levels(), desktop->compositor(), Clock::system()},
         .attention = attention,
         .events = fixture.events,
-        .reviewOnScreen = [] { return false; },
+        .stillAsked = {},
         .screen = [screen] { return std::optional(screen); },
     }};
     // As the delegate does: the first request listed goes to the snowman.

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace nivola::friends {
 namespace {
@@ -42,13 +43,13 @@ protected:
     NullWindowLevels levels;
     test::ManualCompositor compositor;
     AttentionQueue attention{clock};
-    bool reviewUp = false;
+    std::set<qint64> answeredElsewhere; // requests answered in the friends tab
     std::optional<QRect> screen = mainScreen;
     FriendRequestSnowman snowman{{
         .figures = {levels, compositor, clock},
         .attention = attention,
         .events = fixture.events,
-        .reviewOnScreen = [this] { return reviewUp; },
+        .stillAsked = [this](qint64 id) { return !answeredElsewhere.contains(id); },
         .screen = [this] { return screen; },
     }};
     std::vector<bool> answers;
@@ -135,9 +136,13 @@ TEST_F(QuestionSnowmanTest, AnInvitationSendsAnAskingRequestAwayAndComes1Point5S
     clock.advance(0.1);
     EXPECT_EQ(current().key(), u"play m1"_s);
 
-    // A request handed over meanwhile waits for the next handing over.
+    // A request handed over meanwhile waits its turn: it comes once the invitation has gone.
     snowman.showRequest(8, u"Eli"_s, [this](bool accept) { answers.push_back(accept); });
     EXPECT_EQ(current().key(), u"play m1"_s);
+    clock.advance(QuestionSnowmanPanel::bubbleDelay);
+    current().model().answer(false);
+    clock.advance(QuestionSnowmanPanel::walkOut + 0.01);
+    EXPECT_EQ(current().key(), u"request 8"_s);
 }
 
 TEST_F(QuestionSnowmanTest, WithdrawSendsAwayOnlyTheSnowmanWithThatKeyEvenWhileItWalksIn)
@@ -153,31 +158,100 @@ TEST_F(QuestionSnowmanTest, WithdrawSendsAwayOnlyTheSnowmanWithThatKeyEvenWhileI
     EXPECT_EQ(inviteAnswers, std::vector<std::optional<bool>>{std::nullopt});
 }
 
-TEST_F(QuestionSnowmanTest, ARequestIsNotShownBesideAnotherSnowmanOrWithoutAScreenAndWaitsForTheFocus)
+TEST_F(QuestionSnowmanTest, ARequestWaitsForAnotherBubbleOrTheFocusAndIsNotShownWithoutAScreen)
 {
-    reviewUp = true;
+    // Another bubble (the review snowman, the news) holds the corner: the request waits its turn.
+    auto review = std::make_unique<QObject>();
+    attention.holdCorner(review.get());
     snowman.showRequest(1, u"Ana"_s, [](bool) {});
     EXPECT_EQ(snowman.current(), nullptr);
-    reviewUp = false;
+    review.reset();
+    clock.advance(0);
+    EXPECT_EQ(current().key(), u"request 1"_s) << "it came once the corner was free";
+    snowman.showRequest(1, u"Ana"_s, [](bool) {});
+    clock.advance(QuestionSnowmanPanel::bubbleDelay);
+    current().model().answer(true);
+    clock.advance(QuestionSnowmanPanel::walkOut + 0.01);
+    EXPECT_EQ(snowman.current(), nullptr) << "handed over again while asked, it is not asked twice";
+    EXPECT_EQ(shownEvents(), 1U);
 
     screen.reset();
-    snowman.showRequest(1, u"Ana"_s, [](bool) {});
+    snowman.showRequest(2, u"Ana"_s, [](bool) {});
     EXPECT_FALSE(snowman.showPlayInvite(u"m1"_s, u"Ana"_s, [](auto) {}));
     EXPECT_EQ(snowman.current(), nullptr);
-    EXPECT_EQ(shownEvents(), 0U);
+    EXPECT_EQ(shownEvents(), 1U);
     screen = mainScreen;
 
     attention.holdFocus();
-    snowman.showRequest(1, u"Ana"_s, [](bool) {});
-    snowman.showRequest(1, u"Ana"_s, [](bool) {});
+    snowman.showRequest(2, u"Ana"_s, [](bool) {});
+    snowman.showRequest(2, u"Ana"_s, [](bool) {});
     EXPECT_EQ(snowman.current(), nullptr);
     attention.releaseFocus();
     clock.advance(AttentionQueue::firstReleaseDelay - 0.1);
     EXPECT_EQ(snowman.current(), nullptr);
     clock.advance(0.2);
-    EXPECT_EQ(current().key(), u"request 1"_s);
+    EXPECT_EQ(current().key(), u"request 2"_s);
     clock.advance(10);
-    EXPECT_EQ(shownEvents(), 1U) << "the same request queued twice shows once";
+    EXPECT_EQ(shownEvents(), 2U) << "the same request queued twice shows once";
+}
+
+TEST_F(QuestionSnowmanTest, ARequestAnsweredElsewhereWhileItWaitedIsNotAsked)
+{
+    attention.holdFocus();
+    snowman.showRequest(3, u"Ana"_s, [](bool) {});
+    answeredElsewhere.insert(3);
+    attention.releaseFocus();
+    clock.advance(AttentionQueue::firstReleaseDelay + 1);
+    EXPECT_EQ(snowman.current(), nullptr);
+    EXPECT_EQ(shownEvents(), 0U);
+}
+
+TEST_F(QuestionSnowmanTest, AnInvitationWaitsForTheNewsToGoAndComesBeforeAWaitingRequest)
+{
+    auto news = std::make_unique<QObject>();
+    attention.holdCorner(news.get());
+    snowman.showRequest(4, u"Ana"_s, [](bool) {});
+    ASSERT_TRUE(snowman.showPlayInvite(u"m2"_s, u"Gio"_s, [this](auto play) { inviteAnswers.push_back(play); }));
+    clock.advance(5);
+    EXPECT_EQ(snowman.current(), nullptr) << "nothing asks over the news";
+    news.reset();
+    clock.advance(0);
+    EXPECT_EQ(current().key(), u"play m2"_s);
+    clock.advance(QuestionSnowmanPanel::bubbleDelay);
+    current().model().answer(true);
+    clock.advance(QuestionSnowmanPanel::walkOut + 0.01);
+    EXPECT_EQ(current().key(), u"request 4"_s);
+    EXPECT_EQ(inviteAnswers, std::vector<std::optional<bool>>{true});
+
+    // Withdrawn while it waits, it is answered with none and never comes.
+    clock.advance(QuestionSnowmanPanel::bubbleDelay);
+    ASSERT_TRUE(snowman.showPlayInvite(u"m3"_s, u"Gio"_s, [this](auto play) { inviteAnswers.push_back(play); }));
+    snowman.withdraw(u"play m3"_s);
+    clock.advance(5);
+    EXPECT_EQ(inviteAnswers, (std::vector<std::optional<bool>>{true, std::nullopt}));
+}
+
+TEST_F(QuestionSnowmanTest, WhenTheGameTakesTheAttentionTheSnowmanLeavesAndARequestComesBackAfter)
+{
+    snowman.showRequest(5, u"Ana"_s, [this](bool accept) { answers.push_back(accept); });
+    clock.advance(QuestionSnowmanPanel::bubbleDelay + 0.1);
+    attention.holdFocus();
+    EXPECT_TRUE(current().leaving());
+    clock.advance(QuestionSnowmanPanel::walkOut + 0.01);
+    EXPECT_EQ(snowman.current(), nullptr);
+    attention.releaseFocus();
+    clock.advance(AttentionQueue::firstReleaseDelay + 0.1);
+    EXPECT_EQ(current().key(), u"request 5"_s);
+    EXPECT_TRUE(answers.empty());
+
+    // An invitation asked when the game opens ends unanswered.
+    clock.advance(QuestionSnowmanPanel::bubbleDelay);
+    current().model().answer(false);
+    clock.advance(QuestionSnowmanPanel::walkOut + 0.01);
+    ASSERT_TRUE(snowman.showPlayInvite(u"m4"_s, u"Gio"_s, [this](auto play) { inviteAnswers.push_back(play); }));
+    clock.advance(QuestionSnowmanPanel::bubbleDelay + 0.1);
+    attention.holdFocus();
+    EXPECT_EQ(inviteAnswers, std::vector<std::optional<bool>>{std::nullopt});
 }
 
 } // namespace

@@ -110,6 +110,23 @@ TEST_F(SendBubbleViewTest, TheTailPointsAtTheAnchorUntilItReachesTheCardsCorner)
     }
 }
 
+// The red title strip runs across the card's top within its rounded corners.
+TEST_F(SendBubbleViewTest, TheTitleStripKeepsToTheCardsRoundedCorners)
+{
+    SendBubbleView& view = make();
+    view.show();
+    model().setShown(true);
+    clock.advance(1);
+    const QImage card = view.grab(view.card()).toImage();
+    const auto red = [&](QPoint at) {
+        const QColor colour = card.pixelColor(at);
+        return colour.alpha() > 200 && colour.red() > 150 && colour.green() < 80;
+    };
+    EXPECT_TRUE(red({card.width() / 2, 4})) << "the strip's middle";
+    for (const QPoint corner : {QPoint(1, 1), QPoint(card.width() - 2, 1)})
+        EXPECT_FALSE(red(corner)) << "a square red corner at " << corner.x();
+}
+
 TEST_F(SendBubbleViewTest, TheNameStepKeepsItsButtonForARealNameAndShowsTheSave)
 {
     SendBubbleView& view = make({ana}, ana, true);
@@ -272,6 +289,13 @@ TEST(SendBubblePanel, ShowsTheCardOnTheNextTurnAndGoesAfterADismissal)
         QPointF(100, 40), QRectF(0, 0, 1920, 1080), {{levels, compositor, clock}, frontmost, space});
     EXPECT_DOUBLE_EQ(bubble.tailAt(), 92);
     EXPECT_EQ(bubble.geometry(), QRect(8, 1080 - 40 - 54 - 340, 360, 340));
+    // A fractional anchor moves the panel to the nearest pixel, never widens it.
+    for (const QPointF anchor : {QPointF(900.4, 40.5), QPointF(900.6, 39.7)}) {
+        SendBubble moved(std::make_unique<SendBubbleModel>(
+                             SendBubbleModel::Services{fixture.defaults, fixture.events}, std::vector{ana}, ana, false),
+            anchor, QRectF(0, 0, 1920, 1080), {{levels, compositor, clock}, frontmost, space});
+        EXPECT_EQ(moved.size(), QSize(360, 340)) << anchor.x();
+    }
     EXPECT_TRUE(bubble.isVisible());
     EXPECT_FALSE(bubble.model().shown());
     QCoreApplication::processEvents();

@@ -145,9 +145,9 @@ TEST_F(GlacivarTest, TheWindowShowsTheWholePictureFrameAfterFrame)
     for (const UnitKind kind : allUnitKinds)
         strip.scene().orderUnit(kind);
     GamePanel& panel = strip.panel();
-    for (int tries = 0; tries < 100 && !panel.isExposed(); ++tries)
+    for (int tries = 0; tries < 100 && !panel.windowHandle()->isExposed(); ++tries)
         QCoreApplication::processEvents();
-    ASSERT_TRUE(panel.isExposed());
+    ASSERT_TRUE(panel.windowHandle()->isExposed());
     play(4);
     for (int frame = 0; frame < 6; ++frame) {
         play(0.25);

@@ -577,5 +577,32 @@ TEST_F(NewsPanelTest, TheOpenerWaitsForHeldAttentionAndOpensOneAtATime)
     EXPECT_EQ(opener.current(), nullptr);
 }
 
+// The news takes its turn in the corner, and a panel on screen when the game takes the attention
+// waits out of sight, still unanswered, until the focus is given back.
+TEST_F(NewsPanelTest, TheNewsWaitsForTheCornerAndStepsAsideWhileTheGameHoldsTheAttention)
+{
+    AttentionQueue attention(clock);
+    NewsOpener opener({services(), attention, [] { return std::optional(mainScreen); }});
+    auto question = std::make_unique<QObject>();
+    attention.holdCorner(question.get());
+    opener.show();
+    EXPECT_EQ(opener.current(), nullptr) << "a question snowman is in the corner";
+    question.reset();
+    clock.advance(0);
+    ChristmasNews* panel = opener.current();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(attention.cornerHeld()) << "the news holds the corner now";
+    clock.advance(2);
+    EXPECT_TRUE(panel->isVisible());
+
+    attention.holdFocus();
+    EXPECT_FALSE(panel->isVisible()) << "nothing of it over the game's strip";
+    attention.releaseFocus();
+    clock.advance(AttentionQueue::firstReleaseDelay + 0.1);
+    EXPECT_EQ(opener.current(), panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(defaults.boolean(seenKey)) << "still to be answered";
+}
+
 } // namespace
 } // namespace nivola::news

@@ -50,6 +50,8 @@ public:
     bool ended(int milliseconds) { return m_process.waitForFinished(milliseconds); }
     QProcess& process() { return m_process; }
 
+    // Its quit work ran.
+    bool quitWorkRan() const { return QFile::exists(m_folder + u"/quit"_s); }
     // The weather its settings file holds.
     QString savedWeather() const
     {
@@ -103,6 +105,22 @@ TEST(Termination, AProgramThatAnswersTakesLaterLaunchesAndQuitsCleanlyOnTheSigna
     EXPECT_EQ(idle.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(idle.process().exitCode(), 0);
     EXPECT_EQ(idle.savedWeather(), u"rain"_s);
+    EXPECT_TRUE(idle.quitWorkRan());
+}
+
+// A window that refuses Qt's quit (one whose window stands inside another's) does not keep the
+// program from its quit: the signal ends it through its quit work, not from the watchdog.
+TEST(Termination, AWindowThatRefusesToCloseDoesNotKeepTheProgramFromItsQuit)
+{
+    QTemporaryDir folder;
+    Child refusing(folder.path(), u"refusing"_s);
+    ASSERT_TRUE(refusing.ready());
+    refusing.terminate();
+    ASSERT_TRUE(refusing.ended(30000));
+    EXPECT_EQ(refusing.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(refusing.process().exitCode(), 0);
+    EXPECT_TRUE(refusing.quitWorkRan()) << "ended without its quit work";
+    EXPECT_EQ(refusing.savedWeather(), u"rain"_s);
 }
 
 } // namespace

@@ -225,7 +225,7 @@ public:
         .figures = {levels, compositor, world.clock},
         .attention = attention,
         .events = m_events.events,
-        .reviewOnScreen = [] { return false; },
+        .stillAsked = {},
         .screen = []() -> std::optional<QRect> { return QRect(0, 0, 1920, 1080); },
     }};
     // A strip goes as the program's does: its link is quit and outlives the scene a while.
@@ -255,6 +255,20 @@ friends::Friend bo()
     return {u"f2"_s, u"Bo"_s, true, std::nullopt};
 }
 
+// The run's first online match goes through the name gate even with a name stored, which refreshes
+// the profile; later ones go on at once with the name.
+TEST(FriendPlay, TheRunsFirstOnlineMatchGoesThroughTheNameGateEvenWithAName)
+{
+    Side a;
+    a.play->start();
+    a.play->playStranger();
+    EXPECT_EQ(a.nameAsks, 1);
+    a.play->playStranger();
+    a.play->playFriend(bo());
+    EXPECT_EQ(a.nameAsks, 1);
+    EXPECT_EQ(a.strips, 3);
+}
+
 TEST(FriendPlay, AFriendMatchRunsThroughTheRoomsAndEachSideReportsOnceAndShowsItsPoints)
 {
     MatchServer server;
@@ -269,7 +283,7 @@ TEST(FriendPlay, AFriendMatchRunsThroughTheRoomsAndEachSideReportsOnceAndShowsIt
 
     a.play->playFriend(bo());
     EXPECT_EQ(a.strips, 1);
-    EXPECT_EQ(a.nameAsks, 0) << "a player with a name is not asked again";
+    EXPECT_EQ(a.nameAsks, 1) << "the run's first match refreshes the profile through the gate, even with a name";
     ASSERT_NE(server.waitFor(u"/match/m1"_s), nullptr);
     const auto invites = a.requestsTo("/api/play/invite");
     ASSERT_EQ(invites.size(), 1U);

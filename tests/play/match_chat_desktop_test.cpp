@@ -1,5 +1,6 @@
 #include "core/attention_queue.h"
 #include "game/glacivar.h"
+#include "platform/compositor.h"
 #include "platform/desktop.h"
 #include "platform/frontmost_application.h"
 #include "play/chat_button.h"
@@ -24,13 +25,91 @@ using namespace Qt::StringLiterals;
 
 constexpr int patience = 10000; // ms for the window manager on a busy machine
 
-// The middle of a part of the chat, on the screen in X's pixels. The chat's window stands inside
-// the strip's, so its place is the strip's place and its own.
-QPoint onScreen(game::Glacivar& strip, const QWidget& part)
+// The middle of a part of the chat, on the screen in X's pixels.
+QPoint onScreen(const QWidget& part)
 {
-    const QWidget& chat = *part.window();
-    const QPoint inStrip = chat.geometry().topLeft() + part.mapTo(&chat, part.rect().center());
-    return (strip.panel().position() + inStrip) * chat.devicePixelRatioF();
+    return part.mapToGlobal(part.rect().center()) * part.devicePixelRatioF();
+}
+
+// The scene's opaque pixels within `area` (the strip window's points) and how many of them the
+// screen shows as the scene has them: the lane as the user sees it, whatever lies behind.
+struct Shown {
+    int opaque = 0;
+    int same = 0;
+};
+Shown shownOf(game::Glacivar& strip, const QRegion& area)
+{
+    const QImage picture = strip.panel().picture().copy();
+    const QImage screen = grabScreen().convertToFormat(QImage::Format_ARGB32);
+    const qreal ratio = picture.devicePixelRatio();
+    const QPoint origin = strip.panel().geometry().topLeft();
+    Shown shown;
+    for (const QRect& r : area) {
+        for (int y = int(r.top() * ratio); y < int((r.bottom() + 1) * ratio); ++y) {
+            for (int x = int(r.left() * ratio); x < int((r.right() + 1) * ratio); ++x) {
+                const QRgb scene = picture.pixel(x, y);
+                if (qAlpha(scene) < 255)
+                    continue;
+                ++shown.opaque;
+                const QPoint at = (origin * ratio) + QPoint(x, y);
+                if (screen.rect().contains(at) && (screen.pixel(at) & RGB_MASK) == (scene & RGB_MASK))
+                    ++shown.same;
+            }
+        }
+    }
+    return shown;
+}
+
+// An online match's strip on the session's desktop: the chat at its right end is drawn in the
+// strip's window, so the lane there (the opponent's igloo, its turrets and owner) shows wherever
+// the chat draws nothing, open or closed, with a compositor and without.
+TEST(MatchChatDesktop, TheLaneShowsAroundTheChatOpenOrClosedWithAndWithoutACompositor)
+{
+    const std::unique_ptr<Desktop> desktop = Desktop::open(Clock::system());
+    game::GameSceneWorld world;
+    const game::GameScene::Services scene{world.defaults, Clock::system(), world.sounds, world.resources, world.art,
+        world.rigs, world.avatars, world.usage, world.random, [] { return std::uint64_t(5); }};
+    play::GameLink link(
+        {Clock::system(), world.usage, {}, [] { return std::optional<play::GameLink::Profile>(); }, {}, {}},
+        game::MatchLink::Role::host, u"Robin"_s, game::MatchLink::Kind::friendMatch);
+    play::Player player(world.defaults, Clock::system());
+    play::MatchChat chat({Clock::system(), player, [](int) { return QImage(); }, &desktop->frontmost()}, link);
+    AttentionQueue attention(Clock::system());
+    game::Glacivar strip({scene, desktop->levels(), desktop->compositor(), desktop->input(), attention}, &link, &chat);
+    const QRect frame = game::Glacivar::stripFrame();
+    ASSERT_TRUE(waitUntil([&] { return strip.panel().geometry() == frame && chat.isVisible(); }, patience));
+
+    // The lane's opaque pixels there: the igloo, its turrets and owner, or the part of them above
+    // the open panel.
+    const auto lanesShows = [&](const char* state, int least) {
+        SCOPED_TRACE(state);
+        // All of the chat's place but what it draws on.
+        const QRegion around = QRegion(chat.geometry()) - chat.coveredArea();
+        Shown shown;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                shown = shownOf(strip, around);
+                return shown.opaque > 0 && shown.same >= shown.opaque * 49 / 50;
+            },
+            patience))
+            << shown.same << " of the lane's " << shown.opaque << " pixels there show";
+        EXPECT_GE(shown.opaque, least) << "the igloo's end of the lane lies under the chat";
+    };
+    constexpr int closedLeast = 3000;
+    constexpr int openLeast = 500;
+    lanesShows("closed, with a compositor", closedLeast);
+    chat.setOpen(true);
+    lanesShows("open, with a compositor", openLeast);
+    {
+        const CompositorStopped stopped;
+        ASSERT_TRUE(stopped.stopped());
+        ASSERT_TRUE(waitUntil([&] { return !desktop->compositor().active(); }, patience));
+        lanesShows("open, without a compositor", openLeast);
+        chat.setOpen(false);
+        lanesShows("closed, without a compositor", closedLeast);
+    }
+    EXPECT_TRUE(waitUntil([&] { return desktop->compositor().active(); }, patience));
+    strip.close();
 }
 
 // An online match's strip on the session's desktop, on the real clock: the chat opens over an
@@ -61,7 +140,7 @@ TEST(MatchChatDesktop, TheOpenChatTakesTheKeyboardAndGivesItBackToTheXterm)
     ASSERT_TRUE(waitUntil([&] { return strip.panel().geometry() == frame; }, patience));
     EXPECT_EQ(activeWindow(), terminals->one) << "opening takes nothing from the xterm";
 
-    ASSERT_TRUE(click(onScreen(strip, *chat.toggle())));
+    ASSERT_TRUE(click(onScreen(*chat.toggle())));
     ASSERT_TRUE(waitUntil([&] { return chat.open(); }, patience)) << "a click on the toggle opens the chat";
     ASSERT_TRUE(waitUntil([&] { return chat.field()->hasFocus() && chat.isActiveWindow(); }, patience))
         << "the open chat takes the keyboard";

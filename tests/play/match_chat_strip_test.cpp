@@ -39,13 +39,14 @@ struct ChatStrip {
     game::Glacivar strip;
 };
 
-TEST(MatchChatStrip, TheChatIsAWindowAtTheStripsRightEnd)
+TEST(MatchChatStrip, TheChatIsDrawnInTheStripsWindowAtItsRightEnd)
 {
     ChatStrip s;
     const QRect frame = game::Glacivar::stripFrame();
     ASSERT_EQ(s.strip.chat(), &s.chat);
-    ASSERT_TRUE(s.chat.windowHandle());
-    EXPECT_EQ(s.chat.windowHandle()->parent(), &s.strip.panel());
+    EXPECT_EQ(s.chat.parentWidget(), &s.strip.panel());
+    EXPECT_FALSE(s.chat.isWindow());
+    EXPECT_FALSE(s.chat.internalWinId()) << "no window of its own";
     EXPECT_EQ(s.chat.geometry(), QRect(frame.width() - 8 - 250, 344 - 22 - 176, 250, 176));
     // The toggle: 28 pt square in the chat's top right corner.
     EXPECT_TRUE(s.chat.covers({frame.width() - 8 - 14.0, 22 + 176 - 14.0}));

@@ -1,5 +1,7 @@
 #include "play/match_chat.h"
 
+#include "core/language_choice.h"
+
 #include "match_link_world.h"
 #include "play/chat_button.h"
 #include "play/layer.h"
@@ -9,6 +11,7 @@
 #include "texts/player_strings.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -320,6 +323,30 @@ TEST(MatchChat, ItsSymbolsAreDrawnOnTheirButtons)
         EXPECT_LT(std::abs(middle.lightness() - symbol.lightness()), 60)
             << button->symbol().toStdString() << " " << middle.name().toStdString();
     }
+}
+
+// The chat's texts take the program's one rule for sizes, a point of the layout a pixel of the
+// text: the field's text fits its line and the log shows four lines at least, in every language.
+TEST(MatchChat, ItsTextsAreSizedAsTheStripsAndFitTheirPlaces)
+{
+    for (const Language language : {Language::en, Language::de, Language::ja}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        setCurrentLanguage(language);
+        ChatWorld w(Kind::friendMatch);
+        MatchChat& chat = *w.chat;
+        chat.show();
+        chat.setOpen(true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(chat.field()->font().pixelSize(), 13);
+        EXPECT_LE(QFontMetrics(chat.field()->font()).height(), chat.field()->height()) << "the field's text is cut";
+        const QFont greeting = chat.log()->document()->firstBlock().begin().fragment().charFormat().font();
+        EXPECT_EQ(greeting.pixelSize(), 12);
+        EXPECT_EQ(chat.title()->font().pixelSize(), 13);
+        const double line = QFontMetricsF(greeting).lineSpacing();
+        const double room = chat.log()->viewport()->height() - 2 * chat.log()->document()->documentMargin();
+        EXPECT_GE(int(room / line), 4) << "the log holds fewer than four lines";
+    }
+    setCurrentLanguage(Language::en);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "windows/settings_fixture.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -226,6 +227,52 @@ TEST(ShrinkToJpeg, ShotsShrinkAlongTheLadderUntilSmallEnough)
     EXPECT_TRUE(noisy.size() <= MessageForm::jpegBytes || side == 785) << noisy.size();
 
     EXPECT_TRUE(shrinkToJPEG("not a picture").isEmpty());
+}
+
+// The markers of a JPEG's header, up to its scan: each marker's second byte (0xe0 for APP0 …).
+std::vector<unsigned char> jpegMarkers(const QByteArray& jpeg)
+{
+    std::vector<unsigned char> markers;
+    qsizetype at = 2; // after SOI
+    while (at + 4 <= jpeg.size() && static_cast<unsigned char>(jpeg[at]) == 0xff) {
+        const auto marker = static_cast<unsigned char>(jpeg[at + 1]);
+        markers.push_back(marker);
+        if (marker == 0xda) // the scan: the picture's data follows
+            break;
+        const int length = (static_cast<unsigned char>(jpeg[at + 2]) << 8) | static_cast<unsigned char>(jpeg[at + 3]);
+        at += 2 + length;
+    }
+    return markers;
+}
+
+// A screenshot goes out as pixels alone: what the source file said of itself (a PNG's texts, its
+// colour profile) stays behind, and no comment or application segment but the JFIF one is sent.
+TEST(ShrinkToJpeg, TheJpegCarriesThePixelsAlone)
+{
+    QImage picture(320, 200, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 40, 40));
+    picture.setText(u"Creation Time"_s, u"Sat, 14 Dec 2024 09:41:00"_s);
+    picture.setText(u"Comment"_s, u"taken at the office"_s);
+    picture.setColorSpace(QColorSpace::DisplayP3);
+    QByteArray source;
+    QBuffer out(&source);
+    out.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&out, "png").write(picture));
+    ASSERT_TRUE(source.contains("Creation Time"));
+
+    const QByteArray jpeg = shrinkToJPEG(source);
+    ASSERT_FALSE(jpeg.isEmpty());
+    EXPECT_FALSE(jpeg.contains("2024")) << "the source's creation time went out";
+    EXPECT_FALSE(jpeg.contains("office"));
+    for (const unsigned char marker : jpegMarkers(jpeg)) {
+        EXPECT_NE(marker, 0xfe) << "a comment";
+        EXPECT_TRUE(marker == 0xe0 || marker < 0xe0 || marker > 0xef) << "an application segment " << int(marker);
+    }
+    const QImage sent = QImage::fromData(jpeg, "JPEG");
+    EXPECT_TRUE(sent.text().isEmpty());
+    EXPECT_FALSE(sent.colorSpace().isValid()) << "a colour profile";
+    const QColor middle = sent.pixelColor(160, 100);
+    EXPECT_GT(middle.red(), 180) << "the colours were kept, in sRGB";
 }
 
 TEST_F(MessageFormTest, ASuccessfulSendClearsOnlyWhatWent)

@@ -17,8 +17,6 @@ public:
     // Brings the snowman in `delay` seconds later when the review is due (`strict`: a week after
     // the first launch rather than three days); nothing while a request is scheduled.
     virtual void ask(const QString& reason, bool strict, double delay) = 0;
-    // Whether the snowman is on screen now.
-    virtual bool onScreen() const = 0;
 };
 
 } // namespace nivola::app
