@@ -3,7 +3,6 @@
 #include "play/layer.h"
 
 #include <QList>
-#include <QTextBoundaryFinder>
 #include <climits>
 #include <cmath>
 
@@ -277,24 +276,6 @@ int avatarFor(const QString& name, std::optional<int> avatar)
     if (avatar && *avatar >= 0 && *avatar < avatarCount)
         return *avatar;
     return int(nameHash(name) % avatarCount);
-}
-
-QString cleanText(const QString& text, qsizetype graphemes)
-{
-    QString kept;
-    kept.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        const QChar::Category category = QChar::category(c);
-        if (category == QChar::Other_Control || category == QChar::Other_Format || c == U'\u202E')
-            continue;
-        kept.append(QString::fromUcs4(&c, 1));
-    }
-    kept = kept.trimmed();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, kept);
-    qsizetype taken = 0;
-    while (taken < graphemes && finder.toNextBoundary() != -1)
-        ++taken;
-    return taken < graphemes ? kept : kept.left(finder.position()).trimmed();
 }
 
 QString isolated(const QString& name)

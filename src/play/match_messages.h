@@ -3,6 +3,7 @@
 #include "core/json_record.h"
 #include "game/game_match.h"
 #include "game/match_link.h"
+#include "network/outside_text.h"
 #include "play/layer.h"
 
 #include <QString>
@@ -55,9 +56,8 @@ constexpr int avatarCount = 30;
 // The avatar when it is one of the 30, else the name's.
 int avatarFor(const QString& name, std::optional<int> avatar);
 
-// A name or line from a peer made safe to show: control and format characters (the right-to-left
-// override among them) removed, trimmed, cut to `graphemes`.
-QString cleanText(const QString& text, qsizetype graphemes);
+// A name or line from a peer is made safe to show by `cleanText` (network/outside_text.h); a name
+// is cut to this many characters.
 constexpr qsizetype nameGraphemes = 16;
 // The name set apart from the sentence it stands in, so right-to-left letters cannot reorder it.
 QString isolated(const QString& name);
