@@ -3,6 +3,7 @@
 #include "play/layer.h"
 
 #include <QList>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -86,13 +87,13 @@ std::optional<int> readInt(const Message& object, const char* key)
     return value ? intOf(*value) : std::nullopt;
 }
 
-std::optional<double> readNumber(const Message& object, const char* key)
+std::optional<double> readNumber(const Message& object, const char* key, double lowest, double highest)
 {
     const Message* value = member(object, key);
     if (!value || !value->is_number())
         return std::nullopt;
     const double n = value->get<double>();
-    return std::isfinite(n) ? std::optional(n) : std::nullopt;
+    return std::isnan(n) ? std::nullopt : std::optional(std::clamp(n, lowest, highest));
 }
 
 std::vector<int> readInts(const Message& value, std::size_t limit)

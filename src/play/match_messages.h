@@ -23,7 +23,8 @@ using Message = ParsedJson;
 // The readers skip a value of the wrong kind rather than fail the message. A fraction is cut
 // off, and a number beyond an int is held at the int's ends.
 std::optional<int> readInt(const Message& object, const char* key);
-std::optional<double> readNumber(const Message& object, const char* key);
+// A number held within `lowest` to `highest`, what the match can hold; none for NaN.
+std::optional<double> readNumber(const Message& object, const char* key, double lowest, double highest);
 // The numbers of an array, as ints; nothing else counts. At most `limit` are taken.
 std::vector<int> readInts(const Message& value, std::size_t limit = 64);
 // Every element of an array through readInts; at most `limit` lists are taken.
