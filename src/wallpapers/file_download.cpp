@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -21,6 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int okStatus = 200;
+constexpr int firstErrorStatus = 400; // from here on Qt ends a reply with an error of its own
 // The number a wrong file's failure reports, as a plain error of ours would have.
 constexpr int wrongFileCode = 1;
 // As the desktop reads a wallpaper: the user's to change, everyone's to read.
@@ -107,10 +109,13 @@ void FileDownload::read()
     m_received += chunk.size();
     if (m_tooLarge || m_writeFailed || m_stopped)
         return;
-    if (m_badStatus || m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != okStatus) {
-        // Not the file: its body is read and dropped, and not waited for past the file's size.
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_badStatus || status != okStatus) {
+        // Not the file: its body is read and dropped, and not waited for past the file's size;
+        // an error answer ends with Qt's own error once its body is in, and aborted as well it
+        // would be ended twice, so it is let be while it is no larger than the file or a chunk.
         m_badStatus = true;
-        if (m_received > m_item.size)
+        if (m_received > (status >= firstErrorStatus ? std::max(m_item.size, readChunk) : m_item.size))
             stop();
         return;
     }
