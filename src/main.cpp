@@ -9,6 +9,7 @@
 #include "platform/termination.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char* argv[])
 {
@@ -34,9 +35,18 @@ int main(int argc, char* argv[])
     installLogHandler();
 
     SingleInstance instance;
-    if (const SingleInstance::Claim claim = instance.claim(QApplication::arguments());
-        claim != SingleInstance::Claim::first)
-        return claim == SingleInstance::Claim::handedOver ? 0 : 1;
+    switch (instance.claim(QApplication::arguments())) {
+    case SingleInstance::Claim::first:
+        break;
+    case SingleInstance::Claim::handedOver:
+        return 0;
+    case SingleInstance::Claim::failed:
+        return 1;
+    case SingleInstance::Claim::lockUnusable:
+        // Launched from a menu or at login, nobody would read the log.
+        QMessageBox::critical(nullptr, QStringLiteral("Nivola cannot start"), instance.problem());
+        return 1;
+    }
     // A quit the GUI thread is too busy to begin still leaves the settings saved.
     quitOnTerminationSignals(app, [&settings = Defaults::standard()] { settings.saveFromAnyThread(); });
     nivola::platform::DisplayLoss::watch(app);
