@@ -157,9 +157,8 @@ void Snowballs::elvesBuilt(const SentSnowman& snowman, double x, const QRectF& s
 
 bool Snowballs::roomFor(std::size_t balls) const
 {
-    const auto standing = std::ranges::count_if(m_world.balls, [this](const Ball& ball) {
-        return !ball.gone && std::ranges::find(m_riders, ball.id) == m_riders.end();
-    });
+    const auto standing = std::ranges::count_if(m_world.balls,
+        [this](const Ball& ball) { return !ball.gone && std::ranges::find(m_riders, ball.id) == m_riders.end(); });
     return std::size_t(standing) + balls <= SnowWorld::mostBalls;
 }
 

@@ -592,7 +592,8 @@ void Defaults::setAside(const std::vector<KeptValue>& spoiled)
         return;
     }
     for (const KeptValue& member : spoiled) {
-        qCWarning(lcPlatform, "defaults: the value of %s in %s does not read as JSON; kept it aside in %s and read the rest",
+        qCWarning(lcPlatform,
+            "defaults: the value of %s in %s does not read as JSON; kept it aside in %s and read the rest",
             qPrintable(QString::fromUtf8(member.key)), qPrintable(m_path), qPrintable(aside));
     }
     forgetOldAsides();

@@ -40,8 +40,9 @@ public:
     static constexpr std::size_t mostOrdersASecond = 10;
     static constexpr double guestPatience = 40; // s a guest waits for the first snapshot
     // A peer sending more match messages (orders, events, snapshots) than this a second, after a
-    // burst of this many, floods: it is dropped as one that left. The host sends twenty a second (an event and a snapshot every
-    // 0.1 s); the burst holds fifteen seconds of them, arriving at once after a stall.
+    // burst of this many, floods: it is dropped as one that left. The host sends twenty a second
+    // (an event and a snapshot every 0.1 s); the burst holds fifteen seconds of them, arriving at
+    // once after a stall.
     static constexpr double mostMessagesASecond = 60;
     static constexpr double floodBurst = 300;
 

@@ -82,7 +82,10 @@ void PlaySocket::connectTo(const QUrl& url)
         }
         // The frames that came before it are told first.
         const int code = m_connected ? int(m_socket->closeCode()) : 0;
-        m_reading.start([this, code] { QMetaObject::invokeMethod(this, [this, code] { fail(code); }, Qt::QueuedConnection); });
+        m_reading.start([this, code] {
+            QMetaObject::invokeMethod(
+                this, [this, code] { fail(code); }, Qt::QueuedConnection);
+        });
     });
     // A connection that never opened ends with an error and no disconnection.
     connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,

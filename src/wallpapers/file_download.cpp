@@ -26,8 +26,8 @@ constexpr int firstErrorStatus = 400; // from here on Qt ends a reply with an er
 // The number a wrong file's failure reports, as a plain error of ours would have.
 constexpr int wrongFileCode = 1;
 // As the desktop reads a wallpaper: the user's to change, everyone's to read.
-constexpr QFileDevice::Permissions wallpaperPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-    | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr QFileDevice::Permissions wallpaperPermissions
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 } // namespace
 
@@ -175,7 +175,8 @@ void FileDownload::checkSum()
     }
     m_summing.start([this, path = m_file.fileName()] {
         const QString sum = fileSha256(path);
-        QMetaObject::invokeMethod(this, [this, sum] { summed(sum); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, sum] { summed(sum); }, Qt::QueuedConnection);
     });
 }
 

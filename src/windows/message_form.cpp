@@ -574,8 +574,8 @@ bool MessageForm::eventFilter(QObject* watched, QEvent* event)
 
 void MessageForm::fitResult()
 {
-    const QString fitted = m_result ? fittedLines(*m_result, m_resultLine->font(), m_resultLine->width(), resultLines)
-                                    : QString();
+    const QString fitted
+        = m_result ? fittedLines(*m_result, m_resultLine->font(), m_resultLine->width(), resultLines) : QString();
     if (fitted != m_resultLine->text())
         m_resultLine->setText(fitted);
 }

@@ -1,7 +1,7 @@
 #include "app/layer.h"
 #include "support/lock_holder.h"
-#include "support/x11_tools.h"
 #include "support/wait.h"
+#include "support/x11_tools.h"
 
 #include <QDir>
 #include <QFile>

@@ -555,8 +555,8 @@ TEST_F(AppSettingsTest, OneBadValueInAnyKeyLosesNoOtherSetting)
     ASSERT_TRUE(others.is_object());
 
     for (const StoredSetting& spoiled : settings) {
-        for (const QByteArray& bad : {QByteArray("1e999"), QByteArray("NaN"), QByteArray("\"\xff\xfe\""),
-                 QByteArray(R"("none" and more)")}) {
+        for (const QByteArray& bad :
+            {QByteArray("1e999"), QByteArray("NaN"), QByteArray("\"\xff\xfe\""), QByteArray(R"("none" and more)")}) {
             SCOPED_TRACE(std::string(spoiled.key) + " = " + bad.toStdString());
             json rest = others;
             rest.erase(spoiled.key);

@@ -350,9 +350,8 @@ TEST_F(FriendsTrainTest, DeliveriesStandOnlyWithinTheDesksLimitsAndTheRestWaits)
     m_trees.start(m_clock.now());
     m_visitors.start(m_clock.now());
     m_train.start(m_clock.now());
-    const auto standingTrees = [&] {
-        return std::ranges::count_if(m_trees.trees(), [](const auto& tree) { return !tree->felling; });
-    };
+    const auto standingTrees
+        = [&] { return std::ranges::count_if(m_trees.trees(), [](const auto& tree) { return !tree->felling; }); };
     ASSERT_TRUE(stepUntil([&] { return standingTrees() == ChristmasTrees::mostTrees; }, 900));
     ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
     EXPECT_EQ(m_snowmen.arrived.size(), 1u) << "only the snowman there was room for came";

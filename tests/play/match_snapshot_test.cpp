@@ -316,7 +316,8 @@ TEST(MatchSnapshot, NewcomersComeNoFasterThanAMatchMakesThem)
     EXPECT_EQ(guest.match.shots.size(), std::size_t(0.3 * SnapshotMirror::mostNewShotsASecond));
     guest.mirror.glide(guest.match, 10);
     guest.apply(crowd(2000, 200));
-    EXPECT_EQ(guest.match.units.size(), std::size_t(0.3 * SnapshotMirror::mostNewUnitsASecond + SnapshotMirror::mostNewUnitsAtOnce));
+    EXPECT_EQ(guest.match.units.size(),
+        std::size_t(0.3 * SnapshotMirror::mostNewUnitsASecond + SnapshotMirror::mostNewUnitsAtOnce));
     EXPECT_EQ(guest.match.drops.size(),
         std::size_t(0.3 * SnapshotMirror::mostNewDropsASecond + SnapshotMirror::mostNewDropsAtOnce));
 }

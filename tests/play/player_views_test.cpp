@@ -3,6 +3,7 @@
 
 #include "core/language_choice.h"
 #include "friends/train_button.h"
+#include "kit/text_label.h"
 #include "platform/defaults.h"
 #include "play/avatar_grid.h"
 #include "play/first_play.h"
@@ -11,7 +12,6 @@
 #include "play/player_name_field.h"
 #include "support/manual_compositor.h"
 #include "support/wait.h"
-#include "kit/text_label.h"
 #include "texts/player_strings.h"
 
 #include <QFontMetricsF>

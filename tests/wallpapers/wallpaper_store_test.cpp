@@ -380,8 +380,9 @@ TEST_F(WallpaperStoreTest, AFileThatTricklesInGoesBehindTheOthersWhenItsTimeIsUp
     m_limits.leastDeadline = 1;
     m_limits.slowestRate = 1e9;
     const QByteArray slow(4000, 's');
-    serveCatalogue(catalogue({entry("a", {{"picture", file(u"a.jpg"_s, slow)}}),
-        entry("b", {{"picture", file(u"b.jpg"_s, "picture b")}}), entry("c", {{"picture", file(u"c.jpg"_s, "picture c")}})}));
+    serveCatalogue(catalogue(
+        {entry("a", {{"picture", file(u"a.jpg"_s, slow)}}), entry("b", {{"picture", file(u"b.jpg"_s, "picture b")}}),
+            entry("c", {{"picture", file(u"c.jpg"_s, "picture c")}})}));
     // A byte every 50 ms: Qt's own time-out, which any byte resets, never ends it.
     m_server.respond("/files/a.jpg", HttpServer::Response::dripping(slow, 50));
     QSignalSpy went(&store(), &WallpaperStore::went);
