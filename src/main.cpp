@@ -3,6 +3,7 @@
 #include "kit/dark_palette.h"
 #include "platform/defaults.h"
 #include "platform/display_loss.h"
+#include "platform/heap.h"
 #include "platform/log.h"
 #include "platform/single_instance.h"
 #include "platform/software_renderer.h"
@@ -18,10 +19,12 @@ int main(int argc, char* argv[])
     using nivola::kit::darkPalette;
     using nivola::platform::Defaults;
     using nivola::platform::installLogHandler;
+    using nivola::platform::limitHeapArenas;
     using nivola::platform::limitSoftwareRendererThreads;
     using nivola::platform::quitOnTerminationSignals;
     using nivola::platform::SingleInstance;
 
+    limitHeapArenas();
     // Before anything opens the display for OpenGL.
     limitSoftwareRendererThreads();
     QApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include "core/app_settings.h"
 #include "kit/dark_palette.h"
 #include "kit/window_chrome.h"
+#include "platform/heap.h"
 #include "windows/layer.h"
 
 #include <QBoxLayout>
@@ -39,6 +40,9 @@ MainView::MainView(WindowServices services, Onboarding onboarding, QWidget* pare
             build();
     });
     connect(&m_services.settings, &AppSettings::seenWelcomeChanged, this, &MainView::onboarded);
+    m_giveBack.setSingleShot(true);
+    m_giveBack.setInterval(giveBackDelayMs);
+    connect(&m_giveBack, &QTimer::timeout, this, [] { giveBackFreeMemory(); });
 }
 
 MainView::~MainView() = default;
@@ -96,6 +100,9 @@ void MainView::closeEvent(QCloseEvent* event)
     delete m_home;
     delete m_onboarding;
     m_tab = HomeView::Tab::effects;
+    // What only the window used goes back to the system, once the pictures it asked for off the
+    // GUI thread have been made.
+    m_giveBack.start();
 }
 
 } // namespace nivola::windows

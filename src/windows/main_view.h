@@ -5,6 +5,7 @@
 #include "windows/main_window_shell.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -24,6 +25,7 @@ public:
     static constexpr int homeHeightWithoutScreen = 630;
     static constexpr double screenShare = 0.9; // of the primary screen's available height
     static constexpr int textSize = 13; // points: the windows' base font
+    static constexpr int giveBackDelayMs = 2000; // from closing to handing its memory back
 
     // The home view's height on a primary screen whose available area is `availableHeight`
     // points high; none without a screen.
@@ -56,6 +58,7 @@ private:
     Onboarding m_makeOnboarding;
     QPointer<QWidget> m_onboarding;
     HomeView::Tab m_tab = HomeView::Tab::effects;
+    QTimer m_giveBack;
     QPointer<HomeView> m_home;
 };
 
