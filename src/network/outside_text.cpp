@@ -48,7 +48,7 @@ QString cleanText(const QString& text, qsizetype graphemes)
 
 QString elidedText(const QString& text, qsizetype graphemes)
 {
-    const QString kept = withoutControls(text);
+    QString kept = withoutControls(text);
     if (!cut(kept, graphemes) || graphemes < 1)
         return kept;
     return kept.left(*cut(kept, graphemes - 1)).trimmed() + u"…"_s;

@@ -107,8 +107,9 @@ private:
         QByteArray value;
     };
     using KeptValues = std::map<std::string, KeptValue>;
-    // What a read of the file found.
-    struct Read {
+    // What a read of the file found. Moving a JSON value never throws; the check takes its
+    // invariant's assertion for something that may.
+    struct Read { // NOLINT(bugprone-exception-escape)
         nlohmann::json values;
         KeptValues kept; // past the store's bounds, kept unread
         std::vector<KeptValue> spoiled; // members that do not read as JSON, in the file's order
