@@ -4,12 +4,14 @@
 #include "kit/dark_palette.h"
 #include "platform/defaults.h"
 #include "platform/display_loss.h"
+#include "platform/heap.h"
 #include "platform/log.h"
 #include "platform/single_instance.h"
 #include "platform/software_renderer.h"
 #include "platform/termination.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char* argv[])
 {
@@ -19,10 +21,12 @@ int main(int argc, char* argv[])
     using nivola::kit::darkPalette;
     using nivola::platform::Defaults;
     using nivola::platform::installLogHandler;
+    using nivola::platform::limitHeapArenas;
     using nivola::platform::limitSoftwareRendererThreads;
     using nivola::platform::quitOnTerminationSignals;
     using nivola::platform::SingleInstance;
 
+    limitHeapArenas();
     // Before anything opens the display for OpenGL.
     limitSoftwareRendererThreads();
     QApplication app(argc, argv);
@@ -39,9 +43,18 @@ int main(int argc, char* argv[])
     installLogHandler();
 
     SingleInstance instance;
-    if (const SingleInstance::Claim claim = instance.claim(QApplication::arguments());
-        claim != SingleInstance::Claim::first)
-        return claim == SingleInstance::Claim::handedOver ? 0 : 1;
+    switch (instance.claim(QApplication::arguments())) {
+    case SingleInstance::Claim::first:
+        break;
+    case SingleInstance::Claim::handedOver:
+        return 0;
+    case SingleInstance::Claim::failed:
+        return 1;
+    case SingleInstance::Claim::lockUnusable:
+        // Launched from a menu or at login, nobody would read the log.
+        QMessageBox::critical(nullptr, QStringLiteral("Nivola cannot start"), instance.problem());
+        return 1;
+    }
     // A quit the GUI thread is too busy to begin still leaves the settings saved.
     quitOnTerminationSignals(app, [&settings = Defaults::standard()] { settings.saveFromAnyThread(); });
     nivola::platform::DisplayLoss::watch(app);

@@ -54,6 +54,10 @@ public:
 
     Weather weather() const { return m_weather; }
     void setWeather(Weather weather);
+    // The stored weather is a choice: a weather's name or "none". A value of another kind, a
+    // name this version does not know (a later version's) or none at all is not one until a
+    // weather is assigned, though it reads as no effect.
+    bool weatherChosen() const { return m_weatherChosen; }
     bool seenWelcome() const { return m_seenWelcome; }
     void setSeenWelcome(bool seen);
     Language language() const { return m_language; }
@@ -241,6 +245,7 @@ private:
 
     // Stored settings, each set from its row when loading, so their defaults are in the table.
     Weather m_weather;
+    bool m_weatherChosen = false;
     bool m_seenWelcome{};
     Language m_language{};
     bool m_heavySnow{};

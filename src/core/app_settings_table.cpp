@@ -163,6 +163,9 @@ void AppSettings::load()
 {
     m_switchedFrom = QStringLiteral("settings");
     Table::load(*this);
+    const char* weatherKey = std::get<Row<&AppSettings::m_weather>>(Table::rows()).key;
+    const std::optional<QString> storedWeather = m_defaults.text(weatherKey);
+    m_weatherChosen = storedWeather && (m_weather || *storedWeather == StoredForm<Weather>::text(std::nullopt));
     // At most one weather mode, the first in order winning, and no effect chosen beside it.
     m_randomWeather = m_randomWeather && !m_matchWeather;
     m_matchSeason = m_matchSeason && !m_matchWeather && !m_randomWeather;
@@ -175,6 +178,7 @@ void AppSettings::load()
 
 void AppSettings::setWeather(Weather weather)
 {
+    m_weatherChosen = true;
     Table::assign<&AppSettings::m_weather>(*this, weather);
 }
 

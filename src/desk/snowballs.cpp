@@ -21,6 +21,14 @@ bool pickPending(const AppSettings& settings)
             || (settings.matchSeason() && !settings.seasonPick()));
 }
 
+// The stored weather could not be read and no automatic weather mode is on: nobody chose the
+// weather shown.
+bool unchosen(const AppSettings& settings)
+{
+    return !settings.weatherChosen() && !settings.matchWeather() && !settings.randomWeather()
+        && !settings.matchSeason();
+}
+
 } // namespace
 
 Snowballs::Snowballs(Services services, QObject* parent)
@@ -93,16 +101,18 @@ void Snowballs::rebuild(bool isSnow)
     m_frames = m_services.frames.listen(DeskClock::Order::snowWorld, [this](const DeskFrame& frame) { tick(frame); });
 }
 
-// Every weather but snow forgets the standing snowmen, unless effects are only paused or an
-// automatic weather has not picked one yet (the first rebuild of a launch comes before it has):
-// then they come back with the next snow. Snow after another weather brings none back.
+// Every weather but snow forgets the standing snowmen, unless effects are only paused, an
+// automatic weather has not picked one yet (the first rebuild of a launch comes before it has) or
+// the stored weather could not be read, which is no choice of the user's: then they come back
+// with the next snow. Snow after another weather brings none back.
 void Snowballs::decideSavedSnowmen(bool isSnow)
 {
     const AppSettings& settings = m_services.settings;
     const bool wasLaunched = std::exchange(m_launched, true);
     m_waiting.clear();
     if (!isSnow) {
-        m_paused = settings.pausedOnBattery() || settings.pausedForGame() || pickPending(settings);
+        m_paused
+            = settings.pausedOnBattery() || settings.pausedForGame() || pickPending(settings) || unchosen(settings);
         if (!m_paused)
             m_memory.forget();
         return;

@@ -114,8 +114,11 @@ public:
     // The elves leave a snowman standing on the ground of the screen with this frame, its bottom
     // ball's middle at x; none when that screen has no ground.
     void elvesBuilt(const SentSnowman& snowman, double x, const QRectF& screen);
+    // Whether this many balls more may stand: no more than the user may make, mostBalls in all,
+    // the train's riders not counted.
+    bool roomFor(std::size_t balls) const;
     // A friend's snowman the train puts down on the ground of that screen, with a puff of snow;
-    // false when that screen has no ground.
+    // false when that screen has no ground or the desk no room for it.
     bool snowmanArrived(const SentSnowman& snowman, double x, const QRectF& screen);
 
     // The train's riders, bottom first: the snowman aboard its wagon, which follows the train's

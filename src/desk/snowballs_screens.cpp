@@ -155,10 +155,17 @@ void Snowballs::elvesBuilt(const SentSnowman& snowman, double x, const QRectF& s
     capture(u"elves left a snowman"_s, {});
 }
 
+bool Snowballs::roomFor(std::size_t balls) const
+{
+    const auto standing = std::ranges::count_if(m_world.balls,
+        [this](const Ball& ball) { return !ball.gone && std::ranges::find(m_riders, ball.id) == m_riders.end(); });
+    return std::size_t(standing) + balls <= SnowWorld::mostBalls;
+}
+
 bool Snowballs::snowmanArrived(const SentSnowman& snowman, double x, const QRectF& screen)
 {
     const std::optional<Ledges::value_type> ground = groundOf(screen);
-    if (!ground)
+    if (!ground || !roomFor(snowman.radii.size()))
         return false;
     // The snowman that rode in is the one put down.
     dropRiders();

@@ -318,13 +318,6 @@ void Friends::adoptName(const QString& name)
     Q_EMIT changed();
 }
 
-std::optional<Delivery> Friends::nextDelivery() const
-{
-    if (m_queue.empty())
-        return std::nullopt;
-    return m_queue.front();
-}
-
 void Friends::removeDelivery(qint64 id)
 {
     if (eraseWhere(m_queue, [&](const Delivery& delivery) { return delivery.id == id; })) {

@@ -80,7 +80,6 @@ public:
     std::vector<Friend> destinations() const;
     // Takes `name` as the friend name without asking the server.
     void adoptName(const QString& name);
-    std::optional<Delivery> nextDelivery() const;
     // Forgets a delivery the train has put down; it is never queued again.
     void removeDelivery(qint64 id);
     // What of a delivery reached the user.

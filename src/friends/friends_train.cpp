@@ -261,7 +261,23 @@ std::optional<Delivery> FriendsTrain::nextDelivery() const
     // A letter lying unopened is brought once only.
     if (!m_friends || m_lettersLying > 0)
         return std::nullopt;
-    return m_friends->nextDelivery();
+    // The train brings only what the desk has room for, as much as the user's own may stand;
+    // the rest waits in the queue, the oldest first.
+    const bool treeFits = m_services.trees && m_services.trees->hasRoom();
+    const auto fits = [&](const Cargo& cargo) {
+        return cargo.note || (cargo.tree && treeFits)
+            || (cargo.snowman && m_services.snowmen.hasRoom(cargo.snowman->radii.size()));
+    };
+    const std::vector<Delivery>& queue = m_friends->queue();
+    const auto first = std::ranges::find_if(queue, fits, &Delivery::cargo);
+    if (first == queue.end())
+        return std::nullopt;
+    Delivery delivery = *first;
+    if (!treeFits)
+        delivery.cargo.tree.reset();
+    if (delivery.cargo.snowman && !m_services.snowmen.hasRoom(delivery.cargo.snowman->radii.size()))
+        delivery.cargo.snowman.reset();
+    return delivery;
 }
 
 void FriendsTrain::openSendBubble(QPointF anchor, const QRectF& screen)

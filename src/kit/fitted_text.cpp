@@ -208,6 +208,11 @@ FittedText fitText(const QString& text, const QFont& font, double width, const F
     return cut;
 }
 
+QString fittedLines(const QString& text, const QFont& font, double width, int lines)
+{
+    return fitText(text, font, width, FitRule{lines, 1, true}).lines.join(u'\n');
+}
+
 double fittedHeight(const QFont& font, const FitRule& rule)
 {
     return rule.lines * QFontMetricsF(font).lineSpacing();

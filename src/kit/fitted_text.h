@@ -33,6 +33,11 @@ struct FittedText {
 // with a hyphen where its script has them. Only what does not fit even so is cut, with "…".
 FittedText fitText(const QString& text, const QFont& font, double width, const FitRule& rule);
 
+// `text` in `width` points on at most `lines` lines of `font` at its size, broken as fitText
+// breaks them and joined by line breaks: for a label whose text comes from outside, which must
+// keep to its room rather than widen the window.
+QString fittedLines(const QString& text, const QFont& font, double width, int lines);
+
 // The most lines of `font` (sized in pixels) a tile makes room for under `rule`.
 double fittedHeight(const QFont& font, const FitRule& rule);
 

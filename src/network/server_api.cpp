@@ -4,8 +4,8 @@
 #include "core/machine_identity.h"
 #include "core/usage_events.h"
 #include "network/account.h"
-#include "network/first_characters.h"
 #include "network/layer.h"
+#include "network/outside_text.h"
 #include "network/request_runner.h"
 #include "network/transfer_error.h"
 #include "platform/case_names.h"
@@ -30,7 +30,8 @@ bool isSuccess(int status)
     return status >= 200 && status <= 299;
 }
 
-// The "error" text of an error reply; nothing when the body is not such a reply.
+// The "error" text of an error reply, made safe to show; nothing when the body is not such a
+// reply.
 std::optional<QString> problemText(const QByteArray& body)
 {
     const ParsedJson problem = parseJsonOrDiscarded<ParsedJson>(body);
@@ -39,7 +40,7 @@ std::optional<QString> problemText(const QByteArray& body)
     const auto error = problem.find("error");
     if (error == problem.end() || !error->is_string())
         return std::nullopt;
-    return firstCharacters(QString::fromStdString(error->get<std::string>()), ServerAPI::longestProblem);
+    return elidedText(QString::fromStdString(error->get<std::string>()), ServerAPI::longestProblem);
 }
 
 } // namespace

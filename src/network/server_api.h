@@ -46,7 +46,7 @@ private:
 class ServerAPI final {
 public:
     static constexpr double requestTimeout = 20.0; // seconds, of `send`, `sendRaw` and `weather`
-    static constexpr qsizetype longestProblem = 500; // characters of a server's "error" text
+    static constexpr qsizetype longestProblem = 500; // characters of a server's "error" text, as seen
 
     // The server could not be reached. Other parts throw it with texts of their own.
     class Failure final : public ServerError {
@@ -58,8 +58,8 @@ public:
         std::optional<QString> m_errorDescription;
     };
 
-    // The server answered with a status outside 200 to 299: its "error" text, cut to
-    // longestProblem characters, or the generic text when it gave none.
+    // The server answered with a status outside 200 to 299: its "error" text, cleaned and cut to
+    // longestProblem characters with "…" (outside_text.h), or the generic text when it gave none.
     class Rejected final : public ServerError {
     public:
         explicit Rejected(QString message);

@@ -1,6 +1,7 @@
 #include "platform/defaults.h"
 
 #include "platform/bounded_json.h"
+#include "platform/json_members.h"
 #include "platform/layer.h"
 #include "platform/log.h"
 
@@ -51,126 +52,6 @@ bool isTagged(const json& value)
 {
     return tagged(value, dateTag) || tagged(value, dataTag);
 }
-
-// One member of an object's text: its key and its value, as they are written.
-struct RawMember {
-    QByteArrayView key;
-    QByteArrayView value;
-};
-
-// Finds the members of an object's text by its structure alone, with no recursion and nothing
-// parsed: what each value holds is checked by whoever reads it.
-class MemberScanner {
-public:
-    explicit MemberScanner(QByteArrayView text)
-        : m_text(text)
-    {
-    }
-
-    // Nothing when the text is not shaped as one object.
-    std::optional<std::vector<RawMember>> members()
-    {
-        std::vector<RawMember> found;
-        if (m_text.startsWith("\xEF\xBB\xBF"))
-            m_at = 3; // a byte order mark, which the parser skips too
-        skipSpace();
-        if (!take('{'))
-            return std::nullopt;
-        skipSpace();
-        if (!take('}')) {
-            while (true) {
-                const qsizetype keyStart = m_at;
-                if (!string())
-                    return std::nullopt;
-                const QByteArrayView key = m_text.sliced(keyStart, m_at - keyStart);
-                skipSpace();
-                if (!take(':'))
-                    return std::nullopt;
-                skipSpace();
-                const qsizetype valueStart = m_at;
-                if (!value())
-                    return std::nullopt;
-                found.push_back({key, m_text.sliced(valueStart, m_at - valueStart)});
-                skipSpace();
-                if (take('}'))
-                    break;
-                if (!take(','))
-                    return std::nullopt;
-                skipSpace();
-            }
-        }
-        skipSpace();
-        if (m_at != m_text.size())
-            return std::nullopt;
-        return found;
-    }
-
-private:
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-    void skipSpace()
-    {
-        while (m_at < m_text.size() && isSpace(m_text[m_at]))
-            ++m_at;
-    }
-
-    bool take(char c)
-    {
-        if (m_at >= m_text.size() || m_text[m_at] != c)
-            return false;
-        ++m_at;
-        return true;
-    }
-
-    bool string()
-    {
-        if (!take('"'))
-            return false;
-        while (m_at < m_text.size()) {
-            const char c = m_text[m_at++];
-            if (c == '\\')
-                ++m_at;
-            else if (c == '"')
-                return true;
-        }
-        return false;
-    }
-
-    bool value()
-    {
-        if (m_at >= m_text.size())
-            return false;
-        const char first = m_text[m_at];
-        if (first == '"')
-            return string();
-        if (first == '{' || first == '[') {
-            qsizetype depth = 0;
-            while (m_at < m_text.size()) {
-                const char c = m_text[m_at];
-                if (c == '"') {
-                    if (!string())
-                        return false;
-                    continue;
-                }
-                ++m_at;
-                if (c == '{' || c == '[')
-                    ++depth;
-                else if ((c == '}' || c == ']') && --depth == 0)
-                    return true;
-            }
-            return false;
-        }
-        // A number, true, false or null: up to what ends it.
-        const qsizetype start = m_at;
-        while (m_at < m_text.size() && !isSpace(m_text[m_at]) && m_text[m_at] != ',' && m_text[m_at] != '}'
-            && m_text[m_at] != ']')
-            ++m_at;
-        return m_at > start;
-    }
-
-    QByteArrayView m_text;
-    qsizetype m_at = 0;
-};
 
 // The name a member's key text stands for; nothing when it is no JSON text.
 std::optional<std::string> memberName(QByteArrayView key)
@@ -585,72 +466,70 @@ std::optional<QByteArray> Defaults::readFile() const
     return file.readAll();
 }
 
-std::optional<json> Defaults::parseValues(const QByteArray& content, KeptValues& kept) const
+std::optional<Defaults::Read> Defaults::parseValues(const QByteArray& content) const
 {
-    const std::optional<std::vector<RawMember>> members = MemberScanner(content).members();
-    // By name, a later member winning as it does in a parse; made only when a value is kept.
-    std::map<std::string, RawMember> named;
-    const auto name = [&]() -> bool {
-        if (!named.empty() || !members)
-            return members.has_value();
-        for (const RawMember& member : *members) {
-            std::optional<std::string> key = memberName(member.key);
-            if (!key)
-                return false;
-            named[std::move(*key)] = member;
-        }
-        return true;
-    };
-
-    kept.clear();
-    // The text that is parsed: the file's, less the values too long to be read.
-    QByteArray readable = content;
+    const std::optional<std::vector<RawMember>> members = objectMembers(content);
     const auto tooLong = [](const RawMember& member) { return member.value.size() > largestValue; };
-    if (members && std::ranges::any_of(*members, tooLong)) {
-        if (!name())
+    Read read;
+    std::vector<std::string> leftOut;
+    if (!members || std::ranges::none_of(*members, tooLong)) {
+        read.values = parseJsonObject<json>(content, leftOut);
+        if (read.values.is_discarded() && !members)
             return std::nullopt;
-        readable = "{";
-        for (const auto& [key, member] : named) {
-            if (!tooLong(member)) {
-                if (readable.size() > 1)
-                    readable += ',';
-                readable += member.key;
-                readable += ':';
-                readable += member.value;
-                continue;
-            }
-            // Checked as the parser would check it, but nothing is made of it.
-            if (!json::accept(member.value.begin(), member.value.end()))
-                return std::nullopt;
+        if (leftOut.empty() && !read.values.is_discarded())
+            return read;
+    }
+
+    if (!members)
+        return std::nullopt;
+    // Member by member: by name, a later member winning as it does in a parse; the values that
+    // do not read as JSON set aside; the text that is parsed is the file's less those and the
+    // values too long to be read.
+    std::map<std::string, RawMember> named;
+    for (const RawMember& member : *members) {
+        std::optional<std::string> key = memberName(member.key);
+        // Checked as the parser would check it, but nothing is made of it.
+        if (!key || !json::accept(member.value.begin(), member.value.end())) {
+            read.spoiled.push_back({member.key.toByteArray(), member.value.toByteArray()});
+            continue;
+        }
+        named[std::move(*key)] = member;
+    }
+    QByteArray readable = "{";
+    for (const auto& [key, member] : named) {
+        if (tooLong(member)) {
             qCWarning(lcPlatform,
                 "defaults: the value of \"%s\" in %s is %lld bytes long, more than %lld; it is "
                 "kept as it is, unread",
                 key.c_str(), qPrintable(m_path), qlonglong(member.value.size()), qlonglong(largestValue));
-            kept[key] = {member.key.toByteArray(), member.value.toByteArray()};
+            read.kept[key] = {member.key.toByteArray(), member.value.toByteArray()};
+            continue;
         }
-        readable += '}';
+        if (readable.size() > 1)
+            readable += ',';
+        readable += member.key;
+        readable += ':';
+        readable += member.value;
     }
+    readable += '}';
 
-    std::vector<std::string> leftOut;
-    json values = parseJsonObject<json>(readable, leftOut);
-    if (values.is_discarded())
+    read.values = parseJsonObject<json>(readable, leftOut);
+    if (read.values.is_discarded())
         return std::nullopt;
     for (const std::string& key : leftOut) {
         qCWarning(lcPlatform,
             "defaults: the value of \"%s\" in %s nests deeper than %d levels; it is kept as it is, "
             "unread",
             key.c_str(), qPrintable(m_path), jsonDepthLimit);
-        const auto found = name() ? named.find(key) : named.end();
-        if (found != named.end())
-            kept[key] = {found->second.key.toByteArray(), found->second.value.toByteArray()};
+        const RawMember& member = named.at(key);
+        read.kept[key] = {member.key.toByteArray(), member.value.toByteArray()};
     }
-    return values;
+    return read;
 }
 
 std::optional<QByteArray> Defaults::settled(QByteArray content) const
 {
-    std::vector<std::string> leftOut;
-    for (int round = 0; round < settleRounds && parseJsonObject<json>(content, leftOut).is_discarded(); ++round) {
+    for (int round = 0; round < settleRounds && !objectMembers(content); ++round) {
         QThread::msleep(settleMs);
         std::optional<QByteArray> again = readFile();
         if (!again)
@@ -667,39 +546,77 @@ void Defaults::load()
     QFile file(m_path);
     if (!file.exists())
         return;
-    std::optional<FileStamp> read = stamp();
+    std::optional<FileStamp> stamped = stamp();
     if (!file.open(QIODevice::ReadOnly)) {
         keepAside(u"cannot be read (%1)"_s.arg(file.errorString()));
         return;
     }
     QByteArray content = file.readAll();
     file.close();
-    KeptValues kept;
-    std::optional<json> parsed = parseValues(content, kept);
-    if (!parsed) {
+    std::optional<Read> read = parseValues(content);
+    if (!read) {
         // Perhaps another program is writing it right now: it is judged once it stops changing.
         std::optional<QByteArray> last = settled(content);
         if (!last)
             return;
-        read.reset(); // read again meanwhile
+        stamped.reset(); // read again meanwhile
         content = std::move(*last);
-        parsed = parseValues(content, kept);
-        if (!parsed) {
+        read = parseValues(content);
+        if (!read) {
             keepAside(u"is not a JSON object"_s);
             return;
         }
     }
-    m_values = std::move(*parsed);
-    m_kept = std::move(kept);
-    remember(content, read);
+    m_values = std::move(read->values);
+    m_kept = std::move(read->kept);
+    remember(content, stamped);
+    setAside(read->spoiled);
 }
 
-void Defaults::keepAside(const QString& why)
+void Defaults::setAside(const std::vector<KeptValue>& spoiled)
+{
+    if (spoiled.empty())
+        return;
+    QByteArray text = "{";
+    for (const KeptValue& member : spoiled)
+        text += (text.size() > 1 ? ",\n  " : "\n  ") + member.key + ": " + member.value;
+    text += "\n}\n";
+    const QString aside = asidePath();
+    QSaveFile file(aside);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        m_writable = false;
+        qCCritical(lcPlatform,
+            "defaults: %s holds values that do not read as JSON, and they could not be kept aside (%s); "
+            "settings will not be saved this run",
+            qPrintable(m_path), qPrintable(file.errorString()));
+        return;
+    }
+    for (const KeptValue& member : spoiled) {
+        qCWarning(lcPlatform,
+            "defaults: the value of %s in %s does not read as JSON; kept it aside in %s and read the rest",
+            qPrintable(QString::fromUtf8(member.key)), qPrintable(m_path), qPrintable(aside));
+    }
+    forgetOldAsides();
+    // The file is written again without them.
+    {
+        std::scoped_lock lock(m_mutex);
+        m_rewrite = true;
+    }
+    scheduleSave();
+}
+
+QString Defaults::asidePath() const
 {
     const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s);
     QString aside = m_path + asideInfix + stamp;
     for (int n = 2; QFile::exists(aside); ++n)
         aside = m_path + asideInfix + stamp + u'-' + QString::number(n);
+    return aside;
+}
+
+void Defaults::keepAside(const QString& why)
+{
+    const QString aside = asidePath();
     if (QFile::rename(m_path, aside)) {
         qCWarning(lcPlatform, "defaults: %s %s; kept it as %s and started from the defaults", qPrintable(m_path),
             qPrintable(why), qPrintable(aside));
@@ -751,10 +668,9 @@ void Defaults::reloadIfChangedOutside()
         forgetSuspect();
         return;
     }
-    KeptValues kept;
-    if (std::optional<json> parsed = parseValues(*content, kept)) {
+    if (std::optional<Read> parsed = parseValues(*content)) {
         forgetSuspect();
-        takeIn(*content, std::move(*parsed), std::move(kept));
+        takeIn(*content, std::move(*parsed));
         m_lastStamp = read;
         return;
     }
@@ -785,9 +701,8 @@ void Defaults::settleNow()
     m_suspect.reset();
     if (!content)
         return;
-    KeptValues kept;
-    if (std::optional<json> parsed = parseValues(*content, kept))
-        takeIn(*content, std::move(*parsed), std::move(kept));
+    if (std::optional<Read> parsed = parseValues(*content))
+        takeIn(*content, std::move(*parsed));
     else
         setAsideAndRepair(u"was changed into something that is not a JSON object"_s);
 }
@@ -811,8 +726,10 @@ void Defaults::setAsideAndRepair(const QString& why)
     scheduleSave();
 }
 
-void Defaults::takeIn(const QByteArray& content, json read, KeptValues kept)
+void Defaults::takeIn(const QByteArray& content, Read read)
 {
+    json& values = read.values;
+    KeptValues& kept = read.kept;
     QStringList changed;
     {
         std::scoped_lock lock(m_mutex);
@@ -821,23 +738,24 @@ void Defaults::takeIn(const QByteArray& content, json read, KeptValues kept)
             kept.erase(key);
             const auto ours = m_values.find(key);
             if (ours == m_values.end())
-                read.erase(key);
+                values.erase(key);
             else
-                read[key] = *ours;
+                values[key] = *ours;
         }
-        for (const auto& [key, value] : read.items()) {
+        for (const auto& [key, value] : values.items()) {
             const auto old = m_values.find(key);
             if (old == m_values.end() || *old != value)
                 changed.append(QString::fromStdString(key));
         }
         for (const auto& [key, value] : m_values.items()) {
-            if (!read.contains(key))
+            if (!values.contains(key))
                 changed.append(QString::fromStdString(key));
         }
-        m_values = std::move(read);
+        m_values = std::move(values);
         m_kept = std::move(kept);
     }
     remember(content, std::nullopt);
+    setAside(read.spoiled);
     if (!changed.isEmpty())
         Q_EMIT changedOutside(changed);
 }

@@ -29,9 +29,12 @@ namespace nivola::platform {
 //
 // Writes are kept in memory at once and saved atomically on the next turn of the event loop
 // (a burst of writes is one save); `sync` saves now. Changes another program makes to the
-// file are picked up and reported. A corrupt file is moved aside, never overwritten: a file that
-// does not read as a JSON object is judged only once it has stopped changing for `settleMs`, since
-// another program may be in the middle of writing it, and the newest `keptAsides` are kept.
+// file are picked up and reported. What is corrupt is moved aside, never overwritten, and the
+// newest `keptAsides` such files are kept: a member whose value (or key) does not read as JSON
+// (a number out of range, NaN, a text that is not UTF-8, a word after the value) is set aside
+// alone and every other member is read; a file that is not shaped as a JSON object at all is set
+// aside whole, judged only once it has stopped changing for `settleMs`, since another program may
+// be in the middle of writing it.
 //
 // A value past the store's bounds, one whose text is longer than `largestValue` or that nests
 // deeper than JSON from outside may nest (bounded_json.h), is kept as it was read, unread: every
@@ -104,6 +107,13 @@ private:
         QByteArray value;
     };
     using KeptValues = std::map<std::string, KeptValue>;
+    // What a read of the file found. Moving a JSON value never throws; the check takes its
+    // invariant's assertion for something that may.
+    struct Read { // NOLINT(bugprone-exception-escape)
+        nlohmann::json values;
+        KeptValues kept; // past the store's bounds, kept unread
+        std::vector<KeptValue> spoiled; // members that do not read as JSON, in the file's order
+    };
 
     // What the file system tells of the file, taken before it is read: a file too large to be
     // compared byte for byte is known unchanged by it.
@@ -124,8 +134,8 @@ private:
     void scheduleSave();
     void saveScheduled();
     std::optional<QByteArray> readFile() const;
-    // The values of the file's `content` that are read; those past the bounds go to `kept`.
-    std::optional<nlohmann::json> parseValues(const QByteArray& content, KeptValues& kept) const;
+    // The values of the file's `content`; nothing when it is not shaped as one object.
+    std::optional<Read> parseValues(const QByteArray& content) const;
     // The file's content for the values now; m_mutex held.
     Pieces contentLocked() const;
     // Writes `pieces` as the whole file, atomically; the error when it could not.
@@ -140,7 +150,12 @@ private:
     void judgeSuspect();
     void settleNow();
     void forgetSuspect();
-    void takeIn(const QByteArray& content, nlohmann::json read, KeptValues kept);
+    void takeIn(const QByteArray& content, Read read);
+    // Keeps the members that do not read in a file aside, alone, and writes the file again
+    // without them.
+    void setAside(const std::vector<KeptValue>& spoiled);
+    // A new name beside the file for something set aside.
+    QString asidePath() const;
     void setAsideAndRepair(const QString& why);
     void keepAside(const QString& why);
     void forgetOldAsides() const;

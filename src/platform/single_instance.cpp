@@ -112,9 +112,11 @@ SingleInstance::Claim SingleInstance::claim(const QStringList& arguments)
         listen();
         return Claim::first;
     }
-    qCCritical(lcPlatform, "cannot take the lock file %s (%s): not starting", qPrintable(m_lockPath),
-        qPrintable(qt_error_string(errno)));
-    return Claim::failed;
+    const QString why = qt_error_string(errno);
+    qCCritical(lcPlatform, "cannot take the lock file %s (%s): not starting", qPrintable(m_lockPath), qPrintable(why));
+    m_problem = u"Nivola keeps a lock at %1 so that only one Nivola runs at a time, but that lock cannot be used "
+                u"(%2) and could not be replaced. Remove it, then start Nivola again."_s.arg(m_lockPath, why);
+    return Claim::lockUnusable;
 }
 
 SingleInstance::Lock SingleInstance::takeLock()

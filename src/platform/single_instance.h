@@ -24,7 +24,8 @@ public:
     enum class Claim {
         first, // this process is now the one instance
         handedOver, // another instance runs and has taken the arguments
-        failed, // neither: the lock is held by a process that does not answer, or cannot be taken
+        failed, // neither: the lock is held by a process that does not answer
+        lockUnusable, // neither: the lock file cannot be used nor replaced; `problem` says why
     };
 
     // `folder`: where the lock and the socket live; the user's runtime folder by default.
@@ -32,6 +33,8 @@ public:
     ~SingleInstance() override;
 
     Claim claim(const QStringList& arguments);
+    // Why the last claim found the lock unusable, in words for the user.
+    const QString& problem() const { return m_problem; }
 
 Q_SIGNALS:
     // Another launch was started with `arguments` and has stepped aside.
@@ -55,6 +58,7 @@ private:
     QString m_lockPath;
     QString m_socketPath;
     int m_lockFile = -1;
+    QString m_problem;
     QLocalServer m_server;
 };
 

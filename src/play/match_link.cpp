@@ -6,6 +6,7 @@
 #include "game/game_scene.h"
 #include "platform/clock.h"
 #include "play/layer.h"
+#include "play/play_log.h"
 #include "texts/language.h"
 #include "texts/strings.h"
 
@@ -36,6 +37,7 @@ GameLink::GameLink(Services services, Role role, const QString& friendName, Kind
     , m_kind(kind)
     , m_random(false)
     , m_opened(m_services.clock.now())
+    , m_heardAt(m_opened)
 {
     const QString name = cleanText(friendName, nameGraphemes);
     m_opponent = {name, avatarFor(name, std::nullopt), std::nullopt};
@@ -48,6 +50,7 @@ GameLink::GameLink(Services services, QObject* parent)
     , m_kind(Kind::stranger)
     , m_random(true)
     , m_opened(m_services.clock.now())
+    , m_heardAt(m_opened)
 {
 }
 
@@ -250,6 +253,9 @@ void GameLink::receive(const Message& message)
     const std::optional<std::string> type = messageType(message);
     if (!type)
         return;
+    // The match's own messages; the chat bounds its lines itself.
+    if ((*type == "c" || *type == "s" || *type == "e") && !heardInTime())
+        return;
     if (*type == "c") {
         if (m_role != Role::host || !m_started || m_over || m_orders.size() >= mostWaitingOrders)
             return;
@@ -258,11 +264,12 @@ void GameLink::receive(const Message& message)
     } else if (*type == "s" || *type == "e") {
         if (m_role != Role::guest || m_over)
             return;
-        if (m_inbox.size() >= mostWaitingMessages)
-            m_inbox.pop_front();
-        m_inbox.push_back(message);
-        if (*type == "s")
-            begin();
+        if (*type == "e") {
+            keepEvents(message);
+            return;
+        }
+        keepSnapshot(message);
+        begin();
     } else if (*type == "joined") {
         // A reconnecting player joins again; the match is under way by then.
         if (m_started)
@@ -283,6 +290,37 @@ void GameLink::receive(const Message& message)
         opponentLeft();
     }
     // "gone" is the owner's word for a lost room and never comes from a player.
+}
+
+bool GameLink::heardInTime()
+{
+    const double now = m_services.clock.now();
+    m_messages.refill(now - std::exchange(m_heardAt, now));
+    if (m_messages.take())
+        return true;
+    if (!m_over) {
+        qCWarning(lcPlay, "the other player sent more than %g messages a second; the match ends as if they left",
+            mostMessagesASecond);
+        opponentLeft();
+    }
+    return false;
+}
+
+void GameLink::keepSnapshot(const Message& message)
+{
+    m_snapshot = message;
+}
+
+void GameLink::keepEvents(const Message& message)
+{
+    const auto entries = message.find("v");
+    if (entries == message.end() || !entries->is_array())
+        return;
+    for (const Message& entry : *entries) {
+        if (m_heard.size() >= mostEventEntries)
+            return;
+        m_heard.push_back(entry);
+    }
 }
 
 void GameLink::hear(const Message& message)
@@ -308,14 +346,12 @@ void GameLink::hear(const Message& message)
 void GameLink::step(GameMatch& match, double dt)
 {
     if (m_role == Role::guest) {
-        std::deque<Message> inbox;
-        inbox.swap(m_inbox);
-        for (const Message& message : inbox) {
-            if (messageType(message) == "s")
-                m_mirror.apply(message, match);
-            else
-                applyEvents(message, m_mirror.byID, match);
-        }
+        // Only the newest snapshot is shown: the ones it replaced would be drawn and undone
+        // within the frame. The events of every message are, in the order they came.
+        if (!m_heard.empty())
+            applyEvents(Message{{"v", std::exchange(m_heard, Message::array())}}, m_mirror.byID, match);
+        if (m_snapshot)
+            m_mirror.apply(*std::exchange(m_snapshot, std::nullopt), match);
         m_mirror.since += dt;
         m_mirror.glide(match, dt);
         return;

@@ -3,6 +3,7 @@
 #include "game/game_match.h"
 #include "game/krampus_brain.h"
 #include "game/match_link.h"
+#include "play/allowance.h"
 #include "play/layer.h"
 #include "play/match_messages.h"
 #include "play/match_snapshot.h"
@@ -38,7 +39,12 @@ public:
     static constexpr std::size_t mostWaitingOrders = 20;
     static constexpr std::size_t mostOrdersASecond = 10;
     static constexpr double guestPatience = 40; // s a guest waits for the first snapshot
-    static constexpr std::size_t mostWaitingMessages = 256; // of a guest between two frames
+    // A peer sending more match messages (orders, events, snapshots) than this a second, after a
+    // burst of this many, floods: it is dropped as one that left. The host sends twenty a second
+    // (an event and a snapshot every 0.1 s); the burst holds fifteen seconds of them, arriving at
+    // once after a stall.
+    static constexpr double mostMessagesASecond = 60;
+    static constexpr double floodBurst = 300;
 
     // The other player; `id` is the play server's number, never a stand-in's.
     struct Opponent {
@@ -139,6 +145,11 @@ public:
 private:
     void begin();
     void opponentLeft();
+    // A match message of the peer's came: false when it floods, and it is dropped.
+    bool heardInTime();
+    // A guest keeps the newest snapshot and the event entries since the last frame.
+    void keepSnapshot(const Message& message);
+    void keepEvents(const Message& message);
     void report(const QString& outcome, double seconds);
     void sayHi();
     void hear(const Message& message);
@@ -166,7 +177,10 @@ private:
     Message m_happened = Message::array(); // host: event entries not yet sent
     double m_clock = 0; // host: time gathered towards the next sending
     bool m_sentEnd = false;
-    std::deque<Message> m_inbox; // guest: snapshots and events not yet applied
+    std::optional<Message> m_snapshot; // guest: the newest snapshot not yet applied
+    Message m_heard = Message::array(); // guest: event entries not yet applied, at most mostEventEntries
+    Allowance m_messages{mostMessagesASecond, floodBurst};
+    double m_heardAt; // when the peer's last message came
     SnapshotMirror m_mirror;
     std::deque<double> m_pressed; // guest: when the orders of the last second left
 };

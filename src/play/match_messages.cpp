@@ -3,7 +3,7 @@
 #include "play/layer.h"
 
 #include <QList>
-#include <QTextBoundaryFinder>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -87,13 +87,13 @@ std::optional<int> readInt(const Message& object, const char* key)
     return value ? intOf(*value) : std::nullopt;
 }
 
-std::optional<double> readNumber(const Message& object, const char* key)
+std::optional<double> readNumber(const Message& object, const char* key, double lowest, double highest)
 {
     const Message* value = member(object, key);
     if (!value || !value->is_number())
         return std::nullopt;
     const double n = value->get<double>();
-    return std::isfinite(n) ? std::optional(n) : std::nullopt;
+    return std::isnan(n) ? std::nullopt : std::optional(std::clamp(n, lowest, highest));
 }
 
 std::vector<int> readInts(const Message& value, std::size_t limit)
@@ -277,24 +277,6 @@ int avatarFor(const QString& name, std::optional<int> avatar)
     if (avatar && *avatar >= 0 && *avatar < avatarCount)
         return *avatar;
     return int(nameHash(name) % avatarCount);
-}
-
-QString cleanText(const QString& text, qsizetype graphemes)
-{
-    QString kept;
-    kept.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        const QChar::Category category = QChar::category(c);
-        if (category == QChar::Other_Control || category == QChar::Other_Format || c == U'\u202E')
-            continue;
-        kept.append(QString::fromUcs4(&c, 1));
-    }
-    kept = kept.trimmed();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, kept);
-    qsizetype taken = 0;
-    while (taken < graphemes && finder.toNextBoundary() != -1)
-        ++taken;
-    return taken < graphemes ? kept : kept.left(finder.position()).trimmed();
 }
 
 QString isolated(const QString& name)

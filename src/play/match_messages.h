@@ -3,6 +3,7 @@
 #include "core/json_record.h"
 #include "game/game_match.h"
 #include "game/match_link.h"
+#include "network/outside_text.h"
 #include "play/layer.h"
 
 #include <QString>
@@ -22,7 +23,8 @@ using Message = ParsedJson;
 // The readers skip a value of the wrong kind rather than fail the message. A fraction is cut
 // off, and a number beyond an int is held at the int's ends.
 std::optional<int> readInt(const Message& object, const char* key);
-std::optional<double> readNumber(const Message& object, const char* key);
+// A number held within `lowest` to `highest`, what the match can hold; none for NaN.
+std::optional<double> readNumber(const Message& object, const char* key, double lowest, double highest);
 // The numbers of an array, as ints; nothing else counts. At most `limit` are taken.
 std::vector<int> readInts(const Message& value, std::size_t limit = 64);
 // Every element of an array through readInts; at most `limit` lists are taken.
@@ -55,9 +57,8 @@ constexpr int avatarCount = 30;
 // The avatar when it is one of the 30, else the name's.
 int avatarFor(const QString& name, std::optional<int> avatar);
 
-// A name or line from a peer made safe to show: control and format characters (the right-to-left
-// override among them) removed, trimmed, cut to `graphemes`.
-QString cleanText(const QString& text, qsizetype graphemes);
+// A name or line from a peer is made safe to show by `cleanText` (network/outside_text.h); a name
+// is cut to this many characters.
 constexpr qsizetype nameGraphemes = 16;
 // The name set apart from the sentence it stands in, so right-to-left letters cannot reorder it.
 QString isolated(const QString& name);

@@ -19,6 +19,11 @@ constexpr double shortestFlight = 0.05; // s
 constexpr double newUnitCooldown = 0.3;
 constexpr double newUnitSpacing = 8;
 constexpr double newTurretCooldown = 0.5;
+// What a match can hold, so that a peer's absurd number stays a number the screen can show.
+constexpr double longestMatch = 7 * 24 * 3600.0; // s of match time
+constexpr double mostGold = 1e9; // far beyond a week of the richest age's income, within an int
+constexpr double mostXP = 1e9;
+constexpr double longestWait = 3600; // s: a special's pause, or a unit's training, is never near it
 
 int perMille(double x, double length)
 {
@@ -183,7 +188,7 @@ void SnapshotMirror::apply(const Message& message, GameMatch& match)
     applyShots(message, length, happened);
     applyDrops(message, length, happened);
 
-    const double next = readNumber(message, "n").value_or(time);
+    const double next = readNumber(message, "n", 0, longestMatch).value_or(time);
     if (time < GameMatch::meltingTime && GameMatch::meltingTime <= next)
         happened.push_back(sideEvent(GameEvent::Kind::melting, GameSide::santa));
     time = next;
@@ -255,18 +260,18 @@ void SnapshotMirror::applyArmies(const Message& message, GameMatch& match, std::
     }
 
     GameArmy& own = match.army(GameSide::santa);
-    if (const std::optional<double> gold = readNumber(message, "g"))
+    if (const std::optional<double> gold = readNumber(message, "g", 0, mostGold))
         own.gold = *gold;
-    if (const std::optional<double> xp = readNumber(message, "x"))
+    if (const std::optional<double> xp = readNumber(message, "x", 0, mostXP))
         own.xp = *xp;
-    if (const std::optional<double> wait = readNumber(message, "p"))
+    if (const std::optional<double> wait = readNumber(message, "p", 0, longestWait))
         own.specialWait = *wait;
     own.queue.clear();
     for (const int kind : readInts(valueAt(message, "q"), GameArmy::queueLimit)) {
         if (kind >= 0 && kind <= 2)
             own.queue.push_back(UnitKind(kind));
     }
-    own.training = readNumber(message, "l").value_or(0);
+    own.training = readNumber(message, "l", 0, longestWait).value_or(0);
 }
 
 void SnapshotMirror::applyUnits(const Message& message, double length, std::vector<GameEvent>& happened)
@@ -287,7 +292,7 @@ void SnapshotMirror::applyUnits(const Message& message, double length, std::vect
         if (const auto known = byID.find(id); known != byID.end()) {
             unit = known->second;
             glides[id] = {length > 0 ? unit->x / length : 0, p};
-        } else {
+        } else if (m_newUnits.take()) {
             unit = std::make_shared<GameUnit>();
             unit->id = id;
             unit->side = *side;
@@ -301,6 +306,8 @@ void SnapshotMirror::applyUnits(const Message& message, double length, std::vect
             unit->spacing = newUnitSpacing;
             glides[id] = {p, p};
             happened.push_back(unitEvent(GameEvent::Kind::spawned, unit));
+        } else {
+            continue;
         }
         const int flags = std::max(entry[7], 0);
         unit->hp = entry[5];
@@ -349,6 +356,8 @@ void SnapshotMirror::applyShots(const Message& message, double length, std::vect
             used.push_back(shot);
             continue;
         }
+        if (!m_newShots.take())
+            continue;
         GameShot shot;
         shot.id = id;
         shot.side = *side;
@@ -402,6 +411,8 @@ void SnapshotMirror::applyDrops(const Message& message, double length, std::vect
             used.push_back(drop);
             continue;
         }
+        if (!m_newDrops.take())
+            continue;
         GameDrop drop;
         drop.id = id;
         drop.side = *side;
@@ -421,6 +432,9 @@ void SnapshotMirror::applyDrops(const Message& message, double length, std::vect
 
 void SnapshotMirror::glide(GameMatch& match, double dt)
 {
+    m_newUnits.refill(dt);
+    m_newShots.refill(dt);
+    m_newDrops.refill(dt);
     const double t = gap > 0 ? std::min(since / gap, 1.0) : 1.0;
     for (const std::shared_ptr<GameUnit>& unit : units) {
         if (const auto found = glides.find(unit->id); found != glides.end())

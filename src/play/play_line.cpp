@@ -5,9 +5,9 @@
 #include "platform/clock.h"
 #include "platform/screen_state.h"
 #include "play/layer.h"
+#include "play/play_log.h"
 
 #include <QCoroTask>
-#include <QLoggingCategory>
 #include <QNetworkInformation>
 #include <QNetworkInterface>
 #include <QPointer>
@@ -36,8 +36,6 @@ namespace nivola::play {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcPlay, "nivola.play")
 
 constexpr double leastFactor = 0.8;
 constexpr double mostFactor = 1.2;

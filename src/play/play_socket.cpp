@@ -3,8 +3,10 @@
 #include "platform/bounded_json.h"
 #include "platform/clock.h"
 #include "play/layer.h"
+#include "play/play_log.h"
 
 #include <QWebSocket>
+#include <utility>
 
 namespace nivola::play {
 
@@ -37,6 +39,8 @@ PlaySocket::PlaySocket(Clock& clock)
     : m_clock(clock)
     , m_socket(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this))
 {
+    // One at a time, so objects reach the owner in the order their frames came.
+    m_reading.setMaxThreadCount(1);
     m_socket->setMaxAllowedIncomingMessageSize(largestMessage);
     m_socket->setMaxAllowedIncomingFrameSize(largestMessage);
 }
@@ -45,6 +49,9 @@ PlaySocket::~PlaySocket()
 {
     m_socket->disconnect(this);
     m_socket->abort();
+    // A frame being read posts its object to this; the others are not read at all.
+    m_reading.clear();
+    m_reading.waitForDone();
 }
 
 void PlaySocket::connectTo(const QUrl& url)
@@ -57,20 +64,11 @@ void PlaySocket::connectTo(const QUrl& url)
     });
     connect(m_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
         heard();
-        const QByteArray bytes = text.toUtf8();
-        std::optional<Message> object;
-        if (bytes.size() <= largestFrame) {
-            Message parsed = parseJsonOrDiscarded<Message>(bytes);
-            if (parsed.is_object())
-                object = std::move(parsed);
-        }
-        if (!m_ended)
-            received(object);
+        read(text);
     });
     connect(m_socket, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray&) {
         heard();
-        if (!m_ended)
-            received(std::nullopt);
+        read(std::nullopt);
     });
     connect(m_socket, &QWebSocket::pong, this, [this](quint64, const QByteArray&) {
         heard();
@@ -82,7 +80,12 @@ void PlaySocket::connectTo(const QUrl& url)
             deleteLater();
             return;
         }
-        fail(m_connected ? int(m_socket->closeCode()) : 0);
+        // The frames that came before it are told first.
+        const int code = m_connected ? int(m_socket->closeCode()) : 0;
+        m_reading.start([this, code] {
+            QMetaObject::invokeMethod(
+                this, [this, code] { fail(code); }, Qt::QueuedConnection);
+        });
     });
     // A connection that never opened ends with an error and no disconnection.
     connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
@@ -103,6 +106,38 @@ void PlaySocket::connectTo(const QUrl& url)
 void PlaySocket::heard()
 {
     m_lastFrame = m_clock.now();
+}
+
+void PlaySocket::read(std::optional<QString> text)
+{
+    if (m_ended)
+        return;
+    const qsizetype size = text ? text->size() : 0;
+    if (m_waiting + size > mostWaiting) {
+        if (!std::exchange(m_dropping, true))
+            qCWarning(lcPlay, "frames come faster than they can be read: dropping them until the reading catches up");
+        return;
+    }
+    m_dropping = false;
+    m_waiting += size;
+    m_reading.start([this, text = std::move(text), size] {
+        std::optional<Message> object;
+        const QByteArray bytes = text ? text->toUtf8() : QByteArray();
+        if (text && bytes.size() <= largestFrame) {
+            Message parsed = parseJsonOrDiscarded<Message>(bytes);
+            if (parsed.is_object())
+                object = std::move(parsed);
+        }
+        QMetaObject::invokeMethod(
+            this, [this, object = std::move(object), size] { deliver(object, size); }, Qt::QueuedConnection);
+    });
+}
+
+void PlaySocket::deliver(const std::optional<Message>& object, qsizetype size)
+{
+    m_waiting -= size;
+    if (!m_ended)
+        received(object);
 }
 
 void PlaySocket::watchSilence()

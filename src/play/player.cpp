@@ -134,9 +134,14 @@ void cleanHidden(std::vector<HiddenPlayer>& list)
     std::ranges::for_each(list, cleanName<HiddenPlayer>);
 }
 
-// A profile from outside: its lists bounded.
+// A profile from outside: its names bounded as the user's own are, its lists bounded.
 Profile bounded(Profile profile)
 {
+    for (std::optional<QString>* name : {&profile.username, &profile.suggestion}) {
+        if (*name)
+            **name = cleanText(**name, nameGraphemes);
+    }
+    profile.avatar = avatarFor(profile.username.value_or(QString()), profile.avatar);
     cleanHidden(profile.hidden);
     return profile;
 }
@@ -233,11 +238,14 @@ QCoro::Task<SaveOutcome> Player::saveProfile(std::optional<QString> username, st
         co_return SavedProfile{};
     }
     const std::optional<Refused> refused = decoded<Refused>(answer.data);
-    const QString message = refused ? refused->error.left(ServerAPI::longestProblem) : errorTexts().generic;
+    const QString message = refused ? elidedText(refused->error, ServerAPI::longestProblem) : errorTexts().generic;
     if (answer.status == 409) {
         QStringList suggestions = refused ? refused->suggestions.value_or(QStringList()) : QStringList();
         if (suggestions.size() > qsizetype(mostSuggestions))
             suggestions.resize(qsizetype(mostSuggestions));
+        // Written whole when picked, as the server offers them, but as safe to show as its message.
+        for (QString& suggestion : suggestions)
+            suggestion = cleanText(suggestion, ServerAPI::longestProblem);
         co_return NameTaken{message, suggestions};
     }
     co_return SaveFailed{message};

@@ -1,6 +1,7 @@
 #include "play/player_name_field.h"
 
 #include "core/language_choice.h"
+#include "kit/fitted_text.h"
 #include "kit/text_label.h"
 #include "play/layer.h"
 #include "texts/player_strings.h"
@@ -134,7 +135,8 @@ void UsernameField::typed(const QString& text)
 void UsernameField::setError(const std::optional<QString>& error)
 {
     m_error = error;
-    m_errorLabel->setText(error.value_or(QString()));
+    m_errorLabel->setText(
+        error ? kit::fittedLines(*error, m_errorLabel->font(), m_errorLabel->maximumWidth(), errorLines) : QString());
     m_errorLabel->setVisible(error.has_value());
     update();
 }

@@ -25,6 +25,8 @@ class UsernameField final : public QWidget {
 public:
     static constexpr int longestName = 16;
     static constexpr int boxHeight = 38;
+    // An error from the server keeps to the field's width on this many lines, cut with "…".
+    static constexpr int errorLines = 3;
 
     explicit UsernameField(int width, QWidget* parent = nullptr);
 

@@ -125,8 +125,10 @@ public:
 
     // The user's "grow tree": a seedling on the ground under the pointer, or a refusal at three.
     void grow();
+    // Whether one more tree may stand: fewer than mostTrees stand or wait, as for the user's own.
+    bool hasRoom() const { return standingCount() < mostTrees; }
     // A tree the train delivers near `x` on the screen of `screenFrame`; false when it was not
-    // placed.
+    // placed: no ground there, or no room for it.
     bool arrive(std::int64_t level, std::optional<TreeTopper> topper, const TreeTrims& trims, std::uint64_t seed,
         double x, const QRectF& screenFrame);
     // The card's chop: the tree waits for its three blows, on the dock or the ground.

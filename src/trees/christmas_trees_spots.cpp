@@ -104,7 +104,7 @@ std::optional<ChristmasTrees::Spot> ChristmasTrees::findSpot()
 bool ChristmasTrees::arrive(std::int64_t level, std::optional<TreeTopper> topper, const TreeTrims& trims,
     std::uint64_t seed, double x, const QRectF& screenFrame)
 {
-    if (!m_running)
+    if (!m_running || !hasRoom())
         return false;
     const auto found = m_ledges.find({screenFrame.x(), screenFrame.y(), LedgeKey::groundId});
     if (found == m_ledges.end())

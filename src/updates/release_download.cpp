@@ -27,6 +27,7 @@ namespace {
 
 constexpr int okStatus = 200;
 constexpr int partialStatus = 206;
+constexpr int firstErrorStatus = 400; // from here on Qt ends a reply with an error of its own
 constexpr mode_t folderMode = 0700;
 constexpr mode_t fileMode = 0600;
 
@@ -137,6 +138,7 @@ void ReleaseDownload::attempt()
     }
     m_headChecked = false;
     m_timedOut = false;
+    m_dropped = 0;
     m_refused.reset();
 
     QNetworkRequest request(m_url);
@@ -165,10 +167,28 @@ void ReleaseDownload::timeOut()
         this,
         [this] {
             m_timedOut = true;
-            if (m_reply)
-                m_reply->abort();
+            abortReply();
         },
         Qt::QueuedConnection);
+}
+
+void ReleaseDownload::abortReply()
+{
+    if (m_reply && !m_reply->isFinished())
+        m_reply->abort();
+}
+
+void ReleaseDownload::refuse()
+{
+    // An error answer ends with Qt's own error once its body is in: aborted as well, it would be
+    // ended twice. Its body is read and dropped meanwhile, no more of it than a release may be.
+    if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() < firstErrorStatus) {
+        abortReply();
+        return;
+    }
+    m_dropped += m_reply->readAll().size();
+    if (m_dropped > m_options.maxBytes)
+        abortReply();
 }
 
 void ReleaseDownload::restartIdle()
@@ -217,18 +237,18 @@ void ReleaseDownload::read()
     restartIdle();
     if (!acceptHead()) {
         if (m_refused)
-            m_reply->abort();
+            refuse();
         return;
     }
     const QByteArray bytes = m_reply->readAll();
     if (m_written + bytes.size() > m_options.maxBytes) {
         m_refused = InstallFailure::download;
-        m_reply->abort();
+        abortReply();
         return;
     }
     if (!writeAll(m_descriptor, bytes.constData(), bytes.size())) {
         m_refused = InstallFailure::download;
-        m_reply->abort();
+        abortReply();
         return;
     }
     m_written += bytes.size();
@@ -286,7 +306,7 @@ void ReleaseDownload::stopAttempt()
     m_wait.reset();
     if (m_reply) {
         m_reply->disconnect(this);
-        m_reply->abort();
+        abortReply();
         m_reply->deleteLater();
     }
     m_reply = nullptr;

@@ -73,6 +73,10 @@ private:
     void fail(InstallFailure failure, std::optional<ReportedError> error = std::nullopt);
     void succeed();
     void stopAttempt();
+    // Ends the attempt's transfer, once.
+    void abortReply();
+    // Ends an attempt whose answer is refused.
+    void refuse();
     void restartIdle();
     void timeOut();
 
@@ -97,6 +101,7 @@ private:
     QByteArray m_validator; // the last answer's ETag or Last-Modified, for If-Range
     qint64 m_written = 0;
     bool m_resumed = false;
+    qint64 m_dropped = 0; // bytes of a refused error answer read and dropped
     bool m_headChecked = false;
     bool m_timedOut = false;
     std::optional<InstallFailure> m_refused; // the answer was refused while it came

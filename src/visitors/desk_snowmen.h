@@ -5,6 +5,7 @@
 #include "visitors/layer.h"
 
 #include <QRectF>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -41,7 +42,11 @@ public:
 
     // The train's side: a standing snowman as it would travel; none for a single ball.
     virtual std::optional<SentSnowman> travelling(int bottomId) const = 0;
-    // A friend's snowman put down on the ground of `screen` at x; false when it has no ground.
+    // Whether a friend's snowman of this many balls may stand beside the balls on the desktop: no
+    // more than the user's own may make (the snowman riding the wagon not counted).
+    virtual bool hasRoom(std::size_t balls) const = 0;
+    // A friend's snowman put down on the ground of `screen` at x; false when it has no ground or
+    // no room.
     virtual bool arrive(const SentSnowman& snowman, double x, const QRectF& screen) = 0;
     // Offered a click on a snowman (its bottom ball) first: true when it took the click. Empty
     // gives the click back to the snowman.

@@ -78,6 +78,11 @@ std::optional<SentSnowman> SnowballsSnowmen::travelling(int bottomId) const
     return sent;
 }
 
+bool SnowballsSnowmen::hasRoom(std::size_t balls) const
+{
+    return m_snowballs.roomFor(balls);
+}
+
 bool SnowballsSnowmen::arrive(const SentSnowman& snowman, double x, const QRectF& screen)
 {
     return m_snowballs.snowmanArrived(snowman, x, screen);

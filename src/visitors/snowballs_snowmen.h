@@ -21,6 +21,7 @@ public:
     std::vector<Stack> stacks() const override;
     std::optional<int> dragged() const override;
     int ballCount() const override;
+    bool hasRoom(std::size_t balls) const override;
     void melt(int ballId) override;
     std::optional<SentSnowman> travelling(int bottomId) const override;
     bool arrive(const SentSnowman& snowman, double x, const QRectF& screen) override;

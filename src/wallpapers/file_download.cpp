@@ -8,6 +8,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace nivola::wallpapers {
 
@@ -16,8 +22,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int okStatus = 200;
+constexpr int firstErrorStatus = 400; // from here on Qt ends a reply with an error of its own
 // The number a wrong file's failure reports, as a plain error of ours would have.
 constexpr int wrongFileCode = 1;
+// As the desktop reads a wallpaper: the user's to change, everyone's to read.
+constexpr QFileDevice::Permissions wallpaperPermissions
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 } // namespace
 
@@ -27,21 +37,22 @@ QString FileDownload::wrongFileDescription()
 }
 
 FileDownload::FileDownload(QNetworkAccessManager& network, const QSslConfiguration& tls, Item item,
-    const QString& folder, Progress progress, Done done, QObject* parent)
+    const QString& folder, double deadline, Progress progress, Done done, QObject* parent)
     : QObject(parent)
     , m_item(std::move(item))
+    , m_path(QDir(folder).filePath(m_item.name))
     , m_progress(std::move(progress))
     , m_done(std::move(done))
-    , m_file(QDir(folder).filePath(m_item.name))
+    , m_deadline(deadline)
+    // Beside the file's place, so that the rename is atomic.
+    , m_file(QDir(folder).filePath(u'.' + m_item.name + u".XXXXXX"_s))
 {
-    // The temporary file lies beside the file's place, so that the rename is atomic; without it
-    // the file would be written in place, half a file where a good one may have been.
-    m_file.setDirectWriteFallback(false);
+    m_summing.setMaxThreadCount(1);
     if (!QDir().mkpath(folder)) {
         end(Failure{u"The Wallpapers folder could not be made."_s, int(QFileDevice::OpenError)});
         return;
     }
-    if (!m_file.open(QIODevice::WriteOnly)) {
+    if (!m_file.open()) {
         end(fileFailure());
         return;
     }
@@ -52,50 +63,70 @@ FileDownload::FileDownload(QNetworkAccessManager& network, const QSslConfigurati
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     m_reply = network.get(request);
     m_reply->setParent(this);
+    // What has come waits in the file, not in the reply.
+    m_reply->setReadBufferSize(readChunk);
     // Wherever it leads, the file comes by HTTPS (plain HTTP only from this computer).
     connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl& target) {
         if (isSafeFileAddress(target)) {
             Q_EMIT m_reply->redirectAllowed();
         } else {
             m_unsafeRedirect = true;
-            m_reply->abort();
+            stop();
         }
     });
     connect(m_reply, &QNetworkReply::readyRead, this, &FileDownload::read);
     connect(m_reply, &QNetworkReply::finished, this, &FileDownload::finish);
+    // A file that trickles in, a byte now and then, would keep the queue waiting for good.
+    m_timeUp.setSingleShot(true);
+    connect(&m_timeUp, &QTimer::timeout, this, [this] {
+        m_late = true;
+        stop();
+    });
+    m_timeUp.start(std::chrono::milliseconds(qint64(std::ceil(m_deadline * 1000))));
 }
 
 FileDownload::~FileDownload()
 {
+    // A sum being taken reads the file until it is done.
+    m_summing.waitForDone();
     if (m_reply) {
         m_reply->disconnect(this);
-        m_reply->abort();
+        stop();
     }
-    m_file.cancelWriting();
+}
+
+void FileDownload::stop()
+{
+    if (m_stopped || !m_reply || m_reply->isFinished())
+        return;
+    m_stopped = true;
+    m_reply->abort();
 }
 
 void FileDownload::read()
 {
     const QByteArray chunk = m_reply->readAll();
     m_received += chunk.size();
-    if (m_tooLarge || m_writeFailed)
+    if (m_tooLarge || m_writeFailed || m_stopped)
         return;
-    if (m_badStatus || m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != okStatus) {
-        // Not the file: its body is read and dropped, and not waited for past the file's size.
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_badStatus || status != okStatus) {
+        // Not the file: its body is read and dropped, and not waited for past the file's size;
+        // an error answer ends with Qt's own error once its body is in, and aborted as well it
+        // would be ended twice, so it is let be while it is no larger than the file or a chunk.
         m_badStatus = true;
-        if (m_received > m_item.size)
-            m_reply->abort();
+        if (m_received > (status >= firstErrorStatus ? std::max(m_item.size, readChunk) : m_item.size))
+            stop();
         return;
     }
     if (m_received > m_item.size) {
         m_tooLarge = true;
-        m_reply->abort();
+        stop();
         return;
     }
-    m_hash.addData(chunk);
     if (m_file.write(chunk) != chunk.size()) {
         m_writeFailed = true;
-        m_reply->abort();
+        stop();
         return;
     }
     if (m_item.size > 0)
@@ -104,13 +135,21 @@ void FileDownload::read()
 
 void FileDownload::finish()
 {
-    end(outcome());
+    m_timeUp.stop();
+    if (const std::optional<Failure> failure = outcome()) {
+        end(failure);
+        return;
+    }
+    checkSum();
 }
 
-std::optional<FileDownload::Failure> FileDownload::outcome()
+std::optional<FileDownload::Failure> FileDownload::outcome() const
 {
     if (m_unsafeRedirect)
         return Failure{u"The file's address led away from HTTPS."_s, int(UrlError::badServerResponse)};
+    if (m_late) {
+        return Failure{u"The file did not come within %1 s."_s.arg(m_deadline), int(UrlError::timedOut), false, true};
+    }
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (m_badStatus || (status.isValid() && status.toInt() != okStatus)) {
         return Failure{
@@ -118,12 +157,46 @@ std::optional<FileDownload::Failure> FileDownload::outcome()
     }
     if (m_writeFailed)
         return fileFailure();
-    if (!m_tooLarge && m_reply->error() != QNetworkReply::NoError)
-        return Failure{m_reply->errorString(), int(urlErrorOf(m_reply->error(), {}))};
-    if (m_tooLarge || m_received != m_item.size || QString::fromLatin1(m_hash.result().toHex()) != m_item.sha256)
+    if (!m_tooLarge && m_reply->error() != QNetworkReply::NoError) {
+        // Qt's own time-out ends a transfer that brought nothing for a while as cancelled.
+        const bool stalled = m_reply->error() == QNetworkReply::OperationCanceledError && !m_stopped;
+        return Failure{m_reply->errorString(), int(urlErrorOf(m_reply->error(), {})), false, stalled};
+    }
+    if (m_tooLarge || m_received != m_item.size)
         return Failure{wrongFileDescription(), wrongFileCode, true};
-    if (!m_file.commit())
-        return fileFailure();
+    return std::nullopt;
+}
+
+void FileDownload::checkSum()
+{
+    if (!m_file.flush()) {
+        end(fileFailure());
+        return;
+    }
+    m_summing.start([this, path = m_file.fileName()] {
+        const QString sum = fileSha256(path);
+        QMetaObject::invokeMethod(
+            this, [this, sum] { summed(sum); }, Qt::QueuedConnection);
+    });
+}
+
+void FileDownload::summed(const QString& sum)
+{
+    if (sum != m_item.sha256) {
+        end(Failure{wrongFileDescription(), wrongFileCode, true});
+        return;
+    }
+    end(commit());
+}
+
+std::optional<FileDownload::Failure> FileDownload::commit()
+{
+    m_file.setPermissions(wallpaperPermissions);
+    m_file.close();
+    // Over a file already there in one step: it is the old file or the new one, never half of one.
+    if (std::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_path).constData()) != 0)
+        return Failure{QString::fromLocal8Bit(std::strerror(errno)), int(QFileDevice::RenameError)};
+    m_file.setAutoRemove(false);
     return std::nullopt;
 }
 
@@ -137,8 +210,9 @@ void FileDownload::end(const std::optional<Failure>& failure)
     if (m_ended)
         return;
     m_ended = true;
+    m_timeUp.stop();
     if (failure)
-        m_file.cancelWriting();
+        m_file.remove();
     // Told on a later turn, so that whoever hears it may end this download at once.
     QMetaObject::invokeMethod(
         this, [this, failure] { m_done(failure); }, Qt::QueuedConnection);

@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace nivola::wallpapers {
 
@@ -168,21 +169,41 @@ void WallpaperStore::plan()
         }
     }
     std::erase_if(items, [this](const Item& item) { return isBenched(item); });
+    std::erase_if(items, [this](const Item& item) {
+        if (!isTooLarge(item))
+            return false;
+        qCWarning(lcWallpapers, "%s is listed at %lld bytes, more than %lld; it is not fetched", qPrintable(item.name),
+            qlonglong(item.size), qlonglong(m_services.limits.largestFile));
+        return true;
+    });
+    std::set<QString> names;
+    qint64 listed = 0;
+    for (const Item& item : items) {
+        if (names.insert(item.name).second)
+            listed += item.size;
+    }
 
     const std::map<QString, QString> stored = StoredChecksums::read(m_services.defaults);
-    m_hashing.start([this, items = std::move(items), stored, folder = m_places.folder] {
+    m_hashing.start([this, items = std::move(items), stored, folder = m_places.folder, listed] {
         FileCheck check = checkFiles(items, stored, folder);
         QMetaObject::invokeMethod(
-            this, [this, check = std::move(check)] { planned(check); }, Qt::QueuedConnection);
+            this, [this, check = std::move(check), listed] { planned(check, listed); }, Qt::QueuedConnection);
     });
 }
 
-void WallpaperStore::planned(const FileCheck& check)
+void WallpaperStore::planned(const FileCheck& check, qint64 listed)
 {
     if (!check.found.empty())
         StoredChecksums::add(m_services.defaults, check.found);
     m_queue = check.missing;
     std::stable_partition(m_queue.begin(), m_queue.end(), [this](const Item& item) { return isWaitedFor(item.name); });
+    std::set<QString> names;
+    qint64 missing = 0;
+    for (const Item& item : m_queue) {
+        if (names.insert(item.name).second)
+            missing += item.size;
+    }
+    boundFolder(m_queue, listed - missing);
     m_started = wallSeconds();
     next();
 }
@@ -225,8 +246,10 @@ void WallpaperStore::installedCopied(const Item& item, bool copied)
 
 void WallpaperStore::fetchFile(const Item& item)
 {
+    const Limits& limits = m_services.limits;
+    const double deadline = std::max(limits.leastDeadline, double(item.size) / limits.slowestRate);
     m_download = new FileDownload(
-        m_network, m_services.tls, item, m_places.folder,
+        m_network, m_services.tls, item, m_places.folder, deadline,
         [this, name = item.name](double fraction) { progress(name, fraction); },
         [this, item](const std::optional<FileDownload::Failure>& failure) { downloaded(item, failure); }, this);
 }
@@ -267,8 +290,9 @@ void WallpaperStore::afterFailure(const Item& item, const FileDownload::Failure&
         m_wrongFiles.erase(listing);
         m_benched.insert(listing);
         std::erase_if(m_queue, [this](const Item& queued) { return isBenched(queued); });
-    } else if (!isWaitedFor(item.name) && m_queue.size() >= 2) {
-        // A file nobody waits for goes behind the others; one the user waits for is tried again first.
+    } else if ((failure.stalled || !isWaitedFor(item.name)) && m_queue.size() >= 2) {
+        // A file nobody waits for goes behind the others, and so does one that comes too slowly
+        // for the others to wait for it; one the user waits for is tried again first.
         std::erase_if(m_queue, [&](const Item& queued) { return queued.name == item.name; });
         m_queue.push_back(item);
     }
@@ -348,7 +372,7 @@ bool WallpaperStore::request(
             = std::find_if(m_queue.begin(), m_queue.end(), [&](const Item& item) { return item.name == name; });
         if (queued != m_queue.end())
             front.push_back(*queued);
-        else if (file != listed.end() && !isBenched(Item::of(*file->second)))
+        else if (file != listed.end() && !isBenched(Item::of(*file->second)) && !isTooLarge(Item::of(*file->second)))
             front.push_back(Item::of(*file->second));
     }
     setWaiting(std::move(choice));
@@ -425,6 +449,30 @@ bool WallpaperStore::isWaitedFor(const QString& name) const
 bool WallpaperStore::isBenched(const Item& item) const
 {
     return m_benched.contains({item.name, item.size, item.sha256});
+}
+
+bool WallpaperStore::isTooLarge(const Item& item) const
+{
+    return item.size > m_services.limits.largestFile;
+}
+
+void WallpaperStore::boundFolder(std::vector<Item>& queue, qint64 present) const
+{
+    qint64 total = present;
+    std::set<QString> counted;
+    std::erase_if(queue, [&](const Item& item) {
+        if (counted.contains(item.name))
+            return false;
+        // A file a choice waits for comes whatever it takes: the user asked for it.
+        if (isWaitedFor(item.name) || total + item.size <= m_services.limits.largestFolder) {
+            total += item.size;
+            counted.insert(item.name);
+            return false;
+        }
+        qCWarning(lcWallpapers, "%s is not fetched: the Wallpapers folder would hold more than %lld bytes",
+            qPrintable(item.name), qlonglong(m_services.limits.largestFolder));
+        return true;
+    });
 }
 
 void WallpaperStore::setWaiting(std::optional<Waiting> waiting)

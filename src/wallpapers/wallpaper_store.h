@@ -42,8 +42,9 @@ namespace nivola::wallpapers {
 // against its SHA-256 sum before it is renamed into place; a failure waits 5 s, three times
 // longer after each further one up to 600 s, and with everything present it looks again every
 // 4 hours. A request moves a choice's files to the front and cuts any wait short; once they
-// have all come the store sets the choice itself. GUI thread; files are hashed on a thread of
-// its own.
+// have all come the store sets the choice itself. A file that comes too slowly goes behind the
+// others. What it fetches unasked is bounded by its `Limits`. GUI thread; files are hashed on a
+// thread of their own.
 class WallpaperStore final : public QObject {
     Q_OBJECT
 public:
@@ -91,6 +92,19 @@ public:
         virtual void repair() = 0;
     };
 
+    // What the store fetches and how long it waits for it. A file listed larger than `largestFile`
+    // is never fetched, and of the others no more than `largestFolder` in all, in the order of
+    // fetching, unless a choice waits for it. The program's own 89 files (eleven wallpapers in two
+    // widths, their day-long versions and the previews) take 27.5 MB, the largest 1.9 MB: the
+    // bounds leave room for some nine times as much. The whole of a file may take
+    // `leastDeadline`, or longer as `slowestRate` needs for its listed size.
+    struct Limits {
+        qint64 largestFile = qint64(32) << 20;
+        qint64 largestFolder = qint64(256) << 20;
+        double leastDeadline = 120; // s
+        double slowestRate = 16 * 1024; // bytes a second
+    };
+
     struct Services {
         RequestRunner& runner; // for the catalogue, which may come from the backup host
         Defaults& defaults;
@@ -98,6 +112,7 @@ public:
         UsageEvents& events;
         Setter& setter;
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration(); // of the file downloads
+        Limits limits = {};
     };
 
     struct Places {
@@ -145,7 +160,8 @@ private:
     void refresh();
     void refreshed(const std::optional<WebAnswer>& answer);
     void plan();
-    void planned(const FileCheck& check);
+    // `listed`: the bytes of every file planned, present or not.
+    void planned(const FileCheck& check, qint64 listed);
     void next();
     void download(const Item& item);
     void installedCopied(const Item& item, bool copied);
@@ -164,6 +180,9 @@ private:
     void lookAgain(double step, std::function<bool()> waitsOn, std::function<void()> then);
     bool isWaitedFor(const QString& name) const;
     bool isBenched(const Item& item) const;
+    bool isTooLarge(const Item& item) const;
+    // Leaves out of `queue` the files past the folder's bound, `present` counting against it.
+    void boundFolder(std::vector<Item>& queue, qint64 present) const;
     void setWaiting(std::optional<Waiting> waiting);
     void setFraction(double fraction);
     double wallSeconds() const;

@@ -5,6 +5,7 @@
 #include "kit/dark_palette.h"
 #include "kit/focus_ring.h"
 #include "kit/window_chrome.h"
+#include "platform/heap.h"
 #include "windows/layer.h"
 
 #include <QBoxLayout>
@@ -43,6 +44,9 @@ MainView::MainView(WindowServices services, Onboarding onboarding, QWidget* pare
             build();
     });
     connect(&m_services.settings, &AppSettings::seenWelcomeChanged, this, &MainView::onboarded);
+    m_giveBack.setSingleShot(true);
+    m_giveBack.setInterval(giveBackDelayMs);
+    connect(&m_giveBack, &QTimer::timeout, this, [] { giveBackFreeMemory(); });
 }
 
 MainView::~MainView() = default;
@@ -133,6 +137,9 @@ void MainView::closeEvent(QCloseEvent* event)
     m_home = nullptr;
     m_onboarding = nullptr;
     m_tab = HomeView::Tab::effects;
+    // What only the window used goes back to the system, once the pictures it asked for off the
+    // GUI thread have been made.
+    m_giveBack.start();
 }
 
 } // namespace nivola::windows

@@ -5,6 +5,7 @@
 #include "windows/main_window_shell.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -28,6 +29,7 @@ public:
     // The change from the walk-through to the home view.
     static constexpr double changeResponse = 0.3;
     static constexpr double changeDamping = 0.85;
+    static constexpr int giveBackDelayMs = 2000; // from closing to handing its memory back
 
     // The home view's height on a primary screen whose available area is `availableHeight`
     // points high; none without a screen.
@@ -61,6 +63,7 @@ private:
     Onboarding m_makeOnboarding;
     QPointer<QWidget> m_onboarding;
     HomeView::Tab m_tab = HomeView::Tab::effects;
+    QTimer m_giveBack;
     QPointer<HomeView> m_home;
     std::optional<QPoint> m_closedAt; // the window's top-left inside its frame, as it was last closed
 };

@@ -2,6 +2,7 @@
 
 #include "core/language_choice.h"
 #include "core/usage_events.h"
+#include "kit/fitted_text.h"
 #include "kit/kit_colours.h"
 #include "kit/pane_symbols.h"
 #include "texts/strings.h"
@@ -350,6 +351,9 @@ MessageForm::MessageForm(
     sendRow->addWidget(m_send, 0, Qt::AlignLeft | Qt::AlignVCenter);
     m_resultLine = paneText({}, resultSize, QFont::Normal, secondaryOpacity, this);
     m_resultLine->setWordWrap(true);
+    // It takes the room the row leaves and never asks for more.
+    m_resultLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_resultLine->installEventFilter(this);
     sendRow->addWidget(m_resultLine, 1);
     sendRow->addStretch();
     column->addLayout(sendRow);
@@ -572,6 +576,21 @@ void MessageForm::rebuildShots()
     m_shotItems->addWidget(m_hint, 1, Qt::AlignVCenter);
 }
 
+bool MessageForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_resultLine && event->type() == QEvent::Resize)
+        fitResult();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MessageForm::fitResult()
+{
+    const QString fitted
+        = m_result ? fittedLines(*m_result, m_resultLine->font(), m_resultLine->width(), resultLines) : QString();
+    if (fitted != m_resultLine->text())
+        m_resultLine->setText(fitted);
+}
+
 void MessageForm::refresh()
 {
     const Strings::Settings& text = windows::texts();
@@ -581,7 +600,7 @@ void MessageForm::refresh()
     const bool enabled = canSend();
     m_send->setEnabled(enabled);
     m_send->setOpacity(enabled ? 1.0 : 0.5);
-    m_resultLine->setText(m_result.value_or(QString()));
+    fitResult();
     m_resultLine->setVisible(m_result.has_value());
     if (m_hint)
         m_hint->setText(m_shotNote.value_or(text.screenshotsHint));

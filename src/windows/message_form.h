@@ -93,6 +93,8 @@ public:
     static constexpr int maxShots = 5;
     static constexpr qint64 maxShotBytes = 5'242'880;
     static constexpr qsizetype jpegBytes = 600'000;
+    // The result beside the send button keeps to its room: a server's long error is cut with "…".
+    static constexpr int resultLines = 2;
 
     // `draft`, `sender` and `events` outlive the form.
     MessageForm(const QString& kind, Texts texts, QString& draft, MessageSender& sender, UsageEvents& events,
@@ -132,6 +134,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -142,6 +145,8 @@ private:
     void applyBatch(const Batch& batch);
     void finishSend(const QString& sentText, const std::vector<QUuid>& sentShots, const std::optional<QString>& error);
     void refresh();
+    // The result in the room its line has now.
+    void fitResult();
     void rebuildShots();
 
     QString m_kind;

@@ -1,9 +1,12 @@
 #include "app/layer.h"
 #include "support/lock_holder.h"
 #include "support/wait.h"
+#include "support/x11_tools.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -55,6 +58,33 @@ TEST(LockFile, ALaunchThatNeitherStartsNorHandsOverEndsWithAnError)
     nivola.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
     ASSERT_TRUE(nivola.waitForFinished(30000));
     EXPECT_EQ(nivola.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(nivola.exitCode(), 0);
+}
+
+TEST(LockFile, ALockThatCannotBeUsedIsToldInAWindowTheUserSees)
+{
+    const QString lock = runtimeFile(u"nivola.lock"_s);
+    QFile::remove(lock);
+    ASSERT_TRUE(QDir().mkpath(lock));
+    const auto removed = qScopeGuard([&] { QDir(lock).removeRecursively(); });
+
+    QProcess nivola;
+    nivola.setProcessChannelMode(QProcess::ForwardedChannels);
+    nivola.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
+    ASSERT_TRUE(nivola.waitForStarted());
+    std::optional<xcb_window_t> notice;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            notice = test::clientNamed(u"Nivola cannot start"_s);
+            return notice || nivola.state() == QProcess::NotRunning;
+        },
+        20000));
+    ASSERT_TRUE(notice) << "it ended without a word";
+    EXPECT_EQ(nivola.state(), QProcess::Running) << "the notice waits for the user";
+
+    ASSERT_TRUE(test::activate(*notice));
+    EXPECT_EQ(test::runTool(u"xdotool"_s, {u"key"_s, u"Return"_s}), 0);
+    ASSERT_TRUE(nivola.waitForFinished(20000));
     EXPECT_NE(nivola.exitCode(), 0);
 }
 

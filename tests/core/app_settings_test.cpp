@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace nivola::core {
 namespace {
@@ -68,12 +69,13 @@ StoredSetting storedSetting(
         [=](AppSettings& s) { return std::make_unique<QSignalSpy>(&s, signal); }, std::move(otherStored)};
 }
 
-TEST_F(AppSettingsTest, EveryStoredSettingComesBackSignalsChangesAndFallsBackOnAWrongType)
+// Every stored setting of the store.
+std::vector<StoredSetting> storedSettings()
 {
     using S = AppSettings;
     const Language system = systemLanguage();
     const Language otherLanguage = system == Language::de ? Language::fr : Language::de;
-    const StoredSetting settings[]{
+    return {
         storedSetting("weather", &S::weather, &S::setWeather, &S::weatherChanged, Weather(),
             Weather(ScreenWeather::rain), "rain"),
         storedSetting("seenWelcome", &S::seenWelcome, &S::setSeenWelcome, &S::seenWelcomeChanged, false, true, true),
@@ -122,7 +124,11 @@ TEST_F(AppSettingsTest, EveryStoredSettingComesBackSignalsChangesAndFallsBackOnA
         storedSetting("acrossScreens", &S::acrossScreens, &S::setAcrossScreens, &S::acrossScreensChanged, true, false,
             false, &currentAcrossScreens),
     };
-    for (const StoredSetting& setting : settings) {
+}
+
+TEST_F(AppSettingsTest, EveryStoredSettingComesBackSignalsChangesAndFallsBackOnAWrongType)
+{
+    for (const StoredSetting& setting : storedSettings()) {
         SCOPED_TRACE(setting.key);
         QTemporaryDir folder;
         m_folder.swap(folder);
@@ -527,6 +533,48 @@ TEST_F(AppSettingsTest, ValuesOfTheWrongTypeReadAsTheDefaultAndLoseNothing)
     const json file = savedFile();
     EXPECT_EQ(file["standingSnowmen"], json::parse(R"([{"x": 1}])")) << "other keys stay";
     EXPECT_EQ(file["lightning"], "yes") << "a value is only rewritten when assigned";
+}
+
+TEST_F(AppSettingsTest, OneBadValueInAnyKeyLosesNoOtherSetting)
+{
+    const std::vector<StoredSetting> settings = storedSettings();
+    // Every setting holds its other value, but for the weather modes, which exclude each other
+    // and the weather: they stay off.
+    const auto isMode = [](const StoredSetting& setting) {
+        return QByteArrayView(setting.key) == "matchWeather" || QByteArrayView(setting.key) == "randomWeather"
+            || QByteArrayView(setting.key) == "matchSeason";
+    };
+    {
+        AppSettings& s = launch();
+        for (const StoredSetting& setting : settings) {
+            if (!isMode(setting))
+                setting.assignOther(s);
+        }
+    }
+    const json others = savedFile();
+    ASSERT_TRUE(others.is_object());
+
+    for (const StoredSetting& spoiled : settings) {
+        for (const QByteArray& bad :
+            {QByteArray("1e999"), QByteArray("NaN"), QByteArray("\"\xff\xfe\""), QByteArray(R"("none" and more)")}) {
+            SCOPED_TRACE(std::string(spoiled.key) + " = " + bad.toStdString());
+            json rest = others;
+            rest.erase(spoiled.key);
+            const QByteArray text = "{\"" + QByteArray(spoiled.key) + "\": " + bad + ", "
+                + QByteArray::fromStdString(rest.dump()).sliced(1);
+            QTemporaryDir folder;
+            m_folder.swap(folder);
+            writeFile(text);
+            AppSettings& s = launch();
+            for (const StoredSetting& setting : settings) {
+                if (&setting != &spoiled) {
+                    SCOPED_TRACE(setting.key);
+                    setting.expectHolds(s, !isMode(setting));
+                }
+            }
+            EXPECT_EQ(QDir(m_folder.path()).entryList({u"defaults.json.corrupt-*"_s}).size(), 1);
+        }
+    }
 }
 
 TEST_F(AppSettingsTest, AFileThatIsNotJsonGivesAFirstLaunch)

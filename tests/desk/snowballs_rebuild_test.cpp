@@ -4,6 +4,7 @@
 #include "desk/snowball_panel.h"
 #include "desk/snowman_memory.h"
 
+#include <QSaveFile>
 #include <functional>
 
 namespace nivola::test {
@@ -77,6 +78,44 @@ TEST_F(SnowballsRebuild, SavedSnowmenComeBackOnlyWhenSnowReturnsWithoutAnotherWe
         EXPECT_EQ(world->waiting().size(), row.back ? 1U : 0U);
         EXPECT_EQ(storedSnowmen().size(), row.kept ? 1U : 0U);
         world.reset();
+    }
+}
+
+TEST_F(SnowballsRebuild, AStoredWeatherThatCannotBeReadKeepsTheSnowmenUntilAWeatherIsChosen)
+{
+    using nlohmann::json;
+    const std::vector<std::pair<const char*, json>> unread{{"a text that names no weather", "abc"},
+        {"a later version's weather", "blizzard"}, {"a number", 12345}, {"a negative number", -1},
+        {"a huge number", 1e308}, {"a list", json::array({"snow"})}, {"an object", {{"weather", "snow"}}},
+        {"null", nullptr}, {"a long text", std::string(200'000, 's')}, {"no weather at all", json()}};
+    for (const auto& [name, stored] : unread) {
+        for (const ScreenWeather chosen : {ScreenWeather::snow, ScreenWeather::rain}) {
+            SCOPED_TRACE(std::string(name) + ", then " + rawValue(chosen).toStdString());
+            launch();
+            settings().setWeather(ScreenWeather::snow);
+            settings().setSnowballs(true);
+            SnowmanMemory(this->stored()).write({savedSnowman()});
+            json file = savedFile();
+            if (std::string(name) == "no weather at all")
+                file.erase("weather");
+            else
+                file["weather"] = stored;
+            QSaveFile out(path());
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray::fromStdString(file.dump()));
+            ASSERT_TRUE(out.commit());
+
+            launch();
+            EXPECT_FALSE(settings().weatherChosen());
+            start();
+            EXPECT_FALSE(world->running());
+            EXPECT_EQ(storedSnowmen().size(), 1U) << "forgotten at launch";
+            settings().setWeather(chosen);
+            EXPECT_EQ(world->waiting().size(), chosen == ScreenWeather::snow ? 1U : 0U);
+            EXPECT_EQ(storedSnowmen().size(), chosen == ScreenWeather::snow ? 1U : 0U)
+                << "another weather chosen forgets them";
+            world.reset();
+        }
     }
 }
 

@@ -203,9 +203,10 @@ TEST_F(FriendsTest, ADeliveryBroughtIsNeverQueuedAgainAcrossRuns)
     m_server.respond("/api/friends", {200, overviewWith(delivery(8))});
     Friends& friends = start();
     settle();
-    ASSERT_EQ(friends.nextDelivery()->id, 8);
+    ASSERT_EQ(friends.queue().size(), 1u);
+    EXPECT_EQ(friends.queue().front().id, 8);
     friends.removeDelivery(8);
-    EXPECT_FALSE(friends.nextDelivery());
+    EXPECT_TRUE(friends.queue().empty());
 
     auto again = friends.sync();
     finish(again);

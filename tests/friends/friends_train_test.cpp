@@ -49,10 +49,14 @@ public:
         }
         return std::nullopt;
     }
+    bool hasRoom(std::size_t balls) const override { return balls <= room; }
     bool arrive(const SentSnowman& snowman, double x, const QRectF& screen) override
     {
         arrived.push_back({snowman, x, screen});
-        return ground;
+        if (!ground || !hasRoom(snowman.radii.size()))
+            return false;
+        room -= snowman.radii.size();
+        return true;
     }
     void setPicker(std::function<bool(int)> take) override { picker = std::move(take); }
     std::vector<Ball> riders() const override { return aboard; }
@@ -106,6 +110,7 @@ public:
     int drops = 0;
     std::function<bool(int)> picker;
     bool ground = true;
+    std::size_t room = 30; // balls that may still stand
 };
 
 const QByteArray snowmanDelivery = R"({"id":41,"from":"Ana","cargo":{"snowman":{"radii":[24,17,12]}}})";
@@ -324,6 +329,47 @@ TEST_F(FriendsTrainTest, WhatFindsNoGroundComesAgainAlone)
     ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
     step();
     EXPECT_EQ(m_trees.trees().size(), 1u) << "the tree came once";
+}
+
+// Deliveries past what the desk may hold: each brings only what has room, the oldest first, and
+// the rest waits in the queue without a train coming for it until room is made.
+TEST_F(FriendsTrainTest, DeliveriesStandOnlyWithinTheDesksLimitsAndTheRestWaits)
+{
+    addGround();
+    const auto delivery = [](int id, bool tree, bool snowman) {
+        QByteArray cargo;
+        if (tree)
+            cargo += R"("tree":{"look":{"level":2},"seed":)" + QByteArray::number(id) + "}";
+        if (snowman)
+            cargo += QByteArray(tree ? "," : "") + R"("snowman":{"radii":[24,17,12]})";
+        return R"({"id":)" + QByteArray::number(id) + R"(,"from":"Ana","cargo":{)" + cargo + "}}";
+    };
+    Friends& friends = signIn(delivery(1, true, true) + ',' + delivery(2, true, true) + ',' + delivery(3, true, false)
+        + ',' + delivery(4, true, false));
+    m_snowmen.room = 3; // one snowman of three balls
+    m_trees.start(m_clock.now());
+    m_visitors.start(m_clock.now());
+    m_train.start(m_clock.now());
+    const auto standingTrees
+        = [&] { return std::ranges::count_if(m_trees.trees(), [](const auto& tree) { return !tree->felling; }); };
+    ASSERT_TRUE(stepUntil([&] { return standingTrees() == ChristmasTrees::mostTrees; }, 900));
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    EXPECT_EQ(m_snowmen.arrived.size(), 1u) << "only the snowman there was room for came";
+    ASSERT_EQ(friends.queue().size(), 2u);
+    EXPECT_EQ(friends.queue()[0].id, 2);
+    EXPECT_FALSE(friends.queue()[0].cargo.tree) << "its tree came";
+    EXPECT_TRUE(friends.queue()[0].cargo.snowman);
+    EXPECT_EQ(friends.queue()[1].id, 4);
+
+    EXPECT_FALSE(stepUntil([&] { return m_visitors.train().run().has_value(); }, 600))
+        << "no train comes for what has no room";
+
+    m_snowmen.room = 3;
+    ASSERT_TRUE(stepUntil([&] { return m_snowmen.arrived.size() == 2; }, 300));
+    step();
+    ASSERT_EQ(friends.queue().size(), 1u);
+    EXPECT_EQ(friends.queue()[0].id, 4) << "the fourth tree still waits";
+    EXPECT_EQ(standingTrees(), ChristmasTrees::mostTrees);
 }
 
 TEST_F(FriendsTrainTest, ALetterLeavesTheQueueOnlyWhenOpened)

@@ -254,6 +254,51 @@ TEST(GameScene, RemovalCancelsCompletions)
     EXPECT_DOUBLE_EQ(again->position().x(), 0.5);
 }
 
+TEST(GameScene, TakingChildrenOutKeepsTheOthersInTreeOrder)
+{
+    Scene scene({100, 100});
+    Node* parent = scene.addChild(std::make_unique<Node>());
+    std::vector<Node*> made;
+    for (int i = 0; i < 10; ++i) {
+        made.push_back(parent->addChild(std::make_unique<Node>()));
+        made.back()->name = QString::number(i);
+    }
+    const auto names = [&] {
+        QStringList listed;
+        for (const auto& child : parent->children())
+            listed.append(child->name);
+        return listed.join(u' ');
+    };
+    for (const int i : {1, 3, 5})
+        made[std::size_t(i)]->removeFromParent();
+    EXPECT_EQ(names(), QStringLiteral("0 2 4 6 7 8 9"));
+    auto* added = parent->addChild(std::make_unique<Node>());
+    added->name = QStringLiteral("10");
+    made[0]->removeFromParent();
+    made[9]->removeFromParent();
+    EXPECT_EQ(names(), QStringLiteral("2 4 6 7 8 10"));
+    EXPECT_EQ(parent->childNamed(QStringLiteral("7")), made[7]);
+    EXPECT_EQ(parent->childNamed(QStringLiteral("9")), nullptr);
+    added->removeFromParent();
+    made[2]->removeFromParent();
+    EXPECT_EQ(names(), QStringLiteral("4 6 7 8"));
+    EXPECT_EQ(made[4]->parent(), parent);
+
+    // Thousands taken out one by one inside a frame, as a flood of units leaving does.
+    for (int i = 0; i < 5000; ++i)
+        parent->addChild(std::make_unique<Node>())->run(Action::wait(1));
+    parent->run(Action::run([parent] {
+        for (const auto& child : parent->children())
+            if (child->name.isEmpty())
+                child->run(Action::removeFromParent());
+    }));
+    scene.advance(0.1);
+    scene.advance(0.1);
+    EXPECT_EQ(names(), QStringLiteral("4 6 7 8"));
+    parent->removeAllChildren();
+    EXPECT_TRUE(parent->children().empty());
+}
+
 TEST(GameScene, RepaintsOnlyWhereChangedNodesWereAndAre)
 {
     Scene scene({400, 100});

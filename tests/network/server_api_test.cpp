@@ -385,18 +385,32 @@ TEST_F(ServerAPITest, AReplyNestedTooDeepFailsToDecode)
     EXPECT_EQ(onlyReport().value(u"where"_s), u"server reply"_s);
 }
 
-TEST_F(ServerAPITest, AnErrorTextIsCutShort)
+TEST_F(ServerAPITest, AnErrorTextIsCleanedAndCutShort)
 {
-    m_server.respond("/api/friends", {400, R"({"error":")" + QByteArray(100'000, 'x') + R"("})", {}});
-
-    auto task = m_api->send<Sent>(u"api/friends"_s, Empty{});
-    try {
-        finish(task);
-        ADD_FAILURE() << "no error";
-    } catch (const ServerAPI::Rejected& rejected) {
-        EXPECT_EQ(rejected.message(), QString(ServerAPI::longestProblem, u'x'));
+    const struct {
+        const char* name;
+        QByteArray error; // as the JSON text holds it
+        QString shown;
+    } rows[] = {
+        {"a hundred thousand characters", QByteArray(100'000, 'x'),
+            QString(ServerAPI::longestProblem - 1, u'x') + u"…"_s},
+        {"a right-to-left override", R"(boom \u202e evil)", u"boom  evil"_s},
+        {"other format and control characters", R"(\u2066a\u200bb\u0007c\u2069)", u"abc"_s},
+        {"just short enough", QByteArray(ServerAPI::longestProblem, 'y'), QString(ServerAPI::longestProblem, u'y')},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_server.respond("/api/friends", {400, R"({"error":")" + row.error + R"("})", {}});
+        auto task = m_api->send<Sent>(u"api/friends"_s, Empty{});
+        try {
+            finish(task);
+            ADD_FAILURE() << "no error";
+        } catch (const ServerAPI::Rejected& rejected) {
+            EXPECT_EQ(rejected.message(), row.shown);
+        }
     }
-    EXPECT_EQ(onlyReport().value(u"message"_s).toString().size(), ServerAPI::longestProblem);
+    EXPECT_EQ(events().events().front().properties.value(u"message"_s).toString().size(), ServerAPI::longestProblem)
+        << "reported as shown";
 }
 
 } // namespace

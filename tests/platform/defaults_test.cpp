@@ -373,11 +373,67 @@ TEST_F(DefaultsTest, AValueTooLongToReadStaysInTheFileAsItWasThroughEverySave)
     }
     EXPECT_EQ(readFile(), (json{{"weather", "rain"}, {"lightning", true}, {"huge", "small"}}));
 
-    // A value too long to read that is no JSON makes the file unreadable, as any other would.
-    writeFile(objectText({{"weather", R"("snow")"}, {"huge", R"("\q)" + huge.sliced(1)}}));
+    // A value too long to read that is no JSON is set aside alone, as any other would be.
+    const QByteArray spoiled = R"("\q)" + huge.sliced(1);
+    writeFile(objectText({{"weather", R"("snow")"}, {"huge", spoiled}}));
     Defaults broken(path());
-    EXPECT_FALSE(broken.contains("weather"));
+    EXPECT_EQ(broken.text("weather"), u"snow"_s);
+    EXPECT_FALSE(broken.contains("huge"));
+    ASSERT_EQ(keptAside().size(), 1);
+    QFile aside(m_folder.path() + u"/Nivola/"_s + keptAside().front());
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(aside.readAll().contains(spoiled));
+}
+
+TEST_F(DefaultsTest, AValueThatDoesNotReadIsSetAsideAloneAndTheRestIsRead)
+{
+    struct Row {
+        const char* name;
+        QByteArray member; // the spoiled member as the file holds it
+    };
+    for (const Row& row : {Row{"a number too large", R"("wind": 1e999)"}, Row{"below the least", R"("wind": -1e999)"},
+             Row{"not a number", R"("wind": NaN)"}, Row{"infinity", R"("wind": Infinity)"},
+             Row{"a text that is not UTF-8", "\"wind\": \"\xff\xfe\""},
+             Row{"a key that is not UTF-8", "\"\xc3\x28\": \"none\""},
+             Row{"a word after a text", R"("wind": "none" left over)"},
+             Row{"letters after a number", R"("wind": 12abc)"}, Row{"letters after true", R"("wind": truex)"},
+             Row{"a list with a bad item", R"("wind": [1, 2, NaN])"}, Row{"nothing at all", "\"wind\": "}}) {
+        SCOPED_TRACE(row.name);
+        QDir(m_folder.path() + u"/Nivola"_s).removeRecursively();
+        writeFile("{\n\"weather\": \"snow\",\n" + row.member + ",\n\"lightning\": true\n}\n");
+        {
+            Defaults store(path());
+            EXPECT_EQ(store.text("weather"), u"snow"_s);
+            EXPECT_EQ(store.boolean("lightning"), true);
+            EXPECT_FALSE(store.contains("wind"));
+            ASSERT_EQ(keptAside().size(), 1);
+            QFile aside(m_folder.path() + u"/Nivola/"_s + keptAside().front());
+            ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+            EXPECT_EQ(aside.readAll(), "{\n  " + row.member + "\n}\n") << "the bad value alone is kept";
+            // The file is written again, without it, at once.
+            ASSERT_TRUE(test::waitUntil([&] { return !readFile().is_discarded(); }));
+            EXPECT_EQ(readFile(), (json{{"weather", "snow"}, {"lightning", true}}));
+        }
+        Defaults again(path());
+        EXPECT_EQ(again.text("weather"), u"snow"_s);
+        EXPECT_EQ(keptAside().size(), 1) << "set aside once";
+    }
+}
+
+TEST_F(DefaultsTest, AnOutsideEditWithABadValueKeepsEveryOtherKey)
+{
+    Defaults store(path());
+    store.setText("weather", u"snow"_s);
+    ASSERT_TRUE(store.sync());
+    QSignalSpy changed(&store, &Defaults::changedOutside);
+
+    writeFile(R"({"weather": "rain", "ploughEvery": 1e999, "wind": "changing"})");
+    ASSERT_TRUE(test::waitUntil([&] { return !changed.isEmpty(); }));
+    EXPECT_EQ(store.text("weather"), u"rain"_s);
+    EXPECT_EQ(store.text("wind"), u"changing"_s);
+    EXPECT_FALSE(store.contains("ploughEvery"));
     EXPECT_EQ(keptAside().size(), 1);
+    ASSERT_TRUE(test::waitUntil([&] { return readFile() == json{{"weather", "rain"}, {"wind", "changing"}}; }));
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "support/lock_holder.h"
 #include "support/wait.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -84,6 +86,17 @@ INSTANTIATE_TEST_SUITE_P(Leftovers, LeftoverLockTest,
                      ASSERT_TRUE(holder.holding());
                      holder.kill();
                  }}));
+
+TEST(SingleInstance, ALockThatIsAFolderRefusesTheLaunchAndSaysWhereForTheUser)
+{
+    QTemporaryDir folder;
+    const QString lock = folder.filePath(u"nivola.lock"_s);
+    ASSERT_TRUE(QDir().mkpath(lock + u"/inside"_s));
+    SingleInstance launch(folder.path());
+    EXPECT_EQ(launch.claim({u"nivola"_s}), SingleInstance::Claim::lockUnusable);
+    EXPECT_TRUE(launch.problem().contains(lock)) << launch.problem().toStdString();
+    EXPECT_TRUE(QFileInfo(lock).isDir()) << "nothing of the user's is removed";
+}
 
 TEST(SingleInstance, ALaunchFailsWhenTheInstanceHoldingTheLockDoesNotAnswer)
 {

@@ -260,6 +260,68 @@ TEST(GameLink, TheOpponentLeavingAStartedMatchGivesADesertionWin)
     EXPECT_EQ(w.dones, 1);
 }
 
+// A snapshot holding one unit of the host's with this id.
+Message snapshotOf(int unitID)
+{
+    Message message = parsed(R"({"t":"s"})");
+    message["u"] = Message::array({Message::array({unitID, 1, 0, 0, 500, 30, 30, 0})});
+    return message;
+}
+
+TEST(GameLink, AGuestShowsTheNewestSnapshotOfAFrameAndTheEventsOfAll)
+{
+    LinkWorld w;
+    GameLink* link = w.link(Role::guest);
+    GameMatch& match = w.scene->match();
+    for (int id = 1; id <= 100; ++id) {
+        link->receive(snapshotOf(id));
+        Message hits = parsed(R"({"t":"e","v":[]})");
+        for (int i = 0; i < 10; ++i)
+            hits["v"].push_back(Message::array({"i", 0}));
+        link->receive(hits);
+    }
+    (void)match.takeEvents();
+    link->step(match, 1.0 / 60);
+    ASSERT_EQ(match.units.size(), 1U);
+    EXPECT_EQ(match.units[0]->id, 100);
+    int hits = 0;
+    int spawned = 0;
+    for (const GameEvent& event : match.takeEvents()) {
+        hits += event.kind == GameEvent::Kind::iglooHit ? 1 : 0;
+        spawned += event.kind == GameEvent::Kind::spawned ? 1 : 0;
+    }
+    EXPECT_EQ(spawned, 1) << "the units of the snapshots it replaced never showed";
+    EXPECT_EQ(hits, int(mostEventEntries)) << "the events of a frame are bounded";
+
+    link->step(match, 1.0 / 60);
+    EXPECT_TRUE(match.takeEvents().empty()) << "nothing is applied twice";
+}
+
+TEST(GameLink, APeerThatFloodsIsDroppedAsOneThatLeft)
+{
+    LinkWorld w;
+    GameLink* link = w.link(Role::guest);
+    // The host's twenty messages a second, for ten minutes.
+    for (int i = 0; i < 20 * 600; ++i) {
+        link->receive(snapshotOf(1));
+        w.world.clock.advance(0.05);
+    }
+    EXPECT_FALSE(link->over());
+
+    // Two hundred a second.
+    int sent = 0;
+    while (!link->over() && sent < 10'000) {
+        link->receive(snapshotOf(1));
+        w.world.clock.advance(0.005);
+        ++sent;
+    }
+    EXPECT_TRUE(link->over());
+    EXPECT_LT(sent, 500);
+    EXPECT_TRUE(link->deserted());
+    EXPECT_EQ(w.scene->match().winner, GameSide::santa);
+    EXPECT_EQ(w.dones, 1);
+}
+
 TEST(GameLink, ALostRoomEndsTheMatchWithNoWinnerAndNoReport)
 {
     LinkWorld w;

@@ -74,8 +74,10 @@ TEST(MatchMessages, ReadersSkipValuesOfTheWrongKind)
     EXPECT_EQ(readInt(m, "big"), INT_MAX);
     EXPECT_EQ(readInt(m, "neg"), INT_MIN);
     EXPECT_EQ(readInt(m, "huge"), INT_MAX);
-    EXPECT_EQ(readNumber(m, "i"), 2.9);
-    EXPECT_EQ(readNumber(m, "s"), std::nullopt);
+    EXPECT_EQ(readNumber(m, "i", 0, 10), 2.9);
+    EXPECT_EQ(readNumber(m, "s", 0, 10), std::nullopt);
+    EXPECT_EQ(readNumber(m, "big", 0, 10), 10) << "held within what the match can hold";
+    EXPECT_EQ(readNumber(m, "neg", 0, 10), 0);
     EXPECT_EQ(readInts(m["list"]), (std::vector<int>{1, 2}));
     EXPECT_TRUE(readInts(m["s"]).empty());
     EXPECT_EQ(readIntLists(m["lists"], 10), (std::vector<std::vector<int>>{{1, 2}, {}, {3, 4}}));

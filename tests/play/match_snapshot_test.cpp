@@ -2,6 +2,7 @@
 
 #include "play/layer.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace nivola::play {
@@ -269,10 +270,74 @@ TEST(MatchSnapshot, PeerListsAreBounded)
     for (int id = 0; id < 500; ++id)
         message["d"].push_back(Message::array({id, 0, 0, 500, 100}));
     Guest guest;
-    guest.apply(message);
+    // However long the newcomers are let in.
+    for (int second = 0; second < 30; ++second) {
+        guest.mirror.glide(guest.match, 1);
+        guest.apply(message);
+    }
     EXPECT_EQ(guest.match.units.size(), SnapshotMirror::mostUnits);
     EXPECT_EQ(guest.match.shots.size(), SnapshotMirror::mostShots);
     EXPECT_EQ(guest.match.drops.size(), SnapshotMirror::mostDrops);
+}
+
+// A snapshot of `count` units, shots and drops with ids from `first` on.
+Message crowd(int first, int count)
+{
+    Message message = snapshot(GameMatch(lane, 1));
+    message["u"] = Message::array();
+    message["o"] = Message::array();
+    message["d"] = Message::array();
+    for (int id = first; id < first + count; ++id) {
+        message["u"].push_back(Message::array({id, 0, 0, 0, 500, 30, 30, 0}));
+        message["o"].push_back(Message::array({id, 0, 0, 0, -1, -1, 100, 900, 30, 0, 500, -2}));
+        message["d"].push_back(Message::array({id, 0, 0, 500, 100}));
+    }
+    return message;
+}
+
+TEST(MatchSnapshot, NewcomersComeNoFasterThanAMatchMakesThem)
+{
+    Guest guest;
+    guest.apply(crowd(0, 64));
+    EXPECT_EQ(guest.match.units.size(), std::size_t(SnapshotMirror::mostNewUnitsAtOnce));
+    EXPECT_EQ(guest.match.shots.size(), std::size_t(SnapshotMirror::mostNewShotsAtOnce));
+    EXPECT_EQ(guest.match.drops.size(), std::size_t(SnapshotMirror::mostNewDropsAtOnce));
+
+    // All of them gone, as many new ones in their place: none fits in what is left.
+    guest.apply(crowd(1000, 64));
+    EXPECT_TRUE(guest.match.units.empty());
+    EXPECT_TRUE(guest.match.shots.empty());
+    EXPECT_TRUE(guest.match.drops.empty());
+
+    // A second on, a second's worth; those already known stay without counting again.
+    guest.mirror.glide(guest.match, 0.3);
+    guest.apply(crowd(2000, 200));
+    EXPECT_EQ(guest.match.units.size(), std::size_t(0.3 * SnapshotMirror::mostNewUnitsASecond));
+    EXPECT_EQ(guest.match.shots.size(), std::size_t(0.3 * SnapshotMirror::mostNewShotsASecond));
+    guest.mirror.glide(guest.match, 10);
+    guest.apply(crowd(2000, 200));
+    EXPECT_EQ(guest.match.units.size(),
+        std::size_t(0.3 * SnapshotMirror::mostNewUnitsASecond + SnapshotMirror::mostNewUnitsAtOnce));
+    EXPECT_EQ(guest.match.drops.size(),
+        std::size_t(0.3 * SnapshotMirror::mostNewDropsASecond + SnapshotMirror::mostNewDropsAtOnce));
+}
+
+TEST(MatchSnapshot, AbsurdNumbersAreHeldToWhatAMatchCanHold)
+{
+    Guest guest;
+    guest.apply(snapshotWith(R"({"n":1e308,"g":1e308,"x":1e308,"p":1e308,"l":1e308})"));
+    const GameArmy& own = guest.match.army(GameSide::santa);
+    EXPECT_LE(own.gold, double(INT_MAX));
+    EXPECT_GT(own.gold, 1e6);
+    EXPECT_LE(own.xp, double(INT_MAX));
+    EXPECT_LE(own.specialWait, 3600);
+    EXPECT_LE(own.training, 3600);
+    EXPECT_LE(guest.match.time, 7 * 24 * 3600.0);
+    guest.apply(snapshotWith(R"({"g":-1e308,"x":-5,"p":-1e308,"l":-1})"));
+    EXPECT_EQ(own.gold, 0);
+    EXPECT_EQ(own.xp, 0);
+    EXPECT_EQ(own.specialWait, 0);
+    EXPECT_EQ(own.training, 0);
 }
 
 TEST(MatchSnapshot, TimeMeltingAndTheWinner)

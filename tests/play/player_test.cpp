@@ -3,6 +3,7 @@
 #include "support/layer.h"
 
 #include "core/language_choice.h"
+#include "network/server_api.h"
 #include "platform/defaults.h"
 #include "play/play_fixtures.h"
 #include "support/wait.h"
@@ -122,6 +123,26 @@ TEST_F(PlayerTest, SaveOutcomesFollowTheStatusAndTheBody)
     }
     EXPECT_TRUE(m_named.isEmpty());
     EXPECT_EQ(m_fixture.defaults.text(Player::profileKey), QString::fromStdString(Json(before).dump()));
+}
+
+TEST_F(PlayerTest, TheOwnProfileAndRefusalsAreBoundedAsTheUsersOwnInput)
+{
+    const QByteArray longName = '"' + QByteArray(5000, 'a') + '"';
+    started(profileJson(R"("\u202eada)" + QByteArray(5000, 'a').sliced(1) + '"', 0, "[]",
+        R"(,"suggestion":"\u2066)" + QByteArray(40, 's') + '"'));
+    ASSERT_TRUE(player().profile()->username);
+    EXPECT_EQ(*player().profile()->username, u"ada"_s + QString(13, u'a')) << "16 characters, no override";
+    EXPECT_EQ(player().profile()->suggestion, QString(16, u's'));
+    EXPECT_TRUE(m_fixture.defaults.text(Player::profileKey)->size() < 1000) << "stored bounded";
+
+    answer("/api/play/profile",
+        {{409, R"({"error":"\u202e)" + QByteArray(100'000, 'e') + R"(","suggestions":[)" + longName + "]}"}});
+    auto save = player().saveProfile(u"bob"_s, std::nullopt, false);
+    const SaveOutcome outcome = finish(save);
+    const auto* taken = std::get_if<NameTaken>(&outcome);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->message, QString(ServerAPI::longestProblem - 1, u'e') + u"…"_s);
+    EXPECT_EQ(taken->suggestions, QStringList{QString(ServerAPI::longestProblem, u'a')});
 }
 
 TEST_F(PlayerTest, ASavedAvatarSendsNoNameAndStillHandsTheNameOn)

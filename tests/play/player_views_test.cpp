@@ -3,6 +3,7 @@
 
 #include "core/language_choice.h"
 #include "friends/train_button.h"
+#include "kit/text_label.h"
 #include "platform/defaults.h"
 #include "play/avatar_grid.h"
 #include "play/first_play.h"
@@ -13,6 +14,7 @@
 #include "support/wait.h"
 #include "texts/player_strings.h"
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -150,6 +152,20 @@ TEST_F(PlayerViewsTest, TheFieldKeepsSixteenCharactersAsTheUserSeesThem)
     field.box()->clear();
     QTest::keyClick(field.box(), Qt::Key_Return);
     EXPECT_EQ(submits.count(), 1) << "an empty box submits too";
+}
+
+TEST_F(PlayerViewsTest, AServersLongErrorKeepsToTheFieldsWidth)
+{
+    UsernameField field(300);
+    const QString error = QString(499, u'x') + u"…"_s; // the longest a server's error comes
+    field.setError(error);
+    EXPECT_EQ(field.error(), error);
+    const QStringList lines = field.errorLabel()->text().split(u'\n');
+    EXPECT_LE(lines.size(), UsernameField::errorLines);
+    EXPECT_TRUE(lines.back().endsWith(u"…"_s));
+    const QFontMetricsF metrics(field.errorLabel()->font());
+    for (const QString& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), 300);
 }
 
 class FirstPlayTest : public PlayerViewsTest {

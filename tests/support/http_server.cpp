@@ -7,6 +7,7 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QTimer>
 #include <utility>
 
 namespace nivola::test {
@@ -97,6 +98,8 @@ private:
             m_socket->write(*response.raw);
             if (!response.hangs)
                 m_socket->disconnectFromHost();
+        } else if (response.dripMs > 0) {
+            drip(response);
         } else if (response.held) {
             m_server->m_held.emplace_back([connection = QPointer(this), response] {
                 if (connection)
@@ -146,6 +149,20 @@ private:
         }
     }
 
+    void drip(const Response& response)
+    {
+        m_socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n");
+        auto* pace = new QTimer(this);
+        connect(pace, &QTimer::timeout, this, [this, pace, body = response.body, sent = qsizetype(0)]() mutable {
+            if (sent >= body.size()) {
+                pace->deleteLater();
+                return;
+            }
+            m_socket->write(body.sliced(sent++, 1));
+        });
+        pace->start(response.dripMs);
+    }
+
     void write(const Response& response)
     {
         QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status)
@@ -192,6 +209,13 @@ HttpServer::Response HttpServer::Response::endless(QByteArray head)
 HttpServer::Response HttpServer::Response::heldBack(Response response)
 {
     response.held = true;
+    return response;
+}
+
+HttpServer::Response HttpServer::Response::dripping(QByteArray body, int everyMs)
+{
+    Response response(200, std::move(body));
+    response.dripMs = everyMs;
     return response;
 }
 

@@ -50,6 +50,8 @@ public:
         static Response endless(QByteArray head);
         // `response`, kept back until the test releases it.
         static Response heldBack(Response response);
+        // A 200 whose head lists `body`'s length, then the body one byte every `everyMs`.
+        static Response dripping(QByteArray body, int everyMs);
 
         int status;
         QByteArray body;
@@ -59,6 +61,7 @@ public:
         bool streams = false;
         bool hangs = false;
         bool held = false;
+        int dripMs = 0; // a byte of the body at a time, this often
     };
     struct Options {
         QHostAddress address = QHostAddress(QHostAddress::LocalHost);

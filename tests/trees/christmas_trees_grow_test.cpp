@@ -202,5 +202,21 @@ TEST_F(GrowTest, ADeliveryIsRefusedWhileStoppedOrWithoutItsScreensGroundAndItsLe
     EXPECT_FALSE(trees->arrive(2, std::nullopt, {}, 1, 500, QRectF(0, 0, 1920, 1080)));
 }
 
+TEST_F(GrowTest, ADeliveryStandsOnlyWhileFewerThanThreeTreesDo)
+{
+    start();
+    trees->setLedges(withGround());
+    for (const double x : {300.0, 900.0, 1500.0}) {
+        EXPECT_TRUE(trees->hasRoom());
+        ASSERT_TRUE(trees->arrive(2, std::nullopt, {}, 1, x, QRectF(0, 0, 1920, 1080)));
+    }
+    EXPECT_FALSE(trees->hasRoom());
+    EXPECT_FALSE(trees->arrive(2, std::nullopt, {}, 1, 600, QRectF(0, 0, 1920, 1080)));
+    EXPECT_EQ(trees->trees().size(), 3U);
+    trees->vanish(tree(0).id);
+    EXPECT_TRUE(trees->hasRoom()) << "a tree that goes makes room";
+    EXPECT_TRUE(trees->arrive(2, std::nullopt, {}, 1, 600, QRectF(0, 0, 1920, 1080)));
+}
+
 } // namespace
 } // namespace nivola::test

@@ -1,5 +1,6 @@
 #include "network/network_fixtures.h"
 #include "support/http_server.h"
+#include "support/log_capture.h"
 #include "support/manual_clock.h"
 #include "support/test_certificate.h"
 #include "support/wait.h"
@@ -122,6 +123,8 @@ TEST_F(ReleaseDownloadTest, FetchesIntoAPrivateFileOfAFreshPrivateFolder)
 
 TEST_F(ReleaseDownloadTest, EndsAtOnceOnAnAnswerItCannotUse)
 {
+    // Qt's own warnings: a refused answer's reply is ended once.
+    test::LogCapture qt("default");
     options.maxBytes = 10;
     server.respond("/missing", HttpServer::Response(404, "gone"));
     server.respond("/partial", HttpServer::Response(206, body, {{"Content-Range", "bytes 0-19/20"}}));
@@ -139,6 +142,7 @@ TEST_F(ReleaseDownloadTest, EndsAtOnceOnAnAnswerItCannotUse)
     const auto plain = runUrl(QUrl(u"http://127.0.0.1:%1/missing"_s.arg(server.port())));
     EXPECT_EQ(plain.failure, InstallFailure::download);
     EXPECT_EQ(server.requests().size(), 3u);
+    EXPECT_TRUE(qt.lines.isEmpty()) << qt.lines.join(u'\n').toStdString();
 }
 
 TEST_F(ReleaseDownloadTest, TriesFiveTimesWithTheWaitsBetween)

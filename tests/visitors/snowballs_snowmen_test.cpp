@@ -149,6 +149,34 @@ TEST_F(SnowballsSnowmenTest, AFriendsSnowmanRidesInAndIsPutDown)
     EXPECT_TRUE(snowmen.riders().empty());
 }
 
+TEST_F(SnowballsSnowmenTest, FriendsSnowmenStandOnlyWithinTheDesksThirtyBalls)
+{
+    SnowballsSnowmen snowmen(*world);
+    SentSnowman sent;
+    sent.radii = {20, 15, 10};
+    int put = 0;
+    while (snowmen.hasRoom(sent.radii.size()) && put < 20) {
+        ASSERT_TRUE(snowmen.arrive(sent, 100 + 150 * put, screen));
+        ++put;
+    }
+    frames();
+    EXPECT_EQ(put, 8) << "four balls stood already";
+    EXPECT_EQ(snowmen.ballCount(), 28);
+    EXPECT_FALSE(snowmen.arrive(sent, 1800, screen));
+    frames();
+    EXPECT_EQ(snowmen.ballCount(), 28) << "no room: it waits";
+
+    // The snowman riding in is not counted against the room it will stand in.
+    sent.radii = {20, 15};
+    snowmen.load(sent, {500, 5});
+    ASSERT_EQ(snowmen.riders().size(), 2U);
+    EXPECT_TRUE(snowmen.hasRoom(2));
+    EXPECT_FALSE(snowmen.hasRoom(3));
+    EXPECT_TRUE(snowmen.arrive(sent, 1800, screen));
+    frames();
+    EXPECT_EQ(snowmen.ballCount(), int(SnowWorld::mostBalls));
+}
+
 TEST_F(SnowballsSnowmenTest, DroppedRidersVanishWithoutAPuff)
 {
     SnowballsSnowmen snowmen(*world);

@@ -20,6 +20,7 @@ public:
     std::optional<int> dragged() const override { return held; }
     int ballCount() const override { return 0; }
     std::optional<SentSnowman> travelling(int /*bottomId*/) const override { return std::nullopt; }
+    bool hasRoom(std::size_t /*balls*/) const override { return false; }
     bool arrive(const SentSnowman& /*snowman*/, double /*x*/, const QRectF& /*screen*/) override { return false; }
     void setPicker(std::function<bool(int)> /*picker*/) override { }
     std::vector<Ball> riders() const override { return aboard; }

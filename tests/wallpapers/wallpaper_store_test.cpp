@@ -114,7 +114,8 @@ protected:
     {
         if (!m_store) {
             m_store = std::make_unique<WallpaperStore>(
-                WallpaperStore::Services{m_runner, m_fixture.defaults, m_clock, m_fixture.events, m_setter},
+                WallpaperStore::Services{m_runner, m_fixture.defaults, m_clock, m_fixture.events, m_setter,
+                    QSslConfiguration::defaultConfiguration(), m_limits},
                 WallpaperStore::Places{folder(), shipped()});
         }
         return *m_store;
@@ -164,6 +165,7 @@ protected:
     HttpServer m_server;
     RequestRunner m_runner{{m_server.base(), std::nullopt}, m_clock, m_fixture.events};
     RecordingSetter m_setter;
+    WallpaperStore::Limits m_limits;
     std::unique_ptr<WallpaperStore> m_store;
 };
 
@@ -372,6 +374,63 @@ INSTANTIATE_TEST_SUITE_P(Downloads, DeliveryTest,
                 return HttpServer::Response{302, {}, {{"Location", "http://192.0.2.1/snow.jpg"}}};
             },
             u"The file's address led away from HTTPS."_s}));
+
+TEST_F(WallpaperStoreTest, AFileThatTricklesInGoesBehindTheOthersWhenItsTimeIsUp)
+{
+    m_limits.leastDeadline = 1;
+    m_limits.slowestRate = 1e9;
+    const QByteArray slow(4000, 's');
+    serveCatalogue(catalogue(
+        {entry("a", {{"picture", file(u"a.jpg"_s, slow)}}), entry("b", {{"picture", file(u"b.jpg"_s, "picture b")}}),
+            entry("c", {{"picture", file(u"c.jpg"_s, "picture c")}})}));
+    // A byte every 50 ms: Qt's own time-out, which any byte resets, never ends it.
+    m_server.respond("/files/a.jpg", HttpServer::Response::dripping(slow, 50));
+    QSignalSpy went(&store(), &WallpaperStore::went);
+    store().start(false);
+    ASSERT_TRUE(waitUntil([&] { return fileRequests().size() == 1; }));
+    ASSERT_TRUE(store().request(paper(u"a"_s), u"a"_s, u"tile"_s, std::nullopt));
+
+    ASSERT_TRUE(waitUntil([&] { return !events(u"wallpaper download failed"_s).empty() && waitsOnTheClock(); }));
+    const auto failed = events(u"wallpaper download failed"_s);
+    EXPECT_EQ(failed[0].properties.value(u"file"_s), u"a.jpg"_s);
+    EXPECT_EQ(failed[0].properties.value(u"code"_s), int(UrlError::timedOut));
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing left behind";
+
+    // Even the file the user waits for lets the others come first.
+    m_clock.advance(WallpaperStore::firstWait);
+    ASSERT_TRUE(waitUntil([&] { return store().landed() == 2; }));
+    EXPECT_EQ(read(QDir(folder()).filePath(u"c.jpg"_s)), "picture c");
+    ASSERT_TRUE(waitUntil([&] { return fileRequests().size() == 4; }));
+    EXPECT_EQ(fileRequests(), (std::vector<QString>{u"a.jpg"_s, u"b.jpg"_s, u"c.jpg"_s, u"a.jpg"_s}));
+    EXPECT_TRUE(store().waiting().has_value());
+    EXPECT_TRUE(went.isEmpty());
+}
+
+TEST_F(WallpaperStoreTest, UnaskedDownloadsStayWithinTheLargestFileAndTheFoldersBound)
+{
+    m_limits.largestFile = 100;
+    m_limits.largestFolder = 250;
+    const QByteArray piece(80, 'p');
+    write(QDir(folder()).filePath(u"here.jpg"_s), piece);
+    serveCatalogue(catalogue({entry("here", {{"picture", file(u"here.jpg"_s, piece)}}),
+        entry("huge", {{"picture", file(u"huge.jpg"_s, QByteArray(101, 'h'))}}),
+        entry("one", {{"picture", file(u"one.jpg"_s, piece)}}), entry("two", {{"picture", file(u"two.jpg"_s, piece)}}),
+        entry("three", {{"picture", file(u"three.jpg"_s, piece)}})}));
+
+    store().start(false);
+    ASSERT_TRUE(waitUntil([&] { return store().landed() == 2 && waitsOnTheClock(); }));
+    EXPECT_EQ(fileRequests(), (std::vector<QString>{u"one.jpg"_s, u"two.jpg"_s}))
+        << "the file present counts against the folder; the one listed too large is never fetched";
+
+    // A choice the user waits for comes whatever the folder holds, but never a file too large.
+    ASSERT_TRUE(store().request(paper(u"three"_s), u"three"_s, u"tile"_s, std::nullopt));
+    m_clock.advance(WallpaperStore::idleStep);
+    ASSERT_TRUE(waitUntil([&] { return store().landed() == 3; }));
+    EXPECT_EQ(read(QDir(folder()).filePath(u"three.jpg"_s)), piece);
+    EXPECT_TRUE(store().request(paper(u"huge"_s), u"huge"_s, u"tile"_s, std::nullopt));
+    m_clock.advance(WallpaperStore::idleStep);
+    EXPECT_FALSE(waitUntil([&] { return fileRequests().size() > 3; }, 1000));
+}
 
 TEST_F(WallpaperStoreTest, AFileThatComesWrongThreeTimesWaitsForACatalogueListingItAnew)
 {

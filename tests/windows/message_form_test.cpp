@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
@@ -334,6 +335,35 @@ TEST_F(MessageFormTest, AFailedSendKeepsEverythingAndAWishFliesOnlyOnceTaken)
     EXPECT_EQ(sender.wishes, QStringList{u"A reindeer"_s});
     EXPECT_EQ(shown.text(), u"A reindeer and a sled"_s);
     EXPECT_EQ(shown.result(), u"Done!"_s);
+}
+
+TEST_F(MessageFormTest, AServersLongErrorKeepsToItsLineAndWidensNothing)
+{
+    MessageForm& shown = form(u"help"_s);
+    const int widest = shown.minimumSizeHint().width();
+    shown.emailField()->setText(u"a@b.c"_s);
+    shown.editor()->setPlainText(u"Hello"_s);
+    shown.send();
+    ASSERT_TRUE(waitUntil([&] { return sender.sent.size() == 1; }));
+    // The longest error a server's reply comes with, a word without a space.
+    const QString error = QString(499, u'x') + u"…"_s;
+    sender.answer(error);
+    EXPECT_EQ(shown.result(), error);
+    EXPECT_LE(shown.minimumSizeHint().width(), widest) << "the form asks for no more room";
+
+    QLabel* line = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QLabel* label : shown.findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().startsWith(u"xx"_s))
+                line = label;
+        }
+        return line && line->width() > 0 && line->text().endsWith(u"…"_s);
+    }));
+    const QStringList lines = line->text().split(u'\n');
+    EXPECT_LE(lines.size(), MessageForm::resultLines);
+    const QFontMetricsF metrics(line->font());
+    for (const QString& shownLine : lines)
+        EXPECT_LE(metrics.horizontalAdvance(shownLine), line->width());
 }
 
 TEST_F(MessageFormTest, TheWishPaneAndTheHelpFormAreThereOnlyWithAWayToSend)

@@ -97,6 +97,7 @@ void Node::adopt(std::unique_ptr<Node> child)
     if (!child)
         return;
     child->m_parent = this;
+    child->m_place = m_children.size();
     m_children.push_back(std::move(child));
 }
 
@@ -104,20 +105,33 @@ std::unique_ptr<Node> Node::detach()
 {
     if (!m_parent)
         return nullptr;
-    auto& siblings = m_parent->m_children;
-    const auto found
-        = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
-    std::unique_ptr<Node> self = std::move(*found);
-    siblings.erase(found);
+    std::unique_ptr<Node> self = std::move(m_parent->m_children[m_place]);
+    ++m_parent->m_gaps;
     m_parent = nullptr;
     return self;
+}
+
+const std::vector<std::unique_ptr<Node>>& Node::children() const
+{
+    closeGaps();
+    return m_children;
+}
+
+void Node::closeGaps() const
+{
+    if (m_gaps == 0)
+        return;
+    std::erase(m_children, nullptr);
+    for (std::size_t place = 0; place < m_children.size(); ++place)
+        m_children[place]->m_place = place;
+    m_gaps = 0;
 }
 
 void Node::cancelActions()
 {
     for (Running& running : m_actions)
         running.run->cancel();
-    for (auto& child : m_children)
+    for (const auto& child : children())
         child->cancelActions();
 }
 
@@ -132,13 +146,16 @@ void Node::removeFromParent()
 
 void Node::removeAllChildren()
 {
-    while (!m_children.empty())
-        m_children.back()->removeFromParent();
+    for (std::size_t place = m_children.size(); place-- > 0;) {
+        if (m_children[place])
+            m_children[place]->removeFromParent();
+    }
+    closeGaps();
 }
 
 Node* Node::childNamed(const QString& childName) const
 {
-    for (const auto& child : m_children) {
+    for (const auto& child : children()) {
         if (child->name == childName)
             return child.get();
     }

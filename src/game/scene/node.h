@@ -69,7 +69,9 @@ public:
     void removeFromParent();
     void removeAllChildren();
     Node* parent() const { return m_parent; }
-    const std::vector<std::unique_ptr<Node>>& children() const { return m_children; }
+    // In tree order; taking a child out leaves its place empty until they are next asked for,
+    // so that taking many out one by one costs no more than reading them once.
+    const std::vector<std::unique_ptr<Node>>& children() const;
     Node* childNamed(const QString& childName) const;
     Scene* scene() const;
     bool inParent(const Node& ancestor) const;
@@ -107,8 +109,11 @@ protected:
 private:
     friend class Scene;
     void adopt(std::unique_ptr<Node> child);
+    // Takes the node out of its parent in constant time.
     std::unique_ptr<Node> detach();
     void cancelActions();
+    // Closes up the places children were taken out of.
+    void closeGaps() const;
 
     struct Running {
         QString key;
@@ -124,8 +129,10 @@ private:
     bool m_hidden = false;
     bool m_paused = false;
     Node* m_parent = nullptr;
+    std::size_t m_place = 0; // in the parent's children
     Scene* m_scene = nullptr; // set on the root only
-    std::vector<std::unique_ptr<Node>> m_children;
+    mutable std::vector<std::unique_ptr<Node>> m_children; // empty places where children were taken out
+    mutable std::size_t m_gaps = 0;
     std::vector<Running> m_actions;
     std::uint64_t m_version = 0;
     std::uint64_t m_serial;
