@@ -37,7 +37,7 @@ bool DeskReviewSnowman::show(const QString& reason, int asks)
         ReviewModel::Services{m_services.api, m_services.defaults, m_services.events, m_services.clock, appVersion()},
         m_services.figures, m_services.frontmost, reason, std::nullopt, screen->geometry());
     // It closes from inside its own timer: it goes a moment later.
-    QObject::connect(m_current.get(), &ReviewSnowmanPanel::closed, [this] { m_current.release()->deleteLater(); });
+    QObject::connect(m_current.get(), &ReviewSnowmanPanel::closed, [this] { m_closed.add(std::move(m_current)); });
     m_current->start();
     m_services.events.capture(u"review shown"_s, {{u"reason"_s, reason}, {u"asks"_s, asks}});
     return true;

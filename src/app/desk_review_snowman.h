@@ -3,6 +3,7 @@
 #include "app/layer.h"
 #include "app/ports/review_snowman.h"
 #include "kit/figure/figure_window.h"
+#include "kit/later_deletions.h"
 #include "platform/frontmost_application.h"
 #include "review/review_timing.h"
 
@@ -57,6 +58,7 @@ private:
     Services m_services;
     ReviewTiming m_timing;
     std::unique_ptr<ReviewSnowmanPanel> m_current;
+    LaterDeletions m_closed; // snowmen that closed, going a moment later
 };
 
 } // namespace nivola::app

@@ -108,7 +108,7 @@ QuestionSnowmanPanel& FriendRequestSnowman::adopt(std::unique_ptr<QuestionSnowma
         // It closes from inside its own timer: it goes a moment later.
         const auto found = std::ranges::find_if(m_panels, [made](const auto& kept) { return kept.get() == made; });
         if (found != m_panels.end()) {
-            found->release()->deleteLater();
+            m_closed.add(std::move(*found));
             m_panels.erase(found);
         }
     });

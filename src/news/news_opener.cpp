@@ -32,7 +32,7 @@ void NewsOpener::show()
         return;
     m_current = std::make_unique<ChristmasNews>(m_services.panel, *screen);
     // It closes from inside its own timer: it goes a moment later.
-    connect(m_current.get(), &ChristmasNews::closed, this, [this] { m_current.release()->deleteLater(); });
+    connect(m_current.get(), &ChristmasNews::closed, this, [this] { m_closed.add(std::move(m_current)); });
     m_current->start();
 }
 

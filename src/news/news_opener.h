@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/later_deletions.h"
 #include "news/layer.h"
 #include "news/news_panel.h"
 
@@ -39,6 +40,7 @@ public:
 private:
     Services m_services;
     std::unique_ptr<ChristmasNews> m_current;
+    LaterDeletions m_closed; // news that closed, going a moment later
 };
 
 } // namespace nivola::news
