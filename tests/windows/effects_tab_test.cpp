@@ -169,9 +169,10 @@ TEST_F(EffectsTabTest, TheDockCardShowsOnlyWhileTheDockCannotBeRead)
     // It says why and offers nothing to press.
     EXPECT_TRUE(page->dockCard()->findChildren<CapsuleButton*>().isEmpty());
 
-    // Coming back to the program asks again.
+    // Coming back to the program asks again. Offscreen, the application turns active once a
+    // process, at its first window: the turn back is told as the platform tells it.
     readable = true;
-    page->activateWindow();
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_TRUE(test::waitUntil([&] { return !shown(page->dockCard()); }));
 
     dockAccess.setAllowed(false);
