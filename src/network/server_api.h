@@ -133,19 +133,37 @@ private:
         Account* account; // none for an unsigned call
         QString token;
     };
+    // A body as JSON, or the error its encoding threw, which its call throws through its task.
+    struct Encoded {
+        Json json;
+        std::exception_ptr error;
+    };
+    // A reply of status 200 to 299 as JSON, with what a decoding error of it reports.
+    struct Parsed {
+        QString path;
+        int status = 0;
+        ParsedJson json;
+    };
 
+    // The calls' coroutines are made once here, not once for every body and reply: each template
+    // only encodes its body and decodes its reply.
     template <typename Body>
-    static Json encode(const Body& body);
+    static Encoded encode(const Body& body);
     static QByteArray wrap(Json json);
     // Puts the account's token into `json`; throws Failure when it holds none.
     static Signer sign(Json& json, Account& account);
+    // Signs the body with `account` when there is one, posts it and parses the reply.
+    QCoro::Task<Parsed> postEncoded(QString path, Encoded body, Account* account);
+    // Posts `body` and parses the reply; a reply that is not JSON throws DecodingError.
+    QCoro::Task<Parsed> postParsed(QString path, QByteArray body, double timeout, Signer signer);
     template <typename Reply>
-    QCoro::Task<Reply> decode(QString path, QByteArray body, double timeout, Signer signer);
+    QCoro::Task<Reply> decode(QCoro::Task<Parsed> parsed);
     WebRequest request(const QString& path, QByteArray body, double timeout) const;
     // Sends and checks the status; the answer of a status of 200 to 299.
     QCoro::Task<WebAnswer> post(QString path, QByteArray body, double timeout, Signer signer = {});
-    QCoro::Task<WebAnswer> postRaw(QString path, QByteArray body);
-    void reportUndecodable(const QString& path, int status, const Json::exception& error) const;
+    QCoro::Task<WebAnswer> postRaw(QString path, Encoded body);
+    // Reports `error` of decoding `parsed` and throws it as DecodingError.
+    [[noreturn]] void undecodable(const QString& path, int status, const Json::exception& error) const;
 
     RequestRunner& m_runner;
     UsageEvents& m_events;
@@ -166,59 +184,56 @@ struct JsonRecord<network::ServerAPI::WeatherReply> {
 namespace nivola::network {
 
 template <typename Body>
-Json ServerAPI::encode(const Body& body)
+ServerAPI::Encoded ServerAPI::encode(const Body& body)
 {
     try {
-        return Json(body);
+        return {Json(body), nullptr};
     } catch (const Json::exception& error) {
-        throw EncodingError(error.what());
+        return {Json(), std::make_exception_ptr(EncodingError(error.what()))};
     }
 }
 
 template <typename Body>
 QByteArray ServerAPI::envelope(const Body& body)
 {
-    return wrap(encode(body));
+    Encoded encoded = encode(body);
+    if (encoded.error)
+        std::rethrow_exception(encoded.error);
+    return wrap(std::move(encoded.json));
 }
 
 template <typename Reply, typename Body>
 QCoro::Task<Reply> ServerAPI::send(QString path, Body body)
 {
-    QByteArray bytes = envelope(body);
-    co_return co_await postJSON<Reply>(std::move(path), std::move(bytes), requestTimeout);
+    return decode<Reply>(postEncoded(std::move(path), encode(body), nullptr));
 }
 
 template <typename Reply, typename Body>
 QCoro::Task<Reply> ServerAPI::send(QString path, Body body, Account& account)
 {
-    Json json = encode(body);
-    Signer signer = sign(json, account);
-    QByteArray bytes = wrap(std::move(json));
-    co_return co_await decode<Reply>(std::move(path), std::move(bytes), requestTimeout, std::move(signer));
+    return decode<Reply>(postEncoded(std::move(path), encode(body), &account));
 }
 
 template <typename Body>
 QCoro::Task<WebAnswer> ServerAPI::sendRaw(QString path, Body body)
 {
-    QByteArray bytes = envelope(body);
-    co_return co_await postRaw(std::move(path), std::move(bytes));
+    return postRaw(std::move(path), encode(body));
 }
 
 template <typename Reply>
 QCoro::Task<Reply> ServerAPI::postJSON(QString path, QByteArray body, double timeout)
 {
-    co_return co_await decode<Reply>(std::move(path), std::move(body), timeout, {});
+    return decode<Reply>(postParsed(std::move(path), std::move(body), timeout, {}));
 }
 
 template <typename Reply>
-QCoro::Task<Reply> ServerAPI::decode(QString path, QByteArray body, double timeout, Signer signer)
+QCoro::Task<Reply> ServerAPI::decode(QCoro::Task<Parsed> parsed)
 {
-    const WebAnswer answer = co_await post(path, std::move(body), timeout, std::move(signer));
+    const Parsed reply = co_await std::move(parsed);
     try {
-        co_return parseJson<ParsedJson>(answer.data).template get<Reply>();
+        co_return reply.json.template get<Reply>();
     } catch (const Json::exception& error) {
-        reportUndecodable(path, answer.status, error);
-        throw DecodingError(error);
+        undecodable(reply.path, reply.status, error);
     }
 }
 
