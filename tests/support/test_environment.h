@@ -11,6 +11,10 @@ enum class Display {
     desktop, // a real X session that scripts/desktop-session started
 };
 
+// Seconds one case without a display may run; the program ends when one runs longer (ctest
+// bounds each desktop case by itself).
+inline constexpr unsigned caseTimeout = 120;
+
 // Runs the tests of one executable inside a QApplication. Every run gets fresh, private XDG
 // folders, so no test reads or writes the user's own settings or data.
 int runTests(int argc, char* argv[], Display display);
