@@ -104,16 +104,16 @@ public:
     // `path` ("api/friends/send") and returns the reply decoded as `Reply`; for an optional
     // `Reply` a JSON null gives no value. Time-out 20 s.
     template <typename Reply, typename Body>
-    QCoro::Task<Reply> send(QString path, Body body);
+    QCoro::Task<Reply> send(const QString& path, const Body& body);
     // The same call signed by `account`: its token follows the body's fields in the envelope.
     // Without a token it throws Failure and sends nothing; a reply of status 401 makes the account
     // forget the token the call carried.
     template <typename Reply, typename Body>
-    QCoro::Task<Reply> send(QString path, Body body, Account& account);
+    QCoro::Task<Reply> send(const QString& path, const Body& body, Account& account);
     // The same request; returns the status and the body as they came, whatever the status.
     // Throws only when the server is not reached (no report) or the body does not encode.
     template <typename Body>
-    QCoro::Task<WebAnswer> sendRaw(QString path, Body body);
+    QCoro::Task<WebAnswer> sendRaw(const QString& path, const Body& body);
     // Posts `body`, already JSON, to `path` with `timeout` seconds and returns the reply decoded
     // as `Reply`.
     template <typename Reply>
@@ -203,21 +203,21 @@ QByteArray ServerAPI::envelope(const Body& body)
 }
 
 template <typename Reply, typename Body>
-QCoro::Task<Reply> ServerAPI::send(QString path, Body body)
+QCoro::Task<Reply> ServerAPI::send(const QString& path, const Body& body)
 {
-    return decode<Reply>(postEncoded(std::move(path), encode(body), nullptr));
+    return decode<Reply>(postEncoded(path, encode(body), nullptr));
 }
 
 template <typename Reply, typename Body>
-QCoro::Task<Reply> ServerAPI::send(QString path, Body body, Account& account)
+QCoro::Task<Reply> ServerAPI::send(const QString& path, const Body& body, Account& account)
 {
-    return decode<Reply>(postEncoded(std::move(path), encode(body), &account));
+    return decode<Reply>(postEncoded(path, encode(body), &account));
 }
 
 template <typename Body>
-QCoro::Task<WebAnswer> ServerAPI::sendRaw(QString path, Body body)
+QCoro::Task<WebAnswer> ServerAPI::sendRaw(const QString& path, const Body& body)
 {
-    return postRaw(std::move(path), encode(body));
+    return postRaw(path, encode(body));
 }
 
 template <typename Reply>
