@@ -11,6 +11,11 @@ endif()
 # Compile options every target of the program and its tests shares.
 add_library(nivola_options INTERFACE)
 target_link_libraries(nivola_options INTERFACE nivola_warnings)
+# lld links the large programs, the sanitizer build's above all, in a fraction of the time ld takes.
+find_program(NIVOLA_LLD ld.lld)
+if(NIVOLA_LLD)
+  target_link_options(nivola_options INTERFACE -fuse-ld=lld)
+endif()
 if(NIVOLA_SANITIZE)
   target_compile_options(nivola_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                   -fno-sanitize-recover=undefined)
