@@ -266,7 +266,8 @@ TEST_F(VisitorsDesktop, ASentPloughClearsTheGroundSnow)
     const auto stretch = [&] { return groundBetween(*m_weather, screen.frame, measured - 100, measured + 100); };
     const auto deepestStretch = [&] {
         float most = -1;
-        for (double x = screen.frame.x() + 300; x <= screen.frame.right() - 300; x += 40) {
+        for (int step = 0; screen.frame.x() + 300 + step * 40 <= screen.frame.right() - 300; ++step) {
+            const double x = screen.frame.x() + 300 + step * 40;
             const float lying = groundBetween(*m_weather, screen.frame, x - 100, x + 100);
             if (lying > most) {
                 most = lying;
