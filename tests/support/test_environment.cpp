@@ -138,6 +138,9 @@ int runTests(int argc, char* argv[], Display display)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nivola"));
+    // The program's own version: the keys the tests write for the program they start (the news
+    // this version answered, "seenNews-<version>") are the ones it reads.
+    QApplication::setApplicationVersion(QStringLiteral(NIVOLA_VERSION));
     return RUN_ALL_TESTS();
 }
 
