@@ -92,14 +92,23 @@ void caseTimedOut(int /*signal*/)
 // otherwise spend its whole time-out on one case that hangs.
 class CaseTimeout final : public ::testing::EmptyTestEventListener {
 public:
-    CaseTimeout() { std::signal(SIGALRM, caseTimedOut); }
+    CaseTimeout()
+        : m_seconds(qEnvironmentVariableIsSet("NIVOLA_CASE_TIMEOUT")
+                ? unsigned(qEnvironmentVariableIntValue("NIVOLA_CASE_TIMEOUT"))
+                : caseTimeout)
+    {
+        std::signal(SIGALRM, caseTimedOut);
+    }
 
     void OnTestStart(const ::testing::TestInfo& info) override
     {
         std::snprintf(g_runningCase, sizeof g_runningCase, "%s.%s", info.test_suite_name(), info.name());
-        alarm(caseTimeout);
+        alarm(m_seconds);
     }
     void OnTestEnd(const ::testing::TestInfo& /*info*/) override { alarm(0); }
+
+private:
+    const unsigned m_seconds;
 };
 
 void usePrivateFolders(const QString& root)

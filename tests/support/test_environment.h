@@ -11,8 +11,8 @@ enum class Display {
     desktop, // a real X session that scripts/desktop-session started
 };
 
-// Seconds one case without a display may run; the program ends when one runs longer (ctest
-// bounds each desktop case by itself).
+// Seconds one case without a display may run unless NIVOLA_CASE_TIMEOUT says otherwise; the
+// program ends when one runs longer (ctest bounds each desktop case by itself).
 inline constexpr unsigned caseTimeout = 120;
 
 // Runs the tests of one executable inside a QApplication named and versioned as the program.
