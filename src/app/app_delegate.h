@@ -119,7 +119,9 @@ public:
         QString updatedProgram = {}; // the program file the updater replaces; empty for the running one
     };
 
-    // The desk's controllers; the launch makes on the desktop each one not given here.
+    // The desk's controllers, which the shell reaches only through the small ports of
+    // src/app/ports: the launch makes on the desktop each one not given here, and tests hand in
+    // their own, which record what the shell asks.
     struct DeskParts {
         std::unique_ptr<DeskWorld> snowWorld;
         std::unique_ptr<DeskDecorations> decorations;

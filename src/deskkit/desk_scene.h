@@ -38,6 +38,10 @@ struct FlyingBall {
 
 // One kind of thing that lives on the desktop while it snows, registered with the snow world,
 // which starts, steps and stops it with itself. GUI thread only.
+//
+// An inhabitant has no timer of its own: the world steps it on each frame of the desk's clock
+// with that frame's scene. So the desk layer, which holds the world, never links the layers of
+// what lives in it; the app layer registers them.
 class DeskInhabitant {
 public:
     virtual ~DeskInhabitant() = default;

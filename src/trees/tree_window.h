@@ -15,7 +15,8 @@ struct TreeShape;
 // One standing tree's desk window as the trees controller drives it (a `TreePanel` on the
 // desktop): the tree's pictures on a rig that tilts and grows about the foot, the two groups of
 // lights, the window's place, its holes under covering windows, its opacity and whether it takes
-// the pointer, then only over the tree. GUI thread.
+// the pointer, then only over the tree. The controller sees its windows only through this, so
+// tests drive it with windows that record what it asks. GUI thread.
 class TreeWindow {
 public:
     virtual ~TreeWindow() = default;

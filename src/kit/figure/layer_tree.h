@@ -16,6 +16,12 @@ namespace nivola::kit {
 // y up, shown on a canvas (a window, an image) of their size with y down. The owner changes the
 // layers once per tick, then takes the canvas area that changed and repaints just that. GUI
 // thread.
+//
+// A figure's pictures are painted on a `Canvas` at the screen's scale when it is made or its look
+// or size changes, and handed to layers as their contents; a tick moves, turns, scales, fades or
+// hides layers (from keyframe tracks, tweens and springs at the clock's time) and steps their
+// emitters. So a frame costs the repaint of what changed, not the figure's drawing, and a still
+// figure costs nothing.
 class LayerTree {
 public:
     LayerTree() = default;
