@@ -35,7 +35,7 @@
 #include "network/request_runner.h"
 #include "network/weather_watch.h"
 #include "news/news_art_sources.h"
-#include "news/onboarding_papers.h"
+#include "onboarding/onboarding_papers.h"
 #include "platform/accessibility_options.h"
 #include "platform/application_quits.h"
 #include "platform/clock.h"

@@ -11,7 +11,7 @@
 #include "news/news_art.h"
 #include "news/news_art_sources.h"
 #include "news/news_bubble_tail.h"
-#include "news/onboarding_font.h"
+#include "news/rounded_font.h"
 #include "snowman/speech_bubble.h"
 #include "texts/strings.h"
 
@@ -62,7 +62,7 @@ QLabel* wrappingLabel(int size, QFont::Weight weight, const QColor& colour, QWid
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setFont(onboardingFont(size, weight));
+    label->setFont(roundedFont(size, weight));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
@@ -272,7 +272,7 @@ ChristmasNewsView::ChristmasNewsView(
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     auto* header = new speechBubble::Header(texts.merryChristmas, headerTop, headerBottom, m_bubble);
-    header->setTitleFont(onboardingFont(headerSize, QFont::ExtraBold));
+    header->setTitleFont(roundedFont(headerSize, QFont::ExtraBold));
     stack->addWidget(header);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(bodyMargin, bodyMargin, bodyMargin, bodyMargin);
