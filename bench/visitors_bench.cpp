@@ -216,6 +216,7 @@ public:
     int ballCount() const override { return 3; }
     void melt(int /*ballId*/) override { }
     std::optional<SentSnowman> travelling(int /*bottomId*/) const override { return std::nullopt; }
+    bool hasRoom(std::size_t /*balls*/) const override { return false; }
     bool arrive(const SentSnowman& /*snowman*/, double /*x*/, const QRectF& /*screen*/) override { return false; }
     void setPicker(std::function<bool(int)> /*picker*/) override { }
     std::vector<Ball> riders() const override { return {}; }

@@ -11,6 +11,11 @@ endif()
 # Compile options every target of the program and its tests shares.
 add_library(nivola_options INTERFACE)
 target_link_libraries(nivola_options INTERFACE nivola_warnings)
+# lld links the large programs, the sanitizer build's above all, in a fraction of the time ld takes.
+find_program(NIVOLA_LLD ld.lld)
+if(NIVOLA_LLD)
+  target_link_options(nivola_options INTERFACE -fuse-ld=lld)
+endif()
 if(NIVOLA_SANITIZE)
   target_compile_options(nivola_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                   -fno-sanitize-recover=undefined)
@@ -67,9 +72,21 @@ function(nivola_subsystem name)
   endif()
 endfunction()
 
+# Seconds a test program run whole may take, its every case together (each case has
+# nivola::test::caseTimeout of its own).
+set(NIVOLA_WHOLE_PROGRAM_TIMEOUT 1800)
+
+# nivola_whole_test(<target> [properties...]): <target> as one ctest entry, run whole in a
+# shuffled order by scripts/test-program, which names every failed case in the output.
+function(nivola_whole_test target)
+  add_test(NAME ${target} COMMAND ${PROJECT_SOURCE_DIR}/scripts/test-program $<TARGET_FILE:${target}>)
+  set_tests_properties(${target} PROPERTIES TIMEOUT ${NIVOLA_WHOLE_PROGRAM_TIMEOUT} ${ARGN})
+endfunction()
+
 # nivola_tests(<subsystem> [DEPENDS <libraries>...])
 # Tests of tests/<subsystem>: files ending in _desktop_test.cpp need the real X session and
-# form their own executable, labelled "desktop"; every other test file needs no display.
+# form their own executable, labelled "desktop", one ctest entry a case, each in a session of its
+# own; every other test file needs no display, and their executable runs whole as one entry.
 function(nivola_tests name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -81,8 +98,7 @@ function(nivola_tests name)
     nivola_executable(${name}_tests ${sources})
     target_link_libraries(${name}_tests PRIVATE nivola_test_main ${ARG_DEPENDS})
     nivola_autogen_follows_sources(${name}_tests)
-    gtest_discover_tests(${name}_tests TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 30
-                         PROPERTIES TIMEOUT 120)
+    nivola_whole_test(${name}_tests)
   endif()
   if(desktop_sources)
     nivola_executable(${name}_desktop_tests ${desktop_sources})
@@ -96,7 +112,8 @@ endfunction()
 
 # nivola_thread_tests(<subsystem> <test files>... [DEPENDS <libraries>...])
 # In a ThreadSanitizer build, the tests of tests/<subsystem> that drive threads, as
-# nivola_tests makes them but from these files alone, labelled "threads", or "desktop-threads"
+# nivola_tests makes them but from these files alone, labelled "threads" (one entry, run whole),
+# or "desktop-threads"
 # where they need the X session (one label: a list would break the properties' pairs). Nothing in
 # other builds.
 function(nivola_thread_tests name)
@@ -116,8 +133,8 @@ function(nivola_thread_tests name)
   if(sources)
     nivola_executable(${name}_thread_tests ${sources})
     target_link_libraries(${name}_thread_tests PRIVATE nivola_test_main ${ARG_DEPENDS})
-    gtest_discover_tests(${name}_thread_tests TEST_PREFIX "${name}.threads." DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS threads TIMEOUT 300)
+    # A case under ThreadSanitizer may take up to five minutes.
+    nivola_whole_test(${name}_thread_tests LABELS threads ENVIRONMENT NIVOLA_CASE_TIMEOUT=300)
   endif()
   if(desktop_sources)
     nivola_executable(${name}_thread_desktop_tests ${desktop_sources})

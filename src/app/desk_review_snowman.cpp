@@ -62,7 +62,7 @@ bool DeskReviewSnowman::show(const QString& reason, int asks)
     // It closes from inside its own timer: it goes a moment later.
     QObject::connect(m_current.get(), &ReviewSnowmanPanel::closed, [this] {
         m_services.attention.releaseCorner(m_current.get());
-        m_current.release()->deleteLater();
+        m_closed.add(std::move(m_current));
     });
     m_current->start();
     m_services.events.capture(u"review shown"_s, {{u"reason"_s, reason}, {u"asks"_s, asks}});

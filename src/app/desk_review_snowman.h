@@ -4,6 +4,7 @@
 #include "app/ports/review_snowman.h"
 #include "kit/figure/figure_window.h"
 #include "platform/dock_watch.h"
+#include "kit/later_deletions.h"
 #include "platform/frontmost_application.h"
 #include "review/review_timing.h"
 
@@ -68,6 +69,7 @@ private:
     Services m_services;
     ReviewTiming m_timing;
     std::unique_ptr<ReviewSnowmanPanel> m_current;
+    LaterDeletions m_closed; // snowmen that closed, going a moment later
 };
 
 } // namespace nivola::app

@@ -78,18 +78,7 @@ struct StoredForm<std::optional<E>> {
 // A set of texts as a list, in the set's order; items that are not texts are skipped.
 template <>
 struct StoredForm<std::set<QString>> {
-    static std::set<QString> read(const Defaults& defaults, QAnyStringView key, const std::set<QString>& fallback)
-    {
-        const auto list = defaults.list(key);
-        if (!list)
-            return fallback;
-        std::set<QString> texts;
-        for (const auto& item : *list) {
-            if (item.is_string())
-                texts.insert(QString::fromStdString(item.get<std::string>()));
-        }
-        return texts;
-    }
+    static std::set<QString> read(const Defaults& defaults, QAnyStringView key, const std::set<QString>& fallback);
     static void write(Defaults& defaults, QAnyStringView key, const std::set<QString>& value)
     {
         defaults.setTexts(key, QStringList(value.begin(), value.end()));

@@ -4,6 +4,7 @@
 #include "platform/defaults.h"
 
 #include <QStringList>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace nivola::core {

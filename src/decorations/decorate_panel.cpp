@@ -106,7 +106,7 @@ void DecoratePanel::close()
         return;
     qApp->removeEventFilter(this);
     m_panel->hide();
-    m_panel.release()->deleteLater();
+    m_closed.add(std::move(m_panel));
 }
 
 std::optional<QRectF> DecoratePanel::frame() const

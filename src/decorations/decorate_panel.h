@@ -2,6 +2,7 @@
 
 #include "decorations/decoration_screen.h"
 #include "decorations/layer.h"
+#include "kit/later_deletions.h"
 #include "platform/coordinate_space.h"
 
 #include <QImage>
@@ -84,6 +85,7 @@ private:
     std::unique_ptr<QWidget> m_panel;
     std::unique_ptr<OutsideClicks> m_clicks;
     QRectF m_frame;
+    LaterDeletions m_closed; // the panel once closed, going a moment later
 };
 
 } // namespace nivola::decorations

@@ -404,7 +404,7 @@ void Decorations::stopFollowing()
 {
     // Deleted on the event loop: this may run inside the watch's own signal.
     if (m_motion)
-        m_motion.release()->deleteLater();
+        m_stopped.add(std::move(m_motion));
 }
 
 bool Decorations::covered(const Placed& entry, QPointF pointer) const

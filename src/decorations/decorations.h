@@ -7,6 +7,7 @@
 #include "decorations/saved_decoration.h"
 #include "deskkit/desk_clock.h"
 #include "kit/figure/figure_window.h"
+#include "kit/later_deletions.h"
 #include "platform/coordinate_space.h"
 
 #include <QObject>
@@ -158,6 +159,7 @@ private:
     DecorationScreens m_screens;
     CoordinateSpace m_space{{}};
     std::vector<QRectF> m_dockAreas;
+    LaterDeletions m_stopped; // pointer watches stopped, going a moment later
 };
 
 } // namespace nivola::decorations

@@ -1,5 +1,6 @@
 #include "desk/saved_stack.h"
 
+#include "core/json_record.h"
 #include "desk/layer.h"
 #include "deskkit/saved_json.h"
 

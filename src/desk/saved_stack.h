@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json_record.h"
+#include "core/json_fields.h"
 #include "desk/layer.h"
 #include "deskkit/saved_place.h"
 #include "snowman/snowman_look.h"

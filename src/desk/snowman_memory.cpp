@@ -1,5 +1,6 @@
 #include "desk/snowman_memory.h"
 
+#include "core/json_record.h"
 #include "desk/desk_log.h"
 #include "desk/layer.h"
 

@@ -1,5 +1,6 @@
 #include "deskkit/saved_place.h"
 
+#include "core/json_record.h"
 #include "deskkit/layer.h"
 #include "deskkit/saved_json.h"
 

@@ -143,10 +143,12 @@ QuestionSnowmanPanel& FriendRequestSnowman::adopt(std::unique_ptr<QuestionSnowma
             m_current = nullptr;
             m_asking.reset();
         }
-        // It closes from inside its own timer: it goes a moment later, or with its owner.
-        QMetaObject::invokeMethod(
-            this, [this, made] { std::erase_if(m_panels, [made](const auto& kept) { return kept.get() == made; }); },
-            Qt::QueuedConnection);
+        // It closes from inside its own timer: it goes a moment later.
+        const auto found = std::ranges::find_if(m_panels, [made](const auto& kept) { return kept.get() == made; });
+        if (found != m_panels.end()) {
+            m_closed.add(std::move(*found));
+            m_panels.erase(found);
+        }
     });
     return *made;
 }

@@ -2,6 +2,7 @@
 
 #include "friends/layer.h"
 #include "kit/figure/figure_window.h"
+#include "kit/later_deletions.h"
 
 #include <QObject>
 #include <QPointer>
@@ -88,7 +89,8 @@ private:
     Services m_services;
     QuestionSnowmanPanel* m_current = nullptr; // one of m_panels
     std::optional<Request> m_asking; // the request m_current asks, while it does
-    std::vector<std::unique_ptr<QuestionSnowmanPanel>> m_panels; // on screen, walking out or closed
+    std::vector<std::unique_ptr<QuestionSnowmanPanel>> m_panels; // on screen or walking out
+    LaterDeletions m_closed; // panels that closed, going a moment later and no later than this
     std::optional<Pending> m_pending;
     quint64 m_pendingSerial = 0;
 };

@@ -385,7 +385,7 @@ void Glacivar::dropTab()
     if (!m_tab)
         return;
     m_tab->hide();
-    m_tab.release()->deleteLater();
+    m_dropped.add(std::move(m_tab));
 }
 
 void Glacivar::close()

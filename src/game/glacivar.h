@@ -3,6 +3,7 @@
 #include "game/game_scene.h"
 #include "game/layer.h"
 #include "game/scene/scene_renderer.h"
+#include "kit/later_deletions.h"
 #include "platform/figure_window_control.h"
 
 #include <QImage>
@@ -168,6 +169,7 @@ private:
     bool m_closing = false;
     bool m_pointing = false;
     bool m_takesPointer = false;
+    LaterDeletions m_dropped; // tabs dropped, going a moment later
 };
 
 } // namespace nivola::game

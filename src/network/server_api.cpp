@@ -149,12 +149,36 @@ QCoro::Task<WebAnswer> ServerAPI::post(QString path, QByteArray body, double tim
     throw Rejected(problem.value_or(errorTexts().generic));
 }
 
-QCoro::Task<WebAnswer> ServerAPI::postRaw(QString path, QByteArray body)
+QCoro::Task<ServerAPI::Parsed> ServerAPI::postEncoded(QString path, Encoded body, Account* account)
+{
+    if (body.error)
+        std::rethrow_exception(body.error);
+    Signer signer{};
+    if (account)
+        signer = sign(body.json, *account);
+    QByteArray bytes = wrap(std::move(body.json));
+    co_return co_await postParsed(std::move(path), std::move(bytes), requestTimeout, std::move(signer));
+}
+
+QCoro::Task<ServerAPI::Parsed> ServerAPI::postParsed(QString path, QByteArray body, double timeout, Signer signer)
+{
+    const WebAnswer answer = co_await post(path, std::move(body), timeout, std::move(signer));
+    try {
+        co_return Parsed{path, answer.status, parseJson<ParsedJson>(answer.data)};
+    } catch (const Json::exception& error) {
+        undecodable(path, answer.status, error);
+    }
+}
+
+QCoro::Task<WebAnswer> ServerAPI::postRaw(QString path, Encoded body)
 {
     if (!hasServer())
         throw Failure(errorTexts().noServer);
+    if (body.error)
+        std::rethrow_exception(body.error);
+    QByteArray bytes = wrap(std::move(body.json));
     try {
-        co_return co_await m_runner.fetchWithBackup(request(path, std::move(body), requestTimeout));
+        co_return co_await m_runner.fetchWithBackup(request(path, std::move(bytes), requestTimeout));
     } catch (const TransferError&) {
         throw Failure(errorTexts().offline);
     }
@@ -175,10 +199,11 @@ QCoro::Task<std::optional<ServerAPI::WeatherOutside>> ServerAPI::weather()
     co_return WeatherOutside{reply->weather, reply->lightning.value_or(true)};
 }
 
-void ServerAPI::reportUndecodable(const QString& path, int status, const Json::exception& error) const
+void ServerAPI::undecodable(const QString& path, int status, const Json::exception& error) const
 {
     m_events.reportError(u"server reply"_s, ReportedError{QString::fromUtf8(error.what()), u"JSON"_s, error.id},
         {{u"path"_s, path}, {u"status"_s, status}});
+    throw DecodingError(error);
 }
 
 } // namespace nivola::network

@@ -106,16 +106,16 @@ public:
     // `path` ("api/friends/send") and returns the reply decoded as `Reply`; for an optional
     // `Reply` a JSON null gives no value. Time-out 20 s.
     template <typename Reply, typename Body>
-    QCoro::Task<Reply> send(QString path, Body body);
+    QCoro::Task<Reply> send(const QString& path, const Body& body);
     // The same call signed by `account`: its token follows the body's fields in the envelope.
     // Without a token it throws Failure and sends nothing; a reply of status 401 makes the account
     // forget the token the call carried.
     template <typename Reply, typename Body>
-    QCoro::Task<Reply> send(QString path, Body body, Account& account);
+    QCoro::Task<Reply> send(const QString& path, const Body& body, Account& account);
     // The same request; returns the status and the body as they came, whatever the status.
     // Throws only when the server is not reached (no report) or the body does not encode.
     template <typename Body>
-    QCoro::Task<WebAnswer> sendRaw(QString path, Body body);
+    QCoro::Task<WebAnswer> sendRaw(const QString& path, const Body& body);
     // Posts `body`, already JSON, to `path` with `timeout` seconds and returns the reply decoded
     // as `Reply`.
     template <typename Reply>
@@ -135,19 +135,37 @@ private:
         Account* account; // none for an unsigned call
         QString token;
     };
+    // A body as JSON, or the error its encoding threw, which its call throws through its task.
+    struct Encoded {
+        Json json;
+        std::exception_ptr error;
+    };
+    // A reply of status 200 to 299 as JSON, with what a decoding error of it reports.
+    struct Parsed {
+        QString path;
+        int status = 0;
+        ParsedJson json;
+    };
 
+    // The calls' coroutines are made once here, not once for every body and reply: each template
+    // only encodes its body and decodes its reply.
     template <typename Body>
-    static Json encode(const Body& body);
+    static Encoded encode(const Body& body);
     static QByteArray wrap(Json json);
     // Puts the account's token into `json`; throws Failure when it holds none.
     static Signer sign(Json& json, Account& account);
+    // Signs the body with `account` when there is one, posts it and parses the reply.
+    QCoro::Task<Parsed> postEncoded(QString path, Encoded body, Account* account);
+    // Posts `body` and parses the reply; a reply that is not JSON throws DecodingError.
+    QCoro::Task<Parsed> postParsed(QString path, QByteArray body, double timeout, Signer signer);
     template <typename Reply>
-    QCoro::Task<Reply> decode(QString path, QByteArray body, double timeout, Signer signer);
+    QCoro::Task<Reply> decode(QCoro::Task<Parsed> parsed);
     WebRequest request(const QString& path, QByteArray body, double timeout) const;
     // Sends and checks the status; the answer of a status of 200 to 299.
     QCoro::Task<WebAnswer> post(QString path, QByteArray body, double timeout, Signer signer = {});
-    QCoro::Task<WebAnswer> postRaw(QString path, QByteArray body);
-    void reportUndecodable(const QString& path, int status, const Json::exception& error) const;
+    QCoro::Task<WebAnswer> postRaw(QString path, Encoded body);
+    // Reports `error` of decoding `parsed` and throws it as DecodingError.
+    [[noreturn]] void undecodable(const QString& path, int status, const Json::exception& error) const;
 
     RequestRunner& m_runner;
     UsageEvents& m_events;
@@ -168,59 +186,56 @@ struct JsonRecord<network::ServerAPI::WeatherReply> {
 namespace nivola::network {
 
 template <typename Body>
-Json ServerAPI::encode(const Body& body)
+ServerAPI::Encoded ServerAPI::encode(const Body& body)
 {
     try {
-        return Json(body);
+        return {Json(body), nullptr};
     } catch (const Json::exception& error) {
-        throw EncodingError(error.what());
+        return {Json(), std::make_exception_ptr(EncodingError(error.what()))};
     }
 }
 
 template <typename Body>
 QByteArray ServerAPI::envelope(const Body& body)
 {
-    return wrap(encode(body));
+    Encoded encoded = encode(body);
+    if (encoded.error)
+        std::rethrow_exception(encoded.error);
+    return wrap(std::move(encoded.json));
 }
 
 template <typename Reply, typename Body>
-QCoro::Task<Reply> ServerAPI::send(QString path, Body body)
+QCoro::Task<Reply> ServerAPI::send(const QString& path, const Body& body)
 {
-    QByteArray bytes = envelope(body);
-    co_return co_await postJSON<Reply>(std::move(path), std::move(bytes), requestTimeout);
+    return decode<Reply>(postEncoded(path, encode(body), nullptr));
 }
 
 template <typename Reply, typename Body>
-QCoro::Task<Reply> ServerAPI::send(QString path, Body body, Account& account)
+QCoro::Task<Reply> ServerAPI::send(const QString& path, const Body& body, Account& account)
 {
-    Json json = encode(body);
-    Signer signer = sign(json, account);
-    QByteArray bytes = wrap(std::move(json));
-    co_return co_await decode<Reply>(std::move(path), std::move(bytes), requestTimeout, std::move(signer));
+    return decode<Reply>(postEncoded(path, encode(body), &account));
 }
 
 template <typename Body>
-QCoro::Task<WebAnswer> ServerAPI::sendRaw(QString path, Body body)
+QCoro::Task<WebAnswer> ServerAPI::sendRaw(const QString& path, const Body& body)
 {
-    QByteArray bytes = envelope(body);
-    co_return co_await postRaw(std::move(path), std::move(bytes));
+    return postRaw(path, encode(body));
 }
 
 template <typename Reply>
 QCoro::Task<Reply> ServerAPI::postJSON(QString path, QByteArray body, double timeout)
 {
-    co_return co_await decode<Reply>(std::move(path), std::move(body), timeout, {});
+    return decode<Reply>(postParsed(std::move(path), std::move(body), timeout, {}));
 }
 
 template <typename Reply>
-QCoro::Task<Reply> ServerAPI::decode(QString path, QByteArray body, double timeout, Signer signer)
+QCoro::Task<Reply> ServerAPI::decode(QCoro::Task<Parsed> parsed)
 {
-    const WebAnswer answer = co_await post(path, std::move(body), timeout, std::move(signer));
+    const Parsed reply = co_await std::move(parsed);
     try {
-        co_return parseJson<ParsedJson>(answer.data).template get<Reply>();
+        co_return reply.json.template get<Reply>();
     } catch (const Json::exception& error) {
-        reportUndecodable(path, answer.status, error);
-        throw DecodingError(error);
+        undecodable(reply.path, reply.status, error);
     }
 }
 

@@ -33,12 +33,10 @@ void NewsOpener::show()
         return;
     m_current = std::make_unique<ChristmasNews>(m_services.panel, *screen);
     m_services.attention.holdCorner(m_current.get());
+    // It closes from inside its own timer: it goes a moment later.
     connect(m_current.get(), &ChristmasNews::closed, this, [this] {
         m_services.attention.releaseCorner(m_current.get());
-        // It closes from inside its own timer: it goes a moment later, or with the opener.
-        m_leaving = std::move(m_current);
-        QMetaObject::invokeMethod(
-            this, [this] { m_leaving.reset(); }, Qt::QueuedConnection);
+        m_closed.add(std::move(m_current));
     });
     m_current->start();
 }

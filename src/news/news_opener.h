@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/later_deletions.h"
 #include "news/layer.h"
 #include "news/news_panel.h"
 
@@ -43,7 +44,7 @@ private:
 
     Services m_services;
     std::unique_ptr<ChristmasNews> m_current;
-    std::unique_ptr<ChristmasNews> m_leaving; // closed, let go once its signal has returned
+    LaterDeletions m_closed; // news that closed, going a moment later
 };
 
 } // namespace nivola::news

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <exception>
 #include <fcntl.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -24,6 +25,14 @@ namespace nivola::platform {
 
 using namespace Qt::StringLiterals;
 using nlohmann::json;
+
+// Moving a JSON value never throws; the check takes its invariant's assertion for something that
+// may.
+struct Defaults::Read { // NOLINT(bugprone-exception-escape)
+    json values;
+    KeptValues kept; // past the store's bounds, kept unread
+    std::vector<KeptValue> spoiled; // members that do not read as JSON, in the file's order
+};
 
 namespace {
 
@@ -67,6 +76,7 @@ std::optional<std::string> memberName(QByteArrayView key)
 Defaults::Defaults(QString path, QObject* parent)
     : QObject(parent)
     , m_path(std::move(path))
+    , m_values(std::make_unique<json>(json::object()))
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(settleMs);
@@ -109,8 +119,8 @@ Defaults& Defaults::standard()
 std::optional<json> Defaults::find(QAnyStringView key) const
 {
     std::scoped_lock lock(m_mutex);
-    const auto it = m_values.find(keyText(key));
-    if (it == m_values.end())
+    const auto it = m_values->find(keyText(key));
+    if (it == m_values->end())
         return std::nullopt;
     return *it;
 }
@@ -119,7 +129,7 @@ bool Defaults::contains(QAnyStringView key) const
 {
     std::scoped_lock lock(m_mutex);
     const std::string name = keyText(key);
-    return m_values.contains(name) || m_kept.contains(name);
+    return m_values->contains(name) || m_kept.contains(name);
 }
 
 QStringList Defaults::keys(QStringView prefix) const
@@ -131,10 +141,10 @@ QStringList Defaults::keys(QStringView prefix) const
         if (name.startsWith(prefix))
             found.append(name);
     };
-    for (const auto& [key, value] : m_values.items())
+    for (const auto& [key, value] : m_values->items())
         take(key);
     for (const auto& [key, value] : m_kept) {
-        if (!m_values.contains(key))
+        if (!m_values->contains(key))
             take(key);
     }
     return found;
@@ -236,9 +246,9 @@ void Defaults::put(QAnyStringView key, json value)
         std::string name = keyText(key);
         m_kept.erase(name);
         if (value.is_discarded())
-            m_values.erase(name);
+            m_values->erase(name);
         else
-            m_values[name] = std::move(value);
+            (*m_values)[name] = std::move(value);
         m_pending.insert(std::move(name));
     }
     scheduleSave();
@@ -386,13 +396,13 @@ std::optional<QString> Defaults::write(const Pieces& pieces) const
 
 Defaults::Pieces Defaults::contentLocked() const
 {
-    std::string text = m_values.dump(2, ' ', false, json::error_handler_t::replace);
+    std::string text = m_values->dump(2, ' ', false, json::error_handler_t::replace);
     if (m_kept.empty())
         return {QByteArray::fromStdString(text + '\n')};
     // The values kept unread go back as they were read, after the others: neither serialised
     // nor copied again.
     Pieces pieces;
-    if (m_values.empty()) {
+    if (m_values->empty()) {
         pieces.emplace_back("{");
     } else {
         text.resize(text.size() - 2); // the closing "\n}"
@@ -567,7 +577,7 @@ void Defaults::load()
             return;
         }
     }
-    m_values = std::move(read->values);
+    *m_values = std::move(read->values);
     m_kept = std::move(read->kept);
     remember(content, stamped);
     setAside(read->spoiled);
@@ -736,22 +746,22 @@ void Defaults::takeIn(const QByteArray& content, Read read)
         // Writes of ours not saved yet are newer than the file.
         for (const std::string& key : m_pending) {
             kept.erase(key);
-            const auto ours = m_values.find(key);
-            if (ours == m_values.end())
+            const auto ours = m_values->find(key);
+            if (ours == m_values->end())
                 values.erase(key);
             else
                 values[key] = *ours;
         }
         for (const auto& [key, value] : values.items()) {
-            const auto old = m_values.find(key);
-            if (old == m_values.end() || *old != value)
+            const auto old = m_values->find(key);
+            if (old == m_values->end() || *old != value)
                 changed.append(QString::fromStdString(key));
         }
-        for (const auto& [key, value] : m_values.items()) {
+        for (const auto& [key, value] : m_values->items()) {
             if (!values.contains(key))
                 changed.append(QString::fromStdString(key));
         }
-        m_values = std::move(values);
+        *m_values = std::move(values);
         m_kept = std::move(kept);
     }
     remember(content, std::nullopt);

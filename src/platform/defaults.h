@@ -12,8 +12,9 @@
 #include <QTimer>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -107,13 +108,7 @@ private:
         QByteArray value;
     };
     using KeptValues = std::map<std::string, KeptValue>;
-    // What a read of the file found. Moving a JSON value never throws; the check takes its
-    // invariant's assertion for something that may.
-    struct Read { // NOLINT(bugprone-exception-escape)
-        nlohmann::json values;
-        KeptValues kept; // past the store's bounds, kept unread
-        std::vector<KeptValue> spoiled; // members that do not read as JSON, in the file's order
-    };
+    struct Read; // what a read of the file found
 
     // What the file system tells of the file, taken before it is read: a file too large to be
     // compared byte for byte is known unchanged by it.
@@ -167,7 +162,8 @@ private:
     // Held from taking a save's content until it is in the file, so that a save from another
     // thread never races one of the GUI thread's.
     std::timed_mutex m_saving;
-    nlohmann::json m_values = nlohmann::json::object();
+    // An object; held apart, so that the many files that read the defaults need not compile JSON.
+    std::unique_ptr<nlohmann::json> m_values;
     KeptValues m_kept; // values past the store's bounds, by key
     std::set<std::string> m_pending; // keys written or removed since the last save
     bool m_rewrite = false; // the file must be written even with nothing pending

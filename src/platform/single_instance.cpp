@@ -52,8 +52,9 @@ bool sameFile(int descriptor, const QByteArray& path)
 
 } // namespace
 
-SingleInstance::SingleInstance(QString folder, QObject* parent)
+SingleInstance::SingleInstance(QString folder, int answerWait, QObject* parent)
     : QObject(parent)
+    , m_answerWait(answerWait)
     , m_lockPath(runtimeFolder(std::move(folder)) + u"/nivola.lock"_s)
     , m_socketPath(QFileInfo(m_lockPath).path() + u"/nivola.socket"_s)
 {
@@ -76,7 +77,7 @@ SingleInstance::Claim SingleInstance::claim(const QStringList& arguments)
         listen();
         return Claim::first;
     case Lock::held:
-        switch (offer(message, answerWaitMs, true)) {
+        switch (offer(message, m_answerWait, true)) {
         case Offer::answered:
             return Claim::handedOver;
         case Offer::tookLock:
@@ -88,12 +89,12 @@ SingleInstance::Claim SingleInstance::claim(const QStringList& arguments)
             qCCritical(lcPlatform,
                 "Nivola is already running (process %lld) but has not answered within %d seconds: it is busy or "
                 "stuck. Not starting another; if it stays unresponsive, end it with: kill %lld",
-                *pid, answerWaitMs / 1000, *pid);
+                *pid, m_answerWait / 1000, *pid);
         } else {
             qCCritical(lcPlatform,
                 "Nivola is already running but has not answered within %d seconds: it is busy or stuck. Not "
                 "starting another (its lock: %s)",
-                answerWaitMs / 1000, qPrintable(m_lockPath));
+                m_answerWait / 1000, qPrintable(m_lockPath));
         }
         return Claim::failed;
     case Lock::unusable:
@@ -156,7 +157,7 @@ SingleInstance::Offer SingleInstance::offer(const QByteArray& message, int conne
     std::unique_ptr<QLocalSocket> sent;
     QByteArray heard;
     bool connected = false;
-    while (!waited.hasExpired(answerWaitMs) && (connected || !waited.hasExpired(connectMs))) {
+    while (!waited.hasExpired(m_answerWait) && (connected || !waited.hasExpired(connectMs))) {
         if (!sent) {
             auto socket = std::make_unique<QLocalSocket>();
             socket->connectToServer(m_socketPath);

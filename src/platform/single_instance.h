@@ -19,7 +19,7 @@ namespace nivola::platform {
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
-    static constexpr int answerWaitMs = 10000;
+    static constexpr int answerWaitMs = 10000; // the program's `answerWait`
 
     enum class Claim {
         first, // this process is now the one instance
@@ -29,7 +29,8 @@ public:
     };
 
     // `folder`: where the lock and the socket live; the user's runtime folder by default.
-    explicit SingleInstance(QString folder = {}, QObject* parent = nullptr);
+    // `answerWait`: milliseconds an instance holding the lock has to answer.
+    explicit SingleInstance(QString folder = {}, int answerWait = answerWaitMs, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     Claim claim(const QStringList& arguments);
@@ -47,7 +48,7 @@ private:
 
     Lock takeLock();
     // Hands `message` to the instance listening and waits for its answer, for at most
-    // answerWaitMs, and for at most `connectMs` while none takes the connection; with `lockable`,
+    // m_answerWait, and for at most `connectMs` while none takes the connection; with `lockable`,
     // takes the lock when that instance ends meanwhile.
     Offer offer(const QByteArray& message, int connectMs, bool lockable);
     // The process the lock file names, when it names one.
@@ -55,6 +56,7 @@ private:
     void listen();
     void readLaunch();
 
+    const int m_answerWait; // ms
     QString m_lockPath;
     QString m_socketPath;
     int m_lockFile = -1;

@@ -1,5 +1,6 @@
 #include "snowman/snowman_look.h"
 
+#include "core/json_record.h"
 #include "snowman/layer.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "trees/saved_tree.h"
 
+#include "core/json_record.h"
 #include "deskkit/saved_json.h"
 #include "trees/layer.h"
 

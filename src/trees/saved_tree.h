@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json_record.h"
+#include "core/json_fields.h"
 #include "deskkit/saved_place.h"
 #include "trees/layer.h"
 #include "trees/tree_look.h"

@@ -24,7 +24,7 @@ void TreeLimitSnowmanShow::show()
     m_current = std::make_unique<TreeLimitPanel>(m_figures, *screen);
     // The script's last step runs inside the panel: it goes a moment later, and a new snowman may
     // come at once.
-    QObject::connect(m_current.get(), &TreeLimitPanel::finished, [this] { m_current.release()->deleteLater(); });
+    QObject::connect(m_current.get(), &TreeLimitPanel::finished, [this] { m_finished.add(std::move(m_current)); });
     m_current->start();
 }
 

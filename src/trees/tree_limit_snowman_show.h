@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/figure/figure_window.h"
+#include "kit/later_deletions.h"
 #include "trees/layer.h"
 #include "trees/tree_limit_snowman.h"
 
@@ -28,6 +29,7 @@ private:
     FigureWindow::Services m_figures;
     std::function<std::optional<QRect>()> m_mainScreen;
     std::unique_ptr<TreeLimitPanel> m_current;
+    LaterDeletions m_finished; // snowmen whose script ended, going a moment later
 };
 
 } // namespace nivola::trees

@@ -1,5 +1,6 @@
 #include "trees/tree_look.h"
 
+#include "core/json_record.h"
 #include "core/language_choice.h"
 #include "texts/language.h"
 #include "texts/strings.h"

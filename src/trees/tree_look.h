@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json_record.h"
+#include "core/json_fields.h"
 #include "platform/case_names.h"
 #include "trees/layer.h"
 

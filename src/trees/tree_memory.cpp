@@ -1,5 +1,6 @@
 #include "trees/tree_memory.h"
 
+#include "core/json_record.h"
 #include "trees/layer.h"
 #include "trees/trees_log.h"
 

@@ -185,14 +185,27 @@ protected:
         return m_window->findChild<View*>();
     }
 
-    // A real click in the middle of `widget`, once the window shows it.
+    // A real click in the middle of `widget`, once the window shows it where it stays: the X
+    // server has the window where Qt has it, and the widget has not moved for a while. A window
+    // the window manager is still placing, or a tab still laying out, would take the click
+    // elsewhere on a busy machine.
     static bool clickOn(QWidget* widget)
     {
         if (!widget)
             return false;
-        const bool shown = test::waitUntil(
-            [&] { return widget->isVisible() && widget->visibleRegion().contains(widget->rect().center()); });
-        return shown && test::click(widget->mapToGlobal(widget->rect().center()));
+        constexpr int stillLooks = 20; // looks at it, a few hundredths of a second apart
+        QPoint centre;
+        int still = 0;
+        const bool settled = test::waitUntil([&] {
+            const QWidget* window = widget->window();
+            const bool placed = widget->isVisible() && widget->visibleRegion().contains(widget->rect().center())
+                && test::rootGeometry(xcb_window_t(window->winId())).topLeft() == window->mapToGlobal(QPoint());
+            const QPoint now = widget->mapToGlobal(widget->rect().center());
+            still = placed && now == centre ? still + 1 : 0;
+            centre = now;
+            return still >= stillLooks;
+        });
+        return settled && test::click(centre);
     }
 
     // The value of `key` in the saved settings file, as JSON; empty while it holds none.
@@ -265,9 +278,9 @@ TEST_F(HomeClicksDesktopTest, TheRainbowSwitchBringsRainWithItsRainbow)
     auto* effects = find<windows::EffectsTab>();
     ASSERT_NE(effects, nullptr);
     ASSERT_TRUE(clickOn(effects->rainbowSwitch()));
-    EXPECT_TRUE(test::waitUntil([&] { return saved("weather") == R"("rain")"; })) << saved("weather");
-    EXPECT_EQ(saved("rainbow"), "true");
-    EXPECT_TRUE(effects->rainbowSwitch()->isChecked());
+    EXPECT_TRUE(test::waitUntil([&] { return saved("weather") == R"("rain")" && saved("rainbow") == "true"; }))
+        << saved("weather") << " " << saved("rainbow");
+    EXPECT_TRUE(test::waitUntil([&] { return effects->rainbowSwitch()->isChecked(); }));
     EXPECT_TRUE(test::waitUntil([&] { return weatherShown(); })) << "no rain panel on the desktop";
 }
 

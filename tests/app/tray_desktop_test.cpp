@@ -1296,16 +1296,26 @@ TEST(Tray, TheDecorateItemShowsItsIconAtEveryOpening)
     ASSERT_TRUE(test::waitUntil(trayHoldsNivola, 20000));
 
     // Opened again and again with nothing changed in between.
+    const auto icon = trayIcon();
+    ASSERT_TRUE(icon);
+    const int iconBottom = test::rootGeometry(*icon).bottom();
+    constexpr int menuBelowIcon = 12; // pixels at most between the icon and the menu's top: the tray's padding
     for (int opening = 1; opening <= 5; ++opening) {
         SCOPED_TRACE(opening);
         const std::vector<xcb_window_t> before = menuWindows();
         useMenu({});
-        std::optional<xcb_window_t> window; // the menu, not a panel that stood before it
-        for (const xcb_window_t each : menuWindows()) {
-            if (std::ranges::find(before, each) == before.end())
-                window = each;
-        }
-        ASSERT_TRUE(window);
+        // The menu, which opens right under the tray icon: not a panel that stood before it, nor
+        // one of the program's figures that came meanwhile.
+        std::optional<xcb_window_t> window;
+        ASSERT_TRUE(test::waitUntil([&] {
+            for (const xcb_window_t each : menuWindows()) {
+                const int top = test::rootGeometry(each).top();
+                if (std::ranges::find(before, each) == before.end() && top > iconBottom
+                    && top <= iconBottom + menuBelowIcon)
+                    window = each;
+            }
+            return window.has_value();
+        })) << "no menu opened under the tray icon";
         int red = 0;
         EXPECT_TRUE(test::waitUntil([&] {
             red = baubleRed(test::grabScreen().copy(test::rootGeometry(*window)));

@@ -14,6 +14,7 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace nivola::test {

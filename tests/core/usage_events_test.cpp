@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 namespace nivola::core {

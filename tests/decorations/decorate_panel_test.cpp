@@ -1,3 +1,4 @@
+#include "core/saved_mirrors.h"
 #include "decorations/decorate_panel.h"
 #include "decorations/decoration_picker.h"
 #include "decorations/layer.h"
@@ -114,6 +115,7 @@ TEST_F(PickerTest, theTreeRowShowsThePictureItIsHanded)
 // a second line or smaller where it must.
 TEST_F(PickerTest, EveryNameShowsWholeInEveryLanguage)
 {
+    const test::SavedMirrors saved;
     for (const Language language : allCases<Language>()) {
         SCOPED_TRACE(rawValue(language).toStdString());
         setCurrentLanguage(language);
@@ -126,7 +128,6 @@ TEST_F(PickerTest, EveryNameShowsWholeInEveryLanguage)
             EXPECT_TRUE(picker->tileRect(kind).contains(box));
         }
     }
-    setCurrentLanguage(Language::en);
 }
 
 TEST_F(PickerTest, whatThePointerIsOverGrowsOnASpringButAFullScreensTilesDoNot)

@@ -1,4 +1,6 @@
 #include "decorations/decoration_kind.h"
+
+#include "core/json_record.h"
 #include "decorations/layer.h"
 
 #include <QMarginsF>

@@ -1,4 +1,6 @@
 #include "desk/layer.h"
+
+#include "core/json_record.h"
 #include "desk/saved_stack.h"
 
 #include "snowman/desk_printers.h"

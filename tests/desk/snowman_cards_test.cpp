@@ -1,3 +1,4 @@
+#include "core/saved_mirrors.h"
 #include "desk/snowman_card.h"
 #include "desk/snowman_cards.h"
 #include "deskkit/card_glyph.h"
@@ -176,6 +177,7 @@ TEST_F(SnowmanCardsTest, StartOverActsOnlyOnADressedSnowmanAndGivesTheClassicLoo
 // and the card keeps its height from tab to tab.
 TEST_F(SnowmanCardsTest, EveryNameShowsWholeInEveryLanguage)
 {
+    const test::SavedMirrors saved;
     for (const Language language : allCases<Language>()) {
         SCOPED_TRACE(rawValue(language).toStdString());
         setCurrentLanguage(language);
@@ -196,13 +198,13 @@ TEST_F(SnowmanCardsTest, EveryNameShowsWholeInEveryLanguage)
         }
         m_cards->close();
     }
-    setCurrentLanguage(Language::en);
 }
 
 // Whichever quip heads the card, in every language, it takes the lines it needs and the card is
 // as tall as its content at its width.
 TEST_F(SnowmanCardsTest, EveryHeadingFitsInEveryLanguage)
 {
+    const test::SavedMirrors saved;
     for (const Language language : allCases<Language>()) {
         SCOPED_TRACE(rawValue(language).toStdString());
         setCurrentLanguage(language);
@@ -220,7 +222,6 @@ TEST_F(SnowmanCardsTest, EveryHeadingFitsInEveryLanguage)
         }
         EXPECT_TRUE(unseen.isEmpty());
     }
-    setCurrentLanguage(Language::en);
 }
 
 TEST_F(SnowmanCardsTest, TheTabsLightOnASpringAndATileUnderThePointerKeepsItsGrowthThroughAClick)

@@ -1,3 +1,4 @@
+#include "core/saved_mirrors.h"
 #include "friends/friends_tab.h"
 #include "friends/friends_tab_parts.h"
 #include "friends/layer.h"
@@ -435,6 +436,7 @@ const QByteArray longOverview = R"({"name":"Me","friends":[
 
 TEST_F(FriendsTabTest, EverySectionFitsItsTextsInLongLanguages)
 {
+    const test::SavedMirrors saved;
     for (const Language language : {Language::en, Language::de, Language::ru, Language::ja}) {
         setCurrentLanguage(language);
         const std::string where = rawValue(language).toStdString();
@@ -469,7 +471,6 @@ TEST_F(FriendsTabTest, EverySectionFitsItsTextsInLongLanguages)
         EXPECT_TRUE((*name)->text().endsWith(u'…')) << where;
         EXPECT_EQ((*name)->toolTip(), (*name)->wholeText()) << where;
     }
-    setCurrentLanguage(Language::en);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -45,13 +46,17 @@ protected:
     AttentionQueue attention{clock};
     std::set<qint64> answeredElsewhere; // requests answered in the friends tab
     std::optional<QRect> screen = mainScreen;
-    FriendRequestSnowman snowman{{
-        .figures = {levels, compositor, clock},
-        .attention = attention,
-        .events = fixture.events,
-        .stillAsked = [this](qint64 id) { return !answeredElsewhere.contains(id); },
-        .screen = [this] { return screen; },
-    }};
+    FriendRequestSnowman::Services services()
+    {
+        return {
+            .figures = {levels, compositor, clock},
+            .attention = attention,
+            .events = fixture.events,
+            .stillAsked = [this](qint64 id) { return !answeredElsewhere.contains(id); },
+            .screen = [this] { return screen; },
+        };
+    }
+    FriendRequestSnowman snowman{services()};
     std::vector<bool> answers;
     std::vector<std::optional<bool>> inviteAnswers;
 };
@@ -87,6 +92,23 @@ TEST_F(QuestionSnowmanTest, ARequestWalksInAsksAfterAMomentAndLeavesUnansweredAf
     EXPECT_EQ(snowman.current(), &panel);
     clock.advance(QuestionSnowmanPanel::walkOut + 0.1);
     EXPECT_EQ(snowman.current(), nullptr);
+}
+
+// A snowman that walked out goes a moment later, and no later than what showed it: it stands on
+// the levels, the compositor and the clock it was lent.
+TEST_F(QuestionSnowmanTest, ASnowmanThatWalkedOutGoesNoLaterThanWhatShowedIt)
+{
+    auto asking = std::make_unique<FriendRequestSnowman>(services());
+    asking->showRequest(3, u"Gio"_s, [this](bool accept) { answers.push_back(accept); });
+    const QPointer<QuestionSnowmanPanel> panel = asking->current();
+    ASSERT_TRUE(panel);
+    clock.advance(1);
+    panel->bubble().yesButton().click();
+    clock.advance(2);
+    ASSERT_EQ(asking->current(), nullptr);
+    EXPECT_TRUE(panel) << "it closed from inside its own timer: it goes a moment later";
+    asking.reset();
+    EXPECT_FALSE(panel) << "it outlived the snowman that showed it";
 }
 
 TEST_F(QuestionSnowmanTest, OnlyTheFirstClickAnswersAndTheAnswerSendsItAway)

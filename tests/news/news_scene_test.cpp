@@ -2,6 +2,7 @@
 
 #include "core/attention_queue.h"
 #include "core/language_choice.h"
+#include "core/saved_mirrors.h"
 #include "core/usage_events.h"
 #include "news/berry_button.h"
 #include "news/kept_events.h"
@@ -426,6 +427,7 @@ TEST_F(NewsPanelTest, TextsTakeTheRoundedFaceAtTheirSizesInPoints)
 
 TEST_F(NewsPanelTest, BothAnswersShowWholeInsideTheBubbleInEveryLanguage)
 {
+    const test::SavedMirrors saved;
     for (const Language language : {Language::en, Language::de, Language::ru, Language::fr, Language::pl}) {
         setCurrentLanguage(language);
         ChristmasNews panel(services(), mainScreen);
@@ -444,7 +446,6 @@ TEST_F(NewsPanelTest, BothAnswersShowWholeInsideTheBubbleInEveryLanguage)
         clock.advance(1);
         EXPECT_GE(panel.view().body().top(), 0) << "the first card fits the grown panel";
     }
-    setCurrentLanguage(Language::en);
 }
 
 // The two answers stand side by side, 8 points apart, in every language whose answers fit the
@@ -488,6 +489,7 @@ TEST_F(NewsPanelTest, TheAnswersStandInARowEightPointsApartWhereverTheyFit)
 
 TEST_F(NewsPanelTest, EveryCardShowsItsStageAndWholeTextsInEnglishGermanAndRussian)
 {
+    const test::SavedMirrors saved;
     for (const Language language : {Language::en, Language::de, Language::ru}) {
         setCurrentLanguage(language);
         ChristmasNews panel(services(), mainScreen);
@@ -512,7 +514,6 @@ TEST_F(NewsPanelTest, EveryCardShowsItsStageAndWholeTextsInEnglishGermanAndRussi
             EXPECT_LE(next.y() + pager.nextButton().height(), pager.height()) << where;
         }
     }
-    setCurrentLanguage(Language::en);
 }
 
 TEST_F(NewsPanelTest, ANoWritesTheFlagKeepsTheSizeAndWrapsTheRefusal)

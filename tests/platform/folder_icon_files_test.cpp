@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -160,6 +162,21 @@ TEST_F(FolderIconFiles, GvfsMetadataIsSetAndTakenOffOnAPrivateBus)
 {
     test::PrivateBus bus;
     ASSERT_TRUE(bus.isRunning());
+    // The gio tool finds the bus through the environment; the cases after this one keep their own.
+    const bool hadSessionBus = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray sessionBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const auto restore = qScopeGuard([&] {
+        // GIO's connection to the session bus raises SIGTERM in the process when the bus goes;
+        // this bus ends with the case, the process goes on.
+        if (GDBusConnection* connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+            g_dbus_connection_set_exit_on_close(connection, FALSE);
+            g_object_unref(connection);
+        }
+        if (hadSessionBus)
+            qputenv("DBUS_SESSION_BUS_ADDRESS", sessionBus);
+        else
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    });
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
     const QString work = folder(u"Work"_s);
     if (!gio_metadata::setIcon(work, u"file:///probe.png"_s))

@@ -87,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Leftovers, LeftoverLockTest,
                      holder.kill();
                  }}));
 
+// Milliseconds a launch waits for an instance that never answers: the wait's length is the
+// program's choice, not what these tests are about.
+constexpr int unansweredWait = 1000;
+
 TEST(SingleInstance, ALockThatIsAFolderRefusesTheLaunchAndSaysWhereForTheUser)
 {
     QTemporaryDir folder;
@@ -104,7 +108,7 @@ TEST(SingleInstance, ALaunchFailsWhenTheInstanceHoldingTheLockDoesNotAnswer)
     test::LockHolder holder(folder.filePath(u"nivola.lock"_s));
     ASSERT_TRUE(holder.holding());
 
-    SingleInstance launch(folder.path());
+    SingleInstance launch(folder.path(), unansweredWait);
     EXPECT_EQ(launch.claim({u"nivola"_s}), SingleInstance::Claim::failed);
 }
 
@@ -114,7 +118,7 @@ TEST(SingleInstance, ALaunchIsNotHandedToAnInstanceThatTakesItsConnectionButNeve
     SingleInstance first(folder.path());
     ASSERT_EQ(first.claim({u"nivola"_s}), SingleInstance::Claim::first);
     // This thread, the first instance's, stays busy while the later launch waits.
-    SingleInstance later(folder.path());
+    SingleInstance later(folder.path(), unansweredWait);
     EXPECT_EQ(later.claim({u"nivola"_s}), SingleInstance::Claim::failed);
 }
 

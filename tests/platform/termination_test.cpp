@@ -73,9 +73,10 @@ TEST(Termination, AProgramTooBusyToQuitIsEndedWithItsSettingsSavedAndALaterLaunc
     Child busy(folder.path(), u"busy"_s);
     ASSERT_TRUE(busy.ready());
 
-    // A launch meanwhile is not silently handed to a program that does not answer.
+    // A launch meanwhile is not silently handed to a program that does not answer (within a
+    // second: how long it waits is not what is tried here).
     {
-        SingleInstance later(folder.path());
+        SingleInstance later(folder.path(), 1000);
         EXPECT_EQ(later.claim({u"nivola"_s}), SingleInstance::Claim::failed);
     }
 

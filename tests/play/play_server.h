@@ -52,6 +52,19 @@ public:
     {
         return test::waitUntil([&] { return m_clients.size() >= n; }, 10'000);
     }
+    // Waits until the last client has the connection open on its side too: it answers a ping
+    // only once it has taken the server's opening.
+    bool waitForLastOpen()
+    {
+        bool answered = false;
+        QWebSocket& socket = *last().socket;
+        const QMetaObject::Connection pong
+            = QObject::connect(&socket, &QWebSocket::pong, &socket, [&answered] { answered = true; });
+        socket.ping();
+        const bool open = test::waitUntil([&] { return answered; }, 10'000);
+        QObject::disconnect(pong);
+        return open;
+    }
     void sendText(const QString& text) { last().socket->sendTextMessage(text); }
     void closeLast(int code) { last().socket->close(QWebSocketProtocol::CloseCode(code)); }
     // Connections wait in the listen queue, never opened.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json_record.h"
 #include "snowman/layer.h"
 #include "snowman/snowman_look.h"
 

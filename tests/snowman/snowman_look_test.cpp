@@ -1,4 +1,6 @@
 #include "snowman/layer.h"
+
+#include "core/json_record.h"
 #include "snowman/snowman_look.h"
 
 #include "platform/bounded_json.h"

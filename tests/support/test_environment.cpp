@@ -7,11 +7,14 @@
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <unistd.h>
 
 namespace nivola::test {
 
@@ -71,6 +74,43 @@ bool joinDesktopSession()
     return true;
 }
 
+// The case running now, for the message of one that runs out of time.
+char g_runningCase[512] = {};
+
+void caseTimedOut(int /*signal*/)
+{
+    // Only what is safe in a signal handler: write, then end as a crash does.
+    constexpr char says[] = "\ntest case ran out of time: ";
+    (void)!write(STDERR_FILENO, says, sizeof says - 1);
+    (void)!write(STDERR_FILENO, g_runningCase, std::strlen(g_runningCase));
+    (void)!write(STDERR_FILENO, "\n", 1);
+    std::signal(SIGABRT, SIG_DFL);
+    std::abort();
+}
+
+// Ends the program when one case runs longer than caseTimeout: a program run whole would
+// otherwise spend its whole time-out on one case that hangs.
+class CaseTimeout final : public ::testing::EmptyTestEventListener {
+public:
+    CaseTimeout()
+        : m_seconds(qEnvironmentVariableIsSet("NIVOLA_CASE_TIMEOUT")
+                ? unsigned(qEnvironmentVariableIntValue("NIVOLA_CASE_TIMEOUT"))
+                : caseTimeout)
+    {
+        std::signal(SIGALRM, caseTimedOut);
+    }
+
+    void OnTestStart(const ::testing::TestInfo& info) override
+    {
+        std::snprintf(g_runningCase, sizeof g_runningCase, "%s.%s", info.test_suite_name(), info.name());
+        alarm(m_seconds);
+    }
+    void OnTestEnd(const ::testing::TestInfo& /*info*/) override { alarm(0); }
+
+private:
+    const unsigned m_seconds;
+};
+
 void usePrivateFolders(const QString& root)
 {
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
@@ -100,12 +140,16 @@ int runTests(int argc, char* argv[], Display display)
         sessionTaken.lock();
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        ::testing::UnitTest::GetInstance()->listeners().Append(new CaseTimeout);
     }
     QTemporaryDir home;
     usePrivateFolders(home.path());
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nivola"));
+    // The program's own version: the keys the tests write for the program they start (the news
+    // this version answered, "seenNews-<version>") are the ones it reads.
+    QApplication::setApplicationVersion(QStringLiteral(NIVOLA_VERSION));
     return RUN_ALL_TESTS();
 }
 

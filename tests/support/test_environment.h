@@ -11,8 +11,13 @@ enum class Display {
     desktop, // a real X session that scripts/desktop-session started
 };
 
-// Runs the tests of one executable inside a QApplication. Every run gets fresh, private XDG
-// folders, so no test reads or writes the user's own settings or data.
+// Seconds one case without a display may run unless NIVOLA_CASE_TIMEOUT says otherwise; the
+// program ends when one runs longer (ctest bounds each desktop case by itself).
+inline constexpr unsigned caseTimeout = 120;
+
+// Runs the tests of one executable inside a QApplication named and versioned as the program.
+// Every run gets fresh, private XDG folders, so no test reads or writes the user's own settings
+// or data.
 int runTests(int argc, char* argv[], Display display);
 
 // The folder of the desktop session this process runs in (scripts/desktop-session's STATE): the

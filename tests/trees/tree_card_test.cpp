@@ -1,4 +1,5 @@
 #include "core/language_choice.h"
+#include "core/saved_mirrors.h"
 #include "deskkit/card_glyph.h"
 #include "deskkit/dress_card_fixture.h"
 #include "deskkit/item_tile.h"
@@ -167,6 +168,7 @@ TEST_F(TreeCardTest, SurpriseMeAlwaysSetsATopperAndDealsTheTrimsButKeepsTheSize)
 // In every language every tile shows its name whole, smaller or on a second line where it must.
 TEST_F(TreeCardTest, EveryNameShowsWholeInEveryLanguage)
 {
+    const test::SavedMirrors saved;
     for (const Language language : allCases<Language>()) {
         SCOPED_TRACE(rawValue(language).toStdString());
         setCurrentLanguage(language);
@@ -185,12 +187,12 @@ TEST_F(TreeCardTest, EveryNameShowsWholeInEveryLanguage)
         }
         cards.close();
     }
-    setCurrentLanguage(Language::en);
 }
 
 // In every language each heading the card opens with and each size's name take the lines they need.
 TEST_F(TreeCardTest, EveryHeadingAndSizeNameFitsInEveryLanguage)
 {
+    const test::SavedMirrors saved;
     for (const Language language : allCases<Language>()) {
         SCOPED_TRACE(rawValue(language).toStdString());
         setCurrentLanguage(language);
@@ -208,7 +210,6 @@ TEST_F(TreeCardTest, EveryHeadingAndSizeNameFitsInEveryLanguage)
             cards.close();
         }
     }
-    setCurrentLanguage(Language::en);
 }
 
 } // namespace

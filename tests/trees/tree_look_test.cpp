@@ -1,7 +1,9 @@
 #include "trees/layer.h"
 #include "trees/tree_look.h"
 
+#include "core/json_record.h"
 #include "core/language_choice.h"
+#include "core/saved_mirrors.h"
 #include "platform/bounded_json.h"
 #include "texts/strings.h"
 
@@ -40,6 +42,7 @@ TEST(TreeLook, EveryTopperAndTrimComesBackFromStorageAndHasATitle)
 
 TEST(TreeLook, NamesTheSixSizesAndTheTrimsInEnglish)
 {
+    const test::SavedMirrors saved;
     setCurrentLanguage(Language::en);
     const QStringList sizes = TreeLook::sizeNames();
     ASSERT_EQ(sizes.size(), 6);

@@ -14,6 +14,7 @@
 #include "weather/desktop_snow.h"
 #include "weather/snow_controller.h"
 #include "weather/snow_drift.h"
+#include "weather/snow_field_probe.h"
 #include "weather/snow_loop.h"
 #include "weather/snow_screen.h"
 
@@ -230,6 +231,19 @@ float groundBetween(const SnowController& weather, const QRectF& screen, double 
     });
 }
 
+// Lays `depth` points of snow on the whole ground of the weather's first screen (less where a
+// column holds less), as a long snowfall leaves it.
+void fillGround(const SnowController& weather, float depth)
+{
+    const auto& panels = static_cast<const SnowScreen&>(*weather.screens().at(0).panels);
+    panels.loop().locked([&](SnowLoop::Shared&, Falling& fall) {
+        SnowDrift& ground = SnowFieldProbe::ground(test::snowOf(fall).field());
+        for (std::size_t i = 0; i < ground.heights.size(); ++i)
+            ground.heights[i] = std::max(ground.heights[i], std::min(depth, ground.capacity[i]));
+        ground.updateShape();
+    });
+}
+
 // With snow lying on the ground, a sent snowplough drives along the screen's bottom in a window no
 // wider than itself that lets the pointer through, and the ground's snow behind it is lower.
 TEST_F(VisitorsDesktop, ASentPloughClearsTheGroundSnow)
@@ -252,7 +266,8 @@ TEST_F(VisitorsDesktop, ASentPloughClearsTheGroundSnow)
     const auto stretch = [&] { return groundBetween(*m_weather, screen.frame, measured - 100, measured + 100); };
     const auto deepestStretch = [&] {
         float most = -1;
-        for (double x = screen.frame.x() + 300; x <= screen.frame.right() - 300; x += 40) {
+        for (int step = 0; screen.frame.x() + 300 + step * 40 <= screen.frame.right() - 300; ++step) {
+            const double x = screen.frame.x() + 300 + step * 40;
             const float lying = groundBetween(*m_weather, screen.frame, x - 100, x + 100);
             if (lying > most) {
                 most = lying;
@@ -261,7 +276,9 @@ TEST_F(VisitorsDesktop, ASentPloughClearsTheGroundSnow)
         }
         return most;
     };
-    ASSERT_TRUE(test::waitUntil([&] { return depth() > deep && deepestStretch() > deep; }, 110000))
+    // The snow a long snowfall leaves, laid at once rather than waited for.
+    fillGround(*m_weather, 2 * deep);
+    ASSERT_TRUE(test::waitUntil([&] { return depth() > deep && deepestStretch() > deep; }, settles))
         << "the snow lies " << depth() << " deep, " << stretch() << " where it lies deepest";
 
     // The pointer waits ahead of the plough, low over the ground; the stretch further on is

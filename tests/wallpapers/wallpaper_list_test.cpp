@@ -3,6 +3,7 @@
 
 #include "core/json_record.h"
 #include "core/language_choice.h"
+#include "core/saved_mirrors.h"
 #include "support/qt_printers.h"
 #include "texts/strings.h"
 
@@ -174,7 +175,7 @@ TEST(WallpaperListTest, EachWordOfAnIdIsCapitalised)
 // program's own in the interface language, else the catalogue's in that language or English.
 TEST(WallpaperListTest, TitlesFollowTheInterfaceLanguage)
 {
-    const Language before = currentLanguage();
+    const test::SavedMirrors saved;
     setCurrentLanguage(Language::ru);
     const auto paper = [](const QString& id, std::map<QString, QString> names) {
         Paper made;
@@ -191,7 +192,6 @@ TEST(WallpaperListTest, TitlesFollowTheInterfaceLanguage)
     EXPECT_EQ(title(skyline), u"Город"_s);
     EXPECT_EQ(title(english), u"North Pole"_s);
     EXPECT_EQ(title(bare), u"North-pole"_s);
-    setCurrentLanguage(before);
 }
 
 } // namespace

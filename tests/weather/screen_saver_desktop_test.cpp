@@ -89,11 +89,11 @@ void nudgePointer()
     test::runTool(u"xdotool"_s, {u"mousemove_relative"_s, u"--"_s, u"-7"_s, u"-5"_s});
 }
 
-// The session's idle time, a minute ahead while `ahead` holds: with one minute chosen the saver
-// starts at its first idle check, and input while it shows still counts at once.
+// The session's idle time, `ahead()` seconds ahead: a minute, and with one minute chosen the
+// saver starts at its first idle check; none, and input while it shows still counts at once.
 class IdleAhead final : public IdleSystem {
 public:
-    IdleAhead(IdleSystem& idle, std::function<bool()> ahead)
+    IdleAhead(IdleSystem& idle, std::function<double()> ahead)
         : m_idle(idle)
         , m_ahead(std::move(ahead))
     {
@@ -101,8 +101,8 @@ public:
     std::optional<double> idleSeconds() override
     {
         std::optional<double> seconds = m_idle.idleSeconds();
-        if (seconds && m_ahead())
-            *seconds += 60;
+        if (seconds)
+            *seconds += m_ahead();
         return seconds;
     }
     bool displaySleepHeld() override { return m_idle.displaySleepHeld(); }
@@ -113,7 +113,7 @@ public:
 
 private:
     IdleSystem& m_idle;
-    std::function<bool()> m_ahead;
+    std::function<double()> m_ahead;
 };
 
 // logind of a session that is locked until the test unlocks it.
@@ -223,8 +223,8 @@ protected:
     AppSettings m_settings{m_defaults, m_power, m_events};
     xcb_window_t m_terminal = 0;
     std::unique_ptr<ScreenSaver> m_saver;
-    bool m_ahead = true;
-    IdleAhead m_idle{m_desktop->idle(), [this] { return m_ahead && !(m_saver && m_saver->showing()); }};
+    double m_ahead = 60; // seconds the session's idle time is put ahead
+    IdleAhead m_idle{m_desktop->idle(), [this] { return m_saver && m_saver->showing() ? 0.0 : m_ahead; }};
 };
 
 TEST_F(ScreenSaverDesktop, IdleItCoversTheScreenWithThePictureAndSnowUntilInputAfterItsFirstSecond)
@@ -389,14 +389,17 @@ TEST_F(ScreenSaverDesktop, TheDesktopPictureIsTheOneTheRootWindowShows)
     EXPECT_EQ(m_events.events.back().properties.value(u"picture"_s), u"desktop"_s);
 }
 
+// The session idle for 52 s already when the input ends: the minute is reached 8 s later, and
+// the saver waits for it, shown at the first idle check after it.
 TEST_F(ScreenSaverDesktop, ItWaitsTheChosenMinuteOfIdle)
 {
-    m_ahead = false;
+    constexpr double idleBefore = 52;
+    m_ahead = idleBefore;
     nudgePointer();
-    const double launched = Clock::system().now();
+    const double input = Clock::system().now();
     ScreenSaver& saver = launch();
-    ASSERT_TRUE(test::waitUntil([&] { return saver.showing(); }, 90000));
-    EXPECT_GE(Clock::system().now() - launched, 59.0);
+    ASSERT_TRUE(test::waitUntil([&] { return saver.showing(); }, 30000));
+    EXPECT_GE(Clock::system().now() - input, 60 - idleBefore - 0.5);
     EXPECT_TRUE(covered());
 }
 

@@ -214,8 +214,8 @@ TEST_F(EffectsTabTest, TheDockCardShowsOnlyWhileTheDockCannotBeRead)
     // It says why and offers nothing to press.
     EXPECT_TRUE(page->dockCard()->findChildren<CapsuleButton*>().isEmpty());
 
-    // Coming back to the program asks again. (The program is told so by the desktop; here, however
-    // the windows of the tests before left the program's state, it is told at once.)
+    // Coming back to the program asks again. Offscreen, the application turns active once a
+    // process, at its first window: the turn back is told as the platform tells it.
     readable = true;
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_TRUE(test::waitUntil([&] { return !shown(page->dockCard()); }));

@@ -2,6 +2,7 @@
 
 #include "core/json_record.h"
 #include "core/language_choice.h"
+#include "core/saved_mirrors.h"
 #include "kit/capsule_button.h"
 #include "kit/chips.h"
 #include "kit/picture_tile.h"
@@ -529,6 +530,7 @@ TEST_F(WallpapersTabTest, TheTabsBadgeCountsThePapersNotSeenAndFollowsTheCatalog
 // Both choosers open tall enough for their texts and chips in every language.
 TEST_F(WallpapersTabTest, TheChoosersFitTheirTextsInEveryLanguage)
 {
+    const test::SavedMirrors saved;
     fetchAll();
     for (const Language language : allCases<Language>()) {
         SCOPED_TRACE(rawValue(language).toStdString());
@@ -545,7 +547,6 @@ TEST_F(WallpapersTabTest, TheChoosersFitTheirTextsInEveryLanguage)
         tab().dayTimes()->close();
         QCoreApplication::processEvents();
     }
-    setCurrentLanguage(Language::en);
 }
 
 // The ring moves on the program's clock, eased out: most of the way in the first half.

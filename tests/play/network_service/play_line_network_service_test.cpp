@@ -107,6 +107,8 @@ TEST(PlayLineNetworkService, EveryChangeTheServiceTellsOfReadsTheInterfacesAgain
     ASSERT_NE(QNetworkInformation::instance(), nullptr) << "the network service did not load";
     ASSERT_TRUE(w.play.waitForClients(1));
     ASSERT_TRUE(test::waitUntil([&] { return line->isUp(); }, 10'000));
+    // Open on both sides, so that it is closed, not cut off, when the network changes.
+    ASSERT_TRUE(w.play.waitForLastOpen());
 
     // The key alone changes nothing until the service tells: there is no reading every few seconds.
     w.network = u"eth0,wlan0"_s;
@@ -140,6 +142,7 @@ TEST(PlayLineNetworkService, EveryChangeTheServiceTellsOfReadsTheInterfacesAgain
         ASSERT_TRUE(w.waitForDoors(++doors));
         ASSERT_TRUE(w.play.waitForClients(doors));
         ASSERT_TRUE(test::waitUntil([&] { return line->isUp(); }, 10'000));
+        ASSERT_TRUE(w.play.waitForLastOpen());
     }
 }
 
