@@ -50,10 +50,8 @@ public:
     news::NewsArtSources sources();
 
 private:
-    using PaperLookup = std::function<std::optional<Paper>(const QString& id)>;
-
-    // The lookups, finding a wallpaper by its id through `paper`.
-    news::NewsArtSources sources(PaperLookup paper);
+    // The wallpaper of id `id`, from the list of the picture being painted where one is.
+    std::optional<Paper> paper(const QString& id);
     std::vector<Paper> listPapers() const;
     std::optional<QImage> sprite(const QString& name);
     // Finds the desktop picture now and decodes its file off the GUI thread, at most 480 pixels.
@@ -68,6 +66,8 @@ private:
     };
 
     Services m_services;
+    int m_painting = 0; // pictures begun and not finished, one inside another
+    std::optional<std::vector<Paper>> m_paintingPapers; // listed once for them
     std::vector<std::pair<news::LightsHang, std::optional<QImage>>> m_lights;
     std::map<news::ElfPose, QImage> m_elves;
     std::optional<std::optional<QImage>> m_itemGiftBox;

@@ -24,6 +24,7 @@ NewsArtSources NewsArtSources::none()
     s.desktop = [] { return std::optional<QImage>(); };
     s.forest = [] { return std::optional<QImage>(); };
     s.prepareDesktop = [] {};
+    s.onePicture = [] { return std::shared_ptr<void>(); };
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -57,9 +58,9 @@ struct NewsArtSources {
     // Called as a panel opens: the desktop card's picture is looked for now, long before the
     // card shows it.
     std::function<void()> prepareDesktop;
-    // The sources one picture is painted from, whose lookups list the wallpapers at most once
-    // however many of them the picture makes. Empty: these sources as they are.
-    std::function<NewsArtSources()> onePicture;
+    // Called as a picture starts: while what it gives is kept, the lookups list the wallpapers at
+    // most once, however many of them the picture makes. Empty: each lookup lists them anew.
+    std::function<std::shared_ptr<void>()> onePicture;
 
     // Every lookup gives nothing.
     static NewsArtSources none();

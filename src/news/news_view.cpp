@@ -87,9 +87,9 @@ int heightFor(QWidget& widget, int width)
 // scale while the panel is open, then put back as it is.
 class StageArt final : public QWidget {
 public:
-    explicit StageArt(QWidget* parent)
+    StageArt(NewsArtSources pictures, QWidget* parent)
         : QWidget(parent)
-        , m_pictures(NewsArtSources::shared())
+        , m_pictures(std::move(pictures))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -120,10 +120,10 @@ private:
 // The card's sky, falling snow and bank; the picture of the card's art id comes over them.
 class Stage final : public QWidget {
 public:
-    Stage(Clock& clock, QWidget* parent)
+    Stage(Clock& clock, NewsArtSources pictures, QWidget* parent)
         : QWidget(parent)
         , m_snow(new FallingSnow(snowflakes, clock, this))
-        , m_art(new StageArt(this))
+        , m_art(new StageArt(std::move(pictures), this))
     {
         setFixedHeight(NewsCardsView::stageHeight);
         m_snow->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -258,14 +258,14 @@ private:
 
 } // namespace
 
-ChristmasNewsView::ChristmasNewsView(
-    ChristmasNewsModel& model, Clock& clock, std::function<bool()> reduceMotion, QWidget* parent)
+ChristmasNewsView::ChristmasNewsView(ChristmasNewsModel& model, Clock& clock, NewsArtSources pictures,
+    std::function<bool()> reduceMotion, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_pop(
           clock, [this] { popped(); }, popStyle)
     , m_bubble(new QWidget(this))
-    , m_pager(new NewsCardsView(model, clock, std::move(reduceMotion), this))
+    , m_pager(new NewsCardsView(model, clock, std::move(pictures), std::move(reduceMotion), this))
 {
     const Strings::News& texts = strings(currentLanguage()).news;
     auto* stack = new QVBoxLayout(m_bubble);
@@ -438,13 +438,13 @@ void ChristmasNewsView::resizeEvent(QResizeEvent* /*event*/)
     Q_EMIT areaChanged();
 }
 
-NewsCardsView::NewsCardsView(
-    ChristmasNewsModel& model, Clock& clock, std::function<bool()> reduceMotion, QWidget* parent)
+NewsCardsView::NewsCardsView(ChristmasNewsModel& model, Clock& clock, NewsArtSources pictures,
+    std::function<bool()> reduceMotion, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_reduceMotion(std::move(reduceMotion))
     , m_page(new QWidget(this))
-    , m_stage(new Stage(clock, m_page))
+    , m_stage(new Stage(clock, std::move(pictures), m_page))
     , m_title(wrappingLabel(titleSize, QFont::Bold, ink, m_page))
     , m_line(wrappingLabel(lineSize, QFont::Medium, withOpacity(ink, 0.65), m_page))
     , m_dots(new Dots(model, this))
