@@ -471,22 +471,23 @@ void AppDelegate::startNews()
     if (!m_christmasNews) {
         // The desktop card shows the picture of the screen the user is on, from the file the
         // screen saver reads, else what the screen shows.
-        m_newsPictures = std::make_unique<NewsPictures>(NewsPictures::Services{.papers = {}, .desktop = [this] {
-            const CoordinateSpace space = CoordinateSpace::current();
-            const std::optional<std::size_t> index = userScreen(
-                space, activeWindowFrame(m_desktop->frontmost(), m_desktop->windows()), QPointF(QCursor::pos()));
-            const QPointer<QScreen> screen
-                = index ? QGuiApplication::screenAt(space.screens().at(*index).geometry.center()) : nullptr;
-            NewsDesktopPicture where;
-            if (!screen)
+        m_newsPictures = std::make_unique<NewsPictures>(NewsPictures::Services{
+            .papers = {}, .desktop = [this] {
+                const CoordinateSpace space = CoordinateSpace::current();
+                const std::optional<std::size_t> index = userScreen(
+                    space, activeWindowFrame(m_desktop->frontmost(), m_desktop->windows()), QPointF(QCursor::pos()));
+                const QPointer<QScreen> screen
+                    = index ? QGuiApplication::screenAt(space.screens().at(*index).geometry.center()) : nullptr;
+                NewsDesktopPicture where;
+                if (!screen)
+                    return where;
+                if (m_wallpapers)
+                    where.file = m_wallpapers->pictureOn(*screen);
+                where.shown = [screen, &background = m_desktop->background()] {
+                    return screen ? desktopPictureOn(background, *screen) : QImage();
+                };
                 return where;
-            if (m_wallpapers)
-                where.file = m_wallpapers->pictureOn(*screen);
-            where.shown = [screen, &background = m_desktop->background()] {
-                return screen ? desktopPictureOn(background, *screen) : QImage();
-            };
-            return where;
-        }});
+            }});
         m_christmasNews = std::make_unique<DeskChristmasNews>(news::NewsOpener::Services{
             .panel = {.defaults = m_services.defaults,
                 .events = m_services.events,

@@ -3,8 +3,8 @@
 #include "app/layer.h"
 #include "app/ports/review_snowman.h"
 #include "kit/figure/figure_window.h"
-#include "platform/dock_watch.h"
 #include "kit/later_deletions.h"
+#include "platform/dock_watch.h"
 #include "platform/frontmost_application.h"
 #include "review/review_timing.h"
 

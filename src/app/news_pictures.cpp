@@ -182,8 +182,8 @@ std::vector<QImage> christmasFolderPictures()
     std::vector<QImage> found;
     const std::vector<FolderIcons::Icon>& icons = FolderIcons::icons();
     for (const char* name : {"pb_scarf", "santa", "bunny_ski"}) {
-        const auto icon = std::find_if(icons.begin(), icons.end(),
-            [&](const FolderIcons::Icon& i) { return i.name == QLatin1StringView(name); });
+        const auto icon = std::find_if(
+            icons.begin(), icons.end(), [&](const FolderIcons::Icon& i) { return i.name == QLatin1StringView(name); });
         if (icon == icons.end())
             continue;
         if (auto image = present(QImage(icon->preview)))

@@ -29,7 +29,8 @@ ChristmasNews::ChristmasNews(Services services, const QRect& screen)
     , m_model(
           m_services.figures.clock, m_services.events,
           m_services.cards ? m_services.cards : [] { return christmasNewsCards(currentLanguage()); })
-    , m_view(new ChristmasNewsView(m_model, m_services.figures.clock, m_services.pictures, m_services.reduceMotion, this))
+    , m_view(
+          new ChristmasNewsView(m_model, m_services.figures.clock, m_services.pictures, m_services.reduceMotion, this))
 {
     m_view->setBlended([&compositor = m_services.figures.compositor] { return compositor.active(); });
     m_view->setGeometry(rect());

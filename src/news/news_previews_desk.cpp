@@ -35,8 +35,8 @@ QPointF onDesk(QPointF point)
 }
 
 // A decoration's picture scaled to `height` (or `width`) with its centre on `centre`.
-void decorationAt(
-    QPainter& painter, const NewsArtSources& sources, const QString& kind, QPointF centre, double height, double width = 0)
+void decorationAt(QPainter& painter, const NewsArtSources& sources, const QString& kind, QPointF centre, double height,
+    double width = 0)
 {
     const auto picture = sources.decoration(kind);
     if (!picture)

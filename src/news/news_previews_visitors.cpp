@@ -183,8 +183,8 @@ void paintYetiHit(QPainter& painter, const NewsArtSources& sources)
 void paintCampfire(QPainter& painter, const NewsArtSources& sources)
 {
     std::vector<Standing> figures;
-    for (const auto& [kind, height] : std::array<std::pair<QString, double>, 4>{{{u"reindeer"_s, 84},
-             {u"campfire"_s, 92}, {u"penguin"_s, 70}, {u"greenGift"_s, 44}}}) {
+    for (const auto& [kind, height] : std::array<std::pair<QString, double>, 4>{
+             {{u"reindeer"_s, 84}, {u"campfire"_s, 92}, {u"penguin"_s, 70}, {u"greenGift"_s, 44}}}) {
         const auto picture = sources.decoration(kind);
         figures.push_back({picture, heightFitted(picture.value_or(QImage()), height)});
     }

@@ -1,8 +1,8 @@
 #include "onboarding/language_card.h"
 
 #include "core/language_choice.h"
-#include "onboarding/layer.h"
 #include "news/rounded_font.h"
+#include "onboarding/layer.h"
 
 #include <QHash>
 #include <QPainter>

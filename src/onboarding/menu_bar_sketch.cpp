@@ -2,9 +2,9 @@
 
 #include "core/language_choice.h"
 #include "kit/symbols.h"
-#include "onboarding/layer.h"
 #include "news/rounded_font.h"
 #include "onboarding/language_card.h"
+#include "onboarding/layer.h"
 #include "texts/language.h"
 #include "texts/strings.h"
 

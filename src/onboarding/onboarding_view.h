@@ -1,8 +1,8 @@
 #pragma once
 
+#include "news/page_transition.h"
 #include "onboarding/layer.h"
 #include "onboarding/onboarding_flow.h"
-#include "news/page_transition.h"
 #include "texts/language.h"
 #include "wallpapers/paper.h"
 

@@ -55,12 +55,12 @@ TEST(NewsPictures, TheDesktopPictureIsTheScreensFileAt480PixelsElseWhatItShows)
         int asked = 0;
         int read = 0;
         NewsPictures pictures({.papers = {}, .desktop = [&] {
-            ++asked;
-            return NewsDesktopPicture{.file = c.file, .shown = [&] {
-                                          ++read;
-                                          return c.shown;
-                                      }};
-        }});
+                                   ++asked;
+                                   return NewsDesktopPicture{.file = c.file, .shown = [&] {
+                                                                 ++read;
+                                                                 return c.shown;
+                                                             }};
+                               }});
         const news::NewsArtSources sources = pictures.sources();
         sources.prepareDesktop();
         EXPECT_EQ(read, c.file ? 0 : 1) << c.name << ": without a file the screen is read as the panel opens";

@@ -1,5 +1,5 @@
-#include "onboarding/layer.h"
 #include "onboarding/language_card.h"
+#include "onboarding/layer.h"
 #include "onboarding/onboarding_pages.h"
 #include "onboarding/onboarding_pictures.h"
 #include "onboarding/onboarding_view.h"
