@@ -15,6 +15,8 @@ namespace nivola::game {
 }
 namespace nivola::review {
 }
+namespace nivola::onboarding {
+}
 namespace nivola::news {
 }
 namespace nivola::trees {
@@ -47,6 +49,7 @@ using namespace nivola::fight;
 using namespace nivola::game;
 using namespace nivola::visitors;
 using namespace nivola::review;
+using namespace nivola::onboarding;
 using namespace nivola::news;
 using namespace nivola::trees;
 using namespace nivola::deskkit;

@@ -15,6 +15,7 @@
 //   17 (7.7); before, 955 and 485 ms. The rest at most rainbow 11 ms (4.3), glacivar 4.5 (1.6),
 //   turn 4.0 (2.0); under a quieter load their wall times come near their CPU times.
 
+#include "app/news_pictures.h"
 #include "layer.h"
 #include "news/news_art.h"
 #include "news/news_art_sources.h"
@@ -28,25 +29,27 @@ namespace {
 
 constexpr double scale = 2;
 
-void paint(benchmark::State& state, const QString& id)
+void paint(benchmark::State& state, const QString& id, const NewsArtSources& sources)
 {
     const NewsArt art = *newsArt(id, Language::en);
     for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
-        benchmark::DoNotOptimize(newsArtPicture(art, Language::en, scale, NewsArtSources::shared()));
+        benchmark::DoNotOptimize(newsArtPicture(art, Language::en, scale, sources));
 }
 
-void registerAll()
+// `sources` borrow from one NewsPictures for the whole run, so the later paints find the
+// borrowed pictures kept.
+void registerAll(const NewsArtSources& sources)
 {
     // The first paint of each id runs once, before any id is painted again.
     for (const QString& id : newsArtIds()) {
-        benchmark::RegisterBenchmark(
-            ("firstPaint/" + id.toStdString()).c_str(), [id](benchmark::State& state) { paint(state, id); })
+        benchmark::RegisterBenchmark(("firstPaint/" + id.toStdString()).c_str(),
+            [id, sources](benchmark::State& state) { paint(state, id, sources); })
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
     for (const QString& id : newsArtIds()) {
-        benchmark::RegisterBenchmark(("paint/" + id.toStdString()).c_str(), [id](benchmark::State& state) {
-            paint(state, id);
+        benchmark::RegisterBenchmark(("paint/" + id.toStdString()).c_str(), [id, sources](benchmark::State& state) {
+            paint(state, id, sources);
         })->Unit(benchmark::kMillisecond);
     }
 }
@@ -58,7 +61,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    nivola::bench::registerAll();
+    nivola::app::NewsPictures pictures;
+    nivola::bench::registerAll(pictures.sources());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -13,6 +13,7 @@
 #include "app/desk_wallpapers.h"
 #include "app/launch_event.h"
 #include "app/layer.h"
+#include "app/news_pictures.h"
 #include "app/player_account.h"
 #include "app/updates_slot.h"
 #include "core/attention_queue.h"
@@ -34,8 +35,7 @@
 #include "network/outside_weather.h"
 #include "network/request_runner.h"
 #include "network/weather_watch.h"
-#include "news/news_art_sources.h"
-#include "news/onboarding_papers.h"
+#include "onboarding/onboarding_papers.h"
 #include "platform/accessibility_options.h"
 #include "platform/application_quits.h"
 #include "platform/clock.h"
@@ -471,22 +471,23 @@ void AppDelegate::startNews()
     if (!m_christmasNews) {
         // The desktop card shows the picture of the screen the user is on, from the file the
         // screen saver reads, else what the screen shows.
-        news::setNewsDesktopPicture([this] {
-            const CoordinateSpace space = CoordinateSpace::current();
-            const std::optional<std::size_t> index = userScreen(
-                space, activeWindowFrame(m_desktop->frontmost(), m_desktop->windows()), QPointF(QCursor::pos()));
-            const QPointer<QScreen> screen
-                = index ? QGuiApplication::screenAt(space.screens().at(*index).geometry.center()) : nullptr;
-            news::NewsDesktopPicture where;
-            if (!screen)
+        m_newsPictures = std::make_unique<NewsPictures>(NewsPictures::Services{
+            .papers = {}, .desktop = [this] {
+                const CoordinateSpace space = CoordinateSpace::current();
+                const std::optional<std::size_t> index = userScreen(
+                    space, activeWindowFrame(m_desktop->frontmost(), m_desktop->windows()), QPointF(QCursor::pos()));
+                const QPointer<QScreen> screen
+                    = index ? QGuiApplication::screenAt(space.screens().at(*index).geometry.center()) : nullptr;
+                NewsDesktopPicture where;
+                if (!screen)
+                    return where;
+                if (m_wallpapers)
+                    where.file = m_wallpapers->pictureOn(*screen);
+                where.shown = [screen, &background = m_desktop->background()] {
+                    return screen ? desktopPictureOn(background, *screen) : QImage();
+                };
                 return where;
-            if (m_wallpapers)
-                where.file = m_wallpapers->pictureOn(*screen);
-            where.shown = [screen, &background = m_desktop->background()] {
-                return screen ? desktopPictureOn(background, *screen) : QImage();
-            };
-            return where;
-        });
+            }});
         m_christmasNews = std::make_unique<DeskChristmasNews>(news::NewsOpener::Services{
             .panel = {.defaults = m_services.defaults,
                 .events = m_services.events,
@@ -494,7 +495,8 @@ void AppDelegate::startNews()
                 .seenKey = seenNewsKey(),
                 .pointAtTray = &pointAtTray,
                 .cards = {},
-                .reduceMotion = [desktop = m_desktop.get()] { return desktop->accessibility().reduceMotion(); }},
+                .reduceMotion = [desktop = m_desktop.get()] { return desktop->accessibility().reduceMotion(); },
+                .pictures = m_newsPictures->sources()},
             .attention = m_services.attention,
             .mainScreen = &primaryScreenFrame,
         });

@@ -90,6 +90,7 @@ class PlayerAccount;
 
 class ControllerWeatherView;
 class DeskWallpapers;
+class NewsPictures;
 
 // The owner of the program's long-lived controllers. Its constructor makes what windows need
 // from the first moment and decides whether this run starts quietly; the launch then starts
@@ -270,6 +271,7 @@ private:
     std::unique_ptr<ReviewSnowman> m_reviewSnowman;
     std::unique_ptr<ClockTimer> m_reviewTimer;
     bool m_onboardedAtLaunch = false;
+    std::unique_ptr<NewsPictures> m_newsPictures; // what the news cards borrow; outlives the news
     std::unique_ptr<ChristmasNews> m_christmasNews;
     std::unique_ptr<ClockTimer> m_newsTimer;
     std::unique_ptr<Glacivar> m_game;

@@ -19,6 +19,8 @@ namespace nivola::review {
 }
 namespace nivola::friends {
 }
+namespace nivola::onboarding {
+}
 namespace nivola::news {
 }
 namespace nivola::desk {
@@ -51,6 +53,7 @@ using namespace nivola::trees;
 using namespace nivola::decorations;
 using namespace nivola::review;
 using namespace nivola::friends;
+using namespace nivola::onboarding;
 using namespace nivola::news;
 using namespace nivola::desk;
 using namespace nivola::fight;

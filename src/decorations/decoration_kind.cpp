@@ -51,8 +51,6 @@ constexpr std::array<KindGeometry, caseCount<Decoration>()> geometries{{
 
 // The lights' pivot lies this far below the top of their box.
 constexpr double lightsPivotDrop = 8;
-// Only a turning point of the curve this far from flat counts.
-constexpr double flatCurve = 0.001;
 
 QSizeF lightsSize(const Stretch& stretch)
 {
@@ -91,24 +89,6 @@ Stretch Stretch::clamped() const
     const double maxShift = std::max(0.0, result.length / 2 - shiftInset);
     result.shift = std::clamp(shift, -maxShift, maxShift);
     return result;
-}
-
-SagRange sagRange(double dip, double rise)
-{
-    // The curve's height relative to its left end is rise·t² + 2c(1 − t)t, with c the control
-    // point's height; its one turning point is where the derivative 2(a·t + c) vanishes.
-    const double c = 0.5 * rise - 2 * dip;
-    const double a = rise - 2 * c;
-    SagRange range{std::min(0.0, rise), std::max(0.0, rise)};
-    if (std::abs(a) > flatCurve) {
-        const double t = -c / a;
-        if (t > 0 && t < 1) {
-            const double turning = rise * t * t + c * 2 * (1 - t) * t;
-            range.low = std::min(range.low, turning);
-            range.high = std::max(range.high, turning);
-        }
-    }
-    return range;
 }
 
 QSizeF decorationSize(Decoration kind, std::optional<Stretch> stretch)

@@ -2,6 +2,7 @@
 
 #include "core/json_fields.h"
 #include "decorations/layer.h"
+#include "kit/sag_range.h"
 #include "platform/case_names.h"
 #include "texts/language.h"
 
@@ -160,17 +161,6 @@ struct JsonRecord<decorations::Stretch> {
 } // namespace nivola::core
 
 namespace nivola::decorations {
-
-// The lowest and highest height of a hanging string relative to its left end (the left end at 0,
-// the right end at `rise`): low ≤ 0 ≤ high, and high ≥ rise.
-struct SagRange {
-    double low = 0;
-    double high = 0;
-
-    bool operator==(const SagRange&) const = default;
-};
-
-SagRange sagRange(double dip, double rise);
 
 // Where a decoration rocks about, in its natural coordinates, and by at most how many radians
 // (0: it never rocks).

@@ -2,7 +2,7 @@
 
 #include "news/humbug_button.h"
 #include "news/layer.h"
-#include "news/onboarding_font.h"
+#include "news/rounded_font.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -33,7 +33,7 @@ NewsButton::NewsButton(QColor label, QColor fill, double pressedOpacity, const Q
     , m_pressedOpacity(pressedOpacity)
 {
     setText(text);
-    setFont(onboardingFont(labelSize, QFont::Bold));
+    setFont(roundedFont(labelSize, QFont::Bold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
 }

@@ -7,12 +7,13 @@
 
 #include <QPainter>
 #include <cmath>
+#include <memory>
 
 namespace nivola::news {
 
 void paintNewsArt(QPainter& painter, const NewsArt& art, Language language, const NewsArtSources& sources)
 {
-    const NewsArtBuild build;
+    const std::shared_ptr<void> picture = sources.onePicture ? sources.onePicture() : nullptr;
     painter.save();
     painter.setClipRect(QRectF(QPointF(0, 0), artkit::stageSize), Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -146,8 +147,8 @@ QImage newsArtPicture(const NewsArt& art, Language language, double scale, const
     return image;
 }
 
-NewsArtCache::NewsArtCache(const NewsArtSources& sources)
-    : m_sources(sources)
+NewsArtCache::NewsArtCache(NewsArtSources sources)
+    : m_sources(std::move(sources))
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "news/layer.h"
+#include "news/news_art_sources.h"
 #include "news/news_cards.h"
 #include "texts/language.h"
 
@@ -12,8 +13,6 @@
 class QPainter;
 
 namespace nivola::news {
-
-struct NewsArtSources;
 
 // Paints the picture `art` stands for on a card's stage: 280 × 196 points from the painter's
 // origin, y down, cut at the stage's edges; its texts in `language`, its borrowed pictures from
@@ -27,13 +26,13 @@ QImage newsArtPicture(const NewsArt& art, Language language, double scale, const
 // while the panel is open. GUI thread.
 class NewsArtCache {
 public:
-    explicit NewsArtCache(const NewsArtSources& sources);
+    explicit NewsArtCache(NewsArtSources sources);
 
     // The stage's picture for art id `id`; a null image for an id the catalogue does not know.
     const QImage& picture(const QString& id, Language language, double scale);
 
 private:
-    const NewsArtSources& m_sources;
+    NewsArtSources m_sources;
     std::map<std::tuple<QString, Language, double>, QImage> m_pictures;
 };
 

@@ -3,7 +3,7 @@
 #include "kit/soft_shadow.h"
 #include "kit/tinted_icon.h"
 #include "news/layer.h"
-#include "news/onboarding_font.h"
+#include "news/rounded_font.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -108,7 +108,7 @@ void strokeInside(QPainter& painter, const QPainterPath& shape, const QColor& co
 QFont font(double size, QFont::Weight weight, bool rounded)
 {
     if (rounded)
-        return onboardingFont(size, weight);
+        return roundedFont(size, weight);
     QFont face;
     face.setFamilies(QStringList{u"DejaVu Sans"_s, u"Noto Sans CJK SC"_s});
     face.setPixelSize(qRound(size));

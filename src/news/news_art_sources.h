@@ -1,13 +1,11 @@
 #pragma once
 
-#include "decorations/decoration_kind.h"
 #include "news/layer.h"
-#include "trees/tree_look.h"
-#include "wallpapers/paper.h"
 
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,16 +14,30 @@ namespace nivola::news {
 // The elf poses of the card pictures: three cheering, two walking.
 enum class ElfPose { cheerA, cheerB, cheerC, walkA, walkB };
 
+// How a card hangs a string of lights, in points: `length` the width of its natural box, `dip`
+// how far the middle sags below the line between the ends, `rise` how much higher the right end
+// hangs than the left, `shift` how far right of the middle the sag lies.
+struct LightsHang {
+    double length = 0;
+    double dip = 0;
+    double rise = 0;
+    double shift = 0;
+
+    bool operator==(const LightsHang&) const = default;
+};
+
 // The pictures the card pictures borrow from the rest of the program, each a lookup that gives
 // nothing where the picture is missing; a card then leaves that picture out and keeps the rest
-// in place. GUI thread only.
+// in place. The app layer fills them; a test hands in its own. GUI thread only.
 struct NewsArtSources {
-    std::function<std::optional<QImage>(Decoration)> decoration; // at its natural size
-    std::function<std::optional<QImage>(const Stretch&)> lights; // the lights hung so, two pixels a point
+    // A decoration by its stored name ("candle"), at its natural size.
+    std::function<std::optional<QImage>(const QString& name)> decoration;
+    std::function<std::optional<QImage>(const LightsHang&)> lights; // the lights hung so, two pixels a point
     std::function<std::optional<QImage>(ElfPose)> elf; // 44 × 58 points
     std::function<std::optional<QImage>()> yeti; // standing, 64 × 76 points
     std::function<std::optional<QImage>()> itemGiftBox; // 68 × 68 points
-    std::function<std::optional<QImage>(TreeTrim)> trimIcon; // 34 × 34 points, the tree card's own
+    // A tree trim by its stored name ("mittens"): the tree card's own icon, 34 × 34 points.
+    std::function<std::optional<QImage>(const QString& name)> trimIcon;
     std::function<std::optional<QImage>()> train; // the whole train still
     std::function<std::optional<QImage>()> plainFolder; // the icon theme's folder
     std::function<std::vector<QImage>()> christmasFolders; // "pb_scarf", "santa", "bunny_ski"; missing left out
@@ -34,8 +46,8 @@ struct NewsArtSources {
     // Image `index` of a wallpaper's day-long picture, at most 720 pixels, read from the
     // thumbnail the file keeps of it: a large frame is never decoded whole (none without one).
     std::function<std::optional<QImage>(const QString& id, int index)> wallpaperThumbnail;
-    // The same, made on the first call for a wallpaper and index and kept for the process, a
-    // missing one included: the screens of the wide, resolution and dock-move cards.
+    // The same, made on the first call for a wallpaper and index and kept, a missing one
+    // included: the screens of the wide, resolution and dock-move cards.
     std::function<std::optional<QImage>(const QString& id, int index)> keptWallpaperThumbnail;
     // A wallpaper picture file as a tile, at most 160 pixels.
     std::function<std::optional<QImage>(const QString& file)> paperThumb;
@@ -43,11 +55,13 @@ struct NewsArtSources {
     std::function<std::optional<QImage>()> desktop;
     // The screen saver's forest picture, at most 480 pixels.
     std::function<std::optional<QImage>()> forest;
+    // Called as a panel opens: the desktop card's picture is looked for now, long before the
+    // card shows it.
+    std::function<void()> prepareDesktop;
+    // Called as a picture starts: while what it gives is kept, the lookups list the wallpapers at
+    // most once, however many of them the picture makes. Empty: each lookup lists them anew.
+    std::function<std::shared_ptr<void>()> onePicture;
 
-    // The program's own pictures. Each borrowed picture is made once per process, but for the
-    // wallpapers' and the desktop's, which are read each time they are asked for (the wallpapers'
-    // list once per `NewsArtBuild`).
-    static NewsArtSources& shared();
     // Every lookup gives nothing.
     static NewsArtSources none();
 
@@ -56,46 +70,5 @@ struct NewsArtSources {
     std::optional<QImage> desktopThumbnail() const;
     std::optional<QImage> forestThumbnail() const;
 };
-
-// One build of a card's picture: while it lives, the shared sources list the wallpapers at most
-// once, however many of them the picture looks up. A build inside another shares its list. GUI
-// thread.
-class NewsArtBuild {
-public:
-    NewsArtBuild();
-    ~NewsArtBuild();
-    NewsArtBuild(const NewsArtBuild&) = delete;
-    NewsArtBuild& operator=(const NewsArtBuild&) = delete;
-
-    // The build under way; none outside one.
-    static NewsArtBuild* current();
-    // The wallpapers, listed on the first call.
-    const std::vector<Paper>& papers();
-
-private:
-    bool m_outermost;
-    std::optional<std::vector<Paper>> m_papers;
-};
-
-// How the shared sources list the wallpapers: the program's catalogue, unless `papers` is set.
-void setNewsPapers(std::function<std::vector<Paper>()> papers);
-
-// Where the desktop card's picture comes from: the file the screen the user is on shows, else
-// what that screen shows, read on the GUI thread.
-struct NewsDesktopPicture {
-    std::optional<QString> file;
-    std::function<QImage()> shown;
-};
-
-// How the program finds the desktop picture of the screen the user is on; set once at launch,
-// called on the GUI thread. Without it the desktop card shows the forest.
-void setNewsDesktopPicture(std::function<NewsDesktopPicture()> where);
-// Finds the desktop picture now and decodes its file off the GUI thread, at most 480 pixels; a
-// panel does so as it opens, long before its desktop card shows. The card asked before takes
-// the same way then.
-void prepareNewsDesktopPicture();
-
-// `picture` scaled down so its longer side is at most `side` pixels; null stays null.
-QImage thumbnailOf(const QImage& picture, int side);
 
 } // namespace nivola::news

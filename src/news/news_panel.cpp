@@ -2,7 +2,6 @@
 
 #include "core/language_choice.h"
 #include "news/layer.h"
-#include "news/news_art_sources.h"
 #include "news/news_view.h"
 #include "platform/compositor.h"
 #include "platform/defaults.h"
@@ -30,7 +29,8 @@ ChristmasNews::ChristmasNews(Services services, const QRect& screen)
     , m_model(
           m_services.figures.clock, m_services.events,
           m_services.cards ? m_services.cards : [] { return christmasNewsCards(currentLanguage()); })
-    , m_view(new ChristmasNewsView(m_model, m_services.figures.clock, m_services.reduceMotion, this))
+    , m_view(
+          new ChristmasNewsView(m_model, m_services.figures.clock, m_services.pictures, m_services.reduceMotion, this))
 {
     m_view->setBlended([&compositor = m_services.figures.compositor] { return compositor.active(); });
     m_view->setGeometry(rect());
@@ -82,7 +82,8 @@ ChristmasNews::~ChristmasNews() = default;
 void ChristmasNews::start()
 {
     // Its desktop card shows the screen the user is on now, read while the snowman asks.
-    prepareNewsDesktopPicture();
+    if (m_services.pictures.prepareDesktop)
+        m_services.pictures.prepareDesktop();
     // On screen with the snowman still outside; the model sends it in.
     walkIn(SnowmanWalker::gone);
     m_model.start();

@@ -2,6 +2,7 @@
 
 #include "kit/figure/figure_window.h"
 #include "news/layer.h"
+#include "news/news_art_sources.h"
 #include "news/news_model.h"
 #include "snowman/walker_panel.h"
 
@@ -40,6 +41,7 @@ public:
         std::function<void()> pointAtTray; // a last "where-to-play" card points at the tray icon
         std::function<std::vector<NewsCard>()> cards; // none: this release's, in the current language
         std::function<bool()> reduceMotion; // the desktop asks for less motion; none: it does not
+        NewsArtSources pictures = NewsArtSources::none(); // what the cards' pictures borrow
     };
 
     // `screen`: the main screen's frame in Qt's points (y down).

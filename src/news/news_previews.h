@@ -3,7 +3,6 @@
 #include "news/layer.h"
 #include "news/news_cards.h"
 #include "texts/language.h"
-#include "trees/tree_look.h"
 
 #include <QColor>
 #include <QImage>

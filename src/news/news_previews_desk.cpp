@@ -1,6 +1,5 @@
 // The pictures of things on the desktop: the day-long wallpaper, the decorations, the stretched
 // lights, windows with things behind them and snow on them, the trust and gaming panels.
-#include "decorations/decoration_kind.h"
 #include "kit/kit_colours.h"
 #include "news/layer.h"
 #include "news/news_art_kit.h"
@@ -15,6 +14,7 @@
 namespace nivola::news {
 
 using namespace artkit;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -27,7 +27,7 @@ const std::array<QColor, 3> windowDots{
 // The pictures of the desk that stand in a frame 280 × 156 at the stage's bottom.
 constexpr double deskTop = 40;
 constexpr QSizeF stretchLightsSize{230, 88};
-const Stretch stretchLights{.length = 230, .dip = 42, .rise = 0, .shift = 0};
+const LightsHang stretchLights{.length = 230, .dip = 42, .rise = 0, .shift = 0};
 
 QPointF onDesk(QPointF point)
 {
@@ -35,8 +35,8 @@ QPointF onDesk(QPointF point)
 }
 
 // A decoration's picture scaled to `height` (or `width`) with its centre on `centre`.
-void decorationAt(
-    QPainter& painter, const NewsArtSources& sources, Decoration kind, QPointF centre, double height, double width = 0)
+void decorationAt(QPainter& painter, const NewsArtSources& sources, const QString& kind, QPointF centre, double height,
+    double width = 0)
 {
     const auto picture = sources.decoration(kind);
     if (!picture)
@@ -146,12 +146,12 @@ void paintDaylong(QPainter& painter, const QString& id, const NewsArtSources& so
 
 void paintDeck(QPainter& painter, const NewsArtSources& sources)
 {
-    decorationAt(painter, sources, Decoration::lights, onDesk({140, 22}), 0, 250);
-    decorationAt(painter, sources, Decoration::redBauble, onDesk({40, 62}), 70);
-    decorationAt(painter, sources, Decoration::candle, onDesk({88, 112}), 62);
-    decorationAt(painter, sources, Decoration::gift, onDesk({140, 120}), 46);
-    decorationAt(painter, sources, Decoration::boat, onDesk({200, 114}), 56);
-    decorationAt(painter, sources, Decoration::star, onDesk({244, 72}), 40);
+    decorationAt(painter, sources, u"lights"_s, onDesk({140, 22}), 0, 250);
+    decorationAt(painter, sources, u"redBauble"_s, onDesk({40, 62}), 70);
+    decorationAt(painter, sources, u"candle"_s, onDesk({88, 112}), 62);
+    decorationAt(painter, sources, u"gift"_s, onDesk({140, 120}), 46);
+    decorationAt(painter, sources, u"boat"_s, onDesk({200, 114}), 56);
+    decorationAt(painter, sources, u"star"_s, onDesk({244, 72}), 40);
 }
 
 std::vector<QPointF> stretchHandles(QSizeF image)
@@ -177,10 +177,10 @@ void paintStretch(QPainter& painter, const NewsArtSources& sources)
 
 void paintBehind(QPainter& painter, const NewsArtSources& sources)
 {
-    decorationAt(painter, sources, Decoration::wreath, onDesk({64, 62}), 62);
-    decorationAt(painter, sources, Decoration::goldBauble, onDesk({214, 52}), 74);
-    decorationAt(painter, sources, Decoration::cocoa, onDesk({232, 116}), 46);
-    decorationAt(painter, sources, Decoration::stocking, onDesk({46, 116}), 58);
+    decorationAt(painter, sources, u"wreath"_s, onDesk({64, 62}), 62);
+    decorationAt(painter, sources, u"goldBauble"_s, onDesk({214, 52}), 74);
+    decorationAt(painter, sources, u"cocoa"_s, onDesk({232, 116}), 46);
+    decorationAt(painter, sources, u"stocking"_s, onDesk({46, 116}), 58);
     paintAppWindow(painter, largeWindow, onDesk({140 - 70, 74 - 48}));
 }
 

@@ -6,7 +6,6 @@
 #include "news/news_art_sources.h"
 #include "news/news_previews.h"
 #include "news/news_symbols.h"
-#include "platform/case_names.h"
 #include "texts/strings.h"
 
 #include <QPainter>
@@ -15,6 +14,7 @@
 namespace nivola::news {
 
 using namespace artkit;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -187,7 +187,7 @@ void paintNewTrims(QPainter& painter, const QStringList& trims, int columns, dou
     const double gridHeight = rows * trimTile + (rows - 1) * trimRowSpacing;
     const QPointF origin((stageSize.width() - gridWidth) / 2, (stageSize.height() - gridHeight) / 2);
     for (int i = 0; i < count; ++i) {
-        const auto trim = caseNamed<TreeTrim>(trims.at(i));
+        const QString& trim = trims.at(i);
         const int column = i % columns;
         const int line = i / columns;
         const QPointF cell
@@ -195,10 +195,8 @@ void paintNewTrims(QPainter& painter, const QStringList& trims, int columns, dou
         const QRectF tile = centredAt(cell + QPointF(columnWidth / 2, trimTile / 2), {trimTile, trimTile});
         const QPainterPath shape = continuousRect(tile, 14);
         paintShadow(painter, shape, shadowNavy(0.12), 4, {0, 2});
-        painter.fillPath(shape, trim == TreeTrim::snowmen ? snowmenTileBlue : QColor(Qt::white));
-        if (!trim)
-            continue;
-        if (auto icon = sources.trimIcon(*trim))
+        painter.fillPath(shape, trim == u"snowmen"_s ? snowmenTileBlue : QColor(Qt::white));
+        if (auto icon = sources.trimIcon(trim))
             drawFitted(painter, *icon, centredAt(tile.center(), {trimIconSide, trimIconSide}));
     }
 }

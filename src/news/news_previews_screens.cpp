@@ -239,7 +239,7 @@ void paintDockStrike(QPainter& painter)
 
 void paintTurn(QPainter& painter, const NewsArtSources& sources)
 {
-    const auto turned = [&](Decoration kind, double height, double degrees, QPointF centre) {
+    const auto turned = [&](const QString& kind, double height, double degrees, QPointF centre) {
         const auto picture = sources.decoration(kind);
         if (!picture)
             return;
@@ -249,10 +249,10 @@ void paintTurn(QPainter& painter, const NewsArtSources& sources)
         drawFitted(painter, *picture, centredAt({0, 0}, heightFitted(*picture, height)));
         painter.restore();
     };
-    turned(Decoration::candyCane, 74, -24, {52, 80});
-    turned(Decoration::gift, 60, 14, {214, 92});
+    turned(u"candyCane"_s, 74, -24, {52, 80});
+    turned(u"gift"_s, 60, 14, {214, 92});
 
-    const auto stocking = sources.decoration(Decoration::stocking);
+    const auto stocking = sources.decoration(u"stocking"_s);
     const QSizeF fitted = heightFitted(stocking.value_or(QImage()), 92);
     const QSizeF framed = fitted + QSizeF(12, 12);
     painter.save();

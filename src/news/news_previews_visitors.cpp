@@ -1,8 +1,8 @@
 // The pictures with snowmen and visitors: the friend's snowman, the elves, the yeti, the
 // campfire row, the lights with movable ends, the outfits and the item gift.
-#include "decorations/decoration_kind.h"
 #include "kit/figure/canvas.h"
 #include "kit/kit_colours.h"
+#include "kit/sag_range.h"
 #include "news/layer.h"
 #include "news/news_art_kit.h"
 #include "news/news_art_sources.h"
@@ -20,6 +20,7 @@
 namespace nivola::news {
 
 using namespace artkit;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -182,8 +183,8 @@ void paintYetiHit(QPainter& painter, const NewsArtSources& sources)
 void paintCampfire(QPainter& painter, const NewsArtSources& sources)
 {
     std::vector<Standing> figures;
-    for (const auto& [kind, height] : std::array<std::pair<Decoration, double>, 4>{{{Decoration::reindeer, 84},
-             {Decoration::campfire, 92}, {Decoration::penguin, 70}, {Decoration::greenGift, 44}}}) {
+    for (const auto& [kind, height] : std::array<std::pair<QString, double>, 4>{
+             {{u"reindeer"_s, 84}, {u"campfire"_s, 92}, {u"penguin"_s, 70}, {u"greenGift"_s, 44}}}) {
         const auto picture = sources.decoration(kind);
         figures.push_back({picture, heightFitted(picture.value_or(QImage()), height)});
     }
@@ -200,7 +201,7 @@ std::vector<QPointF> lightsEndsGrips(double height, double lowest)
 
 void paintLightsEnds(QPainter& painter, const NewsArtSources& sources)
 {
-    const Stretch stretch{.length = 230, .dip = 34, .rise = 40, .shift = -40};
+    const LightsHang stretch{.length = 230, .dip = 34, .rise = 40, .shift = -40};
     const SagRange sag = sagRange(stretch.dip, stretch.rise);
     const QSizeF size(230, sag.high - sag.low + 46);
     if (const auto lights = sources.lights(stretch))

@@ -11,7 +11,7 @@
 #include "news/news_art.h"
 #include "news/news_art_sources.h"
 #include "news/news_bubble_tail.h"
-#include "news/onboarding_font.h"
+#include "news/rounded_font.h"
 #include "snowman/speech_bubble.h"
 #include "texts/strings.h"
 
@@ -62,7 +62,7 @@ QLabel* wrappingLabel(int size, QFont::Weight weight, const QColor& colour, QWid
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setFont(onboardingFont(size, weight));
+    label->setFont(roundedFont(size, weight));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
@@ -87,9 +87,9 @@ int heightFor(QWidget& widget, int width)
 // scale while the panel is open, then put back as it is.
 class StageArt final : public QWidget {
 public:
-    explicit StageArt(QWidget* parent)
+    StageArt(NewsArtSources pictures, QWidget* parent)
         : QWidget(parent)
-        , m_pictures(NewsArtSources::shared())
+        , m_pictures(std::move(pictures))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -120,10 +120,10 @@ private:
 // The card's sky, falling snow and bank; the picture of the card's art id comes over them.
 class Stage final : public QWidget {
 public:
-    Stage(Clock& clock, QWidget* parent)
+    Stage(Clock& clock, NewsArtSources pictures, QWidget* parent)
         : QWidget(parent)
         , m_snow(new FallingSnow(snowflakes, clock, this))
-        , m_art(new StageArt(this))
+        , m_art(new StageArt(std::move(pictures), this))
     {
         setFixedHeight(NewsCardsView::stageHeight);
         m_snow->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -258,21 +258,21 @@ private:
 
 } // namespace
 
-ChristmasNewsView::ChristmasNewsView(
-    ChristmasNewsModel& model, Clock& clock, std::function<bool()> reduceMotion, QWidget* parent)
+ChristmasNewsView::ChristmasNewsView(ChristmasNewsModel& model, Clock& clock, NewsArtSources pictures,
+    std::function<bool()> reduceMotion, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_pop(
           clock, [this] { popped(); }, popStyle)
     , m_bubble(new QWidget(this))
-    , m_pager(new NewsCardsView(model, clock, std::move(reduceMotion), this))
+    , m_pager(new NewsCardsView(model, clock, std::move(pictures), std::move(reduceMotion), this))
 {
     const Strings::News& texts = strings(currentLanguage()).news;
     auto* stack = new QVBoxLayout(m_bubble);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     auto* header = new speechBubble::Header(texts.merryChristmas, headerTop, headerBottom, m_bubble);
-    header->setTitleFont(onboardingFont(headerSize, QFont::ExtraBold));
+    header->setTitleFont(roundedFont(headerSize, QFont::ExtraBold));
     stack->addWidget(header);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(bodyMargin, bodyMargin, bodyMargin, bodyMargin);
@@ -438,13 +438,13 @@ void ChristmasNewsView::resizeEvent(QResizeEvent* /*event*/)
     Q_EMIT areaChanged();
 }
 
-NewsCardsView::NewsCardsView(
-    ChristmasNewsModel& model, Clock& clock, std::function<bool()> reduceMotion, QWidget* parent)
+NewsCardsView::NewsCardsView(ChristmasNewsModel& model, Clock& clock, NewsArtSources pictures,
+    std::function<bool()> reduceMotion, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_reduceMotion(std::move(reduceMotion))
     , m_page(new QWidget(this))
-    , m_stage(new Stage(clock, m_page))
+    , m_stage(new Stage(clock, std::move(pictures), m_page))
     , m_title(wrappingLabel(titleSize, QFont::Bold, ink, m_page))
     , m_line(wrappingLabel(lineSize, QFont::Medium, withOpacity(ink, 0.65), m_page))
     , m_dots(new Dots(model, this))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "news/layer.h"
+#include "news/news_art_sources.h"
 #include "news/news_model.h"
 #include "news/page_transition.h"
 #include "snowman/bubble_pop.h"
@@ -28,10 +29,10 @@ public:
     static constexpr double rightSpace = 66;
     static constexpr double bottomSpace = 26;
 
-    // `model` and `clock` outlive the view; `reduceMotion` answers whether the desktop asks for
-    // less motion (none: it does not).
-    ChristmasNewsView(
-        ChristmasNewsModel& model, Clock& clock, std::function<bool()> reduceMotion = {}, QWidget* parent = nullptr);
+    // `model` and `clock` outlive the view; the cards' pictures borrow from `pictures`;
+    // `reduceMotion` answers whether the desktop asks for less motion (none: it does not).
+    ChristmasNewsView(ChristmasNewsModel& model, Clock& clock, NewsArtSources pictures,
+        std::function<bool()> reduceMotion = {}, QWidget* parent = nullptr);
 
     // `blended` answers whether a compositor blends the panel over the desktop; where none does,
     // the bubble and the pager show and go at once, their cut-out shapes never scaled or faded.
@@ -89,8 +90,8 @@ public:
     static constexpr double pushResponse = 0.4; // s, of the spring a card is pushed in on
     static constexpr double pushDamping = 0.85;
 
-    NewsCardsView(
-        ChristmasNewsModel& model, Clock& clock, std::function<bool()> reduceMotion = {}, QWidget* parent = nullptr);
+    NewsCardsView(ChristmasNewsModel& model, Clock& clock, NewsArtSources pictures,
+        std::function<bool()> reduceMotion = {}, QWidget* parent = nullptr);
 
     // Shows the model's card now.
     void follow();

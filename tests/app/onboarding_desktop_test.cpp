@@ -7,8 +7,8 @@
 #include "app/nivola_app.h"
 #include "kit/capsule_button.h"
 #include "kit/focus_ring.h"
-#include "news/onboarding_language_card.h"
-#include "news/onboarding_view.h"
+#include "onboarding/language_card.h"
+#include "onboarding/onboarding_view.h"
 #include "weather/snow_controller.h"
 #include "windows/main_view.h"
 

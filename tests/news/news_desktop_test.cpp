@@ -1,5 +1,6 @@
 #include "news/layer.h"
 
+#include "app/news_pictures.h"
 #include "core/attention_queue.h"
 #include "news/kept_events.h"
 #include "news/news_cards.h"
@@ -227,6 +228,7 @@ TEST(NewsDesktop, EachCardOfTheReleaseShowsItsPictureOnItsStage)
     KeptEvents events(defaults, Clock::system());
     AttentionQueue attention(Clock::system());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    app::NewsPictures pictures; // the program's own
     NewsOpener opener({
         .panel = {.defaults = defaults,
             .events = events,
@@ -234,7 +236,8 @@ TEST(NewsDesktop, EachCardOfTheReleaseShowsItsPictureOnItsStage)
             .seenKey = u"seenNews-test"_s,
             .pointAtTray = {},
             .cards = {},
-            .reduceMotion = {}},
+            .reduceMotion = {},
+            .pictures = pictures.sources()},
         .attention = attention,
         .mainScreen = [screen] { return std::optional(screen); },
     });

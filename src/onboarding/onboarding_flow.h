@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/screen_weather.h"
-#include "news/layer.h"
+#include "onboarding/layer.h"
 #include "platform/case_names.h"
 
 #include <QObject>
@@ -15,7 +15,7 @@ class AppSettings;
 class UsageEvents;
 } // namespace nivola::core
 
-namespace nivola::news {
+namespace nivola::onboarding {
 
 // The feature pages of the first-run walk-through, in their order; named by their case names.
 enum class Feature : quint8 { dressUp, train, yeti, santa };
@@ -84,22 +84,22 @@ private:
     int m_step = 0;
 };
 
-} // namespace nivola::news
+} // namespace nivola::onboarding
 
 namespace nivola::platform {
 
 template <>
-struct CaseNames<news::Feature> {
-    static constexpr const char* name(news::Feature feature)
+struct CaseNames<onboarding::Feature> {
+    static constexpr const char* name(onboarding::Feature feature)
     {
         switch (feature) {
-        case news::Feature::dressUp:
+        case onboarding::Feature::dressUp:
             return "dressUp";
-        case news::Feature::train:
+        case onboarding::Feature::train:
             return "train";
-        case news::Feature::yeti:
+        case onboarding::Feature::yeti:
             return "yeti";
-        case news::Feature::santa:
+        case onboarding::Feature::santa:
             return "santa";
         }
         return nullptr;

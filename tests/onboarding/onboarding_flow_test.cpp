@@ -1,5 +1,5 @@
-#include "news/layer.h"
-#include "news/onboarding_flow.h"
+#include "onboarding/layer.h"
+#include "onboarding/onboarding_flow.h"
 
 #include "core/app_settings.h"
 #include "core/core_fixtures.h"
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nivola::news {
+namespace nivola::onboarding {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -178,4 +178,4 @@ TEST_F(OnboardingFlowTest, FinishesExactlyOnce)
 }
 
 } // namespace
-} // namespace nivola::news
+} // namespace nivola::onboarding

@@ -1,5 +1,5 @@
-#include "news/layer.h"
-#include "news/onboarding_pictures.h"
+#include "onboarding/layer.h"
+#include "onboarding/onboarding_pictures.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace nivola::news {
+namespace nivola::onboarding {
 namespace {
 
 QImage square(int side)
@@ -211,4 +211,4 @@ TEST(FeatureSceneMotion, AMissingSleighStillLetsTheGiftFall)
 }
 
 } // namespace
-} // namespace nivola::news
+} // namespace nivola::onboarding

@@ -1,14 +1,14 @@
-#include "news/onboarding_pictures.h"
+#include "onboarding/onboarding_pictures.h"
 
 #include "decorations/decoration_pictures.h"
 #include "kit/logo.h"
 #include "kit/snow_day_page.h"
 #include "kit/snowman_figure.h"
 #include "kit/window_visibility.h"
-#include "news/layer.h"
-#include "news/onboarding_pages.h"
-#include "news/onboarding_wallpaper_card.h"
 #include "news/snowman_picture.h"
+#include "onboarding/layer.h"
+#include "onboarding/onboarding_pages.h"
+#include "onboarding/wallpaper_card.h"
 #include "trees/tree_art.h"
 #include "visitors/santa_figure.h"
 #include "visitors/train_panel.h"
@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-namespace nivola::news {
+namespace nivola::onboarding {
 
 namespace {
 
@@ -460,4 +460,4 @@ void drawAhead(QThreadPool& pool, const OnboardingPage& page, double scale, Trai
     });
 }
 
-} // namespace nivola::news
+} // namespace nivola::onboarding

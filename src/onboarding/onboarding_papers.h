@@ -1,12 +1,12 @@
 #pragma once
 
-#include "news/layer.h"
+#include "onboarding/layer.h"
 #include "wallpapers/paper.h"
 
 #include <QString>
 #include <vector>
 
-namespace nivola::news {
+namespace nivola::onboarding {
 
 // The wallpapers the first-run pages show: the catalogue kept beside `folder` over the one shipped
 // in `shipped`, each with the picture the cards show as its `picture` (the one of normal
@@ -18,4 +18,4 @@ std::vector<Paper> onboardingPapers(const QString& folder, const QString& shippe
 // folders; empty when they are not found.
 QString shippedWallpapers();
 
-} // namespace nivola::news
+} // namespace nivola::onboarding

@@ -1,14 +1,14 @@
-#include "news/onboarding_flow.h"
+#include "onboarding/onboarding_flow.h"
 
 #include "core/app_settings.h"
 #include "core/usage_events.h"
-#include "news/layer.h"
+#include "onboarding/layer.h"
 #include "platform/defaults.h"
 #include "texts/language.h"
 
 #include <algorithm>
 
-namespace nivola::news {
+namespace nivola::onboarding {
 
 using namespace Qt::StringLiterals;
 
@@ -166,4 +166,4 @@ void OnboardingFlow::finishByButton()
     m_settings.setSeenWelcome(true);
 }
 
-} // namespace nivola::news
+} // namespace nivola::onboarding

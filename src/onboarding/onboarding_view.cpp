@@ -1,15 +1,15 @@
-#include "news/onboarding_view.h"
+#include "onboarding/onboarding_view.h"
 
-#include "news/onboarding_language_card.h"
+#include "onboarding/language_card.h"
 
 #include "core/app_settings.h"
 #include "core/language_choice.h"
 #include "kit/capsule_button.h"
 #include "kit/snow_day_page.h"
 #include "kit/window_chrome.h"
-#include "news/layer.h"
-#include "news/onboarding_pages.h"
-#include "news/onboarding_pictures.h"
+#include "onboarding/layer.h"
+#include "onboarding/onboarding_pages.h"
+#include "onboarding/onboarding_pictures.h"
 #include "texts/language.h"
 #include "texts/strings.h"
 #include "trees/tree_art.h"
@@ -24,7 +24,7 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
-namespace nivola::news {
+namespace nivola::onboarding {
 
 namespace {
 
@@ -398,4 +398,4 @@ bool OnboardingView::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-} // namespace nivola::news
+} // namespace nivola::onboarding

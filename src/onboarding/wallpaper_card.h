@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/paint_cache.h"
-#include "news/layer.h"
+#include "onboarding/layer.h"
 #include "wallpapers/paper.h"
 
 #include <QImage>
@@ -13,7 +13,7 @@ namespace nivola::kit {
 class ThumbnailSource;
 } // namespace nivola::kit
 
-namespace nivola::news {
+namespace nivola::onboarding {
 
 // A rounded card showing one wallpaper of the catalogue. With a width it is a 16 : 10 tile; without
 // one it fills what it is given and darkens towards its bottom, as the backdrop of a picture page.
@@ -59,4 +59,4 @@ private:
     PaintCache m_cache;
 };
 
-} // namespace nivola::news
+} // namespace nivola::onboarding

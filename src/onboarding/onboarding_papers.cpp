@@ -1,6 +1,6 @@
-#include "news/onboarding_papers.h"
+#include "onboarding/onboarding_papers.h"
 
-#include "news/layer.h"
+#include "onboarding/layer.h"
 #include "wallpapers/wallpaper_list.h"
 
 #include <QCoreApplication>
@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace nivola::news {
+namespace nivola::onboarding {
 
 using namespace Qt::StringLiterals;
 
@@ -51,4 +51,4 @@ QString shippedWallpapers()
         QStandardPaths::GenericDataLocation, u"nivola/wallpapers"_s, QStandardPaths::LocateDirectory);
 }
 
-} // namespace nivola::news
+} // namespace nivola::onboarding

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "news/layer.h"
+#include "onboarding/layer.h"
 
 #include <QWidget>
 
-namespace nivola::news {
+namespace nivola::onboarding {
 
 // A drawn strip imitating the tray end of a top panel: network, battery, the program's snowflake
 // shown selected, a search glass and the clock, with an arrow and the program's name hanging
@@ -32,4 +32,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-} // namespace nivola::news
+} // namespace nivola::onboarding

@@ -1,4 +1,4 @@
-#include "news/onboarding_font.h"
+#include "news/rounded_font.h"
 
 #include "news/layer.h"
 
@@ -8,7 +8,7 @@ namespace nivola::news {
 
 using namespace Qt::StringLiterals;
 
-QFont onboardingFont(double size, QFont::Weight weight)
+QFont roundedFont(double size, QFont::Weight weight)
 {
     QFont font;
     font.setFamilies(QStringList{u"Comfortaa"_s, u"Noto Sans CJK SC"_s, u"DejaVu Sans"_s});

@@ -2,12 +2,12 @@
 
 #include "kit/focus_ring.h"
 #include "kit/paint_cache.h"
-#include "news/layer.h"
+#include "onboarding/layer.h"
 #include "texts/language.h"
 
 #include <QAbstractButton>
 
-namespace nivola::news {
+namespace nivola::onboarding {
 
 // One square card of the language page: the language's flag and its own name, brighter under the
 // pointer and, when chosen, with a light blue border and a check badge. A click anywhere on its
@@ -53,4 +53,4 @@ private:
 // The light blue of the chosen language card and the pictured menu bar's arrow.
 QColor onboardingBlue();
 
-} // namespace nivola::news
+} // namespace nivola::onboarding

@@ -1,17 +1,17 @@
-#include "news/onboarding_menu_sketch.h"
+#include "onboarding/menu_bar_sketch.h"
 
 #include "core/language_choice.h"
 #include "kit/symbols.h"
-#include "news/layer.h"
-#include "news/onboarding_font.h"
-#include "news/onboarding_language_card.h"
+#include "news/rounded_font.h"
+#include "onboarding/language_card.h"
+#include "onboarding/layer.h"
 #include "texts/language.h"
 #include "texts/strings.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-namespace nivola::news {
+namespace nivola::onboarding {
 
 using namespace Qt::StringLiterals;
 
@@ -64,7 +64,7 @@ MenuBarSketch::MenuBarSketch(QWidget* parent)
 QRectF MenuBarSketch::programItem() const
 {
     // Laid out from the trailing edge: the clock, the glass, then the program's item.
-    const QFont clockFont = onboardingFont(itemSize, QFont::Medium);
+    const QFont clockFont = roundedFont(itemSize, QFont::Medium);
     const double clock = QFontMetricsF(clockFont).horizontalAdvance(strings(currentLanguage()).onboarding.clock);
     const double right = stripWidth - sidePadding - clock - itemGap - itemSize - itemGap;
     return {right - selected.width(), (stripHeight - selected.height()) / 2, selected.width(), selected.height()};
@@ -93,14 +93,14 @@ void MenuBarSketch::paintEvent(QPaintEvent*)
 
     const double glassLeft = item.right() + itemGap;
     drawGlass(painter, box(glassLeft));
-    const QFont clockFont = onboardingFont(itemSize, QFont::Medium);
+    const QFont clockFont = roundedFont(itemSize, QFont::Medium);
     painter.setFont(clockFont);
     painter.setPen(itemColour);
     painter.drawText(QRectF(glassLeft + itemSize + itemGap, 0, stripWidth, stripHeight),
         Qt::AlignLeft | Qt::AlignVCenter, strings(currentLanguage()).onboarding.clock);
 
     // The arrow and the name, hanging below the item.
-    const QFont nameFont = onboardingFont(11, QFont::DemiBold);
+    const QFont nameFont = roundedFont(11, QFont::DemiBold);
     const double nameHeight = QFontMetricsF(nameFont).height();
     const double stackBottom = item.bottom() + arrowDrop;
     const QRectF name(item.center().x() - 40, stackBottom - nameHeight, 80, nameHeight);
@@ -111,4 +111,4 @@ void MenuBarSketch::paintEvent(QPaintEvent*)
     painter.drawText(name, Qt::AlignCenter, u"Nivola"_s);
 }
 
-} // namespace nivola::news
+} // namespace nivola::onboarding

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "news/layer.h"
-#include "news/onboarding_flow.h"
 #include "news/page_transition.h"
+#include "onboarding/layer.h"
+#include "onboarding/onboarding_flow.h"
 #include "texts/language.h"
 #include "wallpapers/paper.h"
 
@@ -29,7 +29,7 @@ class Clock;
 class Compositor;
 } // namespace nivola::platform
 
-namespace nivola::news {
+namespace nivola::onboarding {
 
 // The first-run walk-through as the main window shows it until it is finished: the current page's
 // body over a snowy night, the Back button, the page dots and the primary button, which Return
@@ -122,4 +122,4 @@ private:
     int m_shownStep = -1;
 };
 
-} // namespace nivola::news
+} // namespace nivola::onboarding

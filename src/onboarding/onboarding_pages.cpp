@@ -1,4 +1,4 @@
-#include "news/onboarding_pages.h"
+#include "onboarding/onboarding_pages.h"
 
 #include "core/app_settings.h"
 #include "core/language_choice.h"
@@ -8,11 +8,11 @@
 #include "kit/logo.h"
 #include "kit/symbols.h"
 #include "kit/text_label.h"
-#include "news/layer.h"
-#include "news/onboarding_font.h"
-#include "news/onboarding_language_card.h"
-#include "news/onboarding_menu_sketch.h"
-#include "news/onboarding_wallpaper_card.h"
+#include "news/rounded_font.h"
+#include "onboarding/language_card.h"
+#include "onboarding/layer.h"
+#include "onboarding/menu_bar_sketch.h"
+#include "onboarding/wallpaper_card.h"
 #include "texts/language.h"
 #include "texts/strings.h"
 
@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <array>
 
-namespace nivola::news {
+namespace nivola::onboarding {
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +42,7 @@ const Strings::Onboarding& texts()
 TextLabel* line(const QString& text, double size, QFont::Weight weight, const QColor& colour, QWidget* parent)
 {
     auto* label = textLabel(text, int(size), weight, colour, parent);
-    label->setFont(onboardingFont(size, weight));
+    label->setFont(roundedFont(size, weight));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return label;
@@ -500,4 +500,4 @@ QWidget* makePageBody(const OnboardingPage& page, const PageServices& services, 
     return new QWidget(parent);
 }
 
-} // namespace nivola::news
+} // namespace nivola::onboarding

@@ -1,9 +1,9 @@
-#include "news/layer.h"
-#include "news/onboarding_language_card.h"
-#include "news/onboarding_pages.h"
-#include "news/onboarding_pictures.h"
-#include "news/onboarding_view.h"
-#include "news/onboarding_wallpaper_card.h"
+#include "onboarding/language_card.h"
+#include "onboarding/layer.h"
+#include "onboarding/onboarding_pages.h"
+#include "onboarding/onboarding_pictures.h"
+#include "onboarding/onboarding_view.h"
+#include "onboarding/wallpaper_card.h"
 
 #include "core/app_settings.h"
 #include "core/core_fixtures.h"
@@ -27,7 +27,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-namespace nivola::news {
+namespace nivola::onboarding {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -443,4 +443,4 @@ TEST_F(OnboardingViewTest, MinimisingAnyWindowPausesTheWeather)
 }
 
 } // namespace
-} // namespace nivola::news
+} // namespace nivola::onboarding

@@ -2,8 +2,8 @@
 
 #include "decorations/decoration_kind.h"
 #include "news/kept_pictures.h"
-#include "news/layer.h"
-#include "news/onboarding_flow.h"
+#include "onboarding/layer.h"
+#include "onboarding/onboarding_flow.h"
 #include "snowman/snowman_look.h"
 #include "visitors/train_figure.h"
 
@@ -15,7 +15,7 @@
 class QThreadPool;
 class QVariantAnimation;
 
-namespace nivola::news {
+namespace nivola::onboarding {
 
 // The decoration pictures the first-run pages borrow, rendered once per kind at two pixels a point
 // and kept for the process. A render that gives no picture is not kept, so the next use tries
@@ -180,4 +180,4 @@ private:
 // to it draws none of them for the first time.
 void drawAhead(QThreadPool& pool, const OnboardingPage& page, double scale, TrainLook train, QSize backdrop);
 
-} // namespace nivola::news
+} // namespace nivola::onboarding

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "decorations/decoration_kind.h"
-#include "news/layer.h"
-#include "news/onboarding_flow.h"
-#include "news/onboarding_pictures.h"
+#include "onboarding/layer.h"
+#include "onboarding/onboarding_flow.h"
+#include "onboarding/onboarding_pictures.h"
 #include "wallpapers/paper.h"
 
 #include <QImage>
@@ -21,7 +21,7 @@ namespace nivola::kit {
 class ThumbnailSource;
 } // namespace nivola::kit
 
-namespace nivola::news {
+namespace nivola::onboarding {
 
 // What the page bodies read.
 struct PageServices {
@@ -62,4 +62,4 @@ Decoration effectDecoration(ScreenWeather effect);
 // Whether `page` shows a picture card, which reaches past the page's margins.
 bool isPicturePage(const OnboardingPage& page);
 
-} // namespace nivola::news
+} // namespace nivola::onboarding

@@ -1,8 +1,8 @@
-#include "news/onboarding_wallpaper_card.h"
+#include "onboarding/wallpaper_card.h"
 
 #include "kit/thumbnail_source.h"
 #include "news/kept_pictures.h"
-#include "news/layer.h"
+#include "onboarding/layer.h"
 
 #include <QCoreApplication>
 #include <QLinearGradient>
@@ -14,7 +14,7 @@
 #include <cmath>
 #include <tuple>
 
-namespace nivola::news {
+namespace nivola::onboarding {
 
 WallpaperCard::WallpaperCard(const QString& id, std::optional<double> width, const std::vector<Paper>& papers,
     const ThumbnailSource& thumbnails, QWidget* parent)
@@ -119,4 +119,4 @@ void WallpaperCard::paint(QPainter& painter, QRectF area, double radius, bool da
     painter.drawRoundedRect(area.adjusted(inset, inset, -inset, -inset), radius - inset, radius - inset);
 }
 
-} // namespace nivola::news
+} // namespace nivola::onboarding

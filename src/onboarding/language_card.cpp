@@ -1,14 +1,14 @@
-#include "news/onboarding_language_card.h"
+#include "onboarding/language_card.h"
 
 #include "core/language_choice.h"
-#include "news/layer.h"
-#include "news/onboarding_font.h"
+#include "news/rounded_font.h"
+#include "onboarding/layer.h"
 
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
-namespace nivola::news {
+namespace nivola::onboarding {
 
 QColor onboardingBlue()
 {
@@ -72,7 +72,7 @@ void LanguageCard::paint(QPainter& painter) const
     painter.scale(scale, scale);
     painter.translate(-area.center());
     const QFont flagFont = emojiFont(flagSize);
-    const QFont nameFont = onboardingFont(nameSize, QFont::DemiBold);
+    const QFont nameFont = roundedFont(nameSize, QFont::DemiBold);
     const double flagHeight = QFontMetricsF(flagFont).height();
     const double nameHeight = QFontMetricsF(nameFont).height();
     const double top = area.center().y() - (flagHeight + lineGap + nameHeight) / 2;
@@ -101,4 +101,4 @@ void LanguageCard::paint(QPainter& painter) const
     }
 }
 
-} // namespace nivola::news
+} // namespace nivola::onboarding

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "news/layer.h"
+
+#include <QFont>
+
+namespace nivola::news {
+
+// The rounded face of the news and the first-run pages at `size` points: Comfortaa for Latin and
+// Cyrillic, the CJK glyphs from Noto, the window's own font for anything else.
+QFont roundedFont(double size, QFont::Weight weight = QFont::Normal);
+// The face of the flags.
+QFont emojiFont(double size);
+
+} // namespace nivola::news
