@@ -7,6 +7,7 @@
 #include "support/qt_printers.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -54,7 +55,15 @@ protected:
         lastClickLabel().reset();
     }
 
-    ~ClickTrackingTest() override { lastClickLabel().reset(); }
+    ~ClickTrackingTest() override
+    {
+        // A press a case leaves held would make the next case's first press a double click of it.
+        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            if (QGuiApplication::mouseButtons() & button)
+                QTest::mouseRelease(m_window->windowHandle(), button);
+        }
+        lastClickLabel().reset();
+    }
 
     // Presses (or clicks, or double-clicks) `widget` as the mouse does: through its window.
     void press(QWidget* widget, Qt::MouseButton button = Qt::LeftButton,
