@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QPoint>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
@@ -72,6 +74,72 @@ bool joinDesktopSession()
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     return true;
+}
+
+// What xdotool says of a window: its "X", "Y", "WIDTH" and "HEIGHT".
+std::map<QString, int> windowGeometry(const QString& id)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    tool.waitForFinished();
+    std::map<QString, int> values;
+    for (const QByteArray& line : tool.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        if (pair.size() == 2)
+            values[QString::fromLatin1(pair[0])] = pair[1].toInt();
+    }
+    return values;
+}
+
+void runXdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.waitForFinished();
+}
+
+// Puts the session's terminals back where the session placed them (its "terminals" file): a
+// test before may have moved or resized them, and what one test leaves is no other's start.
+void putTerminalsBack()
+{
+    QFile places(desktopSessionState() + QLatin1String("/terminals"));
+    if (!places.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& line : places.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != 5)
+            continue;
+        const QString title = QString::fromLatin1(fields[0]);
+        const int x = fields[1].toInt();
+        const int y = fields[2].toInt();
+        QProcess search;
+        search.start(
+            QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), u'^' + title + u'$'});
+        search.waitForFinished();
+        const QString id = QString::fromLatin1(search.readAllStandardOutput().split('\n').value(0)).trimmed();
+        if (id.isEmpty())
+            continue;
+        std::map<QString, int> now = windowGeometry(id);
+        if (now[QStringLiteral("WIDTH")] != fields[3].toInt() || now[QStringLiteral("HEIGHT")] != fields[4].toInt())
+            runXdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), id, QString::fromLatin1(fields[3]),
+                QString::fromLatin1(fields[4])});
+        // A move places the frame, the reading tells the window inside it: a second move makes
+        // up the difference.
+        const auto offset = [&] {
+            now = windowGeometry(id);
+            return QPoint(now[QStringLiteral("X")] - x, now[QStringLiteral("Y")] - y);
+        };
+        QPoint off = offset();
+        if (off.isNull())
+            continue;
+        runXdotool(
+            {QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QString::number(x), QString::number(y)});
+        off = offset();
+        if (!off.isNull()) {
+            runXdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QString::number(x - off.x()),
+                QString::number(y - off.y())});
+        }
+    }
 }
 
 // The case running now, for the message of one that runs out of time.
@@ -150,6 +218,8 @@ int runTests(int argc, char* argv[], Display display)
     // The program's own version: the keys the tests write for the program they start (the news
     // this version answered, "seenNews-<version>") are the ones it reads.
     QApplication::setApplicationVersion(QStringLiteral(NIVOLA_VERSION));
+    if (display == Display::desktop)
+        putTerminalsBack();
     return RUN_ALL_TESTS();
 }
 
