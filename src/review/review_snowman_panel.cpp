@@ -19,7 +19,7 @@ ReviewSnowmanPanel::ReviewSnowmanPanel(ReviewModel::Services services, const Fig
     : WalkerPanel(figures, screen, panelSize)
     , m_clock(services.clock)
     , m_events(services.events)
-    , m_frontmost(frontmost)
+    , m_keyboard(&frontmost)
     , m_model(std::move(services), reason, name)
     , m_bubble(new ReviewBubble(m_model, m_clock, this))
 {
@@ -71,10 +71,7 @@ void ReviewSnowmanPanel::hop()
 
 void ReviewSnowmanPanel::close()
 {
-    // Only while the keyboard is still ours: a user who went on to another window keeps it.
-    if (m_keyboardFrom && isActiveWindow())
-        m_frontmost.activate(*m_keyboardFrom);
-    m_keyboardFrom.reset();
+    m_keyboard.giveBack(*windowHandle());
     hide();
     Q_EMIT closed();
 }
@@ -88,17 +85,9 @@ void ReviewSnowmanPanel::applyRegions()
 
 bool ReviewSnowmanPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    // X11 types only into the focused window: a click on the bubble takes the keyboard.
-    if (event->type() == QEvent::MouseButtonPress && watched == windowHandle()) {
-        QWindow* window = windowHandle();
-        if (!window->isActive()) {
-            const std::optional<ActiveApplication> front = m_frontmost.current();
-            if (front && front->window != window->winId())
-                m_keyboardFrom = front->window;
-        }
-        window->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-        window->requestActivate();
-    }
+    // A click on the bubble takes the keyboard.
+    if (event->type() == QEvent::MouseButtonPress && watched == windowHandle())
+        m_keyboard.take(*windowHandle());
     return QWidget::eventFilter(watched, event);
 }
 
