@@ -2,7 +2,6 @@
 
 #include "core/usage_events.h"
 #include "platform/clock.h"
-#include "platform/figure_window_control.h"
 #include "review/layer.h"
 #include "review/review_bubble.h"
 #include "snowman/snowman_walker.h"
@@ -25,7 +24,7 @@ ReviewSnowmanPanel::ReviewSnowmanPanel(ReviewModel::Services services, const Fig
 {
     m_bubble->setGeometry(rect());
     windowHandle()->installEventFilter(this);
-    connect(m_bubble, &ReviewBubble::areaChanged, this, &ReviewSnowmanPanel::applyRegions);
+    connect(m_bubble, &ReviewBubble::areaChanged, this, &ReviewSnowmanPanel::updateRegions);
     m_model.leave = [self = QPointer(this)] {
         if (self)
             self->leave();
@@ -34,7 +33,7 @@ ReviewSnowmanPanel::ReviewSnowmanPanel(ReviewModel::Services services, const Fig
         if (self)
             self->hop();
     };
-    applyRegions();
+    updateRegions();
 }
 
 ReviewSnowmanPanel::~ReviewSnowmanPanel() = default;
@@ -76,11 +75,10 @@ void ReviewSnowmanPanel::close()
     Q_EMIT closed();
 }
 
-void ReviewSnowmanPanel::applyRegions()
+void ReviewSnowmanPanel::updateRegions()
 {
     // Clicks reach the bubble alone, and only while it is shown.
-    control().setInputRegion(m_model.shown() ? QRegion(m_bubble->reach()) : QRegion());
-    setOwnDrawn(m_bubble->solid());
+    applyRegions(m_model.shown() ? QRegion(m_bubble->reach()) : QRegion(), m_bubble->solid());
 }
 
 bool ReviewSnowmanPanel::eventFilter(QObject* watched, QEvent* event)

@@ -56,7 +56,7 @@ protected:
 
 private:
     void close();
-    void applyRegions();
+    void updateRegions();
 
     Clock& m_clock;
     UsageEvents& m_events;
