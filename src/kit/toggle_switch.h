@@ -21,18 +21,18 @@ class ToggleSwitch : public QAbstractButton {
 public:
     struct Look {
         QSize track;
-        double knobWidth; // its height is the track's less the inset at both sides
-        double knobInset;
-        double springResponse;
-        double springDamping;
-        bool whiteTrack; // the off track white, else in the window text's colour
-        double offTrackOpacity;
-        double borderOpacity; // of the off track's inner border
-        double shadowOpacity;
-        double shadowBlur; // how far the shadow's widest capsule reaches past the knob
-        double shadowDrop;
-        int shadowSteps; // capsules that make the shadow, each wider and fainter
-        bool namesClicks; // a click names itself "toggle on" or "toggle off" before it flips
+        double knobWidth = 0; // its height is the track's less the inset at both sides
+        double knobInset = 0;
+        double springResponse = 0;
+        double springDamping = 0;
+        bool whiteTrack = false; // the off track white, else in the window text's colour
+        double offTrackOpacity = 0;
+        double borderOpacity = 0; // of the off track's inner border
+        double shadowOpacity = 0;
+        double shadowBlur = 0; // how far the shadow's widest capsule reaches past the knob
+        double shadowDrop = 0;
+        int shadowSteps = 1; // capsules that make the shadow, each wider and fainter
+        bool namesClicks = false; // a click names itself "toggle on" or "toggle off" before it flips
     };
     // The rows' switch: a round knob on a track in the text's colour.
     static constexpr Look small{{38, 22}, 18, 2, 0.25, 0.85, false, 0.14, 0, 0.22, 0.5, 0.5, 1, false};
