@@ -3,7 +3,6 @@
 #include "friends/layer.h"
 #include "friends/question_bubble.h"
 #include "platform/clock.h"
-#include "platform/figure_window_control.h"
 #include "snowman/snowman_walker.h"
 
 #include <QPointer>
@@ -21,7 +20,7 @@ QuestionSnowmanPanel::QuestionSnowmanPanel(const FigureWindow::Services& figures
 {
     m_bubble->setGeometry(rect());
     walker().raise(); // the snowman stands in front of the bubble's tail
-    connect(m_bubble, &QuestionBubble::areaChanged, this, &QuestionSnowmanPanel::applyRegions);
+    connect(m_bubble, &QuestionBubble::areaChanged, this, &QuestionSnowmanPanel::updateRegions);
     m_model.answered = [self = QPointer(this), pass = std::move(answered)](bool yes) {
         if (self)
             self->unanswered = nullptr;
@@ -29,7 +28,7 @@ QuestionSnowmanPanel::QuestionSnowmanPanel(const FigureWindow::Services& figures
         if (self)
             self->leave();
     };
-    applyRegions();
+    updateRegions();
 }
 
 QuestionSnowmanPanel::~QuestionSnowmanPanel() = default;
@@ -60,7 +59,7 @@ void QuestionSnowmanPanel::leave(bool evenWalkingIn)
     m_model.setShown(false);
     if (const std::function<void()> run = std::exchange(unanswered, nullptr))
         run();
-    applyRegions();
+    updateRegions();
     walker().leave();
     m_clock.after(walkOut, this, [this] {
         hide();
@@ -68,11 +67,10 @@ void QuestionSnowmanPanel::leave(bool evenWalkingIn)
     });
 }
 
-void QuestionSnowmanPanel::applyRegions()
+void QuestionSnowmanPanel::updateRegions()
 {
     // Clicks reach the open bubble alone; the snowman and the empty corner pass them on.
-    control().setInputRegion(m_model.shown() && !m_leaving ? QRegion(m_bubble->body()) : QRegion());
-    setOwnDrawn(m_bubble->solid());
+    applyRegions(m_model.shown() && !m_leaving ? QRegion(m_bubble->body()) : QRegion(), m_bubble->solid());
 }
 
 } // namespace nivola::friends

@@ -52,7 +52,7 @@ Q_SIGNALS:
 
 private:
     void showBubble();
-    void applyRegions();
+    void updateRegions();
 
     Clock& m_clock;
     QString m_key;

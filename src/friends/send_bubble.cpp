@@ -7,7 +7,6 @@
 #include "platform/desk_window.h"
 #include "platform/figure_levels.h"
 #include "platform/figure_window_control.h"
-#include "platform/frontmost_application.h"
 
 #include <QEvent>
 #include <QMetaObject>
@@ -28,8 +27,8 @@ QRectF SendBubble::frameFor(QPointF anchor, const QRectF& screen)
 SendBubble::SendBubble(
     std::unique_ptr<SendBubbleModel> model, QPointF anchor, const QRectF& screen, const Services& services)
     : m_clock(services.figures.clock)
-    , m_frontmost(services.frontmost)
     , m_model(std::move(model))
+    , m_keyboard(&services.frontmost)
 {
     const QRectF frame = frameFor(anchor, screen);
     m_tailAt = anchor.x() - frame.x();
@@ -80,24 +79,15 @@ void SendBubble::applyRegions()
 
 void SendBubble::giveBackKeyboard()
 {
-    // Only while the keyboard is still ours: a user who went on to another window keeps it.
-    if (m_keyboardFrom && isActiveWindow())
-        m_frontmost.activate(*m_keyboardFrom);
-    m_keyboardFrom.reset();
+    if (QWindow* window = windowHandle())
+        m_keyboard.giveBack(*window);
 }
 
 bool SendBubble::eventFilter(QObject* watched, QEvent* event)
 {
-    // X11 types only into the focused window: a click on the card takes the keyboard.
+    // A click on the card takes the keyboard.
     if (event->type() == QEvent::MouseButtonPress && watched == windowHandle() && !m_dismissed) {
-        QWindow* window = windowHandle();
-        if (!window->isActive()) {
-            const std::optional<ActiveApplication> front = m_frontmost.current();
-            if (front && front->window != window->winId())
-                m_keyboardFrom = front->window;
-        }
-        window->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-        window->requestActivate();
+        m_keyboard.take(*windowHandle());
         if (QWidget* field = m_view->field())
             field->setFocus();
     }

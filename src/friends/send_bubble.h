@@ -3,13 +3,12 @@
 #include "friends/layer.h"
 #include "friends/send_bubble_model.h"
 #include "kit/figure/figure_window.h"
+#include "platform/keyboard_loan.h"
 
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
-#include <cstdint>
 #include <memory>
-#include <optional>
 
 namespace nivola::platform {
 class CoordinateSpace;
@@ -70,12 +69,11 @@ private:
     void giveBackKeyboard();
 
     Clock& m_clock;
-    FrontmostApplication& m_frontmost;
     std::unique_ptr<SendBubbleModel> m_model;
     double m_tailAt;
     SendBubbleView* m_view;
     std::unique_ptr<FigureWindowControl> m_control;
-    std::optional<std::uint32_t> m_keyboardFrom; // the window that had the keyboard before a click
+    KeyboardLoan m_keyboard; // lent on a click on the card, for its text fields
     bool m_dismissed = false;
 };
 

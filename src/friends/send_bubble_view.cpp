@@ -2,6 +2,7 @@
 
 #include "core/language_choice.h"
 #include "friends/layer.h"
+#include "kit/close_button.h"
 #include "kit/soft_shadow.h"
 #include "kit/symbols.h"
 #include "texts/language.h"
@@ -35,7 +36,8 @@ constexpr int stripHeight = 30;
 constexpr double stripTextSize = 11;
 constexpr int stripPadding = 12;
 constexpr int stripSpacing = 6;
-constexpr int closeSize = 20;
+// The title strip's close button: an x on a faint white circle.
+constexpr CloseButton::Look closeLook{20, 0.2, 0.2, 3.2, 1.8, 0.9};
 constexpr double cardRadius = 18;
 constexpr int bodyPadding = 12;
 constexpr int bodySpacing = 10;
@@ -92,11 +94,6 @@ QColor quietFill()
 QColor onlineGreen()
 {
     return QColor::fromRgbF(0.2f, 0.78f, 0.35f);
-}
-
-QColor white(double opacity)
-{
-    return QColor::fromRgbF(1, 1, 1, float(opacity));
 }
 
 QFont fontOf(double size, QFont::Weight weight)
@@ -252,38 +249,6 @@ private:
     bool m_online;
 };
 
-// The title strip's close button: an x on a faint white circle.
-class CloseButton final : public QAbstractButton {
-public:
-    explicit CloseButton(QWidget* parent)
-        : QAbstractButton(parent)
-    {
-        setFixedSize(closeSize, closeSize);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(white(0.2));
-        painter.drawEllipse(QRectF(rect()));
-        painter.setPen(QPen(white(0.9), 1.8, Qt::SolidLine, Qt::RoundCap));
-        const QPointF middle = QRectF(rect()).center();
-        const double half = 3.2;
-        painter.drawLine(middle + QPointF(-half, -half), middle + QPointF(half, half));
-        painter.drawLine(middle + QPointF(-half, half), middle + QPointF(half, -half));
-    }
-    bool hitButton(const QPoint& position) const override
-    {
-        QPainterPath circle;
-        circle.addEllipse(QRectF(rect()));
-        return circle.contains(QPointF(position) + QPointF(0.5, 0.5));
-    }
-};
-
 // The red title strip: a snowflake, the title, a snowflake, and the close button at the right.
 class Strip final : public QWidget {
 public:
@@ -392,7 +357,7 @@ SendBubbleView::SendBubbleView(SendBubbleModel& model, double tailAt, Clock& clo
                   Q_EMIT areaChanged();
           })
     , m_card(new Card(this))
-    , m_close(new CloseButton(nullptr))
+    , m_close(new CloseButton(closeLook, nullptr))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     resize(panelSize);

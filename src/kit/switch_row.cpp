@@ -43,7 +43,7 @@ private:
 
 SwitchRow::SwitchRow(Symbol symbol, const QString& title, const QString& explanation, Clock& clock, QWidget* parent)
     : QWidget(parent)
-    , m_switch(new ToggleSwitch(clock, this))
+    , m_switch(new ToggleSwitch(ToggleSwitch::small, clock, this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

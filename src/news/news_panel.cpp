@@ -5,7 +5,6 @@
 #include "news/news_view.h"
 #include "platform/compositor.h"
 #include "platform/defaults.h"
-#include "platform/figure_window_control.h"
 #include "snowman/snowman_walker.h"
 
 #include <QPointer>
@@ -39,7 +38,7 @@ ChristmasNews::ChristmasNews(Services services, const QRect& screen)
     connect(m_view, &ChristmasNewsView::areaChanged, this, [this] {
         if (m_model.showing())
             fit(cardsSize); // each card may need another height
-        applyRegions();
+        updateRegions();
     });
     const QPointer<ChristmasNews> self(this);
     m_model.actions = ChristmasNewsModel::Actions{
@@ -74,7 +73,7 @@ ChristmasNews::ChristmasNews(Services services, const QRect& screen)
                     self->m_services.pointAtTray();
             },
     };
-    applyRegions();
+    updateRegions();
 }
 
 ChristmasNews::~ChristmasNews() = default;
@@ -107,13 +106,12 @@ void ChristmasNews::resizeEvent(QResizeEvent* /*event*/)
 {
     walker().setGeometry(rect());
     m_view->setGeometry(rect());
-    applyRegions();
+    updateRegions();
 }
 
-void ChristmasNews::applyRegions()
+void ChristmasNews::updateRegions()
 {
-    control().setInputRegion(QRegion(m_view->body()));
-    setOwnDrawn(m_view->solid());
+    applyRegions(QRegion(m_view->body()), m_view->solid());
 }
 
 } // namespace nivola::news

@@ -64,7 +64,7 @@ protected:
 private:
     void grow();
     void fit(QSize usual);
-    void applyRegions();
+    void updateRegions();
 
     Services m_services;
     QRect m_screen;

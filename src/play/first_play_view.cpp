@@ -2,6 +2,7 @@
 
 #include "core/language_choice.h"
 #include "friends/train_button.h"
+#include "kit/close_button.h"
 #include "kit/text_label.h"
 #include "play/avatar_grid.h"
 #include "play/layer.h"
@@ -27,7 +28,8 @@ namespace {
 
 constexpr int avatarSize = 96;
 constexpr int gridAvatarSize = 40;
-constexpr int closeSize = 24;
+// The round close button in the panel's corner; its x as wide as a fifth of its 12-point square.
+constexpr CloseButton::Look closeLook{24, 0.08, 0.16, 6, 12 * 0.18, 0.55};
 constexpr int badgeSize = 26;
 constexpr double dimmedOpacity = 0.5; // of the button while no save can start
 
@@ -44,28 +46,6 @@ int characterCount(const QString& text)
         ++count;
     return count;
 }
-
-// The round close button in the panel's corner.
-class CloseButton final : public QAbstractButton {
-public:
-    explicit CloseButton(QWidget* parent)
-        : QAbstractButton(parent)
-    {
-        setFixedSize(closeSize, closeSize);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgbF(1, 1, 1, isDown() ? 0.16f : 0.08f));
-        painter.drawEllipse(QRectF(rect()));
-        drawCross(painter, QRectF(rect()).adjusted(2, 2, -2, -2), QColor::fromRgbF(1, 1, 1, 0.55f));
-    }
-};
 
 // The avatar with a badge that says a click picks another.
 class AvatarButton final : public QAbstractButton {
@@ -122,7 +102,7 @@ FirstPlayView::FirstPlayView(
     , m_done(std::move(done))
     , m_cancel(std::move(cancel))
     , m_column(new QVBoxLayout(this))
-    , m_close(new CloseButton(this))
+    , m_close(new CloseButton(closeLook, this))
     , m_avatarButton(new AvatarButton(m_services.images, this))
     , m_avatarView(nullptr)
     , m_field(new UsernameField(fieldWidth, this))

@@ -4,7 +4,6 @@
 #include "game/game_scene.h"
 #include "game/scene/node.h"
 #include "platform/clock.h"
-#include "platform/frontmost_application.h"
 #include "play/chat_button.h"
 #include "play/match_link.h"
 #include "play/player.h"
@@ -130,6 +129,7 @@ MatchChat::MatchChat(Services services, GameLink& link, QWidget* parent)
     , m_services(std::move(services))
     , m_link(&link)
     , m_accepted(link.kind() == GameLink::Kind::friendMatch)
+    , m_keyboard(m_services.frontmost)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(chatWidth, chatHeight);
@@ -525,31 +525,17 @@ void MatchChat::limitField()
 
 void MatchChat::takeKeyboard()
 {
-    // X11 types only into the focused window: the strip's takes the keyboard while the chat is
-    // open.
-    QWindow* own = window()->windowHandle();
-    if (own && !own->isActive() && m_services.frontmost) {
-        const std::optional<ActiveApplication> front = m_services.frontmost->current();
-        if (front && front->window != own->winId())
-            m_keyboardFrom = front->window;
-    }
-    if (own) {
-        own->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-        own->requestActivate();
-    }
+    // The strip's window takes the keyboard while the chat is open.
+    if (QWindow* own = window()->windowHandle())
+        m_keyboard.take(*own);
     m_field->setFocus();
 }
 
 void MatchChat::giveBackKeyboard()
 {
     m_field->clearFocus();
-    QWindow* own = window()->windowHandle();
-    // Only while the keyboard is still ours: a user who went on to another window keeps it.
-    if (m_keyboardFrom && m_services.frontmost && own && own->isActive())
-        m_services.frontmost->activate(*m_keyboardFrom);
-    if (own)
-        own->setFlag(Qt::WindowDoesNotAcceptFocus, true);
-    m_keyboardFrom.reset();
+    if (QWindow* own = window()->windowHandle())
+        m_keyboard.giveBack(*own);
 }
 
 bool MatchChat::eventFilter(QObject* watched, QEvent* event)

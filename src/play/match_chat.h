@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/match_link.h"
+#include "platform/keyboard_loan.h"
 #include "play/avatar_view.h"
 #include "play/layer.h"
 #include "play/match_messages.h"
@@ -11,7 +12,6 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -141,7 +141,7 @@ private:
     QStringList m_pending;
     std::optional<double> m_lastSent;
     std::unique_ptr<ClockTimer> m_hidePreview;
-    std::optional<std::uint32_t> m_keyboardFrom;
+    KeyboardLoan m_keyboard; // lent to the strip's window while the chat is open
 };
 
 } // namespace nivola::play

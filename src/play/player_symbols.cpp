@@ -62,17 +62,6 @@ void drawCrown(QPainter& painter, const QRectF& box, const QColor& colour)
     painter.restore();
 }
 
-void drawCross(QPainter& painter, const QRectF& box, const QColor& colour)
-{
-    const QRectF s = square(box).adjusted(box.width() * 0.2, box.width() * 0.2, -box.width() * 0.2, -box.width() * 0.2);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, std::max(1.5, s.width() * 0.18), Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(s.topLeft(), s.bottomRight());
-    painter.drawLine(s.topRight(), s.bottomLeft());
-    painter.restore();
-}
-
 void drawSwapArrows(QPainter& painter, const QRectF& box, const QColor& colour)
 {
     const QRectF s

@@ -2,7 +2,6 @@
 
 #include "core/usage_events.h"
 #include "platform/clock.h"
-#include "platform/figure_window_control.h"
 #include "review/layer.h"
 #include "review/review_bubble.h"
 #include "snowman/snowman_walker.h"
@@ -19,13 +18,13 @@ ReviewSnowmanPanel::ReviewSnowmanPanel(ReviewModel::Services services, const Fig
     : WalkerPanel(figures, screen, panelSize)
     , m_clock(services.clock)
     , m_events(services.events)
-    , m_frontmost(frontmost)
+    , m_keyboard(&frontmost)
     , m_model(std::move(services), reason, name)
     , m_bubble(new ReviewBubble(m_model, m_clock, this))
 {
     m_bubble->setGeometry(rect());
     windowHandle()->installEventFilter(this);
-    connect(m_bubble, &ReviewBubble::areaChanged, this, &ReviewSnowmanPanel::applyRegions);
+    connect(m_bubble, &ReviewBubble::areaChanged, this, &ReviewSnowmanPanel::updateRegions);
     m_model.leave = [self = QPointer(this)] {
         if (self)
             self->leave();
@@ -34,7 +33,7 @@ ReviewSnowmanPanel::ReviewSnowmanPanel(ReviewModel::Services services, const Fig
         if (self)
             self->hop();
     };
-    applyRegions();
+    updateRegions();
 }
 
 ReviewSnowmanPanel::~ReviewSnowmanPanel() = default;
@@ -71,34 +70,22 @@ void ReviewSnowmanPanel::hop()
 
 void ReviewSnowmanPanel::close()
 {
-    // Only while the keyboard is still ours: a user who went on to another window keeps it.
-    if (m_keyboardFrom && isActiveWindow())
-        m_frontmost.activate(*m_keyboardFrom);
-    m_keyboardFrom.reset();
+    m_keyboard.giveBack(*windowHandle());
     hide();
     Q_EMIT closed();
 }
 
-void ReviewSnowmanPanel::applyRegions()
+void ReviewSnowmanPanel::updateRegions()
 {
     // Clicks reach the bubble alone, and only while it is shown.
-    control().setInputRegion(m_model.shown() ? QRegion(m_bubble->reach()) : QRegion());
-    setOwnDrawn(m_bubble->solid());
+    applyRegions(m_model.shown() ? QRegion(m_bubble->reach()) : QRegion(), m_bubble->solid());
 }
 
 bool ReviewSnowmanPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    // X11 types only into the focused window: a click on the bubble takes the keyboard.
-    if (event->type() == QEvent::MouseButtonPress && watched == windowHandle()) {
-        QWindow* window = windowHandle();
-        if (!window->isActive()) {
-            const std::optional<ActiveApplication> front = m_frontmost.current();
-            if (front && front->window != window->winId())
-                m_keyboardFrom = front->window;
-        }
-        window->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-        window->requestActivate();
-    }
+    // A click on the bubble takes the keyboard.
+    if (event->type() == QEvent::MouseButtonPress && watched == windowHandle())
+        m_keyboard.take(*windowHandle());
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "kit/figure/figure_window.h"
-#include "platform/frontmost_application.h"
+#include "platform/keyboard_loan.h"
 #include "review/layer.h"
 #include "review/review_model.h"
 #include "snowman/walker_panel.h"
 
 #include <QPointer>
 #include <functional>
+#include <optional>
+
+namespace nivola::platform {
+class FrontmostApplication;
+} // namespace nivola::platform
 
 namespace nivola::review {
 
@@ -51,12 +56,11 @@ protected:
 
 private:
     void close();
-    void applyRegions();
+    void updateRegions();
 
     Clock& m_clock;
     UsageEvents& m_events;
-    FrontmostApplication& m_frontmost;
-    std::optional<uint32_t> m_keyboardFrom; // the window that had the keyboard before a click took it
+    KeyboardLoan m_keyboard; // lent on a click on the bubble, for its fields
     ReviewModel m_model;
     ReviewBubble* m_bubble;
 };

@@ -56,6 +56,12 @@ void WalkerPanel::setOwnDrawn(const QRegion& region)
     applyDrawn();
 }
 
+void WalkerPanel::applyRegions(const QRegion& clicks, const QRegion& ownDrawn)
+{
+    m_control->setInputRegion(clicks);
+    setOwnDrawn(ownDrawn);
+}
+
 void WalkerPanel::applyDrawn()
 {
     const bool cut = m_compositor && !m_compositor->active();

@@ -43,7 +43,9 @@ protected:
     // What the owner draws besides the snowman (points): with the snowman, all a window that
     // nothing composites shows.
     void setOwnDrawn(const QRegion& region);
-    FigureWindowControl& control() { return *m_control; }
+    // A bubble's panel, whenever its bubble's area changes: only `clicks` takes the pointer (an
+    // empty region passes every click on), and `ownDrawn` is what the owner draws.
+    void applyRegions(const QRegion& clicks, const QRegion& ownDrawn);
 
 private:
     void applyDrawn();

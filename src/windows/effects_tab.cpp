@@ -445,7 +445,7 @@ QWidget* EffectsTab::makeRainbowSwitch(Clock& clock)
     row->setContentsMargins(leading, vertical, trailing, vertical);
     row->setSpacing(labelGap);
     row->addWidget(textLabel(texts().home.rainbow, rainbowSize, QFont::DemiBold, Qt::white, backing));
-    auto* toggle = new ToggleSwitch(clock, backing);
+    auto* toggle = new ToggleSwitch(ToggleSwitch::small, clock, backing);
     toggle->setAccessibleName(texts().home.rainbow);
     backing->setSwitch(toggle);
     m_rainbow = toggle;

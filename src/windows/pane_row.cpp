@@ -146,7 +146,7 @@ void PaneRow::paintEvent(QPaintEvent*)
 
 SettingsSwitch::SettingsSwitch(
     const QString& title, std::function<bool()> get, std::function<void(bool)> set, Clock& clock, QWidget* parent)
-    : BigSwitch(clock, parent)
+    : ToggleSwitch(ToggleSwitch::large, clock, parent)
     , m_get(std::move(get))
     , m_set(std::move(set))
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/toggle_switch.h"
 #include "windows/layer.h"
 #include "windows/settings_controls.h"
 
@@ -79,7 +80,7 @@ private:
 
 // A row's switch, bound to a setting: shows the getter's answer and hands a click to the
 // setter, then shows what the getter says now (a setter may decline).
-class SettingsSwitch final : public BigSwitch {
+class SettingsSwitch final : public ToggleSwitch {
     Q_OBJECT
 public:
     SettingsSwitch(const QString& title, std::function<bool()> get, std::function<void(bool)> set, Clock& clock,
