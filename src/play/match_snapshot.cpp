@@ -116,6 +116,27 @@ Message armyPair(const GameMatch& match, const auto& read)
     return Message::array({read(match.army(GameSide::santa)), read(match.army(GameSide::krampus))});
 }
 
+// Each seat of `army` as the host's seat codes `row` say, telling what was built and sold.
+void applySeats(GameArmy& army, GameSide side, const std::vector<int>& row, std::vector<GameEvent>& happened)
+{
+    for (std::size_t seat = 0; seat < std::min<std::size_t>(seats, row.size()); ++seat) {
+        const int code = row[seat];
+        std::optional<GameTurret>& turret = army.turrets[seat];
+        if (code == seatCode(turret))
+            continue;
+        if (code < 0 || code / 10 >= 3) {
+            // Emptying a seat that is empty already is no sale.
+            if (!turret)
+                continue;
+            turret.reset();
+            happened.push_back(sideEvent(GameEvent::Kind::turretSold, side, int(seat)));
+        } else {
+            turret = GameTurret{TurretKind(code / 10), std::min(code % 10, lastAge), newTurretCooldown};
+            happened.push_back(sideEvent(GameEvent::Kind::turretBuilt, side, int(seat)));
+        }
+    }
+}
+
 } // namespace
 
 Message snapshot(const GameMatch& match)
@@ -240,23 +261,7 @@ void SnapshotMirror::applyArmies(const Message& message, GameMatch& match, std::
         }
         if (i >= codes.size())
             continue;
-        const std::vector<int>& row = codes[i];
-        for (std::size_t seat = 0; seat < std::min<std::size_t>(seats, row.size()); ++seat) {
-            const int code = row[seat];
-            std::optional<GameTurret>& turret = army.turrets[seat];
-            if (code == seatCode(turret))
-                continue;
-            if (code < 0 || code / 10 >= 3) {
-                // Emptying a seat that is empty already is no sale.
-                if (!turret)
-                    continue;
-                turret.reset();
-                happened.push_back(sideEvent(GameEvent::Kind::turretSold, side, int(seat)));
-            } else {
-                turret = GameTurret{TurretKind(code / 10), std::min(code % 10, lastAge), newTurretCooldown};
-                happened.push_back(sideEvent(GameEvent::Kind::turretBuilt, side, int(seat)));
-            }
-        }
+        applySeats(army, side, codes[i], happened);
     }
 
     GameArmy& own = match.army(GameSide::santa);

@@ -364,7 +364,7 @@ void Player::unhide(const HiddenPlayer& entry)
         using Unblock = std::map<std::string, qint64>;
         [](QPointer<Player> self, ServerAPI& api, Unblock body) -> QCoro::Task<> {
             try {
-                co_await api.sendRaw(u"api/play/unblock"_s, std::move(body));
+                co_await api.sendRaw(u"api/play/unblock"_s, body);
             } catch (const std::exception&) {
                 // The refresh below shows what the server kept.
             }
