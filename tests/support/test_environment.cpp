@@ -1,13 +1,13 @@
 #include "support/test_environment.h"
 
 #include "support/layer.h"
+#include "support/x11_tools.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QPoint>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
@@ -79,11 +79,10 @@ bool joinDesktopSession()
 // What xdotool says of a window: its "X", "Y", "WIDTH" and "HEIGHT".
 std::map<QString, int> windowGeometry(const QString& id)
 {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-    tool.waitForFinished();
+    QByteArray said;
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, &said);
     std::map<QString, int> values;
-    for (const QByteArray& line : tool.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : said.split('\n')) {
         const QList<QByteArray> pair = line.split('=');
         if (pair.size() == 2)
             values[QString::fromLatin1(pair[0])] = pair[1].toInt();
@@ -91,11 +90,9 @@ std::map<QString, int> windowGeometry(const QString& id)
     return values;
 }
 
-void runXdotool(const QStringList& arguments)
+void xdotool(const QStringList& arguments)
 {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished();
+    runTool(QStringLiteral("xdotool"), arguments);
 }
 
 // Puts the session's terminals back where the session placed them (its "terminals" file): a
@@ -112,16 +109,15 @@ void putTerminalsBack()
         const QString title = QString::fromLatin1(fields[0]);
         const int x = fields[1].toInt();
         const int y = fields[2].toInt();
-        QProcess search;
-        search.start(
-            QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), u'^' + title + u'$'});
-        search.waitForFinished();
-        const QString id = QString::fromLatin1(search.readAllStandardOutput().split('\n').value(0)).trimmed();
+        QByteArray found;
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), u'^' + title + u'$'},
+            &found);
+        const QString id = QString::fromLatin1(found.split('\n').value(0)).trimmed();
         if (id.isEmpty())
             continue;
         std::map<QString, int> now = windowGeometry(id);
         if (now[QStringLiteral("WIDTH")] != fields[3].toInt() || now[QStringLiteral("HEIGHT")] != fields[4].toInt())
-            runXdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), id, QString::fromLatin1(fields[3]),
+            xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), id, QString::fromLatin1(fields[3]),
                 QString::fromLatin1(fields[4])});
         // A move places the frame, the reading tells the window inside it: a second move makes
         // up the difference.
@@ -129,14 +125,11 @@ void putTerminalsBack()
             now = windowGeometry(id);
             return QPoint(now[QStringLiteral("X")] - x, now[QStringLiteral("Y")] - y);
         };
-        QPoint off = offset();
-        if (off.isNull())
+        if (offset().isNull())
             continue;
-        runXdotool(
-            {QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QString::number(x), QString::number(y)});
-        off = offset();
-        if (!off.isNull()) {
-            runXdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QString::number(x - off.x()),
+        xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QString::number(x), QString::number(y)});
+        if (const QPoint off = offset(); !off.isNull()) {
+            xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QString::number(x - off.x()),
                 QString::number(y - off.y())});
         }
     }
