@@ -12,11 +12,12 @@
 #include "updates/versions.h"
 
 #include <QCoreApplication>
-#include <QCoroFuture>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QPromise>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace nivola::updates {
 
@@ -37,13 +38,32 @@ std::optional<QString> textMember(const nlohmann::json& object, const char* key)
 
 } // namespace
 
+// Resumed with the package probe's answer, or with none when the updater is destroyed first.
+class Updates::PackagedAnswer {
+public:
+    explicit PackagedAnswer(Updates& updates)
+        : m_updates(updates)
+    {
+    }
+    bool await_ready() const noexcept { return m_updates.m_packaged.has_value(); }
+    void await_suspend(std::coroutine_handle<> waiting) { m_updates.m_waitingForPackage.push_back(waiting); }
+    std::optional<bool> await_resume() const noexcept { return m_updates.m_packaged; }
+
+private:
+    Updates& m_updates;
+};
+
 Updates::Updates(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
 {
 }
 
-Updates::~Updates() = default;
+Updates::~Updates()
+{
+    for (const auto waiting : std::exchange(m_waitingForPackage, {}))
+        waiting.resume();
+}
 
 void Updates::start()
 {
@@ -66,12 +86,21 @@ void Updates::start()
 }
 
 // Asked once, off the GUI thread (dpkg-query may take seconds): the package that owns the
-// program does not change while it runs.
-QFuture<bool> Updates::packagedProgram()
+// program does not change while it runs. The watcher is ours, so an answer that comes after
+// the updater has gone reaches nothing.
+Updates::PackagedAnswer Updates::packagedProgram()
 {
-    if (!m_packaged) {
+    if (!m_packagedAsked) {
+        m_packagedAsked = true;
         auto promise = std::make_shared<QPromise<bool>>();
-        m_packaged = promise->future();
+        auto* watcher = new QFutureWatcher<bool>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+            m_packaged = watcher->result();
+            watcher->deleteLater();
+            for (const auto waiting : std::exchange(m_waitingForPackage, {}))
+                waiting.resume();
+        });
+        watcher->setFuture(promise->future());
         promise->start();
         std::thread worker
             = startThread("nivola-package", [promise, probe = m_services.packaged, program = m_services.program] {
@@ -80,7 +109,7 @@ QFuture<bool> Updates::packagedProgram()
               });
         worker.detach();
     }
-    return *m_packaged;
+    return PackagedAnswer(*this);
 }
 
 void Updates::tellWhyNot(const QString& why)
@@ -94,14 +123,14 @@ QCoro::Task<> Updates::check()
 {
     if (m_working || m_ready || (m_state == State::failed && m_problem == Problem::install))
         co_return;
-    const QPointer<Updates> self(this);
     m_working = true;
-    const bool owned = co_await packagedProgram();
-    if (!self)
-        co_return;
+    const std::optional<bool> owned = co_await packagedProgram();
+    if (!owned)
+        co_return; // the updater is going
+    const QPointer<Updates> self(this);
     m_working = false;
     // Nothing is asked for either; a check the user asked for shows why.
-    if (owned) {
+    if (*owned) {
         tellWhyNot(u"a system package owns the program; the package manager keeps it up to date"_s);
         setState(State::failed, Problem::packaged);
         co_return;

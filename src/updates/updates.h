@@ -7,13 +7,14 @@
 #include "updates/staged_release.h"
 
 #include <QCoroTask>
-#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QNetworkAccessManager;
 
@@ -105,9 +106,11 @@ private:
         QByteArray signature;
     };
 
+    class PackagedAnswer;
+
     void tellWhyNot(const QString& why);
     void relaunch();
-    QFuture<bool> packagedProgram();
+    PackagedAnswer packagedProgram();
     void setState(State state, Problem problem = Problem::offline);
     void checkFailed(const std::optional<ReportedError>& error, const QVariantMap& properties);
     std::optional<Release> decode(const QByteArray& body, QString& error) const;
@@ -123,7 +126,11 @@ private:
     std::optional<StagedRelease> m_staged;
     bool m_working = false;
     bool m_toldWhyNot = false;
-    std::optional<QFuture<bool>> m_packaged;
+    bool m_packagedAsked = false;
+    std::optional<bool> m_packaged;
+    // Checks waiting for the package probe; the destructor resumes them with no answer, so
+    // none is left suspended when the updater goes first.
+    std::vector<std::coroutine_handle<>> m_waitingForPackage;
     std::unique_ptr<ReleaseDownload> m_download;
     std::unique_ptr<ClockTimer> m_timer;
     std::unique_ptr<ClockTimer> m_idleTimer;

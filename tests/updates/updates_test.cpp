@@ -23,6 +23,7 @@
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <latch>
 #include <sys/stat.h>
 
 namespace nivola::updates {
@@ -292,6 +293,23 @@ TEST_F(UpdatesTest, AsksNothingWithoutKeysForAPackageOrFromElsewhere)
         }
     }
     EXPECT_TRUE(server.requests().empty());
+    {
+        // An updater destroyed while dpkg-query is still out ends its check; the late answer
+        // reaches nothing.
+        const auto answer = std::make_shared<std::latch>(1);
+        Updates::Services slow = services();
+        slow.packaged = [answer](const QString&) {
+            answer->wait();
+            return false;
+        };
+        auto updates = std::make_unique<Updates>(slow);
+        const QCoro::Task<> check = updates->check();
+        EXPECT_FALSE(check.isReady());
+        updates.reset();
+        EXPECT_TRUE(check.isReady());
+        answer->count_down();
+        QCoreApplication::processEvents();
+    }
     {
         Updates::Services elsewhere = services();
         elsewhere.program = home.filePath(u"Downloads/nivola/bin/nivola"_s);
