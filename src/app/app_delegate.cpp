@@ -47,6 +47,7 @@
 #include "platform/outside_clicks.h"
 #include "platform/pointer_motion.h"
 #include "platform/power_source.h"
+#include "platform/software_renderer.h"
 #include "play/first_play.h"
 #include "play/friend_play.h"
 #include "play/match_chat.h"
@@ -379,6 +380,7 @@ void AppDelegate::startWeather()
         .compositor = m_desktop->compositor(),
         .levels = m_desktop->levels(),
         .snowRenderer = &SnowRenderer::shared,
+        .paintSnow = openGlInSoftware(),
         // The file the desktop shows on the screen, else its part of the root window's picture.
         .desktopImage =
             [this, &background = m_desktop->background()](const QScreen& screen) {
