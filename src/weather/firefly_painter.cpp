@@ -55,11 +55,11 @@ float haloAt(float d)
 
 // The bright centre and all the light of a fly of size 1 and full glow, by distance, a step
 // beyond the reach so the last step reads two entries.
-struct Light {
+struct Falloff {
     std::array<float, lightSteps + 2> core{};
     std::array<float, lightSteps + 2> all{};
 
-    Light()
+    Falloff()
     {
         for (int i = 0; i < lightSteps + 2; ++i) {
             const float d = reach * float(i) / lightSteps;
@@ -84,10 +84,27 @@ float extent(float glow)
     return std::min(dark + margin, reach);
 }
 
+// Adds the light of `table` (`count` steps, `perPoint` a point) to pixels `from` to `to` of `row`,
+// the first `dx` across and `dy2` squared up from the fly.
+void paintRow(std::uint32_t* row, int from, int to, float dx, float step, float dy2, float perPoint,
+    const std::uint32_t* table, int count)
+{
+    for (int x = from; x <= to; ++x, dx += step) {
+        const int at = int(std::sqrt(dx * dx + dy2) * perPoint + 0.5F);
+        if (at >= count)
+            continue;
+        const std::uint32_t lit = table[at];
+        if (lit != 0)
+            row[x] = addedWords(row[x], lit);
+    }
+}
+
 // Paints one fly: its light is worked out once along its radius, in steps of a fraction of a
 // pixel, and each pixel takes the step nearest its distance, added to what lies under it.
-void paintFly(const FlyInstance& fly, const Light& light, float scale, PixelWords target, PaintedSquares& painted,
-    std::vector<std::uint32_t>& steps)
+} // namespace
+
+void FlyPainter::paintFly(
+    const FlyInstance& fly, float scale, PixelWords target, PaintedSquares& painted, Light& light) const
 {
     if (!(fly.glow > 0) || !(fly.size > 0))
         return;
@@ -98,57 +115,54 @@ void paintFly(const FlyInstance& fly, const Light& light, float scale, PixelWord
     painted.add(target, box.bounds());
 
     // The light by distance, premultiplied, 8 bits a channel; none where it is too faint.
-    const Colour base{warm.r + (green.r - warm.r) * fly.hue, warm.g + (green.g - warm.g) * fly.hue,
-        warm.b + (green.b - warm.b) * fly.hue};
     const float perPoint = stepsPerPixel * scale;
-    steps.resize(std::size_t(std::ceil(radius * perPoint)) + 1);
-    const float tablePerStep = lightSteps / reach / fly.size / perPoint;
-    for (std::size_t k = 0; k < steps.size(); ++k) {
-        const float at = float(k) * tablePerStep;
-        const auto i = std::min(std::size_t(at), std::size_t(lightSteps));
-        const float f = std::min(at - float(i), 1.0F);
-        const float all = (light.all[i] + (light.all[i + 1] - light.all[i]) * f) * fly.glow;
-        if (all < faintest || at >= lightSteps) {
-            steps[k] = 0;
-            continue;
+    std::vector<std::uint32_t>& steps = light.steps;
+    if (fly.glow != light.glow || fly.hue != light.hue || fly.size != light.size || scale != light.scale) {
+        static const Falloff falloff;
+        light = {fly.glow, fly.hue, fly.size, scale, std::move(steps)};
+        const Colour base{warm.r + (green.r - warm.r) * fly.hue, warm.g + (green.g - warm.g) * fly.hue,
+            warm.b + (green.b - warm.b) * fly.hue};
+        steps.resize(std::size_t(std::ceil(radius * perPoint)) + 1);
+        const float tablePerStep = lightSteps / reach / fly.size / perPoint;
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            const float at = float(k) * tablePerStep;
+            const auto i = std::min(std::size_t(at), std::size_t(lightSteps));
+            const float f = std::min(at - float(i), 1.0F);
+            const float all = (falloff.all[i] + (falloff.all[i + 1] - falloff.all[i]) * f) * fly.glow;
+            if (all < faintest || at >= lightSteps) {
+                steps[k] = 0;
+                continue;
+            }
+            const float white = 0.6F * (falloff.core[i] + (falloff.core[i + 1] - falloff.core[i]) * f);
+            steps[k] = level(0.5F * all) << 24 | level((base.r + (whitish.r - base.r) * white) * all) << 16
+                | level((base.g + (whitish.g - base.g) * white) * all) << 8
+                | level((base.b + (whitish.b - base.b) * white) * all);
         }
-        const float white = 0.6F * (light.core[i] + (light.core[i + 1] - light.core[i]) * f);
-        steps[k] = level(0.5F * all) << 24 | level((base.r + (whitish.r - base.r) * white) * all) << 16
-            | level((base.g + (whitish.g - base.g) * white) * all) << 8
-            | level((base.b + (whitish.b - base.b) * white) * all);
     }
 
+    // Each row in a loop of its own, everything it reads held close.
     const float step = 1 / scale;
-    const float limit = float(steps.size());
+    const int count = int(steps.size());
+    const std::uint32_t* table = steps.data();
     const float reachSquared = radius * radius;
-    box.forEachRow([&](int y, int first, int last) {
+    const Vec2 centre = fly.position;
+    box.forEachRow([=](int y, int first, int last) {
         std::uint32_t* row = target.words + std::ptrdiff_t(y) * target.stride;
-        const Vec2 start = box.pointAt(first, y) - fly.position;
+        const Vec2 start = box.pointAt(first, y) - centre;
         const float dy2 = start.y * start.y;
         // Only the columns within the light's circle.
         const float across = std::sqrt(std::max(reachSquared - dy2, 0.0F));
-        const int from = std::max(first, int(std::ceil((fly.position.x - across) * scale - 0.5F)));
-        const int to = std::min(last, int(std::floor((fly.position.x + across) * scale - 0.5F)));
-        float dx = start.x + float(from - first) * step;
-        for (int x = from; x <= to; ++x, dx += step) {
-            const float at = std::sqrt(dx * dx + dy2) * perPoint + 0.5F;
-            if (at >= limit)
-                continue;
-            const std::uint32_t lit = steps[std::size_t(at)];
-            if (lit != 0)
-                row[x] = addedWords(row[x], lit);
-        }
+        const int from = std::max(first, int(std::ceil((centre.x - across) * scale - 0.5F)));
+        const int to = std::min(last, int(std::floor((centre.x + across) * scale - 0.5F)));
+        paintRow(row, from, to, start.x + float(from - first) * step, step, dy2, perPoint, table, count);
     });
 }
 
-} // namespace
-
-void paintFlies(const FireflyFrame& frame, float scale, PixelWords target, PaintedSquares& painted)
+void FlyPainter::paint(const FireflyFrame& frame, float scale, PixelWords target, PaintedSquares& painted)
 {
-    static const Light light;
-    thread_local std::vector<std::uint32_t> steps;
-    for (const FlyInstance& fly : frame.flies)
-        paintFly(fly, light, scale, target, painted, steps);
+    m_lights.resize(frame.flies.size());
+    for (std::size_t i = 0; i < frame.flies.size(); ++i)
+        paintFly(frame.flies[i], scale, target, painted, m_lights[i]);
 }
 
 } // namespace nivola::weather

@@ -23,8 +23,11 @@ public:
     void setLedges(const std::vector<SnowLedge>& /*ledges*/, bool /*early*/, float /*dt*/) override { }
     void paintMoving(PaintedFalling::Panel /*panel*/, PixelWords target, PaintedSquares& painted) const override
     {
-        paintFlies(m_staged, m_scale, target, painted);
+        m_painter.paint(m_staged, m_scale, target, painted);
     }
+
+private:
+    mutable FlyPainter m_painter; // keeps each fly's light between frames; render thread
 };
 
 } // namespace nivola::weather
