@@ -1,11 +1,11 @@
 #include "weather/rain_painter.h"
 
-#include "weather/fast_math.h"
 #include "weather/layer.h"
 #include "weather/pixel_blend.h"
 #include "weather/turned_box.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace nivola::weather {
@@ -84,6 +84,22 @@ void paintRipple(const RainRipple& ripple, float scale, PixelWords target, Paint
     });
 }
 
+// A drop's brightness along it, from its tail (0) to its head (1): 0.1 + 0.9 t^1.4, read from a
+// table of this many steps.
+constexpr int headSteps = 256;
+float headAt(float t)
+{
+    static const std::array<float, headSteps + 2> heads = [] {
+        std::array<float, headSteps + 2> table{};
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = 0.1F + 0.9F * std::pow(std::min(float(i) / headSteps, 1.0F), 1.4F);
+        return table;
+    }();
+    const float at = t * headSteps;
+    const auto i = std::size_t(at);
+    return heads[i] + (heads[i + 1] - heads[i]) * (at - float(i));
+}
+
 Colour strokeTint(float glow, float heat, float across)
 {
     if (glow > sootLook)
@@ -134,7 +150,7 @@ void paintStroke(const RainField::Stroke& stroke, float scale, PixelWords target
             }
             if (edge == 0)
                 continue;
-            const float head = water ? 0.1F + 0.9F * fastPow(saturate(along * perLength), 1.4F) : 1.0F;
+            const float head = water ? headAt(saturate(along * perLength)) : 1.0F;
             const float a = edge * alpha * head;
             if (a < faintest)
                 continue;
