@@ -380,7 +380,6 @@ void AppDelegate::startWeather()
         .compositor = m_desktop->compositor(),
         .levels = m_desktop->levels(),
         .snowRenderer = &SnowRenderer::shared,
-        .paintSnow = openGlInSoftware(),
         // The file the desktop shows on the screen, else its part of the root window's picture.
         .desktopImage =
             [this, &background = m_desktop->background()](const QScreen& screen) {
@@ -394,7 +393,8 @@ void AppDelegate::startWeather()
                 }
                 return desktopPictureOn(background, screen);
             },
-        .reduceMotion = m_desktop->accessibility().reduceMotion()});
+        .reduceMotion = m_desktop->accessibility().reduceMotion(),
+        .paintSnow = openGlInSoftware()});
 }
 
 // The weather chosen for the user: by the weather outside, at random or by the season.

@@ -81,11 +81,11 @@ public:
         // Asked when snow is to fall, so no renderer is made before; nothing where OpenGL cannot
         // draw: pictures without snow.
         SnowRenderer* (*snowRenderer)() = nullptr;
+        DesktopImage desktopImage;
+        bool reduceMotion = false; // the desktop asks for less motion: gentler snow
         // The snow is painted by the processor, without OpenGL, where it can be shown that way
         // (OpenGL would be drawn in software); elsewhere the renderer draws it.
         bool paintSnow = false;
-        DesktopImage desktopImage;
-        bool reduceMotion = false; // the desktop asks for less motion: gentler snow
     };
 
     // Reads its settings and starts watching the system and, when on, the idle time.

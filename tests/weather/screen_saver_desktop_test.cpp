@@ -174,8 +174,8 @@ protected:
             .compositor = m_desktop->compositor(),
             .levels = m_desktop->levels(),
             .snowRenderer = &SnowRenderer::shared,
-            .paintSnow = paintSnow,
-            .desktopImage = std::move(desktopImage)});
+            .desktopImage = std::move(desktopImage),
+            .paintSnow = paintSnow});
         return *m_saver;
     }
 
