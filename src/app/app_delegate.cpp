@@ -48,6 +48,7 @@
 #include "platform/pointer_motion.h"
 #include "platform/power_source.h"
 #include "platform/termination.h"
+#include "platform/software_renderer.h"
 #include "play/first_play.h"
 #include "play/friend_play.h"
 #include "play/match_chat.h"
@@ -399,7 +400,8 @@ void AppDelegate::startWeather()
                 }
                 return desktopPictureOn(background, screen);
             },
-        .reduceMotion = m_desktop->accessibility().reduceMotion()});
+        .reduceMotion = m_desktop->accessibility().reduceMotion(),
+        .paintSnow = openGlInSoftware()});
 }
 
 // The weather chosen for the user: by the weather outside, at random or by the season.
