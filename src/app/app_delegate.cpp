@@ -47,6 +47,7 @@
 #include "platform/outside_clicks.h"
 #include "platform/pointer_motion.h"
 #include "platform/power_source.h"
+#include "platform/software_renderer.h"
 #include "platform/termination.h"
 #include "play/first_play.h"
 #include "play/friend_play.h"
@@ -399,7 +400,8 @@ void AppDelegate::startWeather()
                 }
                 return desktopPictureOn(background, screen);
             },
-        .reduceMotion = m_desktop->accessibility().reduceMotion()});
+        .reduceMotion = m_desktop->accessibility().reduceMotion(),
+        .paintSnow = openGlInSoftware()});
 }
 
 // The weather chosen for the user: by the weather outside, at random or by the season.

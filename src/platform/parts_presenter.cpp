@@ -14,9 +14,9 @@ namespace nivola::platform {
 
 namespace {
 
-// Copying a frame clipped to more rectangles than this is no cheaper than copying their bounding
-// rectangle; the protocol allows far more.
-constexpr int mostClipRectangles = 8192;
+// Past this many parts a frame, their bounding rectangle is copied in one: the server spends
+// more on the requests than on the pixels between them.
+constexpr int mostParts = 4096;
 
 bool pixelsAreLittleEndianWords(xcb_connection_t* c, std::uint8_t depth)
 {
@@ -37,7 +37,6 @@ struct PartsPresenter::Connection {
     xcb_window_t window = XCB_WINDOW_NONE;
     std::uint8_t depth = 0;
     xcb_gcontext_t gc = 0;
-    std::vector<xcb_rectangle_t> clip;
 
     xcb_connection_t* c() const { return x.connection.get(); }
     // Drops the errors of requests nobody waited for; false when there were any.
@@ -139,21 +138,20 @@ void PartsPresenter::show(const QRegion& parts)
     if (box.isEmpty())
         return;
     xcb_connection_t* c = m_x->c();
-    std::vector<xcb_rectangle_t>& clip = m_x->clip;
-    clip.clear();
-    if (shown.rectCount() <= mostClipRectangles) {
+    // A copy clipped to the parts would tell a compositor that all of their bounding rectangle
+    // changed (the server reports the damage of a drawing as its box): each part is copied alone.
+    const auto copy = [&](const QRect& rect) {
+        xcb_shm_put_image(c, m_x->window, m_x->gc, std::uint16_t(m_pixels.width()), std::uint16_t(m_pixels.height()),
+            std::uint16_t(rect.x()), std::uint16_t(rect.y()), std::uint16_t(rect.width()), std::uint16_t(rect.height()),
+            std::int16_t(rect.x()), std::int16_t(rect.y()), m_x->depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, 0);
+    };
+    if (shown.rectCount() <= mostParts) {
         for (const QRect& rect : shown)
-            clip.push_back({std::int16_t(rect.x()), std::int16_t(rect.y()), std::uint16_t(rect.width()),
-                std::uint16_t(rect.height())});
+            copy(rect);
     } else {
-        clip.push_back(
-            {std::int16_t(box.x()), std::int16_t(box.y()), std::uint16_t(box.width()), std::uint16_t(box.height())});
+        copy(box);
     }
-    xcb_set_clip_rectangles(c, XCB_CLIP_ORDERING_YX_BANDED, m_x->gc, 0, 0, std::uint32_t(clip.size()), clip.data());
-    xcb_shm_put_image(c, m_x->window, m_x->gc, std::uint16_t(m_pixels.width()), std::uint16_t(m_pixels.height()),
-        std::uint16_t(box.x()), std::uint16_t(box.y()), std::uint16_t(box.width()), std::uint16_t(box.height()),
-        std::int16_t(box.x()), std::int16_t(box.y()), m_x->depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, 0);
-    // Answered once the server has done the copy: until then the memory is the server's.
+    // Answered once the server has done the copies: until then the memory is the server's.
     m_pendingSequence = xcb_get_input_focus(c).sequence;
     m_pending = true;
 }

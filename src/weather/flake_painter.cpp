@@ -1,6 +1,7 @@
 #include "weather/flake_painter.h"
 
 #include "weather/layer.h"
+#include "weather/pixel_blend.h"
 #include "weather/snow_shaders.h"
 
 #include <algorithm>
@@ -20,13 +21,6 @@ float smoothstep(float edge0, float edge1, float x)
 {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0F, 1.0F);
     return t * t * (3 - 2 * t);
-}
-
-// One channel of a premultiplied pixel, `source` (0-1) over `under` (0-255) letting `through` of
-// it show.
-std::uint32_t over(float source, std::uint32_t under, float through)
-{
-    return std::uint32_t(std::min(source * 255 + float(under) * through + 0.5F, 255.0F));
 }
 
 // Paints one point as the flake program shades it; `lump` as the program has it.
@@ -82,14 +76,8 @@ void paint(const PointShape& shape, float soft, float lump, PixelWords target, P
             if (a < faintest)
                 continue;
             const float mix = std::clamp(smoothstep(0.35F, 1, r) * 0.65F + shading, 0.0F, 1.0F);
-            const float through = 1 - a;
-            const std::uint32_t under = row[x];
-            const std::uint32_t red = over((centre[0] + (rim[0] - centre[0]) * mix) * a, (under >> 16) & 0xff, through);
-            const std::uint32_t green
-                = over((centre[1] + (rim[1] - centre[1]) * mix) * a, (under >> 8) & 0xff, through);
-            const std::uint32_t blue = over((centre[2] + (rim[2] - centre[2]) * mix) * a, under & 0xff, through);
-            const std::uint32_t alpha = over(a, under >> 24, through);
-            row[x] = alpha << 24 | red << 16 | green << 8 | blue;
+            row[x] = blendOver(row[x], (centre[0] + (rim[0] - centre[0]) * mix) * a,
+                (centre[1] + (rim[1] - centre[1]) * mix) * a, (centre[2] + (rim[2] - centre[2]) * mix) * a, a);
         }
     }
 }

@@ -2,13 +2,14 @@
 
 #include "weather/field_falling.h"
 #include "weather/firefly_field.h"
+#include "weather/firefly_painter.h"
 #include "weather/firefly_renderer.h"
 #include "weather/layer.h"
 
 namespace nivola::weather {
 
-// Fireflies: a screen's FireflyField drawn by the shared FireflyRenderer. The flies ignore the
-// window tops, lightning, the rainbow and the snow's settings.
+// Fireflies: a screen's FireflyField drawn by the shared FireflyRenderer, or painted by the
+// processor. The flies ignore the window tops, lightning, the rainbow and the snow's settings.
 class Glow final : public FieldFalling<FireflyField, FireflyRenderer> {
 public:
     using FieldFalling::FieldFalling;
@@ -20,6 +21,13 @@ public:
         m_field->fitFlies();
     }
     void setLedges(const std::vector<SnowLedge>& /*ledges*/, bool /*early*/, float /*dt*/) override { }
+    void paintMoving(PaintedFalling::Panel /*panel*/, PixelWords target, PaintedSquares& painted) const override
+    {
+        m_painter.paint(m_staged, m_scale, target, painted);
+    }
+
+private:
+    mutable FlyPainter m_painter; // keeps each fly's light between frames; render thread
 };
 
 } // namespace nivola::weather

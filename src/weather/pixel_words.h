@@ -2,6 +2,7 @@
 
 #include "weather/layer.h"
 
+#include <QRegion>
 #include <QSize>
 #include <cstddef>
 #include <cstdint>
@@ -15,5 +16,9 @@ struct PixelWords {
     QSize pixels;
     std::ptrdiff_t stride = 0;
 };
+
+// Puts `under`'s pixels (a picture of the frame's size), or transparent ones without it, back
+// into `target` within `region` (origin at the top left).
+void putBack(PixelWords target, const PixelWords* under, const QRegion& region);
 
 } // namespace nivola::weather

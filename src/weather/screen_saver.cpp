@@ -306,8 +306,12 @@ void ScreenSaver::putUp(std::uint64_t showing, const std::vector<QImage>& pictur
             continue;
         std::unique_ptr<SaverSnow> snow;
         if (m_snowing) {
-            snow = SaverSnow::make(
-                *screen, m_services.snowRenderer ? m_services.snowRenderer() : nullptr, m_services.reduceMotion);
+            if (m_services.paintSnow)
+                snow = SaverSnow::painted(*screen, m_services.reduceMotion);
+            if (!snow) {
+                snow = SaverSnow::make(
+                    *screen, m_services.snowRenderer ? m_services.snowRenderer() : nullptr, m_services.reduceMotion);
+            }
             if (!snow)
                 m_services.events.reportError(u"screen saver snow"_s, std::nullopt);
         }

@@ -83,6 +83,9 @@ public:
         SnowRenderer* (*snowRenderer)() = nullptr;
         DesktopImage desktopImage;
         bool reduceMotion = false; // the desktop asks for less motion: gentler snow
+        // The snow is painted by the processor, without OpenGL, where it can be shown that way
+        // (OpenGL would be drawn in software); elsewhere the renderer draws it.
+        bool paintSnow = false;
     };
 
     // Reads its settings and starts watching the system and, when on, the idle time.

@@ -21,7 +21,7 @@ std::unique_ptr<SnowController> SnowController::onDesktop(AppSettings& settings,
         return SnowScreen::Services{.levels = desktop.levels(),
             .clock = clock,
             .reduceMotion = desktop.accessibility().reduceMotion(),
-            .paintSnow = openGlInSoftware()};
+            .paintWeather = openGlInSoftware()};
     };
     auto weather = std::make_unique<SnowController>(Services{
         .settings = settings,

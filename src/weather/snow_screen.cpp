@@ -51,60 +51,63 @@ std::unique_ptr<Falling> makeSnowfall(const SnowRenderer* renderer, const Fallin
     return std::make_unique<Snowfall>(std::move(field), *renderer);
 }
 
-std::unique_ptr<Falling> makeRainfall(RainRenderer& renderer, const FallingSetup& setup)
+// The shared renderer a weather is drawn by, made now; none where it is painted.
+template <typename Renderer>
+const Renderer* drawnBy(Renderer* (*shared)(), bool painted)
 {
-    return std::make_unique<Rainfall>(
-        std::make_unique<RainField>(setup.reduceMotion, setup.width, setup.height, 1.0F, Random::fromSystem()),
-        renderer);
+    return painted ? nullptr : shared();
 }
 
-std::unique_ptr<Falling> makeBlossom(ScreenWeather weather, SakuraRenderer& renderer, const FallingSetup& setup)
+// A weather of `field` drawn by `renderer`, or painted by the processor without one.
+template <typename Weather, typename Field, typename Renderer>
+std::unique_ptr<Falling> makeWeather(std::unique_ptr<Field> field, const Renderer* renderer)
 {
-    const SakuraField::Kind kind
-        = weather == ScreenWeather::leaves ? SakuraField::Kind::leaves : SakuraField::Kind::petals;
-    return std::make_unique<Blossom>(
-        std::make_unique<SakuraField>(kind, setup.reduceMotion, setup.width, setup.height, Random::fromSystem()),
-        renderer);
+    if (!renderer)
+        return std::make_unique<Weather>(std::move(field));
+    return std::make_unique<Weather>(std::move(field), *renderer);
 }
 
-std::unique_ptr<Falling> makeGlow(FireflyRenderer& renderer, const FallingSetup& setup)
-{
-    auto field = std::make_unique<FireflyField>(setup.reduceMotion, setup.width, setup.height, Random::fromSystem());
-    field->fitFlies();
-    return std::make_unique<Glow>(std::move(field), renderer);
-}
-
-std::unique_ptr<Falling> makeStars(StarfallRenderer& renderer, const FallingSetup& setup)
-{
-    return std::make_unique<Stars>(
-        std::make_unique<StarfallField>(setup.reduceMotion, setup.width, setup.height, Random::fromSystem()), renderer);
-}
-
-// The weather of a screen; nothing when its renderer cannot be made.
+// The weather of a screen, drawn by its renderer, or painted by the processor with `painted`;
+// nothing when its renderer cannot be made.
 std::unique_ptr<Falling> makeFalling(
-    ScreenWeather weather, const SnowScreen::Services& services, const FallingSetup& setup)
+    ScreenWeather weather, const SnowScreen::Services& services, const FallingSetup& setup, bool painted)
 {
     switch (weather) {
     case ScreenWeather::snow:
-        if (SnowRenderer* renderer = services.snowRenderer())
+        if (const SnowRenderer* renderer = drawnBy(services.snowRenderer, painted); renderer || painted)
             return makeSnowfall(renderer, setup);
         return nullptr;
     case ScreenWeather::rain:
-        if (RainRenderer* renderer = services.rainRenderer())
-            return makeRainfall(*renderer, setup);
+        if (const RainRenderer* renderer = drawnBy(services.rainRenderer, painted); renderer || painted) {
+            return makeWeather<Rainfall>(
+                std::make_unique<RainField>(setup.reduceMotion, setup.width, setup.height, 1.0F, Random::fromSystem()),
+                renderer);
+        }
         return nullptr;
     case ScreenWeather::sakura:
     case ScreenWeather::leaves:
-        if (SakuraRenderer* renderer = services.sakuraRenderer())
-            return makeBlossom(weather, *renderer, setup);
+        if (const SakuraRenderer* renderer = drawnBy(services.sakuraRenderer, painted); renderer || painted) {
+            const SakuraField::Kind kind
+                = weather == ScreenWeather::leaves ? SakuraField::Kind::leaves : SakuraField::Kind::petals;
+            return makeWeather<Blossom>(std::make_unique<SakuraField>(
+                                            kind, setup.reduceMotion, setup.width, setup.height, Random::fromSystem()),
+                renderer);
+        }
         return nullptr;
     case ScreenWeather::fireflies:
-        if (FireflyRenderer* renderer = services.fireflyRenderer())
-            return makeGlow(*renderer, setup);
+        if (const FireflyRenderer* renderer = drawnBy(services.fireflyRenderer, painted); renderer || painted) {
+            auto field
+                = std::make_unique<FireflyField>(setup.reduceMotion, setup.width, setup.height, Random::fromSystem());
+            field->fitFlies();
+            return makeWeather<Glow>(std::move(field), renderer);
+        }
         return nullptr;
     case ScreenWeather::starfall:
-        if (StarfallRenderer* renderer = services.starfallRenderer())
-            return makeStars(*renderer, setup);
+        if (const StarfallRenderer* renderer = drawnBy(services.starfallRenderer, painted); renderer || painted) {
+            return makeWeather<Stars>(
+                std::make_unique<StarfallField>(setup.reduceMotion, setup.width, setup.height, Random::fromSystem()),
+                renderer);
+        }
         return nullptr;
     }
     return nullptr;
@@ -134,15 +137,10 @@ std::unique_ptr<SnowScreen> SnowScreen::make(const ScreenSpot& spot, ScreenWeath
     s.m_opaque = !backdrop.isNull();
     const FallingSetup setup{
         float(s.m_geometry.width()), float(s.m_geometry.height()), services.reduceMotion, watcher, spot.frame};
-    std::unique_ptr<Falling> fall;
     std::unique_ptr<PartsPresenter> presenter;
-    if (weather == ScreenWeather::snow && services.paintSnow) {
+    if (services.paintWeather)
         presenter = s.makePaintedPanel();
-        if (presenter)
-            fall = makeSnowfall(nullptr, setup);
-    }
-    if (!fall)
-        fall = makeFalling(weather, services, setup);
+    std::unique_ptr<Falling> fall = makeFalling(weather, services, setup, s.m_painted);
     if (!fall)
         return nullptr;
     const auto fastest = float(spot.fastest);
@@ -173,20 +171,27 @@ std::unique_ptr<SnowScreen> SnowScreen::make(const ScreenSpot& spot, ScreenWeath
 
 std::unique_ptr<SnowScreen> SnowScreen::makeStrike(const ScreenSpot& spot, const Services& services)
 {
-    RainRenderer* renderer = services.rainRenderer();
-    if (!spot.screen || !renderer)
+    if (!spot.screen)
         return nullptr;
     auto made = std::unique_ptr<SnowScreen>(new SnowScreen(*spot.screen, services));
     SnowScreen& s = *made;
+    std::unique_ptr<PartsPresenter> presenter;
+    if (services.paintWeather)
+        presenter = s.makePaintedPanel();
+    const RainRenderer* renderer = s.m_painted ? nullptr : services.rainRenderer();
+    if (!s.m_painted && !renderer)
+        return nullptr;
     auto field = std::make_unique<RainField>(
         services.reduceMotion, float(s.m_geometry.width()), float(s.m_geometry.height()), 0.0F, Random::fromSystem());
     field->setLightning(false);
-    auto fall = std::make_unique<Rainfall>(std::move(field), *renderer);
+    auto fall = renderer ? std::make_unique<Rainfall>(std::move(field), *renderer)
+                         : std::make_unique<Rainfall>(std::move(field));
     s.m_rain = fall.get();
     const auto fastest = float(spot.fastest);
-    s.m_window = s.makePanel(true);
-    s.m_loop = std::make_unique<SnowLoop>(
-        *s.m_window, std::move(fall), SnowLoop::Setup{spot.frame, CoordinateSpace::current(), fastest, nullptr});
+    if (!s.m_painted)
+        s.m_window = s.makePanel(true);
+    s.m_loop = std::make_unique<SnowLoop>(*s.m_window, std::move(fall),
+        SnowLoop::Setup{spot.frame, CoordinateSpace::current(), fastest, nullptr, false, std::move(presenter)});
     s.setSteadyRate(steadyFrameRate(fastest));
     s.m_mainLevel = weatherLevel::strike;
     s.m_levels.setLevel(*s.m_window, s.m_mainLevel);
@@ -228,7 +233,7 @@ std::unique_ptr<PartsPresenter> SnowScreen::makePaintedPanel()
     std::unique_ptr<PartsPresenter> presenter = PartsPresenter::open(panel->nativeNow());
     // The memory is had now, so a frame that cannot be is known before the weather starts.
     if (!presenter || (!m_opaque && presenter->depth() != translucentDepth) || !presenter->frame(panel->pixelsNow())) {
-        qCInfo(lcWeather) << "snow cannot be painted without OpenGL here: OpenGL draws it";
+        qCInfo(lcWeather) << "the weather cannot be painted without OpenGL here: OpenGL draws it";
         return nullptr;
     }
     m_painted = true;

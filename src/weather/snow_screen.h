@@ -50,10 +50,10 @@ public:
         // The shared starfall renderer, or null when none can be made.
         StarfallRenderer* (*starfallRenderer)() = &StarfallRenderer::shared;
         bool reduceMotion = false; // the user asked for less motion
-        // Snow is painted by the processor without OpenGL where it can be shown that way (OpenGL
-        // would be drawn in software: that saves the driver's memory). Otherwise, and where it
-        // cannot, OpenGL draws it.
-        bool paintSnow = false;
+        // The weather is painted by the processor without OpenGL where it can be shown that way
+        // (OpenGL would be drawn in software: that saves the driver's memory and its compiled
+        // programs). Otherwise, and where it cannot, OpenGL draws it.
+        bool paintWeather = false;
     };
 
     // Gives the screen of `spot` the weather `weather`: its panel behind the windows when

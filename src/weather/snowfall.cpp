@@ -21,21 +21,6 @@ QRegion flipped(const QRegion& region, int height)
     return turned;
 }
 
-// Puts `under`'s pixels, or transparent ones, back into `target` in `region` (origin at the top
-// left).
-void putBack(PixelWords target, const PixelWords* under, const QRegion& region)
-{
-    for (const QRect& rect : region& QRect(QPoint(0, 0), target.pixels)) {
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            std::uint32_t* row = target.words + std::ptrdiff_t(y) * target.stride + rect.left();
-            if (under)
-                std::copy_n(under->words + std::ptrdiff_t(y) * under->stride + rect.left(), rect.width(), row);
-            else
-                std::fill_n(row, rect.width(), 0U);
-        }
-    }
-}
-
 } // namespace
 
 Snowfall::Snowfall(std::unique_ptr<SnowField> field, const SnowRenderer& renderer)

@@ -3,11 +3,13 @@
 #include "weather/field_falling.h"
 #include "weather/layer.h"
 #include "weather/starfall_field.h"
+#include "weather/starfall_painter.h"
 #include "weather/starfall_renderer.h"
 
 namespace nivola::weather {
 
-// Starfall: a screen's StarfallField drawn by the shared StarfallRenderer into the main panel.
+// Starfall: a screen's StarfallField drawn by the shared StarfallRenderer into the main panel, or
+// painted by the processor.
 // The snow's switches and strikes mean nothing to it.
 class Stars final : public FieldFalling<StarfallField, StarfallRenderer> {
 public:
@@ -17,6 +19,10 @@ public:
     void setLedges(const std::vector<SnowLedge>& ledges, bool /*early*/, float /*dt*/) override
     {
         m_field->setLedges(ledges);
+    }
+    void paintMoving(PaintedFalling::Panel /*panel*/, PixelWords target, PaintedSquares& painted) const override
+    {
+        paintStarfall(m_staged, m_scale, target, painted);
     }
 };
 

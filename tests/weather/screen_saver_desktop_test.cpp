@@ -30,10 +30,12 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace nivola::weather {
 namespace {
@@ -159,7 +161,8 @@ protected:
         DesktopTest::TearDown();
     }
 
-    ScreenSaver& launch(ScreenState* screen = nullptr, ScreenSaver::DesktopImage desktopImage = {})
+    ScreenSaver& launch(
+        ScreenState* screen = nullptr, ScreenSaver::DesktopImage desktopImage = {}, bool paintSnow = false)
     {
         m_saver = std::make_unique<ScreenSaver>(ScreenSaver::Services{.defaults = m_defaults,
             .clock = Clock::system(),
@@ -171,7 +174,8 @@ protected:
             .compositor = m_desktop->compositor(),
             .levels = m_desktop->levels(),
             .snowRenderer = &SnowRenderer::shared,
-            .desktopImage = std::move(desktopImage)});
+            .desktopImage = std::move(desktopImage),
+            .paintSnow = paintSnow});
         return *m_saver;
     }
 
@@ -301,6 +305,32 @@ TEST_F(ScreenSaverDesktop, WithoutACompositorItShowsAndGoesAtOnce)
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_TRUE(
         test::waitUntil([&] { return seen(test::grabScreen(), screen, filling(screen.size())).picture < 0.1; }));
+}
+
+// Where OpenGL would be drawn in software the snow is painted by the processor over the picture,
+// with a compositor and without.
+TEST_F(ScreenSaverDesktop, ItsPaintedSnowCoversTheScreenAsTheDrawnOneDoes)
+{
+    for (const bool composited : {true, false}) {
+        SCOPED_TRACE(composited ? "with a compositor" : "without");
+        std::optional<test::CompositorStopped> stopped;
+        if (!composited) {
+            stopped.emplace();
+            ASSERT_TRUE(stopped->stopped());
+            ASSERT_TRUE(test::waitUntil([&] { return !m_desktop->compositor().active(); }));
+        }
+        ScreenSaver& saver = launch(nullptr, {}, true);
+        ASSERT_TRUE(test::waitUntil([&] { return saver.showing(); }, 10000));
+        EXPECT_TRUE(covered());
+        const QWindowList windows = QGuiApplication::allWindows();
+        EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](const QWindow* window) {
+            return window->surfaceType() == QSurface::OpenGLSurface;
+        })) << "a window of the saver draws with OpenGL";
+        const std::size_t before = closes();
+        nudgePointer();
+        EXPECT_TRUE(test::waitUntil([&] { return closes() > before; }, 30000));
+        m_saver.reset();
+    }
 }
 
 TEST_F(ScreenSaverDesktop, AProgramKeepingTheDisplayAwakeOrTheServersOwnSaverKeepItAway)

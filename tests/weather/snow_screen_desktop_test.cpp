@@ -49,7 +49,7 @@ protected:
     std::unique_ptr<SnowScreen> make(bool behind, bool above, Clock& clock = Clock::system(), bool paint = false)
     {
         SnowScreen::Services services{m_desktop->levels(), clock};
-        services.paintSnow = paint;
+        services.paintWeather = paint;
         return SnowScreen::make(primary(), ScreenWeather::snow, nullptr, behind, above, services);
     }
     static bool drew(const SnowScreen& screen, std::uint64_t frames = 20)
@@ -281,7 +281,7 @@ TEST_F(SnowScreenDesktop, AnOpaquePanelDrawsTheDesktopPictureUnderTheSnowBehindT
         picture.fill(Qt::darkGreen);
         QPainter(&picture).fillRect(0, 0, 1920, 540, Qt::darkRed);
         SnowScreen::Services services{m_desktop->levels(), m_clock};
-        services.paintSnow = paint;
+        services.paintWeather = paint;
         auto screen = SnowScreen::make(primary(), ScreenWeather::snow, nullptr, false, true, services, picture);
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->painted(), paint);
@@ -307,20 +307,35 @@ TEST_F(SnowScreenDesktop, AnOpaquePanelDrawsTheDesktopPictureUnderTheSnowBehindT
     }
 }
 
-// Where snow is to be painted without OpenGL, it asks for no renderer and its panels have no
-// OpenGL surface; other weathers are drawn with OpenGL still.
-TEST_F(SnowScreenDesktop, PaintedSnowUsesNoOpenGL)
+// Where the weather is to be painted without OpenGL, it asks for no renderer and its panels have
+// no OpenGL surface, whichever weather it is.
+TEST_F(SnowScreenDesktop, PaintedWeatherUsesNoOpenGL)
 {
     static int asked = 0;
     SnowScreen::Services services{m_desktop->levels(), m_clock, [] {
                                       ++asked;
                                       return SnowRenderer::shared();
                                   }};
-    services.paintSnow = true;
+    services.rainRenderer = [] {
+        ++asked;
+        return RainRenderer::shared();
+    };
+    services.sakuraRenderer = [] {
+        ++asked;
+        return SakuraRenderer::shared();
+    };
+    services.fireflyRenderer = [] {
+        ++asked;
+        return FireflyRenderer::shared();
+    };
+    services.starfallRenderer = [] {
+        ++asked;
+        return StarfallRenderer::shared();
+    };
+    services.paintWeather = true;
     auto screen = SnowScreen::make(primary(), ScreenWeather::snow, nullptr, true, true, services);
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->painted());
-    EXPECT_EQ(asked, 0);
     ASSERT_NE(screen->above(), nullptr);
     for (const QWindow* panel : {static_cast<QWindow*>(&screen->window()), static_cast<QWindow*>(screen->above())})
         EXPECT_EQ(panel->surfaceType(), QSurface::RasterSurface);
@@ -329,10 +344,22 @@ TEST_F(SnowScreenDesktop, PaintedSnowUsesNoOpenGL)
         << "no painted snow shows";
     screen.reset();
 
-    auto rain = SnowScreen::make(primary(), ScreenWeather::rain, nullptr, true, true, services);
-    ASSERT_TRUE(rain);
-    EXPECT_FALSE(rain->painted());
-    EXPECT_EQ(rain->window().surfaceType(), QSurface::OpenGLSurface);
+    // The other weathers show on the desktop's bare sky.
+    const QImage bare = test::grabScreen();
+    for (const ScreenWeather weather : {ScreenWeather::rain, ScreenWeather::sakura, ScreenWeather::leaves,
+             ScreenWeather::fireflies, ScreenWeather::starfall}) {
+        SCOPED_TRACE(int(weather));
+        auto other = SnowScreen::make(primary(), weather, nullptr, true, true, services);
+        ASSERT_TRUE(other);
+        EXPECT_TRUE(other->painted());
+        EXPECT_EQ(other->window().surfaceType(), QSurface::RasterSurface);
+        EXPECT_EQ(other->above(), nullptr);
+        ASSERT_TRUE(drew(*other));
+        EXPECT_TRUE(test::waitUntil([&] { return test::changed(bare, test::grabScreen(), sky) > 0.0005; }, 20000))
+            << "the painted weather does not show";
+        other.reset();
+    }
+    EXPECT_EQ(asked, 0);
 }
 
 TEST_F(SnowScreenDesktop, NoRendererMeansNoScreenAndNoPanel)
