@@ -156,6 +156,7 @@ public:
     bool ride(Ball& ball, const Ledge& ledge, const LedgeKey& key, const BallsAbove& above, double dt);
     // Pushes apart the balls that overlap on the same ledge.
     void collideOnLedges(const BallsAbove& above);
+    void separateOnLedge(Ball& a, Ball& b, double overlap, const BallsAbove& above);
     // The two top balls of every snowman become its head and body in its base's look; every other
     // ball is plain.
     void dressStacks(const BallsAbove& above);

@@ -268,35 +268,41 @@ void SnowWorld::collideOnLedges(const BallsAbove& above)
             if (!a.support || !b.support || !a.support->isLedge() || !(*a.support == *b.support))
                 continue;
             const double overlap = touching * (a.radius + b.radius) - std::abs(b.center.x - a.center.x);
-            if (overlap <= 0)
-                continue;
-            const double dir = b.center.x >= a.center.x ? 1 : -1;
-            const double closing = (a.velocity.x - b.velocity.x) * dir;
-            const bool aFixed = above.carries(a.id);
-            const bool bFixed = above.carries(b.id);
-            if (aFixed && bFixed) {
-                for (Ball* member : stack(a))
-                    member->center.x -= stacksGiveWay * overlap * dir;
-                for (Ball* member : stack(b))
-                    member->center.x += stacksGiveWay * overlap * dir;
-            } else if (aFixed || bFixed) {
-                Ball& mover = aFixed ? b : a;
-                const Ball& fixed = aFixed ? a : b;
-                const double away = aFixed ? dir : -dir;
-                mover.center.x += overlap * away;
-                if (closing > 0)
-                    mover.velocity.x = fixed.velocity.x + restitution * closing * away;
-            } else {
-                const double ma = a.radius * a.radius;
-                const double mb = b.radius * b.radius;
-                a.center.x -= overlap * dir * mb / (ma + mb);
-                b.center.x += overlap * dir * ma / (ma + mb);
-                if (closing > 0) {
-                    const double impulse = dir * (1 + restitution) * closing / (1 / ma + 1 / mb);
-                    a.velocity.x -= impulse / ma;
-                    b.velocity.x += impulse / mb;
-                }
-            }
+            if (overlap > 0)
+                separateOnLedge(a, b, overlap, above);
+        }
+    }
+}
+
+// Two balls on one ledge that overlap by `overlap` move apart: two stacks give way alike, a
+// lone ball gives way to a stack, and two lone balls share the push by their weights.
+void SnowWorld::separateOnLedge(Ball& a, Ball& b, double overlap, const BallsAbove& above)
+{
+    const double dir = b.center.x >= a.center.x ? 1 : -1;
+    const double closing = (a.velocity.x - b.velocity.x) * dir;
+    const bool aFixed = above.carries(a.id);
+    const bool bFixed = above.carries(b.id);
+    if (aFixed && bFixed) {
+        for (Ball* member : stack(a))
+            member->center.x -= stacksGiveWay * overlap * dir;
+        for (Ball* member : stack(b))
+            member->center.x += stacksGiveWay * overlap * dir;
+    } else if (aFixed || bFixed) {
+        Ball& mover = aFixed ? b : a;
+        const Ball& fixed = aFixed ? a : b;
+        const double away = aFixed ? dir : -dir;
+        mover.center.x += overlap * away;
+        if (closing > 0)
+            mover.velocity.x = fixed.velocity.x + restitution * closing * away;
+    } else {
+        const double ma = a.radius * a.radius;
+        const double mb = b.radius * b.radius;
+        a.center.x -= overlap * dir * mb / (ma + mb);
+        b.center.x += overlap * dir * ma / (ma + mb);
+        if (closing > 0) {
+            const double impulse = dir * (1 + restitution) * closing / (1 / ma + 1 / mb);
+            a.velocity.x -= impulse / ma;
+            b.velocity.x += impulse / mb;
         }
     }
 }

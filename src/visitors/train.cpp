@@ -347,83 +347,95 @@ void Train::handleCalled(Run& run, Handling& handling, double now)
         }
         break;
     }
-    case Phase::fetching: {
-        const double a = run.fetchX - back;
-        const double c = std::max(0.4, std::abs(a + 44) / 130);
-        const double d = std::max(0.4, std::abs(a + 18) / 130);
-        const double g = c + 0.95 + d;
-        if (r >= c && !run.took) {
-            run.took = true;
-            carryPoint = QPointF(run.fetchX, run.floor + 4);
-            if (took)
-                took();
-        }
-        if (r < c) {
-            handling.carrier = at(-44 + (a + 44) * smooth(r / c), 0);
-            handling.carrier->walking = true;
-            handling.carrier->turned = a < -44;
-        } else if (r < c + 0.4) {
-            const double e = r - c;
-            handling.carrier = at(a, 0);
-            handling.carrier->turned = a < -44;
-            handling.carrier->jumping = e < 0.2;
-            handling.carrier->lifting = e >= 0.2;
-            handling.lift = std::clamp((e - 0.2) / 0.2, 0.0, 1.0);
-        } else if (r < c + 0.4 + d) {
-            handling.carrier = at(a + (-18 - a) * smooth((r - c - 0.4) / d), 0);
-            handling.carrier->walking = true;
-            handling.carrier->lifting = true;
-        } else if (r < g) {
-            const double u = (r - c - 0.4 - d) / 0.55;
-            handling.carrier = at(-18 + 126 * smooth(u), 24 * smooth(u) + 26 * std::sin(pi * u));
-            handling.carrier->jumping = true;
-            handling.carrier->lifting = true;
-        } else {
-            handling.carrier = at(108, 24);
-            handling.carrier->lifting = r < g + 0.5;
-            handling.stow = smooth(2 * (r - g));
-            if (r >= g + 0.5 && !run.landed) {
-                run.landed = true;
-                if (landed)
-                    landed({back + wagonPlace.x() * run.way, run.floor + 44}, run.screen);
-            }
-            if (r >= g + 1) {
-                run.phase = Phase::leaving;
-                run.phaseAt = now;
-                handling.carrier.reset();
-                m_services.events.capture(u"train loaded"_s);
-            }
-        }
+    case Phase::fetching:
+        fetch(run, handling, now, r);
+        break;
+    case Phase::boarding:
+        board(run, handling, now, r);
+        break;
+    default:
         break;
     }
-    case Phase::boarding: {
-        double u0 = 0.1;
-        if (run.loadedAt) {
-            handling.drop = now - *run.loadedAt;
-            if (*handling.drop >= 0.55 && !run.landed) {
-                run.landed = true;
-                if (landed)
-                    landed({back + wagonPlace.x() * run.way, run.floor + 44}, run.screen);
-            }
-            u0 = 0.9;
+}
+
+// The carrier walks to the fetched thing, lifts it, carries it to the wagon and stows it.
+void Train::fetch(Run& run, Handling& handling, double now, double r)
+{
+    const double back = rear(run);
+    const double a = run.fetchX - back;
+    const double c = std::max(0.4, std::abs(a + 44) / 130);
+    const double d = std::max(0.4, std::abs(a + 18) / 130);
+    const double g = c + 0.95 + d;
+    if (r >= c && !run.took) {
+        run.took = true;
+        carryPoint = QPointF(run.fetchX, run.floor + 4);
+        if (took)
+            took();
+    }
+    if (r < c) {
+        handling.carrier = at(-44 + (a + 44) * smooth(r / c), 0);
+        handling.carrier->walking = true;
+        handling.carrier->turned = a < -44;
+    } else if (r < c + 0.4) {
+        const double e = r - c;
+        handling.carrier = at(a, 0);
+        handling.carrier->turned = a < -44;
+        handling.carrier->jumping = e < 0.2;
+        handling.carrier->lifting = e >= 0.2;
+        handling.lift = std::clamp((e - 0.2) / 0.2, 0.0, 1.0);
+    } else if (r < c + 0.4 + d) {
+        handling.carrier = at(a + (-18 - a) * smooth((r - c - 0.4) / d), 0);
+        handling.carrier->walking = true;
+        handling.carrier->lifting = true;
+    } else if (r < g) {
+        const double u = (r - c - 0.4 - d) / 0.55;
+        handling.carrier = at(-18 + 126 * smooth(u), 24 * smooth(u) + 26 * std::sin(pi * u));
+        handling.carrier->jumping = true;
+        handling.carrier->lifting = true;
+    } else {
+        handling.carrier = at(108, 24);
+        handling.carrier->lifting = r < g + 0.5;
+        handling.stow = smooth(2 * (r - g));
+        if (r >= g + 0.5 && !run.landed) {
+            run.landed = true;
+            if (landed)
+                landed({back + wagonPlace.x() * run.way, run.floor + 44}, run.screen);
         }
-        if (r < u0) {
-            handling.carrier = at(-44, 0);
-        } else {
-            const double u = (r - u0) / 0.6;
-            handling.carrier = at(-44 + 152 * smooth(u), 24 * smooth(u) + 26 * std::sin(pi * std::min(u, 1.0)));
-            handling.carrier->jumping = r < u0 + 0.6;
-        }
-        if (r >= u0 + 0.8) {
+        if (r >= g + 1) {
             run.phase = Phase::leaving;
             run.phaseAt = now;
             handling.carrier.reset();
-            m_services.events.capture(run.cargo.isEmpty() ? u"train sent away empty"_s : u"train loaded"_s);
+            m_services.events.capture(u"train loaded"_s);
         }
-        break;
     }
-    default:
-        break;
+}
+
+// The carrier jumps back aboard, after the dropped cargo has landed when there is one.
+void Train::board(Run& run, Handling& handling, double now, double r)
+{
+    const double back = rear(run);
+    double u0 = 0.1;
+    if (run.loadedAt) {
+        handling.drop = now - *run.loadedAt;
+        if (*handling.drop >= 0.55 && !run.landed) {
+            run.landed = true;
+            if (landed)
+                landed({back + wagonPlace.x() * run.way, run.floor + 44}, run.screen);
+        }
+        u0 = 0.9;
+    }
+    if (r < u0) {
+        handling.carrier = at(-44, 0);
+    } else {
+        const double u = (r - u0) / 0.6;
+        handling.carrier = at(-44 + 152 * smooth(u), 24 * smooth(u) + 26 * std::sin(pi * std::min(u, 1.0)));
+        handling.carrier->jumping = r < u0 + 0.6;
+    }
+    if (r >= u0 + 0.8) {
+        run.phase = Phase::leaving;
+        run.phaseAt = now;
+        handling.carrier.reset();
+        m_services.events.capture(run.cargo.isEmpty() ? u"train sent away empty"_s : u"train loaded"_s);
     }
 }
 

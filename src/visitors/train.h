@@ -161,6 +161,8 @@ private:
     bool past(const Run& run) const;
     std::optional<TrainPose> stepTrail(const std::vector<VisitScreen>& shownScreens, double now, double dt);
     void handleCalled(Run& run, Handling& handling, double now);
+    void fetch(Run& run, Handling& handling, double now, double r);
+    void board(Run& run, Handling& handling, double now, double r);
     void handleDelivery(Run& run, Handling& handling, double now);
     void tossLetter(Run& run, TrainPose& pose, double now);
     std::optional<QPointF> carry(const Run& run, const Handling& handling, double now) const;

@@ -260,7 +260,6 @@ bool Yeti::lookAbout(Run& run, double now, double dt)
 bool Yeti::runPhase(Run& run, const std::vector<Target>& targets, Switches switches, double now, double dt)
 {
     const Target& target = targets.front();
-    const double tx = target.center.x;
     switch (run.phase) {
     case Phase::entering:
         moveToward(run, run.edge + inside * run.way, runSpeed, dt);
@@ -305,40 +304,9 @@ bool Yeti::runPhase(Run& run, const std::vector<Target>& targets, Switches switc
             react(run, now, false);
         break;
     case Phase::dashing:
-        if (switches.chop) {
-            moveToward(run, tx, runSpeed, dt);
-            if (within(run, tx, target.reach + near)) {
-                if (std::abs(tx - run.x) > 0)
-                    run.way = tx > run.x ? 1 : -1;
-                timed(run, Phase::windingUp, now, windUpTime);
-            }
-        } else if (!switches.grab || switches.held) {
-            scoop(run, now);
-        } else if (switches.chase) {
-            run.chasing = true;
-            if (!within(run, tx, target.reach + near))
-                moveToward(run, tx, runSpeed, dt);
-            if (now - run.began > chaseTime || within(run, tx, target.reach + near))
-                scoop(run, now);
-        } else {
-            moveToward(run, tx, runSpeed, dt);
-            if (within(run, tx, target.reach + near)) {
-                run.stole = true;
-                react(run, now, true);
-                return true;
-            }
-        }
-        break;
+        return dash(run, target, switches, now, dt);
     case Phase::windingUp:
-        if (!passed(run, now))
-            break;
-        ++run.chops;
-        run.threwAt = now;
-        if (run.chops >= strokes)
-            react(run, now, true);
-        else
-            timed(run, Phase::resting, now, restTime);
-        return true;
+        return strike(run, now);
     case Phase::resting:
         if (passed(run, now))
             timed(run, Phase::windingUp, now, windUpTime);
@@ -352,6 +320,48 @@ bool Yeti::runPhase(Run& run, const std::vector<Target>& targets, Switches switc
         break; // the caller's
     }
     return false;
+}
+
+bool Yeti::dash(Run& run, const Target& target, Switches switches, double now, double dt)
+{
+    const double tx = target.center.x;
+    if (switches.chop) {
+        moveToward(run, tx, runSpeed, dt);
+        if (within(run, tx, target.reach + near)) {
+            if (std::abs(tx - run.x) > 0)
+                run.way = tx > run.x ? 1 : -1;
+            timed(run, Phase::windingUp, now, windUpTime);
+        }
+    } else if (!switches.grab || switches.held) {
+        scoop(run, now);
+    } else if (switches.chase) {
+        run.chasing = true;
+        if (!within(run, tx, target.reach + near))
+            moveToward(run, tx, runSpeed, dt);
+        if (now - run.began > chaseTime || within(run, tx, target.reach + near))
+            scoop(run, now);
+    } else {
+        moveToward(run, tx, runSpeed, dt);
+        if (within(run, tx, target.reach + near)) {
+            run.stole = true;
+            react(run, now, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Yeti::strike(Run& run, double now)
+{
+    if (!passed(run, now))
+        return false;
+    ++run.chops;
+    run.threwAt = now;
+    if (run.chops >= strokes)
+        react(run, now, true);
+    else
+        timed(run, Phase::resting, now, restTime);
+    return true;
 }
 
 bool Yeti::lostTarget(Run& run, double now, double dt)

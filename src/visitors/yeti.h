@@ -158,6 +158,10 @@ private:
     bool runPhase(Run& run, const std::vector<Target>& targets, Switches switches, double now, double dt);
     // The first target is gone: shrug and leave. False when the visit ended.
     bool lostTarget(Run& run, double now, double dt);
+    // The dash at the target: to chop it, to grab it, or to chase it; true when it grabbed.
+    bool dash(Run& run, const Target& target, Switches switches, double now, double dt);
+    // A stroke of the axe once wound up; true when it struck.
+    bool strike(Run& run, double now);
     // True when the visit ended.
     bool leave(Run& run, double dt);
     void faceAndKeepAway(Run& run, const Target& target, Switches switches, double dt);
