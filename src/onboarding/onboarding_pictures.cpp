@@ -88,11 +88,9 @@ DecorationPictures::DecorationPictures(Render render)
 {
 }
 
-DecorationPictures& DecorationPictures::shared()
+QImage DecorationPictures::drawnByDecorations(Decoration kind)
 {
-    static DecorationPictures pictures(
-        [](Decoration kind) { return decorationImage(kind, std::nullopt, DecorationPictures::scale); });
-    return pictures;
+    return decorationImage(kind, std::nullopt, scale);
 }
 
 std::optional<QImage> DecorationPictures::picture(Decoration kind)
@@ -233,10 +231,10 @@ void PageCompany::paintWelcome(QPainter& painter)
     painter.restore();
 }
 
-FeatureScene::Pictures FeatureScene::pictures(TrainLook train)
+FeatureScene::Pictures FeatureScene::pictures(TrainLook train, DecorationPictures& decorations)
 {
     return {santa_figure::teamPicture(), TreeArt::tileIcon(), onboardingTrainPicture(train), YetiPanel::picture(),
-        [](Decoration kind) { return DecorationPictures::shared().picture(kind); }};
+        [&decorations](Decoration kind) { return decorations.picture(kind); }};
 }
 
 SnowmanLook FeatureScene::dressedLook()
@@ -423,12 +421,12 @@ void FeatureScene::paintEvent(QPaintEvent*)
     }
 }
 
-void drawAhead(QThreadPool& pool, const OnboardingPage& page, double scale, TrainLook train, QSize backdrop)
+void drawAhead(QThreadPool& pool, DecorationPictures& decorations, const OnboardingPage& page, double scale,
+    TrainLook train, QSize backdrop)
 {
-    pool.start([page, scale, train, backdrop] {
+    pool.start([&decorations, page, scale, train, backdrop] {
         if (isPicturePage(page))
             WallpaperCard::emptyPicture(backdrop, scale, WallpaperCard::backdropRadius, true);
-        DecorationPictures& decorations = DecorationPictures::shared();
         switch (page.kind) {
         case OnboardingPage::Kind::language:
             santa_figure::teamPicture();
@@ -446,7 +444,7 @@ void drawAhead(QThreadPool& pool, const OnboardingPage& page, double scale, Trai
         case OnboardingPage::Kind::wallpapers:
             break;
         case OnboardingPage::Kind::feature:
-            FeatureScene::pictures(train);
+            FeatureScene::pictures(train, decorations);
             decorations.picture(Decoration::gift);
             FeatureScene::snowman(page.feature, 2 * scale);
             break;

@@ -18,17 +18,16 @@ class QVariantAnimation;
 namespace nivola::onboarding {
 
 // The decoration pictures the first-run pages borrow, rendered once per kind at two pixels a point
-// and kept for the process. A render that gives no picture is not kept, so the next use tries
-// again. On any thread, as long as the render may run on any.
+// and kept while the pages are open. A render that gives no picture is not kept, so the next use
+// tries again. On any thread, as long as the render may run on any.
 class DecorationPictures {
 public:
     using Render = std::function<QImage(Decoration kind)>;
 
     static constexpr double scale = 2;
 
-    explicit DecorationPictures(Render render);
-    // The process's pictures, rendered by the decorations' own drawing.
-    static DecorationPictures& shared();
+    // Rendered by the decorations' own drawing unless told otherwise.
+    explicit DecorationPictures(Render render = drawnByDecorations);
 
     // The picture of `kind`; none when it cannot be drawn.
     std::optional<QImage> picture(Decoration kind);
@@ -36,6 +35,8 @@ public:
     bool holds(Decoration kind) const { return m_pictures.holds(kind); }
 
 private:
+    static QImage drawnByDecorations(Decoration kind);
+
     Render m_render;
     KeptPictures<Decoration> m_pictures;
 };
@@ -117,9 +118,9 @@ public:
         QImage yeti; // the yeti's still
         std::function<std::optional<QImage>(Decoration)> decoration;
     };
-    // What the scenes draw: the stills every feature page is given, each drawn once per process.
-    // On any thread.
-    static Pictures pictures(TrainLook train);
+    // What the scenes draw: the stills every feature page is given, each drawn once per process,
+    // and the decorations from `decorations`. On any thread.
+    static Pictures pictures(TrainLook train, DecorationPictures& decorations);
 
     static constexpr double sleighWidth = 220;
     static constexpr double sleighTrailing = 60;
@@ -177,7 +178,8 @@ private:
 
 // Draws on `pool` what the page `page` borrows and no page drew yet, at `scale` pixels a point,
 // the train in the look `train` and a picture page's empty card `backdrop` large, so that turning
-// to it draws none of them for the first time.
-void drawAhead(QThreadPool& pool, const OnboardingPage& page, double scale, TrainLook train, QSize backdrop);
+// to it draws none of them for the first time. `decorations` outlives what `pool` runs.
+void drawAhead(QThreadPool& pool, DecorationPictures& decorations, const OnboardingPage& page, double scale,
+    TrainLook train, QSize backdrop);
 
 } // namespace nivola::onboarding

@@ -218,11 +218,11 @@ void OnboardingView::build()
     const OnboardingPage page = m_flow.page();
     const Strings::Onboarding& texts = strings(currentLanguage()).onboarding;
 
-    const auto decoration = [](Decoration kind) { return DecorationPictures::shared().picture(kind); };
+    const auto decoration = [this](Decoration kind) { return m_decorations.picture(kind); };
     const TrainLook train = trainLook(m_services.settings.defaults());
     FeatureScene::Pictures featurePictures;
     if (page.kind == OnboardingPage::Kind::feature)
-        featurePictures = FeatureScene::pictures(train);
+        featurePictures = FeatureScene::pictures(train, m_decorations);
     m_body = makePageBody(page,
         {m_services.settings, m_services.thumbnails, m_services.papers, decoration, std::move(featurePictures), still},
         nullptr);
@@ -279,7 +279,7 @@ void OnboardingView::build()
     // While this page shows, what the next one borrows.
     const std::vector<OnboardingPage> pages = OnboardingFlow::pages();
     if (const auto next = std::size_t(m_flow.step()) + 1; next < pages.size())
-        drawAhead(m_drawing, pages[next], devicePixelRatioF(), train,
+        drawAhead(m_drawing, m_decorations, pages[next], devicePixelRatioF(), train,
             Content::bodyArea(rect(), bar->sizeHint().height(), true).size());
 }
 

@@ -3,6 +3,7 @@
 #include "news/page_transition.h"
 #include "onboarding/layer.h"
 #include "onboarding/onboarding_flow.h"
+#include "onboarding/onboarding_pictures.h"
 #include "texts/language.h"
 #include "wallpapers/paper.h"
 
@@ -77,6 +78,7 @@ public:
     double transitionProgress() const { return m_pageMove.progress(); }
     // Waits until what the next page borrows is drawn.
     void waitForPicturesAhead();
+    const DecorationPictures& decorationPictures() const { return m_decorations; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -105,6 +107,7 @@ private:
     void startTransition(QPixmap leaving, int dotsFrom);
     void transitionMoved();
 
+    DecorationPictures m_decorations;
     QThreadPool m_drawing; // draws ahead what the next page borrows; waited for when this goes
     Services m_services;
     OnboardingFlow m_flow;

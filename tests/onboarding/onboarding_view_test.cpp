@@ -347,7 +347,7 @@ TEST_F(OnboardingViewTest, WhatTheNextPageBorrowsIsDrawnWhileThePageShows)
 {
     OnboardingView& view = open();
     ASSERT_EQ(view.flow().step(), 0);
-    const DecorationPictures& decorations = DecorationPictures::shared();
+    const DecorationPictures& decorations = view.decorationPictures();
     view.waitForPicturesAhead();
     for (const Decoration kind : {Decoration::gift, Decoration::redBauble, Decoration::goldBauble})
         EXPECT_TRUE(decorations.holds(kind)) << "the welcome page's";
