@@ -34,7 +34,8 @@ constexpr Colour whitish{1.0F, 1.0F, 0.9F};
 
 std::uint32_t level(float x)
 {
-    return std::uint32_t(std::min(x, 1.0F) * 255 + 0.5F);
+    // Never negative, so adding a half rounds; lround would be a call a pixel.
+    return std::uint32_t(std::min(x, 1.0F) * 255 + 0.5F); // NOLINT(bugprone-incorrect-roundings)
 }
 
 float smoothstep(float edge0, float edge1, float x)
@@ -90,7 +91,8 @@ void paintRow(std::uint32_t* row, int from, int to, float dx, float step, float 
     const std::uint32_t* table, int count)
 {
     for (int x = from; x <= to; ++x, dx += step) {
-        const int at = int(std::sqrt(dx * dx + dy2) * perPoint + 0.5F);
+        const int at
+            = int(std::sqrt(dx * dx + dy2) * perPoint + 0.5F); // NOLINT(bugprone-incorrect-roundings): as level()
         if (at >= count)
             continue;
         const std::uint32_t lit = table[at];
@@ -119,7 +121,10 @@ void FlyPainter::paintFly(
     std::vector<std::uint32_t>& steps = light.steps;
     if (fly.glow != light.glow || fly.hue != light.hue || fly.size != light.size || scale != light.scale) {
         static const Falloff falloff;
-        light = {fly.glow, fly.hue, fly.size, scale, std::move(steps)};
+        light.glow = fly.glow;
+        light.hue = fly.hue;
+        light.size = fly.size;
+        light.scale = scale;
         const Colour base{warm.r + (green.r - warm.r) * fly.hue, warm.g + (green.g - warm.g) * fly.hue,
             warm.b + (green.b - warm.b) * fly.hue};
         steps.resize(std::size_t(std::ceil(radius * perPoint)) + 1);

@@ -46,7 +46,7 @@ QRegion LyingSprites::paint(std::span<const SakuraSprite> lying, SakuraField::Ki
     areas.reserve(m_changed.size());
     for (const SakuraSprite& sprite : m_changed)
         areas.push_back(spriteBounds(sprite, target.pixels, scale));
-    const QRegion again = gridRegion(areas, target.pixels, repaintedCell);
+    QRegion again = gridRegion(areas, target.pixels, repaintedCell);
     putBack(target, under, again);
     for (const QRect& part : again) {
         for (const SakuraSprite& sprite : m_painted) {

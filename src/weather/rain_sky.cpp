@@ -74,7 +74,8 @@ std::optional<BowLight> bowAt(const RainField::Bow& bow, float sceneHeight, Vec2
 
 std::uint32_t level(float x)
 {
-    return std::uint32_t(saturate(x) * 255 + 0.5F);
+    // Never negative, so adding a half rounds; lround would be a call a pixel.
+    return std::uint32_t(saturate(x) * 255 + 0.5F); // NOLINT(bugprone-incorrect-roundings)
 }
 
 } // namespace
@@ -95,7 +96,7 @@ QRegion RainSky::paint(const RainFrame& frame, PixelWords target, bool fresh, co
     if (!fresh && bowSame && now.flash == 0 && m_shown.flash == 0)
         return {};
     const QRegion whole(QRect(QPoint(0, 0), target.pixels));
-    const QRegion again = fresh ? whole : area(m_shown, target.pixels) + area(now, target.pixels);
+    QRegion again = fresh ? whole : area(m_shown, target.pixels) + area(now, target.pixels);
     if (!fresh)
         putBack(target, under, again);
     if (now.bowAlpha)
