@@ -26,7 +26,6 @@ ChatButton::ChatButton(const QString& symbol, bool small, QWidget* parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    connect(this, &QAbstractButton::clicked, this, [this] { pressed(); });
 }
 
 ChatButton::ChatButton(const QString& words, const QColor& fill, QWidget* parent)
@@ -36,7 +35,6 @@ ChatButton::ChatButton(const QString& words, const QColor& fill, QWidget* parent
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    connect(this, &QAbstractButton::clicked, this, [this] { pressed(); });
 }
 
 QColor ChatButton::currentFill() const

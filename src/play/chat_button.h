@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QString>
-#include <functional>
 
 namespace nivola::play {
 
@@ -19,8 +18,6 @@ public:
     ChatButton(const QString& symbol, bool small, QWidget* parent = nullptr);
     // A button showing `words` on `fill`.
     ChatButton(const QString& words, const QColor& fill, QWidget* parent = nullptr);
-
-    std::function<void()> pressed = [] {};
 
     bool small() const { return m_small; }
     const QString& symbol() const { return m_symbol; }

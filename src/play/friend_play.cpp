@@ -73,8 +73,8 @@ void FriendPlay::start()
     m_started = true;
     m_line = std::make_unique<PlayLine>(
         PlayLine::Services{m_services.api, m_services.clock, m_services.base, m_services.screen, {}, {}});
-    m_line->invited = [this](const PlayLine::Invite& invite) { invited(invite); };
-    m_line->cancelled = [this](const QString& match) { cancelled(match); };
+    connect(m_line.get(), &PlayLine::invited, this, &FriendPlay::invited);
+    connect(m_line.get(), &PlayLine::cancelled, this, &FriendPlay::cancelled);
 }
 
 GameLink::Services FriendPlay::linkServices()

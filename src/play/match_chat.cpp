@@ -163,7 +163,7 @@ void MatchChat::build()
 
     m_toggle = new ChatButton(u"bubble.left.fill"_s, false, m_body);
     m_toggle->setGeometry(222, 0, 28, 28);
-    m_toggle->pressed = [this] { setOpen(!m_open); };
+    connect(m_toggle, &ChatButton::clicked, this, [this] { setOpen(!m_open); });
 
     m_preview = plateLabel(m_body, chatFont(12, QFont::DemiBold), u"rgba(13, 18, 33, 230)"_s, 12);
     m_preview->hide();
@@ -184,15 +184,15 @@ void MatchChat::build()
 
     m_more = new ChatButton(u"ellipsis"_s, true, m_panel);
     m_more->setGeometry(196, 6, 22, 22);
-    m_more->pressed = [this] {
+    connect(m_more, &ChatButton::clicked, this, [this] {
         if (!m_link)
             return;
         const std::unique_ptr<QMenu> menu = moreMenu();
         menu->exec(m_more->mapToGlobal(QPoint(0, m_more->height() + 4)));
-    };
+    });
     m_shrink = new ChatButton(u"chevron.up"_s, true, m_panel);
     m_shrink->setGeometry(222, 6, 22, 22);
-    m_shrink->pressed = [this] { setOpen(false); };
+    connect(m_shrink, &ChatButton::clicked, this, [this] { setOpen(false); });
 
     m_log = new QTextEdit(m_panel);
     m_log->setReadOnly(true);
@@ -242,7 +242,7 @@ void MatchChat::build()
     for (std::size_t i = 0; i < choices.size(); ++i) {
         auto* button = new ChatButton(choices[i].first, choices[i].second, m_ask);
         button->setGeometry(QRectF(8 + double(i) * (buttonWidth + 6), 34, buttonWidth, 24).toRect());
-        button->pressed = [this, action = actions[i]] { (this->*action)(); };
+        connect(button, &ChatButton::clicked, this, [this, action = actions[i]] { (this->*action)(); });
         m_askButtons.push_back(button);
     }
 

@@ -53,7 +53,8 @@ std::optional<PlayQueue::Found> PlayQueue::read(const Message& message)
 void PlayQueue::connect()
 {
     m_socket = PlaySocket::open(m_url, m_clock);
-    m_socket->received = [this](const std::optional<Message>& object) {
+    PlaySocket* socket = m_socket.get();
+    QObject::connect(socket, &PlaySocket::received, [this](const std::optional<Message>& object) {
         const std::optional<Found> match = object ? read(*object) : std::nullopt;
         if (!match)
             return;
@@ -62,14 +63,14 @@ void PlayQueue::connect()
             found(*match);
         else
             failed();
-    };
-    m_socket->failed = [this](int closeCode) {
+    });
+    QObject::connect(socket, &PlaySocket::failed, [this](int closeCode) {
         m_socket.reset();
         if (closeCode == PlaySocket::replacedClosure)
             replaced();
         else
             failed();
-    };
+    });
 }
 
 void PlayQueue::cancel()

@@ -46,12 +46,12 @@ void PlayRoom::open()
     m_socket = PlaySocket::open(m_url, m_clock);
     PlaySocket* socket = m_socket.get();
     // The socket reads on by itself; nothing here runs after `received`, which may close the room.
-    socket->received = [this](const std::optional<Message>& object) {
+    QObject::connect(socket, &PlaySocket::received, [this](const std::optional<Message>& object) {
         m_heard = m_clock.now();
         if (object)
             received(*object);
-    };
-    socket->failed = [this](int closeCode) {
+    });
+    QObject::connect(socket, &PlaySocket::failed, [this](int closeCode) {
         if (closeCode == PlaySocket::replacedClosure) {
             m_socket.reset();
             m_closed = true;
@@ -59,7 +59,7 @@ void PlayRoom::open()
             return;
         }
         dropped();
-    };
+    });
 }
 
 void PlayRoom::dropped()

@@ -150,21 +150,21 @@ void PlayLine::doorAnswered(const std::optional<QString>& ticket)
     }
     m_socket = PlaySocket::open(socketURL(m_services.base, u"door"_s, *ticket), m_services.clock);
     PlaySocket* socket = m_socket.get();
-    socket->received = [this](const std::optional<Message>& object) {
+    connect(socket, &PlaySocket::received, this, [this](const std::optional<Message>& object) {
         m_failures = 0;
         if (object)
             handle(*object);
-    };
-    socket->failed = [this](int closeCode) {
+    });
+    connect(socket, &PlaySocket::failed, this, [this](int closeCode) {
         if (closeCode == PlaySocket::replacedClosure)
             drop();
         else
             fail();
-    };
-    socket->ponged = [this] {
+    });
+    connect(socket, &PlaySocket::ponged, this, [this] {
         m_pongDue.reset();
         m_failures = 0;
-    };
+    });
     startPinging();
 }
 
@@ -182,10 +182,10 @@ void PlayLine::handle(const Message& message)
         const std::optional<QString> from = text("from");
         const std::optional<QString> ticket = text("ticket");
         if (match && from && ticket)
-            invited({*match, cleanText(*from, nameGraphemes), *ticket});
+            Q_EMIT invited({*match, cleanText(*from, nameGraphemes), *ticket});
     } else if (type == "cancel") {
         if (const std::optional<QString> match = text("match"))
-            cancelled(*match);
+            Q_EMIT cancelled(*match);
     }
 }
 

@@ -75,8 +75,9 @@ public:
     bool retryPending() const;
     int failures() const { return m_failures; }
 
-    std::function<void(const Invite&)> invited = [](const Invite&) {};
-    std::function<void(const QString& match)> cancelled = [](const QString&) {};
+Q_SIGNALS:
+    void invited(const Invite& invite);
+    void cancelled(const QString& match);
 
 private:
     void doorAnswered(const std::optional<QString>& ticket);

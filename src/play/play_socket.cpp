@@ -73,7 +73,7 @@ void PlaySocket::connectTo(const QUrl& url)
     connect(m_socket, &QWebSocket::pong, this, [this](quint64, const QByteArray&) {
         heard();
         if (!m_ended)
-            ponged();
+            Q_EMIT ponged();
     });
     connect(m_socket, &QWebSocket::disconnected, this, [this] {
         if (m_ended) {
@@ -137,7 +137,7 @@ void PlaySocket::deliver(const std::optional<Message>& object, qsizetype size)
 {
     m_waiting -= size;
     if (!m_ended)
-        received(object);
+        Q_EMIT received(object);
 }
 
 void PlaySocket::watchSilence()
@@ -158,7 +158,7 @@ void PlaySocket::fail(int closeCode)
     if (m_watch)
         m_watch->stop();
     m_socket->abort();
-    failed(closeCode);
+    Q_EMIT failed(closeCode);
 }
 
 void PlaySocket::send(const Message& message)
@@ -182,7 +182,7 @@ void PlaySocket::ping()
 
 void PlaySocket::finish(int code)
 {
-    // Its callbacks may be running: they stay, and `m_ended` keeps them from being called again.
+    // One of its signals may be running: `m_ended` keeps any from coming again.
     const bool open = !m_ended && m_connected && m_socket->state() == QAbstractSocket::ConnectedState;
     m_ended = true;
     if (m_watch)

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QThreadPool>
 #include <QUrl>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,11 +24,10 @@ namespace nivola::play {
 // `largestFrame`, and reads text as one JSON object through the bounded reader, on a thread of
 // its own and in the order the frames came, so a peer sending faster than that reading keeps
 // up holds no more than `mostWaiting` bytes of frames and never the GUI thread: beyond it, frames
-// are dropped. Its callbacks run on the GUI thread from the event loop; none runs once its owner
-// let it go. Owners hold it
-// in a `PlaySocket::Handle`, whose release closes it as abandoned (1001); `close` ends it
-// normally (1000). A closing socket waits `closingGrace` for the server's answer, then aborts,
-// and deletes itself either way.
+// are dropped. Its signals come on the GUI thread from the event loop; none once its owner
+// let it go. Owners hold it in a `PlaySocket::Handle`, whose release closes it as abandoned
+// (1001); `close` ends it normally (1000). A closing socket waits `closingGrace` for the
+// server's answer, then aborts, and deletes itself either way.
 class PlaySocket final : public QObject {
     Q_OBJECT
 public:
@@ -56,15 +54,16 @@ public:
     // Pings now, or as soon as the socket is open.
     void ping();
 
+    ~PlaySocket() override;
+
+Q_SIGNALS:
     // Every frame, the JSON object when it is text holding one; also frames that hold none, so
     // the owner knows the server is there.
-    std::function<void(const std::optional<Message>& object)> received = [](const std::optional<Message>&) {};
+    void received(const std::optional<Message>& object);
     // Once, when the socket ended without its owner: the server's close code, or 0 when there
     // was none (refused, timed out, cut).
-    std::function<void(int closeCode)> failed = [](int) {};
-    std::function<void()> ponged = [] {};
-
-    ~PlaySocket() override;
+    void failed(int closeCode);
+    void ponged();
 
 private:
     PlaySocket(Clock& clock);

@@ -29,8 +29,9 @@ struct LineWorld {
     {
         auto made = std::make_unique<PlayLine>(
             PlayLine::Services{api, clock, base, screen, [this] { return network; }, nullptr});
-        made->invited = [this](const PlayLine::Invite& invite) { invites.push_back(invite); };
-        made->cancelled = [this](const QString& match) { cancels.push_back(match); };
+        QObject::connect(
+            made.get(), &PlayLine::invited, [this](const PlayLine::Invite& invite) { invites.push_back(invite); });
+        QObject::connect(made.get(), &PlayLine::cancelled, [this](const QString& match) { cancels.push_back(match); });
         return made;
     }
     std::size_t doors() const { return http.requests().size(); }

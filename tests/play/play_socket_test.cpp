@@ -16,10 +16,10 @@ struct SocketWorld {
     PlaySocket::Handle open()
     {
         PlaySocket::Handle socket = PlaySocket::open(play.base(), clock);
-        socket->received = [this](const std::optional<Message>& object) {
+        QObject::connect(socket.get(), &PlaySocket::received, [this](const std::optional<Message>& object) {
             frames.push_back(object ? object->dump() : std::string("-"));
-        };
-        socket->failed = [this](int code) { failures.push_back(code); };
+        });
+        QObject::connect(socket.get(), &PlaySocket::failed, [this](int code) { failures.push_back(code); });
         return socket;
     }
     bool waitForFrames(std::size_t n)
