@@ -74,7 +74,7 @@ void SendBubble::applyRegions()
 {
     // Clicks reach the card alone, and only until the bubble is dismissed.
     m_control->setInputRegion(m_model->shown() && !m_dismissed ? QRegion(m_view->card()) : QRegion());
-    m_control->setDrawnRegion(m_view->solid());
+    m_control->setDrawnRegion(QRegion(m_view->card()) + QRegion(m_view->tail().toAlignedRect()));
 }
 
 void SendBubble::giveBackKeyboard()
