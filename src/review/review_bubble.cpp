@@ -162,6 +162,9 @@ public:
         , m_label(wrappingLabel(consentTextSize, QFont::DemiBold, faded(ink, 0.85), this))
     {
         m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // As tall as its wrapped line at the width it is given: a button's fixed height would be
+        // that of the line laid out wider, cutting its last line in the longer languages.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(boxSide + 8, 0, 0, 0);
         row->addWidget(m_label);

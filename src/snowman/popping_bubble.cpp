@@ -84,6 +84,12 @@ QRegion PoppingBubble::solid() const
     return m_pop.onScreen() ? speechBubble::pointsOf(outline(QRectF(reach()))) : QRegion();
 }
 
+int PoppingBubble::neededHeight() const
+{
+    constexpr int headroom = 8; // for the pop's overshoot
+    return m_natural + int(m_look.corner.height()) + headroom;
+}
+
 void PoppingBubble::setShown(bool shown)
 {
     if (shown == m_shown || !m_content)
@@ -111,10 +117,9 @@ void PoppingBubble::relayout(bool spring)
     m_content->setFixedWidth(m_look.width);
     m_content->layout()->activate();
     const QLayout& layout = *m_content->layout();
+    m_natural = layout.hasHeightForWidth() ? layout.heightForWidth(m_look.width) : layout.sizeHint().height();
     // Never above the panel's top.
-    const int room = std::max(0, int(height() - m_look.corner.height()));
-    m_laidOut
-        = std::min(layout.hasHeightForWidth() ? layout.heightForWidth(m_look.width) : layout.sizeHint().height(), room);
+    m_laidOut = std::min(m_natural, std::max(0, int(height() - m_look.corner.height())));
     if (spring || resizing()) {
         m_reachHeight = std::max({m_reachHeight, m_height.value(), double(m_laidOut)});
         m_height.setTarget(m_laidOut);

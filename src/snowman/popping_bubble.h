@@ -53,6 +53,8 @@ public:
     QRect covered() const;
     // What of that shows where no compositor blends it: the body and tail, without the shadow.
     QRegion solid() const;
+    // The panel's height its content needs as laid out now, with a little room above for the pop.
+    int neededHeight() const;
     const BubblePop& pop() const { return m_pop; }
     // Whether the body still springs to a new height.
     bool resizing() const { return m_heightTicker.running(); }
@@ -91,7 +93,8 @@ private:
     BubblePopEffect* m_effect = nullptr; // while it pops or shrinks; the content owns it
     bool m_shown = false;
     QWidget* m_content = nullptr;
-    int m_laidOut = 0; // the content's height as laid out
+    int m_natural = 0; // the content's height as laid out at its width
+    int m_laidOut = 0; // that, as far as the panel has room
     Spring m_height; // the body's height
     double m_reachHeight = 0; // the body's tallest since it began to spring
     AnimationTicker m_heightTicker;
