@@ -73,9 +73,8 @@ bool PillButton::hitButton(const QPoint& position) const
 }
 
 QuestionBubble::QuestionBubble(QuestionModel& model, Clock& clock, QWidget* parent)
-    : QWidget(parent)
+    : PoppingBubble(clock, {}, parent)
     , m_model(model)
-    , m_pop(clock, [this] { popped(); })
     , m_card(new QWidget(this))
     , m_line(new QLabel(m_card))
     , m_buttons(new QWidget(m_card))
@@ -121,18 +120,9 @@ QuestionBubble::QuestionBubble(QuestionModel& model, Clock& clock, QWidget* pare
 
     m_card->setAutoFillBackground(false);
     m_card->hide();
+    setContent(m_card, {.width = width});
     connect(&m_model, &QuestionModel::changed, this, &QuestionBubble::follow);
     follow();
-}
-
-QRect QuestionBubble::body() const
-{
-    return m_pop.onScreen() ? m_card->geometry() : QRect();
-}
-
-QRegion QuestionBubble::solid() const
-{
-    return m_pop.onScreen() ? speechBubble::solid(QRectF(m_card->geometry())) : QRegion();
 }
 
 void QuestionBubble::follow()
@@ -143,59 +133,8 @@ void QuestionBubble::follow()
         dim->setOpacity(answeringOpacity);
         m_buttons->setGraphicsEffect(dim);
     }
-    place();
-    if (m_model.shown() != m_shown) {
-        m_shown = m_model.shown();
-        if (!m_effect) {
-            m_effect = new BubblePopEffect(m_pop, [this] { return QPointF(m_card->width(), m_card->height()); });
-            m_card->setGraphicsEffect(m_effect);
-        }
-        m_card->show();
-        m_pop.setShown(m_shown);
-    }
-    update();
-    Q_EMIT areaChanged();
-}
-
-void QuestionBubble::place()
-{
-    m_card->setFixedWidth(width);
-    m_card->layout()->activate();
-    const QLayout& layout = *m_card->layout();
-    const int height = layout.hasHeightForWidth() ? layout.heightForWidth(width) : layout.sizeHint().height();
-    m_card->setGeometry(speechBubble::bodyIn(size(), QSizeF(width, height)).toRect());
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(0, 0, width, height), speechBubble::radius, speechBubble::radius);
-    m_card->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
-}
-
-void QuestionBubble::popped()
-{
-    update();
-    if (m_pop.moving())
-        return;
-    // At rest the card is drawn as it is, or not at all.
-    m_card->setGraphicsEffect(nullptr);
-    m_effect = nullptr;
-    m_card->setVisible(m_pop.shown());
-    Q_EMIT areaChanged();
-}
-
-void QuestionBubble::paintEvent(QPaintEvent* /*event*/)
-{
-    if (!m_pop.onScreen())
-        return;
-    QPainter painter(this);
-    const QRectF now(m_card->geometry());
-    painter.setTransform(m_pop.transform(now.bottomRight()));
-    painter.setOpacity(m_pop.opacity());
-    speechBubble::paint(painter, now);
-}
-
-void QuestionBubble::resizeEvent(QResizeEvent* /*event*/)
-{
-    place();
-    Q_EMIT areaChanged();
+    relayout();
+    setShown(m_model.shown());
 }
 
 } // namespace nivola::friends

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "friends/layer.h"
-#include "snowman/bubble_pop.h"
+#include "snowman/popping_bubble.h"
 
 #include <QAbstractButton>
 #include <QColor>
-#include <QRect>
-#include <QRegion>
 #include <QWidget>
 
 class QLabel;
@@ -40,7 +38,7 @@ private:
 // The question snowman's speech bubble: a blue title band, the question and two answers, 270
 // points wide at the bottom right of its panel, popping out of its tail's corner when the model
 // shows it and shrinking back when it hides. While hidden it takes no clicks. GUI thread.
-class QuestionBubble final : public QWidget {
+class QuestionBubble final : public PoppingBubble {
     Q_OBJECT
 public:
     static constexpr int width = 270;
@@ -48,33 +46,14 @@ public:
     // `model` and `clock` outlive the bubble.
     QuestionBubble(QuestionModel& model, Clock& clock, QWidget* parent = nullptr);
 
-    // The body in the panel; empty while nothing of it is on screen.
-    QRect body() const;
-    // What of the panel shows where no compositor blends it: body and tail.
-    QRegion solid() const;
-    const BubblePop& pop() const { return m_pop; }
-
     QAbstractButton& yesButton() const { return *m_yes; }
     QAbstractButton& noButton() const { return *m_no; }
     QLabel& line() const { return *m_line; }
 
-Q_SIGNALS:
-    // What the bubble covers changed: the panel passes it on to the window system.
-    void areaChanged();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void follow();
-    void place();
-    void popped();
 
     QuestionModel& m_model;
-    BubblePop m_pop;
-    BubblePopEffect* m_effect = nullptr;
-    bool m_shown = false;
     QWidget* m_card;
     QLabel* m_line;
     QWidget* m_buttons;

@@ -74,6 +74,8 @@ void SendBubble::applyRegions()
 {
     // Clicks reach the card alone, and only until the bubble is dismissed.
     m_control->setInputRegion(m_model->shown() && !m_dismissed ? QRegion(m_view->card()) : QRegion());
+    // Where no compositor blends the panel, the card's rounded corners and its tail's wedge cut its
+    // shape; the corners of a rectangle would show black.
     m_control->setDrawnRegion(m_view->solid());
 }
 

@@ -135,6 +135,19 @@ int noteLines(const QString& note, const QFont& font)
     return lines;
 }
 
+// The tail: a curved wedge from its frame's top left to its bottom right and back to its left
+// edge.
+QPainterPath wedge(const QRectF& frame)
+{
+    const double midX = frame.center().x();
+    QPainterPath path(frame.topLeft());
+    path.quadTo(QPointF(midX, frame.top() + frame.height() * 0.8), frame.bottomRight());
+    path.quadTo(
+        QPointF(midX, frame.top() + frame.height() * 0.9), QPointF(frame.left(), frame.top() + frame.height() * 0.75));
+    path.closeSubpath();
+    return path;
+}
+
 qsizetype graphemeCount(const QString& text)
 {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
@@ -347,15 +360,9 @@ QWidget* fieldBox(QWidget* field, QWidget* parent)
 } // namespace
 
 SendBubbleView::SendBubbleView(SendBubbleModel& model, double tailAt, Clock& clock, QWidget* parent)
-    : QWidget(parent)
+    : PoppingBubble(clock, {}, parent)
     , m_model(model)
     , m_tailAt(tailAt)
-    , m_pop(clock,
-          [this] {
-              update();
-              if (!m_pop.moving())
-                  Q_EMIT areaChanged();
-          })
     , m_card(new Card(this))
     , m_close(new CloseButton(closeLook, nullptr))
 {
@@ -366,13 +373,18 @@ SendBubbleView::SendBubbleView(SendBubbleModel& model, double tailAt, Clock& clo
     column->setSpacing(0);
     column->addWidget(new Strip(m_close, m_card));
     connect(m_close, &QAbstractButton::clicked, this, &SendBubbleView::giveUp);
-    setGraphicsEffect(new snowman::BubblePopEffect(m_pop, [this] { return QPointF(card().bottomRight()); }));
+    // The card paints its own gradient; its tail takes the gradient's foot.
+    setContent(m_card,
+        {.width = cardWidth,
+            .radius = cardRadius,
+            .shadow = cardShadow,
+            .tail = [this](const QRectF& body) { return wedge(tailBeside(body)); },
+            .fill = cardBottomFill(),
+            .contentPaintsBody = true,
+            .corner = QSizeF(panelSize.width() - cardRight, panelSize.height() - cardBottom)});
     connect(&m_model, &SendBubbleModel::stepChanged, this, &SendBubbleView::build);
     connect(&m_model, &SendBubbleModel::changed, this, &SendBubbleView::refresh);
-    connect(&m_model, &SendBubbleModel::shownChanged, this, [this] {
-        m_pop.setShown(m_model.shown());
-        Q_EMIT areaChanged();
-    });
+    connect(&m_model, &SendBubbleModel::shownChanged, this, [this] { setShown(m_model.shown()); });
     build();
 }
 
@@ -385,14 +397,13 @@ QRect SendBubbleView::card() const
 
 QRectF SendBubbleView::tail() const
 {
-    const QRect body = card();
-    const double left = body.x() + body.width() - tailSize.width() - std::max(336 - m_tailAt, tailInset);
-    return {left, body.y() + body.height() - tailSize.height() + 14, tailSize.width(), tailSize.height()};
+    return tailBeside(QRectF(card()));
 }
 
-QRegion SendBubbleView::solid() const
+QRectF SendBubbleView::tailBeside(const QRectF& body) const
 {
-    return QRegion(card()) + QRegion(tail().toAlignedRect());
+    const double left = body.x() + body.width() - tailSize.width() - std::max(336 - m_tailAt, tailInset);
+    return {left, body.y() + body.height() - tailSize.height() + 14, tailSize.width(), tailSize.height()};
 }
 
 QWidget* SendBubbleView::field() const
@@ -400,30 +411,6 @@ QWidget* SendBubbleView::field() const
     if (m_nameField)
         return m_nameField;
     return m_noteField;
-}
-
-QPainterPath SendBubbleView::outline() const
-{
-    // A curved wedge from the frame's top left to its bottom right and back to its left edge.
-    const QRectF frame = tail();
-    const double midX = frame.center().x();
-    QPainterPath wedge(frame.topLeft());
-    wedge.quadTo(QPointF(midX, frame.top() + frame.height() * 0.8), frame.bottomRight());
-    wedge.quadTo(
-        QPointF(midX, frame.top() + frame.height() * 0.9), QPointF(frame.left(), frame.top() + frame.height() * 0.75));
-    wedge.closeSubpath();
-    return wedge;
-}
-
-void SendBubbleView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath body;
-    body.addRoundedRect(QRectF(card()), cardRadius, cardRadius);
-    const QPainterPath wedge = outline();
-    kit::paintSoftShadow(painter, body.united(wedge), cardShadow);
-    painter.fillPath(wedge, cardBottomFill());
 }
 
 void SendBubbleView::build()
@@ -663,19 +650,7 @@ void SendBubbleView::refresh()
     default:
         break;
     }
-    place();
-}
-
-void SendBubbleView::place()
-{
-    m_card->layout()->activate();
-    const int height = std::min(m_card->layout()->totalHeightForWidth(cardWidth), cardBottom);
-    const QRect where(cardRight - cardWidth, cardBottom - height, cardWidth, height);
-    if (where == m_card->geometry())
-        return;
-    m_card->setGeometry(where);
-    update();
-    Q_EMIT areaChanged();
+    relayout();
 }
 
 bool SendBubbleView::eventFilter(QObject* watched, QEvent* event)

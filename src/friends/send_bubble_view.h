@@ -2,11 +2,9 @@
 
 #include "friends/layer.h"
 #include "friends/send_bubble_model.h"
-#include "snowman/bubble_pop.h"
+#include "snowman/popping_bubble.h"
 
 #include <QColor>
-#include <QPointer>
-#include <QRegion>
 #include <QWidget>
 #include <vector>
 
@@ -28,7 +26,7 @@ namespace nivola::friends {
 // the train. The card's bottom edge stays put while its height follows the step. It pops out of
 // its tail's corner while the model is shown and shrinks back when it is not. It fills its panel
 // and takes clicks only on the card. Every text is read from the current language. GUI thread.
-class SendBubbleView final : public QWidget {
+class SendBubbleView final : public snowman::PoppingBubble {
     Q_OBJECT
 public:
     static constexpr QSize panelSize{360, 340};
@@ -48,13 +46,10 @@ public:
     SendBubbleView(SendBubbleModel& model, double tailAt, Clock& clock, QWidget* parent = nullptr);
     ~SendBubbleView() override;
 
-    // The card in the panel.
+    // The card in the panel, shown or not.
     QRect card() const;
     // The tail's rectangle in the panel.
     QRectF tail() const;
-    // What shows where no compositor blends the panel: the card and its tail.
-    QRegion solid() const;
-    const BubblePop& pop() const { return m_pop; }
 
     // The widgets of the step on screen, for the panel and the tests; null where the step has none.
     QAbstractButton* closeButton() const { return m_close; }
@@ -70,18 +65,12 @@ public:
     // The text field of the step, which takes the keyboard when the panel has it.
     QWidget* field() const;
 
-Q_SIGNALS:
-    // The card's place or size changed, or it was shown or hidden.
-    void areaChanged();
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
     void refresh();
-    void place();
     void addHeadline(const QString& text);
     QAbstractButton* addPill(const QString& text, bool main, QWidget* parent);
     void addButtonRow(const std::vector<QAbstractButton*>& pills);
@@ -91,11 +80,11 @@ private:
     void addCargoStep();
     void addFailedStep();
     void giveUp();
-    QPainterPath outline() const;
+    // The tail's rectangle beside `body`.
+    QRectF tailBeside(const QRectF& body) const;
 
     SendBubbleModel& m_model;
     double m_tailAt;
-    snowman::BubblePop m_pop;
     QWidget* m_card;
     QAbstractButton* m_close;
     QWidget* m_body = nullptr;

@@ -69,13 +69,6 @@ QLabel* wrappingLabel(int size, QFont::Weight weight, const QColor& colour, QWid
     return label;
 }
 
-QPainterPath outline(const QRectF& body, double radius)
-{
-    QPainterPath path;
-    path.addRoundedRect(body, radius, radius);
-    return path.united(BubbleTail::beside(body));
-}
-
 int heightFor(QWidget& widget, int width)
 {
     widget.layout()->activate();
@@ -260,10 +253,8 @@ private:
 
 ChristmasNewsView::ChristmasNewsView(ChristmasNewsModel& model, Clock& clock, NewsArtSources pictures,
     std::function<bool()> reduceMotion, QWidget* parent)
-    : QWidget(parent)
+    : PoppingBubble(clock, {.pop = popStyle}, parent)
     , m_model(model)
-    , m_pop(
-          clock, [this] { popped(); }, popStyle)
     , m_bubble(new QWidget(this))
     , m_pager(new NewsCardsView(model, clock, std::move(pictures), std::move(reduceMotion), this))
 {
@@ -329,31 +320,12 @@ QWidget* ChristmasNewsView::shownCard() const
     return m_model.showing() ? static_cast<QWidget*>(m_pager) : m_bubble;
 }
 
-QRect ChristmasNewsView::body() const
-{
-    if (!m_pop.onScreen())
-        return {};
-    const QWidget* card = shownCard();
-    return card->geometry();
-}
-
 int ChristmasNewsView::neededHeight() const
 {
     constexpr int headroom = 8; // above the bubble or card, for its pop
     const bool cards = m_model.showing();
     return heightFor(cards ? static_cast<QWidget&>(*m_pager) : *m_bubble, int(cards ? cardWidth : bubbleWidth))
         + int(bottomSpace) + headroom;
-}
-
-QRegion ChristmasNewsView::solid() const
-{
-    if (!m_pop.onScreen())
-        return {};
-    const double radius = m_model.showing() ? cardRadius : bubbleRadius;
-    QRegion region;
-    for (const QPolygonF& polygon : outline(QRectF(body()), radius).toFillPolygons())
-        region += QRegion(polygon.toPolygon(), Qt::WindingFill);
-    return region;
 }
 
 void ChristmasNewsView::follow()
@@ -363,79 +335,15 @@ void ChristmasNewsView::follow()
     m_buttons->setVisible(!m_model.refused());
     m_pager->follow();
 
-    QWidget* card = shownCard();
-    QWidget* other = card == m_pager ? m_bubble : static_cast<QWidget*>(m_pager);
-    if (!other->isHidden()) {
-        // The pager takes the bubble's place at once; it pops out anew.
-        other->setGraphicsEffect(nullptr);
-        other->hide();
-        m_effect = nullptr;
-        m_talking = false;
-        m_pop.jump(false);
-    }
-    place();
-    if (m_model.talking() != m_talking || (m_model.talking() && card->isHidden())) {
-        m_talking = m_model.talking();
-        if (!m_effect) {
-            m_effect = new BubblePopEffect(m_pop, [card] { return QPointF(card->width(), card->height()); });
-            card->setGraphicsEffect(m_effect);
-        }
-        card->show();
-        if (!m_blended || m_blended())
-            m_pop.setShown(m_talking);
-        else
-            m_pop.jump(m_talking);
-    }
-    update();
-    Q_EMIT areaChanged();
-}
-
-void ChristmasNewsView::place()
-{
-    for (QWidget* card : {m_bubble, static_cast<QWidget*>(m_pager)}) {
-        const int width = int(card == m_pager ? cardWidth : bubbleWidth);
-        card->setFixedWidth(width);
-        const int height = heightFor(*card, width);
-        card->setGeometry(
-            int(this->width() - rightSpace) - width, int(this->height() - bottomSpace) - height, width, height);
-        const double radius = card == m_pager ? cardRadius : bubbleRadius;
-        QPainterPath rounded;
-        rounded.addRoundedRect(QRectF(0, 0, width, height), radius, radius);
-        card->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
-    }
-}
-
-void ChristmasNewsView::popped()
-{
-    update();
-    if (m_pop.moving())
-        return;
-    QWidget* card = shownCard();
-    card->setGraphicsEffect(nullptr);
-    m_effect = nullptr;
-    card->setVisible(m_pop.shown());
-    Q_EMIT areaChanged();
-}
-
-void ChristmasNewsView::paintEvent(QPaintEvent* /*event*/)
-{
-    if (!m_pop.onScreen())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF now(shownCard()->geometry());
-    painter.setTransform(m_pop.transform(now.bottomRight()));
-    painter.setOpacity(m_pop.opacity());
-    const bool pager = m_model.showing();
-    const QPainterPath shape = outline(now, pager ? cardRadius : bubbleRadius);
-    paintSoftShadow(painter, shape, pager ? cardShadow : bubbleShadow);
-    painter.fillPath(shape, Qt::white);
-}
-
-void ChristmasNewsView::resizeEvent(QResizeEvent* /*event*/)
-{
-    place();
-    Q_EMIT areaChanged();
+    const bool cards = m_model.showing();
+    // The pager takes the bubble's place at once; it pops out anew.
+    setContent(shownCard(),
+        {.width = int(cards ? cardWidth : bubbleWidth),
+            .radius = cards ? cardRadius : bubbleRadius,
+            .shadow = cards ? cardShadow : bubbleShadow,
+            .tail = &BubbleTail::beside});
+    relayout();
+    setShown(m_model.talking());
 }
 
 NewsCardsView::NewsCardsView(ChristmasNewsModel& model, Clock& clock, NewsArtSources pictures,

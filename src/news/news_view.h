@@ -4,9 +4,8 @@
 #include "news/news_art_sources.h"
 #include "news/news_model.h"
 #include "news/page_transition.h"
-#include "snowman/bubble_pop.h"
+#include "snowman/popping_bubble.h"
 
-#include <QRegion>
 #include <QWidget>
 #include <functional>
 
@@ -21,7 +20,7 @@ class NewsCardsView;
 // The news snowman's bubble over its model, or in its place the pager of cards: it fills its
 // panel and draws either at the bottom right, 66 points from the right edge for the snowman and
 // 26 from the bottom. Each pops out of its tail's corner and shrinks back into it. GUI thread.
-class ChristmasNewsView final : public QWidget {
+class ChristmasNewsView final : public PoppingBubble {
     Q_OBJECT
 public:
     static constexpr double bubbleWidth = 240;
@@ -34,43 +33,21 @@ public:
     ChristmasNewsView(ChristmasNewsModel& model, Clock& clock, NewsArtSources pictures,
         std::function<bool()> reduceMotion = {}, QWidget* parent = nullptr);
 
-    // `blended` answers whether a compositor blends the panel over the desktop; where none does,
-    // the bubble and the pager show and go at once, their cut-out shapes never scaled or faded.
-    void setBlended(std::function<bool()> blended) { m_blended = std::move(blended); }
     ~ChristmasNewsView() override;
 
-    // The bubble's or the card's body in the panel; empty while neither is on screen.
-    QRect body() const;
     // The panel's height the shown bubble or card needs in the current language.
     int neededHeight() const;
-    // What of the panel they draw: the body and its tail, without the shadow.
-    QRegion solid() const;
-    const BubblePop& pop() const { return m_pop; }
 
     QLabel& question() const { return *m_question; }
     QAbstractButton& yesButton() const;
     QAbstractButton& noButton() const;
     NewsCardsView& pager() const { return *m_pager; }
 
-Q_SIGNALS:
-    // The area it draws changed: the panel passes it on to the window system.
-    void areaChanged();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void follow();
-    void place();
-    void popped();
     QWidget* shownCard() const;
 
     ChristmasNewsModel& m_model;
-    std::function<bool()> m_blended;
-    BubblePop m_pop;
-    BubblePopEffect* m_effect = nullptr;
-    bool m_talking = false;
     QWidget* m_bubble;
     QLabel* m_question;
     QWidget* m_buttons;

@@ -8,9 +8,7 @@
 #include "texts/strings.h"
 
 #include <QAbstractButton>
-#include <QBitmap>
 #include <QEnterEvent>
-#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,6 +162,9 @@ public:
         , m_label(wrappingLabel(consentTextSize, QFont::DemiBold, faded(ink, 0.85), this))
     {
         m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // As tall as its wrapped line at the width it is given: a button's fixed height would be
+        // that of the line laid out wider, cutting its last line in the longer languages.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(boxSide + 8, 0, 0, 0);
         row->addWidget(m_label);
@@ -231,23 +232,8 @@ int starGroup(int stars)
 } // namespace
 
 ReviewBubble::ReviewBubble(ReviewModel& model, Clock& clock, QWidget* parent)
-    : QWidget(parent)
+    : PoppingBubble(clock, {.pop = {}, .resizeResponse = changeResponse, .resizeDamping = changeDamping}, parent)
     , m_model(model)
-    , m_pop(clock, [this] { popped(); })
-    , m_height(changeResponse, changeDamping)
-    , m_heightTicker(clock,
-          [this](double seconds) {
-              const QRect before = covered();
-              m_height.step(seconds);
-              const bool moving = !m_height.settled();
-              if (!moving)
-                  m_reachHeight = m_height.value();
-              setCardGeometry();
-              update(before);
-              if (!moving)
-                  Q_EMIT areaChanged();
-              return moving;
-          })
     , m_card(new QWidget(this))
 {
     const Strings::Review& texts = strings(currentLanguage()).review;
@@ -327,36 +313,12 @@ ReviewBubble::ReviewBubble(ReviewModel& model, Clock& clock, QWidget* parent)
     body->addWidget(m_line);
 
     m_card->hide();
+    setContent(m_card, {.width = int(width)});
     connect(&m_model, &ReviewModel::changed, this, &ReviewBubble::follow);
     follow();
 }
 
 ReviewBubble::~ReviewBubble() = default;
-
-QRect ReviewBubble::bodyOf(double height) const
-{
-    return speechBubble::bodyIn(QSizeF(size()), QSizeF(width, std::round(height))).toRect();
-}
-
-QRect ReviewBubble::body() const
-{
-    return bodyOf(m_height.value());
-}
-
-QRect ReviewBubble::reach() const
-{
-    return bodyOf(std::max(m_reachHeight, m_height.value()));
-}
-
-QRect ReviewBubble::covered() const
-{
-    return m_pop.onScreen() ? speechBubble::covered(QRectF(reach())).toAlignedRect() : QRect();
-}
-
-QRegion ReviewBubble::solid() const
-{
-    return m_pop.onScreen() ? speechBubble::solid(QRectF(reach())) : QRegion();
-}
 
 double ReviewBubble::starScale(int number) const
 {
@@ -400,21 +362,13 @@ void ReviewBubble::follow()
     else
         m_line->setText(stars >= manyStars ? texts.thanks : texts.thanksFix);
 
-    const bool popping = m_model.shown() != m_shown;
-    if (popping) {
-        m_shown = m_model.shown();
-        if (!m_effect) {
-            // The card owns it.
-            m_effect = new BubblePopEffect(m_pop, [this] { return QPointF(width, body().height()); });
-            m_card->setGraphicsEffect(m_effect);
-        }
-        m_card->show();
-        m_pop.setShown(m_shown);
-    }
+    const bool popping = m_model.shown() != pop().shown();
+    setShown(m_model.shown());
     const Shape shape{starGroup(stars), m_model.consent(), step.kind};
     const bool reshaped = shape != m_shape;
     m_shape = shape;
-    place(reshaped && !popping && m_pop.onScreen());
+    fitTextField();
+    relayout(reshaped && !popping && pop().onScreen());
 }
 
 int ReviewBubble::textLines() const
@@ -446,50 +400,6 @@ void ReviewBubble::fitTextField()
     m_text->setFixedHeight(textLines() * m_text->fontMetrics().lineSpacing() + 2 * fieldMargin + 1);
 }
 
-void ReviewBubble::place(bool spring)
-{
-    const QRect before = covered();
-    fitTextField();
-    m_card->setFixedWidth(int(width));
-    m_card->layout()->activate();
-    const QLayout& layout = *m_card->layout();
-    m_laidOut = layout.hasHeightForWidth() ? layout.heightForWidth(int(width)) : layout.sizeHint().height();
-    if (spring || resizing()) {
-        m_reachHeight = std::max({m_reachHeight, m_height.value(), double(m_laidOut)});
-        m_height.setTarget(m_laidOut);
-        m_heightTicker.wake();
-    } else {
-        m_height.jump(m_laidOut);
-        m_reachHeight = m_laidOut;
-    }
-    setCardGeometry();
-    update(before.united(covered()));
-    Q_EMIT areaChanged();
-}
-
-void ReviewBubble::setCardGeometry()
-{
-    // The card keeps its laid-out height; the body shows as much of it as it is tall.
-    const QRect now = body();
-    m_card->setGeometry(QRect(now.topLeft(), QSize(int(width), m_laidOut)));
-    QPainterPath rounded;
-    rounded.addRoundedRect(
-        QRectF(0, 0, width, std::min(now.height(), m_laidOut)), speechBubble::radius, speechBubble::radius);
-    m_card->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
-}
-
-void ReviewBubble::popped()
-{
-    update(speechBubble::covered(QRectF(reach())).toAlignedRect());
-    if (m_pop.moving())
-        return;
-    // At rest the card is drawn as it is, or not at all.
-    m_card->setGraphicsEffect(nullptr);
-    m_effect = nullptr;
-    m_card->setVisible(m_pop.shown());
-    Q_EMIT areaChanged();
-}
-
 void ReviewBubble::hoverStar(int number, bool entered)
 {
     if (entered)
@@ -500,22 +410,6 @@ void ReviewBubble::hoverStar(int number, bool entered)
         static_cast<StarButton*>(m_stars.at(index))->setHovered(m_hovered == int(index) + 1);
         m_stars.at(index)->update();
     }
-}
-
-void ReviewBubble::paintEvent(QPaintEvent* /*event*/)
-{
-    if (!m_pop.onScreen())
-        return;
-    QPainter painter(this);
-    const QRectF now(body());
-    painter.setTransform(m_pop.transform(now.bottomRight()));
-    painter.setOpacity(m_pop.opacity());
-    speechBubble::paint(painter, now);
-}
-
-void ReviewBubble::resizeEvent(QResizeEvent* /*event*/)
-{
-    place(false);
 }
 
 } // namespace nivola::review

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "kit/animation_ticker.h"
-#include "kit/spring.h"
 #include "review/layer.h"
 #include "review/review_model.h"
-#include "snowman/bubble_pop.h"
+#include "snowman/popping_bubble.h"
 
-#include <QRegion>
 #include <QWidget>
 #include <array>
 
@@ -26,7 +23,7 @@ namespace nivola::review {
 // fills its panel and draws the bubble at the bottom right; it takes clicks only on the bubble
 // while shown. It pops out of its tail's corner and shrinks back into it, and its body springs
 // to its new height when the stars' group, the consent or the step changes. GUI thread.
-class ReviewBubble final : public QWidget {
+class ReviewBubble final : public PoppingBubble {
     Q_OBJECT
 public:
     static constexpr double width = 296;
@@ -41,17 +38,6 @@ public:
     ReviewBubble(ReviewModel& model, Clock& clock, QWidget* parent = nullptr);
     ~ReviewBubble() override;
 
-    // The bubble's body in the panel, where it is now.
-    QRect body() const;
-    // The body's largest extent while it springs to a new height; the body at rest.
-    QRect reach() const;
-    // What of the panel it covers with its tail and shadow; empty once it is hidden.
-    QRect covered() const;
-    // What of that shows where no compositor blends it: its body and tail, without the shadow.
-    QRegion solid() const;
-    const BubblePop& pop() const { return m_pop; }
-    // Whether the body is still springing to its height.
-    bool resizing() const { return m_heightTicker.running(); }
     // The number of lines the words' field shows without scrolling.
     int textLines() const;
     // Star `number`'s size now, 1 at rest.
@@ -66,14 +52,6 @@ public:
     QLabel& message() const { return *m_message; }
     QLabel& question() const { return *m_question; }
 
-Q_SIGNALS:
-    // The bubble's area changed: the panel passes it on to the window system.
-    void areaChanged();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     // What of the model springs the body to its new height when it changes.
     struct Shape {
@@ -85,24 +63,11 @@ private:
 
     // Shows what the model holds now.
     void follow();
-    // Lays the card out at its new height: springing to it, or at once.
-    void place(bool spring);
-    // Puts the card where the body is now.
-    void setCardGeometry();
     void fitTextField();
-    void popped();
     void hoverStar(int number, bool entered);
-    QRect bodyOf(double height) const;
 
     ReviewModel& m_model;
-    BubblePop m_pop;
-    BubblePopEffect* m_effect = nullptr; // while it pops or shrinks
-    bool m_shown = false;
     Shape m_shape;
-    int m_laidOut = 0; // the card's height as laid out
-    Spring m_height; // the body's height
-    double m_reachHeight = 0; // the body's tallest since it began to spring
-    AnimationTicker m_heightTicker;
     QWidget* m_card;
     speechBubble::Header* m_header;
     QLabel* m_question;

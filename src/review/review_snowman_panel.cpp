@@ -77,6 +77,9 @@ void ReviewSnowmanPanel::close()
 
 void ReviewSnowmanPanel::updateRegions()
 {
+    // A long language's form with the first name takes more than the usual height.
+    growTo(m_bubble->neededHeight());
+    m_bubble->setGeometry(rect());
     // Clicks reach the bubble alone, and only while it is shown.
     applyRegions(m_model.shown() ? QRegion(m_bubble->reach()) : QRegion(), m_bubble->solid());
 }

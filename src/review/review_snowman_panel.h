@@ -26,7 +26,7 @@ class ReviewBubble;
 class ReviewSnowmanPanel final : public WalkerPanel {
     Q_OBJECT
 public:
-    static constexpr QSize panelSize{400, 380};
+    static constexpr QSize panelSize{400, 380}; // taller where a long language's form needs it
     static constexpr double standAt = 34; // pt from the right edge
     static constexpr double bubbleDelay = 0.8; // s
     static constexpr double patience = 90; // s without a star before it leaves

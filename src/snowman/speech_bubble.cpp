@@ -12,11 +12,11 @@ namespace nivola::snowman::speechBubble {
 
 namespace {
 
-// Bubble and tail cast one shadow: (0.1, 0.2, 0.45) at 28 %.
-const ShadowStyle shadow{QColor(26, 51, 115, 71), 10, 4};
 constexpr double titleSize = 11;
 constexpr double flakeSize = 11;
 constexpr double titleSpacing = 6;
+
+} // namespace
 
 QPainterPath tail(const QRectF& body)
 {
@@ -30,6 +30,8 @@ QPainterPath tail(const QRectF& body)
     path.closeSubpath();
     return path;
 }
+
+namespace {
 
 QPainterPath outline(const QRectF& body)
 {
@@ -50,13 +52,17 @@ QRectF covered(const QRectF& body)
     return outline(body).boundingRect().marginsAdded(QMarginsF(shadow.reach()));
 }
 
-QRegion solid(const QRectF& body)
+QRegion pointsOf(const QPainterPath& shape)
 {
-    // Whole points that the outline touches, its antialiased edge included.
     QRegion region;
-    for (const QPolygonF& polygon : outline(body).toFillPolygons())
+    for (const QPolygonF& polygon : shape.toFillPolygons())
         region += QRegion(polygon.toPolygon(), Qt::WindingFill);
     return region;
+}
+
+QRegion solid(const QRectF& body)
+{
+    return pointsOf(outline(body));
 }
 
 void paint(QPainter& painter, const QRectF& body)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/soft_shadow.h"
 #include "snowman/layer.h"
 
 #include <QColor>
@@ -11,6 +12,7 @@
 #include <optional>
 
 class QPainter;
+class QPainterPath;
 
 namespace nivola::snowman::speechBubble {
 
@@ -23,9 +25,16 @@ constexpr double rightSpace = 66; // from the panel's right edge, room for the s
 constexpr double bottomSpace = 26;
 constexpr double headerHeight = 28;
 const QColor ink{23, 43, 84}; // (0.09, 0.17, 0.33)
+// Bubble and tail cast one shadow: (0.1, 0.2, 0.45) at 28 %.
+inline const ShadowStyle shadow{QColor(26, 51, 115, 71), 10, 4};
 
 // The body's rectangle, `size` large, at the bottom right of a panel `panel` large.
 QRectF bodyIn(const QSizeF& panel, const QSizeF& size);
+// The tail beside `body`, a curved wedge toward the snowman.
+QPainterPath tail(const QRectF& body);
+// The whole points a shape touches, its antialiased edge included: what of it shows where no
+// compositor blends its window.
+QRegion pointsOf(const QPainterPath& shape);
 // Paints the soft shadow, the tail and the white body around `body`.
 void paint(QPainter& painter, const QRectF& body);
 // What of the panel the bubble covers: the body, its tail and their shadow.

@@ -56,6 +56,16 @@ void WalkerPanel::setOwnDrawn(const QRegion& region)
     applyDrawn();
 }
 
+void WalkerPanel::growTo(int height)
+{
+    if (height <= this->height())
+        return;
+    QRect frame = geometry();
+    frame.setTop(frame.bottom() + 1 - height);
+    setGeometry(frame);
+    m_walker->setGeometry(rect());
+}
+
 void WalkerPanel::applyRegions(const QRegion& clicks, const QRegion& ownDrawn)
 {
     m_control->setInputRegion(clicks);

@@ -43,6 +43,9 @@ protected:
     // What the owner draws besides the snowman (points): with the snowman, all a window that
     // nothing composites shows.
     void setOwnDrawn(const QRegion& region);
+    // Grows the panel to `height` points where it is shorter, its bottom-right corner staying, the
+    // snowman walking on along its bottom.
+    void growTo(int height);
     // A bubble's panel, whenever its bubble's area changes: only `clicks` takes the pointer (an
     // empty region passes every click on), and `ownDrawn` is what the owner draws.
     void applyRegions(const QRegion& clicks, const QRegion& ownDrawn);

@@ -8,12 +8,15 @@
 #include "friends/outbox.h"
 #include "friends/question_bubble.h"
 #include "friends/question_snowman_panel.h"
+#include "friends/send_bubble.h"
+#include "friends/send_bubble_view.h"
 #include "kit/toast.h"
 #include "network/account.h"
 #include "network/network_fixtures.h"
 #include "network/request_runner.h"
 #include "network/server_api.h"
 #include "platform/clock.h"
+#include "platform/coordinate_space.h"
 #include "platform/desktop.h"
 #include "support/http_server.h"
 #include "support/wait.h"
@@ -174,6 +177,48 @@ TEST(FriendsDesktop, SigningInFromTheTabBringsAFriendRequestsSnowmanAndTheTabAns
     // No sync is left waiting when the test ends.
     tab.hide();
     EXPECT_TRUE(test::waitUntil([&] { return !friends.syncing(); }, patience));
+}
+
+// Without a compositor the send bubble shows its rounded card and nothing around it: outside the
+// card's rounded corners the desktop shows as it did before, not the black of an unblended window.
+TEST(FriendsDesktop, WithoutACompositorTheSendBubblesCornersShowTheDesktop)
+{
+    const std::unique_ptr<Desktop> desktop = Desktop::open(Clock::system());
+    const test::CompositorStopped stopped;
+    ASSERT_TRUE(stopped.stopped());
+    ASSERT_TRUE(test::waitUntil([&] { return !desktop->compositor().active(); }, patience));
+    test::EventsFixture fixture{Clock::system()};
+    const CoordinateSpace space = CoordinateSpace::current();
+    const QRectF screen = space.toGlobal(QRectF(QGuiApplication::primaryScreen()->geometry()));
+    const QPointF anchor(screen.center().x(), screen.top() + 60);
+    const QImage before = test::grabScreen();
+    SendBubble bubble(std::make_unique<SendBubbleModel>(SendBubbleModel::Services{fixture.defaults, fixture.events},
+                          std::vector{Friend{u"f1"_s, u"Ana"_s, true, std::nullopt}}, std::nullopt, false),
+        anchor, screen, {{desktop->levels(), desktop->compositor(), Clock::system()}, desktop->frontmost(), space});
+    SendBubbleView& view = bubble.view();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return bubble.windowHandle()->isExposed() && bubble.model().shown() && !view.pop().moving(); },
+        patience));
+
+    const qreal ratio = bubble.devicePixelRatio();
+    const QRect card = view.card();
+    const auto root = [&](QPoint inView) { return view.mapToGlobal(inView) * ratio; };
+    const auto same = [](const QColor& one, const QColor& other) {
+        return std::abs(one.red() - other.red()) + std::abs(one.green() - other.green())
+            + std::abs(one.blue() - other.blue())
+            < 12;
+    };
+    const QPoint middle = root(card.center());
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return !same(test::grabScreen().pixelColor(middle), before.pixelColor(middle)); }, patience))
+        << "the card shows";
+    for (const QPoint corner :
+        {card.topLeft() + QPoint(1, 1), card.topRight() + QPoint(-1, 1), card.bottomLeft() + QPoint(1, -1)}) {
+        const QPoint at = root(corner);
+        EXPECT_TRUE(same(test::grabScreen().pixelColor(at), before.pixelColor(at)))
+            << "at " << corner.x() << "," << corner.y() << ": " << qPrintable(test::grabScreen().pixelColor(at).name())
+            << " where the desktop showed " << qPrintable(before.pixelColor(at).name());
+    }
 }
 
 } // namespace

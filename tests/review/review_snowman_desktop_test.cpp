@@ -1,3 +1,4 @@
+#include "core/language_choice.h"
 #include "network/network_fixtures.h"
 #include "network/request_runner.h"
 #include "network/server_api.h"
@@ -15,7 +16,10 @@
 #include "support/x11_tools.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalSpy>
@@ -91,6 +95,69 @@ TEST(ReviewSnowmanDesktop, WalksInTakesTypingAfterAClickPostsTheReviewAndWalksOu
     EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == terminals->one; }, patience))
         << "the xterm did not get the keyboard back";
     EXPECT_TRUE(test::activate(terminals->one));
+}
+
+// Points of the screen darker than the bubble's white in `area` (root pixels): its ink.
+int inkPixels(const QImage& screenshot, const QRect& area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(screenshot.pixel(x, y)) < 160)
+                ++ink;
+        }
+    }
+    return ink;
+}
+
+// With four stars the consent box and its wrapped line show under the words: every line of it,
+// inside the bubble, however many lines a language takes, and with the first name's field too.
+TEST(ReviewSnowmanDesktop, TheConsentLineShowsWholeInEveryLanguage)
+{
+    test::EventsFixture fixture{Clock::system()};
+    RequestRunner runner{
+        RequestRunner::Hosts{QUrl(u"https://127.0.0.1:9"_s), std::nullopt}, Clock::system(), fixture.events};
+    ServerAPI api{runner, fixture.events};
+    const std::unique_ptr<Desktop> desktop = Desktop::open(Clock::system());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (const Language language : {Language::en, Language::de, Language::ja}) {
+        SCOPED_TRACE(int(language));
+        setCurrentLanguage(language);
+        ReviewSnowmanPanel panel{
+            ReviewModel::Services{api, fixture.defaults, fixture.events, Clock::system(), u"2.2.0"_s},
+            {desktop->levels(), desktop->compositor(), Clock::system()}, desktop->frontmost(), u"days"_s, std::nullopt,
+            screen};
+        panel.start();
+        ReviewBubble& bubble = panel.bubble();
+        ASSERT_TRUE(test::waitUntil([&] { return panel.model().shown() && !bubble.pop().moving(); }, patience));
+        panel.model().pick(4);
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return bubble.consentBox().isVisible() && !bubble.resizing() && !bubble.pop().moving(); }, patience));
+
+        // The lines the text takes at the width its label has, the last of them where it should stand.
+        const QLabel& line = *bubble.consentBox().findChild<QLabel*>();
+        const QFontMetrics metrics(line.font());
+        const QRect needed = metrics.boundingRect(
+            QRect(0, 0, line.contentsRect().width(), 10000), Qt::TextWordWrap | Qt::AlignLeft, line.text());
+        const qreal ratio = panel.devicePixelRatio();
+        const QPoint top = line.mapToGlobal(line.contentsRect().topLeft());
+        const QRect lastLine(QPoint(top.x(), top.y() + needed.height() - metrics.height()) * ratio,
+            QSize(needed.width(), metrics.height()) * ratio);
+        const QRect body(bubble.mapToGlobal(bubble.body().topLeft()) * ratio, bubble.body().size() * ratio);
+        EXPECT_TRUE(body.contains(lastLine)) << "the consent's last line out of the bubble";
+        EXPECT_TRUE(test::waitUntil([&] { return inkPixels(test::grabScreen(), lastLine) > 10; }, patience))
+            << "the consent's last line is cut off: " << inkPixels(test::grabScreen(), lastLine) << " points of ink";
+
+        // Ticked, the first name's field comes too; the panel grows where the form needs it, and
+        // the question at its top keeps all its lines.
+        panel.model().toggleConsent();
+        ASSERT_TRUE(
+            test::waitUntil([&] { return bubble.firstNameField().isVisible() && !bubble.resizing(); }, patience));
+        EXPECT_TRUE(panel.rect().contains(bubble.body()));
+        const QLabel& question = bubble.question();
+        EXPECT_GE(question.height(), question.heightForWidth(question.width())) << "the question is squeezed";
+    }
+    setCurrentLanguage(Language::en);
 }
 
 } // namespace
