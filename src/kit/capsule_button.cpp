@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace nivola::kit {
 
@@ -57,8 +58,7 @@ void CapsuleButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The capsule is 36 high, centred in whatever height the button was given.
-    const QRectF area(0, (height() - capsuleHeight) / 2.0, width(), capsuleHeight);
+    const QRectF area = capsuleArea();
     painter.fillPath(capsule(area), currentFill());
     painter.setPen(m_look.label.isValid() ? m_look.label : palette().color(QPalette::WindowText));
     painter.drawText(area, Qt::AlignCenter, text());
@@ -66,8 +66,15 @@ void CapsuleButton::paintEvent(QPaintEvent*)
 
 bool CapsuleButton::hitButton(const QPoint& position) const
 {
-    const QRectF area(0, (height() - capsuleHeight) / 2.0, width(), capsuleHeight);
-    return capsule(area).contains(QPointF(position) + QPointF(0.5, 0.5));
+    return capsule(capsuleArea()).contains(QPointF(position) + QPointF(0.5, 0.5));
+}
+
+// 36 high, centred in a taller button; a button made lower (a small pill) is all capsule, never
+// a capsule cut flat.
+QRectF CapsuleButton::capsuleArea() const
+{
+    const double tall = std::min<double>(capsuleHeight, height());
+    return {0, (height() - tall) / 2.0, double(width()), tall};
 }
 
 PrimaryButton::PrimaryButton(const QString& text, bool wide, QWidget* parent)

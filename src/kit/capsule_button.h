@@ -8,9 +8,9 @@
 
 namespace nivola::kit {
 
-// The program's buttons: a label on a capsule 36 points high that darkens at once while
-// pressed; a click anywhere on the capsule presses it. A wide button stretches to the width it
-// is offered, a narrow one hugs its label.
+// The program's buttons: a label on a capsule 36 points high (the button's height where it is
+// made lower) that darkens at once while pressed; a click anywhere on the capsule presses it. A
+// wide button stretches to the width it is offered, a narrow one hugs its label.
 class CapsuleButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -39,6 +39,7 @@ protected:
 
 private:
     QFont labelFont() const;
+    QRectF capsuleArea() const;
 
     Look m_look;
 };

@@ -28,7 +28,11 @@ WalkerPanel::WalkerPanel(const FigureWindow::Services& figures, const QRect& scr
     connect(m_compositor, &Compositor::activeChanged, this, &WalkerPanel::applyDrawn);
 }
 
-WalkerPanel::~WalkerPanel() = default;
+WalkerPanel::~WalkerPanel()
+{
+    // The snowman may redraw as it hides on the way out, after this part of the panel is gone.
+    disconnect(m_walker, nullptr, this, nullptr);
+}
 
 void WalkerPanel::walkIn(double standAt)
 {

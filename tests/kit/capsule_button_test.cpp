@@ -59,6 +59,22 @@ TEST(CapsuleButton, PressingDimsTheFillAtOnce)
     EXPECT_EQ(idle.pixelColor(primary.width() / 2, 4).rgb(), accentBlue().rgb());
 }
 
+// A button made lower than the capsule (the bubbles' small pills) is one whole capsule: its
+// ends are round, not cut flat at its top and bottom.
+TEST(CapsuleButton, ALowerButtonIsAllCapsule)
+{
+    PrimaryButton button(u"Send"_s);
+    button.setFixedSize(120, 28);
+    button.show();
+    const QImage image = button.grab().toImage();
+    EXPECT_EQ(image.pixelColor(60, 0).rgb(), accentBlue().rgb()) << "the top edge's middle";
+    EXPECT_EQ(image.pixelColor(60, 27).rgb(), accentBlue().rgb()) << "the bottom edge's middle";
+    // Near the ends the edge rounds away within the button; a taller capsule cut to it would
+    // still fill these.
+    EXPECT_NE(image.pixelColor(8, 0).rgb(), accentBlue().rgb()) << "a round end, not cut flat";
+    EXPECT_NE(image.pixelColor(111, 27).rgb(), accentBlue().rgb());
+}
+
 TEST(CapsuleButton, OnlyTheCapsuleTakesClicks)
 {
     PrimaryButton button(u"Send my wish"_s);
