@@ -1062,9 +1062,13 @@ bool GameScene::mouseDown(QPointF point)
     return false;
 }
 
-bool GameScene::isGuest() const
+bool GameScene::give(const GameOrder& order)
 {
-    return m_link && m_link->role() == MatchLink::Role::guest;
+    // A guest's orders go to the host through the link, every other one to the match here. A random
+    // link learns its role only when an opponent is found, after the scene was made.
+    if (m_link && m_link->role() == MatchLink::Role::guest)
+        return m_link->press(*m_match, order);
+    return m_match->apply(GameSide::santa, order);
 }
 
 void GameScene::refused()
@@ -1075,19 +1079,12 @@ void GameScene::refused()
 
 void GameScene::orderUnit(UnitKind kind)
 {
-    const bool taken
-        = isGuest() ? m_link->press(*m_match, {GameOrder::Kind::spawn, kind}) : m_match->spawn(kind, GameSide::santa);
-    taken ? m_sounds.play(u"button"_s, 0.4F) : refused();
+    give({GameOrder::Kind::spawn, kind}) ? m_sounds.play(u"button"_s, 0.4F) : refused();
 }
 
 void GameScene::orderArmy(ArmyOrder order)
 {
-    const bool evolve = order == ArmyOrder::evolve;
-    bool taken = false;
-    if (isGuest())
-        taken = m_link->press(*m_match, {evolve ? GameOrder::Kind::evolve : GameOrder::Kind::special});
-    else
-        taken = evolve ? m_match->evolve(GameSide::santa) : m_match->special(GameSide::santa);
+    const bool taken = give({order == ArmyOrder::evolve ? GameOrder::Kind::evolve : GameOrder::Kind::special});
     taken ? m_sounds.play(u"button"_s, 0.4F) : refused();
 }
 
@@ -1099,10 +1096,7 @@ void GameScene::togglePicker()
 
 void GameScene::buildTurret(TurretKind kind)
 {
-    GameOrder order{GameOrder::Kind::turret};
-    order.turret = kind;
-    const bool taken = isGuest() ? m_link->press(*m_match, order) : m_match->buildTurret(kind, GameSide::santa);
-    if (!taken) {
+    if (!give({GameOrder::Kind::turret, UnitKind::melee, kind})) {
         refused();
         return;
     }
@@ -1113,19 +1107,16 @@ void GameScene::buildTurret(TurretKind kind)
 void GameScene::pressSeat(int seat)
 {
     const GameArmy& army = m_match->army(GameSide::santa);
-    if (seat < 0 || seat > 3)
+    if (seat < 0 || seat >= GameArmy::seats)
         return;
     if (seat < army.slots) {
         if (!army.turrets[std::size_t(seat)])
             return;
-        GameOrder order{GameOrder::Kind::sell};
-        order.seat = seat;
-        if (isGuest() ? m_link->press(*m_match, order) : m_match->sellTurret(seat, GameSide::santa))
+        if (give({GameOrder::Kind::sell, UnitKind::melee, TurretKind::light, seat}))
             m_picker->setHidden(true);
         return;
     }
-    const bool taken = isGuest() ? m_link->press(*m_match, {GameOrder::Kind::slot}) : m_match->buySlot(GameSide::santa);
-    taken ? m_sounds.play(u"button"_s, 0.4F) : refused();
+    give({GameOrder::Kind::slot}) ? m_sounds.play(u"button"_s, 0.4F) : refused();
 }
 
 void GameScene::toggleMute()

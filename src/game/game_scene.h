@@ -167,7 +167,8 @@ private:
     void moveDrops();
     void endMatch(GameSide winner);
     void refused();
-    bool isGuest() const;
+    // Hands the player's order to its one sink; true when taken.
+    bool give(const GameOrder& order);
     bool hit(const GameButton& button, QPointF point) const;
     QPointF seatPoint(GameSide side, int seat) const;
     std::unique_ptr<GameButton> cardButton(

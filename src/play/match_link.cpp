@@ -21,7 +21,6 @@ namespace {
 constexpr double pressWindow = 1; // s over which mostOrdersASecond counts
 constexpr double soonestStandIn = 0.7; // s from meeting a stand-in to the start
 constexpr double latestStandIn = 1.8;
-constexpr int seats = 4;
 
 const Strings& words()
 {
@@ -361,33 +360,8 @@ void GameLink::step(GameMatch& match, double dt)
     std::vector<GameOrder> orders;
     orders.swap(m_orders);
     for (const GameOrder& order : orders)
-        give(match, order);
+        match.apply(GameSide::krampus, order);
     match.step(dt);
-}
-
-void GameLink::give(GameMatch& match, const GameOrder& order)
-{
-    constexpr GameSide side = GameSide::krampus;
-    switch (order.kind) {
-    case GameOrder::Kind::spawn:
-        match.spawn(order.unit, side);
-        break;
-    case GameOrder::Kind::turret:
-        match.buildTurret(order.turret, side);
-        break;
-    case GameOrder::Kind::sell:
-        match.sellTurret(order.seat, side);
-        break;
-    case GameOrder::Kind::slot:
-        match.buySlot(side);
-        break;
-    case GameOrder::Kind::evolve:
-        match.evolve(side);
-        break;
-    case GameOrder::Kind::special:
-        match.special(side);
-        break;
-    }
 }
 
 void GameLink::broadcast(GameMatch& match, const std::vector<GameEvent>& events, double dt)
@@ -416,33 +390,11 @@ bool GameLink::press(GameMatch& match, const GameOrder& order)
     while (!m_pressed.empty() && now - m_pressed.front() >= pressWindow)
         m_pressed.pop_front();
     if (m_role != Role::guest || !m_started || m_pressed.size() >= mostOrdersASecond
-        || !allows(match, GameSide::santa, order))
+        || !match.allows(GameSide::santa, order))
         return false;
     m_pressed.push_back(now);
     send(orderMessage(order));
     return true;
-}
-
-bool GameLink::allows(const GameMatch& match, GameSide side, const GameOrder& order)
-{
-    if (match.winner)
-        return false;
-    const GameArmy& army = match.army(side);
-    switch (order.kind) {
-    case GameOrder::Kind::spawn:
-        return army.gold >= UnitStats::lookup(order.unit, army.age).cost && army.queue.size() < GameArmy::queueLimit;
-    case GameOrder::Kind::turret:
-        return army.freeSlot() && army.gold >= turretStats(order.turret, army.age).cost;
-    case GameOrder::Kind::sell:
-        return order.seat >= 0 && order.seat < seats && army.turrets[std::size_t(order.seat)].has_value();
-    case GameOrder::Kind::slot:
-        return army.slots <= 3 && army.gold >= slotCost(army.slots, army.age);
-    case GameOrder::Kind::evolve:
-        return army.age + 1 <= lastAge && army.xp >= xpThreshold(army.age + 1);
-    case GameOrder::Kind::special:
-        return army.specialWait <= 0;
-    }
-    return false;
 }
 
 } // namespace nivola::play

@@ -131,9 +131,6 @@ public:
     void matchOver(GameMatch& match, bool santaWon) override;
     void quit() override;
 
-    // Whether the model would take `order` for `side` now.
-    static bool allows(const GameMatch& match, GameSide side, const GameOrder& order);
-
     std::function<void(const Message&)> send = [](const Message&) {};
     std::function<void()> done = [] {};
     // The chat's: its messages, and the opponent's name or avatar becoming known.
@@ -155,7 +152,6 @@ private:
     void hear(const Message& message);
     void end(bool sendBye);
     std::uint64_t freshSeed() const;
-    static void give(GameMatch& match, const GameOrder& order);
 
     Services m_services;
     Role m_role;
