@@ -171,8 +171,8 @@ TEST(GameLink, AStandInStartsAfterAMomentAndIsReportedWithTheQueuesTicket)
     link.setTicket(std::nullopt);
     int introductions = 0;
     int chats = 0;
-    link.heard = [&](const Message&) { ++chats; };
-    link.introduced = [&] { ++introductions; };
+    QObject::connect(&link, &GameLink::heard, [&](const Message&) { ++chats; });
+    QObject::connect(&link, &GameLink::introduced, [&] { ++introductions; });
     EXPECT_TRUE(link.random());
     w.world.clock.advance(7.6);
     link.meet(u"Holly"_s, Role::host, true, u"Q9"_s, std::nullopt, 77);
@@ -399,7 +399,7 @@ TEST(GameLink, QuittingReportsALossOnlyWhileUndecided)
 
     // The answer shows the points while the link and its scene are there.
     std::optional<std::pair<int, bool>> shown;
-    decided->showPointsChange = [&](int points, bool tierUp) { shown = {points, tierUp}; };
+    QObject::connect(decided, &GameLink::pointsChanged, [&](int points, bool tierUp) { shown = {points, tierUp}; });
     d.answer(-20, false);
     EXPECT_EQ(shown, (std::pair{-20, false}));
     const GameLink::Answered late = d.answer;
@@ -437,8 +437,10 @@ TEST(GameLink, TwoScenesPlayOneMatch)
     LinkWorld g;
     GameLink* host = h.link(Role::host);
     GameLink* guest = g.link(Role::guest);
-    host->send = [&](const Message& message) { guest->receive(Message::parse(message.dump())); };
-    guest->send = [&](const Message& message) { host->receive(Message::parse(message.dump())); };
+    QObject::connect(
+        host, &GameLink::sending, [&](const Message& message) { guest->receive(Message::parse(message.dump())); });
+    QObject::connect(
+        guest, &GameLink::sending, [&](const Message& message) { host->receive(Message::parse(message.dump())); });
     host->receive(joinedGuest);
     guest->receive(parsed(R"({"t":"joined","role":"guest"})"));
     EXPECT_EQ(host->peer().name, u"Mia"_s); // both profiles say Mia here
