@@ -6,10 +6,11 @@
 #include "game/avatars.h"
 #include "game/game_art.h"
 #include "game/game_button.h"
+#include "game/game_hud.h"
+#include "game/game_look.h"
 #include "game/health_bar.h"
 #include "game/match_link.h"
 #include "game/unit_node.h"
-#include "kit/tinted_icon.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "texts/player_strings.h"
@@ -17,7 +18,6 @@
 
 #include "game/layer.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -40,52 +40,6 @@ const QString difficultyKey = u"gameDifficulty"_s;
 const Strings::Game& words()
 {
     return strings(currentLanguage()).game;
-}
-
-QColor rgb(double r, double g, double b, double a = 1)
-{
-    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
-}
-
-QImage symbol(const QString& name, QColor color, int points)
-{
-    return tintedIcon(name, color, points, 2).value_or(QImage());
-}
-
-std::unique_ptr<ShapeNode> plate(QRectF rect, double radius, QColor fill, QColor stroke)
-{
-    auto shape = ShapeNode::roundedRect(rect, radius);
-    shape->setFillColor(fill);
-    shape->setStrokeColor(stroke);
-    return shape;
-}
-
-// A label as every panel of the scene sets it: plain text, centred on its point.
-std::unique_ptr<LabelNode> label(const QString& text, const QFont& font, QColor color)
-{
-    auto node = std::make_unique<LabelNode>(text, font);
-    node->setFontColor(color);
-    node->setHorizontal(LabelNode::Horizontal::center);
-    node->setVertical(LabelNode::Vertical::center);
-    return node;
-}
-
-// A sprite's size at a height, its width by the picture's aspect (the height without one).
-QSizeF fittedSize(const QImage& picture, double height)
-{
-    if (picture.isNull() || picture.height() == 0)
-        return {height, height};
-    return {height * picture.width() / picture.height(), height};
-}
-
-QColor darkButton()
-{
-    return rgb(0.08, 0.1, 0.18, 0.9);
-}
-
-QColor cardFill()
-{
-    return rgb(0.05, 0.08, 0.18, 0.82);
 }
 
 } // namespace
@@ -272,56 +226,7 @@ void GameScene::placeNameTags()
 
 void GameScene::buildHUD()
 {
-    m_card = m_hud->addChild(plate({0, 0, 228, 134}, 16, rgb(0.05, 0.07, 0.13, 0.86), rgb(1, 1, 1, 0.15)));
-
-    const QColor warm = rgb(1.0, 0.84, 0.42);
-    std::vector<std::unique_ptr<GameButton>> units;
-    for (const UnitKind kind : allUnitKinds) {
-        GameButton::Look look{
-            {66, 46}, 12, m_services.art.unit(GameSide::santa, 0, kind, false), 26, true, darkButton(), warm};
-        units.push_back(std::make_unique<GameButton>(look, [this, kind] { orderUnit(kind); }));
-    }
-    auto evolve
-        = std::make_unique<GameButton>(GameButton::Look{{134, 26}, 9, {}, 22, false, rgb(1, 1, 1, 0.06), Qt::white},
-            [this] { orderArmy(ArmyOrder::evolve); });
-    evolve->setTitleRaise(3);
-    auto turret = std::make_unique<GameButton>(
-        GameButton::Look{{103, 28}, 10, m_services.art.turret(0, GameSide::santa), 20, false, darkButton(), Qt::white},
-        [this] { togglePicker(); });
-    buildPicker();
-    auto special = std::make_unique<GameButton>(
-        GameButton::Look{{103, 28}, 10, m_services.art.special(0, GameSide::santa), 18, false, darkButton(), Qt::white},
-        [this] { orderArmy(ArmyOrder::special); });
-    for (auto& button : units)
-        m_unitButtons.push_back(m_hud->addChild(std::move(button)));
-    m_evolveButton = m_hud->addChild(std::move(evolve));
-    m_turretButton = m_hud->addChild(std::move(turret));
-    m_specialButton = m_hud->addChild(std::move(special));
-
-    QImage coin(32, 32, QImage::Format_ARGB32_Premultiplied);
-    coin.fill(Qt::transparent);
-    {
-        QPainter painter(&coin);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(2, 2);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(rgb(0.98, 0.78, 0.22));
-        painter.drawEllipse(QRectF(1, 1, 14, 14));
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(rgb(0.8, 0.55, 0.1), 1.5));
-        painter.drawEllipse(QRectF(4, 4, 8, 8));
-    }
-    m_goldPill = m_hud->addChild(plate({-36, -13, 72, 26}, 13, gamePanelColor(), rgb(1, 1, 1, 0.22)));
-    auto coinNode = std::make_unique<SpriteNode>(coin);
-    coinNode->setSize({16, 16});
-    m_coin = m_hud->addChild(std::move(coinNode));
-    auto gold = std::make_unique<LabelNode>(QString(), sceneFont(14, QFont::ExtraBold));
-    gold->setFontColor(rgb(1.0, 0.88, 0.45));
-    gold->setHorizontal(LabelNode::Horizontal::left);
-    gold->setVertical(LabelNode::Vertical::center);
-    m_gold = m_hud->addChild(std::move(gold));
-    m_queue = m_hud->addChild(std::make_unique<Node>());
-
+    m_hudView = std::make_unique<GameHud>(*m_hud, m_services.art, *this);
     const QColor ink = rgb(0.1, 0.12, 0.2);
     auto close = std::make_unique<GameButton>(
         GameButton::Look{{28, 28}, 14, symbol(u"xmark"_s, ink, 12), 12, false, rgb(1, 1, 1, 0.94), Qt::white},
@@ -340,63 +245,19 @@ void GameScene::buildHUD()
     m_muteButton = addChild(std::move(mute));
 }
 
-void GameScene::buildPicker()
-{
-    // Made once: a symbol drawn anew would be a new picture, repainted every frame.
-    m_lockIcon = symbol(u"lock.fill"_s, Qt::white, 11);
-    m_plusIcon = symbol(u"plus"_s, Qt::white, 11);
-    auto picker = std::make_unique<Node>();
-    picker->setHidden(true);
-    picker->setZPosition(20);
-    m_pickerBack = picker->addChild(plate({-184, -56, 368, 108}, 16, rgb(0.04, 0.06, 0.14, 0.86), rgb(1, 1, 1, 0.2)));
-    const QImage turret = m_services.art.turret(0, GameSide::santa);
-    for (const TurretKind kind : allTurretKinds) {
-        auto button = std::make_unique<GameButton>(
-            GameButton::Look{{114, 46}, 23, turret, 20, false, gamePanelColor(), Qt::white},
-            [this, kind] { buildTurret(kind); });
-        button->setPosition({(double(kind) - 1) * 118, 23});
-        m_typeButtons.push_back(picker->addChild(std::move(button)));
-    }
-    for (int seat = 0; seat < 4; ++seat) {
-        auto button = std::make_unique<GameButton>(
-            GameButton::Look{{84, 40}, 20, m_lockIcon, 12, false, gamePanelColor(), Qt::white},
-            [this, seat] { pressSeat(seat); });
-        button->setPosition({(seat - 1.5) * 88, -30});
-        m_slotButtons.push_back(picker->addChild(std::move(button)));
-    }
-    m_picker = m_hud->addChild(std::move(picker));
-}
-
 void GameScene::placeHUD()
 {
     const double w = width();
-    m_card->setPosition({10, 205});
-    m_goldPill->setPosition({54, 318});
-    m_coin->setPosition({32, 318});
-    m_gold->setPosition({44, 318});
-    m_evolveButton->setPosition({230 - m_evolveButton->size().width() / 2, 318});
-    for (std::size_t i = 0; i < m_unitButtons.size(); ++i)
-        m_unitButtons[i]->setPosition({51 + 73.0 * double(i), 276});
-    m_queue->setPosition({22, 247.5});
-    m_turretButton->setPosition({69.5, 227});
-    m_specialButton->setPosition({178.5, 227});
+    m_hudView->place();
     m_muteButton->setPosition({254, 327});
     m_closeButton->setPosition({w - 22, 218});
     m_hideButton->setPosition({w - 56, 218});
-    m_picker->setPosition({466, 261});
     if (m_finish)
         m_finish->setPosition({w / 2, 100});
 }
 
 void GameScene::refreshHUD()
 {
-    const GameArmy& army = m_match->army(GameSide::santa);
-    const int gold = int(army.gold);
-    if (gold != m_shownGold) {
-        m_shownGold = gold;
-        m_gold->setText(QString::number(gold));
-    }
-
     for (const GameSide side : allSides) {
         const std::size_t s = index(side);
         const int age = m_match->army(side).age;
@@ -408,158 +269,65 @@ void GameScene::refreshHUD()
         m_igloos[s]->setSize(fittedSize(picture, iglooHeight));
         showTurrets(side);
         layout();
-        if (side == GameSide::santa) {
-            for (const UnitKind kind : allUnitKinds)
-                m_unitButtons[std::size_t(kind)]->setIcon(m_services.art.unit(side, age, kind, false));
-            m_specialButton->setIcon(m_services.art.special(age, side));
-            m_turretButton->setIcon(m_services.art.turret(age, side));
-        }
+        if (side == GameSide::santa)
+            m_hudView->showAge(age);
     }
 
-    for (const UnitKind kind : allUnitKinds) {
-        GameButton& button = *m_unitButtons[std::size_t(kind)];
-        const int cost = UnitStats::lookup(kind, army.age).cost;
-        button.setTitle(QString::number(cost), 13);
-        button.setEnabled(cost <= army.gold && army.queue.size() < GameArmy::queueLimit);
-    }
-
-    const auto& ages = words().ages;
-    const auto ageName = [&ages](int age) { return age < ages.size() ? ages[age] : QString(); };
-    const int next = army.age + 1;
-    GameButton& evolve = *m_evolveButton;
-    if (next > lastAge) {
-        evolve.setTitle(ageName(army.age), 11);
-        evolve.track()->setHidden(true);
-        evolve.fill()->setHidden(true);
-        evolve.setTitleRaise(0);
-        evolve.setLit(false);
-    } else if (army.xp >= xpThreshold(next)) {
-        evolve.setTitle(words().evolve, 13);
-        evolve.track()->setHidden(true);
-        evolve.fill()->setHidden(true);
-        evolve.setTitleRaise(0);
-        evolve.setLit(true);
-    } else {
-        evolve.setTitle(ageName(army.age), 11);
-        evolve.track()->setHidden(false);
-        evolve.fill()->setHidden(false);
-        evolve.fill()->setXScale(std::clamp(army.xp / xpThreshold(next), 0.0, 1.0));
-        evolve.setTitleRaise(3);
-        evolve.setLit(false);
-    }
-    if (!evolve.lit())
-        evolve.setHovered(false);
-
-    const auto built
-        = std::count_if(army.turrets.begin(), army.turrets.end(), [](const auto& t) { return t.has_value(); });
-    m_turretButton->setTitle(u"%1/%2"_s.arg(built).arg(army.slots), 13);
-    m_turretButton->setLit(!m_picker->hidden());
-    if (!m_picker->hidden())
-        refreshPicker(army);
-
-    GameButton& special = *m_specialButton;
-    if (army.specialWait <= 0) {
-        special.setTitle(words().special, 12);
-        special.track()->setHidden(true);
-        special.fill()->setHidden(true);
-        special.setEnabled(true);
-        special.setLit(true);
-    } else {
-        const int seconds = int(std::ceil(army.specialWait));
-        special.setTitle(QString::asprintf("%d:%02d", seconds / 60, seconds % 60), 13);
-        special.track()->setHidden(false);
-        special.fill()->setHidden(false);
-        special.fill()->setXScale(std::clamp(1 - army.specialWait / 60, 0.0, 1.0));
-        special.setEnabled(false);
-        special.setLit(false);
-    }
-
+    m_hudView->refresh(m_match->army(GameSide::santa));
     for (const GameSide side : allSides) {
         const GameArmy& each = m_match->army(side);
         m_healths[index(side)]->update(int(std::ceil(each.hp)), each.maxHP > 0 ? each.hp / each.maxHP : 0);
     }
-    refreshQueue(army);
 }
 
-void GameScene::refreshPicker(const GameArmy& army)
+Node* GameScene::picker() const
 {
-    // What the picker shows follows from these alone; most frames change none of them.
-    const auto free = army.freeSlot();
-    PickerState state{army.age, army.slots, {}, {}, army.gold >= slotCost(army.slots, army.age)};
-    for (std::size_t seat = 0; seat < army.turrets.size(); ++seat) {
-        if (const auto& turret = army.turrets[seat])
-            state.turrets[seat] = std::pair(turret->kind, turret->age);
-    }
-    for (const TurretKind kind : allTurretKinds)
-        state.affordable[std::size_t(kind)] = free.has_value() && army.gold >= turretStats(kind, army.age).cost;
-    if (state == m_pickerState)
-        return;
-    m_pickerState = state;
-    for (const TurretKind kind : allTurretKinds) {
-        GameButton& button = *m_typeButtons[std::size_t(kind)];
-        const GameArt::TurretLook look = m_services.art.turretLook(GameSide::santa, army.age, kind);
-        button.setIcon(look.picture);
-        button.tintIcon(look.color);
-        const int cost = turretStats(kind, army.age).cost;
-        const auto k = qsizetype(kind);
-        button.setTitle(words().turrets.value(k) + u"  "_s + QString::number(cost), 11);
-        button.setNote(words().turretNotes.value(k));
-        button.setEnabled(free.has_value() && army.gold >= cost);
-    }
-    const QImage& lock = m_lockIcon;
-    for (int seat = 0; seat < 4; ++seat) {
-        GameButton& button = *m_slotButtons[std::size_t(seat)];
-        const auto& turret = army.turrets[std::size_t(seat)];
-        if (seat < army.slots && turret) {
-            const GameArt::TurretLook look = m_services.art.turretLook(GameSide::santa, turret->age, turret->kind);
-            button.setIcon(look.picture);
-            button.tintIcon(look.color);
-            button.setTitle(u"+"_s + QString::number(turretStats(turret->kind, turret->age).cost / 2), 12);
-            button.setNote(words().sell);
-            button.setEnabled(true);
-        } else if (seat < army.slots) {
-            button.setIcon(m_plusIcon);
-            button.tintIcon(std::nullopt);
-            button.setTitle({}, 12);
-            button.setNote({});
-            button.setEnabled(false);
-        } else if (seat == army.slots) {
-            const int price = slotCost(army.slots, army.age);
-            button.setIcon(lock);
-            button.tintIcon(std::nullopt);
-            button.setTitle(QString::number(price), 12);
-            button.setNote({});
-            button.setEnabled(army.gold >= price);
-        } else {
-            button.setIcon(lock);
-            button.tintIcon(std::nullopt);
-            button.setTitle(u"—"_s, 12);
-            button.setNote({});
-            button.setEnabled(false);
-        }
-    }
+    return m_hudView->picker();
 }
 
-void GameScene::refreshQueue(const GameArmy& army)
+ShapeNode* GameScene::card() const
 {
-    if (m_queue->children().size() != army.queue.size()) {
-        m_queue->removeAllChildren();
-        for (std::size_t i = 0; i < army.queue.size(); ++i) {
-            auto mark = std::make_unique<SpriteNode>(rgb(1, 1, 1, 0.25), QSizeF(12, 5));
-            mark->setAnchor({0, 0.5});
-            mark->setPosition({15.0 * double(i), 0});
-            auto fill = std::make_unique<SpriteNode>(rgb(0.55, 0.85, 1.0), QSizeF(12, 5));
-            fill->setAnchor({0, 0.5});
-            fill->setXScale(0);
-            mark->addChild(std::move(fill));
-            m_queue->addChild(std::move(mark));
-        }
-    }
-    if (army.queue.empty() || m_queue->children().front()->children().empty())
-        return;
-    const double train = UnitStats::lookup(army.queue.front(), army.age).train;
-    const double share = train > 0 ? 1 - army.training / train : 1;
-    m_queue->children().front()->children().front()->setXScale(std::clamp(share, 0.0, 1.0));
+    return m_hudView->card();
+}
+
+LabelNode* GameScene::gold() const
+{
+    return m_hudView->gold();
+}
+
+Node* GameScene::queue() const
+{
+    return m_hudView->queue();
+}
+
+const std::vector<GameButton*>& GameScene::unitButtons() const
+{
+    return m_hudView->unitButtons();
+}
+
+const std::vector<GameButton*>& GameScene::typeButtons() const
+{
+    return m_hudView->typeButtons();
+}
+
+const std::vector<GameButton*>& GameScene::slotButtons() const
+{
+    return m_hudView->slotButtons();
+}
+
+GameButton* GameScene::evolveButton() const
+{
+    return m_hudView->evolveButton();
+}
+
+GameButton* GameScene::turretButton() const
+{
+    return m_hudView->turretButton();
+}
+
+GameButton* GameScene::specialButton() const
+{
+    return m_hudView->specialButton();
 }
 
 // --- Difficulty menu ---
@@ -912,7 +680,7 @@ void GameScene::show(const GameEvent& event)
 
 void GameScene::endMatch(GameSide winner)
 {
-    m_picker->setHidden(true);
+    m_hudView->picker()->setHidden(true);
     cheer(winner, true);
     m_sounds.pauseMusic();
     m_sounds.play(winner == GameSide::santa ? u"victory"_s : u"defeat"_s, 0.7F);
@@ -973,15 +741,15 @@ std::vector<GameButton*> GameScene::clickables() const
     } else if (m_finish) {
         list = m_finishButtons;
     } else {
-        list = m_unitButtons;
+        list = m_hudView->unitButtons();
         const GameArmy& army = m_match->army(GameSide::santa);
         if (army.age < lastAge && army.xp >= xpThreshold(army.age + 1))
-            list.push_back(m_evolveButton);
-        list.push_back(m_turretButton);
-        list.push_back(m_specialButton);
-        if (!m_picker->hidden()) {
-            list.insert(list.end(), m_typeButtons.begin(), m_typeButtons.end());
-            list.insert(list.end(), m_slotButtons.begin(), m_slotButtons.end());
+            list.push_back(m_hudView->evolveButton());
+        list.push_back(m_hudView->turretButton());
+        list.push_back(m_hudView->specialButton());
+        if (!m_hudView->picker()->hidden()) {
+            list.insert(list.end(), m_hudView->typeButtons().begin(), m_hudView->typeButtons().end());
+            list.insert(list.end(), m_hudView->slotButtons().begin(), m_hudView->slotButtons().end());
         }
     }
     list.push_back(m_closeButton);
@@ -1006,10 +774,10 @@ bool GameScene::isInteractive(QPointF point) const
         if (hit(*button, point))
             return true;
     }
-    if (m_card->contentRect().translated(m_card->position()).contains(point))
+    if (m_hudView->card()->contentRect().translated(m_hudView->card()->position()).contains(point))
         return true;
-    return !m_picker->hidden()
-        && m_pickerBack->contentRect().contains(point - m_picker->position() - m_hud->position());
+    return !m_hudView->picker()->hidden()
+        && m_hudView->pickerBack()->contentRect().contains(point - m_hudView->picker()->position() - m_hud->position());
 }
 
 QPainterPath GameScene::interactiveArea() const
@@ -1023,9 +791,10 @@ QPainterPath GameScene::interactiveArea() const
             QPolygonF(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()))));
         area.closeSubpath();
     }
-    area.addRect(m_card->contentRect().translated(m_card->position()));
-    if (!m_picker->hidden())
-        area.addRect(m_pickerBack->contentRect().translated(m_picker->position() + m_hud->position()));
+    area.addRect(m_hudView->card()->contentRect().translated(m_hudView->card()->position()));
+    if (!m_hudView->picker()->hidden())
+        area.addRect(
+            m_hudView->pickerBack()->contentRect().translated(m_hudView->picker()->position() + m_hud->position()));
     area.setFillRule(Qt::WindingFill);
     return area;
 }
@@ -1043,8 +812,8 @@ bool GameScene::hover(std::optional<QPointF> point)
         if (button)
             button->setHovered(button == hovered);
     }
-    if (m_evolveButton)
-        m_evolveButton->setHovered(m_evolveButton == hovered);
+    if (m_hudView->evolveButton())
+        m_hudView->evolveButton()->setHovered(m_hudView->evolveButton() == hovered);
     return hovered != nullptr;
 }
 
@@ -1074,7 +843,7 @@ bool GameScene::give(const GameOrder& order)
 void GameScene::refused()
 {
     m_sounds.play(u"not_enough_gold"_s, 0.5F);
-    shake(*m_gold, 3);
+    shake(*m_hudView->gold(), 3);
 }
 
 void GameScene::orderUnit(UnitKind kind)
@@ -1090,7 +859,7 @@ void GameScene::orderArmy(ArmyOrder order)
 
 void GameScene::togglePicker()
 {
-    m_picker->setHidden(!m_picker->hidden());
+    m_hudView->picker()->setHidden(!m_hudView->picker()->hidden());
     m_sounds.play(u"button"_s, 0.3F);
 }
 
@@ -1101,7 +870,7 @@ void GameScene::buildTurret(TurretKind kind)
         return;
     }
     m_sounds.play(u"button"_s, 0.4F);
-    m_picker->setHidden(true);
+    m_hudView->picker()->setHidden(true);
 }
 
 void GameScene::pressSeat(int seat)
@@ -1113,7 +882,7 @@ void GameScene::pressSeat(int seat)
         if (!army.turrets[std::size_t(seat)])
             return;
         if (give({GameOrder::Kind::sell, UnitKind::melee, TurretKind::light, seat}))
-            m_picker->setHidden(true);
+            m_hudView->picker()->setHidden(true);
         return;
     }
     give({GameOrder::Kind::slot}) ? m_sounds.play(u"button"_s, 0.4F) : refused();
@@ -1127,7 +896,7 @@ void GameScene::toggleMute()
 
 void GameScene::restart()
 {
-    m_picker->setHidden(true);
+    m_hudView->picker()->setHidden(true);
     for (const auto& [id, node] : m_units)
         node->removeFromParent();
     for (const auto& [id, node] : m_shots)
@@ -1312,7 +1081,7 @@ void GameScene::showBlocked()
     // Never over the finish card: a match that ended keeps its result.
     if (!m_link || m_finish)
         return;
-    m_picker->setHidden(true);
+    m_hudView->picker()->setHidden(true);
     auto card = std::make_unique<Node>();
     card->setZPosition(200);
     const PlayerStrings& player = playerStrings(currentLanguage());
