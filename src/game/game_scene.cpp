@@ -6,6 +6,7 @@
 #include "game/avatars.h"
 #include "game/game_art.h"
 #include "game/game_button.h"
+#include "game/game_cards.h"
 #include "game/game_hud.h"
 #include "game/game_look.h"
 #include "game/health_bar.h"
@@ -32,8 +33,6 @@ constexpr double iglooHeight = 140;
 constexpr double ownerHeight = 60;
 constexpr double barY = 192;
 constexpr double finishDelay = 1.2; // s from the end to the finish card
-constexpr double pillsBeforeFinish = 1.4; // s more when the finish card is not up yet
-constexpr double secondPillDelay = 0.4; // s
 constexpr double longestStep = 0.05; // s one frame may advance the match
 const QString difficultyKey = u"gameDifficulty"_s;
 
@@ -53,6 +52,7 @@ GameScene::GameScene(QSizeF size, Services services, MatchLink* link)
     , m_brain(KrampusBrain::forScene(freshSeed()))
 {
     setBackground(Qt::transparent);
+    m_cards = std::make_unique<GameCards>(*this);
     m_world = addChild(std::make_unique<Node>());
     m_hud = addChild(std::make_unique<Node>());
     m_hud->setZPosition(100);
@@ -252,8 +252,7 @@ void GameScene::placeHUD()
     m_muteButton->setPosition({254, 327});
     m_closeButton->setPosition({w - 22, 218});
     m_hideButton->setPosition({w - 56, 218});
-    if (m_finish)
-        m_finish->setPosition({w / 2, 100});
+    m_cards->place(w);
 }
 
 void GameScene::refreshHUD()
@@ -330,31 +329,42 @@ GameButton* GameScene::specialButton() const
     return m_hudView->specialButton();
 }
 
+Node* GameScene::asking() const
+{
+    return m_cards->asking();
+}
+
+const std::vector<GameButton*>& GameScene::askButtons() const
+{
+    return m_cards->askButtons();
+}
+
+Node* GameScene::finish() const
+{
+    return m_cards->finish();
+}
+
+const std::vector<GameButton*>& GameScene::finishButtons() const
+{
+    return m_cards->finishButtons();
+}
+
+const std::vector<Node*>& GameScene::pointsPills() const
+{
+    return m_cards->pointsPills();
+}
+
+LabelNode* GameScene::holdLabel() const
+{
+    return m_cards->holdLabel();
+}
+
 // --- Difficulty menu ---
 
 void GameScene::showMenu()
 {
-    if (m_asking)
-        m_asking->removeFromParent();
-    auto menu = std::make_unique<Node>();
-    menu->setZPosition(200);
-    menu->addChild(plate({-190, -26, 380, 52}, 22, cardFill(), rgb(1, 1, 1, 0.25)));
-    const qint64 stored = m_services.defaults.integer(difficultyKey).value_or(0);
-    m_askButtons.clear();
-    for (const GameDifficulty difficulty : allDifficulties) {
-        auto button
-            = std::make_unique<GameButton>(GameButton::Look{{114, 32}, 16, {}, 22, false, gamePanelColor(), Qt::white},
-                [this, difficulty] { chooseDifficulty(difficulty); });
-        const QString title = difficulty == GameDifficulty::normal ? words().normal
-            : difficulty == GameDifficulty::harder                 ? words().harder
-                                                                   : words().impossible;
-        button->setTitle(title, 13);
-        button->setLit(qint64(difficulty) == stored);
-        button->setPosition({(double(difficulty) - 1) * 122, 0});
-        m_askButtons.push_back(menu->addChild(std::move(button)));
-    }
-    menu->setPosition({width() / 2, 110});
-    m_asking = addChild(std::move(menu));
+    m_cards->showMenu(width(), m_services.defaults.integer(difficultyKey).value_or(0),
+        [this](GameDifficulty difficulty) { chooseDifficulty(difficulty); });
 }
 
 void GameScene::chooseDifficulty(GameDifficulty difficulty)
@@ -382,13 +392,13 @@ void GameScene::update(double time)
 
     if (m_link && m_link->random() && m_link->opponent().name.isEmpty() && !m_link->over()) {
         const int seconds = int(m_services.clock.now() - m_link->opened());
-        if (seconds != m_shownSeconds && m_holdLabel) {
+        if (seconds != m_shownSeconds && m_cards->holdLabel()) {
             m_shownSeconds = seconds;
-            m_holdLabel->setText(searchText(seconds));
+            m_cards->holdLabel()->setText(searchText(seconds));
         }
     }
 
-    if (!m_match->winner && !m_asking) {
+    if (!m_match->winner && !m_cards->asking()) {
         if (m_link) {
             if (!m_link->blocked())
                 m_link->step(*m_match, dt);
@@ -736,10 +746,10 @@ void GameScene::showBanner(const QString& text)
 std::vector<GameButton*> GameScene::clickables() const
 {
     std::vector<GameButton*> list;
-    if (m_asking) {
-        list = m_askButtons;
-    } else if (m_finish) {
-        list = m_finishButtons;
+    if (m_cards->asking()) {
+        list = m_cards->askButtons();
+    } else if (m_cards->finish()) {
+        list = m_cards->finishButtons();
     } else {
         list = m_hudView->unitButtons();
         const GameArmy& army = m_match->army(GameSide::santa);
@@ -906,10 +916,7 @@ void GameScene::restart()
     m_units.clear();
     m_shots.clear();
     m_drops.clear();
-    if (m_finish)
-        m_finish->removeFromParent();
-    m_finish = nullptr;
-    m_finishButtons.clear();
+    m_cards->closeFinish();
     if (m_banner)
         m_banner->removeFromParent();
     m_banner = nullptr;
@@ -950,44 +957,13 @@ void GameScene::startMatch(GameDifficulty difficulty)
     m_match->difficulty = difficulty;
     showTurrets(GameSide::santa);
     showTurrets(GameSide::krampus);
-    if (m_asking)
-        m_asking->removeFromParent();
-    m_asking = nullptr;
-    m_askButtons.clear();
-    m_holdLabel = nullptr;
+    m_cards->closeAsking();
     m_sounds.play(u"button"_s, 0.4F);
-}
-
-std::unique_ptr<GameButton> GameScene::cardButton(
-    double buttonWidth, QColor fill, const QString& title, std::function<void()> action)
-{
-    auto button = std::make_unique<GameButton>(
-        GameButton::Look{{buttonWidth, 32}, 16, {}, 22, false, fill, Qt::white}, std::move(action));
-    button->setTitle(title, 13);
-    return button;
 }
 
 void GameScene::showNotice(const QString& text, const QString& buttonTitle)
 {
-    if (m_asking)
-        m_asking->removeFromParent();
-    auto notice = std::make_unique<Node>();
-    notice->setZPosition(200);
-    // Texts from a peer or a server are drawn as plain text.
-    auto line = std::make_unique<LabelNode>(text, sceneFont(14, QFont::Bold));
-    line->setFontColor(Qt::white);
-    line->setHorizontal(LabelNode::Horizontal::left);
-    line->setVertical(LabelNode::Vertical::center);
-    auto button = cardButton(110, gamePanelColor(), buttonTitle, [this] { onClose(); });
-    const double w = std::max(line->frame().width() + 110 + 52, 300.0);
-    notice->addChild(plate({-w / 2, -26, w, 52}, 22, cardFill(), rgb(1, 1, 1, 0.25)));
-    line->setPosition({-w / 2 + 22, 0});
-    button->setPosition({w / 2 - 13 - 55, 0});
-    m_holdLabel = notice->addChild(std::move(line));
-    GameButton* placed = notice->addChild(std::move(button));
-    notice->setPosition({width() / 2, 110});
-    m_asking = addChild(std::move(notice));
-    m_askButtons = {placed};
+    m_cards->showNotice(width(), text, buttonTitle, [this] { onClose(); });
 }
 
 void GameScene::showFoundPlayer()
@@ -1001,10 +977,6 @@ void GameScene::showFoundPlayer()
 
 void GameScene::showFinish(bool santaWon)
 {
-    if (m_finish)
-        m_finish->removeFromParent();
-    auto card = std::make_unique<Node>();
-    card->setZPosition(200);
     const Strings::Game& game = words();
     QString title;
     QString line;
@@ -1016,90 +988,25 @@ void GameScene::showFinish(bool santaWon)
         title = santaWon ? game.won : game.lost;
         line = santaWon ? game.wonLine : game.lostLine;
     }
-    auto titleLabel = label(title, sceneFont(28, QFont::ExtraBold), Qt::white);
-    titleLabel->setPosition({0, 34});
-    auto lineLabel = label(line, sceneFont(14, QFont::Medium), rgb(1, 1, 1, 0.85));
-    lineLabel->setPosition({0, 4});
-    const double w = std::max({380.0, titleLabel->frame().width(), lineLabel->frame().width()}) + 48;
-    auto back = plate({-w / 2, -62, w, 124}, 22, cardFill(), rgb(1, 1, 1, 0.25));
-    back->setZPosition(-1);
-    card->addChild(std::move(back));
-    card->addChild(std::move(titleLabel));
-    card->addChild(std::move(lineLabel));
-    m_finishButtons.clear();
-    if (!m_link) {
-        auto again = cardButton(150, rgb(0.85, 0.2, 0.24), game.playAgain, [this] { restart(); });
-        again->setPosition({-82, -36});
-        m_finishButtons.push_back(card->addChild(std::move(again)));
-    }
-    auto close = cardButton(150, gamePanelColor(), game.close, [this] { onClose(); });
-    close->setPosition({m_link ? 0.0 : 82.0, -36});
-    m_finishButtons.push_back(card->addChild(std::move(close)));
-    card->setPosition({width() / 2, 100});
-    card->setAlpha(0);
-    card->run(Action::fadeIn(0.3).timed(kit::TimingCurve::easeOut()));
-    m_finish = addChild(std::move(card));
+    std::function<void()> again;
+    if (!m_link)
+        again = [this] { restart(); };
+    m_cards->showFinish(width(), title, line, std::move(again), [this] { onClose(); });
 }
 
 void GameScene::showPointsChange(int points, bool newAvatars)
 {
-    if (points == 0)
-        return;
-    const PlayerStrings& texts = playerStrings(currentLanguage());
-    const QColor gold = rgb(1, 0.84, 0.42);
-    struct Line {
-        QString text;
-        QColor color;
-        double fill;
-    };
-    std::vector<Line> lines{points > 0 ? Line{texts.pointsWon(points), gold, 0.35}
-                                       : Line{texts.pointsLost(-qint64(points)), rgb(1, 1, 1, 0.7), 0.35}};
-    if (newAvatars)
-        lines.push_back({texts.newAvatars, gold, 0.55});
-    // Points told before the finish card wait for it.
-    const double later = m_finish ? 0 : pillsBeforeFinish;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
-        auto text = label(line.text, sceneFont(13, QFont::ExtraBold), line.color);
-        const double w = text->frame().width() + 24;
-        QColor stroke = line.color;
-        stroke.setAlphaF(0.5F);
-        auto pill = std::make_unique<Node>();
-        pill->setZPosition(201);
-        pill->addChild(plate({-w / 2, -12, w, 24}, 12, rgb(0, 0, 0, line.fill), stroke));
-        pill->addChild(std::move(text));
-        pill->setPosition({width() / 2, 180 + 30 * double(i)});
-        pill->setAlpha(0);
-        pill->run(Action::sequence({Action::wait(secondPillDelay * double(i) + later),
-            Action::fadeIn(0.3).timed(kit::TimingCurve::easeOut())}));
-        m_pointsPills.push_back(addChild(std::move(pill)));
-    }
+    m_cards->showPointsChange(width(), points, newAvatars);
 }
 
 void GameScene::showBlocked()
 {
     // Never over the finish card: a match that ended keeps its result.
-    if (!m_link || m_finish)
+    if (!m_link || m_cards->finish())
         return;
     m_hudView->picker()->setHidden(true);
-    auto card = std::make_unique<Node>();
-    card->setZPosition(200);
     const PlayerStrings& player = playerStrings(currentLanguage());
-    auto titleLabel = label(player.blockedTitle(m_link->opponent().name), sceneFont(24, QFont::ExtraBold), Qt::white);
-    titleLabel->setPosition({0, 30});
-    auto lineLabel = label(player.noPoints, sceneFont(14, QFont::Medium), rgb(1, 1, 1, 0.85));
-    lineLabel->setPosition({0, 2});
-    const double w = std::max({380.0, titleLabel->frame().width(), lineLabel->frame().width()}) + 48;
-    auto back = plate({-w / 2, -62, w, 124}, 22, cardFill(), rgb(1, 1, 1, 0.25));
-    back->setZPosition(-1);
-    card->addChild(std::move(back));
-    card->addChild(std::move(titleLabel));
-    card->addChild(std::move(lineLabel));
-    auto close = cardButton(150, gamePanelColor(), words().close, [this] { onClose(); });
-    close->setPosition({0, -36});
-    m_finishButtons = {card->addChild(std::move(close))};
-    card->setPosition({width() / 2, 100});
-    m_finish = addChild(std::move(card));
+    m_cards->showBlocked(width(), player.blockedTitle(m_link->opponent().name), player.noPoints, [this] { onClose(); });
 }
 
 } // namespace nivola::game

@@ -34,6 +34,7 @@ namespace nivola::game {
 class Avatars;
 class GameArt;
 class GameButton;
+class GameCards;
 class GameHud;
 class GameResources;
 class GameRigs;
@@ -122,13 +123,13 @@ public:
     GameMatch& match() { return *m_match; }
     KrampusBrain& brain() { return m_brain; }
     MatchLink* link() const { return m_link; }
-    Node* asking() const { return m_asking; }
-    const std::vector<GameButton*>& askButtons() const { return m_askButtons; }
-    Node* finish() const { return m_finish; }
-    const std::vector<GameButton*>& finishButtons() const { return m_finishButtons; }
-    const std::vector<Node*>& pointsPills() const { return m_pointsPills; }
+    Node* asking() const;
+    const std::vector<GameButton*>& askButtons() const;
+    Node* finish() const;
+    const std::vector<GameButton*>& finishButtons() const;
+    const std::vector<Node*>& pointsPills() const;
     Node* banner() const { return m_banner; }
-    LabelNode* holdLabel() const { return m_holdLabel; }
+    LabelNode* holdLabel() const;
     const std::vector<Node*>& nameTags() const { return m_nameTags; }
     const std::map<int, UnitNode*>& units() const { return m_units; }
     const std::map<int, SpriteNode*>& shots() const { return m_shots; }
@@ -167,8 +168,6 @@ private:
     bool give(const GameOrder& order);
     bool hit(const GameButton& button, QPointF point) const;
     QPointF seatPoint(GameSide side, int seat) const;
-    std::unique_ptr<GameButton> cardButton(
-        double width, QColor fill, const QString& title, std::function<void()> action);
 
     Services m_services;
     MatchLink* m_link;
@@ -176,10 +175,7 @@ private:
     std::unique_ptr<GameMatch> m_match;
     KrampusBrain m_brain;
     std::vector<Node*> m_nameTags;
-    LabelNode* m_holdLabel = nullptr;
     int m_shownSeconds = -1;
-    Node* m_asking = nullptr;
-    std::vector<GameButton*> m_askButtons;
     std::map<int, UnitNode*> m_units;
     std::map<int, SpriteNode*> m_shots;
     std::map<int, SpriteNode*> m_drops;
@@ -192,14 +188,12 @@ private:
     std::array<SpriteNode*, 2> m_owners{};
     std::array<HealthBar*, 2> m_healths{};
     std::unique_ptr<GameHud> m_hudView;
+    std::unique_ptr<GameCards> m_cards;
     GameButton* m_muteButton = nullptr;
     GameButton* m_closeButton = nullptr;
     GameButton* m_hideButton = nullptr;
     std::array<int, 2> m_shownAges{-1, -1};
     Node* m_banner = nullptr;
-    Node* m_finish = nullptr;
-    std::vector<GameButton*> m_finishButtons;
-    std::vector<Node*> m_pointsPills;
 };
 
 } // namespace nivola::game
