@@ -34,7 +34,7 @@ std::unique_ptr<GameButton> GameCards::cardButton(
     return button;
 }
 
-void GameCards::showMenu(double width, qint64 stored, std::function<void(GameDifficulty)> choose)
+void GameCards::showMenu(double width, qint64 stored, const std::function<void(GameDifficulty)>& choose)
 {
     if (m_asking)
         m_asking->removeFromParent();

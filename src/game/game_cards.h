@@ -22,7 +22,7 @@ public:
     explicit GameCards(Node& root);
 
     // The choice of difficulty, with the stored one lit.
-    void showMenu(double width, qint64 stored, std::function<void(GameDifficulty)> choose);
+    void showMenu(double width, qint64 stored, const std::function<void(GameDifficulty)>& choose);
     // A line of text, from a peer or a server too, with one button.
     void showNotice(double width, const QString& text, const QString& buttonTitle, std::function<void()> close);
     // The menu or notice goes: the match has begun.

@@ -318,13 +318,10 @@ void GameMatch::train(GameArmy& a, double dt)
         a.training = UnitStats::lookup(a.queue.front(), a.age).train;
 }
 
-void GameMatch::act(const std::shared_ptr<GameUnit>& unit, double dt)
+std::pair<const GameUnit*, double> GameMatch::nearestEnemy(const GameUnit& u) const
 {
-    GameUnit& u = *unit;
     const double dir = u.dir();
     const double w = u.stats.width;
-    u.cooldown = std::max(0.0, u.cooldown - dt);
-
     const GameUnit* target = nullptr;
     double front = std::numeric_limits<double>::infinity();
     for (const auto& other : units) {
@@ -336,29 +333,40 @@ void GameMatch::act(const std::shared_ptr<GameUnit>& unit, double dt)
             target = other.get();
         }
     }
+    return {target, front};
+}
+
+std::optional<GameUnit::State> GameMatch::halt(const GameUnit& u, double front, double baseGap) const
+{
+    if (front <= -overlapToFight || baseGap <= 0)
+        return GameUnit::State::fighting;
+    const double dir = u.dir();
+    const double w = u.stats.width;
+    for (const auto& friendUnit : units) {
+        const GameUnit& f = *friendUnit;
+        if (&f == &u || f.side != u.side || !f.living())
+            continue;
+        const double ahead = (f.x - u.x) * dir;
+        const bool blocked = baseGap < nearIgloo
+            ? (ahead > 0 && ahead < u.spacing)
+            : (ahead - (f.stats.width + w) / 2 > -w / 2 && ahead - (f.stats.width + w) / 2 < 6);
+        if (blocked)
+            return GameUnit::State::queued;
+    }
+    return std::nullopt;
+}
+
+void GameMatch::act(const std::shared_ptr<GameUnit>& unit, double dt)
+{
+    GameUnit& u = *unit;
+    const double dir = u.dir();
+    const double w = u.stats.width;
+    u.cooldown = std::max(0.0, u.cooldown - dt);
+
+    const auto [target, front] = nearestEnemy(u);
     const double enemyEnd = u.side == GameSide::santa ? length : 0;
     const double baseGap = (enemyEnd - u.x) * dir - w / 2;
-
-    bool halt = false;
-    GameUnit::State haltState = GameUnit::State::fighting;
-    if (front <= -overlapToFight || baseGap <= 0) {
-        halt = true;
-    } else {
-        for (const auto& friendUnit : units) {
-            const GameUnit& f = *friendUnit;
-            if (&f == &u || f.side != u.side || !f.living())
-                continue;
-            const double ahead = (f.x - u.x) * dir;
-            const bool blocked = baseGap < nearIgloo
-                ? (ahead > 0 && ahead < u.spacing)
-                : (ahead - (f.stats.width + w) / 2 > -w / 2 && ahead - (f.stats.width + w) / 2 < 6);
-            if (blocked) {
-                halt = true;
-                haltState = GameUnit::State::queued;
-                break;
-            }
-        }
-    }
+    const std::optional<GameUnit::State> halted = halt(u, front, baseGap);
 
     const auto fight = [&u] {
         u.walking = false;
@@ -387,16 +395,11 @@ void GameMatch::act(const std::shared_ptr<GameUnit>& unit, double dt)
                 beginAttack(unit, GameTarget::unit(target->id));
             return;
         }
-        if (u.cooldown <= 0) {
-            if (target && front <= u.stats.range)
-                beginAttack(unit, GameTarget::unit(target->id));
-            else if (baseGap <= u.stats.range)
-                beginAttack(unit, iglooAim);
-        }
+        throwFromAfar(unit, target, front, baseGap);
     } else {
         const double reach = baseGap < nearIgloo ? u.stats.range + 24 : u.stats.range;
         if ((target && front <= reach) || baseGap <= reach + 40) {
-            if (!halt) {
+            if (!halted) {
                 walk();
                 return;
             }
@@ -407,12 +410,24 @@ void GameMatch::act(const std::shared_ptr<GameUnit>& unit, double dt)
         }
     }
 
-    if (halt) {
+    if (halted) {
         u.walking = false;
-        u.state = haltState;
+        u.state = *halted;
     } else {
         walk();
     }
+}
+
+void GameMatch::throwFromAfar(
+    const std::shared_ptr<GameUnit>& unit, const GameUnit* target, double front, double baseGap)
+{
+    const GameUnit& u = *unit;
+    if (u.cooldown > 0)
+        return;
+    if (target && front <= u.stats.range)
+        beginAttack(unit, GameTarget::unit(target->id));
+    else if (baseGap <= u.stats.range)
+        beginAttack(unit, GameTarget::igloo(otherSide(u.side)));
 }
 
 void GameMatch::beginAttack(const std::shared_ptr<GameUnit>& unit, GameTarget target)

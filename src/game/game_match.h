@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace nivola::game {
@@ -198,6 +199,14 @@ private:
     void melt(double dt);
     void train(GameArmy& army, double dt);
     void act(const std::shared_ptr<GameUnit>& unit, double dt);
+    // The nearest living enemy ahead of the unit, or overlapping it, and the gap to it (infinite
+    // without one).
+    std::pair<const GameUnit*, double> nearestEnemy(const GameUnit& u) const;
+    // Whether the unit stands this step, and how: fighting where it meets an enemy or the igloo,
+    // queued behind one of its own side.
+    std::optional<GameUnit::State> halt(const GameUnit& u, double front, double baseGap) const;
+    // A ranged unit out of the fray throws at the nearest enemy in range, else at the igloo in range.
+    void throwFromAfar(const std::shared_ptr<GameUnit>& unit, const GameUnit* target, double front, double baseGap);
     void beginAttack(const std::shared_ptr<GameUnit>& unit, GameTarget target);
     void strike(const std::shared_ptr<GameUnit>& unit);
     void hit(GameTarget target, GameSide by, bool heavy, double damage);

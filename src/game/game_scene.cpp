@@ -539,48 +539,13 @@ void GameScene::show(const GameEvent& event)
             node->playHurt(event.heavy);
         m_sounds.play(event.heavy ? u"heavy_hit"_s : u"melee_hit"_s, 0.35F);
         break;
-    case Kind::died: {
-        UnitNode* node = unitNode();
-        if (!node)
-            return;
-        m_units.erase(event.unit->id);
-        const GameUnit& unit = *event.unit;
-        m_sounds.play(sideWord(unit.side) + u"_unit_death"_s, 0.4F);
-        if (unit.side == GameSide::krampus) {
-            const double reward = roundHalfAway(4.0 / 3.0 * unit.stats.cost);
-            const double rise = UnitNode::height(unit.kind) + 8;
-            floatText(
-                u"+"_s + QString::number(qint64(reward)), *m_world, rgb(1, 0.85, 0.3), node->position().x(), rise);
-            m_sounds.play(u"coin"_s, 0.3F);
-        }
-        node->playDeath([this, node] {
-            if (node->scene() != this)
-                return;
-            puff(*m_world, Qt::white, node->position().x(), 10, 1, m_services.random);
-            node->run(Action::sequence({Action::wait(0.4), Action::removeFromParent()}));
-        });
+    case Kind::died:
+        if (UnitNode* node = unitNode())
+            showDeath(*node, *event.unit);
         break;
-    }
-    case Kind::shot: {
-        const GameShot& shot = event.shot;
-        QImage picture;
-        double shotHeight = 12;
-        if (shot.kind) {
-            auto [texture, factor] = m_services.art.turretShot(shot.side, shot.age, *shot.kind);
-            picture = texture;
-            shotHeight *= factor;
-        } else {
-            picture = m_services.art.shot(shot.age, shot.side, false);
-        }
-        auto sprite = std::make_unique<SpriteNode>(picture);
-        sprite->setSize(fittedSize(picture, shotHeight));
-        sprite->setZPosition(20);
-        sprite->setXScale(shot.side == GameSide::santa ? 1 : -1);
-        SpriteNode* placed = m_world->addChild(std::move(sprite));
-        m_shots[shot.id] = placed;
-        placeShot(*placed, shot);
+    case Kind::shot:
+        showShot(event.shot);
         break;
-    }
     case Kind::shotLanded: {
         const auto found = m_shots.find(event.shot.id);
         if (found == m_shots.end())
@@ -625,23 +590,9 @@ void GameScene::show(const GameEvent& event)
         m_sounds.play(u"turret_fire"_s, 0.3F);
         break;
     }
-    case Kind::evolved: {
-        const int age = m_match->army(event.side).age;
-        m_igloos[index(event.side)]->run(
-            Action::sequence({Action::scaleTo(1.08, 0.14).timed(kit::TimingCurve::easeOut()),
-                Action::scaleTo(1.0, 0.25).timed(kit::TimingCurve::easeInEaseOut())}));
-        puff(*m_world, Qt::white, event.side == GameSide::santa ? 100 : width() - 100, 70, 2.2, random);
-        placeTurrets(event.side);
-        cheer(event.side, false);
-        m_sounds.play(u"evolve"_s, 0.6F);
-        if (event.side == GameSide::santa)
-            showBanner(words().youReached(age));
-        else if (!m_link)
-            showBanner(words().krampusReached(age));
-        else // The opponent's name is drawn as plain text.
-            showBanner(m_link->opponent().name + u": "_s + words().ages.value(age) + u"!"_s);
+    case Kind::evolved:
+        showEvolved(event.side);
         break;
-    }
     case Kind::special: {
         cheer(event.side, false);
         m_sounds.play(m_sounds.specialName(m_match->army(event.side).age), 0.7F);
@@ -686,6 +637,61 @@ void GameScene::show(const GameEvent& event)
         }
         break;
     }
+}
+
+void GameScene::showDeath(UnitNode& node, const GameUnit& unit)
+{
+    m_units.erase(unit.id);
+    m_sounds.play(sideWord(unit.side) + u"_unit_death"_s, 0.4F);
+    if (unit.side == GameSide::krampus) {
+        const double reward = roundHalfAway(4.0 / 3.0 * unit.stats.cost);
+        const double rise = UnitNode::height(unit.kind) + 8;
+        floatText(u"+"_s + QString::number(qint64(reward)), *m_world, rgb(1, 0.85, 0.3), node.position().x(), rise);
+        m_sounds.play(u"coin"_s, 0.3F);
+    }
+    node.playDeath([this, dying = &node] {
+        if (dying->scene() != this)
+            return;
+        puff(*m_world, Qt::white, dying->position().x(), 10, 1, m_services.random);
+        dying->run(Action::sequence({Action::wait(0.4), Action::removeFromParent()}));
+    });
+}
+
+void GameScene::showShot(const GameShot& shot)
+{
+    QImage picture;
+    double shotHeight = 12;
+    if (shot.kind) {
+        auto [texture, factor] = m_services.art.turretShot(shot.side, shot.age, *shot.kind);
+        picture = texture;
+        shotHeight *= factor;
+    } else {
+        picture = m_services.art.shot(shot.age, shot.side, false);
+    }
+    auto sprite = std::make_unique<SpriteNode>(picture);
+    sprite->setSize(fittedSize(picture, shotHeight));
+    sprite->setZPosition(20);
+    sprite->setXScale(shot.side == GameSide::santa ? 1 : -1);
+    SpriteNode* placed = m_world->addChild(std::move(sprite));
+    m_shots[shot.id] = placed;
+    placeShot(*placed, shot);
+}
+
+void GameScene::showEvolved(GameSide side)
+{
+    const int age = m_match->army(side).age;
+    m_igloos[index(side)]->run(Action::sequence({Action::scaleTo(1.08, 0.14).timed(kit::TimingCurve::easeOut()),
+        Action::scaleTo(1.0, 0.25).timed(kit::TimingCurve::easeInEaseOut())}));
+    puff(*m_world, Qt::white, side == GameSide::santa ? 100 : width() - 100, 70, 2.2, m_services.random);
+    placeTurrets(side);
+    cheer(side, false);
+    m_sounds.play(u"evolve"_s, 0.6F);
+    if (side == GameSide::santa)
+        showBanner(words().youReached(age));
+    else if (!m_link)
+        showBanner(words().krampusReached(age));
+    else // The opponent's name is drawn as plain text.
+        showBanner(m_link->opponent().name + u": "_s + words().ages.value(age) + u"!"_s);
 }
 
 void GameScene::endMatch(GameSide winner)

@@ -162,6 +162,9 @@ private:
     void placeHUD();
     void moveShots();
     void moveDrops();
+    void showDeath(UnitNode& node, const GameUnit& unit);
+    void showShot(const GameShot& shot);
+    void showEvolved(GameSide side);
     void endMatch(GameSide winner);
     void refused();
     // Hands the player's order to its one sink; true when taken.
