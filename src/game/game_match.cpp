@@ -90,14 +90,54 @@ void GameMatch::decide(GameSide side)
     record(GameEvent::Kind::ended, side);
 }
 
-bool GameMatch::spawn(UnitKind kind, GameSide side)
+bool GameMatch::allows(GameSide side, const GameOrder& order) const
 {
     if (winner)
         return false;
+    const GameArmy& a = army(side);
+    switch (order.kind) {
+    case GameOrder::Kind::spawn:
+        return a.gold >= UnitStats::lookup(order.unit, a.age).cost && a.queue.size() < GameArmy::queueLimit;
+    case GameOrder::Kind::turret:
+        return a.freeSlot() && a.gold >= turretStats(order.turret, a.age).cost;
+    case GameOrder::Kind::sell:
+        // The seat need not be a bought one.
+        return order.seat >= 0 && order.seat < GameArmy::seats && a.turrets[std::size_t(order.seat)].has_value();
+    case GameOrder::Kind::slot:
+        return a.slots < GameArmy::seats && a.gold >= slotCost(a.slots, a.age);
+    case GameOrder::Kind::evolve:
+        return a.age < lastAge && a.xp >= xpThreshold(a.age + 1);
+    case GameOrder::Kind::special:
+        return a.specialWait <= 0;
+    }
+    return false;
+}
+
+bool GameMatch::apply(GameSide side, const GameOrder& order)
+{
+    switch (order.kind) {
+    case GameOrder::Kind::spawn:
+        return spawn(order.unit, side);
+    case GameOrder::Kind::turret:
+        return buildTurret(order.turret, side);
+    case GameOrder::Kind::sell:
+        return sellTurret(order.seat, side);
+    case GameOrder::Kind::slot:
+        return buySlot(side);
+    case GameOrder::Kind::evolve:
+        return evolve(side);
+    case GameOrder::Kind::special:
+        return special(side);
+    }
+    return false;
+}
+
+bool GameMatch::spawn(UnitKind kind, GameSide side)
+{
+    if (!allows(side, {GameOrder::Kind::spawn, kind}))
+        return false;
     GameArmy& a = army(side);
     const UnitStats stats = UnitStats::lookup(kind, a.age);
-    if (a.gold < stats.cost || a.queue.size() >= GameArmy::queueLimit)
-        return false;
     a.gold -= stats.cost;
     if (a.queue.empty())
         a.training = stats.train;
@@ -107,27 +147,22 @@ bool GameMatch::spawn(UnitKind kind, GameSide side)
 
 bool GameMatch::buildTurret(TurretKind kind, GameSide side)
 {
-    if (winner)
+    if (!allows(side, {GameOrder::Kind::turret, UnitKind::melee, kind}))
         return false;
     GameArmy& a = army(side);
-    const int price = turretStats(kind, a.age).cost;
-    const std::optional<int> slot = a.freeSlot();
-    if (!slot || a.gold < price)
-        return false;
-    a.gold -= price;
-    a.turrets[std::size_t(*slot)] = GameTurret{kind, a.age, 0.5};
-    record(GameEvent::Kind::turretBuilt, side, *slot);
+    const int slot = *a.freeSlot();
+    a.gold -= turretStats(kind, a.age).cost;
+    a.turrets[std::size_t(slot)] = GameTurret{kind, a.age, 0.5};
+    record(GameEvent::Kind::turretBuilt, side, slot);
     return true;
 }
 
 bool GameMatch::sellTurret(int slot, GameSide side)
 {
-    if (winner || slot < 0 || slot >= 4)
+    if (!allows(side, {GameOrder::Kind::sell, UnitKind::melee, TurretKind::light, slot}))
         return false;
     GameArmy& a = army(side);
     auto& seat = a.turrets[std::size_t(slot)];
-    if (!seat)
-        return false;
     const int refund = turretStats(seat->kind, seat->age).cost / 2; // an odd price loses its half
     a.gold += refund;
     seat.reset();
@@ -137,15 +172,10 @@ bool GameMatch::sellTurret(int slot, GameSide side)
 
 bool GameMatch::buySlot(GameSide side)
 {
-    if (winner)
+    if (!allows(side, {GameOrder::Kind::slot}))
         return false;
     GameArmy& a = army(side);
-    if (a.slots >= 4)
-        return false;
-    const int price = slotCost(a.slots, a.age);
-    if (a.gold < price)
-        return false;
-    a.gold -= price;
+    a.gold -= slotCost(a.slots, a.age);
     a.slots += 1;
     record(GameEvent::Kind::slotBought, side);
     return true;
@@ -153,11 +183,9 @@ bool GameMatch::buySlot(GameSide side)
 
 bool GameMatch::evolve(GameSide side)
 {
-    if (winner)
+    if (!allows(side, {GameOrder::Kind::evolve}))
         return false;
     GameArmy& a = army(side);
-    if (a.age >= lastAge || a.xp < xpThreshold(a.age + 1))
-        return false;
     a.age += 1;
     const double newMax = iglooHP(a.age);
     // While the igloos melt only the increase is added, so evolving cannot undo the melting.
@@ -172,11 +200,9 @@ bool GameMatch::evolve(GameSide side)
 
 bool GameMatch::special(GameSide side)
 {
-    if (winner)
+    if (!allows(side, {GameOrder::Kind::special}))
         return false;
     GameArmy& a = army(side);
-    if (a.specialWait > 0)
-        return false;
     a.specialWait = specialPause;
     for (int i = 0; i < dropsPerSpecial; ++i) {
         nextID += 1;
@@ -292,13 +318,10 @@ void GameMatch::train(GameArmy& a, double dt)
         a.training = UnitStats::lookup(a.queue.front(), a.age).train;
 }
 
-void GameMatch::act(const std::shared_ptr<GameUnit>& unit, double dt)
+std::pair<const GameUnit*, double> GameMatch::nearestEnemy(const GameUnit& u) const
 {
-    GameUnit& u = *unit;
     const double dir = u.dir();
     const double w = u.stats.width;
-    u.cooldown = std::max(0.0, u.cooldown - dt);
-
     const GameUnit* target = nullptr;
     double front = std::numeric_limits<double>::infinity();
     for (const auto& other : units) {
@@ -310,29 +333,40 @@ void GameMatch::act(const std::shared_ptr<GameUnit>& unit, double dt)
             target = other.get();
         }
     }
+    return {target, front};
+}
+
+std::optional<GameUnit::State> GameMatch::halt(const GameUnit& u, double front, double baseGap) const
+{
+    if (front <= -overlapToFight || baseGap <= 0)
+        return GameUnit::State::fighting;
+    const double dir = u.dir();
+    const double w = u.stats.width;
+    for (const auto& friendUnit : units) {
+        const GameUnit& f = *friendUnit;
+        if (&f == &u || f.side != u.side || !f.living())
+            continue;
+        const double ahead = (f.x - u.x) * dir;
+        const bool blocked = baseGap < nearIgloo
+            ? (ahead > 0 && ahead < u.spacing)
+            : (ahead - (f.stats.width + w) / 2 > -w / 2 && ahead - (f.stats.width + w) / 2 < 6);
+        if (blocked)
+            return GameUnit::State::queued;
+    }
+    return std::nullopt;
+}
+
+void GameMatch::act(const std::shared_ptr<GameUnit>& unit, double dt)
+{
+    GameUnit& u = *unit;
+    const double dir = u.dir();
+    const double w = u.stats.width;
+    u.cooldown = std::max(0.0, u.cooldown - dt);
+
+    const auto [target, front] = nearestEnemy(u);
     const double enemyEnd = u.side == GameSide::santa ? length : 0;
     const double baseGap = (enemyEnd - u.x) * dir - w / 2;
-
-    bool halt = false;
-    GameUnit::State haltState = GameUnit::State::fighting;
-    if (front <= -overlapToFight || baseGap <= 0) {
-        halt = true;
-    } else {
-        for (const auto& friendUnit : units) {
-            const GameUnit& f = *friendUnit;
-            if (&f == &u || f.side != u.side || !f.living())
-                continue;
-            const double ahead = (f.x - u.x) * dir;
-            const bool blocked = baseGap < nearIgloo
-                ? (ahead > 0 && ahead < u.spacing)
-                : (ahead - (f.stats.width + w) / 2 > -w / 2 && ahead - (f.stats.width + w) / 2 < 6);
-            if (blocked) {
-                halt = true;
-                haltState = GameUnit::State::queued;
-                break;
-            }
-        }
-    }
+    const std::optional<GameUnit::State> halted = halt(u, front, baseGap);
 
     const auto fight = [&u] {
         u.walking = false;
@@ -361,16 +395,11 @@ void GameMatch::act(const std::shared_ptr<GameUnit>& unit, double dt)
                 beginAttack(unit, GameTarget::unit(target->id));
             return;
         }
-        if (u.cooldown <= 0) {
-            if (target && front <= u.stats.range)
-                beginAttack(unit, GameTarget::unit(target->id));
-            else if (baseGap <= u.stats.range)
-                beginAttack(unit, iglooAim);
-        }
+        throwFromAfar(unit, target, front, baseGap);
     } else {
         const double reach = baseGap < nearIgloo ? u.stats.range + 24 : u.stats.range;
         if ((target && front <= reach) || baseGap <= reach + 40) {
-            if (!halt) {
+            if (!halted) {
                 walk();
                 return;
             }
@@ -381,12 +410,24 @@ void GameMatch::act(const std::shared_ptr<GameUnit>& unit, double dt)
         }
     }
 
-    if (halt) {
+    if (halted) {
         u.walking = false;
-        u.state = haltState;
+        u.state = *halted;
     } else {
         walk();
     }
+}
+
+void GameMatch::throwFromAfar(
+    const std::shared_ptr<GameUnit>& unit, const GameUnit* target, double front, double baseGap)
+{
+    const GameUnit& u = *unit;
+    if (u.cooldown > 0)
+        return;
+    if (target && front <= u.stats.range)
+        beginAttack(unit, GameTarget::unit(target->id));
+    else if (baseGap <= u.stats.range)
+        beginAttack(unit, GameTarget::igloo(otherSide(u.side)));
 }
 
 void GameMatch::beginAttack(const std::shared_ptr<GameUnit>& unit, GameTarget target)

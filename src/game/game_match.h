@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace nivola::game {
@@ -31,6 +32,7 @@ struct GameTurret {
 
 struct GameArmy {
     static constexpr std::size_t queueLimit = 5;
+    static constexpr int seats = 4; // for turrets, bought one by one
 
     explicit GameArmy(GameSide s);
 
@@ -43,7 +45,7 @@ struct GameArmy {
     int age = 0;
     double hp = 500;
     double maxHP = 500;
-    std::array<std::optional<GameTurret>, 4> turrets;
+    std::array<std::optional<GameTurret>, seats> turrets;
     int slots = 1;
     double specialWait = 60;
     std::vector<UnitKind> queue; // the first is in training
@@ -132,6 +134,15 @@ struct GameEvent {
     int value = 0; // the slot of turret events; the gold of paid
 };
 
+// One order a side gives its army: a button's, or a guest's as the host receives it.
+struct GameOrder {
+    enum class Kind { spawn, evolve, special, turret, sell, slot };
+    Kind kind = Kind::spawn;
+    UnitKind unit = UnitKind::melee;
+    TurretKind turret = TurretKind::light;
+    int seat = 0;
+};
+
 // One match of the lane battle: plain data, a handful of orders a side may give and the step
 // that lets time pass. What happens is recorded in `events`, which one consumer takes per frame.
 class GameMatch {
@@ -144,7 +155,13 @@ public:
     GameArmy& army(GameSide side) { return armies[std::size_t(side)]; }
     const GameArmy& army(GameSide side) const { return armies[std::size_t(side)]; }
 
-    // Orders; true when they did something, nothing once a winner is set.
+    // Whether `side` may give `order` now: never once a winner is set. Every order below checks it,
+    // and a guest asks it of its mirrored match before sending, so both judge by the same rule.
+    bool allows(GameSide side, const GameOrder& order) const;
+    // Gives `order` for `side` as the order of its kind below does; true when it did something.
+    bool apply(GameSide side, const GameOrder& order);
+
+    // Orders; true when they did something.
     bool spawn(UnitKind kind, GameSide side);
     bool buildTurret(TurretKind kind, GameSide side);
     bool sellTurret(int slot, GameSide side);
@@ -182,6 +199,14 @@ private:
     void melt(double dt);
     void train(GameArmy& army, double dt);
     void act(const std::shared_ptr<GameUnit>& unit, double dt);
+    // The nearest living enemy ahead of the unit, or overlapping it, and the gap to it (infinite
+    // without one).
+    std::pair<const GameUnit*, double> nearestEnemy(const GameUnit& u) const;
+    // Whether the unit stands this step, and how: fighting where it meets an enemy or the igloo,
+    // queued behind one of its own side.
+    std::optional<GameUnit::State> halt(const GameUnit& u, double front, double baseGap) const;
+    // A ranged unit out of the fray throws at the nearest enemy in range, else at the igloo in range.
+    void throwFromAfar(const std::shared_ptr<GameUnit>& unit, const GameUnit* target, double front, double baseGap);
     void beginAttack(const std::shared_ptr<GameUnit>& unit, GameTarget target);
     void strike(const std::shared_ptr<GameUnit>& unit);
     void hit(GameTarget target, GameSide by, bool heavy, double damage);

@@ -6,10 +6,12 @@
 #include "game/avatars.h"
 #include "game/game_art.h"
 #include "game/game_button.h"
+#include "game/game_cards.h"
+#include "game/game_hud.h"
+#include "game/game_look.h"
 #include "game/health_bar.h"
 #include "game/match_link.h"
 #include "game/unit_node.h"
-#include "kit/tinted_icon.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "texts/player_strings.h"
@@ -17,7 +19,6 @@
 
 #include "game/layer.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -32,60 +33,12 @@ constexpr double iglooHeight = 140;
 constexpr double ownerHeight = 60;
 constexpr double barY = 192;
 constexpr double finishDelay = 1.2; // s from the end to the finish card
-constexpr double pillsBeforeFinish = 1.4; // s more when the finish card is not up yet
-constexpr double secondPillDelay = 0.4; // s
 constexpr double longestStep = 0.05; // s one frame may advance the match
 const QString difficultyKey = u"gameDifficulty"_s;
 
 const Strings::Game& words()
 {
     return strings(currentLanguage()).game;
-}
-
-QColor rgb(double r, double g, double b, double a = 1)
-{
-    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
-}
-
-QImage symbol(const QString& name, QColor color, int points)
-{
-    return tintedIcon(name, color, points, 2).value_or(QImage());
-}
-
-std::unique_ptr<ShapeNode> plate(QRectF rect, double radius, QColor fill, QColor stroke)
-{
-    auto shape = ShapeNode::roundedRect(rect, radius);
-    shape->setFillColor(fill);
-    shape->setStrokeColor(stroke);
-    return shape;
-}
-
-// A label as every panel of the scene sets it: plain text, centred on its point.
-std::unique_ptr<LabelNode> label(const QString& text, const QFont& font, QColor color)
-{
-    auto node = std::make_unique<LabelNode>(text, font);
-    node->setFontColor(color);
-    node->setHorizontal(LabelNode::Horizontal::center);
-    node->setVertical(LabelNode::Vertical::center);
-    return node;
-}
-
-// A sprite's size at a height, its width by the picture's aspect (the height without one).
-QSizeF fittedSize(const QImage& picture, double height)
-{
-    if (picture.isNull() || picture.height() == 0)
-        return {height, height};
-    return {height * picture.width() / picture.height(), height};
-}
-
-QColor darkButton()
-{
-    return rgb(0.08, 0.1, 0.18, 0.9);
-}
-
-QColor cardFill()
-{
-    return rgb(0.05, 0.08, 0.18, 0.82);
 }
 
 } // namespace
@@ -99,6 +52,7 @@ GameScene::GameScene(QSizeF size, Services services, MatchLink* link)
     , m_brain(KrampusBrain::forScene(freshSeed()))
 {
     setBackground(Qt::transparent);
+    m_cards = std::make_unique<GameCards>(*this);
     m_world = addChild(std::make_unique<Node>());
     m_hud = addChild(std::make_unique<Node>());
     m_hud->setZPosition(100);
@@ -272,56 +226,7 @@ void GameScene::placeNameTags()
 
 void GameScene::buildHUD()
 {
-    m_card = m_hud->addChild(plate({0, 0, 228, 134}, 16, rgb(0.05, 0.07, 0.13, 0.86), rgb(1, 1, 1, 0.15)));
-
-    const QColor warm = rgb(1.0, 0.84, 0.42);
-    std::vector<std::unique_ptr<GameButton>> units;
-    for (const UnitKind kind : allUnitKinds) {
-        GameButton::Look look{
-            {66, 46}, 12, m_services.art.unit(GameSide::santa, 0, kind, false), 26, true, darkButton(), warm};
-        units.push_back(std::make_unique<GameButton>(look, [this, kind] { orderUnit(kind); }));
-    }
-    auto evolve
-        = std::make_unique<GameButton>(GameButton::Look{{134, 26}, 9, {}, 22, false, rgb(1, 1, 1, 0.06), Qt::white},
-            [this] { orderArmy(ArmyOrder::evolve); });
-    evolve->setTitleRaise(3);
-    auto turret = std::make_unique<GameButton>(
-        GameButton::Look{{103, 28}, 10, m_services.art.turret(0, GameSide::santa), 20, false, darkButton(), Qt::white},
-        [this] { togglePicker(); });
-    buildPicker();
-    auto special = std::make_unique<GameButton>(
-        GameButton::Look{{103, 28}, 10, m_services.art.special(0, GameSide::santa), 18, false, darkButton(), Qt::white},
-        [this] { orderArmy(ArmyOrder::special); });
-    for (auto& button : units)
-        m_unitButtons.push_back(m_hud->addChild(std::move(button)));
-    m_evolveButton = m_hud->addChild(std::move(evolve));
-    m_turretButton = m_hud->addChild(std::move(turret));
-    m_specialButton = m_hud->addChild(std::move(special));
-
-    QImage coin(32, 32, QImage::Format_ARGB32_Premultiplied);
-    coin.fill(Qt::transparent);
-    {
-        QPainter painter(&coin);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(2, 2);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(rgb(0.98, 0.78, 0.22));
-        painter.drawEllipse(QRectF(1, 1, 14, 14));
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(rgb(0.8, 0.55, 0.1), 1.5));
-        painter.drawEllipse(QRectF(4, 4, 8, 8));
-    }
-    m_goldPill = m_hud->addChild(plate({-36, -13, 72, 26}, 13, gamePanelColor(), rgb(1, 1, 1, 0.22)));
-    auto coinNode = std::make_unique<SpriteNode>(coin);
-    coinNode->setSize({16, 16});
-    m_coin = m_hud->addChild(std::move(coinNode));
-    auto gold = std::make_unique<LabelNode>(QString(), sceneFont(14, QFont::ExtraBold));
-    gold->setFontColor(rgb(1.0, 0.88, 0.45));
-    gold->setHorizontal(LabelNode::Horizontal::left);
-    gold->setVertical(LabelNode::Vertical::center);
-    m_gold = m_hud->addChild(std::move(gold));
-    m_queue = m_hud->addChild(std::make_unique<Node>());
-
+    m_hudView = std::make_unique<GameHud>(*m_hud, m_services.art, *this);
     const QColor ink = rgb(0.1, 0.12, 0.2);
     auto close = std::make_unique<GameButton>(
         GameButton::Look{{28, 28}, 14, symbol(u"xmark"_s, ink, 12), 12, false, rgb(1, 1, 1, 0.94), Qt::white},
@@ -340,63 +245,18 @@ void GameScene::buildHUD()
     m_muteButton = addChild(std::move(mute));
 }
 
-void GameScene::buildPicker()
-{
-    // Made once: a symbol drawn anew would be a new picture, repainted every frame.
-    m_lockIcon = symbol(u"lock.fill"_s, Qt::white, 11);
-    m_plusIcon = symbol(u"plus"_s, Qt::white, 11);
-    auto picker = std::make_unique<Node>();
-    picker->setHidden(true);
-    picker->setZPosition(20);
-    m_pickerBack = picker->addChild(plate({-184, -56, 368, 108}, 16, rgb(0.04, 0.06, 0.14, 0.86), rgb(1, 1, 1, 0.2)));
-    const QImage turret = m_services.art.turret(0, GameSide::santa);
-    for (const TurretKind kind : allTurretKinds) {
-        auto button = std::make_unique<GameButton>(
-            GameButton::Look{{114, 46}, 23, turret, 20, false, gamePanelColor(), Qt::white},
-            [this, kind] { buildTurret(kind); });
-        button->setPosition({(double(kind) - 1) * 118, 23});
-        m_typeButtons.push_back(picker->addChild(std::move(button)));
-    }
-    for (int seat = 0; seat < 4; ++seat) {
-        auto button = std::make_unique<GameButton>(
-            GameButton::Look{{84, 40}, 20, m_lockIcon, 12, false, gamePanelColor(), Qt::white},
-            [this, seat] { pressSeat(seat); });
-        button->setPosition({(seat - 1.5) * 88, -30});
-        m_slotButtons.push_back(picker->addChild(std::move(button)));
-    }
-    m_picker = m_hud->addChild(std::move(picker));
-}
-
 void GameScene::placeHUD()
 {
     const double w = width();
-    m_card->setPosition({10, 205});
-    m_goldPill->setPosition({54, 318});
-    m_coin->setPosition({32, 318});
-    m_gold->setPosition({44, 318});
-    m_evolveButton->setPosition({230 - m_evolveButton->size().width() / 2, 318});
-    for (std::size_t i = 0; i < m_unitButtons.size(); ++i)
-        m_unitButtons[i]->setPosition({51 + 73.0 * double(i), 276});
-    m_queue->setPosition({22, 247.5});
-    m_turretButton->setPosition({69.5, 227});
-    m_specialButton->setPosition({178.5, 227});
+    m_hudView->place();
     m_muteButton->setPosition({254, 327});
     m_closeButton->setPosition({w - 22, 218});
     m_hideButton->setPosition({w - 56, 218});
-    m_picker->setPosition({466, 261});
-    if (m_finish)
-        m_finish->setPosition({w / 2, 100});
+    m_cards->place(w);
 }
 
 void GameScene::refreshHUD()
 {
-    const GameArmy& army = m_match->army(GameSide::santa);
-    const int gold = int(army.gold);
-    if (gold != m_shownGold) {
-        m_shownGold = gold;
-        m_gold->setText(QString::number(gold));
-    }
-
     for (const GameSide side : allSides) {
         const std::size_t s = index(side);
         const int age = m_match->army(side).age;
@@ -408,185 +268,103 @@ void GameScene::refreshHUD()
         m_igloos[s]->setSize(fittedSize(picture, iglooHeight));
         showTurrets(side);
         layout();
-        if (side == GameSide::santa) {
-            for (const UnitKind kind : allUnitKinds)
-                m_unitButtons[std::size_t(kind)]->setIcon(m_services.art.unit(side, age, kind, false));
-            m_specialButton->setIcon(m_services.art.special(age, side));
-            m_turretButton->setIcon(m_services.art.turret(age, side));
-        }
+        if (side == GameSide::santa)
+            m_hudView->showAge(age);
     }
 
-    for (const UnitKind kind : allUnitKinds) {
-        GameButton& button = *m_unitButtons[std::size_t(kind)];
-        const int cost = UnitStats::lookup(kind, army.age).cost;
-        button.setTitle(QString::number(cost), 13);
-        button.setEnabled(cost <= army.gold && army.queue.size() < GameArmy::queueLimit);
-    }
-
-    const auto& ages = words().ages;
-    const auto ageName = [&ages](int age) { return age < ages.size() ? ages[age] : QString(); };
-    const int next = army.age + 1;
-    GameButton& evolve = *m_evolveButton;
-    if (next > lastAge) {
-        evolve.setTitle(ageName(army.age), 11);
-        evolve.track()->setHidden(true);
-        evolve.fill()->setHidden(true);
-        evolve.setTitleRaise(0);
-        evolve.setLit(false);
-    } else if (army.xp >= xpThreshold(next)) {
-        evolve.setTitle(words().evolve, 13);
-        evolve.track()->setHidden(true);
-        evolve.fill()->setHidden(true);
-        evolve.setTitleRaise(0);
-        evolve.setLit(true);
-    } else {
-        evolve.setTitle(ageName(army.age), 11);
-        evolve.track()->setHidden(false);
-        evolve.fill()->setHidden(false);
-        evolve.fill()->setXScale(std::clamp(army.xp / xpThreshold(next), 0.0, 1.0));
-        evolve.setTitleRaise(3);
-        evolve.setLit(false);
-    }
-    if (!evolve.lit())
-        evolve.setHovered(false);
-
-    const auto built
-        = std::count_if(army.turrets.begin(), army.turrets.end(), [](const auto& t) { return t.has_value(); });
-    m_turretButton->setTitle(u"%1/%2"_s.arg(built).arg(army.slots), 13);
-    m_turretButton->setLit(!m_picker->hidden());
-    if (!m_picker->hidden())
-        refreshPicker(army);
-
-    GameButton& special = *m_specialButton;
-    if (army.specialWait <= 0) {
-        special.setTitle(words().special, 12);
-        special.track()->setHidden(true);
-        special.fill()->setHidden(true);
-        special.setEnabled(true);
-        special.setLit(true);
-    } else {
-        const int seconds = int(std::ceil(army.specialWait));
-        special.setTitle(QString::asprintf("%d:%02d", seconds / 60, seconds % 60), 13);
-        special.track()->setHidden(false);
-        special.fill()->setHidden(false);
-        special.fill()->setXScale(std::clamp(1 - army.specialWait / 60, 0.0, 1.0));
-        special.setEnabled(false);
-        special.setLit(false);
-    }
-
+    m_hudView->refresh(m_match->army(GameSide::santa));
     for (const GameSide side : allSides) {
         const GameArmy& each = m_match->army(side);
         m_healths[index(side)]->update(int(std::ceil(each.hp)), each.maxHP > 0 ? each.hp / each.maxHP : 0);
     }
-    refreshQueue(army);
 }
 
-void GameScene::refreshPicker(const GameArmy& army)
+Node* GameScene::picker() const
 {
-    // What the picker shows follows from these alone; most frames change none of them.
-    const auto free = army.freeSlot();
-    PickerState state{army.age, army.slots, {}, {}, army.gold >= slotCost(army.slots, army.age)};
-    for (std::size_t seat = 0; seat < army.turrets.size(); ++seat) {
-        if (const auto& turret = army.turrets[seat])
-            state.turrets[seat] = std::pair(turret->kind, turret->age);
-    }
-    for (const TurretKind kind : allTurretKinds)
-        state.affordable[std::size_t(kind)] = free.has_value() && army.gold >= turretStats(kind, army.age).cost;
-    if (state == m_pickerState)
-        return;
-    m_pickerState = state;
-    for (const TurretKind kind : allTurretKinds) {
-        GameButton& button = *m_typeButtons[std::size_t(kind)];
-        const GameArt::TurretLook look = m_services.art.turretLook(GameSide::santa, army.age, kind);
-        button.setIcon(look.picture);
-        button.tintIcon(look.color);
-        const int cost = turretStats(kind, army.age).cost;
-        const auto k = qsizetype(kind);
-        button.setTitle(words().turrets.value(k) + u"  "_s + QString::number(cost), 11);
-        button.setNote(words().turretNotes.value(k));
-        button.setEnabled(free.has_value() && army.gold >= cost);
-    }
-    const QImage& lock = m_lockIcon;
-    for (int seat = 0; seat < 4; ++seat) {
-        GameButton& button = *m_slotButtons[std::size_t(seat)];
-        const auto& turret = army.turrets[std::size_t(seat)];
-        if (seat < army.slots && turret) {
-            const GameArt::TurretLook look = m_services.art.turretLook(GameSide::santa, turret->age, turret->kind);
-            button.setIcon(look.picture);
-            button.tintIcon(look.color);
-            button.setTitle(u"+"_s + QString::number(turretStats(turret->kind, turret->age).cost / 2), 12);
-            button.setNote(words().sell);
-            button.setEnabled(true);
-        } else if (seat < army.slots) {
-            button.setIcon(m_plusIcon);
-            button.tintIcon(std::nullopt);
-            button.setTitle({}, 12);
-            button.setNote({});
-            button.setEnabled(false);
-        } else if (seat == army.slots) {
-            const int price = slotCost(army.slots, army.age);
-            button.setIcon(lock);
-            button.tintIcon(std::nullopt);
-            button.setTitle(QString::number(price), 12);
-            button.setNote({});
-            button.setEnabled(army.gold >= price);
-        } else {
-            button.setIcon(lock);
-            button.tintIcon(std::nullopt);
-            button.setTitle(u"—"_s, 12);
-            button.setNote({});
-            button.setEnabled(false);
-        }
-    }
+    return m_hudView->picker();
 }
 
-void GameScene::refreshQueue(const GameArmy& army)
+ShapeNode* GameScene::card() const
 {
-    if (m_queue->children().size() != army.queue.size()) {
-        m_queue->removeAllChildren();
-        for (std::size_t i = 0; i < army.queue.size(); ++i) {
-            auto mark = std::make_unique<SpriteNode>(rgb(1, 1, 1, 0.25), QSizeF(12, 5));
-            mark->setAnchor({0, 0.5});
-            mark->setPosition({15.0 * double(i), 0});
-            auto fill = std::make_unique<SpriteNode>(rgb(0.55, 0.85, 1.0), QSizeF(12, 5));
-            fill->setAnchor({0, 0.5});
-            fill->setXScale(0);
-            mark->addChild(std::move(fill));
-            m_queue->addChild(std::move(mark));
-        }
-    }
-    if (army.queue.empty() || m_queue->children().front()->children().empty())
-        return;
-    const double train = UnitStats::lookup(army.queue.front(), army.age).train;
-    const double share = train > 0 ? 1 - army.training / train : 1;
-    m_queue->children().front()->children().front()->setXScale(std::clamp(share, 0.0, 1.0));
+    return m_hudView->card();
+}
+
+LabelNode* GameScene::gold() const
+{
+    return m_hudView->gold();
+}
+
+Node* GameScene::queue() const
+{
+    return m_hudView->queue();
+}
+
+const std::vector<GameButton*>& GameScene::unitButtons() const
+{
+    return m_hudView->unitButtons();
+}
+
+const std::vector<GameButton*>& GameScene::typeButtons() const
+{
+    return m_hudView->typeButtons();
+}
+
+const std::vector<GameButton*>& GameScene::slotButtons() const
+{
+    return m_hudView->slotButtons();
+}
+
+GameButton* GameScene::evolveButton() const
+{
+    return m_hudView->evolveButton();
+}
+
+GameButton* GameScene::turretButton() const
+{
+    return m_hudView->turretButton();
+}
+
+GameButton* GameScene::specialButton() const
+{
+    return m_hudView->specialButton();
+}
+
+Node* GameScene::asking() const
+{
+    return m_cards->asking();
+}
+
+const std::vector<GameButton*>& GameScene::askButtons() const
+{
+    return m_cards->askButtons();
+}
+
+Node* GameScene::finish() const
+{
+    return m_cards->finish();
+}
+
+const std::vector<GameButton*>& GameScene::finishButtons() const
+{
+    return m_cards->finishButtons();
+}
+
+const std::vector<Node*>& GameScene::pointsPills() const
+{
+    return m_cards->pointsPills();
+}
+
+LabelNode* GameScene::holdLabel() const
+{
+    return m_cards->holdLabel();
 }
 
 // --- Difficulty menu ---
 
 void GameScene::showMenu()
 {
-    if (m_asking)
-        m_asking->removeFromParent();
-    auto menu = std::make_unique<Node>();
-    menu->setZPosition(200);
-    menu->addChild(plate({-190, -26, 380, 52}, 22, cardFill(), rgb(1, 1, 1, 0.25)));
-    const qint64 stored = m_services.defaults.integer(difficultyKey).value_or(0);
-    m_askButtons.clear();
-    for (const GameDifficulty difficulty : allDifficulties) {
-        auto button
-            = std::make_unique<GameButton>(GameButton::Look{{114, 32}, 16, {}, 22, false, gamePanelColor(), Qt::white},
-                [this, difficulty] { chooseDifficulty(difficulty); });
-        const QString title = difficulty == GameDifficulty::normal ? words().normal
-            : difficulty == GameDifficulty::harder                 ? words().harder
-                                                                   : words().impossible;
-        button->setTitle(title, 13);
-        button->setLit(qint64(difficulty) == stored);
-        button->setPosition({(double(difficulty) - 1) * 122, 0});
-        m_askButtons.push_back(menu->addChild(std::move(button)));
-    }
-    menu->setPosition({width() / 2, 110});
-    m_asking = addChild(std::move(menu));
+    m_cards->showMenu(width(), m_services.defaults.integer(difficultyKey).value_or(0),
+        [this](GameDifficulty difficulty) { chooseDifficulty(difficulty); });
 }
 
 void GameScene::chooseDifficulty(GameDifficulty difficulty)
@@ -614,13 +392,13 @@ void GameScene::update(double time)
 
     if (m_link && m_link->random() && m_link->opponent().name.isEmpty() && !m_link->over()) {
         const int seconds = int(m_services.clock.now() - m_link->opened());
-        if (seconds != m_shownSeconds && m_holdLabel) {
+        if (seconds != m_shownSeconds && m_cards->holdLabel()) {
             m_shownSeconds = seconds;
-            m_holdLabel->setText(searchText(seconds));
+            m_cards->holdLabel()->setText(searchText(seconds));
         }
     }
 
-    if (!m_match->winner && !m_asking) {
+    if (!m_match->winner && !m_cards->asking()) {
         if (m_link) {
             if (!m_link->blocked())
                 m_link->step(*m_match, dt);
@@ -761,48 +539,13 @@ void GameScene::show(const GameEvent& event)
             node->playHurt(event.heavy);
         m_sounds.play(event.heavy ? u"heavy_hit"_s : u"melee_hit"_s, 0.35F);
         break;
-    case Kind::died: {
-        UnitNode* node = unitNode();
-        if (!node)
-            return;
-        m_units.erase(event.unit->id);
-        const GameUnit& unit = *event.unit;
-        m_sounds.play(sideWord(unit.side) + u"_unit_death"_s, 0.4F);
-        if (unit.side == GameSide::krampus) {
-            const double reward = roundHalfAway(4.0 / 3.0 * unit.stats.cost);
-            const double rise = UnitNode::height(unit.kind) + 8;
-            floatText(
-                u"+"_s + QString::number(qint64(reward)), *m_world, rgb(1, 0.85, 0.3), node->position().x(), rise);
-            m_sounds.play(u"coin"_s, 0.3F);
-        }
-        node->playDeath([this, node] {
-            if (node->scene() != this)
-                return;
-            puff(*m_world, Qt::white, node->position().x(), 10, 1, m_services.random);
-            node->run(Action::sequence({Action::wait(0.4), Action::removeFromParent()}));
-        });
+    case Kind::died:
+        if (UnitNode* node = unitNode())
+            showDeath(*node, *event.unit);
         break;
-    }
-    case Kind::shot: {
-        const GameShot& shot = event.shot;
-        QImage picture;
-        double shotHeight = 12;
-        if (shot.kind) {
-            auto [texture, factor] = m_services.art.turretShot(shot.side, shot.age, *shot.kind);
-            picture = texture;
-            shotHeight *= factor;
-        } else {
-            picture = m_services.art.shot(shot.age, shot.side, false);
-        }
-        auto sprite = std::make_unique<SpriteNode>(picture);
-        sprite->setSize(fittedSize(picture, shotHeight));
-        sprite->setZPosition(20);
-        sprite->setXScale(shot.side == GameSide::santa ? 1 : -1);
-        SpriteNode* placed = m_world->addChild(std::move(sprite));
-        m_shots[shot.id] = placed;
-        placeShot(*placed, shot);
+    case Kind::shot:
+        showShot(event.shot);
         break;
-    }
     case Kind::shotLanded: {
         const auto found = m_shots.find(event.shot.id);
         if (found == m_shots.end())
@@ -847,23 +590,9 @@ void GameScene::show(const GameEvent& event)
         m_sounds.play(u"turret_fire"_s, 0.3F);
         break;
     }
-    case Kind::evolved: {
-        const int age = m_match->army(event.side).age;
-        m_igloos[index(event.side)]->run(
-            Action::sequence({Action::scaleTo(1.08, 0.14).timed(kit::TimingCurve::easeOut()),
-                Action::scaleTo(1.0, 0.25).timed(kit::TimingCurve::easeInEaseOut())}));
-        puff(*m_world, Qt::white, event.side == GameSide::santa ? 100 : width() - 100, 70, 2.2, random);
-        placeTurrets(event.side);
-        cheer(event.side, false);
-        m_sounds.play(u"evolve"_s, 0.6F);
-        if (event.side == GameSide::santa)
-            showBanner(words().youReached(age));
-        else if (!m_link)
-            showBanner(words().krampusReached(age));
-        else // The opponent's name is drawn as plain text.
-            showBanner(m_link->opponent().name + u": "_s + words().ages.value(age) + u"!"_s);
+    case Kind::evolved:
+        showEvolved(event.side);
         break;
-    }
     case Kind::special: {
         cheer(event.side, false);
         m_sounds.play(m_sounds.specialName(m_match->army(event.side).age), 0.7F);
@@ -910,9 +639,64 @@ void GameScene::show(const GameEvent& event)
     }
 }
 
+void GameScene::showDeath(UnitNode& node, const GameUnit& unit)
+{
+    m_units.erase(unit.id);
+    m_sounds.play(sideWord(unit.side) + u"_unit_death"_s, 0.4F);
+    if (unit.side == GameSide::krampus) {
+        const double reward = roundHalfAway(4.0 / 3.0 * unit.stats.cost);
+        const double rise = UnitNode::height(unit.kind) + 8;
+        floatText(u"+"_s + QString::number(qint64(reward)), *m_world, rgb(1, 0.85, 0.3), node.position().x(), rise);
+        m_sounds.play(u"coin"_s, 0.3F);
+    }
+    node.playDeath([this, dying = &node] {
+        if (dying->scene() != this)
+            return;
+        puff(*m_world, Qt::white, dying->position().x(), 10, 1, m_services.random);
+        dying->run(Action::sequence({Action::wait(0.4), Action::removeFromParent()}));
+    });
+}
+
+void GameScene::showShot(const GameShot& shot)
+{
+    QImage picture;
+    double shotHeight = 12;
+    if (shot.kind) {
+        auto [texture, factor] = m_services.art.turretShot(shot.side, shot.age, *shot.kind);
+        picture = texture;
+        shotHeight *= factor;
+    } else {
+        picture = m_services.art.shot(shot.age, shot.side, false);
+    }
+    auto sprite = std::make_unique<SpriteNode>(picture);
+    sprite->setSize(fittedSize(picture, shotHeight));
+    sprite->setZPosition(20);
+    sprite->setXScale(shot.side == GameSide::santa ? 1 : -1);
+    SpriteNode* placed = m_world->addChild(std::move(sprite));
+    m_shots[shot.id] = placed;
+    placeShot(*placed, shot);
+}
+
+void GameScene::showEvolved(GameSide side)
+{
+    const int age = m_match->army(side).age;
+    m_igloos[index(side)]->run(Action::sequence({Action::scaleTo(1.08, 0.14).timed(kit::TimingCurve::easeOut()),
+        Action::scaleTo(1.0, 0.25).timed(kit::TimingCurve::easeInEaseOut())}));
+    puff(*m_world, Qt::white, side == GameSide::santa ? 100 : width() - 100, 70, 2.2, m_services.random);
+    placeTurrets(side);
+    cheer(side, false);
+    m_sounds.play(u"evolve"_s, 0.6F);
+    if (side == GameSide::santa)
+        showBanner(words().youReached(age));
+    else if (!m_link)
+        showBanner(words().krampusReached(age));
+    else // The opponent's name is drawn as plain text.
+        showBanner(m_link->opponent().name + u": "_s + words().ages.value(age) + u"!"_s);
+}
+
 void GameScene::endMatch(GameSide winner)
 {
-    m_picker->setHidden(true);
+    m_hudView->picker()->setHidden(true);
     cheer(winner, true);
     m_sounds.pauseMusic();
     m_sounds.play(winner == GameSide::santa ? u"victory"_s : u"defeat"_s, 0.7F);
@@ -968,20 +752,20 @@ void GameScene::showBanner(const QString& text)
 std::vector<GameButton*> GameScene::clickables() const
 {
     std::vector<GameButton*> list;
-    if (m_asking) {
-        list = m_askButtons;
-    } else if (m_finish) {
-        list = m_finishButtons;
+    if (m_cards->asking()) {
+        list = m_cards->askButtons();
+    } else if (m_cards->finish()) {
+        list = m_cards->finishButtons();
     } else {
-        list = m_unitButtons;
+        list = m_hudView->unitButtons();
         const GameArmy& army = m_match->army(GameSide::santa);
         if (army.age < lastAge && army.xp >= xpThreshold(army.age + 1))
-            list.push_back(m_evolveButton);
-        list.push_back(m_turretButton);
-        list.push_back(m_specialButton);
-        if (!m_picker->hidden()) {
-            list.insert(list.end(), m_typeButtons.begin(), m_typeButtons.end());
-            list.insert(list.end(), m_slotButtons.begin(), m_slotButtons.end());
+            list.push_back(m_hudView->evolveButton());
+        list.push_back(m_hudView->turretButton());
+        list.push_back(m_hudView->specialButton());
+        if (!m_hudView->picker()->hidden()) {
+            list.insert(list.end(), m_hudView->typeButtons().begin(), m_hudView->typeButtons().end());
+            list.insert(list.end(), m_hudView->slotButtons().begin(), m_hudView->slotButtons().end());
         }
     }
     list.push_back(m_closeButton);
@@ -1006,10 +790,10 @@ bool GameScene::isInteractive(QPointF point) const
         if (hit(*button, point))
             return true;
     }
-    if (m_card->contentRect().translated(m_card->position()).contains(point))
+    if (m_hudView->card()->contentRect().translated(m_hudView->card()->position()).contains(point))
         return true;
-    return !m_picker->hidden()
-        && m_pickerBack->contentRect().contains(point - m_picker->position() - m_hud->position());
+    return !m_hudView->picker()->hidden()
+        && m_hudView->pickerBack()->contentRect().contains(point - m_hudView->picker()->position() - m_hud->position());
 }
 
 QPainterPath GameScene::interactiveArea() const
@@ -1023,9 +807,10 @@ QPainterPath GameScene::interactiveArea() const
             QPolygonF(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()))));
         area.closeSubpath();
     }
-    area.addRect(m_card->contentRect().translated(m_card->position()));
-    if (!m_picker->hidden())
-        area.addRect(m_pickerBack->contentRect().translated(m_picker->position() + m_hud->position()));
+    area.addRect(m_hudView->card()->contentRect().translated(m_hudView->card()->position()));
+    if (!m_hudView->picker()->hidden())
+        area.addRect(
+            m_hudView->pickerBack()->contentRect().translated(m_hudView->picker()->position() + m_hud->position()));
     area.setFillRule(Qt::WindingFill);
     return area;
 }
@@ -1043,8 +828,8 @@ bool GameScene::hover(std::optional<QPointF> point)
         if (button)
             button->setHovered(button == hovered);
     }
-    if (m_evolveButton)
-        m_evolveButton->setHovered(m_evolveButton == hovered);
+    if (m_hudView->evolveButton())
+        m_hudView->evolveButton()->setHovered(m_hudView->evolveButton() == hovered);
     return hovered != nullptr;
 }
 
@@ -1062,70 +847,61 @@ bool GameScene::mouseDown(QPointF point)
     return false;
 }
 
-bool GameScene::isGuest() const
+bool GameScene::give(const GameOrder& order)
 {
-    return m_link && m_link->role() == MatchLink::Role::guest;
+    // A guest's orders go to the host through the link, every other one to the match here. A random
+    // link learns its role only when an opponent is found, after the scene was made.
+    if (m_link && m_link->role() == MatchLink::Role::guest)
+        return m_link->press(*m_match, order);
+    return m_match->apply(GameSide::santa, order);
 }
 
 void GameScene::refused()
 {
     m_sounds.play(u"not_enough_gold"_s, 0.5F);
-    shake(*m_gold, 3);
+    shake(*m_hudView->gold(), 3);
 }
 
 void GameScene::orderUnit(UnitKind kind)
 {
-    const bool taken
-        = isGuest() ? m_link->press(*m_match, {GameOrder::Kind::spawn, kind}) : m_match->spawn(kind, GameSide::santa);
-    taken ? m_sounds.play(u"button"_s, 0.4F) : refused();
+    give({GameOrder::Kind::spawn, kind}) ? m_sounds.play(u"button"_s, 0.4F) : refused();
 }
 
 void GameScene::orderArmy(ArmyOrder order)
 {
-    const bool evolve = order == ArmyOrder::evolve;
-    bool taken = false;
-    if (isGuest())
-        taken = m_link->press(*m_match, {evolve ? GameOrder::Kind::evolve : GameOrder::Kind::special});
-    else
-        taken = evolve ? m_match->evolve(GameSide::santa) : m_match->special(GameSide::santa);
+    const bool taken = give({order == ArmyOrder::evolve ? GameOrder::Kind::evolve : GameOrder::Kind::special});
     taken ? m_sounds.play(u"button"_s, 0.4F) : refused();
 }
 
 void GameScene::togglePicker()
 {
-    m_picker->setHidden(!m_picker->hidden());
+    m_hudView->picker()->setHidden(!m_hudView->picker()->hidden());
     m_sounds.play(u"button"_s, 0.3F);
 }
 
 void GameScene::buildTurret(TurretKind kind)
 {
-    GameOrder order{GameOrder::Kind::turret};
-    order.turret = kind;
-    const bool taken = isGuest() ? m_link->press(*m_match, order) : m_match->buildTurret(kind, GameSide::santa);
-    if (!taken) {
+    if (!give({GameOrder::Kind::turret, UnitKind::melee, kind})) {
         refused();
         return;
     }
     m_sounds.play(u"button"_s, 0.4F);
-    m_picker->setHidden(true);
+    m_hudView->picker()->setHidden(true);
 }
 
 void GameScene::pressSeat(int seat)
 {
     const GameArmy& army = m_match->army(GameSide::santa);
-    if (seat < 0 || seat > 3)
+    if (seat < 0 || seat >= GameArmy::seats)
         return;
     if (seat < army.slots) {
         if (!army.turrets[std::size_t(seat)])
             return;
-        GameOrder order{GameOrder::Kind::sell};
-        order.seat = seat;
-        if (isGuest() ? m_link->press(*m_match, order) : m_match->sellTurret(seat, GameSide::santa))
-            m_picker->setHidden(true);
+        if (give({GameOrder::Kind::sell, UnitKind::melee, TurretKind::light, seat}))
+            m_hudView->picker()->setHidden(true);
         return;
     }
-    const bool taken = isGuest() ? m_link->press(*m_match, {GameOrder::Kind::slot}) : m_match->buySlot(GameSide::santa);
-    taken ? m_sounds.play(u"button"_s, 0.4F) : refused();
+    give({GameOrder::Kind::slot}) ? m_sounds.play(u"button"_s, 0.4F) : refused();
 }
 
 void GameScene::toggleMute()
@@ -1136,7 +912,7 @@ void GameScene::toggleMute()
 
 void GameScene::restart()
 {
-    m_picker->setHidden(true);
+    m_hudView->picker()->setHidden(true);
     for (const auto& [id, node] : m_units)
         node->removeFromParent();
     for (const auto& [id, node] : m_shots)
@@ -1146,10 +922,7 @@ void GameScene::restart()
     m_units.clear();
     m_shots.clear();
     m_drops.clear();
-    if (m_finish)
-        m_finish->removeFromParent();
-    m_finish = nullptr;
-    m_finishButtons.clear();
+    m_cards->closeFinish();
     if (m_banner)
         m_banner->removeFromParent();
     m_banner = nullptr;
@@ -1190,44 +963,13 @@ void GameScene::startMatch(GameDifficulty difficulty)
     m_match->difficulty = difficulty;
     showTurrets(GameSide::santa);
     showTurrets(GameSide::krampus);
-    if (m_asking)
-        m_asking->removeFromParent();
-    m_asking = nullptr;
-    m_askButtons.clear();
-    m_holdLabel = nullptr;
+    m_cards->closeAsking();
     m_sounds.play(u"button"_s, 0.4F);
-}
-
-std::unique_ptr<GameButton> GameScene::cardButton(
-    double buttonWidth, QColor fill, const QString& title, std::function<void()> action)
-{
-    auto button = std::make_unique<GameButton>(
-        GameButton::Look{{buttonWidth, 32}, 16, {}, 22, false, fill, Qt::white}, std::move(action));
-    button->setTitle(title, 13);
-    return button;
 }
 
 void GameScene::showNotice(const QString& text, const QString& buttonTitle)
 {
-    if (m_asking)
-        m_asking->removeFromParent();
-    auto notice = std::make_unique<Node>();
-    notice->setZPosition(200);
-    // Texts from a peer or a server are drawn as plain text.
-    auto line = std::make_unique<LabelNode>(text, sceneFont(14, QFont::Bold));
-    line->setFontColor(Qt::white);
-    line->setHorizontal(LabelNode::Horizontal::left);
-    line->setVertical(LabelNode::Vertical::center);
-    auto button = cardButton(110, gamePanelColor(), buttonTitle, [this] { onClose(); });
-    const double w = std::max(line->frame().width() + 110 + 52, 300.0);
-    notice->addChild(plate({-w / 2, -26, w, 52}, 22, cardFill(), rgb(1, 1, 1, 0.25)));
-    line->setPosition({-w / 2 + 22, 0});
-    button->setPosition({w / 2 - 13 - 55, 0});
-    m_holdLabel = notice->addChild(std::move(line));
-    GameButton* placed = notice->addChild(std::move(button));
-    notice->setPosition({width() / 2, 110});
-    m_asking = addChild(std::move(notice));
-    m_askButtons = {placed};
+    m_cards->showNotice(width(), text, buttonTitle, [this] { onClose(); });
 }
 
 void GameScene::showFoundPlayer()
@@ -1241,10 +983,6 @@ void GameScene::showFoundPlayer()
 
 void GameScene::showFinish(bool santaWon)
 {
-    if (m_finish)
-        m_finish->removeFromParent();
-    auto card = std::make_unique<Node>();
-    card->setZPosition(200);
     const Strings::Game& game = words();
     QString title;
     QString line;
@@ -1256,90 +994,25 @@ void GameScene::showFinish(bool santaWon)
         title = santaWon ? game.won : game.lost;
         line = santaWon ? game.wonLine : game.lostLine;
     }
-    auto titleLabel = label(title, sceneFont(28, QFont::ExtraBold), Qt::white);
-    titleLabel->setPosition({0, 34});
-    auto lineLabel = label(line, sceneFont(14, QFont::Medium), rgb(1, 1, 1, 0.85));
-    lineLabel->setPosition({0, 4});
-    const double w = std::max({380.0, titleLabel->frame().width(), lineLabel->frame().width()}) + 48;
-    auto back = plate({-w / 2, -62, w, 124}, 22, cardFill(), rgb(1, 1, 1, 0.25));
-    back->setZPosition(-1);
-    card->addChild(std::move(back));
-    card->addChild(std::move(titleLabel));
-    card->addChild(std::move(lineLabel));
-    m_finishButtons.clear();
-    if (!m_link) {
-        auto again = cardButton(150, rgb(0.85, 0.2, 0.24), game.playAgain, [this] { restart(); });
-        again->setPosition({-82, -36});
-        m_finishButtons.push_back(card->addChild(std::move(again)));
-    }
-    auto close = cardButton(150, gamePanelColor(), game.close, [this] { onClose(); });
-    close->setPosition({m_link ? 0.0 : 82.0, -36});
-    m_finishButtons.push_back(card->addChild(std::move(close)));
-    card->setPosition({width() / 2, 100});
-    card->setAlpha(0);
-    card->run(Action::fadeIn(0.3).timed(kit::TimingCurve::easeOut()));
-    m_finish = addChild(std::move(card));
+    std::function<void()> again;
+    if (!m_link)
+        again = [this] { restart(); };
+    m_cards->showFinish(width(), title, line, std::move(again), [this] { onClose(); });
 }
 
 void GameScene::showPointsChange(int points, bool newAvatars)
 {
-    if (points == 0)
-        return;
-    const PlayerStrings& texts = playerStrings(currentLanguage());
-    const QColor gold = rgb(1, 0.84, 0.42);
-    struct Line {
-        QString text;
-        QColor color;
-        double fill;
-    };
-    std::vector<Line> lines{points > 0 ? Line{texts.pointsWon(points), gold, 0.35}
-                                       : Line{texts.pointsLost(-qint64(points)), rgb(1, 1, 1, 0.7), 0.35}};
-    if (newAvatars)
-        lines.push_back({texts.newAvatars, gold, 0.55});
-    // Points told before the finish card wait for it.
-    const double later = m_finish ? 0 : pillsBeforeFinish;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
-        auto text = label(line.text, sceneFont(13, QFont::ExtraBold), line.color);
-        const double w = text->frame().width() + 24;
-        QColor stroke = line.color;
-        stroke.setAlphaF(0.5F);
-        auto pill = std::make_unique<Node>();
-        pill->setZPosition(201);
-        pill->addChild(plate({-w / 2, -12, w, 24}, 12, rgb(0, 0, 0, line.fill), stroke));
-        pill->addChild(std::move(text));
-        pill->setPosition({width() / 2, 180 + 30 * double(i)});
-        pill->setAlpha(0);
-        pill->run(Action::sequence({Action::wait(secondPillDelay * double(i) + later),
-            Action::fadeIn(0.3).timed(kit::TimingCurve::easeOut())}));
-        m_pointsPills.push_back(addChild(std::move(pill)));
-    }
+    m_cards->showPointsChange(width(), points, newAvatars);
 }
 
 void GameScene::showBlocked()
 {
     // Never over the finish card: a match that ended keeps its result.
-    if (!m_link || m_finish)
+    if (!m_link || m_cards->finish())
         return;
-    m_picker->setHidden(true);
-    auto card = std::make_unique<Node>();
-    card->setZPosition(200);
+    m_hudView->picker()->setHidden(true);
     const PlayerStrings& player = playerStrings(currentLanguage());
-    auto titleLabel = label(player.blockedTitle(m_link->opponent().name), sceneFont(24, QFont::ExtraBold), Qt::white);
-    titleLabel->setPosition({0, 30});
-    auto lineLabel = label(player.noPoints, sceneFont(14, QFont::Medium), rgb(1, 1, 1, 0.85));
-    lineLabel->setPosition({0, 2});
-    const double w = std::max({380.0, titleLabel->frame().width(), lineLabel->frame().width()}) + 48;
-    auto back = plate({-w / 2, -62, w, 124}, 22, cardFill(), rgb(1, 1, 1, 0.25));
-    back->setZPosition(-1);
-    card->addChild(std::move(back));
-    card->addChild(std::move(titleLabel));
-    card->addChild(std::move(lineLabel));
-    auto close = cardButton(150, gamePanelColor(), words().close, [this] { onClose(); });
-    close->setPosition({0, -36});
-    m_finishButtons = {card->addChild(std::move(close))};
-    card->setPosition({width() / 2, 100});
-    m_finish = addChild(std::move(card));
+    m_cards->showBlocked(width(), player.blockedTitle(m_link->opponent().name), player.noPoints, [this] { onClose(); });
 }
 
 } // namespace nivola::game

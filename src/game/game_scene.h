@@ -7,7 +7,6 @@
 #include "game/layer.h"
 #include "game/scene/scene.h"
 
-#include <QImage>
 #include <QPainterPath>
 #include <QPointF>
 #include <QSizeF>
@@ -18,7 +17,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace nivola::core {
@@ -36,6 +34,8 @@ namespace nivola::game {
 class Avatars;
 class GameArt;
 class GameButton;
+class GameCards;
+class GameHud;
 class GameResources;
 class GameRigs;
 class HealthBar;
@@ -123,13 +123,13 @@ public:
     GameMatch& match() { return *m_match; }
     KrampusBrain& brain() { return m_brain; }
     MatchLink* link() const { return m_link; }
-    Node* asking() const { return m_asking; }
-    const std::vector<GameButton*>& askButtons() const { return m_askButtons; }
-    Node* finish() const { return m_finish; }
-    const std::vector<GameButton*>& finishButtons() const { return m_finishButtons; }
-    const std::vector<Node*>& pointsPills() const { return m_pointsPills; }
+    Node* asking() const;
+    const std::vector<GameButton*>& askButtons() const;
+    Node* finish() const;
+    const std::vector<GameButton*>& finishButtons() const;
+    const std::vector<Node*>& pointsPills() const;
     Node* banner() const { return m_banner; }
-    LabelNode* holdLabel() const { return m_holdLabel; }
+    LabelNode* holdLabel() const;
     const std::vector<Node*>& nameTags() const { return m_nameTags; }
     const std::map<int, UnitNode*>& units() const { return m_units; }
     const std::map<int, SpriteNode*>& shots() const { return m_shots; }
@@ -140,16 +140,16 @@ public:
     SpriteNode* turret(GameSide side, int seat) const { return m_turrets[index(side)][std::size_t(seat)]; }
     SpriteNode* owner(GameSide side) const { return m_owners[index(side)]; }
     HealthBar* health(GameSide side) const { return m_healths[index(side)]; }
-    Node* picker() const { return m_picker; }
-    ShapeNode* card() const { return m_card; }
-    LabelNode* gold() const { return m_gold; }
-    Node* queue() const { return m_queue; }
-    const std::vector<GameButton*>& unitButtons() const { return m_unitButtons; }
-    const std::vector<GameButton*>& typeButtons() const { return m_typeButtons; }
-    const std::vector<GameButton*>& slotButtons() const { return m_slotButtons; }
-    GameButton* evolveButton() const { return m_evolveButton; }
-    GameButton* turretButton() const { return m_turretButton; }
-    GameButton* specialButton() const { return m_specialButton; }
+    Node* picker() const;
+    ShapeNode* card() const;
+    LabelNode* gold() const;
+    Node* queue() const;
+    const std::vector<GameButton*>& unitButtons() const;
+    const std::vector<GameButton*>& typeButtons() const;
+    const std::vector<GameButton*>& slotButtons() const;
+    GameButton* evolveButton() const;
+    GameButton* turretButton() const;
+    GameButton* specialButton() const;
     GameButton* muteButton() const { return m_muteButton; }
     GameButton* closeButton() const { return m_closeButton; }
     GameButton* hideButton() const { return m_hideButton; }
@@ -159,19 +159,18 @@ private:
     std::uint64_t freshSeed() const;
     double width() const { return size().width(); }
     void buildHUD();
-    void buildPicker();
     void placeHUD();
-    void refreshPicker(const GameArmy& army);
-    void refreshQueue(const GameArmy& army);
     void moveShots();
     void moveDrops();
+    void showDeath(UnitNode& node, const GameUnit& unit);
+    void showShot(const GameShot& shot);
+    void showEvolved(GameSide side);
     void endMatch(GameSide winner);
     void refused();
-    bool isGuest() const;
+    // Hands the player's order to its one sink; true when taken.
+    bool give(const GameOrder& order);
     bool hit(const GameButton& button, QPointF point) const;
     QPointF seatPoint(GameSide side, int seat) const;
-    std::unique_ptr<GameButton> cardButton(
-        double width, QColor fill, const QString& title, std::function<void()> action);
 
     Services m_services;
     MatchLink* m_link;
@@ -179,10 +178,7 @@ private:
     std::unique_ptr<GameMatch> m_match;
     KrampusBrain m_brain;
     std::vector<Node*> m_nameTags;
-    LabelNode* m_holdLabel = nullptr;
     int m_shownSeconds = -1;
-    Node* m_asking = nullptr;
-    std::vector<GameButton*> m_askButtons;
     std::map<int, UnitNode*> m_units;
     std::map<int, SpriteNode*> m_shots;
     std::map<int, SpriteNode*> m_drops;
@@ -192,42 +188,15 @@ private:
     std::array<SpriteNode*, 2> m_igloos{};
     std::array<std::array<SpriteNode*, 4>, 2> m_turrets{};
     std::array<std::array<double, 4>, 2> m_turretScales{{{1, 1, 1, 1}, {1, 1, 1, 1}}};
-    Node* m_picker = nullptr;
-    ShapeNode* m_pickerBack = nullptr;
-    QImage m_lockIcon;
-    QImage m_plusIcon;
-    struct PickerState {
-        int age = -1;
-        int slots = 0;
-        std::array<std::optional<std::pair<TurretKind, int>>, 4> turrets; // kind and age
-
-        std::array<bool, 3> affordable{};
-        bool seatAffordable = false;
-        bool operator==(const PickerState&) const = default;
-    };
-    std::optional<PickerState> m_pickerState;
-    ShapeNode* m_card = nullptr;
-    std::vector<GameButton*> m_typeButtons;
-    std::vector<GameButton*> m_slotButtons;
     std::array<SpriteNode*, 2> m_owners{};
     std::array<HealthBar*, 2> m_healths{};
-    std::vector<GameButton*> m_unitButtons;
-    GameButton* m_evolveButton = nullptr;
-    GameButton* m_turretButton = nullptr;
-    GameButton* m_specialButton = nullptr;
+    std::unique_ptr<GameHud> m_hudView;
+    std::unique_ptr<GameCards> m_cards;
     GameButton* m_muteButton = nullptr;
     GameButton* m_closeButton = nullptr;
     GameButton* m_hideButton = nullptr;
-    ShapeNode* m_goldPill = nullptr;
-    LabelNode* m_gold = nullptr;
-    SpriteNode* m_coin = nullptr;
-    Node* m_queue = nullptr;
-    int m_shownGold = -1;
     std::array<int, 2> m_shownAges{-1, -1};
     Node* m_banner = nullptr;
-    Node* m_finish = nullptr;
-    std::vector<GameButton*> m_finishButtons;
-    std::vector<Node*> m_pointsPills;
 };
 
 } // namespace nivola::game

@@ -15,15 +15,6 @@ namespace nivola::game {
 
 class GameScene;
 
-// One order of the player's side, as a guest hands it to the host.
-struct GameOrder {
-    enum class Kind { spawn, evolve, special, turret, sell, slot };
-    Kind kind = Kind::spawn;
-    UnitKind unit = UnitKind::melee;
-    TurretKind turret = TurretKind::light;
-    int seat = 0;
-};
-
 // What the game scene and its strip ask of an online match's link. The link holds the scene
 // weakly: the scene hands itself in when it is made and takes itself back when it goes.
 class MatchLink {

@@ -114,11 +114,11 @@ std::shared_ptr<GameLink> FriendPlay::makeLink(std::optional<GameLink::Role> rol
 {
     auto link = role ? std::make_shared<GameLink>(linkServices(), *role, friendName, GameLink::Kind::friendMatch)
                      : std::make_shared<GameLink>(linkServices());
-    QPointer<GameLink> weak(link.get());
-    link->showPointsChange = [weak](int points, bool tierUp) {
-        if (weak && weak->scene())
-            weak->scene()->showPointsChange(points, tierUp);
-    };
+    GameLink* made = link.get();
+    connect(made, &GameLink::pointsChanged, made, [made](int points, bool tierUp) {
+        if (made->scene())
+            made->scene()->showPointsChange(points, tierUp);
+    });
     return link;
 }
 
@@ -256,10 +256,10 @@ QCoro::Task<> FriendPlay::askQueue(QPointer<GameLink> link)
         if (self)
             self->replaced(link);
     };
-    link->done = [self, made] {
-        if (self && self->m_queue.get() == made)
+    connect(link, &GameLink::done, this, [this, made] {
+        if (m_queue.get() == made)
             made->cancel();
-    };
+    });
     retire(std::move(m_queue));
     m_queue = std::move(queue);
     m_queue->connect();
@@ -371,16 +371,18 @@ void FriendPlay::openRoom(GameLink& link, const QString& match, const QString& t
         if (self)
             self->replaced(weak);
     };
-    link.send = [self, made](const Message& message) {
-        if (self && self->m_room.get() == made)
+    // The room takes over from the queue that found the opponent.
+    disconnect(&link, &GameLink::done, this, nullptr);
+    connect(&link, &GameLink::sending, this, [this, made](const Message& message) {
+        if (m_room.get() == made)
             made->send(message);
-    };
-    link.done = [self, made] {
-        if (!self || self->m_room.get() != made)
+    });
+    connect(&link, &GameLink::done, this, [this, made] {
+        if (m_room.get() != made)
             return;
         made->close();
-        self->retire(std::move(self->m_room));
-    };
+        retire(std::move(m_room));
+    });
     m_room = std::move(room);
     m_room->connect();
     if (weak && !weak->over())

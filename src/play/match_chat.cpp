@@ -134,25 +134,17 @@ MatchChat::MatchChat(Services services, GameLink& link, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(chatWidth, chatHeight);
     build();
-    const QPointer<MatchChat> self(this);
-    link.heard = [self](const Message& message) {
-        if (self)
-            self->receive(message);
-    };
-    link.introduced = [self] {
-        if (self)
-            self->refreshHeader();
-    };
+    connect(&link, &GameLink::heard, this, &MatchChat::receive);
+    connect(&link, &GameLink::introduced, this, &MatchChat::refreshHeader);
     refreshHeader();
     appendLine(words().chatHello, {}, false, true);
 }
 
 MatchChat::~MatchChat()
 {
-    if (m_link) {
-        m_link->heard = [](const Message&) {};
-        m_link->introduced = [] {};
-    }
+    // Before the widgets go, not after them as QObject would.
+    if (m_link)
+        disconnect(m_link, nullptr, this, nullptr);
 }
 
 // Laid out in Qt's points, y down, in a view of 250 × 176.
@@ -389,7 +381,7 @@ void MatchChat::send()
         acceptAsk();
     m_lastSent = now;
     m_field->clear();
-    m_link->send(Message{{"t", "chat"}, {"text", cleaned.toStdString()}});
+    m_link->sendChat(Message{{"t", "chat"}, {"text", cleaned.toStdString()}});
     const QString own = m_link->ownName();
     appendLine(cleaned, own.isEmpty() ? words().you : isolated(own), true, false);
     if (!m_accepted && !m_wrote)
@@ -402,7 +394,7 @@ void MatchChat::acceptAsk()
     m_ask->hide();
     m_accepted = true;
     if (m_link)
-        m_link->send(Message{{"t", "chat-ok"}});
+        m_link->sendChat(Message{{"t", "chat-ok"}});
     const QString name = opponentName();
     for (const QString& text : std::as_const(m_pending))
         appendLine(text, name, false, false);

@@ -21,7 +21,6 @@ namespace {
 constexpr double pressWindow = 1; // s over which mostOrdersASecond counts
 constexpr double soonestStandIn = 0.7; // s from meeting a stand-in to the start
 constexpr double latestStandIn = 1.8;
-constexpr int seats = 4;
 
 const Strings& words()
 {
@@ -95,12 +94,12 @@ void GameLink::meet(const QString& name, Role role, bool bot, const QString& tic
     m_kind = bot ? Kind::standIn : Kind::stranger;
     const QString clean = cleanText(name, nameGraphemes);
     m_opponent = {clean, avatarFor(clean, avatar), bot ? std::nullopt : player};
-    introduced();
+    Q_EMIT introduced();
     GameRandom draws(freshSeed());
     if (bot) {
         m_ticket = ticket;
         m_bot = KrampusBrain::standIn(freshSeed(), draws.chance(0.5));
-        send = [](const Message&) {};
+        disconnect(this, &GameLink::sending, nullptr, nullptr);
     }
     if (m_scene)
         m_scene->showFoundPlayer();
@@ -131,7 +130,7 @@ void GameLink::giveUp(const QString& text)
     m_over = true;
     if (m_scene)
         m_scene->showNotice(text, words().game.close);
-    done();
+    Q_EMIT done();
 }
 
 void GameLink::roomOpened()
@@ -154,7 +153,7 @@ void GameLink::opponentLeft()
     if (m_over)
         return;
     m_over = true;
-    done();
+    Q_EMIT done();
     if (m_scene && !m_scene->match().winner) {
         m_deserted = true;
         m_scene->match().end(GameSide::santa);
@@ -172,7 +171,7 @@ void GameLink::roomLost()
     // Nobody knows who left: the match ends without a winner, and neither side reports.
     m_over = true;
     m_reported = true;
-    done();
+    Q_EMIT done();
     if (m_scene && !m_scene->match().winner)
         m_scene->showNotice(words().errors.offline, words().game.close);
 }
@@ -183,7 +182,7 @@ void GameLink::cutOff()
         return;
     m_over = true;
     m_reported = true;
-    done();
+    Q_EMIT done();
 }
 
 void GameLink::quit()
@@ -199,8 +198,8 @@ void GameLink::end(bool sendBye)
 {
     m_over = true;
     if (sendBye)
-        send(Message{{"t", "bye"}});
-    done();
+        Q_EMIT sending(Message{{"t", "bye"}});
+    Q_EMIT done();
 }
 
 void GameLink::block()
@@ -236,7 +235,7 @@ void GameLink::report(const QString& outcome, double seconds)
     QPointer<GameLink> self(this);
     m_services.report(*m_ticket, outcome, int(roundHalfAway(seconds)), [self](int points, bool tierUp) {
         if (self && self->m_scene)
-            self->showPointsChange(points, tierUp);
+            Q_EMIT self->pointsChanged(points, tierUp);
     });
 }
 
@@ -245,7 +244,7 @@ void GameLink::sayHi()
     const std::optional<Profile> own = m_services.profile ? m_services.profile() : std::nullopt;
     if (!own || own->username.isEmpty())
         return;
-    send(Message{{"t", "hi"}, {"name", own->username.toStdString()}, {"av", own->avatar}, {"p", own->id}});
+    Q_EMIT sending(Message{{"t", "hi"}, {"name", own->username.toStdString()}, {"av", own->avatar}, {"p", own->id}});
 }
 
 void GameLink::receive(const Message& message)
@@ -282,7 +281,7 @@ void GameLink::receive(const Message& message)
         hear(message);
     } else if (*type == "chat" || *type == "chat-ok") {
         if (m_kind != Kind::standIn)
-            heard(message);
+            Q_EMIT heard(message);
     } else if (*type == "declined") {
         if (!m_started)
             giveUp(words().game.cantPlay(isolated(m_opponent.name)));
@@ -340,7 +339,7 @@ void GameLink::hear(const Message& message)
     m_opponent = {clean, avatarFor(clean, avatar), id && *id >= 1 ? id : std::nullopt};
     if (m_scene)
         m_scene->updateNameTags();
-    introduced();
+    Q_EMIT introduced();
 }
 
 void GameLink::step(GameMatch& match, double dt)
@@ -361,33 +360,8 @@ void GameLink::step(GameMatch& match, double dt)
     std::vector<GameOrder> orders;
     orders.swap(m_orders);
     for (const GameOrder& order : orders)
-        give(match, order);
+        match.apply(GameSide::krampus, order);
     match.step(dt);
-}
-
-void GameLink::give(GameMatch& match, const GameOrder& order)
-{
-    constexpr GameSide side = GameSide::krampus;
-    switch (order.kind) {
-    case GameOrder::Kind::spawn:
-        match.spawn(order.unit, side);
-        break;
-    case GameOrder::Kind::turret:
-        match.buildTurret(order.turret, side);
-        break;
-    case GameOrder::Kind::sell:
-        match.sellTurret(order.seat, side);
-        break;
-    case GameOrder::Kind::slot:
-        match.buySlot(side);
-        break;
-    case GameOrder::Kind::evolve:
-        match.evolve(side);
-        break;
-    case GameOrder::Kind::special:
-        match.special(side);
-        break;
-    }
 }
 
 void GameLink::broadcast(GameMatch& match, const std::vector<GameEvent>& events, double dt)
@@ -403,10 +377,10 @@ void GameLink::broadcast(GameMatch& match, const std::vector<GameEvent>& events,
         return;
     m_clock = std::min(sendInterval, m_clock - sendInterval);
     if (!m_happened.empty()) {
-        send(Message{{"t", "e"}, {"v", m_happened}});
+        Q_EMIT sending(Message{{"t", "e"}, {"v", m_happened}});
         m_happened = Message::array();
     }
-    send(snapshot(match));
+    Q_EMIT sending(snapshot(match));
     m_sentEnd = match.winner.has_value();
 }
 
@@ -416,33 +390,11 @@ bool GameLink::press(GameMatch& match, const GameOrder& order)
     while (!m_pressed.empty() && now - m_pressed.front() >= pressWindow)
         m_pressed.pop_front();
     if (m_role != Role::guest || !m_started || m_pressed.size() >= mostOrdersASecond
-        || !allows(match, GameSide::santa, order))
+        || !match.allows(GameSide::santa, order))
         return false;
     m_pressed.push_back(now);
-    send(orderMessage(order));
+    Q_EMIT sending(orderMessage(order));
     return true;
-}
-
-bool GameLink::allows(const GameMatch& match, GameSide side, const GameOrder& order)
-{
-    if (match.winner)
-        return false;
-    const GameArmy& army = match.army(side);
-    switch (order.kind) {
-    case GameOrder::Kind::spawn:
-        return army.gold >= UnitStats::lookup(order.unit, army.age).cost && army.queue.size() < GameArmy::queueLimit;
-    case GameOrder::Kind::turret:
-        return army.freeSlot() && army.gold >= turretStats(order.turret, army.age).cost;
-    case GameOrder::Kind::sell:
-        return order.seat >= 0 && order.seat < seats && army.turrets[std::size_t(order.seat)].has_value();
-    case GameOrder::Kind::slot:
-        return army.slots <= 3 && army.gold >= slotCost(army.slots, army.age);
-    case GameOrder::Kind::evolve:
-        return army.age + 1 <= lastAge && army.xp >= xpThreshold(army.age + 1);
-    case GameOrder::Kind::special:
-        return army.specialWait <= 0;
-    }
-    return false;
 }
 
 } // namespace nivola::play

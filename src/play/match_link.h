@@ -30,7 +30,7 @@ namespace nivola::play {
 // The link of one online match between the game scene and the other player. The host runs the
 // match with its player as santa and streams events and snapshots; the guest sends its orders and
 // mirrors the host's match, so both play santa on their own screen. Against a stand-in the host
-// plays the computer's brain and sends nothing. The owner carries the messages: it sets `send`
+// plays the computer's brain and sends nothing. The owner carries the messages: it takes `sending`
 // and `done` and hands every message of the room to `receive`.
 class GameLink final : public QObject, public game::MatchLink {
     Q_OBJECT
@@ -131,16 +131,20 @@ public:
     void matchOver(GameMatch& match, bool santaWon) override;
     void quit() override;
 
-    // Whether the model would take `order` for `side` now.
-    static bool allows(const GameMatch& match, GameSide side, const GameOrder& order);
+    // A chat line of the user's, or their accepting the opponent's, for the other player.
+    void sendChat(const Message& message) { Q_EMIT sending(message); }
 
-    std::function<void(const Message&)> send = [](const Message&) {};
-    std::function<void()> done = [] {};
+Q_SIGNALS:
+    // A message for the other player, which the owner carries through the room.
+    void sending(const nivola::play::Message& message);
+    // The link is over: the owner closes what carried its messages.
+    void done();
     // The chat's: its messages, and the opponent's name or avatar becoming known.
-    std::function<void(const Message&)> heard = [](const Message&) {};
-    std::function<void()> introduced = [] {};
-    // The card the scene shows for an online match beyond its own: the points a report changed.
-    std::function<void(int points, bool tierUp)> showPointsChange = [](int, bool) {};
+    void heard(const nivola::play::Message& message);
+    void introduced();
+    // The points a report changed and whether new avatars came with them, for the scene's card
+    // beyond its own.
+    void pointsChanged(int points, bool tierUp);
 
 private:
     void begin();
@@ -155,7 +159,6 @@ private:
     void hear(const Message& message);
     void end(bool sendBye);
     std::uint64_t freshSeed() const;
-    static void give(GameMatch& match, const GameOrder& order);
 
     Services m_services;
     Role m_role;

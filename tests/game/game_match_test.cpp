@@ -3,7 +3,10 @@
 #include "game/layer.h"
 #include "game_positions.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <vector>
 
 namespace nivola::game {
 namespace {
@@ -164,6 +167,58 @@ TEST(GameMatch, NothingOnceDecided)
     match.step(1);
     EXPECT_EQ(match.time, time);
     EXPECT_TRUE(match.events.empty());
+}
+
+// An order is allowed exactly when giving it takes it, as a guest's check before sending relies on.
+TEST(GameMatch, AllowsWhatItsOrdersTake)
+{
+    const std::vector<GameOrder> orders = {{GameOrder::Kind::spawn, UnitKind::heavy},
+        {GameOrder::Kind::turret, UnitKind::melee, TurretKind::light}, {GameOrder::Kind::slot},
+        {GameOrder::Kind::sell, UnitKind::melee, TurretKind::light, 0}, {GameOrder::Kind::sell, {}, {}, 9},
+        {GameOrder::Kind::sell, {}, {}, -1}, {GameOrder::Kind::evolve}, {GameOrder::Kind::special}};
+    struct Case {
+        const char* name;
+        std::function<void(GameArmy&)> dress;
+        std::vector<bool> allowed; // in the order of `orders`
+    };
+    const std::vector<Case> cases = {
+        {"broke", [](GameArmy& army) { army.gold = 0; }, {false, false, false, false, false, false, false, false}},
+        {"rich, the one seat taken, four queued",
+            [](GameArmy& army) {
+                army.gold = 100000;
+                army.xp = 2800;
+                army.specialWait = 0;
+                army.turrets[0] = GameTurret{};
+                army.queue = {UnitKind::melee, UnitKind::melee, UnitKind::melee, UnitKind::melee};
+            },
+            {true, false, true, true, false, false, true, true}},
+        {"rich, five queued, every seat bought, the last age",
+            [](GameArmy& army) {
+                army.gold = 100000;
+                army.xp = 1e6;
+                army.age = lastAge;
+                army.slots = GameArmy::seats;
+                army.queue.assign(GameArmy::queueLimit, UnitKind::melee);
+            },
+            {false, true, false, false, false, false, false, false}},
+        {"gold that is not a number",
+            [](GameArmy& army) {
+                army.gold = std::numeric_limits<double>::quiet_NaN();
+                army.xp = std::numeric_limits<double>::quiet_NaN();
+                army.specialWait = std::numeric_limits<double>::quiet_NaN();
+            },
+            {false, false, false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            GameMatch match(1000, 1);
+            c.dress(match.army(GameSide::krampus));
+            EXPECT_EQ(match.allows(GameSide::krampus, orders[i]), c.allowed[i]) << c.name << ", order " << i;
+            EXPECT_EQ(match.apply(GameSide::krampus, orders[i]), c.allowed[i]) << c.name << ", order " << i;
+            match.end(GameSide::santa);
+            EXPECT_FALSE(match.allows(GameSide::krampus, orders[i])) << c.name << ", order " << i;
+        }
+    }
 }
 
 TEST(GameMatch, ResizeScalesEveryPosition)

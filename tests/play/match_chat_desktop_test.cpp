@@ -128,7 +128,7 @@ TEST(MatchChatDesktop, TheOpenChatTakesTheKeyboardAndGivesItBackToTheXterm)
     play::GameLink link(
         {Clock::system(), world.usage, {}, [] { return std::optional<play::GameLink::Profile>(); }, {}, {}},
         game::MatchLink::Role::host, u"Robin"_s, game::MatchLink::Kind::friendMatch);
-    link.send = [&](const play::Message& message) { sent.push_back(message); };
+    QObject::connect(&link, &play::GameLink::sending, [&](const play::Message& message) { sent.push_back(message); });
     play::Player player(world.defaults, Clock::system());
     play::MatchChat chat({Clock::system(), player, [](int) { return QImage(); }, &desktop->frontmost()}, link);
     AttentionQueue attention(Clock::system());

@@ -95,8 +95,8 @@ TEST(GameLinkFlooded, TheGuestAnswersThroughoutKeepsWhatItHoldsBoundedAndDropsTh
     PlayRoom room(flood.base(), u"m1"_s, u"G"_s, g.world.clock);
     room.received = [&](const Message& message) { guest.receive(message); };
     room.lost = [&] { guest.roomLost(); };
-    guest.send = [&](const Message& message) { room.send(message); };
-    guest.done = [&] { room.close(); };
+    QObject::connect(&guest, &GameLink::sending, [&](const Message& message) { room.send(message); });
+    QObject::connect(&guest, &GameLink::done, [&] { room.close(); });
     room.connect();
     guest.roomOpened();
 

@@ -52,8 +52,8 @@ void join(GameLink& link, PlayRoom& room)
 {
     room.received = [&link](const Message& message) { link.receive(message); };
     room.lost = [&link] { link.roomLost(); };
-    link.send = [&room](const Message& message) { room.send(message); };
-    link.done = [&room] { room.close(); };
+    QObject::connect(&link, &GameLink::sending, [&room](const Message& message) { room.send(message); });
+    QObject::connect(&link, &GameLink::done, [&room] { room.close(); });
     room.connect();
     link.roomOpened();
 }

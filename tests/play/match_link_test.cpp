@@ -5,7 +5,11 @@
 #include "texts/language.h"
 #include "texts/strings.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
 
 namespace nivola::play {
 namespace {
@@ -49,31 +53,56 @@ TEST(GameLink, AGuestSendsAtMostTenOrdersASecond)
     EXPECT_FALSE(host->press(h.scene->match(), spawn));
 }
 
-TEST(GameLink, AllowsTheModelsOwnConditions)
+// What an army shows of an order having been taken.
+auto taken(const GameArmy& army)
 {
-    GameMatch match(1000, 1);
-    GameArmy& army = match.army(GameSide::santa);
-    army.gold = 0;
-    const std::vector<GameOrder> refusedBroke
-        = {{GameOrder::Kind::spawn, UnitKind::melee}, {GameOrder::Kind::turret, UnitKind::melee, TurretKind::light},
+    const auto built
+        = std::count_if(army.turrets.begin(), army.turrets.end(), [](const auto& t) { return t.has_value(); });
+    return std::tuple(army.gold, army.queue.size(), army.slots, army.age, army.specialWait, built);
+}
+
+TEST(GameLink, AGuestsOrderIsJudgedByTheRuleItsHostGivesItBy)
+{
+    const std::vector<GameOrder> orders
+        = {{GameOrder::Kind::spawn, UnitKind::heavy}, {GameOrder::Kind::turret, UnitKind::melee, TurretKind::light},
             {GameOrder::Kind::slot}, {GameOrder::Kind::sell, UnitKind::melee, TurretKind::light, 0},
             {GameOrder::Kind::sell, {}, {}, 9}, {GameOrder::Kind::evolve}, {GameOrder::Kind::special}};
-    for (const GameOrder& order : refusedBroke)
-        EXPECT_FALSE(GameLink::allows(match, GameSide::santa, order)) << int(order.kind);
-    army.gold = 100000;
-    army.xp = 2800;
-    army.specialWait = 0;
-    army.turrets[0] = GameTurret{};
-    army.queue = {UnitKind::melee, UnitKind::melee, UnitKind::melee, UnitKind::melee};
-    for (const GameOrder& order : {GameOrder{GameOrder::Kind::spawn, UnitKind::heavy}, GameOrder{GameOrder::Kind::slot},
-             GameOrder{GameOrder::Kind::sell, {}, {}, 0}, GameOrder{GameOrder::Kind::evolve},
-             GameOrder{GameOrder::Kind::special}})
-        EXPECT_TRUE(GameLink::allows(match, GameSide::santa, order)) << int(order.kind);
-    army.queue.push_back(UnitKind::melee);
-    EXPECT_FALSE(GameLink::allows(match, GameSide::santa, {GameOrder::Kind::spawn, UnitKind::melee}));
-    EXPECT_FALSE(GameLink::allows(match, GameSide::santa, {GameOrder::Kind::turret, {}, TurretKind::light}));
-    match.end(GameSide::santa);
-    EXPECT_FALSE(GameLink::allows(match, GameSide::santa, {GameOrder::Kind::special}));
+    const auto broke = [](GameArmy& army) { army.gold = 0; };
+    const auto rich = [](GameArmy& army) {
+        army.gold = 100000;
+        army.xp = 2800;
+        army.specialWait = 0;
+        army.turrets[0] = GameTurret{};
+        army.queue = {UnitKind::melee, UnitKind::melee, UnitKind::melee, UnitKind::melee};
+        army.training = 1000; // none leaves the queue in the host's step
+    };
+    int allowed = 0;
+    const std::vector<std::function<void(GameArmy&)>> dresses = {broke, rich};
+    for (const auto& dress : dresses) {
+        for (const GameOrder& order : orders) {
+            LinkWorld g;
+            GameLink* guest = g.link(Role::guest);
+            guest->receive(firstSnapshot);
+            GameMatch& mirrored = g.scene->match();
+            dress(mirrored.army(GameSide::santa));
+
+            LinkWorld h;
+            GameLink* host = h.link(Role::host);
+            host->receive(joinedGuest);
+            GameMatch& hosted = h.scene->match();
+            dress(hosted.army(GameSide::krampus));
+            const bool allows = hosted.allows(GameSide::krampus, order);
+            allowed += allows ? 1 : 0;
+
+            EXPECT_EQ(guest->press(mirrored, order), allows) << int(order.kind);
+            EXPECT_EQ(g.sent.size(), allows ? 1U : 0U);
+            host->receive(orderMessage(order));
+            const auto before = taken(hosted.army(GameSide::krampus));
+            host->step(hosted, 0);
+            EXPECT_EQ(taken(hosted.army(GameSide::krampus)) != before, allows) << int(order.kind);
+        }
+    }
+    EXPECT_EQ(allowed, 5);
 }
 
 TEST(GameLink, TheHostTakesTheGuestsOrdersForKrampus)
@@ -142,8 +171,8 @@ TEST(GameLink, AStandInStartsAfterAMomentAndIsReportedWithTheQueuesTicket)
     link.setTicket(std::nullopt);
     int introductions = 0;
     int chats = 0;
-    link.heard = [&](const Message&) { ++chats; };
-    link.introduced = [&] { ++introductions; };
+    QObject::connect(&link, &GameLink::heard, [&](const Message&) { ++chats; });
+    QObject::connect(&link, &GameLink::introduced, [&] { ++introductions; });
     EXPECT_TRUE(link.random());
     w.world.clock.advance(7.6);
     link.meet(u"Holly"_s, Role::host, true, u"Q9"_s, std::nullopt, 77);
@@ -370,7 +399,7 @@ TEST(GameLink, QuittingReportsALossOnlyWhileUndecided)
 
     // The answer shows the points while the link and its scene are there.
     std::optional<std::pair<int, bool>> shown;
-    decided->showPointsChange = [&](int points, bool tierUp) { shown = {points, tierUp}; };
+    QObject::connect(decided, &GameLink::pointsChanged, [&](int points, bool tierUp) { shown = {points, tierUp}; });
     d.answer(-20, false);
     EXPECT_EQ(shown, (std::pair{-20, false}));
     const GameLink::Answered late = d.answer;
@@ -408,8 +437,10 @@ TEST(GameLink, TwoScenesPlayOneMatch)
     LinkWorld g;
     GameLink* host = h.link(Role::host);
     GameLink* guest = g.link(Role::guest);
-    host->send = [&](const Message& message) { guest->receive(Message::parse(message.dump())); };
-    guest->send = [&](const Message& message) { host->receive(Message::parse(message.dump())); };
+    QObject::connect(
+        host, &GameLink::sending, [&](const Message& message) { guest->receive(Message::parse(message.dump())); });
+    QObject::connect(
+        guest, &GameLink::sending, [&](const Message& message) { host->receive(Message::parse(message.dump())); });
     host->receive(joinedGuest);
     guest->receive(parsed(R"({"t":"joined","role":"guest"})"));
     EXPECT_EQ(host->peer().name, u"Mia"_s); // both profiles say Mia here

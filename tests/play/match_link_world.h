@@ -43,8 +43,8 @@ struct LinkWorld {
     GameLink* wire(std::unique_ptr<GameLink> made)
     {
         owned = std::move(made);
-        owned->send = [this](const Message& message) { sent.push_back(message); };
-        owned->done = [this] { ++dones; };
+        QObject::connect(owned.get(), &GameLink::sending, [this](const Message& message) { sent.push_back(message); });
+        QObject::connect(owned.get(), &GameLink::done, [this] { ++dones; });
         owned->setTicket(QStringLiteral("T1"));
         scene = world.scene(1440, owned.get());
         return owned.get();
