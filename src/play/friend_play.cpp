@@ -7,7 +7,7 @@
 #include "network/server_api.h"
 #include "platform/clock.h"
 #include "play/layer.h"
-#include "play/match_room.h"
+#include "play/play_room.h"
 #include "play/player.h"
 #include "texts/language.h"
 #include "texts/strings.h"

@@ -5,7 +5,7 @@
 #include "game/scene/node.h"
 #include "platform/clock.h"
 #include "play/chat_button.h"
-#include "play/match_link.h"
+#include "play/game_link.h"
 #include "play/player.h"
 #include "texts/player_strings.h"
 

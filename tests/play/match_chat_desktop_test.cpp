@@ -4,8 +4,8 @@
 #include "platform/desktop.h"
 #include "platform/frontmost_application.h"
 #include "play/chat_button.h"
+#include "play/game_link.h"
 #include "play/match_chat.h"
-#include "play/match_link.h"
 #include "play/player.h"
 
 #include "game/game_scene_fixture.h"

@@ -1,4 +1,4 @@
-#include "play/match_link.h"
+#include "play/game_link.h"
 
 #include "core/language_choice.h"
 #include "core/usage_events.h"

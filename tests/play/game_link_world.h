@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/game_scene_fixture.h"
+#include "play/game_link.h"
 #include "play/layer.h"
-#include "play/match_link.h"
 
 #include <memory>
 #include <optional>
