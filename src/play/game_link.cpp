@@ -68,20 +68,20 @@ void GameLink::setOpponent(Opponent opponent)
     m_opponent = std::move(opponent);
 }
 
-MatchLink::Opponent GameLink::opponent() const
+MatchLink::ShownOpponent GameLink::opponent() const
 {
     return {m_opponent.name.isEmpty() ? QString() : isolated(m_opponent.name), m_opponent.avatar};
 }
 
 QString GameLink::ownName() const
 {
-    const std::optional<Profile> own = m_services.profile ? m_services.profile() : std::nullopt;
+    const std::optional<OwnProfile> own = m_services.profile ? m_services.profile() : std::nullopt;
     return own ? own->username : QString();
 }
 
 int GameLink::ownAvatar() const
 {
-    const std::optional<Profile> own = m_services.profile ? m_services.profile() : std::nullopt;
+    const std::optional<OwnProfile> own = m_services.profile ? m_services.profile() : std::nullopt;
     return own ? avatarFor(own->username, own->avatar) : 0;
 }
 
@@ -242,7 +242,7 @@ void GameLink::report(const QString& outcome, double seconds)
 
 void GameLink::sayHi()
 {
-    const std::optional<Profile> own = m_services.profile ? m_services.profile() : std::nullopt;
+    const std::optional<OwnProfile> own = m_services.profile ? m_services.profile() : std::nullopt;
     if (!own || own->username.isEmpty())
         return;
     send(Message{{"t", "hi"}, {"name", own->username.toStdString()}, {"av", own->avatar}, {"p", own->id}});

@@ -7,6 +7,7 @@
 #include "play/layer.h"
 #include "play/match_messages.h"
 #include "play/match_snapshot.h"
+#include "play/player_records.h"
 
 #include <QObject>
 #include <QString>
@@ -46,14 +47,8 @@ public:
     static constexpr double mostMessagesASecond = 60;
     static constexpr double floodBurst = 300;
 
-    // The other player; `id` is the play server's number, never a stand-in's.
-    struct Opponent {
-        QString name;
-        int avatar = 0;
-        std::optional<int> id;
-    };
     // The local player, once they have a name.
-    struct Profile {
+    struct OwnProfile {
         QString username;
         int avatar = 0;
         int id = 0;
@@ -64,7 +59,7 @@ public:
         Clock& clock;
         UsageEvents& usage;
         std::function<std::uint64_t()> seed; // fresh random bits; the system's when empty
-        std::function<std::optional<Profile>()> profile;
+        std::function<std::optional<OwnProfile>()> profile;
         // Reports "win" or "loss" with the match ticket and the whole seconds played; calls
         // `answered` when the server told the change, or never.
         std::function<void(const QString& ticket, const QString& outcome, int seconds, Answered answered)> report;
@@ -118,7 +113,7 @@ public:
     Role role() const override { return m_role; }
     Kind kind() const override { return m_kind; }
     // The name set apart, as every sentence that shows it needs.
-    MatchLink::Opponent opponent() const override;
+    ShownOpponent opponent() const override;
     double opened() const override { return m_opened; }
     bool over() const override { return m_over; }
     bool blocked() const override { return m_blocked; }
