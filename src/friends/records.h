@@ -115,12 +115,6 @@ struct IsVector : std::false_type {
 template <typename T>
 struct IsVector<std::vector<T>> : std::true_type {
 };
-template <typename T>
-struct IsOptional : std::false_type {
-};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {
-};
 
 template <typename Document>
 [[noreturn]] void wrongType(const Document& json, const char* what)
