@@ -123,6 +123,33 @@ template <typename Document>
 }
 
 template <typename Value, typename Document>
+void check(const Document& json);
+
+// Checks each field of record `Value` that `json` holds; a missing field is an error unless it is
+// optional.
+template <typename Value, typename Document>
+void checkFields(const Document& json)
+{
+    std::apply(
+        [&](const auto&... field) {
+            (
+                [&] {
+                    using Member = std::remove_cvref_t<decltype(std::declval<Value>().*(field.member))>;
+                    const auto it = json.find(field.name);
+                    if (it == json.end()) {
+                        if constexpr (!IsOptional<Member>::value)
+                            throw Document::out_of_range::create(
+                                403, std::string("key '") + field.name + "' not found", &json);
+                    } else {
+                        check<Member>(*it);
+                    }
+                }(),
+                ...);
+        },
+        JsonRecord<Value>::fields);
+}
+
+template <typename Value, typename Document>
 void check(const Document& json)
 {
     if constexpr (IsOptional<Value>::value) {
@@ -154,23 +181,7 @@ void check(const Document& json)
     } else if constexpr (JsonCoded<Value>) {
         if (!json.is_object())
             wrongType(json, "an object");
-        std::apply(
-            [&](const auto&... field) {
-                (
-                    [&] {
-                        using Member = std::remove_cvref_t<decltype(std::declval<Value>().*(field.member))>;
-                        const auto it = json.find(field.name);
-                        if (it == json.end()) {
-                            if constexpr (!IsOptional<Member>::value)
-                                throw Document::out_of_range::create(
-                                    403, std::string("key '") + field.name + "' not found", &json);
-                        } else {
-                            check<Member>(*it);
-                        }
-                    }(),
-                    ...);
-            },
-            JsonRecord<Value>::fields);
+        checkFields<Value>(json);
     }
     // Looks are read leniently by their own readers.
 }
