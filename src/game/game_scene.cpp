@@ -242,7 +242,7 @@ void GameScene::updateNameTags()
     m_nameTags.clear();
     if (!m_link)
         return;
-    const MatchLink::ShownOpponent opponent = m_link->opponent();
+    const MatchLink::Opponent opponent = m_link->opponent();
     if (m_link->random() && opponent.name.isEmpty() && !m_link->over())
         return;
     // The peer's name is drawn by the label as plain text.

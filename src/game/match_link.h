@@ -31,8 +31,7 @@ public:
     enum class Role { host, guest };
     // A stranger or a stand-in comes through matchmaking; a stand-in is the computer.
     enum class Kind { friendMatch, stranger, standIn };
-    // The other side as the scene shows it.
-    struct ShownOpponent {
+    struct Opponent {
         QString name; // empty while a stranger is still looked for
         int avatar = 0;
     };
@@ -43,7 +42,7 @@ public:
     virtual Role role() const = 0;
     virtual Kind kind() const = 0;
     bool random() const { return kind() != Kind::friendMatch; }
-    virtual ShownOpponent opponent() const = 0;
+    virtual Opponent opponent() const = 0;
     // The clock's time when the link opened.
     virtual double opened() const = 0;
     virtual bool over() const = 0;

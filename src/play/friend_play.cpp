@@ -100,7 +100,7 @@ GameLink::Services FriendPlay::linkServices()
                         told(int(points->points), points->tierUp);
                 }(player, ticket, outcome, seconds, std::move(answered));
             },
-        .hide = [&player](const Opponent& opponent, const QString& kind,
+        .hide = [&player](const Peer& opponent, const QString& kind,
                     const std::optional<QString>& ticket) { player.hide(opponent, kind, ticket); },
     };
 }

@@ -61,14 +61,14 @@ std::uint64_t GameLink::freshSeed() const
     return m_services.seed ? m_services.seed() : GameRandom::systemSeed();
 }
 
-void GameLink::setOpponent(Opponent opponent)
+void GameLink::setOpponent(Peer opponent)
 {
     opponent.name = cleanText(opponent.name, nameGraphemes);
     opponent.avatar = avatarFor(opponent.name, opponent.avatar);
     m_opponent = std::move(opponent);
 }
 
-MatchLink::ShownOpponent GameLink::opponent() const
+MatchLink::Opponent GameLink::opponent() const
 {
     return {m_opponent.name.isEmpty() ? QString() : isolated(m_opponent.name), m_opponent.avatar};
 }

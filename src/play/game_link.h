@@ -64,7 +64,7 @@ public:
         // `answered` when the server told the change, or never.
         std::function<void(const QString& ticket, const QString& outcome, int seconds, Answered answered)> report;
         // Hides the opponent ("block") with the match ticket, so the server can check the id.
-        std::function<void(const Opponent& opponent, const QString& kind, const std::optional<QString>& ticket)> hide;
+        std::function<void(const Peer& opponent, const QString& kind, const std::optional<QString>& ticket)> hide;
     };
 
     // A friend link: the friend's name until their "hi" tells more.
@@ -93,11 +93,11 @@ public:
     // What the owner sets when it opens the room for a found opponent.
     void setRole(Role role) { m_role = role; }
     void setKind(Kind kind) { m_kind = kind; }
-    void setOpponent(Opponent opponent);
+    void setOpponent(Peer opponent);
     void setTicket(std::optional<QString> ticket) { m_ticket = std::move(ticket); }
     void setWaited(int seconds) { m_waited = seconds; }
 
-    const Opponent& peer() const { return m_opponent; }
+    const Peer& peer() const { return m_opponent; }
     const std::optional<QString>& ticket() const { return m_ticket; }
     int waited() const { return m_waited; }
     bool started() const { return m_started; }
@@ -113,7 +113,7 @@ public:
     Role role() const override { return m_role; }
     Kind kind() const override { return m_kind; }
     // The name set apart, as every sentence that shows it needs.
-    ShownOpponent opponent() const override;
+    MatchLink::Opponent opponent() const override;
     double opened() const override { return m_opened; }
     bool over() const override { return m_over; }
     bool blocked() const override { return m_blocked; }
@@ -155,7 +155,7 @@ private:
     Services m_services;
     Role m_role;
     Kind m_kind;
-    Opponent m_opponent;
+    Peer m_opponent;
     bool m_random;
     double m_opened;
     int m_waited = 0;

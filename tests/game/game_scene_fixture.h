@@ -85,7 +85,7 @@ public:
     void setScene(GameScene* newScene) override { scene = newScene; }
     Role role() const override { return linkRole; }
     Kind kind() const override { return linkKind; }
-    ShownOpponent opponent() const override { return other; }
+    Opponent opponent() const override { return other; }
     double opened() const override { return openedAt; }
     bool over() const override { return isOver; }
     bool blocked() const override { return isBlocked; }
@@ -109,7 +109,7 @@ public:
     GameScene* scene = nullptr;
     Role linkRole = Role::host;
     Kind linkKind = Kind::friendMatch;
-    ShownOpponent other{QStringLiteral("Robin"), 3};
+    Opponent other{QStringLiteral("Robin"), 3};
     double openedAt = 0;
     bool isOver = false;
     bool isBlocked = false;

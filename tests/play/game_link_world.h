@@ -29,7 +29,7 @@ struct LinkWorld {
                 reports.push_back({ticket, outcome, seconds});
                 answer = answered;
             },
-            [this](const Opponent& opponent, const QString& kind, const std::optional<QString>& ticket) {
+            [this](const Peer& opponent, const QString& kind, const std::optional<QString>& ticket) {
                 hidden.push_back(
                     opponent.name + QLatin1Char(' ') + kind + QLatin1Char(' ') + ticket.value_or(QStringLiteral("-")));
             }};
