@@ -310,7 +310,7 @@ std::unique_ptr<DeskWorld> AppDelegate::makeSnowWorld()
     return std::make_unique<DeskSnowWorld>(services, m_desktop.get(), askReview);
 }
 
-std::unique_ptr<ReviewSnowman> AppDelegate::makeReviewSnowman()
+std::unique_ptr<ReviewPort> AppDelegate::makeReviewSnowman()
 {
     return std::make_unique<DeskReviewSnowman>(DeskReviewSnowman::Services{
         .defaults = m_services.defaults,
@@ -324,7 +324,7 @@ std::unique_ptr<ReviewSnowman> AppDelegate::makeReviewSnowman()
     });
 }
 
-Glacivar& AppDelegate::game()
+GamePort& AppDelegate::game()
 {
     if (!m_game) {
         m_game = std::make_unique<DeskGlacivar>(DeskGlacivar::Services{

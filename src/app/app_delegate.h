@@ -2,11 +2,11 @@
 
 #include "app/launch_at_login.h"
 #include "app/layer.h"
-#include "app/ports/christmas_news.h"
 #include "app/ports/decorations.h"
 #include "app/ports/desk_world.h"
-#include "app/ports/glacivar.h"
-#include "app/ports/review_snowman.h"
+#include "app/ports/game_port.h"
+#include "app/ports/news_port.h"
+#include "app/ports/review_port.h"
 #include "core/app_settings.h"
 #include "friends/outbox.h"
 #include "network/server_api.h"
@@ -127,9 +127,9 @@ public:
         std::unique_ptr<DeskWorld> snowWorld;
         std::unique_ptr<DeskDecorations> decorations;
         std::unique_ptr<DecoratePicker> decoratePicker;
-        std::unique_ptr<ReviewSnowman> reviewSnowman;
-        std::unique_ptr<ChristmasNews> christmasNews;
-        std::unique_ptr<Glacivar> game;
+        std::unique_ptr<ReviewPort> reviewSnowman;
+        std::unique_ptr<NewsPort> christmasNews;
+        std::unique_ptr<GamePort> game;
     };
 
     explicit AppDelegate(Services services, DeskParts parts = {}, QObject* parent = nullptr);
@@ -173,15 +173,15 @@ public:
     GameWatch& gameWatch() { return *m_games; }
     DeskDecorations& decorations() { return *m_decorations; }
     DecoratePicker& decoratePicker() const { return *m_decoratePicker; }
-    ReviewSnowman& reviewSnowman() { return *m_reviewSnowman; }
+    ReviewPort& reviewSnowman() { return *m_reviewSnowman; }
     // Made by the launch only when the news may come in this run.
-    ChristmasNews* christmasNews() { return m_christmasNews.get(); }
+    NewsPort* christmasNews() { return m_christmasNews.get(); }
     // The friends service, syncing while the account is signed in; made by the launch.
     Friends& friends() { return *m_friends; }
     // The snowman that asks friend requests and match invitations on the desktop.
     FriendRequestSnowman& questionSnowman() { return *m_questionSnowman; }
     // The strategy game's strip; made on the desktop when first asked for.
-    Glacivar& game();
+    GamePort& game();
     // The self-updater; made at launch.
     Updates& updates() { return *m_updates; }
     // The self-updater as the main window shows it; nothing before the launch.
@@ -212,7 +212,7 @@ private:
     // The desk snow world on the desktop.
     std::unique_ptr<DeskWorld> makeSnowWorld();
     // The snowman that asks for a review, on the desktop.
-    std::unique_ptr<ReviewSnowman> makeReviewSnowman();
+    std::unique_ptr<ReviewPort> makeReviewSnowman();
     // The placed decorations and their picker on the desktop.
     void makeDecorations();
     void startWeather();
@@ -268,13 +268,13 @@ private:
     std::unique_ptr<DeskWallpapers> m_wallpapers;
     std::unique_ptr<WeatherWatch> m_watch;
     std::unique_ptr<GameWatch> m_games;
-    std::unique_ptr<ReviewSnowman> m_reviewSnowman;
+    std::unique_ptr<ReviewPort> m_reviewSnowman;
     std::unique_ptr<ClockTimer> m_reviewTimer;
     bool m_onboardedAtLaunch = false;
     std::unique_ptr<NewsPictures> m_newsPictures; // what the news cards borrow; outlives the news
-    std::unique_ptr<ChristmasNews> m_christmasNews;
+    std::unique_ptr<NewsPort> m_christmasNews;
     std::unique_ptr<ClockTimer> m_newsTimer;
-    std::unique_ptr<Glacivar> m_game;
+    std::unique_ptr<GamePort> m_game;
     std::unique_ptr<QNetworkAccessManager> m_updateNetwork; // the release downloads'
     std::unique_ptr<Updates> m_updates;
     std::unique_ptr<UpdaterSlot> m_updatesSlot;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/layer.h"
-#include "app/ports/christmas_news.h"
+#include "app/ports/news_port.h"
 #include "news/news_opener.h"
 
 #include <QPointF>
@@ -20,7 +20,7 @@ namespace nivola::app {
 
 // The news snowman on the desktop: its panel on the primary screen, pointing at the tray icon
 // from a last "where-to-play" card. GUI thread only.
-class DeskChristmasNews final : public ChristmasNews {
+class DeskChristmasNews final : public NewsPort {
 public:
     explicit DeskChristmasNews(news::NewsOpener::Services services);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/layer.h"
-#include "app/ports/glacivar.h"
+#include "app/ports/game_port.h"
 
 #include <QObject>
 #include <cstdint>
@@ -35,7 +35,7 @@ namespace nivola::app {
 
 // The game strip on the desktop: one at a time, made when the user opens the game, forgotten
 // once it has closed. The game's pictures and sounds are read on first use and kept.
-class DeskGlacivar final : public QObject, public Glacivar {
+class DeskGlacivar final : public QObject, public GamePort {
     Q_OBJECT
 public:
     struct Services {

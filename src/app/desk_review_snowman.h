@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/layer.h"
-#include "app/ports/review_snowman.h"
+#include "app/ports/review_port.h"
 #include "kit/figure/figure_window.h"
 #include "kit/later_deletions.h"
 #include "platform/dock_watch.h"
@@ -35,7 +35,7 @@ namespace nivola::app {
 
 // The review snowman as the shell calls it: its timing, and its panel on the main screen, one at
 // a time. GUI thread only.
-class DeskReviewSnowman final : public ReviewSnowman {
+class DeskReviewSnowman final : public ReviewPort {
 public:
     struct Services {
         Defaults& defaults;

@@ -3,7 +3,7 @@
 #include "app/layer.h"
 #include "play/avatar_grid.h"
 #include "play/player.h"
-#include "play/player_name_field.h"
+#include "play/username_field.h"
 
 #include <QPointer>
 

@@ -8,19 +8,21 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 
 // How the records of core/json_fields.h are written and read.
 
 namespace nivola::core {
 
-namespace json_detail {
-
+// Whether `T` is a std::optional.
 template <typename T>
 struct IsOptional : std::false_type {
 };
 template <typename T>
 struct IsOptional<std::optional<T>> : std::true_type {
 };
+
+namespace json_detail {
 
 template <typename Document, typename Record, typename Value>
 void write(Document& json, const Record& record, const JsonField<Record, Value>& field)

@@ -115,17 +115,38 @@ struct IsVector : std::false_type {
 template <typename T>
 struct IsVector<std::vector<T>> : std::true_type {
 };
-template <typename T>
-struct IsOptional : std::false_type {
-};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {
-};
 
 template <typename Document>
 [[noreturn]] void wrongType(const Document& json, const char* what)
 {
     throw Document::type_error::create(302, std::string("expected ") + what, &json);
+}
+
+template <typename Value, typename Document>
+void check(const Document& json);
+
+// Checks each field of record `Value` that `json` holds; a missing field is an error unless it is
+// optional.
+template <typename Value, typename Document>
+void checkFields(const Document& json)
+{
+    std::apply(
+        [&](const auto&... field) {
+            (
+                [&] {
+                    using Member = std::remove_cvref_t<decltype(std::declval<Value>().*(field.member))>;
+                    const auto it = json.find(field.name);
+                    if (it == json.end()) {
+                        if constexpr (!IsOptional<Member>::value)
+                            throw Document::out_of_range::create(
+                                403, std::string("key '") + field.name + "' not found", &json);
+                    } else {
+                        check<Member>(*it);
+                    }
+                }(),
+                ...);
+        },
+        JsonRecord<Value>::fields);
 }
 
 template <typename Value, typename Document>
@@ -160,23 +181,7 @@ void check(const Document& json)
     } else if constexpr (JsonCoded<Value>) {
         if (!json.is_object())
             wrongType(json, "an object");
-        std::apply(
-            [&](const auto&... field) {
-                (
-                    [&] {
-                        using Member = std::remove_cvref_t<decltype(std::declval<Value>().*(field.member))>;
-                        const auto it = json.find(field.name);
-                        if (it == json.end()) {
-                            if constexpr (!IsOptional<Member>::value)
-                                throw Document::out_of_range::create(
-                                    403, std::string("key '") + field.name + "' not found", &json);
-                        } else {
-                            check<Member>(*it);
-                        }
-                    }(),
-                    ...);
-            },
-            JsonRecord<Value>::fields);
+        checkFields<Value>(json);
     }
     // Looks are read leniently by their own readers.
 }

@@ -222,7 +222,7 @@ RigFigure::RigFigure(const GameRig& rig, double height)
         SpriteNode* placed = addChild(std::move(sprite));
         // A name given twice turns the later layer, as a name looked up would find it.
         const auto same
-            = std::find_if(m_parts.begin(), m_parts.end(), [&](const Part& p) { return p.name == layer.name; });
+            = std::find_if(m_parts.begin(), m_parts.end(), [&](const PosedPart& p) { return p.name == layer.name; });
         if (same != m_parts.end())
             same->node = placed;
         else
@@ -237,37 +237,39 @@ RigFigure::RigFigure(const GameRig& rig, double height)
         m_joints[j] = part(names[j]);
 }
 
-RigFigure::Part* RigFigure::part(const QString& joint)
+RigFigure::PosedPart* RigFigure::part(const QString& joint)
 {
-    const auto found = std::find_if(m_parts.begin(), m_parts.end(), [&](const Part& p) { return p.name == joint; });
+    const auto found
+        = std::find_if(m_parts.begin(), m_parts.end(), [&](const PosedPart& p) { return p.name == joint; });
     return found == m_parts.end() ? nullptr : &*found;
 }
 
-const RigFigure::Part* RigFigure::part(const QString& joint) const
+const RigFigure::PosedPart* RigFigure::part(const QString& joint) const
 {
-    const auto found = std::find_if(m_parts.begin(), m_parts.end(), [&](const Part& p) { return p.name == joint; });
+    const auto found
+        = std::find_if(m_parts.begin(), m_parts.end(), [&](const PosedPart& p) { return p.name == joint; });
     return found == m_parts.end() ? nullptr : &*found;
 }
 
 SpriteNode* RigFigure::node(const QString& joint) const
 {
-    const Part* found = part(joint);
+    const PosedPart* found = part(joint);
     return found ? found->node : nullptr;
 }
 
 double RigFigure::angle(const QString& joint) const
 {
-    const Part* found = part(joint);
+    const PosedPart* found = part(joint);
     return found ? found->angle : 0;
 }
 
 double RigFigure::spin(const QString& joint) const
 {
-    const Part* found = part(joint);
+    const PosedPart* found = part(joint);
     return found ? found->spin : 0;
 }
 
-void RigFigure::turn(Part& part, double angle)
+void RigFigure::turn(PosedPart& part, double angle)
 {
     part.spin = (angle - part.angle) * 60;
     part.angle = angle;
@@ -276,13 +278,13 @@ void RigFigure::turn(Part& part, double angle)
 
 void RigFigure::turn(const QString& joint, double angle)
 {
-    if (Part* found = part(joint))
+    if (PosedPart* found = part(joint))
         turn(*found, angle);
 }
 
 void RigFigure::turn(Joint joint, double angle)
 {
-    if (Part* found = m_joints[std::size_t(joint)])
+    if (PosedPart* found = m_joints[std::size_t(joint)])
         turn(*found, angle);
 }
 
@@ -310,7 +312,7 @@ void RigFigure::pose(double walk, double phase, double arm, double head, double 
 void RigFigure::settle(double dt)
 {
     const double h = std::min(dt, 1.0 / 30);
-    for (Part& part : m_parts) {
+    for (PosedPart& part : m_parts) {
         part.spin += (-70 * part.angle - 7 * part.spin) * h;
         part.angle += part.spin * h;
         part.node->setZRotation(part.angle);

@@ -98,20 +98,21 @@ private:
         head,
     };
     static constexpr std::size_t jointCount = 10;
-    struct Part {
+    // One part as the figure poses it: its sprite, and how far and how fast it is turned.
+    struct PosedPart {
         QString name;
         SpriteNode* node;
         double angle = 0;
         double spin = 0; // radians a second
     };
 
-    Part* part(const QString& joint);
-    const Part* part(const QString& joint) const;
-    void turn(Part& part, double angle);
+    PosedPart* part(const QString& joint);
+    const PosedPart* part(const QString& joint) const;
+    void turn(PosedPart& part, double angle);
     void turn(Joint joint, double angle);
 
-    std::vector<Part> m_parts;
-    std::array<Part*, jointCount> m_joints{};
+    std::vector<PosedPart> m_parts;
+    std::array<PosedPart*, jointCount> m_joints{};
     QSizeF m_size;
     bool m_aims;
     std::optional<QString> m_walkStyle;

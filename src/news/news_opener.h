@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kit/later_deletions.h"
+#include "news/christmas_news.h"
 #include "news/layer.h"
-#include "news/news_panel.h"
 
 #include <QObject>
 #include <QRect>

@@ -5,7 +5,7 @@
 #include "play/first_play_view.h"
 #include "play/layer.h"
 #include "play/player.h"
-#include "play/player_name_field.h"
+#include "play/username_field.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

@@ -7,8 +7,8 @@
 #include "play/avatar_grid.h"
 #include "play/layer.h"
 #include "play/player.h"
-#include "play/player_name_field.h"
 #include "play/player_symbols.h"
+#include "play/username_field.h"
 #include "texts/player_strings.h"
 
 #include <QAbstractButton>

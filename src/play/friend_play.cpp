@@ -7,7 +7,7 @@
 #include "network/server_api.h"
 #include "platform/clock.h"
 #include "play/layer.h"
-#include "play/match_room.h"
+#include "play/play_room.h"
 #include "play/player.h"
 #include "texts/language.h"
 #include "texts/strings.h"
@@ -84,11 +84,11 @@ GameLink::Services FriendPlay::linkServices()
         .clock = m_services.clock,
         .usage = m_services.usage,
         .seed = m_services.seed,
-        .profile = [&player]() -> std::optional<GameLink::Profile> {
+        .profile = [&player]() -> std::optional<GameLink::OwnProfile> {
             const std::optional<Profile>& profile = player.profile();
             if (!profile || !profile->username)
                 return std::nullopt;
-            return GameLink::Profile{*profile->username, profile->avatar, int(profile->id)};
+            return GameLink::OwnProfile{*profile->username, profile->avatar, int(profile->id)};
         },
         .report =
             [&player](const QString& ticket, const QString& outcome, int seconds, GameLink::Answered answered) {
@@ -100,13 +100,8 @@ GameLink::Services FriendPlay::linkServices()
                         told(int(points->points), points->tierUp);
                 }(player, ticket, outcome, seconds, std::move(answered));
             },
-        .hide =
-            [&player](const GameLink::Opponent& opponent, const QString& kind, const std::optional<QString>& ticket) {
-                std::optional<qint64> id;
-                if (opponent.id)
-                    id = *opponent.id;
-                player.hide(Opponent{opponent.name, opponent.avatar, id}, kind, ticket);
-            },
+        .hide = [&player](const Peer& opponent, const QString& kind,
+                    const std::optional<QString>& ticket) { player.hide(opponent, kind, ticket); },
     };
 }
 

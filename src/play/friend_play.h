@@ -1,10 +1,10 @@
 #pragma once
 
 #include "friends/records.h"
+#include "play/game_link.h"
 #include "play/layer.h"
-#include "play/match_link.h"
-#include "play/match_queue.h"
 #include "play/play_line.h"
+#include "play/play_queue.h"
 
 #include <QCoroTask>
 #include <QImage>

@@ -5,7 +5,7 @@
 #include "game/scene/node.h"
 #include "platform/clock.h"
 #include "play/chat_button.h"
-#include "play/match_link.h"
+#include "play/game_link.h"
 #include "play/player.h"
 #include "texts/player_strings.h"
 
@@ -313,12 +313,6 @@ QRegion MatchChat::coveredArea() const
     return area.translated(geometry().topLeft());
 }
 
-Opponent MatchChat::opponentRecord() const
-{
-    const GameLink::Opponent& peer = m_link->peer();
-    return {peer.name, peer.avatar, peer.id ? std::optional<qint64>(*peer.id) : std::nullopt};
-}
-
 QString MatchChat::opponentName() const
 {
     return m_link ? m_link->opponent().name : QString();
@@ -338,7 +332,7 @@ void MatchChat::refreshHeader()
 
 void MatchChat::receive(const Message& message)
 {
-    if (!m_link || m_services.player.isHidden(opponentRecord()))
+    if (!m_link || m_services.player.isHidden(m_link->peer()))
         return;
     if (messageType(message) == "chat-ok") {
         m_accepted = true;
@@ -422,7 +416,7 @@ void MatchChat::mute()
     if (!m_link)
         return;
     // With the match's ticket, so the server can check who is hidden.
-    m_services.player.hide(opponentRecord(), u"mute"_s, m_link->ticket());
+    m_services.player.hide(m_link->peer(), u"mute"_s, m_link->ticket());
     m_ask->hide();
     m_pending.clear();
     appendLine(words().mutedLine(opponentName()), {}, false, true);
@@ -432,7 +426,7 @@ std::unique_ptr<QMenu> MatchChat::moreMenu()
 {
     auto menu = std::make_unique<QMenu>();
     QAction* muting = menu->addAction(words().mute, this, &MatchChat::mute);
-    muting->setEnabled(m_link && !m_services.player.isHidden(opponentRecord()));
+    muting->setEnabled(m_link && !m_services.player.isHidden(m_link->peer()));
     menu->addAction(words().block, this, &MatchChat::blockAsk);
     return menu;
 }

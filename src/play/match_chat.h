@@ -5,7 +5,6 @@
 #include "play/avatar_view.h"
 #include "play/layer.h"
 #include "play/match_messages.h"
-#include "play/player_records.h"
 
 #include <QPointer>
 #include <QString>
@@ -114,7 +113,6 @@ private:
     void limitField();
     void takeKeyboard();
     void giveBackKeyboard();
-    Opponent opponentRecord() const;
     QString opponentName() const;
 
     Services m_services;

@@ -320,7 +320,7 @@ QCoro::Task<std::optional<MatchPoints>> Player::report(QString ticket, QString o
     co_return MatchPoints{*points, before < avatarTier(self->avatarScore())};
 }
 
-void Player::hide(const Opponent& opponent, const QString& kind, const std::optional<QString>& ticket)
+void Player::hide(const Peer& opponent, const QString& kind, const std::optional<QString>& ticket)
 {
     if (!opponent.id) {
         std::vector<HiddenPlayer> standIns = m_standIns;
@@ -384,7 +384,7 @@ void Player::unhide(const HiddenPlayer& entry)
     }
 }
 
-bool Player::isHidden(const Opponent& opponent) const
+bool Player::isHidden(const Peer& opponent) const
 {
     if (!opponent.id) {
         return std::ranges::any_of(

@@ -71,10 +71,10 @@ public:
     QCoro::Task<std::optional<MatchPoints>> report(QString ticket, QString outcome, qint64 seconds);
     // Hides `opponent` as `kind` ("mute" or "block"): a stand-in here alone, a real player in the
     // profile's list at once and on the server (with the match's ticket when there is one).
-    void hide(const Opponent& opponent, const QString& kind, const std::optional<QString>& ticket);
+    void hide(const Peer& opponent, const QString& kind, const std::optional<QString>& ticket);
     // Takes `entry` off its list: a stand-in here alone, a real player at once and on the server.
     void unhide(const HiddenPlayer& entry);
-    bool isHidden(const Opponent& opponent) const;
+    bool isHidden(const Peer& opponent) const;
     // The profile's hidden players, then the stand-ins, their names cleaned as peers' are.
     std::vector<HiddenPlayer> hiddenPlayers() const;
 

@@ -40,12 +40,12 @@ struct Profile {
 };
 
 // The other side of an online match; no `id` for a computer stand-in.
-struct Opponent {
+struct Peer {
     QString name;
     int avatar = 0;
     std::optional<qint64> id;
 
-    bool operator==(const Opponent&) const = default;
+    bool operator==(const Peer&) const = default;
 };
 
 // One row of the leaderboard, known in a list by its rank.

@@ -170,7 +170,7 @@ public:
     bool shown = false;
 };
 
-class FakeReviewSnowman final : public ReviewSnowman {
+class FakeReviewSnowman final : public ReviewPort {
 public:
     explicit FakeReviewSnowman(Steps& steps)
         : m_steps(steps)
@@ -188,7 +188,7 @@ private:
     Steps& m_steps;
 };
 
-class FakeChristmasNews final : public app::ChristmasNews {
+class FakeChristmasNews final : public NewsPort {
 public:
     explicit FakeChristmasNews(Steps& steps)
         : m_steps(steps)

@@ -2,11 +2,11 @@
 
 #include "app/news_pictures.h"
 #include "core/attention_queue.h"
+#include "news/christmas_news.h"
+#include "news/christmas_news_view.h"
 #include "news/kept_events.h"
 #include "news/news_cards.h"
 #include "news/news_opener.h"
-#include "news/news_panel.h"
-#include "news/news_view.h"
 #include "platform/clock.h"
 #include "platform/compositor.h"
 #include "platform/defaults.h"

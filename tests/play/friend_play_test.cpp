@@ -13,7 +13,7 @@
 #include "network/server_api.h"
 #include "platform/null_desktop.h"
 #include "play/layer.h"
-#include "play/match_room.h"
+#include "play/play_room.h"
 #include "play/player.h"
 #include "play_fixtures.h"
 #include "support/http_server.h"

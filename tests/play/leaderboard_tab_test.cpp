@@ -5,7 +5,7 @@
 #include "play/first_play_view.h"
 #include "play/leaderboard_tab.h"
 #include "play/play_fixtures.h"
-#include "play/player_name_field.h"
+#include "play/username_field.h"
 #include "support/manual_compositor.h"
 #include "support/wait.h"
 #include "texts/player_strings.h"

@@ -4,8 +4,8 @@
 #include "platform/desktop.h"
 #include "platform/frontmost_application.h"
 #include "play/chat_button.h"
+#include "play/game_link.h"
 #include "play/match_chat.h"
-#include "play/match_link.h"
 #include "play/player.h"
 
 #include "game/game_scene_fixture.h"
@@ -70,7 +70,7 @@ TEST(MatchChatDesktop, TheLaneShowsAroundTheChatOpenOrClosedWithAndWithoutACompo
     const game::GameScene::Services scene{world.defaults, Clock::system(), world.sounds, world.resources, world.art,
         world.rigs, world.avatars, world.usage, world.random, [] { return std::uint64_t(5); }};
     play::GameLink link(
-        {Clock::system(), world.usage, {}, [] { return std::optional<play::GameLink::Profile>(); }, {}, {}},
+        {Clock::system(), world.usage, {}, [] { return std::optional<play::GameLink::OwnProfile>(); }, {}, {}},
         game::MatchLink::Role::host, u"Robin"_s, game::MatchLink::Kind::friendMatch);
     play::Player player(world.defaults, Clock::system());
     play::MatchChat chat({Clock::system(), player, [](int) { return QImage(); }, &desktop->frontmost()}, link);
@@ -126,7 +126,7 @@ TEST(MatchChatDesktop, TheOpenChatTakesTheKeyboardAndGivesItBackToTheXterm)
         world.rigs, world.avatars, world.usage, world.random, [] { return std::uint64_t(5); }};
     std::vector<play::Message> sent;
     play::GameLink link(
-        {Clock::system(), world.usage, {}, [] { return std::optional<play::GameLink::Profile>(); }, {}, {}},
+        {Clock::system(), world.usage, {}, [] { return std::optional<play::GameLink::OwnProfile>(); }, {}, {}},
         game::MatchLink::Role::host, u"Robin"_s, game::MatchLink::Kind::friendMatch);
     QObject::connect(&link, &play::GameLink::sending, [&](const play::Message& message) { sent.push_back(message); });
     play::Player player(world.defaults, Clock::system());

@@ -4,7 +4,7 @@
 #include "play/match_chat.h"
 #include "play/player.h"
 
-#include "match_link_world.h"
+#include "game_link_world.h"
 #include "play/layer.h"
 #include "support/manual_compositor.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/language_choice.h"
 
-#include "match_link_world.h"
+#include "game_link_world.h"
 #include "play/chat_button.h"
 #include "play/layer.h"
 #include "play/play_fixtures.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "news/christmas_news_model.h"
 #include "news/layer.h"
 #include "news/news_art_sources.h"
-#include "news/news_model.h"
 #include "news/page_transition.h"
 #include "snowman/popping_bubble.h"
 

@@ -7,6 +7,7 @@
 #include "play/layer.h"
 #include "play/match_messages.h"
 #include "play/match_snapshot.h"
+#include "play/player_records.h"
 
 #include <QObject>
 #include <QString>
@@ -46,14 +47,8 @@ public:
     static constexpr double mostMessagesASecond = 60;
     static constexpr double floodBurst = 300;
 
-    // The other player; `id` is the play server's number, never a stand-in's.
-    struct Opponent {
-        QString name;
-        int avatar = 0;
-        std::optional<int> id;
-    };
     // The local player, once they have a name.
-    struct Profile {
+    struct OwnProfile {
         QString username;
         int avatar = 0;
         int id = 0;
@@ -64,12 +59,12 @@ public:
         Clock& clock;
         UsageEvents& usage;
         std::function<std::uint64_t()> seed; // fresh random bits; the system's when empty
-        std::function<std::optional<Profile>()> profile;
+        std::function<std::optional<OwnProfile>()> profile;
         // Reports "win" or "loss" with the match ticket and the whole seconds played; calls
         // `answered` when the server told the change, or never.
         std::function<void(const QString& ticket, const QString& outcome, int seconds, Answered answered)> report;
         // Hides the opponent ("block") with the match ticket, so the server can check the id.
-        std::function<void(const Opponent& opponent, const QString& kind, const std::optional<QString>& ticket)> hide;
+        std::function<void(const Peer& opponent, const QString& kind, const std::optional<QString>& ticket)> hide;
     };
 
     // A friend link: the friend's name until their "hi" tells more.
@@ -98,11 +93,11 @@ public:
     // What the owner sets when it opens the room for a found opponent.
     void setRole(Role role) { m_role = role; }
     void setKind(Kind kind) { m_kind = kind; }
-    void setOpponent(Opponent opponent);
+    void setOpponent(Peer opponent);
     void setTicket(std::optional<QString> ticket) { m_ticket = std::move(ticket); }
     void setWaited(int seconds) { m_waited = seconds; }
 
-    const Opponent& peer() const { return m_opponent; }
+    const Peer& peer() const { return m_opponent; }
     const std::optional<QString>& ticket() const { return m_ticket; }
     int waited() const { return m_waited; }
     bool started() const { return m_started; }
@@ -163,7 +158,7 @@ private:
     Services m_services;
     Role m_role;
     Kind m_kind;
-    Opponent m_opponent;
+    Peer m_opponent;
     bool m_random;
     double m_opened;
     int m_waited = 0;

@@ -1,7 +1,7 @@
-#include "match_link_world.h"
+#include "game_link_world.h"
+#include "play/game_link.h"
 #include "play/layer.h"
-#include "play/match_link.h"
-#include "play/match_room.h"
+#include "play/play_room.h"
 #include "support/wait.h"
 
 #include <QHostAddress>
@@ -63,8 +63,8 @@ TEST(GameLinkThroughARoom, TheGuestsOrdersReachTheHostAndBothReportOnce)
     Relay relay;
     LinkWorld h;
     LinkWorld g;
-    h.profile = GameLink::Profile{u"Host"_s, 3, 1};
-    g.profile = GameLink::Profile{u"Guest"_s, 5, 2};
+    h.profile = GameLink::OwnProfile{u"Host"_s, 3, 1};
+    g.profile = GameLink::OwnProfile{u"Guest"_s, 5, 2};
     GameLink& host = *h.link(Role::host);
     GameLink& guest = *g.link(Role::guest);
     PlayRoom hostRoom(relay.base(), u"m1"_s, u"H"_s, h.world.clock);

@@ -1,8 +1,8 @@
-#include "news/news_panel.h"
+#include "news/christmas_news.h"
 
 #include "core/language_choice.h"
+#include "news/christmas_news_view.h"
 #include "news/layer.h"
-#include "news/news_view.h"
 #include "platform/compositor.h"
 #include "platform/defaults.h"
 #include "snowman/snowman_walker.h"

@@ -1,4 +1,4 @@
-#include "news/news_bubble_tail.h"
+#include "news/bubble_tail.h"
 
 #include "news/layer.h"
 

@@ -5,9 +5,9 @@
 namespace nivola::app {
 
 // The snowman who brings this release's news, as the launch calls it. GUI thread only.
-class ChristmasNews {
+class NewsPort {
 public:
-    virtual ~ChristmasNews() = default;
+    virtual ~NewsPort() = default;
 
     // Brings the snowman to the main screen's bottom-right corner, once the game gives the
     // attention back; nothing while it is there.

@@ -1,4 +1,4 @@
-#include "news/news_view.h"
+#include "news/christmas_news_view.h"
 
 #include "core/language_choice.h"
 #include "kit/falling_snow.h"
@@ -6,11 +6,11 @@
 #include "kit/snow_bank.h"
 #include "kit/soft_shadow.h"
 #include "news/berry_button.h"
+#include "news/bubble_tail.h"
 #include "news/humbug_button.h"
 #include "news/layer.h"
 #include "news/news_art.h"
 #include "news/news_art_sources.h"
-#include "news/news_bubble_tail.h"
 #include "news/rounded_font.h"
 #include "snowman/speech_bubble.h"
 #include "texts/strings.h"

@@ -1,4 +1,4 @@
-#include "play/player_name_field.h"
+#include "play/username_field.h"
 
 #include "core/language_choice.h"
 #include "kit/fitted_text.h"

@@ -12,9 +12,9 @@ class StripChat;
 namespace nivola::app {
 
 // The strategy game's strip, as the tray menu opens it. GUI thread only.
-class Glacivar {
+class GamePort {
 public:
-    virtual ~Glacivar() = default;
+    virtual ~GamePort() = default;
 
     // Brings a hidden strip back, or opens a new one for a match against the computer; nothing
     // while one shows.

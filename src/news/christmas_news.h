@@ -1,9 +1,9 @@
 #pragma once
 
 #include "kit/figure/figure_window.h"
+#include "news/christmas_news_model.h"
 #include "news/layer.h"
 #include "news/news_art_sources.h"
-#include "news/news_model.h"
 #include "snowman/walker_panel.h"
 
 #include <QRect>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/game_scene_fixture.h"
+#include "play/game_link.h"
 #include "play/layer.h"
-#include "play/match_link.h"
 
 #include <memory>
 #include <optional>
@@ -29,7 +29,7 @@ struct LinkWorld {
                 reports.push_back({ticket, outcome, seconds});
                 answer = answered;
             },
-            [this](const GameLink::Opponent& opponent, const QString& kind, const std::optional<QString>& ticket) {
+            [this](const Peer& opponent, const QString& kind, const std::optional<QString>& ticket) {
                 hidden.push_back(
                     opponent.name + QLatin1Char(' ') + kind + QLatin1Char(' ') + ticket.value_or(QStringLiteral("-")));
             }};
@@ -68,7 +68,7 @@ struct LinkWorld {
 
     game::GameSceneWorld world;
     std::uint64_t seed = 11;
-    std::optional<GameLink::Profile> profile = GameLink::Profile{QStringLiteral("Mia"), 4, 42};
+    std::optional<GameLink::OwnProfile> profile = GameLink::OwnProfile{QStringLiteral("Mia"), 4, 42};
     std::vector<Message> sent;
     std::vector<Report> reports;
     GameLink::Answered answer;

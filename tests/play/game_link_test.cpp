@@ -1,6 +1,6 @@
-#include "play/match_link.h"
+#include "play/game_link.h"
 
-#include "match_link_world.h"
+#include "game_link_world.h"
 #include "play/layer.h"
 #include "texts/language.h"
 #include "texts/strings.h"

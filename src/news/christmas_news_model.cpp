@@ -1,4 +1,4 @@
-#include "news/news_model.h"
+#include "news/christmas_news_model.h"
 
 #include "core/usage_events.h"
 #include "news/layer.h"

@@ -1,4 +1,4 @@
-#include "play/match_queue.h"
+#include "play/play_queue.h"
 
 #include "play/layer.h"
 #include "play/play_line.h"

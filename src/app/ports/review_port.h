@@ -8,9 +8,9 @@ namespace nivola::app {
 
 // The snowman that walks in to ask for a review, as the launch and its timer call it. GUI
 // thread only.
-class ReviewSnowman {
+class ReviewPort {
 public:
-    virtual ~ReviewSnowman() = default;
+    virtual ~ReviewPort() = default;
 
     // Keeps the first launch, and the first launch of this version.
     virtual void noteLaunch() = 0;

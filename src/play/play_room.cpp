@@ -1,4 +1,4 @@
-#include "play/match_room.h"
+#include "play/play_room.h"
 
 #include "platform/clock.h"
 #include "play/layer.h"

@@ -1,7 +1,7 @@
-#include "play/match_room.h"
+#include "play/play_room.h"
 
 #include "play/layer.h"
-#include "play/match_queue.h"
+#include "play/play_queue.h"
 #include "play_server.h"
 #include "support/manual_clock.h"
 

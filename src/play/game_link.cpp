@@ -1,4 +1,4 @@
-#include "play/match_link.h"
+#include "play/game_link.h"
 
 #include "core/language_choice.h"
 #include "core/usage_events.h"
@@ -60,7 +60,7 @@ std::uint64_t GameLink::freshSeed() const
     return m_services.seed ? m_services.seed() : GameRandom::systemSeed();
 }
 
-void GameLink::setOpponent(Opponent opponent)
+void GameLink::setOpponent(Peer opponent)
 {
     opponent.name = cleanText(opponent.name, nameGraphemes);
     opponent.avatar = avatarFor(opponent.name, opponent.avatar);
@@ -74,13 +74,13 @@ MatchLink::Opponent GameLink::opponent() const
 
 QString GameLink::ownName() const
 {
-    const std::optional<Profile> own = m_services.profile ? m_services.profile() : std::nullopt;
+    const std::optional<OwnProfile> own = m_services.profile ? m_services.profile() : std::nullopt;
     return own ? own->username : QString();
 }
 
 int GameLink::ownAvatar() const
 {
-    const std::optional<Profile> own = m_services.profile ? m_services.profile() : std::nullopt;
+    const std::optional<OwnProfile> own = m_services.profile ? m_services.profile() : std::nullopt;
     return own ? avatarFor(own->username, own->avatar) : 0;
 }
 
@@ -241,7 +241,7 @@ void GameLink::report(const QString& outcome, double seconds)
 
 void GameLink::sayHi()
 {
-    const std::optional<Profile> own = m_services.profile ? m_services.profile() : std::nullopt;
+    const std::optional<OwnProfile> own = m_services.profile ? m_services.profile() : std::nullopt;
     if (!own || own->username.isEmpty())
         return;
     Q_EMIT sending(Message{{"t", "hi"}, {"name", own->username.toStdString()}, {"av", own->avatar}, {"p", own->id}});

@@ -1,7 +1,7 @@
-#include "match_link_world.h"
+#include "game_link_world.h"
+#include "play/game_link.h"
 #include "play/layer.h"
-#include "play/match_link.h"
-#include "play/match_room.h"
+#include "play/play_room.h"
 #include "support/wait.h"
 
 #include <QElapsedTimer>
