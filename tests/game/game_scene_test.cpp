@@ -1,6 +1,7 @@
 #include "game/game_scene.h"
 
 #include "game/game_button.h"
+#include "game/game_lanes.h"
 #include "game/health_bar.h"
 #include "game/scene/scene_renderer.h"
 #include "game/unit_node.h"
@@ -64,12 +65,12 @@ TEST_F(GameSceneTest, LaysTheLaneAndBarsOutForTheWidth)
         EXPECT_DOUBLE_EQ(scene->match().length, c.lane) << c.width;
         // Before the igloos have pictures the bars stand at fixed places.
         for (const GameSide side : allSides) {
-            scene->igloo(side)->setPicture({});
-            scene->igloo(side)->setSize({0, 0});
+            scene->lanes().igloo(side)->setPicture({});
+            scene->lanes().igloo(side)->setSize({0, 0});
         }
         scene->layout();
-        EXPECT_DOUBLE_EQ(scene->health(GameSide::santa)->position().x(), 21);
-        EXPECT_DOUBLE_EQ(scene->health(GameSide::krampus)->position().x(), c.width - 205);
+        EXPECT_DOUBLE_EQ(scene->lanes().health(GameSide::santa)->position().x(), 21);
+        EXPECT_DOUBLE_EQ(scene->lanes().health(GameSide::krampus)->position().x(), c.width - 205);
         EXPECT_DOUBLE_EQ(scene->closeButton()->position().x(), c.width - 22);
     }
 
@@ -84,12 +85,12 @@ TEST_F(GameSceneTest, LaysTheLaneAndBarsOutForTheWidth)
 TEST_F(GameSceneTest, BarsFollowTheIglooWidth)
 {
     auto scene = world.scene(1440);
-    const double w = scene->igloo(GameSide::santa)->size().width();
+    const double w = scene->lanes().igloo(GameSide::santa)->size().width();
     ASSERT_GT(w, 0);
     const double g = (w - 104) / 2 - 22;
-    EXPECT_DOUBLE_EQ(scene->health(GameSide::santa)->position().x(), g);
-    EXPECT_DOUBLE_EQ(scene->health(GameSide::krampus)->position().x(), 1440 - g - 184);
-    EXPECT_DOUBLE_EQ(scene->health(GameSide::santa)->position().y(), 192);
+    EXPECT_DOUBLE_EQ(scene->lanes().health(GameSide::santa)->position().x(), g);
+    EXPECT_DOUBLE_EQ(scene->lanes().health(GameSide::krampus)->position().x(), 1440 - g - 184);
+    EXPECT_DOUBLE_EQ(scene->lanes().health(GameSide::santa)->position().y(), 192);
 }
 
 TEST_F(GameSceneTest, RefreshesGoldSpecialAndEvolveFromTheArmy)
@@ -266,13 +267,13 @@ TEST_F(GameSceneTest, StacksNeighbourBarsAndDrawsForwardUnitsInFront)
         event.unit = unit;
         scene->show(event);
     }
-    scene->stackUnits();
+    scene->lanes().stackUnits(scene->match());
     std::vector<double> lifts;
     lifts.reserve(made.size());
     for (const auto& unit : made)
-        lifts.push_back(scene->units().at(unit->id)->barLift());
+        lifts.push_back(scene->lanes().units().at(unit->id)->barLift());
     EXPECT_EQ(lifts, (std::vector<double>{0, 7, 0}));
-    EXPECT_GT(scene->units().at(made[0]->id)->zPosition(), scene->units().at(made[1]->id)->zPosition());
+    EXPECT_GT(scene->lanes().units().at(made[0]->id)->zPosition(), scene->lanes().units().at(made[1]->id)->zPosition());
 }
 
 TEST_F(GameSceneTest, DropsComeInFromTheirOwnEnd)
@@ -291,8 +292,8 @@ TEST_F(GameSceneTest, DropsComeInFromTheirOwnEnd)
         scene->show(event);
     }
     scene->update(0.001);
-    const QPointF santa = scene->drops().at(40)->position();
-    const QPointF krampus = scene->drops().at(41)->position();
+    const QPointF santa = scene->lanes().drops().at(40)->position();
+    const QPointF krampus = scene->lanes().drops().at(41)->position();
     // A frame's step moves the fall on a little; the start is 220 pt behind and 30 pt above.
     EXPECT_NEAR(santa.x(), 650 - 220, 3);
     EXPECT_NEAR(krampus.x(), 650 + 220, 3);
@@ -315,7 +316,7 @@ TEST_F(GameSceneTest, EventDisplayFloatsGoldPicksTheSpecialSoundAndReplacesQuake
     GameEvent died = spawned;
     died.kind = GameEvent::Kind::died;
     scene->show(died);
-    const LabelNode* reward = labelWith(*scene->world(), u"+20"_s);
+    const LabelNode* reward = labelWith(*scene->lanes().world(), u"+20"_s);
     ASSERT_TRUE(reward) << "a melee of cost 15 earns 20";
     EXPECT_NEAR(reward->sceneTransform().map(QPointF()).y(), 64, 0.5);
     EXPECT_TRUE(world.sounds.heard(u"coin"_s));
@@ -331,9 +332,9 @@ TEST_F(GameSceneTest, EventDisplayFloatsGoldPicksTheSpecialSoundAndReplacesQuake
     EXPECT_EQ(world.sounds.played.last(), u"special_4"_s);
     scene->advance(0.05);
     scene->show(special);
-    EXPECT_TRUE(scene->world()->hasAction(u"quake"_s));
+    EXPECT_TRUE(scene->lanes().world()->hasAction(u"quake"_s));
     scene->advance(5 * 0.1 - 0.01);
-    EXPECT_TRUE(scene->world()->hasAction(u"quake"_s)) << "the second quake replaced the first";
+    EXPECT_TRUE(scene->lanes().world()->hasAction(u"quake"_s)) << "the second quake replaced the first";
 }
 
 TEST_F(GameSceneTest, ClickablesFollowTheState)
@@ -613,11 +614,11 @@ TEST_F(GameSceneTest, AWholeMatchEndsOnTheFinishCardAndPlaysAgain)
     EXPECT_FALSE(scene->finish());
     EXPECT_TRUE(scene->asking()) << "the menu asks again";
     EXPECT_TRUE(scene->askButtons()[2]->lit());
-    EXPECT_TRUE(scene->units().empty());
+    EXPECT_TRUE(scene->lanes().units().empty());
     for (const GameSide side : allSides) {
-        EXPECT_DOUBLE_EQ(scene->igloo(side)->yScale(), 1);
-        EXPECT_DOUBLE_EQ(scene->igloo(side)->alpha(), 1);
-        EXPECT_DOUBLE_EQ(scene->igloo(side)->colorBlendFactor(), 0);
+        EXPECT_DOUBLE_EQ(scene->lanes().igloo(side)->yScale(), 1);
+        EXPECT_DOUBLE_EQ(scene->lanes().igloo(side)->alpha(), 1);
+        EXPECT_DOUBLE_EQ(scene->lanes().igloo(side)->colorBlendFactor(), 0);
     }
     scene->chooseDifficulty(GameDifficulty::normal);
     scene->update(t + 1);
@@ -690,7 +691,7 @@ TEST_F(GameSceneTest, TheUnitButtonsShowTheirUnitsAndKrampusIglooIsMirrored)
 
     // Krampus's igloo at the right end is its picture turned about: the drawn colours follow the
     // mirrored picture much more closely than the picture as it is.
-    const SpriteNode& igloo = *scene->igloo(GameSide::krampus);
+    const SpriteNode& igloo = *scene->lanes().igloo(GameSide::krampus);
     const QRect place = pixelsOf(igloo, *scene);
     ASSERT_GT(place.width(), 40);
     const QImage own = igloo.picture()
