@@ -112,24 +112,10 @@ public:
     GameSounds& sounds() { return m_sounds; }
     GameMatch& match() { return *m_match; }
     KrampusBrain& brain() { return m_brain; }
-    GameLanes& lanes() { return *m_lanes; }
-    Node* asking() const;
-    const std::vector<GameButton*>& askButtons() const;
-    Node* finish() const;
-    const std::vector<GameButton*>& finishButtons() const;
-    const std::vector<Node*>& pointsPills() const;
-    LabelNode* holdLabel() const;
+    GameLanes& lanes() const { return *m_lanes; }
+    GameHud& hud() const { return *m_hudView; }
+    GameCards& cards() const { return *m_cards; }
     const std::vector<Node*>& nameTags() const { return m_nameTags; }
-    Node* picker() const;
-    ShapeNode* card() const;
-    LabelNode* gold() const;
-    Node* queue() const;
-    const std::vector<GameButton*>& unitButtons() const;
-    const std::vector<GameButton*>& typeButtons() const;
-    const std::vector<GameButton*>& slotButtons() const;
-    GameButton* evolveButton() const;
-    GameButton* turretButton() const;
-    GameButton* specialButton() const;
     GameButton* muteButton() const { return m_muteButton; }
     GameButton* closeButton() const { return m_closeButton; }
     GameButton* hideButton() const { return m_hideButton; }

@@ -1,4 +1,3 @@
-#include "game/game_lanes.h"
 #include "game_link_world.h"
 #include "play/game_link.h"
 #include "play/layer.h"
