@@ -1,13 +1,13 @@
 #include "game/game_scene.h"
 
 #include "core/language_choice.h"
-#include "core/random_source.h"
 #include "core/usage_events.h"
 #include "game/avatars.h"
 #include "game/game_art.h"
 #include "game/game_button.h"
 #include "game/game_cards.h"
 #include "game/game_hud.h"
+#include "game/game_lanes.h"
 #include "game/game_look.h"
 #include "game/health_bar.h"
 #include "game/match_link.h"
@@ -29,9 +29,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double laneFloor = 200;
-constexpr double iglooHeight = 140;
-constexpr double ownerHeight = 60;
-constexpr double barY = 192;
 constexpr double finishDelay = 1.2; // s from the end to the finish card
 constexpr double longestStep = 0.05; // s one frame may advance the match
 const QString difficultyKey = u"gameDifficulty"_s;
@@ -53,35 +50,11 @@ GameScene::GameScene(QSizeF size, Services services, MatchLink* link)
 {
     setBackground(Qt::transparent);
     m_cards = std::make_unique<GameCards>(*this);
-    m_world = addChild(std::make_unique<Node>());
+    Node& world = *addChild(std::make_unique<Node>());
     m_hud = addChild(std::make_unique<Node>());
     m_hud->setZPosition(100);
-
-    for (const GameSide side : allSides) {
-        const std::size_t s = index(side);
-        auto home = std::make_unique<Node>();
-        home->setXScale(side == GameSide::santa ? 1 : -1);
-        m_homes[s] = m_world->addChild(std::move(home));
-        auto igloo = std::make_unique<SpriteNode>();
-        igloo->setAnchor({0, 0});
-        igloo->setZPosition(2);
-        m_igloos[s] = m_homes[s]->addChild(std::move(igloo));
-        for (std::size_t seat = 0; seat < 4; ++seat) {
-            auto turret = std::make_unique<SpriteNode>();
-            turret->setAnchor({0.5, 0});
-            turret->setZPosition(3);
-            turret->setHidden(true);
-            m_turrets[s][seat] = m_homes[s]->addChild(std::move(turret));
-        }
-        const QImage ownerPicture = m_services.art.owner(side, false);
-        auto owner = std::make_unique<SpriteNode>(ownerPicture);
-        owner->setSize(fittedSize(ownerPicture, ownerHeight));
-        owner->setAnchor({0.5, 0});
-        owner->setZPosition(4);
-        m_owners[s] = m_homes[s]->addChild(std::move(owner));
-        m_healths[s] = m_hud->addChild(std::make_unique<HealthBar>(side, ownerPicture));
-    }
-
+    m_lanes = std::make_unique<GameLanes>(
+        *this, world, *m_hud, GameLanes::Services{m_services.art, m_services.rigs, m_services.random});
     buildHUD();
     layout();
     refreshHUD();
@@ -113,80 +86,18 @@ std::uint64_t GameScene::freshSeed() const
 void GameScene::resize(QSizeF newSize)
 {
     setSize(newSize);
-    if (width() > 0 && m_igloos[1])
+    if (width() > 0)
         layout();
 }
 
 void GameScene::layout()
 {
-    const double w = width();
-    const double length = std::max(w - 2 * laneInset, laneFloor);
+    const double length = std::max(width() - 2 * GameLanes::laneInset, laneFloor);
     if (std::abs(length - m_match->length) > 0.5)
         m_match->resize(length);
-
-    for (const GameSide side : allSides) {
-        const std::size_t s = index(side);
-        m_homes[s]->setPosition({side == GameSide::santa ? 0 : w, 0});
-        m_igloos[s]->setPosition({0, 0});
-        m_owners[s]->setPosition({132, 0});
-        placeTurrets(side);
-        const double iglooWidth = m_igloos[s]->size().width();
-        const double g = iglooWidth > 0 ? (iglooWidth - 104) / 2 - 22 : 21;
-        m_healths[s]->setPosition({side == GameSide::santa ? g : w - g - 184, barY});
-    }
-    for (const auto& [id, node] : m_units)
-        node->setPosition({laneInset + node->unit().x, 0});
+    m_lanes->layout();
     placeNameTags();
     placeHUD();
-}
-
-void GameScene::showTurrets(GameSide side)
-{
-    const std::size_t s = index(side);
-    const GameArmy& army = m_match->army(side);
-    for (std::size_t seat = 0; seat < 4; ++seat) {
-        SpriteNode& sprite = *m_turrets[s][seat];
-        const auto& turret = army.turrets[seat];
-        if (!turret) {
-            sprite.setHidden(true);
-            continue;
-        }
-        const GameArt::TurretLook look = m_services.art.turretLook(side, turret->age, turret->kind);
-        sprite.removeAllActions();
-        sprite.setHidden(false);
-        sprite.setPicture(look.picture);
-        sprite.setScale(1);
-        m_turretScales[s][seat] = look.scale;
-        sprite.setColor(look.color.value_or(Qt::white));
-        sprite.setColorBlendFactor(look.color ? 0.3 : 0);
-    }
-    placeTurrets(side);
-}
-
-void GameScene::placeTurrets(GameSide side)
-{
-    const std::size_t s = index(side);
-    const SpriteNode& igloo = *m_igloos[s];
-    if (igloo.picture().isNull())
-        return;
-    const GameArt::Roof roof = m_services.art.roof(igloo.picture());
-    const QSizeF iglooSize = igloo.size();
-    for (std::size_t seat = 0; seat < 4; ++seat) {
-        SpriteNode& sprite = *m_turrets[s][seat];
-        const auto [fx, fy] = roof.seats[seat];
-        const double yr = fy * iglooSize.height() - 3;
-        sprite.setPosition({iglooSize.width() * fx, igloo.position().y() + yr});
-        sprite.setZPosition((140 - yr) / 1000 + 3);
-        if (!sprite.picture().isNull())
-            sprite.setSize(fittedSize(sprite.picture(), iglooSize.height() * roof.turret * m_turretScales[s][seat]));
-    }
-}
-
-QPointF GameScene::turretMuzzle(GameSide side, int seat) const
-{
-    const SpriteNode& sprite = *m_turrets[index(side)][std::size_t(seat)];
-    const double x = sprite.position().x() + 0.35 * sprite.size().width();
-    return {side == GameSide::krampus ? width() - x : x, sprite.position().y() + 0.55 * sprite.size().height()};
 }
 
 void GameScene::updateNameTags()
@@ -216,10 +127,11 @@ void GameScene::placeNameTags()
             frame |= child->localTransform().mapRect(child->contentRect());
         return frame.width() / 2;
     };
-    const double santaX = m_healths[0]->position().x();
-    const double krampusX = m_healths[1]->position().x();
-    m_nameTags[0]->setPosition({santaX + 104 + 70 + halfWidth(*m_nameTags[0]), barY});
-    m_nameTags[1]->setPosition({krampusX - 10 - halfWidth(*m_nameTags[1]), barY});
+    // Beside the health bars, at their height.
+    const QPointF santa = m_lanes->health(GameSide::santa)->position();
+    const QPointF krampus = m_lanes->health(GameSide::krampus)->position();
+    m_nameTags[0]->setPosition({santa.x() + 104 + 70 + halfWidth(*m_nameTags[0]), santa.y()});
+    m_nameTags[1]->setPosition({krampus.x() - 10 - halfWidth(*m_nameTags[1]), krampus.y()});
 }
 
 // --- Heads-up display ---
@@ -258,105 +170,15 @@ void GameScene::placeHUD()
 void GameScene::refreshHUD()
 {
     for (const GameSide side : allSides) {
-        const std::size_t s = index(side);
-        const int age = m_match->army(side).age;
-        if (age == m_shownAges[s])
+        if (!m_lanes->showAge(side, m_match->army(side)))
             continue;
-        m_shownAges[s] = age;
-        const QImage picture = m_services.art.igloo(age, side);
-        m_igloos[s]->setPicture(picture);
-        m_igloos[s]->setSize(fittedSize(picture, iglooHeight));
-        showTurrets(side);
         layout();
         if (side == GameSide::santa)
-            m_hudView->showAge(age);
+            m_hudView->showAge(m_match->army(side).age);
     }
 
     m_hudView->refresh(m_match->army(GameSide::santa));
-    for (const GameSide side : allSides) {
-        const GameArmy& each = m_match->army(side);
-        m_healths[index(side)]->update(int(std::ceil(each.hp)), each.maxHP > 0 ? each.hp / each.maxHP : 0);
-    }
-}
-
-Node* GameScene::picker() const
-{
-    return m_hudView->picker();
-}
-
-ShapeNode* GameScene::card() const
-{
-    return m_hudView->card();
-}
-
-LabelNode* GameScene::gold() const
-{
-    return m_hudView->gold();
-}
-
-Node* GameScene::queue() const
-{
-    return m_hudView->queue();
-}
-
-const std::vector<GameButton*>& GameScene::unitButtons() const
-{
-    return m_hudView->unitButtons();
-}
-
-const std::vector<GameButton*>& GameScene::typeButtons() const
-{
-    return m_hudView->typeButtons();
-}
-
-const std::vector<GameButton*>& GameScene::slotButtons() const
-{
-    return m_hudView->slotButtons();
-}
-
-GameButton* GameScene::evolveButton() const
-{
-    return m_hudView->evolveButton();
-}
-
-GameButton* GameScene::turretButton() const
-{
-    return m_hudView->turretButton();
-}
-
-GameButton* GameScene::specialButton() const
-{
-    return m_hudView->specialButton();
-}
-
-Node* GameScene::asking() const
-{
-    return m_cards->asking();
-}
-
-const std::vector<GameButton*>& GameScene::askButtons() const
-{
-    return m_cards->askButtons();
-}
-
-Node* GameScene::finish() const
-{
-    return m_cards->finish();
-}
-
-const std::vector<GameButton*>& GameScene::finishButtons() const
-{
-    return m_cards->finishButtons();
-}
-
-const std::vector<Node*>& GameScene::pointsPills() const
-{
-    return m_cards->pointsPills();
-}
-
-LabelNode* GameScene::holdLabel() const
-{
-    return m_cards->holdLabel();
+    m_lanes->refreshHealth(*m_match);
 }
 
 // --- Difficulty menu ---
@@ -414,86 +236,9 @@ void GameScene::update(double time)
     for (const GameEvent& event : events)
         show(event);
 
-    for (const auto& [id, node] : m_units)
-        node->update(dt, node->unit().x + laneInset);
-    stackUnits();
-    moveShots();
-    moveDrops();
+    m_lanes->update(dt, *m_match);
     refreshHUD();
     advance(actionStep);
-}
-
-void GameScene::stackUnits()
-{
-    std::vector<UnitNode*> side;
-    for (const GameSide each : allSides) {
-        side.clear();
-        for (const auto& [id, node] : m_units) {
-            if (node->unit().side == each)
-                side.push_back(node);
-        }
-        const auto advance = [this, each](const UnitNode* node) {
-            return each == GameSide::santa ? node->unit().x : m_match->length - node->unit().x;
-        };
-        std::sort(
-            side.begin(), side.end(), [&](const UnitNode* a, const UnitNode* b) { return advance(a) > advance(b); });
-        double previousLift = -1;
-        double previousX = 0;
-        for (UnitNode* node : side) {
-            node->setZPosition(10 + advance(node) / 1000);
-            const double x = node->unit().x;
-            const double lift = previousLift == 0 && std::abs(x - previousX) < 24 ? 7 : 0;
-            if (lift != node->barLift()) {
-                node->bar()->setPosition(node->bar()->position() + QPointF(0, lift - node->barLift()));
-                node->setBarLift(lift);
-            }
-            previousLift = lift;
-            previousX = x;
-        }
-    }
-}
-
-void GameScene::moveShots()
-{
-    for (const GameShot& shot : m_match->shots) {
-        const auto found = m_shots.find(shot.id);
-        if (found != m_shots.end())
-            placeShot(*found->second, shot);
-    }
-}
-
-void GameScene::placeShot(SpriteNode& sprite, const GameShot& shot) const
-{
-    const QPointF start
-        = shot.turret ? turretMuzzle(shot.side, shot.slot.value_or(0)) : QPointF(shot.from + laneInset, shot.height);
-    const double base = shot.turret ? 10 : 16;
-    const double ex = shot.to + laneInset;
-    const double ey = shot.target.kind == GameTarget::Kind::igloo ? 50 : 26;
-    const auto at = [&](double p) {
-        const double arc = (std::abs(ex - start.x()) * 0.14 + base) * 4;
-        return QPointF(start.x() + (ex - start.x()) * p, start.y() + (ey - start.y()) * p + arc * p * (1 - p));
-    };
-    const double p = shot.duration > 0 ? std::min(shot.time / shot.duration, 1.0) : 1;
-    const QPointF here = at(p);
-    const QPointF ahead = at(std::min(p + 0.02, 1.0));
-    sprite.setPosition(here);
-    if (ahead != here)
-        sprite.setZRotation(std::atan2(ahead.y() - here.y(), std::abs(ahead.x() - here.x())));
-}
-
-void GameScene::moveDrops()
-{
-    const double h = size().height();
-    for (const GameDrop& drop : m_match->drops) {
-        const auto found = m_drops.find(drop.id);
-        if (drop.delay > 0 || found == m_drops.end())
-            continue;
-        const double p = 1 - std::max(drop.fall, 0.0) / 0.55;
-        const double behind = (1 - p) * 220;
-        const double x = drop.x + laneInset + (drop.side == GameSide::santa ? -behind : behind);
-        found->second->setPosition({x, (1 - p * p) * (h + 30)});
-        found->second->setZRotation(std::atan2(-2 * (h + 30) * p, 220));
-    }
 }
 
 // --- Event display ---
@@ -501,190 +246,69 @@ void GameScene::moveDrops()
 void GameScene::show(const GameEvent& event)
 {
     using Kind = GameEvent::Kind;
-    const auto unitNode = [this, &event]() -> UnitNode* {
-        if (!event.unit)
-            return nullptr;
-        const auto found = m_units.find(event.unit->id);
-        return found == m_units.end() ? nullptr : found->second;
-    };
-    const auto seatPosition = [this](GameSide side, int seat) {
-        const QPointF at = m_turrets[index(side)][std::size_t(std::clamp(seat, 0, 3))]->position();
-        return QPointF(side == GameSide::krampus ? width() - at.x() : at.x(), at.y());
-    };
-    RandomSource& random = m_services.random;
+    // Nothing is heard of a figure that is not on the lane.
+    if (!m_lanes->show(event, *m_match))
+        return;
     switch (event.kind) {
-    case Kind::spawned: {
-        if (!event.unit)
-            return;
-        auto node = std::make_unique<UnitNode>(event.unit, m_services.art, m_services.rigs, random);
-        node->setPosition({event.unit->x + laneInset, 0});
-        if (auto old = m_units.find(event.unit->id); old != m_units.end())
-            old->second->removeFromParent();
-        m_units[event.unit->id] = m_world->addChild(std::move(node));
+    case Kind::spawned:
         m_sounds.play(u"spawn"_s, event.unit->side == GameSide::santa ? 0.45F : 0.25F);
         break;
-    }
-    case Kind::windup:
-        if (UnitNode* node = unitNode())
-            node->playWindup();
-        break;
     case Kind::attacked:
-        if (UnitNode* node = unitNode())
-            node->playAttack();
         if (event.unit && event.unit->kind == UnitKind::ranged)
             m_sounds.play(u"snowball_throw"_s, 0.3F);
         break;
     case Kind::hurt:
-        if (UnitNode* node = unitNode())
-            node->playHurt(event.heavy);
         m_sounds.play(event.heavy ? u"heavy_hit"_s : u"melee_hit"_s, 0.35F);
         break;
     case Kind::died:
-        if (UnitNode* node = unitNode())
-            showDeath(*node, *event.unit);
+        m_sounds.play(sideWord(event.unit->side) + u"_unit_death"_s, 0.4F);
+        if (event.unit->side == GameSide::krampus)
+            m_sounds.play(u"coin"_s, 0.3F);
         break;
-    case Kind::shot:
-        showShot(event.shot);
-        break;
-    case Kind::shotLanded: {
-        const auto found = m_shots.find(event.shot.id);
-        if (found == m_shots.end())
-            return;
-        SpriteNode* sprite = found->second;
-        m_shots.erase(found);
-        puff(*m_world, Qt::white, sprite->position().x(), sprite->position().y(), 0.35, random);
-        sprite->removeFromParent();
+    case Kind::shotLanded:
         m_sounds.play(u"shot_hit"_s, 0.25F);
         break;
-    }
     case Kind::iglooHit:
-        shake(*m_igloos[index(event.side)], 1.5);
         m_sounds.play(u"igloo_hit"_s, 0.4F);
         break;
-    case Kind::turretBuilt: {
-        showTurrets(event.side);
-        SpriteNode& sprite = *m_turrets[index(event.side)][std::size_t(std::clamp(event.value, 0, 3))];
-        const double s = sprite.xScale();
-        sprite.setScale(0.4 * s);
-        sprite.run(Action::scaleTo(s, 0.25).timed(kit::TimingCurve::easeOut()));
+    case Kind::turretBuilt:
         m_sounds.play(u"spawn"_s, 0.5F);
         break;
-    }
-    case Kind::turretSold: {
-        const QPointF at = seatPosition(event.side, event.value);
-        puff(*m_world, Qt::white, at.x(), at.y() + 16, 1, random);
-        showTurrets(event.side);
+    case Kind::turretSold:
         m_sounds.play(u"coin"_s, 0.4F);
         break;
-    }
-    case Kind::slotBought: {
-        const QPointF at = seatPosition(event.side, m_match->army(event.side).slots - 1);
-        puff(*m_world, Qt::white, at.x(), at.y() + 10, 0.8, random);
+    case Kind::slotBought:
         m_sounds.play(u"button"_s, 0.4F);
         break;
-    }
-    case Kind::turretFired: {
-        SpriteNode& sprite = *m_turrets[index(event.side)][std::size_t(std::clamp(event.value, 0, 3))];
-        sprite.run(Action::sequence({Action::moveBy({-3, 0}, 0.05).timed(kit::TimingCurve::easeOut()),
-            Action::moveBy({3, 0}, 0.2).timed(kit::TimingCurve::easeInEaseOut())}));
+    case Kind::turretFired:
         m_sounds.play(u"turret_fire"_s, 0.3F);
         break;
-    }
     case Kind::evolved:
-        showEvolved(event.side);
+        announceEvolved(event.side);
         break;
-    case Kind::special: {
-        cheer(event.side, false);
+    case Kind::special:
         m_sounds.play(m_sounds.specialName(m_match->army(event.side).age), 0.7F);
-        const Action down = Action::moveBy({0, -3}, 0.04).timed(kit::TimingCurve::easeOut());
-        const Action up = Action::moveBy({0, 3}, 0.06).timed(kit::TimingCurve::easeIn());
-        m_world->run(Action::repeat(Action::sequence({down, up}), 5), u"quake"_s);
         break;
-    }
-    case Kind::drop: {
-        const QImage picture = m_services.art.special(event.drop.age, event.drop.side);
-        auto sprite = std::make_unique<SpriteNode>(picture);
-        sprite->setSize(fittedSize(picture, 48));
-        sprite->setZPosition(30);
-        sprite->setXScale(event.drop.side == GameSide::santa ? 1 : -1);
-        m_drops[event.drop.id] = m_world->addChild(std::move(sprite));
-        break;
-    }
-    case Kind::dropLanded: {
-        const auto found = m_drops.find(event.drop.id);
-        if (found == m_drops.end())
-            return;
-        SpriteNode* sprite = found->second;
-        m_drops.erase(found);
-        puff(*m_world, Qt::white, sprite->position().x(), 6, 1.6, random);
-        shake(*m_world, 1);
+    case Kind::dropLanded:
         m_sounds.play(u"igloo_hit"_s, 0.25F);
-        sprite->removeFromParent();
-        break;
-    }
-    case Kind::paid:
         break;
     case Kind::ended:
         endMatch(event.side);
         break;
     case Kind::melting:
         showBanner(words().melting);
-        for (SpriteNode* igloo : m_igloos) {
-            igloo->setColor(rgb(0.55, 0.8, 1));
-            igloo->run(Action::forever(Action::sequence({Action::colorize(rgb(0.55, 0.8, 1), 0.3, 1.2),
-                           Action::colorize(rgb(0.55, 0.8, 1), 0.05, 1.2)})),
-                u"melt"_s);
-        }
+        break;
+    case Kind::windup:
+    case Kind::shot:
+    case Kind::drop:
+    case Kind::paid:
         break;
     }
 }
 
-void GameScene::showDeath(UnitNode& node, const GameUnit& unit)
-{
-    m_units.erase(unit.id);
-    m_sounds.play(sideWord(unit.side) + u"_unit_death"_s, 0.4F);
-    if (unit.side == GameSide::krampus) {
-        const double reward = roundHalfAway(4.0 / 3.0 * unit.stats.cost);
-        const double rise = UnitNode::height(unit.kind) + 8;
-        floatText(u"+"_s + QString::number(qint64(reward)), *m_world, rgb(1, 0.85, 0.3), node.position().x(), rise);
-        m_sounds.play(u"coin"_s, 0.3F);
-    }
-    node.playDeath([this, dying = &node] {
-        if (dying->scene() != this)
-            return;
-        puff(*m_world, Qt::white, dying->position().x(), 10, 1, m_services.random);
-        dying->run(Action::sequence({Action::wait(0.4), Action::removeFromParent()}));
-    });
-}
-
-void GameScene::showShot(const GameShot& shot)
-{
-    QImage picture;
-    double shotHeight = 12;
-    if (shot.kind) {
-        auto [texture, factor] = m_services.art.turretShot(shot.side, shot.age, *shot.kind);
-        picture = texture;
-        shotHeight *= factor;
-    } else {
-        picture = m_services.art.shot(shot.age, shot.side, false);
-    }
-    auto sprite = std::make_unique<SpriteNode>(picture);
-    sprite->setSize(fittedSize(picture, shotHeight));
-    sprite->setZPosition(20);
-    sprite->setXScale(shot.side == GameSide::santa ? 1 : -1);
-    SpriteNode* placed = m_world->addChild(std::move(sprite));
-    m_shots[shot.id] = placed;
-    placeShot(*placed, shot);
-}
-
-void GameScene::showEvolved(GameSide side)
+void GameScene::announceEvolved(GameSide side)
 {
     const int age = m_match->army(side).age;
-    m_igloos[index(side)]->run(Action::sequence({Action::scaleTo(1.08, 0.14).timed(kit::TimingCurve::easeOut()),
-        Action::scaleTo(1.0, 0.25).timed(kit::TimingCurve::easeInEaseOut())}));
-    puff(*m_world, Qt::white, side == GameSide::santa ? 100 : width() - 100, 70, 2.2, m_services.random);
-    placeTurrets(side);
-    cheer(side, false);
     m_sounds.play(u"evolve"_s, 0.6F);
     if (side == GameSide::santa)
         showBanner(words().youReached(age));
@@ -697,36 +321,13 @@ void GameScene::showEvolved(GameSide side)
 void GameScene::endMatch(GameSide winner)
 {
     m_hudView->picker()->setHidden(true);
-    cheer(winner, true);
     m_sounds.pauseMusic();
     m_sounds.play(winner == GameSide::santa ? u"victory"_s : u"defeat"_s, 0.7F);
-    const GameSide loser = otherSide(winner);
-    puff(*m_world, Qt::white, loser == GameSide::krampus ? width() - 100 : 100, 60, 3, m_services.random);
-    m_igloos[index(loser)]->run(Action::group({Action::scaleYTo(0.35, 0.8).timed(kit::TimingCurve::easeIn()),
-        Action::fadeTo(0.6, 0.8).timed(kit::TimingCurve::easeIn())}));
-    for (SpriteNode* turret : m_turrets[index(loser)])
-        turret->run(Action::fadeOut(0.4).timed(kit::TimingCurve::easeIn()));
     const bool santaWon = winner == GameSide::santa;
     if (m_link)
         m_link->matchOver(*m_match, santaWon);
     // Runs on the scene itself, so it goes with the scene.
     run(Action::sequence({Action::wait(finishDelay), Action::run([this, santaWon] { showFinish(santaWon); })}));
-}
-
-void GameScene::cheer(GameSide side, bool forever)
-{
-    SpriteNode& owner = *m_owners[index(side)];
-    owner.removeAction(u"cheer"_s);
-    owner.setPicture(m_services.art.owner(side, true));
-    owner.setSize(fittedSize(owner.picture(), ownerHeight));
-    const Action hop = Action::sequence({Action::moveBy({0, 8}, 0.16).timed(kit::TimingCurve::easeOut()),
-        Action::moveBy({0, -8}, 0.2).timed(kit::TimingCurve::easeIn())});
-    if (forever) {
-        owner.run(Action::forever(Action::sequence({hop, Action::wait(0.25)})), u"cheer"_s);
-        return;
-    }
-    const QImage rest = m_services.art.owner(side, false);
-    owner.run(Action::sequence({hop, hop, Action::wait(0.6), Action::setPicture(rest)}), u"cheer"_s);
 }
 
 void GameScene::showBanner(const QString& text)
@@ -913,43 +514,13 @@ void GameScene::toggleMute()
 void GameScene::restart()
 {
     m_hudView->picker()->setHidden(true);
-    for (const auto& [id, node] : m_units)
-        node->removeFromParent();
-    for (const auto& [id, node] : m_shots)
-        node->removeFromParent();
-    for (const auto& [id, node] : m_drops)
-        node->removeFromParent();
-    m_units.clear();
-    m_shots.clear();
-    m_drops.clear();
     m_cards->closeFinish();
     if (m_banner)
         m_banner->removeFromParent();
     m_banner = nullptr;
 
-    m_match = std::make_unique<GameMatch>(std::max(width() - 2 * laneInset, laneFloor), freshSeed());
-    m_shownAges = {-1, -1};
-    for (const GameSide side : allSides) {
-        const std::size_t s = index(side);
-        SpriteNode& igloo = *m_igloos[s];
-        igloo.removeAllActions();
-        igloo.setScale(1);
-        igloo.setAlpha(1);
-        igloo.setColorBlendFactor(0);
-        igloo.setPosition({0, 0});
-        for (SpriteNode* turret : m_turrets[s]) {
-            turret->removeAllActions();
-            turret->setAlpha(1);
-            turret->setHidden(true);
-        }
-        SpriteNode& owner = *m_owners[s];
-        owner.removeAllActions();
-        owner.setPosition({owner.position().x(), 0});
-        owner.setPicture(m_services.art.owner(side, false));
-        owner.setSize(fittedSize(owner.picture(), ownerHeight));
-    }
-    m_world->removeAllActions();
-    m_world->setPosition({0, 0});
+    m_match = std::make_unique<GameMatch>(std::max(width() - 2 * GameLanes::laneInset, laneFloor), freshSeed());
+    m_lanes->reset();
     refreshHUD();
     showMenu();
     last.reset();
@@ -961,8 +532,8 @@ void GameScene::restart()
 void GameScene::startMatch(GameDifficulty difficulty)
 {
     m_match->difficulty = difficulty;
-    showTurrets(GameSide::santa);
-    showTurrets(GameSide::krampus);
+    for (const GameSide side : allSides)
+        m_lanes->showTurrets(side, m_match->army(side));
     m_cards->closeAsking();
     m_sounds.play(u"button"_s, 0.4F);
 }

@@ -11,10 +11,8 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,19 +34,19 @@ class GameArt;
 class GameButton;
 class GameCards;
 class GameHud;
+class GameLanes;
 class GameResources;
 class GameRigs;
-class HealthBar;
 class MatchLink;
-class UnitNode;
 
-// One match of the strategy game on the strip: the lane with both homes, the units, shots and
-// drops, the heads-up display and its picker, the difficulty menu, notices and the finish card.
-// It owns the match, the computer opponent and the sounds. Origin at the bottom left, y up.
+// One match of the strategy game on the strip. It owns the match, the computer opponent and the
+// sounds, and wires them to its three views: the lane (`GameLanes`), the heads-up display
+// (`GameHud`) and the cards over them (`GameCards`). It hands the player's orders to the match
+// or the link, and what the match's events sound like, the banners and the end are its own.
+// Origin at the bottom left, y up.
 class GameScene final : public Scene {
 public:
     static constexpr double height = 344;
-    static constexpr double laneInset = 150;
 
     struct Services {
         Defaults& defaults;
@@ -71,23 +69,16 @@ public:
     // The strip's new size; the lane follows.
     void resize(QSizeF size);
     void layout();
-    void showTurrets(GameSide side);
-    void placeTurrets(GameSide side);
-    QPointF turretMuzzle(GameSide side, int seat) const;
+    // The two players' name tags of an online match, once the opponent is known.
     void updateNameTags();
-    void placeNameTags();
 
     void refreshHUD();
-    void showMenu();
     void chooseDifficulty(GameDifficulty difficulty);
 
     // One frame at the time stamp, in seconds; the actions follow.
     void update(double time);
-    void stackUnits();
-    void placeShot(SpriteNode& sprite, const GameShot& shot) const;
+    // The lane draws the event; the scene plays its sound, shows its banner or ends the match.
     void show(const GameEvent& event);
-    void cheer(GameSide side, bool forever);
-    void showBanner(const QString& text);
 
     std::vector<GameButton*> clickables() const;
     bool isInteractive(QPointF point) const;
@@ -103,7 +94,6 @@ public:
     void buildTurret(TurretKind kind);
     void pressSeat(int seat);
     void toggleMute();
-    void restart();
 
     void startMatch(GameDifficulty difficulty);
     void showNotice(const QString& text, const QString& buttonTitle);
@@ -122,55 +112,29 @@ public:
     GameSounds& sounds() { return m_sounds; }
     GameMatch& match() { return *m_match; }
     KrampusBrain& brain() { return m_brain; }
-    MatchLink* link() const { return m_link; }
-    Node* asking() const;
-    const std::vector<GameButton*>& askButtons() const;
-    Node* finish() const;
-    const std::vector<GameButton*>& finishButtons() const;
-    const std::vector<Node*>& pointsPills() const;
-    Node* banner() const { return m_banner; }
-    LabelNode* holdLabel() const;
+    GameLanes& lanes() const { return *m_lanes; }
+    GameHud& hud() const { return *m_hudView; }
+    GameCards& cards() const { return *m_cards; }
     const std::vector<Node*>& nameTags() const { return m_nameTags; }
-    const std::map<int, UnitNode*>& units() const { return m_units; }
-    const std::map<int, SpriteNode*>& shots() const { return m_shots; }
-    const std::map<int, SpriteNode*>& drops() const { return m_drops; }
-    Node* world() const { return m_world; }
-    Node* hud() const { return m_hud; }
-    SpriteNode* igloo(GameSide side) const { return m_igloos[index(side)]; }
-    SpriteNode* turret(GameSide side, int seat) const { return m_turrets[index(side)][std::size_t(seat)]; }
-    SpriteNode* owner(GameSide side) const { return m_owners[index(side)]; }
-    HealthBar* health(GameSide side) const { return m_healths[index(side)]; }
-    Node* picker() const;
-    ShapeNode* card() const;
-    LabelNode* gold() const;
-    Node* queue() const;
-    const std::vector<GameButton*>& unitButtons() const;
-    const std::vector<GameButton*>& typeButtons() const;
-    const std::vector<GameButton*>& slotButtons() const;
-    GameButton* evolveButton() const;
-    GameButton* turretButton() const;
-    GameButton* specialButton() const;
     GameButton* muteButton() const { return m_muteButton; }
     GameButton* closeButton() const { return m_closeButton; }
     GameButton* hideButton() const { return m_hideButton; }
 
 private:
-    static std::size_t index(GameSide side) { return std::size_t(side); }
     std::uint64_t freshSeed() const;
     double width() const { return size().width(); }
+    void placeNameTags();
     void buildHUD();
     void placeHUD();
-    void moveShots();
-    void moveDrops();
-    void showDeath(UnitNode& node, const GameUnit& unit);
-    void showShot(const GameShot& shot);
-    void showEvolved(GameSide side);
+    void showMenu();
+    void announceEvolved(GameSide side);
     void endMatch(GameSide winner);
+    void showBanner(const QString& text);
+    void restart();
     void refused();
     // Hands the player's order to its one sink; true when taken.
     bool give(const GameOrder& order);
     bool hit(const GameButton& button, QPointF point) const;
-    QPointF seatPoint(GameSide side, int seat) const;
 
     Services m_services;
     MatchLink* m_link;
@@ -179,23 +143,13 @@ private:
     KrampusBrain m_brain;
     std::vector<Node*> m_nameTags;
     int m_shownSeconds = -1;
-    std::map<int, UnitNode*> m_units;
-    std::map<int, SpriteNode*> m_shots;
-    std::map<int, SpriteNode*> m_drops;
-    Node* m_world;
     Node* m_hud;
-    std::array<Node*, 2> m_homes{};
-    std::array<SpriteNode*, 2> m_igloos{};
-    std::array<std::array<SpriteNode*, 4>, 2> m_turrets{};
-    std::array<std::array<double, 4>, 2> m_turretScales{{{1, 1, 1, 1}, {1, 1, 1, 1}}};
-    std::array<SpriteNode*, 2> m_owners{};
-    std::array<HealthBar*, 2> m_healths{};
+    std::unique_ptr<GameLanes> m_lanes;
     std::unique_ptr<GameHud> m_hudView;
     std::unique_ptr<GameCards> m_cards;
     GameButton* m_muteButton = nullptr;
     GameButton* m_closeButton = nullptr;
     GameButton* m_hideButton = nullptr;
-    std::array<int, 2> m_shownAges{-1, -1};
     Node* m_banner = nullptr;
 };
 

@@ -1,6 +1,9 @@
 #include "game/game_scene.h"
 
 #include "game/game_button.h"
+#include "game/game_cards.h"
+#include "game/game_hud.h"
+#include "game/game_lanes.h"
 #include "game/health_bar.h"
 #include "game/scene/scene_renderer.h"
 #include "game/unit_node.h"
@@ -64,12 +67,12 @@ TEST_F(GameSceneTest, LaysTheLaneAndBarsOutForTheWidth)
         EXPECT_DOUBLE_EQ(scene->match().length, c.lane) << c.width;
         // Before the igloos have pictures the bars stand at fixed places.
         for (const GameSide side : allSides) {
-            scene->igloo(side)->setPicture({});
-            scene->igloo(side)->setSize({0, 0});
+            scene->lanes().igloo(side)->setPicture({});
+            scene->lanes().igloo(side)->setSize({0, 0});
         }
         scene->layout();
-        EXPECT_DOUBLE_EQ(scene->health(GameSide::santa)->position().x(), 21);
-        EXPECT_DOUBLE_EQ(scene->health(GameSide::krampus)->position().x(), c.width - 205);
+        EXPECT_DOUBLE_EQ(scene->lanes().health(GameSide::santa)->position().x(), 21);
+        EXPECT_DOUBLE_EQ(scene->lanes().health(GameSide::krampus)->position().x(), c.width - 205);
         EXPECT_DOUBLE_EQ(scene->closeButton()->position().x(), c.width - 22);
     }
 
@@ -84,12 +87,12 @@ TEST_F(GameSceneTest, LaysTheLaneAndBarsOutForTheWidth)
 TEST_F(GameSceneTest, BarsFollowTheIglooWidth)
 {
     auto scene = world.scene(1440);
-    const double w = scene->igloo(GameSide::santa)->size().width();
+    const double w = scene->lanes().igloo(GameSide::santa)->size().width();
     ASSERT_GT(w, 0);
     const double g = (w - 104) / 2 - 22;
-    EXPECT_DOUBLE_EQ(scene->health(GameSide::santa)->position().x(), g);
-    EXPECT_DOUBLE_EQ(scene->health(GameSide::krampus)->position().x(), 1440 - g - 184);
-    EXPECT_DOUBLE_EQ(scene->health(GameSide::santa)->position().y(), 192);
+    EXPECT_DOUBLE_EQ(scene->lanes().health(GameSide::santa)->position().x(), g);
+    EXPECT_DOUBLE_EQ(scene->lanes().health(GameSide::krampus)->position().x(), 1440 - g - 184);
+    EXPECT_DOUBLE_EQ(scene->lanes().health(GameSide::santa)->position().y(), 192);
 }
 
 TEST_F(GameSceneTest, RefreshesGoldSpecialAndEvolveFromTheArmy)
@@ -99,7 +102,7 @@ TEST_F(GameSceneTest, RefreshesGoldSpecialAndEvolveFromTheArmy)
 
     army.gold = 49.9;
     scene->refreshHUD();
-    EXPECT_EQ(scene->gold()->text(), u"49"_s);
+    EXPECT_EQ(scene->hud().gold()->text(), u"49"_s);
 
     struct Wait {
         double wait;
@@ -109,12 +112,12 @@ TEST_F(GameSceneTest, RefreshesGoldSpecialAndEvolveFromTheArmy)
     for (const Wait& w : {Wait{59.3, u"1:00"_s, false}, Wait{0.2, u"0:01"_s, false}, Wait{0, u"Special"_s, true}}) {
         army.specialWait = w.wait;
         scene->refreshHUD();
-        EXPECT_EQ(scene->specialButton()->title()->text(), w.title) << w.wait;
-        EXPECT_EQ(scene->specialButton()->enabled(), w.enabled) << w.wait;
-        EXPECT_EQ(scene->specialButton()->lit(), w.enabled) << w.wait;
+        EXPECT_EQ(scene->hud().specialButton()->title()->text(), w.title) << w.wait;
+        EXPECT_EQ(scene->hud().specialButton()->enabled(), w.enabled) << w.wait;
+        EXPECT_EQ(scene->hud().specialButton()->lit(), w.enabled) << w.wait;
     }
 
-    GameButton& evolve = *scene->evolveButton();
+    GameButton& evolve = *scene->hud().evolveButton();
     army.xp = 1400;
     scene->refreshHUD();
     EXPECT_EQ(evolve.title()->text(), u"Snow Age"_s);
@@ -141,19 +144,19 @@ TEST_F(GameSceneTest, UnitButtonsFollowGoldAndQueue)
     const int melee = UnitStats::lookup(UnitKind::melee, 0).cost;
     army.gold = melee;
     scene->refreshHUD();
-    EXPECT_EQ(scene->unitButtons()[0]->title()->text(), QString::number(melee));
-    EXPECT_TRUE(scene->unitButtons()[0]->enabled()) << "a cost equal to the gold";
+    EXPECT_EQ(scene->hud().unitButtons()[0]->title()->text(), QString::number(melee));
+    EXPECT_TRUE(scene->hud().unitButtons()[0]->enabled()) << "a cost equal to the gold";
 
     army.gold = 1e5;
     army.queue.assign(5, UnitKind::melee);
     army.training = UnitStats::lookup(UnitKind::melee, 0).train / 2;
     scene->refreshHUD();
-    for (const GameButton* button : scene->unitButtons())
+    for (const GameButton* button : scene->hud().unitButtons())
         EXPECT_FALSE(button->enabled());
-    ASSERT_EQ(scene->queue()->children().size(), 5U);
-    const Node& firstMark = *scene->queue()->children().front();
+    ASSERT_EQ(scene->hud().queue()->children().size(), 5U);
+    const Node& firstMark = *scene->hud().queue()->children().front();
     EXPECT_DOUBLE_EQ(firstMark.children().front()->xScale(), 0.5);
-    EXPECT_DOUBLE_EQ(scene->queue()->children()[1]->children().front()->xScale(), 0);
+    EXPECT_DOUBLE_EQ(scene->hud().queue()->children()[1]->children().front()->xScale(), 0);
 }
 
 TEST_F(GameSceneTest, PickerSeatRowsReadTurretPlusPriceAndDash)
@@ -166,7 +169,7 @@ TEST_F(GameSceneTest, PickerSeatRowsReadTurretPlusPriceAndDash)
     army.gold = 1e5;
     scene->togglePicker();
     scene->refreshHUD();
-    const auto& seats = scene->slotButtons();
+    const auto& seats = scene->hud().slotButtons();
     EXPECT_EQ(seats[0]->title()->text(), u"+"_s + QString::number(turretStats(TurretKind::light, 0).cost / 2))
         << "the turret's own age prices the sale";
     EXPECT_EQ(seats[0]->note()->text(), u"Sell"_s);
@@ -175,8 +178,8 @@ TEST_F(GameSceneTest, PickerSeatRowsReadTurretPlusPriceAndDash)
     EXPECT_EQ(seats[2]->title()->text(), QString::number(slotCost(2, 2)));
     EXPECT_TRUE(seats[2]->enabled());
     EXPECT_EQ(seats[3]->title()->text(), u"—"_s);
-    EXPECT_EQ(scene->turretButton()->title()->text(), u"1/2"_s);
-    EXPECT_TRUE(scene->turretButton()->lit());
+    EXPECT_EQ(scene->hud().turretButton()->title()->text(), u"1/2"_s);
+    EXPECT_TRUE(scene->hud().turretButton()->lit());
 }
 
 TEST_F(GameSceneTest, MenuGlowsTheStoredChoice)
@@ -195,10 +198,10 @@ TEST_F(GameSceneTest, MenuGlowsTheStoredChoice)
         GameSceneWorld fresh;
         cases[i].store(fresh.defaults);
         auto scene = fresh.scene();
-        ASSERT_TRUE(scene->asking());
-        ASSERT_EQ(scene->askButtons().size(), 3U);
+        ASSERT_TRUE(scene->cards().asking());
+        ASSERT_EQ(scene->cards().askButtons().size(), 3U);
         for (std::size_t b = 0; b < 3; ++b)
-            EXPECT_EQ(scene->askButtons()[b]->lit(), cases[i].lit[b]) << "case " << i << " button " << b;
+            EXPECT_EQ(scene->cards().askButtons()[b]->lit(), cases[i].lit[b]) << "case " << i << " button " << b;
     }
 }
 
@@ -213,7 +216,7 @@ TEST_F(GameSceneTest, EachChoiceStoresMakesItsBrainAndReports)
         EXPECT_EQ(scene->brain().easy, d == GameDifficulty::normal);
         EXPECT_DOUBLE_EQ(scene->brain().pause.lower, d == GameDifficulty::normal ? 1.6 : 0.8);
         EXPECT_EQ(scene->match().difficulty, d);
-        EXPECT_FALSE(scene->asking());
+        EXPECT_FALSE(scene->cards().asking());
     }
     EXPECT_EQ(world.usage.names.size(), 3U);
 }
@@ -229,16 +232,16 @@ TEST_F(GameSceneTest, FramesTakeTimeCapTheStepAndIgnoreEqualStamps)
 
     scene->match().army(GameSide::santa).gold = 77.5;
     scene->update(6);
-    EXPECT_NE(scene->gold()->text(), u"77"_s) << "an equal stamp refreshes nothing";
+    EXPECT_NE(scene->hud().gold()->text(), u"77"_s) << "an equal stamp refreshes nothing";
     scene->update(6.01);
-    EXPECT_EQ(scene->gold()->text(), u"77"_s);
+    EXPECT_EQ(scene->hud().gold()->text(), u"77"_s);
 }
 
 TEST_F(GameSceneTest, APanelStopsTheMatchWhileEventsStillShow)
 {
     auto scene = world.scene();
     scene->update(0);
-    ASSERT_TRUE(scene->asking());
+    ASSERT_TRUE(scene->cards().asking());
     scene->match().spawn(UnitKind::melee, GameSide::krampus);
     scene->match().army(GameSide::krampus).training = 0;
     scene->match().end(GameSide::santa); // records an event while the menu asks
@@ -266,13 +269,13 @@ TEST_F(GameSceneTest, StacksNeighbourBarsAndDrawsForwardUnitsInFront)
         event.unit = unit;
         scene->show(event);
     }
-    scene->stackUnits();
+    scene->lanes().stackUnits(scene->match());
     std::vector<double> lifts;
     lifts.reserve(made.size());
     for (const auto& unit : made)
-        lifts.push_back(scene->units().at(unit->id)->barLift());
+        lifts.push_back(scene->lanes().units().at(unit->id)->barLift());
     EXPECT_EQ(lifts, (std::vector<double>{0, 7, 0}));
-    EXPECT_GT(scene->units().at(made[0]->id)->zPosition(), scene->units().at(made[1]->id)->zPosition());
+    EXPECT_GT(scene->lanes().units().at(made[0]->id)->zPosition(), scene->lanes().units().at(made[1]->id)->zPosition());
 }
 
 TEST_F(GameSceneTest, DropsComeInFromTheirOwnEnd)
@@ -291,8 +294,8 @@ TEST_F(GameSceneTest, DropsComeInFromTheirOwnEnd)
         scene->show(event);
     }
     scene->update(0.001);
-    const QPointF santa = scene->drops().at(40)->position();
-    const QPointF krampus = scene->drops().at(41)->position();
+    const QPointF santa = scene->lanes().drops().at(40)->position();
+    const QPointF krampus = scene->lanes().drops().at(41)->position();
     // A frame's step moves the fall on a little; the start is 220 pt behind and 30 pt above.
     EXPECT_NEAR(santa.x(), 650 - 220, 3);
     EXPECT_NEAR(krampus.x(), 650 + 220, 3);
@@ -315,7 +318,7 @@ TEST_F(GameSceneTest, EventDisplayFloatsGoldPicksTheSpecialSoundAndReplacesQuake
     GameEvent died = spawned;
     died.kind = GameEvent::Kind::died;
     scene->show(died);
-    const LabelNode* reward = labelWith(*scene->world(), u"+20"_s);
+    const LabelNode* reward = labelWith(*scene->lanes().world(), u"+20"_s);
     ASSERT_TRUE(reward) << "a melee of cost 15 earns 20";
     EXPECT_NEAR(reward->sceneTransform().map(QPointF()).y(), 64, 0.5);
     EXPECT_TRUE(world.sounds.heard(u"coin"_s));
@@ -331,9 +334,9 @@ TEST_F(GameSceneTest, EventDisplayFloatsGoldPicksTheSpecialSoundAndReplacesQuake
     EXPECT_EQ(world.sounds.played.last(), u"special_4"_s);
     scene->advance(0.05);
     scene->show(special);
-    EXPECT_TRUE(scene->world()->hasAction(u"quake"_s));
+    EXPECT_TRUE(scene->lanes().world()->hasAction(u"quake"_s));
     scene->advance(5 * 0.1 - 0.01);
-    EXPECT_TRUE(scene->world()->hasAction(u"quake"_s)) << "the second quake replaced the first";
+    EXPECT_TRUE(scene->lanes().world()->hasAction(u"quake"_s)) << "the second quake replaced the first";
 }
 
 TEST_F(GameSceneTest, ClickablesFollowTheState)
@@ -341,7 +344,7 @@ TEST_F(GameSceneTest, ClickablesFollowTheState)
     auto scene = world.scene();
     auto list = scene->clickables();
     EXPECT_EQ(list.size(), 3U + 3U) << "the menu, close, mute and hide";
-    const QPointF unitButton = centre(*scene->unitButtons()[0]);
+    const QPointF unitButton = centre(*scene->hud().unitButtons()[0]);
     EXPECT_FALSE(scene->mouseDown(unitButton)) << "the menu keeps the HUD from clicks";
     EXPECT_TRUE(scene->mouseDown(centre(*scene->muteButton())));
     EXPECT_TRUE(scene->sounds().muted());
@@ -349,15 +352,15 @@ TEST_F(GameSceneTest, ClickablesFollowTheState)
     scene->chooseDifficulty(GameDifficulty::normal);
     GameArmy& army = scene->match().army(GameSide::santa);
     list = scene->clickables();
-    EXPECT_EQ(std::count(list.begin(), list.end(), scene->evolveButton()), 0) << "no evolving yet";
+    EXPECT_EQ(std::count(list.begin(), list.end(), scene->hud().evolveButton()), 0) << "no evolving yet";
     army.xp = 2800;
     list = scene->clickables();
-    EXPECT_EQ(std::count(list.begin(), list.end(), scene->evolveButton()), 1);
+    EXPECT_EQ(std::count(list.begin(), list.end(), scene->hud().evolveButton()), 1);
 
     // A dimmed button still keeps clicks off the desktop.
     army.gold = 0;
     scene->refreshHUD();
-    EXPECT_FALSE(scene->unitButtons()[0]->enabled());
+    EXPECT_FALSE(scene->hud().unitButtons()[0]->enabled());
     EXPECT_TRUE(scene->isInteractive(unitButton));
     EXPECT_FALSE(scene->hover(unitButton));
     EXPECT_FALSE(scene->isInteractive({720, 40}));
@@ -375,7 +378,7 @@ TEST_F(GameSceneTest, OrdersAnswerWithTheButtonOrTheRefusal)
     world.sounds.played.clear();
     scene->orderUnit(UnitKind::melee);
     EXPECT_EQ(world.sounds.played.last(), u"not_enough_gold"_s);
-    EXPECT_TRUE(scene->gold()->hasActions()) << "the gold shakes";
+    EXPECT_TRUE(scene->hud().gold()->hasActions()) << "the gold shakes";
 
     army.gold = 1000;
     world.clock.advance(1); // past the sounds' repeat guard
@@ -435,17 +438,17 @@ TEST_F(GameSceneTest, NoticesKeepTheirWidthAndButtonInside)
     auto scene = world.scene();
     for (const QString& text : {u"Hi"_s, QString(80, u'W')}) {
         scene->showNotice(text, u"Close"_s);
-        const Node& notice = *scene->asking();
+        const Node& notice = *scene->cards().asking();
         const QRectF back = dynamic_cast<const ShapeNode&>(*notice.children().front()).path().boundingRect();
         EXPECT_GE(back.width(), 300);
-        const GameButton& button = *scene->askButtons().front();
+        const GameButton& button = *scene->cards().askButtons().front();
         EXPECT_DOUBLE_EQ(back.right() - (button.position().x() + button.size().width() / 2), 13);
-        EXPECT_EQ(scene->holdLabel()->text(), text);
+        EXPECT_EQ(scene->cards().holdLabel()->text(), text);
     }
-    EXPECT_GT(scene->asking()->children().front()->contentRect().width(), 300);
+    EXPECT_GT(scene->cards().asking()->children().front()->contentRect().width(), 300);
     bool closed = false;
     scene->onClose = [&] { closed = true; };
-    scene->mouseDown(centre(*scene->askButtons().front()));
+    scene->mouseDown(centre(*scene->cards().askButtons().front()));
     EXPECT_TRUE(closed);
 }
 
@@ -453,48 +456,48 @@ TEST_F(GameSceneTest, FinishCardsAgainstTheComputerAndOnline)
 {
     auto scene = playing();
     scene->showFinish(true);
-    ASSERT_EQ(scene->finishButtons().size(), 2U);
-    EXPECT_TRUE(labelWith(*scene->finish(), u"You won!"_s));
-    EXPECT_EQ(scene->finishButtons()[0]->title()->text(), u"Play again"_s);
+    ASSERT_EQ(scene->cards().finishButtons().size(), 2U);
+    EXPECT_TRUE(labelWith(*scene->cards().finish(), u"You won!"_s));
+    EXPECT_EQ(scene->cards().finishButtons()[0]->title()->text(), u"Play again"_s);
 
     FakeLink link;
     link.isDeserted = true;
     auto online = world.scene(1440, &link);
     online->startMatch(GameDifficulty::harder);
     online->showFinish(true);
-    ASSERT_EQ(online->finishButtons().size(), 1U);
-    EXPECT_DOUBLE_EQ(online->finishButtons()[0]->position().x(), 0);
-    EXPECT_TRUE(labelWith(*online->finish(), u"Robin left the game"_s));
+    ASSERT_EQ(online->cards().finishButtons().size(), 1U);
+    EXPECT_DOUBLE_EQ(online->cards().finishButtons()[0]->position().x(), 0);
+    EXPECT_TRUE(labelWith(*online->cards().finish(), u"Robin left the game"_s));
     EXPECT_TRUE(online->hideButton()->hidden());
     // The finish card takes the clicks.
     auto list = online->clickables();
-    EXPECT_EQ(list.front(), online->finishButtons()[0]);
+    EXPECT_EQ(list.front(), online->cards().finishButtons()[0]);
 }
 
 TEST_F(GameSceneTest, TheBlockedCardShowsAtOnceButNeverOverTheFinishCard)
 {
     auto offline = playing();
     offline->showBlocked();
-    EXPECT_FALSE(offline->finish()) << "only an online match blocks";
+    EXPECT_FALSE(offline->cards().finish()) << "only an online match blocks";
 
     FakeLink link;
     auto online = world.scene(1440, &link);
     online->startMatch(GameDifficulty::harder);
     online->togglePicker();
     online->showBlocked();
-    ASSERT_TRUE(online->finish());
-    EXPECT_TRUE(labelWith(*online->finish(), u"You blocked Robin"_s));
-    EXPECT_TRUE(labelWith(*online->finish(), u"This match doesn't count. You won't be paired again."_s));
-    EXPECT_DOUBLE_EQ(online->finish()->alpha(), 1) << "no fade";
-    EXPECT_TRUE(online->picker()->hidden());
-    ASSERT_EQ(online->finishButtons().size(), 1U);
-    EXPECT_EQ(online->finishButtons()[0]->position(), QPointF(0, -36));
+    ASSERT_TRUE(online->cards().finish());
+    EXPECT_TRUE(labelWith(*online->cards().finish(), u"You blocked Robin"_s));
+    EXPECT_TRUE(labelWith(*online->cards().finish(), u"This match doesn't count. You won't be paired again."_s));
+    EXPECT_DOUBLE_EQ(online->cards().finish()->alpha(), 1) << "no fade";
+    EXPECT_TRUE(online->hud().picker()->hidden());
+    ASSERT_EQ(online->cards().finishButtons().size(), 1U);
+    EXPECT_EQ(online->cards().finishButtons()[0]->position(), QPointF(0, -36));
 
     auto finished = world.scene(1440, &link);
     finished->showFinish(true);
-    Node* card = finished->finish();
+    Node* card = finished->cards().finish();
     finished->showBlocked();
-    EXPECT_EQ(finished->finish(), card);
+    EXPECT_EQ(finished->cards().finish(), card);
 }
 
 TEST_F(GameSceneTest, OnlineNoticesNameTagsAndTheSearchClock)
@@ -504,18 +507,18 @@ TEST_F(GameSceneTest, OnlineNoticesNameTagsAndTheSearchClock)
     link.other.name.clear();
     link.openedAt = world.clock.now();
     auto scene = world.scene(1440, &link);
-    EXPECT_EQ(scene->holdLabel()->text(), searchText(0));
+    EXPECT_EQ(scene->cards().holdLabel()->text(), searchText(0));
     EXPECT_TRUE(scene->nameTags().empty());
     scene->update(0);
     world.clock.advance(7.5);
     scene->update(0.02);
-    EXPECT_EQ(scene->holdLabel()->text(), searchText(7));
+    EXPECT_EQ(scene->cards().holdLabel()->text(), searchText(7));
     EXPECT_EQ(link.steps, 0) << "the notice holds the match";
 
     link.other.name = u"<b>Sam</b>"_s;
     scene->showFoundPlayer();
     EXPECT_EQ(scene->nameTags().size(), 2U);
-    EXPECT_EQ(scene->holdLabel()->text(), u"Found a player: <b>Sam</b>"_s) << "drawn as plain text";
+    EXPECT_EQ(scene->cards().holdLabel()->text(), u"Found a player: <b>Sam</b>"_s) << "drawn as plain text";
     scene->startMatch(GameDifficulty::harder);
     scene->update(0.04);
     EXPECT_EQ(link.steps, 1);
@@ -526,7 +529,7 @@ TEST_F(GameSceneTest, OnlineNoticesNameTagsAndTheSearchClock)
 
     FakeLink friendLink;
     auto waiting = world.scene(1440, &friendLink);
-    EXPECT_EQ(waiting->holdLabel()->text(), u"Waiting for Robin…"_s);
+    EXPECT_EQ(waiting->cards().holdLabel()->text(), u"Waiting for Robin…"_s);
     EXPECT_EQ(waiting->nameTags().size(), 2U);
 }
 
@@ -556,7 +559,7 @@ TEST_F(GameSceneTest, PointsPillsFadeInAboveTheFinishCardOneAfterAnother)
         if (c.finishFirst)
             scene->showFinish(true);
         scene->showPointsChange(c.points, c.newAvatars);
-        const auto& pills = scene->pointsPills();
+        const auto& pills = scene->cards().pointsPills();
         ASSERT_EQ(pills.size(), c.texts.size()) << c.points;
         for (std::size_t i = 0; i < pills.size(); ++i) {
             const LabelNode* text = labelWith(*pills[i], c.texts[i]);
@@ -588,36 +591,36 @@ TEST_F(GameSceneTest, AWholeMatchEndsOnTheFinishCardAndPlaysAgain)
     auto scene = world.scene();
     bool wonOrLost = false;
     scene->update(0);
-    ASSERT_TRUE(scene->mouseDown(centre(*scene->askButtons()[2])));
+    ASSERT_TRUE(scene->mouseDown(centre(*scene->cards().askButtons()[2])));
     double t = 0;
     const double frame = 1.0 / 30;
     int presses = 0;
-    while (!scene->finish() && t < 1800) {
+    while (!scene->cards().finish() && t < 1800) {
         t += frame;
         scene->update(t);
         const GameArmy& army = scene->match().army(GameSide::santa);
         if (army.xp >= xpThreshold(std::min(army.age + 1, lastAge)) && army.age < lastAge)
-            presses += scene->mouseDown(centre(*scene->evolveButton()));
-        else if (scene->specialButton()->enabled())
-            presses += scene->mouseDown(centre(*scene->specialButton()));
-        else if (scene->unitButtons()[2]->enabled())
-            presses += scene->mouseDown(centre(*scene->unitButtons()[2]));
+            presses += scene->mouseDown(centre(*scene->hud().evolveButton()));
+        else if (scene->hud().specialButton()->enabled())
+            presses += scene->mouseDown(centre(*scene->hud().specialButton()));
+        else if (scene->hud().unitButtons()[2]->enabled())
+            presses += scene->mouseDown(centre(*scene->hud().unitButtons()[2]));
         wonOrLost = wonOrLost || scene->match().winner.has_value();
     }
-    ASSERT_TRUE(scene->finish()) << "the match ends within half an hour";
+    ASSERT_TRUE(scene->cards().finish()) << "the match ends within half an hour";
     EXPECT_TRUE(wonOrLost);
     EXPECT_GT(presses, 10);
     EXPECT_TRUE(world.sounds.heard(u"victory"_s) || world.sounds.heard(u"defeat"_s));
 
-    ASSERT_TRUE(scene->mouseDown(centre(*scene->finishButtons()[0])));
-    EXPECT_FALSE(scene->finish());
-    EXPECT_TRUE(scene->asking()) << "the menu asks again";
-    EXPECT_TRUE(scene->askButtons()[2]->lit());
-    EXPECT_TRUE(scene->units().empty());
+    ASSERT_TRUE(scene->mouseDown(centre(*scene->cards().finishButtons()[0])));
+    EXPECT_FALSE(scene->cards().finish());
+    EXPECT_TRUE(scene->cards().asking()) << "the menu asks again";
+    EXPECT_TRUE(scene->cards().askButtons()[2]->lit());
+    EXPECT_TRUE(scene->lanes().units().empty());
     for (const GameSide side : allSides) {
-        EXPECT_DOUBLE_EQ(scene->igloo(side)->yScale(), 1);
-        EXPECT_DOUBLE_EQ(scene->igloo(side)->alpha(), 1);
-        EXPECT_DOUBLE_EQ(scene->igloo(side)->colorBlendFactor(), 0);
+        EXPECT_DOUBLE_EQ(scene->lanes().igloo(side)->yScale(), 1);
+        EXPECT_DOUBLE_EQ(scene->lanes().igloo(side)->alpha(), 1);
+        EXPECT_DOUBLE_EQ(scene->lanes().igloo(side)->colorBlendFactor(), 0);
     }
     scene->chooseDifficulty(GameDifficulty::normal);
     scene->update(t + 1);
@@ -669,7 +672,7 @@ TEST_F(GameSceneTest, TheUnitButtonsShowTheirUnitsAndKrampusIglooIsMirrored)
     // Each unit button shows its own unit's picture over its plate: most of the icon's place is
     // inked, and no two buttons look alike there.
     std::vector<QImage> icons;
-    for (const GameButton* button : scene->unitButtons()) {
+    for (const GameButton* button : scene->hud().unitButtons()) {
         const QRect place = pixelsOf(*button->icon(), *scene);
         const QColor plate = picture.pixelColor(pixelsOf(*button->back(), *scene).topLeft() + QPoint(4, 20));
         int inked = 0;
@@ -690,7 +693,7 @@ TEST_F(GameSceneTest, TheUnitButtonsShowTheirUnitsAndKrampusIglooIsMirrored)
 
     // Krampus's igloo at the right end is its picture turned about: the drawn colours follow the
     // mirrored picture much more closely than the picture as it is.
-    const SpriteNode& igloo = *scene->igloo(GameSide::krampus);
+    const SpriteNode& igloo = *scene->lanes().igloo(GameSide::krampus);
     const QRect place = pixelsOf(igloo, *scene);
     ASSERT_GT(place.width(), 40);
     const QImage own = igloo.picture()

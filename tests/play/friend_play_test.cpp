@@ -190,7 +190,10 @@ public:
             QCoreApplication::processEvents();
         }
     }
-    QString notice() const { return scene && scene->holdLabel() ? scene->holdLabel()->text() : QString(); }
+    QString notice() const
+    {
+        return scene && scene->cards().holdLabel() ? scene->cards().holdLabel()->text() : QString();
+    }
     std::vector<test::HttpServer::Request> requestsTo(const QByteArray& path) const
     {
         std::vector<test::HttpServer::Request> found;
@@ -337,7 +340,7 @@ TEST(FriendPlay, AFriendMatchRunsThroughTheRoomsAndEachSideReportsOnceAndShowsIt
     ASSERT_TRUE(test::waitUntil(
         [&] {
             both(1.0 / 60);
-            return !a.scene->pointsPills().empty() && !b.scene->pointsPills().empty();
+            return !a.scene->cards().pointsPills().empty() && !b.scene->cards().pointsPills().empty();
         },
         20'000));
     both(1);
@@ -349,8 +352,8 @@ TEST(FriendPlay, AFriendMatchRunsThroughTheRoomsAndEachSideReportsOnceAndShowsIt
     EXPECT_EQ(Side::body(aReports[0]).value(u"outcome"_s).toString(), u"loss"_s);
     EXPECT_EQ(Side::body(bReports[0]).value(u"ticket"_s).toString(), u"G"_s);
     EXPECT_EQ(Side::body(bReports[0]).value(u"outcome"_s).toString(), u"win"_s);
-    EXPECT_EQ(a.scene->pointsPills().size(), 1U);
-    EXPECT_EQ(b.scene->pointsPills().size(), 1U);
+    EXPECT_EQ(a.scene->cards().pointsPills().size(), 1U);
+    EXPECT_EQ(b.scene->cards().pointsPills().size(), 1U);
     EXPECT_EQ(a.world.usage.last.value(u"mode"_s).toString(), u"friend"_s);
 }
 
@@ -558,7 +561,7 @@ TEST(FriendPlay, AStandInStartsShortlyAfterTheQueueOffersItSendsNothingAndIsRepo
     ASSERT_TRUE(test::waitUntil(
         [&] {
             a.frames(1.0 / 60);
-            return !a.scene->pointsPills().empty();
+            return !a.scene->cards().pointsPills().empty();
         },
         20'000));
     const auto reports = a.requestsTo("/api/play/result");

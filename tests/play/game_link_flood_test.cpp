@@ -112,7 +112,7 @@ TEST(GameLinkFlooded, TheGuestAnswersThroughoutKeepsWhatItHoldsBoundedAndDropsTh
         mostUnits = std::max(mostUnits, g.scene->match().units.size());
         mostShots = std::max(mostShots, g.scene->match().shots.size());
         mostDrops = std::max(mostDrops, g.scene->match().drops.size());
-        mostFigures = std::max(mostFigures, g.scene->units().size());
+        mostFigures = std::max(mostFigures, g.scene->lanes().units().size());
     });
     frames.start(16);
 

@@ -418,8 +418,8 @@ TEST(GameLink, BlockingHidesWithTheTicketAndFreezesTheMatch)
     link->block();
     link->block();
     EXPECT_EQ(w.hidden, (std::vector{u"Robin block T1"_s}));
-    ASSERT_TRUE(w.scene->finish()) << "the blocked card";
-    EXPECT_EQ(w.scene->finishButtons().size(), 1U);
+    ASSERT_TRUE(w.scene->cards().finish()) << "the blocked card";
+    EXPECT_EQ(w.scene->cards().finishButtons().size(), 1U);
     const double frozen = w.scene->match().time;
     w.play(1);
     EXPECT_EQ(w.scene->match().time, frozen);

@@ -64,7 +64,7 @@ struct LinkWorld {
             scene->update(time);
         }
     }
-    QString notice() const { return scene->holdLabel() ? scene->holdLabel()->text() : QString(); }
+    QString notice() const { return scene->cards().holdLabel() ? scene->cards().holdLabel()->text() : QString(); }
 
     game::GameSceneWorld world;
     std::uint64_t seed = 11;

@@ -270,7 +270,7 @@ TEST(MatchChat, BlockingEndsTheMatchThroughTheLink)
     EXPECT_TRUE(w.made->over());
     EXPECT_EQ(w.link.hidden, std::vector<QString>{u"Robin block T1"_s});
     EXPECT_EQ(w.sentTypes(), std::vector<std::string>{"bye"});
-    EXPECT_TRUE(w.link.scene->finish()) << "the blocked card";
+    EXPECT_TRUE(w.link.scene->cards().finish()) << "the blocked card";
     w.type(u"too late"_s);
     EXPECT_EQ(w.link.sent.size(), 1U) << "nothing is sent once the match is over";
 }
