@@ -163,7 +163,7 @@ void DecorationView::buildLayers(RandomSource& random, double now)
 
     const std::vector<DecorationPart> parts = decorationParts(m_kind, m_wire);
     for (int i = 0; i < int(parts.size()); ++i)
-        m_moving.push_back({i, nullptr, motionTracks(parts[std::size_t(i)].motion, m_phase)});
+        m_moving.push_back({i, nullptr, motionTracks(parts[std::size_t(i)].motion, m_phase), {}});
     for (PartLayer& moving : m_moving) {
         if (parts[std::size_t(moving.part)].behind)
             moving.layer = &m_sway->addSublayer(std::make_unique<Layer>());
@@ -307,6 +307,9 @@ void DecorationView::redraw()
         moving.layer->setPosition(part.anchor + margin);
         moving.layer->setContents(decorationPartImage(part, m_kind, m_wire, scale));
     }
+    m_swayExtent = m_base->drawnExtent();
+    for (const PartLayer& moving : m_moving)
+        m_swayExtent = m_swayExtent.united(moving.layer->drawnExtent());
     m_mask.reset();
     arrange();
 }
@@ -384,19 +387,24 @@ void DecorationView::shrinkAway(double now, std::function<void()> done)
 
 void DecorationView::tick(double now)
 {
-    if (m_rock)
-        m_sway->setTransform(QTransform().rotateRadians(m_rock->value(now).value_or(0)));
+    // The pixels of the canvas a point of the parts moves over.
+    const double pixels = m_renderScale * std::sqrt(std::abs(m_rig->transform().determinant()));
+    if (m_rock) {
+        const QTransform rock = QTransform().rotateRadians(m_rock->value(now).value_or(0));
+        m_rockStep.show(*m_sway, {rock, m_sway->opacity()}, m_swayExtent, pixels);
+    }
     for (PartLayer& moving : m_moving) {
         std::array<double, 6> values{1, 1, 1, 0, 0, 0};
         for (const auto& [channel, partTrack] : moving.tracks) {
             if (const std::optional<double> value = partTrack.value(now))
                 values[std::size_t(channel)] = *value;
         }
-        moving.layer->setOpacity(values[opacity]);
-        moving.layer->setTransform(QTransform()
-                                       .translate(values[moveX], values[moveY])
-                                       .rotateRadians(values[rotation])
-                                       .scale(values[scaleX], values[scaleY]));
+        const QTransform transform = QTransform()
+                                         .translate(values[moveX], values[moveY])
+                                         .rotateRadians(values[rotation])
+                                         .scale(values[scaleX], values[scaleY]);
+        moving.step.show(
+            *moving.layer, {transform, std::clamp(values[opacity], 0.0, 1.0)}, moving.layer->drawnExtent(), pixels);
     }
 
     if (m_shrink) {

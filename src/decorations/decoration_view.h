@@ -4,6 +4,7 @@
 #include "decorations/decoration_kind.h"
 #include "decorations/decoration_pictures.h"
 #include "decorations/layer.h"
+#include "decorations/motion_step.h"
 #include "kit/figure/keyframe_track.h"
 #include "kit/figure/layer_tree.h"
 #include "kit/figure/spring_animation.h"
@@ -169,6 +170,7 @@ private:
         int part = 0;
         Layer* layer = nullptr;
         std::vector<std::pair<int, KeyframeTrack>> tracks; // by the motion's key
+        MotionStep step;
     };
     struct Shrink {
         double beginTime = 0;
@@ -206,6 +208,8 @@ private:
     std::optional<DecorationMask> m_mask;
     double m_phase = 0;
     std::optional<KeyframeTrack> m_rock;
+    MotionStep m_rockStep;
+    QRectF m_swayExtent; // what rocks, in the sway's coordinates
 
     std::optional<Drag> m_drag;
     std::optional<Pulling> m_pulling;

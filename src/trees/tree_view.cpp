@@ -1,4 +1,5 @@
 #include "kit/figure/canvas.h"
+#include "kit/figure/inked_pixels.h"
 #include "kit/figure/layer.h"
 #include "trees/layer.h"
 #include "trees/tree_art.h"
@@ -14,31 +15,6 @@ namespace {
 
 // How far, in points, the part that takes the pointer reaches past the drawn tree.
 constexpr double reach = 12;
-
-// The smallest rectangle of whole pixels that holds every pixel `picture` draws on.
-QRect inkedPixels(const QImage& picture)
-{
-    int left = picture.width();
-    int right = -1;
-    int top = picture.height();
-    int bottom = -1;
-    for (int row = 0; row < picture.height(); ++row) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(row));
-        int first = 0;
-        while (first < picture.width() && qAlpha(line[first]) == 0)
-            ++first;
-        if (first == picture.width())
-            continue;
-        int last = picture.width() - 1;
-        while (qAlpha(line[last]) == 0)
-            --last;
-        left = std::min(left, first);
-        right = std::max(right, last);
-        top = std::min(top, row);
-        bottom = row;
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 // Draws one picture of the tree on a canvas of `size` points at `scale` and hands it to
 // `layer`, cut down to what it draws on (so that a blink repaints only the lights): the layer

@@ -89,6 +89,26 @@ TEST(DecorationView, takenDownItShrinksToATenthOfItsNaturalSizeAndFades)
     EXPECT_EQ(rigOf(*candle).opacity(), 0);
 }
 
+// A bauble rocks for a few seconds of every 11 to 17: at 60 frames a second its picture changes
+// only as often as it moves by half a pixel, and not at all while it rests.
+TEST(DecorationView, aRockingBaubleRepaintsOnlyTheFramesItVisiblyMoves)
+{
+    const auto bauble = make(Decoration::redBauble);
+    bauble->tick(now);
+    bauble->tree().takeChanges();
+    constexpr int frames = 17 * 60; // a whole cycle at least
+    int changed = 0;
+    for (int frame = 1; frame <= frames; ++frame) {
+        bauble->tick(now + frame / 60.0);
+        if (!bauble->tree().takeChanges().isEmpty())
+            ++changed;
+    }
+    // It swings for 42 % of a whole cycle, 277 frames or more, and at most twice in all; a swing
+    // of 0.045 turns about its top moves its foot, 125 points below, by some 27 points.
+    EXPECT_GT(changed, 20);
+    EXPECT_LT(changed, 140);
+}
+
 // A candle in a panel of the view's size at (1000, 300), global points.
 class CandleGestures : public ::testing::Test {
 protected:

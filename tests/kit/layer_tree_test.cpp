@@ -2,6 +2,8 @@
 #include "kit/layer.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <vector>
@@ -224,6 +226,61 @@ TEST_F(LayerPainting, AChangeRepaintsWhereTheLayerWasAndWhereItIs)
     bystander.setHidden(true);
     tree.takeChanges();
     bystander.setPosition({20, 20});
+    EXPECT_TRUE(tree.takeChanges().isEmpty());
+}
+
+// A glow or a flame is a small drawing on a picture as large as its figure: moving or fading it
+// repaints where it draws, not the whole picture, and paints the same pixels as painting it all.
+TEST_F(LayerPainting, APictureRepaintsOnlyWhereItDraws)
+{
+    Layer& spark = add(tree.root(), {});
+    spark.setFrame(QRectF(0, 0, 100, 100));
+    QImage picture((QSizeF(100, 100) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::transparent);
+    QPainter(&picture).fillRect(QRectF(20, 30, 10, 5), Qt::red); // y down: canvas x 20 to 30, y 30 to 35
+    spark.setContents(picture);
+    Layer& still = add(tree.root(), {});
+    still.setFrame(QRectF(60, 10, 30, 30));
+    still.setBackgroundColor(Qt::blue);
+    QImage kept = tree.image(scale);
+    tree.takeChanges();
+
+    spark.setOpacity(0.5);
+    QRegion changed = tree.takeChanges();
+    EXPECT_TRUE(changed.contains(QRect(20, 30, 10, 5))) << describe(changed);
+    EXPECT_TRUE(QRect(18, 28, 14, 9).contains(changed.boundingRect())) << describe(changed);
+
+    spark.setAnchorPoint({0.25, 0.675}); // the drawing's middle, y up
+    spark.setPosition({40, 40});
+    spark.setTransform(QTransform().rotateRadians(0.7).scale(1.5, 1.5));
+    changed = tree.takeChanges();
+    EXPECT_FALSE(changed.intersects(QRect(60, 60, 30, 30))) << "the still layer: " << describe(changed);
+    {
+        QPainter painter(&kept);
+        tree.paint(painter, changed);
+    }
+    // A turned picture painted through another clip is sampled from other starts: its edges may
+    // differ by a few levels.
+    constexpr int resampled = 12;
+    const QImage fresh = tree.image(scale);
+    int worst = 0;
+    for (int y = 0; y < fresh.height(); ++y) {
+        for (int x = 0; x < fresh.width(); ++x) {
+            const QRgb one = fresh.pixel(x, y);
+            const QRgb other = kept.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(one) - qRed(other)), std::abs(qGreen(one) - qGreen(other)),
+                std::abs(qBlue(one) - qBlue(other)), std::abs(qAlpha(one) - qAlpha(other))});
+        }
+    }
+    EXPECT_LE(worst, resampled);
+
+    // A picture that draws nothing repaints nothing.
+    QImage clear = picture.copy();
+    clear.fill(Qt::transparent);
+    spark.setContents(clear);
+    tree.takeChanges();
+    spark.setPosition({10, 10});
     EXPECT_TRUE(tree.takeChanges().isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "kit/figure/layer.h"
 
+#include "kit/figure/inked_pixels.h"
 #include "kit/layer.h"
 
 #include <QPainter>
@@ -58,6 +59,7 @@ void Layer::setContents(const QImage& contents)
     if (contents.cacheKey() == m_contents.cacheKey())
         return;
     m_contents = contents;
+    m_inked = inkedPixels(contents);
     markChanged();
 }
 
@@ -140,9 +142,18 @@ QTransform Layer::toParent() const
         * QTransform::fromTranslate(m_position.x(), m_position.y());
 }
 
-bool Layer::drawsItself() const
+QRectF Layer::drawnExtent() const
 {
-    return !m_contents.isNull() || m_backgroundColor.alpha() > 0 || (m_borderWidth > 0 && m_borderColor.alpha() > 0);
+    if (m_backgroundColor.alpha() > 0 || (m_borderWidth > 0 && m_borderColor.alpha() > 0))
+        return m_bounds;
+    if (m_inked.isEmpty() || m_bounds.isEmpty())
+        return {};
+    // The picture's rows run down from the top of the bounds.
+    const double across = m_bounds.width() / m_contents.width();
+    const double down = m_bounds.height() / m_contents.height();
+    const QRect smoothed = m_inked.adjusted(-1, -1, 1, 1) & m_contents.rect();
+    return {m_bounds.x() + smoothed.x() * across, m_bounds.bottom() - (smoothed.bottom() + 1) * down,
+        smoothed.width() * across, smoothed.height() * down};
 }
 
 void Layer::refresh(const QTransform& parentToCanvas, double parentOpacity, bool force, QRegion& changed)
@@ -159,7 +170,7 @@ void Layer::refresh(const QTransform& parentToCanvas, double parentOpacity, bool
             changed += m_place;
         m_toCanvas = m_parent ? toParent() * parentToCanvas : parentToCanvas;
         m_canvasOpacity = m_hidden ? 0.0 : parentOpacity * m_opacity;
-        QRectF extent = drawsItself() ? m_bounds : QRectF();
+        QRectF extent = drawnExtent();
         const QRectF more = moreExtent();
         if (!more.isEmpty())
             extent = extent.isEmpty() ? more : extent.united(more);

@@ -51,8 +51,13 @@ public:
     void setHidden(bool hidden);
 
     // The picture, stretched over the bounds; its device pixel ratio is the scale it was drawn at.
+    // Only the part it draws on counts as the layer's place, so a small picture on a large clear
+    // one repaints only itself when it moves or fades.
     const QImage& contents() const { return m_contents; }
     void setContents(const QImage& contents);
+    // What of the bounds the layer itself draws on: all of them under a background or a border,
+    // else the part its picture draws on, with a pixel of the picture round it for smoothing.
+    QRectF drawnExtent() const;
     QColor backgroundColor() const { return m_backgroundColor; }
     // Fills the bounds, with their corners rounded by `cornerRadius`, under the picture.
     void setBackgroundColor(const QColor& colour);
@@ -102,7 +107,6 @@ private:
 
     // From this layer's coordinates to its parent's.
     QTransform toParent() const;
-    bool drawsItself() const;
     // Brings the cached places of this layer and its sublayers up to date where they changed,
     // adding the old and the new places to `changed`. `force`: an ancestor changed.
     void refresh(const QTransform& parentToCanvas, double parentOpacity, bool force, QRegion& changed);
@@ -120,6 +124,7 @@ private:
     double m_opacity = 1.0;
     bool m_hidden = false;
     QImage m_contents;
+    QRect m_inked; // the pixels of the picture it draws on
     QColor m_backgroundColor = Qt::transparent;
     double m_cornerRadius = 0.0;
     QColor m_borderColor = Qt::transparent;
