@@ -11,11 +11,6 @@ namespace nivola::weather {
 
 namespace {
 
-// What is shown is told in cells of this many pixels, runs of them this far apart joined: a few
-// hundred rectangles, though a thousand flakes moved. A compositor pays for every rectangle as
-// well as for every pixel.
-constexpr QSize shownCell(8, 32);
-constexpr int shownBridge = 64;
 // Read back this many rows at a time, so a whole frame needs no second copy of it.
 constexpr int readRows = 64;
 

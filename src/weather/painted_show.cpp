@@ -8,15 +8,6 @@
 
 namespace nivola::weather {
 
-namespace {
-
-// What is shown is told in cells of this many pixels, runs of them this far apart joined, as
-// PaintedPanel does: a compositor pays for every rectangle as well as for every pixel.
-constexpr QSize shownCell(8, 32);
-constexpr int shownBridge = 64;
-
-} // namespace
-
 std::unique_ptr<PaintedShow> PaintedShow::open(RenderSurface& surface, std::unique_ptr<PartsPresenter> presenter)
 {
     if (!presenter)
