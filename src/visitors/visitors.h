@@ -137,8 +137,8 @@ public:
     // The user sends the yeti now: for the first snowman standing, else to chop down the newest
     // tree, marked for felling here, else for nothing in particular.
     void sendYeti();
-    // The user's snowman leaves on the train: a free yeti runs after it until the visit ends or
-    // no rider is left.
+    // The user's snowman leaves on the train (its load settled on the wagon with riders aboard):
+    // a free yeti runs after it until the visit ends or no rider is left.
     void chaseTrain();
     // The yeti runs after the train.
     bool yetiChasing() const { return m_yetiChasing; }
@@ -150,6 +150,11 @@ public:
 
     // The friends' delivery the train should bring next, if any; asked each frame.
     std::function<std::optional<Delivery>()> deliveries;
+    // What the train did since the last take, in order: its steps' events and a called run
+    // ended by a pause or a stop. The train's friends side takes them each frame after this
+    // step; untaken, a step's events are dropped at the next step, a pause's or a stop's at the
+    // one after.
+    Train::Events takeTrainEvents();
 
     Elves& elves() { return m_elves; }
     // An elves scene runs: no snowman fight and no yeti visit begins.
@@ -200,6 +205,9 @@ private:
     void resume(double now);
     void showSanta(const std::optional<Santa::Pose>& pose);
     void hideSanta();
+    // Steps the train, acts on what concerns the visitors and keeps its events for the taking.
+    void stepTrain(const DeskScene& scene);
+    void keepTrainEvents(Train::Events events);
     void showTrain(const Train::Frame& frame);
     void hideTrain();
     void showPlough(const Snowplough::Frame& frame);
@@ -230,6 +238,8 @@ private:
     TrainLook m_trainLook; // read once
     Train m_train;
     std::array<std::unique_ptr<TrainPanel>, 2> m_trainPanels; // the run's, then the trail's; made when needed
+    Train::Events m_trainEvents;
+    std::size_t m_trainEventsKept = 0; // how many of them were there at the last step
     std::unique_ptr<Gift> m_gift; // at most one lies on the desktop
     std::unique_ptr<GiftPanel> m_giftPanel;
     std::optional<QPointF> m_pointer; // the last reading, for the gift's presses
