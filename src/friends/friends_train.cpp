@@ -162,8 +162,9 @@ void FriendsTrain::stop()
 
 void FriendsTrain::step(const DeskScene& scene)
 {
-    m_now = scene.now;
+    // What the train did came before this frame's time is taken, as it came during the visitors'.
     actOnTrain();
+    m_now = scene.now;
     if (scene.focusHeld) {
         closeNow();
         return;
