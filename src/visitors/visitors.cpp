@@ -55,10 +55,6 @@ Visitors::Visitors(const Services& services)
     if (services.feed)
         m_yeti.emplace(Yeti::Services{*services.feed, services.random});
     m_elves.setShow(std::make_unique<ElvesShow>(services.figures, services.space, services.settings));
-    m_elves.built = [this](const SentSnowman& snowman, double x, const QRectF& screen) {
-        if (m_services.elvesBuilt)
-            m_services.elvesBuilt(snowman, x, screen);
-    };
     m_focus = QObject::connect(&m_services.attention, &AttentionQueue::focusChanged, [this] { followFocus(); });
 }
 
@@ -209,7 +205,13 @@ void Visitors::step(const DeskScene& scene)
     stepGift(scene);
     stepLetters(scene);
     // Last, so that they start only when nobody else is on stage.
-    m_elves.step(scene.screens.visit, elvesGate().open(), scene.now, scene.dt);
+    leaveStanding(m_elves.step(scene.screens.visit, elvesGate().open(), scene.now, scene.dt).built);
+}
+
+void Visitors::leaveStanding(const std::optional<Elves::Built>& built)
+{
+    if (built && m_services.elvesBuilt)
+        m_services.elvesBuilt(built->snowman, built->x, built->screen);
 }
 
 void Visitors::dropGift(QPointF point)

@@ -219,6 +219,8 @@ private:
     void removeGift();
     void stepLetters(const DeskScene& scene);
     void openLetter(Gift* letter, QPointF point);
+    // The elves' finished snowman goes to the snow world.
+    void leaveStanding(const std::optional<Elves::Built>& built);
     void showCard(const Quote& quote, const std::optional<QString>& badge, const QString& thanks, QPointF point);
     void stepYeti(const DeskScene& scene);
     // True when the yeti went for a tree this frame.
