@@ -55,13 +55,9 @@ Visitors::Visitors(const Services& services)
     if (services.feed)
         m_yeti.emplace(Yeti::Services{*services.feed, services.random});
     m_elves.setShow(std::make_unique<ElvesShow>(services.figures, services.space, services.settings));
-    m_focus = QObject::connect(&m_services.attention, &AttentionQueue::focusChanged, [this] { followFocus(); });
 }
 
-Visitors::~Visitors()
-{
-    QObject::disconnect(m_focus);
-}
+Visitors::~Visitors() = default;
 
 void Visitors::start(double now)
 {
@@ -89,17 +85,6 @@ void Visitors::stop()
     m_elves.stop();
     removeGift();
     m_card.reset();
-}
-
-void Visitors::followFocus()
-{
-    if (!m_started)
-        return;
-    const double now = m_services.clock.now();
-    if (m_services.attention.focusHeld())
-        pause(now);
-    else
-        resume(now);
 }
 
 void Visitors::pause(double now)

@@ -14,7 +14,6 @@
 #include "visitors/wish_trip.h"
 #include "visitors/yeti.h"
 
-#include <QMetaObject>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -75,9 +74,9 @@ struct ElvesGate {
 };
 
 // The visitors that come to the desktop while it snows, as one inhabitant of the snow world:
-// it starts, steps and stops them with the world, in a fixed order each frame, and holds them
-// while the game holds the user's attention. So far the snowplough, the train, Santa, his gift,
-// the wishes' trips, the yeti and the elves. GUI thread only.
+// it starts, steps, pauses and stops them with the world, in a fixed order each frame. So far
+// the snowplough, the train, Santa, his gift, the wishes' trips, the yeti and the elves. GUI
+// thread only.
 class Visitors final : public DeskInhabitant {
 public:
     struct Services {
@@ -118,6 +117,9 @@ public:
     void start(double now) override;
     // The snow world goes: every visitor leaves, nothing stays scheduled until `start`.
     void stop() override;
+    // The world holds them while the focus is held: every visitor leaves, the schedules wait.
+    void pause(double now) override;
+    void resume(double now) override;
     void step(const DeskScene& scene) override;
     bool hit(const FlyingBall& ball) override;
     // Where the driving snowplough, the elves' snowman and the running train stand.
@@ -200,9 +202,6 @@ public:
     GiftPanel* letterPanel(std::size_t index) { return m_letters.at(index).panel.get(); }
 
 private:
-    void followFocus();
-    void pause(double now);
-    void resume(double now);
     void showSanta(const std::optional<Santa::Pose>& pose);
     void hideSanta();
     // Steps the train, acts on what concerns the visitors and keeps its events for the taking.
@@ -231,7 +230,6 @@ private:
     void hideYeti();
 
     Services m_services;
-    QMetaObject::Connection m_focus;
     bool m_started = false;
     std::optional<Snowplough> m_plough;
     std::array<std::unique_ptr<SnowploughPanel>, 2> m_ploughPanels; // the drive's, then the trail's
