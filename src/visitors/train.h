@@ -166,12 +166,13 @@ public:
     void cancelSend(double now);
     // The cargo of the run's delivery while its tree or snowman rides on the train.
     std::optional<Cargo> pendingDelivery() const;
-    // The visitors are held: the run ends, a visit putting the next natural one a wait away.
-    // Both say `Left` when a called run ended.
+    // The visitors are held: the run ends, a visit putting the next natural one a wait away;
+    // `Left` when it was a called run.
     Events pause(double now);
     // Visitors come again: the schedule starts, or goes on moved by the paused span.
     void resume(double now);
-    // The snow world goes: no run, nothing sent, nothing scheduled until `resume`.
+    // The snow world goes: no run, nothing sent, nothing scheduled until `resume`; `Left` when a
+    // called run ended.
     Events stop();
     // Where the running train stands, which the others keep clear of.
     std::optional<Obstacle> obstacle() const;
