@@ -54,7 +54,7 @@ void passingTrain(benchmark::State& state)
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         now += frameTime;
         if (!train.run())
-            train.visitSent = true;
+            train.sendVisit();
         const Train::Frame frame = train.step(screens, screens, std::nullopt, now, frameTime);
         if (!frame.run)
             continue;

@@ -114,7 +114,7 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services, const Desktop*
     m_snowballs.addInhabitant(m_trees);
     m_snowballs.addInhabitant(m_fight);
     m_snowballs.addInhabitant(m_visitors);
-    // After the train, whose hooks it serves.
+    // After the visitors: it acts on what their train did in the same frame.
     m_snowballs.addInhabitant(m_friendsTrain);
     // The cards' send buttons call the train for their snowman or tree.
     m_snowballs.sender

@@ -144,10 +144,20 @@ void Snowballs::closeAllPanels()
 
 void Snowballs::followFocus()
 {
-    if (focusHeld())
+    const bool held = focusHeld();
+    if (held)
         hideStashed();
     else
         showStashed();
+    if (!running())
+        return;
+    const double now = m_services.clock.now();
+    for (DeskInhabitant* inhabitant : m_inhabitants) {
+        if (held)
+            inhabitant->pause(now);
+        else
+            inhabitant->resume(now);
+    }
 }
 
 void Snowballs::hideStashed()

@@ -50,6 +50,10 @@ public:
     virtual void start(double now) = 0;
     // The world is rebuilt or goes: everything it shows is saved and taken away.
     virtual void stop() = 0;
+    // The user's attention is held, or given back, while the world runs: the world pauses and
+    // resumes what lives in it. Most need not: they stand still while the scene says `focusHeld`.
+    virtual void pause(double /*now*/) { }
+    virtual void resume(double /*now*/) { }
     // One frame.
     virtual void step(const DeskScene& scene) = 0;
     // A thrown ball flies through its place: true when it hit, and the inhabitant reacts.

@@ -62,13 +62,9 @@ SnowmanFight::SnowmanFight(Services services)
     : m_services(std::move(services))
     , m_visits(u"lastSnowmanFight"_s, Visitor::snowmen, wait, m_services.defaults, m_services.clock, m_services.random)
 {
-    m_focus = QObject::connect(&m_services.attention, &AttentionQueue::focusChanged, [this] { followFocus(); });
 }
 
-SnowmanFight::~SnowmanFight()
-{
-    QObject::disconnect(m_focus);
-}
+SnowmanFight::~SnowmanFight() = default;
 
 SnowmanFightPanel& SnowmanFight::panel()
 {
@@ -101,17 +97,6 @@ void SnowmanFight::stop()
     m_visits.nextAt = DailyVisits::notScheduled;
     m_visits.pausedAt.reset();
     hidePanel();
-}
-
-void SnowmanFight::followFocus()
-{
-    if (!m_started)
-        return;
-    const double now = m_services.clock.now();
-    if (m_services.attention.focusHeld())
-        pause(now);
-    else
-        resume(now);
 }
 
 void SnowmanFight::resume(double now)

@@ -8,7 +8,6 @@
 #include "platform/case_names.h"
 #include "platform/coordinate_space.h"
 
-#include <QMetaObject>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,6 +75,10 @@ public:
     void start(double now) override;
     // The snow world is rebuilt: no bout, nothing sent, no fight scheduled until `start`.
     void stop() override;
+    // The world holds it while the focus is held: the bout ends, a natural one putting the next
+    // fight a wait away. Resumed, the schedule starts, or goes on moved by the paused span.
+    void pause(double now) override;
+    void resume(double now) override;
     // One frame: the schedule, a bout started when due or sent, the bout itself, on the screens
     // the fight may use and away from the snowplough. Nothing while the focus is held.
     void step(const DeskScene& scene) override;
@@ -92,12 +95,6 @@ public:
     SnowmanFightPanel& panel();
 
 private:
-    // The focus was taken or given back while the fight runs.
-    void followFocus();
-    // Visitors come again: the schedule starts, or goes on moved by the paused span.
-    void resume(double now);
-    // Visitors stay away: the bout ends, a natural one putting the next fight a wait away.
-    void pause(double now);
     void startBout(const std::vector<VisitScreen>& screens, const std::optional<PloughRun>& plough, double now);
     std::vector<VisitScreen> candidates(const std::vector<VisitScreen>& screens) const;
     Variant chooseVariant(std::optional<Variant> asked);
@@ -109,7 +106,6 @@ private:
     void hidePanel();
 
     Services m_services;
-    QMetaObject::Connection m_focus;
     bool m_started = false; // between `start` and `stop`
     std::optional<Bout> m_bout;
     DailyVisits m_visits;

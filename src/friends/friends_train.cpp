@@ -14,6 +14,9 @@
 #include "visitors/visitors.h"
 #include "weather/snowball_feed.h"
 
+#include <utility>
+#include <variant>
+
 namespace nivola::friends {
 
 using namespace Qt::StringLiterals;
@@ -36,18 +39,6 @@ FriendsTrain::FriendsTrain(const Services& services, QObject* parent)
     : QObject(parent)
     , m_services(services)
 {
-    Train& train = m_services.visitors.train();
-    train.ready = [this](QPointF anchor, const QRectF& screen) { openSendBubble(anchor, screen); };
-    train.left = [this] {
-        dropRiders();
-        closeSendBubble();
-    };
-    train.landed = [this](QPointF point, const QRectF& screen) { trainLanded(point, screen); };
-    train.placeTree = [this](const SentTree& tree, const Train::Placement& placement) { treeArrived(tree, placement); };
-    train.placeSnowman
-        = [this](const SentSnowman& snowman, const Train::Placement& placement) { snowmanArrived(snowman, placement); };
-    train.dropNote
-        = [this](const QString& note, const QString& from, QPointF point) { noteArrived(note, from, point); };
     m_services.visitors.deliveries = [this] { return nextDelivery(); };
     m_services.snowmen.setPicker([this](int bottomId) {
         const std::vector<Outbox::Snowman> snowmen = sendableSnowmen();
@@ -65,14 +56,6 @@ FriendsTrain::FriendsTrain(const Services& services, QObject* parent)
 
 FriendsTrain::~FriendsTrain()
 {
-    Train& train = m_services.visitors.train();
-    train.ready = nullptr;
-    train.left = nullptr;
-    train.landed = nullptr;
-    train.placeTree = nullptr;
-    train.placeSnowman = nullptr;
-    train.dropNote = nullptr;
-    train.took = nullptr;
     m_services.visitors.deliveries = nullptr;
     m_services.snowmen.setPicker(nullptr);
     if (m_services.trees)
@@ -165,9 +148,11 @@ void FriendsTrain::start(double now)
 
 void FriendsTrain::stop()
 {
+    actOnTrain();
     closeNow();
     m_askedFor.reset();
     m_askedCargo.reset();
+    m_fetching.reset();
     // The riders went with the world.
     m_ridingTree.reset();
     m_loaded.reset();
@@ -177,6 +162,8 @@ void FriendsTrain::stop()
 
 void FriendsTrain::step(const DeskScene& scene)
 {
+    // What the train did came before this frame's time is taken, as it came during the visitors'.
+    actOnTrain();
     m_now = scene.now;
     if (scene.focusHeld) {
         closeNow();
@@ -186,16 +173,45 @@ void FriendsTrain::step(const DeskScene& scene)
     refreshBubble(scene.now);
 }
 
+void FriendsTrain::actOnTrain()
+{
+    for (const Train::Event& event : m_services.visitors.takeTrainEvents())
+        std::visit([this](const auto& happened) { act(happened); }, event);
+}
+
+void FriendsTrain::act(const Train::Ready& ready)
+{
+    openSendBubble(ready.point, ready.screen);
+}
+
+void FriendsTrain::act(const Train::Took& took)
+{
+    if (const std::optional<SendBubbleModel::Picked> picked = std::exchange(m_fetching, std::nullopt))
+        cargoTaken(*picked, took.point);
+}
+
+void FriendsTrain::act(const Train::Landed& landed)
+{
+    puff(landed.point, landed.screen);
+}
+
+void FriendsTrain::act(const Train::Left& /*left*/)
+{
+    dropRiders();
+    closeSendBubble();
+}
+
 void FriendsTrain::rideTrain()
 {
     const Train& train = m_services.visitors.train();
-    if (!train.carryPoint) {
+    const std::optional<QPointF> carried = train.carryPoint();
+    if (!carried) {
         if (!m_services.snowmen.riders().empty() || m_ridingTree)
             dropRiders();
         m_loaded.reset();
         return;
     }
-    const Vec2d carryPoint{train.carryPoint->x(), train.carryPoint->y()};
+    const Vec2d carryPoint{carried->x(), carried->y()};
     const std::optional<Delivery> delivery = running();
     const std::optional<Cargo> pending = train.pendingDelivery();
     if (pending && delivery && m_loaded != delivery->id && m_services.snowmen.riders().empty() && !m_ridingTree) {
@@ -235,10 +251,9 @@ void FriendsTrain::dropRidingTree()
         m_services.trees->setCarried(std::nullopt, std::nullopt);
 }
 
-void FriendsTrain::cargoTaken(const SendBubbleModel::Picked& picked)
+void FriendsTrain::cargoTaken(const SendBubbleModel::Picked& picked, QPointF point)
 {
-    const std::optional<QPointF>& point = m_services.visitors.train().carryPoint;
-    const std::optional<Vec2d> carryPoint = point ? std::optional(Vec2d{point->x(), point->y()}) : std::nullopt;
+    const Vec2d carryPoint{point.x(), point.y()};
     if (picked.kind == SendBubbleModel::Picked::Kind::snowman) {
         m_services.snowmen.board(int(picked.id), carryPoint);
         return;
@@ -246,14 +261,6 @@ void FriendsTrain::cargoTaken(const SendBubbleModel::Picked& picked)
     m_ridingTree = int(picked.id);
     if (m_services.trees)
         m_services.trees->setCarried(m_ridingTree, carryPoint);
-}
-
-void FriendsTrain::trainLanded(QPointF point, const QRectF& screen)
-{
-    puff(point, screen);
-    // The user's snowman leaves on the wagon: the yeti runs after it.
-    if (!m_services.snowmen.riders().empty())
-        m_services.visitors.chaseTrain();
 }
 
 std::optional<Delivery> FriendsTrain::nextDelivery() const
@@ -344,10 +351,7 @@ QCoro::Task<> FriendsTrain::sendCargo(Friend to, Cargo cargo, std::optional<QStr
             self->m_services.snowmen.raise(int(loading->id));
         else if (self->m_services.trees)
             self->m_services.trees->bringToFront(int(loading->id));
-        train.took = [self, picked = *loading] {
-            if (self)
-                self->cargoTaken(picked);
-        };
+        self->m_fetching = *loading;
         train.fetch(cargo, *x, now);
     } else if (waiting) {
         train.board(cargo, now);
@@ -426,8 +430,10 @@ std::optional<Delivery> FriendsTrain::running() const
     return run ? run->delivery : std::nullopt;
 }
 
-void FriendsTrain::treeArrived(const SentTree& tree, const Train::Placement& placement)
+void FriendsTrain::act(const Train::TreePlaced& arrived)
 {
+    const SentTree& tree = arrived.tree;
+    const Train::Placement& placement = arrived.place;
     // The tree that rode in is the one planted.
     dropRidingTree();
     const bool placed = m_services.trees
@@ -435,35 +441,33 @@ void FriendsTrain::treeArrived(const SentTree& tree, const Train::Placement& pla
             tree.look.level, tree.look.topper, tree.look.trims, tree.seed, placement.x, placement.screen);
     puff({placement.x, placement.screen.y() + treePuffLift}, placement.screen);
     if (placed)
-        reached(Friends::Arrived::tree);
+        reached(arrived.delivery, Friends::Arrived::tree);
 }
 
-void FriendsTrain::snowmanArrived(const SentSnowman& snowman, const Train::Placement& placement)
+void FriendsTrain::act(const Train::SnowmanPlaced& arrived)
 {
-    if (m_services.snowmen.arrive(snowman, placement.x, placement.screen))
-        reached(Friends::Arrived::snowman);
+    if (m_services.snowmen.arrive(arrived.snowman, arrived.place.x, arrived.place.screen))
+        reached(arrived.delivery, Friends::Arrived::snowman);
 }
 
-void FriendsTrain::noteArrived(const QString& note, const QString& from, QPointF point)
+void FriendsTrain::act(const Train::NoteDropped& dropped)
 {
-    const std::optional<Delivery> delivery = running();
-    if (!delivery)
-        return;
     ++m_lettersLying;
-    m_services.visitors.dropLetter(note, from, point, [self = QPointer(this), id = delivery->id] {
-        if (!self)
-            return;
-        self->m_lettersLying = std::max(0, self->m_lettersLying - 1);
-        if (self->m_friends)
-            self->m_friends->arrived(id, Friends::Arrived::note);
-    });
+    m_services.visitors.dropLetter(
+        dropped.note, dropped.from, dropped.point, [self = QPointer(this), id = dropped.delivery] {
+            if (!self)
+                return;
+            self->m_lettersLying = std::max(0, self->m_lettersLying - 1);
+            if (self->m_friends)
+                self->m_friends->arrived(id, Friends::Arrived::note);
+        });
 }
 
-void FriendsTrain::reached(Friends::Arrived part)
+void FriendsTrain::reached(qint64 delivery, Friends::Arrived part)
 {
     // What could not be put down stays queued and comes again, alone.
-    if (const std::optional<Delivery> delivery = running(); delivery && m_friends)
-        m_friends->arrived(delivery->id, part);
+    if (m_friends)
+        m_friends->arrived(delivery, part);
 }
 
 void FriendsTrain::puff(QPointF point, const QRectF& screen)

@@ -47,7 +47,8 @@ namespace nivola::friends {
 // the friends tab takes off the desktop through the outbox, and the friends' deliveries the train
 // brings (a snowman stood on the ground, a tree planted, a letter dropped from the roof). A
 // delivery's parts leave the friends' queue as they reach the user: what was put down at once, a
-// letter when it is opened; what could not be put down comes again. GUI thread only.
+// letter when it is opened; what could not be put down comes again. Each frame it first acts on
+// what the train did, taken from the visitors. GUI thread only.
 class FriendsTrain final : public QObject, public DeskInhabitant {
     Q_OBJECT
 public:
@@ -69,7 +70,7 @@ public:
         SnowballFeed* feed = nullptr; // puffs of snow
     };
 
-    // `services` outlive this. The train's hooks are its from here on.
+    // `services` outlive this.
     explicit FriendsTrain(const Services& services, QObject* parent = nullptr);
     ~FriendsTrain() override;
 
@@ -114,20 +115,27 @@ private:
     void takeSnowman(qint64 id);
     // The delivery the running train carries.
     std::optional<Delivery> running() const;
+    // What the train did since the last frame, acted on in order.
+    void actOnTrain();
+    void act(const Train::Ready& ready);
     // The thing the train's elf reached: it rides the wagon from here on.
-    void cargoTaken(const SendBubbleModel::Picked& picked);
+    void act(const Train::Took& took);
+    // The load settled on the wagon: a puff of snow.
+    void act(const Train::Landed& landed);
+    void act(const Train::TreePlaced& arrived);
+    void act(const Train::SnowmanPlaced& arrived);
+    void act(const Train::NoteDropped& dropped);
+    // The visitors ask for the review.
+    void act(const Train::Delivered& /*delivered*/) { }
+    void act(const Train::Left& left);
+    void cargoTaken(const SendBubbleModel::Picked& picked, QPointF point);
     // Every frame: the riders and the riding tree follow the wagon, a friend's load boards it.
     void rideTrain();
     void loadDelivery(const Cargo& cargo, Vec2d carryPoint);
     void dropRiders();
     void dropRidingTree();
-    // The load settled on the wagon: the yeti may come after the user's snowman.
-    void trainLanded(QPointF point, const QRectF& screen);
-    void treeArrived(const SentTree& tree, const Train::Placement& placement);
-    void snowmanArrived(const SentSnowman& snowman, const Train::Placement& placement);
-    void noteArrived(const QString& note, const QString& from, QPointF point);
-    // A part of the running delivery reached the user.
-    void reached(Friends::Arrived part);
+    // A part of the delivery reached the user.
+    void reached(qint64 delivery, Friends::Arrived part);
     void puff(QPointF point, const QRectF& screen);
 
     Services m_services;
@@ -135,6 +143,7 @@ private:
     std::unique_ptr<SendBubble> m_bubble;
     std::optional<Friend> m_askedFor;
     std::optional<SendBubbleModel::Picked> m_askedCargo;
+    std::optional<SendBubbleModel::Picked> m_fetching; // what the train's elf walks to
     double m_refreshedAt = 0;
     double m_now = 0;
     std::optional<int> m_ridingTree;

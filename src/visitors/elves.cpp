@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace nivola::visitors {
 
@@ -236,7 +237,13 @@ void Elves::resume()
         left = uniform(1200, 3600);
 }
 
-void Elves::step(const std::vector<VisitScreen>& screens, bool mayStart, double now, double dt)
+Elves::Frame Elves::step(const std::vector<VisitScreen>& screens, bool mayStart, double now, double dt)
+{
+    advance(screens, mayStart, now, dt);
+    return {std::exchange(m_handed, std::nullopt)};
+}
+
+void Elves::advance(const std::vector<VisitScreen>& screens, bool mayStart, double now, double dt)
 {
     if (!m_scene) {
         startScene(screens, mayStart, now, dt);
@@ -415,23 +422,19 @@ void Elves::openScene(const VisitScreen& screen)
 void Elves::handOver()
 {
     Scene& scene = *m_scene;
-    if (built) {
-        SentSnowman snowman;
-        std::vector<std::uint64_t> seeds;
-        std::vector<double> angles;
-        for (const Ball& ball : scene.balls) {
-            snowman.radii.push_back(ball.radius);
-            seeds.push_back(ball.seed);
-            angles.push_back(ball.angle);
-        }
-        snowman.seeds = seeds;
-        snowman.angles = angles;
-        snowman.look = scene.look;
-        built(snowman, scene.spot, scene.screen);
+    SentSnowman snowman;
+    std::vector<std::uint64_t> seeds;
+    std::vector<double> angles;
+    for (const Ball& ball : scene.balls) {
+        snowman.radii.push_back(ball.radius);
+        seeds.push_back(ball.seed);
+        angles.push_back(ball.angle);
     }
-    // The hook may have ended everything.
-    if (m_scene)
-        m_scene->built = true;
+    snowman.seeds = seeds;
+    snowman.angles = angles;
+    snowman.look = scene.look;
+    m_handed = Built{std::move(snowman), scene.spot, scene.screen};
+    scene.built = true;
 }
 
 void Elves::smash()
@@ -461,19 +464,18 @@ void Elves::endScene()
         left = uniform(3600, 14400);
 }
 
-bool Elves::hitYeti(QPointF point, double radius, double now)
+Elves::Hit Elves::hitYeti(QPointF point, double radius, double now)
 {
     if (!m_scene || !m_scene->yeti || m_scene->yeti->gone)
-        return false;
+        return {};
     Beast& yeti = *m_scene->yeti;
     if (now - yeti.hitAt <= 0.5 || QLineF(point, middle(yeti)).length() >= radius + yetiReach)
-        return false;
+        return {};
     yeti.hitAt = now;
     switch (m_scene->phase) {
     case Phase::cheering:
         handOver();
-        if (m_scene)
-            enter(Phase::celebrating, now);
+        enter(Phase::celebrating, now);
         break;
     case Phase::smashed:
     case Phase::charging:
@@ -485,7 +487,7 @@ bool Elves::hitYeti(QPointF point, double radius, double now)
     default:
         break;
     }
-    return true;
+    return {true, std::exchange(m_handed, std::nullopt)};
 }
 
 std::vector<Obstacle> Elves::obstacles() const
@@ -787,8 +789,7 @@ void Elves::cheer(double now, double dt)
     if (scene.ending == Ending::kept) {
         if (elapsed >= cheerTime) {
             handOver();
-            if (m_scene)
-                enter(Phase::waving, now);
+            enter(Phase::waving, now);
         }
     } else if (scene.yeti) {
         Beast& yeti = *scene.yeti;

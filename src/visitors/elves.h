@@ -11,7 +11,6 @@
 #include <QRectF>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -147,13 +146,31 @@ public:
         std::set<int> popped; // the elves that vanished in a puff
     };
 
+    // The finished snowman the elves leave standing, for the snow world: the x of its middle and
+    // its screen's frame.
+    struct Built {
+        SentSnowman snowman;
+        double x = 0;
+        QRectF screen;
+        bool operator==(const Built&) const = default;
+    };
+    // What a step did; the scene draws itself through its `Show`.
+    struct Frame {
+        std::optional<Built> built;
+    };
+    // What a thrown ball did: whether it hit the scene's yeti, and the snowman that saved.
+    struct Hit {
+        bool hit = false;
+        std::optional<Built> built;
+    };
+
     explicit Elves(const Services& services);
     ~Elves();
     Elves(const Elves&) = delete;
     Elves& operator=(const Elves&) = delete;
 
     // One frame. `mayStart`: the snow world lets a new scene begin now.
-    void step(const std::vector<VisitScreen>& screens, bool mayStart, double now, double dt);
+    Frame step(const std::vector<VisitScreen>& screens, bool mayStart, double now, double dt);
     // Everything ends at once; no natural visit until `resume`.
     void stop();
     // The visitors are held: the scene ends, a natural one putting the next visit hours away.
@@ -161,13 +178,10 @@ public:
     void resume();
     // The user asks for a visit now, with the ending or one the visit chooses.
     void send(std::optional<Ending> ending);
-    // Whether a thrown ball of this centre and radius hit the scene's yeti.
-    bool hitYeti(QPointF point, double radius, double now);
+    // A thrown ball of this centre and radius flies at the scene's yeti.
+    Hit hitYeti(QPointF point, double radius, double now);
     // Where the snowman being built stands, for the other visitors.
     std::vector<Obstacle> obstacles() const;
-
-    // Given the finished snowman, the x of its middle and its screen's frame.
-    std::function<void(const SentSnowman&, double, const QRectF&)> built;
 
     // What draws the scenes: told when one opens, every frame of it, and when it closes.
     class Show {
@@ -191,9 +205,11 @@ public:
     static std::optional<Ending> ending(const QString& name);
 
 private:
+    void advance(const std::vector<VisitScreen>& screens, bool mayStart, double now, double dt);
     void startScene(const std::vector<VisitScreen>& screens, bool mayStart, double now, double dt);
     void startChase(const VisitScreen& screen, bool sent, double now);
     void openScene(const VisitScreen& screen);
+    // The snowman goes to the snow world: the step or the hit under way hands it out.
     void handOver();
     void smash();
     void closeScene();
@@ -230,6 +246,7 @@ private:
     bool m_sent = false;
     std::optional<Ending> m_sentEnding;
     std::unique_ptr<Show> m_show;
+    std::optional<Built> m_handed; // handed over in the call under way
 };
 
 } // namespace nivola::visitors

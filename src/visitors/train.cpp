@@ -78,7 +78,7 @@ Train::Run Train::newRun(const QRectF& screen, double now) const
 
 Train::Summons Train::summon(double now)
 {
-    if (nextAt == DailyVisits::notScheduled)
+    if (m_deliveryAt == DailyVisits::notScheduled)
         return Summons::noSnow;
     const VisitScreen* screen = firstShown(m_screens);
     if (!screen)
@@ -96,7 +96,7 @@ void Train::start(const std::vector<VisitScreen>& visitScreens, const std::vecto
     const std::optional<Delivery>& delivery, double now)
 {
     if (delivery) {
-        if (now < nextAt)
+        if (now < m_deliveryAt)
             return;
         const VisitScreen* screen = firstShown(visitScreens);
         if (!screen)
@@ -111,13 +111,13 @@ void Train::start(const std::vector<VisitScreen>& visitScreens, const std::vecto
                 {u"note"_s, delivery->cargo.note.has_value()}});
         return;
     }
-    if (!visitSent && (currentVisitorsAway.load().contains(Visitor::train) || now < m_visits.nextAt))
+    if (!m_visitSent && (currentVisitorsAway.load().contains(Visitor::train) || now < m_visits.nextAt))
         return;
     const VisitScreen* screen = firstShown(visitScreens);
     if (!screen)
         return;
-    const bool sent = visitSent;
-    visitSent = false;
+    const bool sent = m_visitSent;
+    m_visitSent = false;
     if (!sent)
         m_services.defaults.setDate(m_visits.key, m_services.clock.wallNow());
     std::vector<QRectF> tour;
@@ -217,9 +217,9 @@ Train::Frame Train::step(const std::vector<VisitScreen>& visitScreens, const std
         m_run.reset();
         m_queue.clear();
         m_touring = false;
-        carryPoint.reset();
-        if (called && left)
-            left();
+        m_carryPoint.reset();
+        if (called)
+            frame.events.emplace_back(Left{});
         return frame;
     }
     move(*m_run, now, dt);
@@ -274,20 +274,20 @@ Train::Frame Train::step(const std::vector<VisitScreen>& visitScreens, const std
     case Phase::waiting:
     case Phase::fetching:
     case Phase::boarding:
-        handleCalled(run, handling, now);
+        handleCalled(run, handling, now, frame.events);
         break;
     case Phase::stopped:
         if (run.delivery)
-            handleDelivery(run, handling, now);
+            handleDelivery(run, handling, now, frame.events);
         else
-            handleCalled(run, handling, now);
+            handleCalled(run, handling, now, frame.events);
         break;
     default:
         break;
     }
     pose.carrier = handling.carrier;
     pose.drop = handling.drop;
-    tossLetter(run, pose, now);
+    tossLetter(run, pose, now, frame.events);
 
     if (past(run)) {
         if (m_touring) {
@@ -304,17 +304,17 @@ Train::Frame Train::step(const std::vector<VisitScreen>& visitScreens, const std
                 }
             }
         }
-        finish(now);
+        finish(now, frame.events);
         return frame;
     }
 
-    carryPoint = carry(run, handling, now);
+    m_carryPoint = carry(run, handling, now);
     pose.screen = run.screen;
     frame.run = pose;
     return frame;
 }
 
-void Train::handleCalled(Run& run, Handling& handling, double now)
+void Train::handleCalled(Run& run, Handling& handling, double now, Events& events)
 {
     double r = now - run.phaseAt;
     const double back = rear(run);
@@ -342,16 +342,15 @@ void Train::handleCalled(Run& run, Handling& handling, double now)
         handling.carrier->waving = int(std::floor(r / 3)) % 2 == 0 && std::fmod(r, 3) < 1.6;
         if (!run.announced) {
             run.announced = true;
-            if (ready)
-                ready({back - 44 * run.way, run.floor}, run.screen);
+            events.emplace_back(Ready{{back - 44 * run.way, run.floor}, run.screen});
         }
         break;
     }
     case Phase::fetching:
-        fetch(run, handling, now, r);
+        fetch(run, handling, now, r, events);
         break;
     case Phase::boarding:
-        board(run, handling, now, r);
+        board(run, handling, now, r, events);
         break;
     default:
         break;
@@ -359,7 +358,7 @@ void Train::handleCalled(Run& run, Handling& handling, double now)
 }
 
 // The carrier walks to the fetched thing, lifts it, carries it to the wagon and stows it.
-void Train::fetch(Run& run, Handling& handling, double now, double r)
+void Train::fetch(Run& run, Handling& handling, double now, double r, Events& events)
 {
     const double back = rear(run);
     const double a = run.fetchX - back;
@@ -368,9 +367,8 @@ void Train::fetch(Run& run, Handling& handling, double now, double r)
     const double g = c + 0.95 + d;
     if (r >= c && !run.took) {
         run.took = true;
-        carryPoint = QPointF(run.fetchX, run.floor + 4);
-        if (took)
-            took();
+        m_carryPoint = QPointF(run.fetchX, run.floor + 4);
+        events.emplace_back(Took{*m_carryPoint});
     }
     if (r < c) {
         handling.carrier = at(-44 + (a + 44) * smooth(r / c), 0);
@@ -398,8 +396,7 @@ void Train::fetch(Run& run, Handling& handling, double now, double r)
         handling.stow = smooth(2 * (r - g));
         if (r >= g + 0.5 && !run.landed) {
             run.landed = true;
-            if (landed)
-                landed({back + wagonPlace.x() * run.way, run.floor + 44}, run.screen);
+            events.emplace_back(Landed{{back + wagonPlace.x() * run.way, run.floor + 44}, run.screen});
         }
         if (r >= g + 1) {
             run.phase = Phase::leaving;
@@ -411,7 +408,7 @@ void Train::fetch(Run& run, Handling& handling, double now, double r)
 }
 
 // The carrier jumps back aboard, after the dropped cargo has landed when there is one.
-void Train::board(Run& run, Handling& handling, double now, double r)
+void Train::board(Run& run, Handling& handling, double now, double r, Events& events)
 {
     const double back = rear(run);
     double u0 = 0.1;
@@ -419,8 +416,7 @@ void Train::board(Run& run, Handling& handling, double now, double r)
         handling.drop = now - *run.loadedAt;
         if (*handling.drop >= 0.55 && !run.landed) {
             run.landed = true;
-            if (landed)
-                landed({back + wagonPlace.x() * run.way, run.floor + 44}, run.screen);
+            events.emplace_back(Landed{{back + wagonPlace.x() * run.way, run.floor + 44}, run.screen});
         }
         u0 = 0.9;
     }
@@ -439,7 +435,7 @@ void Train::board(Run& run, Handling& handling, double now, double r)
     }
 }
 
-void Train::handleDelivery(Run& run, Handling& handling, double now)
+void Train::handleDelivery(Run& run, Handling& handling, double now, Events& events)
 {
     const double r = now - run.phaseAt;
     CarrierPose carrier;
@@ -479,14 +475,16 @@ void Train::handleDelivery(Run& run, Handling& handling, double now)
     if (r >= 2.3 && !run.placed) {
         run.placed = true;
         const double x0 = rear(run) - 96 * run.way;
-        if (run.cargo.tree && placeTree)
-            placeTree(*run.cargo.tree, {run.screen, x0});
-        if (run.cargo.snowman && placeSnowman)
-            placeSnowman(*run.cargo.snowman, {run.screen, run.cargo.tree ? x0 - 70 * run.way : x0});
+        if (run.cargo.tree)
+            events.emplace_back(TreePlaced{run.delivery->id, *run.cargo.tree, {run.screen, x0}});
+        if (run.cargo.snowman) {
+            events.emplace_back(SnowmanPlaced{
+                run.delivery->id, *run.cargo.snowman, {run.screen, run.cargo.tree ? x0 - 70 * run.way : x0}});
+        }
     }
 }
 
-void Train::tossLetter(Run& run, TrainPose& pose, double now)
+void Train::tossLetter(Run& run, TrainPose& pose, double now, Events& events)
 {
     if (!run.delivery || !run.cargo.note || run.tossed)
         return;
@@ -496,10 +494,8 @@ void Train::tossLetter(Run& run, TrainPose& pose, double now)
         return;
     run.tossed = true;
     pose.noteUp = false;
-    if (dropNote) {
-        dropNote(*run.cargo.note, run.delivery->from,
-            {pose.centre + m_layout.roofElfX * run.way, run.floor + m_layout.roofHeight});
-    }
+    events.emplace_back(NoteDropped{run.delivery->id, *run.cargo.note, run.delivery->from,
+        {pose.centre + m_layout.roofElfX * run.way, run.floor + m_layout.roofHeight}});
 }
 
 std::optional<QPointF> Train::carry(const Run& run, const Handling& handling, double now) const
@@ -560,77 +556,82 @@ std::optional<Cargo> Train::pendingDelivery() const
     return m_run->delivery->cargo;
 }
 
-void Train::finish(double now)
+void Train::finish(double now, Events& events)
 {
     const Run run = std::move(*m_run);
     m_run.reset();
     m_queue.clear();
     m_touring = false;
-    carryPoint.reset();
+    m_carryPoint.reset();
     if (run.delivery) {
-        nextAt = now + m_services.random.uniform(deliveryGap.low, deliveryGap.high);
-        if (delivered)
-            delivered(*run.delivery);
-        if (deliveryRunLeft)
-            deliveryRunLeft();
+        m_deliveryAt = now + m_services.random.uniform(deliveryGap.low, deliveryGap.high);
+        events.emplace_back(Delivered{*run.delivery});
     } else if (run.visit) {
         m_visits.nextAt = now + m_visits.randomWait();
-    } else if (left) {
-        left();
+    } else {
+        events.emplace_back(Left{});
     }
 }
 
-void Train::pause(double now)
+Train::Events Train::pause(double now)
 {
-    if (pausedAt)
-        return;
-    const double keep = nextAt;
+    if (m_pausedAt)
+        return {};
+    const double keep = m_deliveryAt;
     if (m_run && m_run->visit)
         m_visits.nextAt = now + m_visits.randomWait();
     const double visitAt = m_visits.nextAt;
     const std::optional<QDate> queuedDay = m_visits.queuedDay;
     const double checkAt = m_visits.checkAt;
     const std::optional<double> mark = m_visits.pausedAt;
-    stop();
+    Events events = stop();
     m_visits.nextAt = visitAt;
     m_visits.queuedDay = queuedDay;
     m_visits.checkAt = checkAt;
     m_visits.pausedAt = mark;
     m_visits.pause(now);
-    nextAt = keep;
-    pausedAt = now;
+    m_deliveryAt = keep;
+    m_pausedAt = now;
+    return events;
 }
 
 void Train::resume(double now)
 {
-    if (!pausedAt) {
-        nextAt = now + m_services.random.uniform(firstDelivery.low, firstDelivery.high);
+    if (!m_pausedAt) {
+        m_deliveryAt = now + m_services.random.uniform(firstDelivery.low, firstDelivery.high);
         m_visits.pausedAt.reset();
         m_visits.resume(now);
         return;
     }
-    if (nextAt != DailyVisits::notScheduled)
-        nextAt += now - *pausedAt;
-    pausedAt.reset();
+    if (m_deliveryAt != DailyVisits::notScheduled)
+        m_deliveryAt += now - *m_pausedAt;
+    m_pausedAt.reset();
     m_visits.resume(now);
 }
 
-void Train::stop()
+void Train::hurryDelivery(double at)
+{
+    if (m_deliveryAt != DailyVisits::notScheduled)
+        m_deliveryAt = at;
+}
+
+Train::Events Train::stop()
 {
     const bool called = m_run && !m_run->delivery && !m_run->visit;
     m_run.reset();
-    visitSent = false;
+    m_visitSent = false;
     m_visits.nextAt = DailyVisits::notScheduled;
     m_visits.pausedAt.reset();
-    carryPoint.reset();
-    nextAt = DailyVisits::notScheduled;
-    pausedAt.reset();
+    m_carryPoint.reset();
+    m_deliveryAt = DailyVisits::notScheduled;
+    m_pausedAt.reset();
     m_screens.clear();
     m_queue.clear();
     m_touring = false;
     m_leaving.reset();
-    if (called && left)
-        left();
+    if (!called)
+        return {};
+    return {Left{}};
 }
 
 std::optional<Obstacle> Train::obstacle() const

@@ -9,8 +9,10 @@
 
 #include <QPointF>
 #include <QRectF>
-#include <functional>
+#include <QString>
+#include <QtGlobal>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace nivola::core {
@@ -30,8 +32,9 @@ namespace nivola::visitors {
 // visitors cross screens), a called run (it stops near the right edge, its elf jumps off and waits
 // for the thing to send, fetches or boards it, or leaves empty) or a delivery (a friend's tree or
 // snowman carried off and put down behind it, a letter dropped from the roof while it passes).
-// This is the model: the panels are posed from the `Frame` each step hands back. Times are
-// seconds of the media clock; global points, y up. GUI thread only.
+// This is the model: each step hands back a `Frame`, the poses its panels take and what happened
+// on the way, which the owner acts on. Times are seconds of the media clock; global points, y up.
+// GUI thread only.
 class Train {
 public:
     struct Services {
@@ -73,6 +76,57 @@ public:
         bool visit = false;
     };
 
+    // What happened, one value each, in the order it happened.
+    // A called train waits: the send bubble opens above `point`.
+    struct Ready {
+        QPointF point;
+        QRectF screen;
+        bool operator==(const Ready&) const = default;
+    };
+    // The carrier picks up the fetched thing where it lies, at `point`: it rides from here on.
+    struct Took {
+        QPointF point;
+        bool operator==(const Took&) const = default;
+    };
+    // The load settled on the wagon at `point`.
+    struct Landed {
+        QPointF point;
+        QRectF screen;
+        bool operator==(const Landed&) const = default;
+    };
+    // A delivery's tree or snowman is put down behind the train, for the owner to stand up.
+    struct TreePlaced {
+        qint64 delivery = 0;
+        SentTree tree;
+        Placement place;
+        bool operator==(const TreePlaced&) const = default;
+    };
+    struct SnowmanPlaced {
+        qint64 delivery = 0;
+        SentSnowman snowman;
+        Placement place;
+        bool operator==(const SnowmanPlaced&) const = default;
+    };
+    // The roof elf dropped a delivery's letter at `point`.
+    struct NoteDropped {
+        qint64 delivery = 0;
+        QString note;
+        QString from;
+        QPointF point;
+        bool operator==(const NoteDropped&) const = default;
+    };
+    // A delivery run drove off: a good moment to ask for a review ("train", after `reviewDelay`).
+    struct Delivered {
+        Delivery delivery;
+        bool operator==(const Delivered&) const = default;
+    };
+    // A called run ended: off the screen, its screen gone, paused or stopped.
+    struct Left {
+        bool operator==(const Left&) const = default;
+    };
+    using Event = std::variant<Ready, Took, Landed, TreePlaced, SnowmanPlaced, NoteDropped, Delivered, Left>;
+    using Events = std::vector<Event>;
+
     // The poses of the running train's panel and of the trail's, which shows the part of a
     // touring train still on the screen it leaves; a panel without a pose is ordered out.
     // `swapped`: the two panels changed places in this frame (the run's became the trail's).
@@ -80,6 +134,7 @@ public:
         std::optional<TrainPose> run;
         std::optional<TrainPose> trail;
         bool swapped = false;
+        Events events;
     };
 
     static constexpr DailyVisits::Wait wait{3600, 10800};
@@ -99,7 +154,8 @@ public:
     Train(const Services& services, TrainLook look);
 
     // One frame: starts a run when one is due (the delivery first), moves it, hands a touring
-    // train over to the next screen, stops and loads or unloads, and ends it off the screen.
+    // train over to the next screen, stops and loads or unloads, and ends it off the screen;
+    // the frame's events say what happened on the way.
     Frame step(const std::vector<VisitScreen>& visitScreens, const std::vector<VisitScreen>& shownScreens,
         const std::optional<Delivery>& delivery, double now, double dt);
     // The user calls the train to send something.
@@ -110,34 +166,26 @@ public:
     void cancelSend(double now);
     // The cargo of the run's delivery while its tree or snowman rides on the train.
     std::optional<Cargo> pendingDelivery() const;
-    // The visitors are held: the run ends, a visit putting the next natural one a wait away.
-    void pause(double now);
+    // The visitors are held: the run ends, a visit putting the next natural one a wait away;
+    // `Left` when it was a called run.
+    Events pause(double now);
     // Visitors come again: the schedule starts, or goes on moved by the paused span.
     void resume(double now);
-    // The snow world goes: no run, nothing sent, nothing scheduled until `resume`.
-    void stop();
+    // The snow world goes: no run, nothing sent, nothing scheduled until `resume`; `Left` when a
+    // called run ended.
+    Events stop();
     // Where the running train stands, which the others keep clear of.
     std::optional<Obstacle> obstacle() const;
 
-    // The desk world's hooks, each skipped while unset.
-    std::function<void(const SentTree&, const Placement&)> placeTree;
-    std::function<void(const SentSnowman&, const Placement&)> placeSnowman;
-    std::function<void(const QString& note, const QString& from, QPointF point)> dropNote;
-    std::function<void(const Delivery&)> delivered;
-    // A delivery run drove off: a good moment to ask for a review ("train", after `reviewDelay`).
-    std::function<void()> deliveryRunLeft;
-    std::function<void(QPointF point, const QRectF& screen)> ready; // the send bubble opens above
-    std::function<void(QPointF point, const QRectF& screen)> landed; // the load settled on the wagon
-    std::function<void()> left; // a called run ended
-    std::function<void()> took; // the carrier picks the thing up
-
-    // Where the bottom middle of the thing the train carries stands in this frame.
-    std::optional<QPointF> carryPoint;
-    // The earliest a delivery may start; not scheduled while the train does not run.
-    double nextAt = DailyVisits::notScheduled;
-    std::optional<double> pausedAt;
-    // Set by the menu's send: the next step starts a visit.
-    bool visitSent = false;
+    // The menu's send: the next step starts a visit. Pending until then.
+    void sendVisit() { m_visitSent = true; }
+    bool visitSent() const { return m_visitSent; }
+    // Where the bottom middle of the thing the train carries stood in the last step.
+    std::optional<QPointF> carryPoint() const { return m_carryPoint; }
+    // The earliest a delivery may start; `DailyVisits::notScheduled` while the train does not run.
+    double deliveryAt() const { return m_deliveryAt; }
+    // Lets a delivery start from `at` on, without its wait; ignored while the train does not run.
+    void hurryDelivery(double at);
 
     const std::optional<Run>& run() const { return m_run; }
     const std::optional<Run>& leaving() const { return m_leaving; }
@@ -160,13 +208,13 @@ private:
     void move(Run& run, double now, double dt) const;
     bool past(const Run& run) const;
     std::optional<TrainPose> stepTrail(const std::vector<VisitScreen>& shownScreens, double now, double dt);
-    void handleCalled(Run& run, Handling& handling, double now);
-    void fetch(Run& run, Handling& handling, double now, double r);
-    void board(Run& run, Handling& handling, double now, double r);
-    void handleDelivery(Run& run, Handling& handling, double now);
-    void tossLetter(Run& run, TrainPose& pose, double now);
+    void handleCalled(Run& run, Handling& handling, double now, Events& events);
+    void fetch(Run& run, Handling& handling, double now, double r, Events& events);
+    void board(Run& run, Handling& handling, double now, double r, Events& events);
+    void handleDelivery(Run& run, Handling& handling, double now, Events& events);
+    void tossLetter(Run& run, TrainPose& pose, double now, Events& events);
     std::optional<QPointF> carry(const Run& run, const Handling& handling, double now) const;
-    void finish(double now);
+    void finish(double now, Events& events);
     double rear(const Run& run) const { return run.front - m_layout.length * run.way; }
 
     Services m_services;
@@ -177,6 +225,10 @@ private:
     std::vector<QRectF> m_queue;
     bool m_touring = false;
     std::optional<Run> m_leaving;
+    std::optional<QPointF> m_carryPoint;
+    double m_deliveryAt = DailyVisits::notScheduled;
+    std::optional<double> m_pausedAt;
+    bool m_visitSent = false;
 };
 
 } // namespace nivola::visitors

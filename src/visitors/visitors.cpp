@@ -24,6 +24,9 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <utility>
+#include <variant>
 
 namespace nivola::visitors {
 
@@ -52,21 +55,9 @@ Visitors::Visitors(const Services& services)
     if (services.feed)
         m_yeti.emplace(Yeti::Services{*services.feed, services.random});
     m_elves.setShow(std::make_unique<ElvesShow>(services.figures, services.space, services.settings));
-    m_elves.built = [this](const SentSnowman& snowman, double x, const QRectF& screen) {
-        if (m_services.elvesBuilt)
-            m_services.elvesBuilt(snowman, x, screen);
-    };
-    m_train.deliveryRunLeft = [this] {
-        if (m_services.askReview)
-            m_services.askReview(u"train"_s, Train::reviewDelay);
-    };
-    m_focus = QObject::connect(&m_services.attention, &AttentionQueue::focusChanged, [this] { followFocus(); });
 }
 
-Visitors::~Visitors()
-{
-    QObject::disconnect(m_focus);
-}
+Visitors::~Visitors() = default;
 
 void Visitors::start(double now)
 {
@@ -83,7 +74,7 @@ void Visitors::stop()
     hidePlough();
     m_santa.stop();
     hideSanta();
-    m_train.stop();
+    keepTrainEvents(m_train.stop());
     hideTrain();
     // Unopened letters stay in the train's queue and come again.
     m_letters.clear();
@@ -96,17 +87,6 @@ void Visitors::stop()
     m_card.reset();
 }
 
-void Visitors::followFocus()
-{
-    if (!m_started)
-        return;
-    const double now = m_services.clock.now();
-    if (m_services.attention.focusHeld())
-        pause(now);
-    else
-        resume(now);
-}
-
 void Visitors::pause(double now)
 {
     if (m_plough)
@@ -114,7 +94,7 @@ void Visitors::pause(double now)
     hidePlough();
     m_santa.pause(now);
     hideSanta();
-    m_train.pause(now);
+    keepTrainEvents(m_train.pause(now));
     hideTrain();
     if (m_yeti)
         m_yeti->pause();
@@ -142,7 +122,7 @@ void Visitors::sendPlough(bool onDock)
 
 void Visitors::sendTrain()
 {
-    m_train.visitSent = true;
+    m_train.sendVisit();
 }
 
 Train::Summons Visitors::summonTrain()
@@ -189,8 +169,7 @@ void Visitors::step(const DeskScene& scene)
     // turns come around theirs.
     if (m_plough)
         showPlough(m_plough->step(scene.screens.plough, scene.now, scene.dt));
-    const std::optional<Delivery> delivery = deliveries ? deliveries() : std::nullopt;
-    showTrain(m_train.step(scene.screens.visit, scene.screens.shown, delivery, scene.now, scene.dt));
+    stepTrain(scene);
     if (m_wish.flying()) {
         // Santa's own sleigh waits out of sight and shows again where it stands once the wish
         // is carried off.
@@ -211,7 +190,13 @@ void Visitors::step(const DeskScene& scene)
     stepGift(scene);
     stepLetters(scene);
     // Last, so that they start only when nobody else is on stage.
-    m_elves.step(scene.screens.visit, elvesGate().open(), scene.now, scene.dt);
+    leaveStanding(m_elves.step(scene.screens.visit, elvesGate().open(), scene.now, scene.dt).built);
+}
+
+void Visitors::leaveStanding(const std::optional<Elves::Built>& built)
+{
+    if (built && m_services.elvesBuilt)
+        m_services.elvesBuilt(built->snowman, built->x, built->screen);
 }
 
 void Visitors::dropGift(QPointF point)
@@ -371,6 +356,36 @@ void Visitors::hidePlough()
         if (panel)
             panel->hide();
     }
+}
+
+void Visitors::stepTrain(const DeskScene& scene)
+{
+    const std::optional<Delivery> delivery = deliveries ? deliveries() : std::nullopt;
+    Train::Frame frame = m_train.step(scene.screens.visit, scene.screens.shown, delivery, scene.now, scene.dt);
+    for (const Train::Event& event : frame.events) {
+        if (std::holds_alternative<Train::Delivered>(event) && m_services.askReview)
+            m_services.askReview(u"train"_s, Train::reviewDelay);
+        // The user's snowman settled on the wagon: the yeti runs after it.
+        if (std::holds_alternative<Train::Landed>(event) && m_services.snowmen && !m_services.snowmen->riders().empty())
+            chaseTrain();
+    }
+    // What nobody took by this step is of use to nobody.
+    m_trainEvents.erase(m_trainEvents.begin(), m_trainEvents.begin() + std::ptrdiff_t(m_trainEventsKept));
+    keepTrainEvents(std::move(frame.events));
+    m_trainEventsKept = m_trainEvents.size();
+    showTrain(frame);
+}
+
+void Visitors::keepTrainEvents(Train::Events events)
+{
+    m_trainEvents.insert(
+        m_trainEvents.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
+}
+
+Train::Events Visitors::takeTrainEvents()
+{
+    m_trainEventsKept = 0;
+    return std::exchange(m_trainEvents, {});
 }
 
 void Visitors::showTrain(const Train::Frame& frame)

@@ -14,7 +14,6 @@
 #include "visitors/wish_trip.h"
 #include "visitors/yeti.h"
 
-#include <QMetaObject>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -75,9 +74,9 @@ struct ElvesGate {
 };
 
 // The visitors that come to the desktop while it snows, as one inhabitant of the snow world:
-// it starts, steps and stops them with the world, in a fixed order each frame, and holds them
-// while the game holds the user's attention. So far the snowplough, the train, Santa, his gift,
-// the wishes' trips, the yeti and the elves. GUI thread only.
+// it starts, steps, pauses and stops them with the world, in a fixed order each frame. So far
+// the snowplough, the train, Santa, his gift, the wishes' trips, the yeti and the elves. GUI
+// thread only.
 class Visitors final : public DeskInhabitant {
 public:
     struct Services {
@@ -118,6 +117,9 @@ public:
     void start(double now) override;
     // The snow world goes: every visitor leaves, nothing stays scheduled until `start`.
     void stop() override;
+    // The world holds them while the focus is held: every visitor leaves, the schedules wait.
+    void pause(double now) override;
+    void resume(double now) override;
     void step(const DeskScene& scene) override;
     bool hit(const FlyingBall& ball) override;
     // Where the driving snowplough, the elves' snowman and the running train stand.
@@ -137,8 +139,8 @@ public:
     // The user sends the yeti now: for the first snowman standing, else to chop down the newest
     // tree, marked for felling here, else for nothing in particular.
     void sendYeti();
-    // The user's snowman leaves on the train: a free yeti runs after it until the visit ends or
-    // no rider is left.
+    // The user's snowman leaves on the train (its load settled on the wagon with riders aboard):
+    // a free yeti runs after it until the visit ends or no rider is left.
     void chaseTrain();
     // The yeti runs after the train.
     bool yetiChasing() const { return m_yetiChasing; }
@@ -150,6 +152,11 @@ public:
 
     // The friends' delivery the train should bring next, if any; asked each frame.
     std::function<std::optional<Delivery>()> deliveries;
+    // What the train did since the last take, in order: its steps' events and a called run
+    // ended by a pause or a stop. The train's friends side takes them each frame after this
+    // step; untaken, a step's events are dropped at the next step, a pause's or a stop's at the
+    // one after.
+    Train::Events takeTrainEvents();
 
     Elves& elves() { return m_elves; }
     // An elves scene runs: no snowman fight and no yeti visit begins.
@@ -195,11 +202,11 @@ public:
     GiftPanel* letterPanel(std::size_t index) { return m_letters.at(index).panel.get(); }
 
 private:
-    void followFocus();
-    void pause(double now);
-    void resume(double now);
     void showSanta(const std::optional<Santa::Pose>& pose);
     void hideSanta();
+    // Steps the train, acts on what concerns the visitors and keeps its events for the taking.
+    void stepTrain(const DeskScene& scene);
+    void keepTrainEvents(Train::Events events);
     void showTrain(const Train::Frame& frame);
     void hideTrain();
     void showPlough(const Snowplough::Frame& frame);
@@ -211,6 +218,8 @@ private:
     void removeGift();
     void stepLetters(const DeskScene& scene);
     void openLetter(Gift* letter, QPointF point);
+    // The elves' finished snowman goes to the snow world.
+    void leaveStanding(const std::optional<Elves::Built>& built);
     void showCard(const Quote& quote, const std::optional<QString>& badge, const QString& thanks, QPointF point);
     void stepYeti(const DeskScene& scene);
     // True when the yeti went for a tree this frame.
@@ -221,7 +230,6 @@ private:
     void hideYeti();
 
     Services m_services;
-    QMetaObject::Connection m_focus;
     bool m_started = false;
     std::optional<Snowplough> m_plough;
     std::array<std::unique_ptr<SnowploughPanel>, 2> m_ploughPanels; // the drive's, then the trail's
@@ -230,6 +238,8 @@ private:
     TrainLook m_trainLook; // read once
     Train m_train;
     std::array<std::unique_ptr<TrainPanel>, 2> m_trainPanels; // the run's, then the trail's; made when needed
+    Train::Events m_trainEvents;
+    std::size_t m_trainEventsKept = 0; // how many of them were there at the last step
     std::unique_ptr<Gift> m_gift; // at most one lies on the desktop
     std::unique_ptr<GiftPanel> m_giftPanel;
     std::optional<QPointF> m_pointer; // the last reading, for the gift's presses

@@ -211,8 +211,10 @@ bool Visitors::hit(const FlyingBall& ball)
     const double now = m_services.clock.now();
     if (!m_yeti || !m_yeti->hit(ball.center, ball.radius, now)) {
         // Else perhaps the yeti of an elves scene.
-        if (!m_elves.hitYeti({ball.center.x, ball.center.y}, ball.radius, now))
+        const Elves::Hit hit = m_elves.hitYeti({ball.center.x, ball.center.y}, ball.radius, now);
+        if (!hit.hit)
             return false;
+        leaveStanding(hit.built);
         m_services.events.capture(u"yeti hit by snowball"_s, {{u"after"_s, u"elves"_s}});
         return true;
     }

@@ -22,6 +22,19 @@ SavedStack savedSnowman()
     return stack;
 }
 
+// Notes when the world pauses and resumes it.
+class HeldWatch final : public DeskInhabitant {
+public:
+    void start(double /*now*/) override { }
+    void stop() override { }
+    void pause(double now) override { calls.emplace_back(u"pause"_s, now); }
+    void resume(double now) override { calls.emplace_back(u"resume"_s, now); }
+    void step(const DeskScene& /*scene*/) override { }
+    bool hit(const FlyingBall& /*ball*/) override { return false; }
+
+    std::vector<std::pair<QString, double>> calls;
+};
+
 class SnowballsRebuild : public SnowballsTest {
 protected:
     std::vector<SavedStack> storedSnowmen() { return SnowmanMemory(stored()).read(); }
@@ -117,6 +130,26 @@ TEST_F(SnowballsRebuild, AStoredWeatherThatCannotBeReadKeepsTheSnowmenUntilAWeat
             world.reset();
         }
     }
+}
+
+// No inhabitant follows the focus on its own: the world holds them while it runs.
+TEST_F(SnowballsRebuild, TheWorldPausesAndResumesItsInhabitantsWithTheFocusWhileItRuns)
+{
+    start();
+    HeldWatch watch;
+    world->addInhabitant(watch);
+    attention.holdFocus();
+    m_clock.advance(5);
+    attention.releaseFocus();
+    const std::vector<std::pair<QString, double>> held{{u"pause"_s, m_clock.now() - 5}, {u"resume"_s, m_clock.now()}};
+    EXPECT_EQ(watch.calls, held);
+
+    settings().setWeather(ScreenWeather::rain);
+    ASSERT_FALSE(world->running());
+    attention.holdFocus();
+    attention.releaseFocus();
+    EXPECT_EQ(watch.calls, held) << "not while the world is gone";
+    world.reset(); // before the watch it holds
 }
 
 TEST_F(SnowballsRebuild, TheWorldRunsOnlyWhileItSnows)

@@ -212,6 +212,7 @@ TEST_F(SnowmanFightTest, PausingEndsTheBoutAndMovesOnlyANaturalFightsSchedule)
         ASSERT_TRUE(fight.bout());
         const double due = fight.visits().nextAt;
         m_attention.holdFocus();
+        fight.pause(now()); // as the world does
         EXPECT_FALSE(fight.bout());
         EXPECT_FALSE(fight.panel().isShown());
         EXPECT_EQ(fight.visits().pausedAt, now());
@@ -223,6 +224,7 @@ TEST_F(SnowmanFightTest, PausingEndsTheBoutAndMovesOnlyANaturalFightsSchedule)
         EXPECT_FALSE(fight.bout()) << "no frame plays while the focus is held";
         m_clock.advance(100);
         m_attention.releaseFocus();
+        fight.resume(now());
         EXPECT_NEAR(fight.visits().nextAt, paused + 100 + frame, 1e-6) << "moved on by the paused span";
         EXPECT_FALSE(fight.visits().pausedAt);
     }
@@ -236,6 +238,7 @@ TEST_F(SnowmanFightTest, AStoppedFightStartsAfreshAtTheNextStart)
     startSchedule();
     fight.send();
     m_attention.holdFocus();
+    fight.pause(now());
     fight.stop();
     EXPECT_EQ(fight.visits().nextAt, DailyVisits::notScheduled);
     EXPECT_FALSE(fight.visits().pausedAt);
@@ -248,6 +251,7 @@ TEST_F(SnowmanFightTest, AStoppedFightStartsAfreshAtTheNextStart)
     fight.start(now());
     EXPECT_EQ(fight.visits().nextAt, DailyVisits::notScheduled) << "not while the focus is held";
     m_attention.releaseFocus();
+    fight.resume(now());
     EXPECT_EQ(fight.visits().nextAt, now() + middleWait);
     waitForFight();
     EXPECT_TRUE(fight.bout());

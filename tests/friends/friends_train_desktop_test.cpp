@@ -152,7 +152,7 @@ TEST_F(FriendsTrainDesktop, ADeliveredSnowmanStandsOnTheGround)
     ASSERT_TRUE(test::waitUntil([&] { return m_friends->queue().size() == 1; }, settles));
     m_train->setFriends(m_friends.get());
     // The first delivery after the start waits a little; the test does not.
-    m_visitors->train().nextAt = Clock::system().now();
+    m_visitors->train().hurryDelivery(Clock::system().now());
 
     // It rides in on the wagon, as real balls in panels of their own, moving with the train.
     const auto riding = [&]() -> std::optional<double> {
@@ -279,7 +279,7 @@ TEST_F(FriendsTrainDesktop, AFriendsLetterOpensOntoTheCardWithTheSendersBadge)
     ASSERT_NO_FATAL_FAILURE(signIn(R"({"friends":[],"requests":[],"invitesLeft":5,"deliveries":[)"
                                    R"({"id":45,"from":"Ana","cargo":{"note":"Merry Christmas!"}}]})"));
     ASSERT_EQ(m_friends->queue().size(), 1u);
-    m_visitors->train().nextAt = Clock::system().now();
+    m_visitors->train().hurryDelivery(Clock::system().now());
     ASSERT_TRUE(test::waitUntil([&] { return m_visitors->letterCount() == 1; }, trainRun)) << "no letter fell";
     // It lies still on its floor for a few frames.
     int still = 0;

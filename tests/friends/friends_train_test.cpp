@@ -262,8 +262,8 @@ TEST_F(FriendsTrainTest, AFriendsTreeRidesInAndIsPlanted)
     EXPECT_EQ(carried()->look.level, 3);
     EXPECT_EQ(carried()->seed, 5U);
     step();
-    ASSERT_TRUE(m_visitors.train().carryPoint);
-    EXPECT_DOUBLE_EQ(carried()->foot.x, m_visitors.train().carryPoint->x()) << "it rides where the load sits";
+    ASSERT_TRUE(m_visitors.train().carryPoint());
+    EXPECT_DOUBLE_EQ(carried()->foot.x, m_visitors.train().carryPoint()->x()) << "it rides where the load sits";
 
     ASSERT_TRUE(stepUntil([&] { return carried() == nullptr; }, 60));
     step();
@@ -446,8 +446,8 @@ TEST_F(FriendsTrainTest, ACalledTrainTakesTheSnowmanClickedOnTheDesktop)
     EXPECT_EQ(m_events.names().count(u"yeti chased the train"_s), 1);
     step();
     const Vec2d seat = *m_snowmen.rodeTo;
-    ASSERT_TRUE(m_visitors.train().carryPoint);
-    EXPECT_EQ(seat, (Vec2d{m_visitors.train().carryPoint->x(), m_visitors.train().carryPoint->y()}));
+    ASSERT_TRUE(m_visitors.train().carryPoint());
+    EXPECT_EQ(seat, (Vec2d{m_visitors.train().carryPoint()->x(), m_visitors.train().carryPoint()->y()}));
     // Six seconds after the send its bubble goes; the snowman leaves with the train.
     ASSERT_TRUE(stepUntil([&] { return m_train.bubble() == nullptr; }, 8));
     ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));

@@ -127,20 +127,22 @@ TEST(ElvesMotionTest, EverySeededSceneMovesAsBefore)
         SnowballFeed feed;
         Elves elves{{&feed, events, random}};
         Digest digest;
-        elves.built = [&digest](const SentSnowman& snowman, double x, const QRectF&) {
+        const auto addBuilt = [&digest](const Elves::Built& built) {
+            const SentSnowman& snowman = built.snowman;
             for (double radius : snowman.radii)
                 digest.add(radius);
             for (std::uint64_t seed : snowman.seeds.value_or(std::vector<std::uint64_t>{}))
                 digest.add(std::int64_t(seed));
             for (double angle : snowman.angles.value_or(std::vector<double>{}))
                 digest.add(angle);
-            digest.add(x);
+            digest.add(built.x);
         };
         elves.send(row.ending);
         int frames = 0;
         do {
             clock.advance(frame);
-            elves.step({screen}, true, clock.now(), frame);
+            if (const std::optional<Elves::Built> built = elves.step({screen}, true, clock.now(), frame).built)
+                addBuilt(*built);
             if (elves.scene())
                 add(digest, *elves.scene());
             for (const SnowBurst& burst : feed.takeBursts(wide)) {

@@ -41,28 +41,17 @@ public:
     double fallback = 0.5;
 };
 
-struct Handed {
-    SentSnowman snowman;
-    double x = 0;
-    QRectF screen;
-};
-
 class ElvesTest : public ::testing::Test {
 protected:
-    ElvesTest()
-    {
-        currentVisitorsAway = VisitorSet{};
-        elves.built = [this](const SentSnowman& snowman, double x, const QRectF& screen) {
-            handed.push_back({snowman, x, screen});
-        };
-    }
+    ElvesTest() { currentVisitorsAway = VisitorSet{}; }
     ~ElvesTest() override { currentVisitorsAway = VisitorSet{}; }
 
     double now() const { return m_clock.now(); }
     void step(const std::vector<VisitScreen>& screens = {shown(wide)}, bool mayStart = true)
     {
         m_clock.advance(frame);
-        elves.step(screens, mayStart, now(), frame);
+        if (const std::optional<Elves::Built> built = elves.step(screens, mayStart, now(), frame).built)
+            handed.push_back(*built);
         if (elves.scene() && (phases.empty() || phases.back() != elves.scene()->phase))
             phases.push_back(elves.scene()->phase);
         for (const SnowBurst& burst : m_feed.takeBursts(wide))
@@ -77,6 +66,14 @@ protected:
                 return true;
         }
         return false;
+    }
+    // A ball thrown at the scene's yeti: whether it hit; the snowman it saved is handed over.
+    bool hitYeti(QPointF point, double radius)
+    {
+        const Elves::Hit hit = elves.hitYeti(point, radius, now());
+        if (hit.built)
+            handed.push_back(*hit.built);
+        return hit.hit;
     }
     bool inPhase(Phase phase) const { return elves.scene() && elves.scene()->phase == phase; }
     const Elves::Scene& scene() const { return *elves.scene(); }
@@ -96,7 +93,7 @@ protected:
     ScriptedRandom m_random;
     SnowballFeed m_feed;
     Elves elves{{&m_feed, m_events, m_random}};
-    std::vector<Handed> handed;
+    std::vector<Elves::Built> handed;
     std::vector<Phase> phases;
     std::vector<Burst> bursts;
 };
@@ -266,16 +263,16 @@ TEST_F(ElvesTest, AThrownBallHitsTheYetiOncePerHalfSecond)
 {
     elves.send(Ending::getsAway);
     step();
-    EXPECT_FALSE(elves.hitYeti({960, 40}, 10, now())); // no yeti before the cheering
+    EXPECT_FALSE(hitYeti({960, 40}, 10)); // no yeti before the cheering
     ASSERT_TRUE(stepUntil([this] { return inPhase(Phase::chasing); }));
     const QPointF middle = yetiMiddle();
-    EXPECT_FALSE(elves.hitYeti(middle + QPointF(36, 0), 10, now())); // 26 + 10 away: a miss
-    EXPECT_TRUE(elves.hitYeti(middle + QPointF(35.9, 0), 10, now()));
+    EXPECT_FALSE(hitYeti(middle + QPointF(36, 0), 10)); // 26 + 10 away: a miss
+    EXPECT_TRUE(hitYeti(middle + QPointF(35.9, 0), 10));
     EXPECT_TRUE(inPhase(Phase::celebrating));
     m_clock.advance(0.49);
-    EXPECT_FALSE(elves.hitYeti(yetiMiddle(), 10, now()));
+    EXPECT_FALSE(hitYeti(yetiMiddle(), 10));
     m_clock.advance(0.02);
-    EXPECT_TRUE(elves.hitYeti(yetiMiddle(), 10, now()));
+    EXPECT_TRUE(hitYeti(yetiMiddle(), 10));
     EXPECT_TRUE(inPhase(Phase::celebrating));
     EXPECT_TRUE(handed.empty());
 }
@@ -285,7 +282,7 @@ TEST_F(ElvesTest, AHitOnTheYetiWalkingInSavesTheSnowman)
     elves.send(Ending::chasedOff);
     ASSERT_TRUE(stepUntil([this] { return inPhase(Phase::cheering) && scene().yeti; }));
     ASSERT_FALSE(elves.obstacles().empty());
-    EXPECT_TRUE(elves.hitYeti(yetiMiddle(), 8, now()));
+    EXPECT_TRUE(hitYeti(yetiMiddle(), 8));
     ASSERT_EQ(handed.size(), 1U);
     EXPECT_TRUE(scene().built);
     EXPECT_TRUE(inPhase(Phase::celebrating));

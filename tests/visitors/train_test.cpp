@@ -35,22 +35,7 @@ Cargo snowmanCargo()
 
 class TrainTest : public ::testing::Test {
 protected:
-    TrainTest()
-    {
-        resetMirrors();
-        train.left = [this] { ++lefts; };
-        train.delivered = [this](const Delivery& delivery) { deliveredIds.push_back(delivery.id); };
-        train.deliveryRunLeft = [this] { ++deliveryRunsLeft; };
-        train.ready = [this](QPointF point, const QRectF&) { readies.emplace_back(point, now()); };
-        train.landed = [this](QPointF point, const QRectF&) { landings.emplace_back(point, now()); };
-        train.took = [this] { tookAt.push_back(now()); };
-        train.placeTree = [this](const SentTree&, const Train::Placement& placement) { trees.push_back(placement.x); };
-        train.placeSnowman
-            = [this](const SentSnowman&, const Train::Placement& placement) { snowmen.push_back(placement.x); };
-        train.dropNote = [this](const QString& note, const QString& from, QPointF point) {
-            notes.emplace_back(note + u'|' + from, point);
-        };
-    }
+    TrainTest() { resetMirrors(); }
     ~TrainTest() override { resetMirrors(); }
 
     static void resetMirrors()
@@ -61,13 +46,39 @@ protected:
     }
 
     double now() const { return m_clock.now(); }
-    // One frame later; visits start from the first of `screens`.
+    // One frame later; visits start from the first of `screens`. Its events are noted.
     Train::Frame step(const std::vector<VisitScreen>& screens, const std::optional<Delivery>& delivery = std::nullopt)
     {
         m_clock.advance(frame);
         const std::vector<VisitScreen> visit = screens.empty() ? screens : std::vector{screens.front()};
-        return train.step(visit, screens, delivery, now(), frame);
+        Train::Frame stepped = train.step(visit, screens, delivery, now(), frame);
+        note(stepped.events);
+        return stepped;
     }
+    void note(const Train::Events& events)
+    {
+        happened.insert(happened.end(), events.begin(), events.end());
+        for (const Train::Event& event : events) {
+            if (std::holds_alternative<Train::Left>(event))
+                ++lefts;
+            if (const auto* delivered = std::get_if<Train::Delivered>(&event))
+                deliveredIds.push_back(delivered->delivery.id);
+            if (const auto* ready = std::get_if<Train::Ready>(&event))
+                readies.emplace_back(ready->point, now());
+            if (const auto* landed = std::get_if<Train::Landed>(&event))
+                landings.emplace_back(landed->point, now());
+            if (const auto* took = std::get_if<Train::Took>(&event))
+                tookAt.emplace_back(took->point, now());
+            if (const auto* tree = std::get_if<Train::TreePlaced>(&event))
+                trees.push_back(tree->place.x);
+            if (const auto* snowman = std::get_if<Train::SnowmanPlaced>(&event))
+                snowmen.push_back(snowman->place.x);
+            if (const auto* dropped = std::get_if<Train::NoteDropped>(&event))
+                notes.emplace_back(dropped->note + u'|' + dropped->from, dropped->point);
+        }
+    }
+    void stop() { note(train.stop()); }
+    void pause() { note(train.pause(now())); }
     // Frames until `done` holds or a run ends; false when it never held.
     template <typename Done>
     bool stepUntil(const std::vector<VisitScreen>& screens, Done done, double seconds = 120,
@@ -91,11 +102,11 @@ protected:
     Train train{{m_defaults, m_clock, m_events, m_random}, TrainLook::lumo};
     Train::Frame last;
 
+    Train::Events happened; // every event, in order
     int lefts = 0;
-    std::vector<qint64> deliveredIds;
-    int deliveryRunsLeft = 0; // each a good moment to ask for a review
-    std::vector<std::pair<QPointF, double>> readies, landings;
-    std::vector<double> tookAt, trees, snowmen;
+    std::vector<qint64> deliveredIds; // each run a good moment to ask for a review
+    std::vector<std::pair<QPointF, double>> readies, landings, tookAt;
+    std::vector<double> trees, snowmen;
     std::vector<std::pair<QString, QPointF>> notes;
 };
 
@@ -114,7 +125,7 @@ TEST_F(TrainTest, ACalledTrainStopsShortOfTheRightEdge)
         ASSERT_TRUE(stepUntil({shown(c.screen)}, [&] { return phaseIs(Train::Phase::stopped); }));
         EXPECT_NEAR(train.run()->front, c.stopAt, 1e-9);
         EXPECT_EQ(train.run()->speed, 0);
-        train.stop();
+        stop();
     }
     EXPECT_EQ(m_events.names().count(u"train called"_s), 2);
 }
@@ -128,23 +139,23 @@ TEST_F(TrainTest, ASummonIsAnsweredByWhetherTheTrainRunsAndIsFree)
     EXPECT_EQ(train.summon(now()), Train::Summons::noSnow) << "no shown screen";
 
     // Busy through every kind of run.
-    train.visitSent = true;
+    train.sendVisit();
     step({shown(main)});
     ASSERT_TRUE(train.run() && train.run()->visit);
     EXPECT_EQ(train.summon(now()), Train::Summons::busy) << "a visit";
-    train.stop();
+    stop();
     train.resume(now());
-    m_clock.advance(train.nextAt - now());
+    m_clock.advance(train.deliveryAt() - now());
     step({shown(main)}, Delivery{1, u"Ann"_s, treeCargo()});
     ASSERT_TRUE(train.run() && train.run()->delivery);
     EXPECT_EQ(train.summon(now()), Train::Summons::busy) << "a delivery";
-    train.stop();
+    stop();
     train.resume(now());
     step({shown(main)});
     EXPECT_EQ(train.summon(now()), Train::Summons::coming);
     EXPECT_EQ(train.summon(now()), Train::Summons::busy) << "a called run";
 
-    train.stop();
+    stop();
     EXPECT_EQ(lefts, 1) << "a stopped called run leaves once";
     EXPECT_EQ(train.summon(now()), Train::Summons::noSnow) << "after a stop";
 }
@@ -154,7 +165,7 @@ TEST_F(TrainTest, DeliveriesWaitAfterAResumeAndBetweenRuns)
     const Delivery letter{5, u"Ann"_s, Cargo{u"Merry!"_s, std::nullopt, std::nullopt}};
     train.resume(now());
     const double resumed = now();
-    EXPECT_DOUBLE_EQ(train.nextAt - resumed, 30) << "20 to 40 s after a resume";
+    EXPECT_DOUBLE_EQ(train.deliveryAt() - resumed, 30) << "20 to 40 s after a resume";
     ASSERT_TRUE(stepUntil(
         {shown(main)}, [&] { return train.run().has_value(); }, 60, letter));
     EXPECT_NEAR(now() - resumed, 30, 2 * frame);
@@ -186,20 +197,19 @@ TEST_F(TrainTest, DeliveriesWaitAfterAResumeAndBetweenRuns)
     EXPECT_NEAR(centreAtToss + train.layout().length / 2, stopAt, Train::fullSpeed * frame + 1e-9);
     EXPECT_EQ(notes[0].second.y(), train.layout().roofHeight);
     EXPECT_EQ(deliveredIds, std::vector<qint64>{5});
-    EXPECT_EQ(deliveryRunsLeft, 1);
-    EXPECT_DOUBLE_EQ(train.nextAt - now(), 90) << "60 to 120 s after the run left";
+    EXPECT_DOUBLE_EQ(train.deliveryAt() - now(), 90) << "60 to 120 s after the run left";
 
     // A delivery offered before then waits, and no visit starts meanwhile.
-    train.visitSent = true;
+    train.sendVisit();
     step({shown(main)}, letter);
     EXPECT_FALSE(train.run());
-    EXPECT_TRUE(train.visitSent);
+    EXPECT_TRUE(train.visitSent());
 }
 
 TEST_F(TrainTest, AVisitToursSideBySideScreensHandingOverAtTheEdge)
 {
     train.resume(now());
-    train.visitSent = true;
+    train.sendVisit();
     const std::vector<VisitScreen> screens{shown(main), shown(right)};
     step(screens);
     ASSERT_TRUE(train.run());
@@ -229,7 +239,7 @@ TEST_F(TrainTest, AVisitToursSideBySideScreensHandingOverAtTheEdge)
 TEST_F(TrainTest, AVisitReentersAScreenThatDoesNotAdjoin)
 {
     train.resume(now());
-    train.visitSent = true;
+    train.sendVisit();
     const std::vector<VisitScreen> screens{shown(main), shown(above)};
     step(screens);
     ASSERT_TRUE(train.touring());
@@ -242,7 +252,7 @@ TEST_F(TrainTest, AVisitReentersAScreenThatDoesNotAdjoin)
     // Across screens off: the visit screen alone.
     currentAcrossScreens = false;
     ASSERT_TRUE(stepUntil(screens, [&] { return !train.run(); }));
-    train.visitSent = true;
+    train.sendVisit();
     step(screens);
     EXPECT_FALSE(train.touring());
     EXPECT_EQ(train.run()->screen, main);
@@ -266,19 +276,19 @@ TEST_F(TrainTest, APauseDropsAVisitAndKeepsTheOtherSchedules)
         if (what == "called") {
             train.summon(now());
         } else if (what == "delivery") {
-            m_clock.advance(train.nextAt - now());
+            m_clock.advance(train.deliveryAt() - now());
             step({shown(main)}, Delivery{2, u"Bo"_s, treeCargo()});
         } else {
-            train.visitSent = true;
+            train.sendVisit();
             step({shown(main)});
         }
         ASSERT_TRUE(train.run());
         const double visitAt = train.visits().nextAt;
-        const double deliveryAt = train.nextAt;
+        const double deliveryAt = train.deliveryAt();
         const int leftBefore = lefts;
-        train.pause(now());
+        pause();
         EXPECT_FALSE(train.run());
-        EXPECT_EQ(train.nextAt, deliveryAt) << "deliveries keep their time";
+        EXPECT_EQ(train.deliveryAt(), deliveryAt) << "deliveries keep their time";
         EXPECT_EQ(lefts - leftBefore, what == "called" ? 1 : 0);
         if (c.visitWait > 0) {
             EXPECT_DOUBLE_EQ(train.visits().nextAt - now(), c.visitWait);
@@ -287,14 +297,13 @@ TEST_F(TrainTest, APauseDropsAVisitAndKeepsTheOtherSchedules)
         }
         m_clock.advance(100);
         train.resume(now());
-        EXPECT_EQ(train.nextAt, deliveryAt + 100) << "moved by the paused span";
+        EXPECT_EQ(train.deliveryAt(), deliveryAt + 100) << "moved by the paused span";
         if (c.visitWait < 0) {
             EXPECT_EQ(train.visits().nextAt, visitAt + 100);
         }
-        train.stop();
+        stop();
     }
     EXPECT_TRUE(deliveredIds.empty()) << "a stopped delivery is not reported";
-    EXPECT_EQ(deliveryRunsLeft, 0);
 }
 
 TEST_F(TrainTest, ACalledTrainFetchesWhatStandsBehindIt)
@@ -312,15 +321,16 @@ TEST_F(TrainTest, ACalledTrainFetchesWhatStandsBehindIt)
         {shown(main)}, [] { return false; }, 10);
     ASSERT_EQ(readies.size(), 1u) << "ready once however long it waits";
     EXPECT_EQ(readies[0].first, QPointF(rear() - 44, 0));
-    EXPECT_FALSE(train.carryPoint);
+    EXPECT_FALSE(train.carryPoint());
 
     const double fetchX = rear() - 300;
     const double started = now();
     train.fetch(treeCargo(), fetchX, now());
     train.fetch(snowmanCargo(), 0, now()); // ignored: no longer waiting
     ASSERT_TRUE(stepUntil({shown(main)}, [&] { return !tookAt.empty(); }));
-    EXPECT_NEAR(tookAt[0] - started, 256.0 / 130, 2 * frame);
-    EXPECT_EQ(train.carryPoint, QPointF(fetchX, 4)) << "where the thing lies";
+    EXPECT_NEAR(tookAt[0].second - started, 256.0 / 130, 2 * frame);
+    EXPECT_EQ(tookAt[0].first, QPointF(fetchX, 4)) << "picked up where it lies";
+    EXPECT_EQ(train.carryPoint(), QPointF(fetchX, 4)) << "where the thing lies";
     ASSERT_TRUE(stepUntil({shown(main)}, [&] { return !landings.empty(); }));
     EXPECT_NEAR(landings[0].second - started, 5.59, 0.02);
     EXPECT_EQ(landings[0].first, QPointF(rear() + 56, 44));
@@ -329,13 +339,17 @@ TEST_F(TrainTest, ACalledTrainFetchesWhatStandsBehindIt)
     EXPECT_EQ(m_events.names().back(), u"train loaded"_s);
     EXPECT_EQ(train.run()->cargo, treeCargo());
     step({shown(main)});
-    ASSERT_TRUE(train.carryPoint);
-    EXPECT_NEAR(train.carryPoint->x(), rear() + 56, 1e-9) << "on the wagon";
+    ASSERT_TRUE(train.carryPoint());
+    EXPECT_NEAR(train.carryPoint()->x(), rear() + 56, 1e-9) << "on the wagon";
     ASSERT_TRUE(stepUntil({shown(main)}, [&] { return !train.run(); }));
-    EXPECT_EQ(lefts, 1);
-    EXPECT_EQ(tookAt.size(), 1u);
-    EXPECT_EQ(landings.size(), 1u);
-    EXPECT_FALSE(train.carryPoint);
+    const Train::Events expected{
+        Train::Ready{readies[0].first, main},
+        Train::Took{{fetchX, 4}},
+        Train::Landed{landings[0].first, main},
+        Train::Left{},
+    };
+    EXPECT_EQ(happened, expected) << "each once, in this order";
+    EXPECT_FALSE(train.carryPoint());
 }
 
 TEST_F(TrainTest, BoardingAndCancellingFollowTheirTimelines)
@@ -384,7 +398,7 @@ TEST_F(TrainTest, BoardingAndCancellingFollowTheirTimelines)
         } else {
             EXPECT_TRUE(landings.empty());
         }
-        train.stop();
+        stop();
     }
 }
 
@@ -395,7 +409,7 @@ TEST_F(TrainTest, ADeliveryPutsTheTreeAndTheSnowmanDownBehindTheTrain)
     both.note = u"For you"_s;
     const Delivery delivery{9, u"Cy"_s, both};
     train.resume(now());
-    m_clock.advance(train.nextAt - now());
+    m_clock.advance(train.deliveryAt() - now());
     ASSERT_TRUE(stepUntil(
         {shown(main)}, [&] { return phaseIs(Train::Phase::stopped); }, 60, delivery));
     EXPECT_EQ(train.pendingDelivery(), both);
@@ -408,7 +422,7 @@ TEST_F(TrainTest, ADeliveryPutsTheTreeAndTheSnowmanDownBehindTheTrain)
             const double r = now() - stopped;
             if (r > 1.2 && r < 2.2 && last.run && last.run->carrier) {
                 EXPECT_TRUE(last.run->carrier->lifting);
-                EXPECT_EQ(train.carryPoint, QPointF(back + last.run->carrier->x, 46)) << r;
+                EXPECT_EQ(train.carryPoint(), QPointF(back + last.run->carrier->x, 46)) << r;
                 followedHands = true;
             }
             return !trees.empty();
@@ -418,7 +432,7 @@ TEST_F(TrainTest, ADeliveryPutsTheTreeAndTheSnowmanDownBehindTheTrain)
     EXPECT_NEAR(now() - stopped, 2.3, 2 * frame);
     EXPECT_EQ(trees, std::vector<double>{back - 96});
     EXPECT_EQ(snowmen, std::vector<double>{back - 166});
-    EXPECT_FALSE(train.carryPoint) << "put down";
+    EXPECT_FALSE(train.carryPoint()) << "put down";
     EXPECT_FALSE(train.pendingDelivery());
     ASSERT_EQ(notes.size(), 1u) << "the letter went at a quarter second";
     ASSERT_TRUE(stepUntil(
@@ -427,8 +441,13 @@ TEST_F(TrainTest, ADeliveryPutsTheTreeAndTheSnowmanDownBehindTheTrain)
     ASSERT_TRUE(stepUntil(
         {shown(main)}, [&] { return !train.run(); }, 60, delivery));
     EXPECT_EQ(deliveredIds, std::vector<qint64>{9});
-    EXPECT_EQ(trees.size(), 1u);
-    EXPECT_EQ(lefts, 0);
+    const Train::Events expected{
+        Train::NoteDropped{9, u"For you"_s, u"Cy"_s, notes[0].second},
+        Train::TreePlaced{9, *both.tree, {main, back - 96}},
+        Train::SnowmanPlaced{9, *both.snowman, {main, back - 166}},
+        Train::Delivered{delivery},
+    };
+    EXPECT_EQ(happened, expected) << "the letter first, the tree before the snowman, and nothing more";
 }
 
 TEST_F(TrainTest, ALostScreenEndsTheRunAndAHiddenOneFadesIt)
@@ -445,7 +464,7 @@ TEST_F(TrainTest, ALostScreenEndsTheRunAndAHiddenOneFadesIt)
     EXPECT_FALSE(last.run);
 
     // The obstacle the others keep clear of.
-    train.visitSent = true;
+    train.sendVisit();
     step({shown(main)});
     const std::optional<Obstacle> obstacle = train.obstacle();
     ASSERT_TRUE(obstacle);

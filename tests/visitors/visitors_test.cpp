@@ -114,10 +114,22 @@ TEST_F(VisitorsTest, AnOpenedLetterAndADeliveryRunAskForAReview)
 
     std::optional<Delivery> waiting = Delivery{7, u"Ann"_s, Cargo{u"Hello"_s, std::nullopt, std::nullopt}};
     visitors.deliveries = [&waiting] { return waiting; };
-    visitors.train().delivered = [&waiting](const Delivery&) { waiting.reset(); };
+    // Brought once: it leaves the queue when the run ends.
+    const auto delivered = [&] {
+        for (const Train::Event& event : visitors.takeTrainEvents()) {
+            if (std::holds_alternative<Train::Delivered>(event))
+                waiting.reset();
+        }
+    };
     ASSERT_TRUE(stepUntil([&] { return visitors.train().run().has_value(); }, 60)) << "no delivery came";
     EXPECT_EQ(m_reviewsAsked.size(), 1) << "not while it runs";
-    ASSERT_TRUE(stepUntil([&] { return !visitors.train().run(); }, 60));
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            delivered();
+            return !visitors.train().run();
+        },
+        60));
+    EXPECT_FALSE(waiting);
     EXPECT_EQ(m_reviewsAsked, (QStringList{u"letter@20"_s, u"train@15"_s}));
 }
 

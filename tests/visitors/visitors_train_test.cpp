@@ -50,12 +50,15 @@ TEST_F(VisitorsTrainTest, ASentTrainRunsWithTheWorldAndOthersKeepClearOfIt)
     EXPECT_EQ(obstacles[0].maxX, visitors.train().run()->front);
     EXPECT_EQ(visitors.summonTrain(), Train::Summons::busy);
 
-    // The game takes the attention: the visit ends and its panel goes.
+    // The game takes the attention and the world pauses the visitors: the visit ends and its
+    // panel goes.
     m_attention.holdFocus();
+    visitors.pause(m_clock.now());
     EXPECT_FALSE(visitors.train().run());
     EXPECT_FALSE(visitors.trainPanel()->visible());
     EXPECT_EQ(visitors.summonTrain(), Train::Summons::noSnow);
     m_attention.releaseFocus();
+    visitors.resume(m_clock.now());
     visitors.stop();
     EXPECT_EQ(visitors.summonTrain(), Train::Summons::noSnow) << "after the world stops";
 }

@@ -167,9 +167,11 @@ TEST_F(VisitorsYetiTest, PauseOrdersTheYetiOutAndStopForgetsTheSending)
     step();
     ASSERT_TRUE(visitors.yetiPanel()->visible());
     m_attention.holdFocus();
+    visitors.pause(m_clock.now());
     EXPECT_FALSE(visitors.yeti()->run());
     EXPECT_FALSE(visitors.yetiPanel()->visible());
     m_attention.releaseFocus();
+    visitors.resume(m_clock.now());
     visitors.sendYeti();
     visitors.stop();
     EXPECT_FALSE(visitors.yeti()->sent);
