@@ -11,6 +11,7 @@
 #include "news/kept_events.h"
 #include "news/news_button.h"
 #include "news/news_cards.h"
+#include "news/news_cards_view.h"
 #include "news/news_opener.h"
 #include "platform/defaults.h"
 #include "platform/null_desktop.h"
