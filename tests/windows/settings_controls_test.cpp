@@ -3,6 +3,7 @@
 #include "windows/layer.h"
 #include "windows/pane_row.h"
 #include "windows/settings_controls.h"
+#include "windows/settings_switch.h"
 
 #include <QBoxLayout>
 #include <QEnterEvent>
