@@ -2,7 +2,7 @@
 
 #include "windows/layer.h"
 #include "windows/message_sender.h"
-#include "windows/settings_controls.h"
+#include "windows/small_button.h"
 
 #include <QByteArray>
 #include <QImage>
