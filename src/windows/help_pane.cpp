@@ -10,6 +10,7 @@
 #include "windows/pane_row.h"
 #include "windows/settings_tab.h"
 #include "windows/small_button.h"
+#include "windows/window_services.h"
 
 #include <QBoxLayout>
 
