@@ -14,10 +14,10 @@
 #include "texts/strings.h"
 #include "windows/layer.h"
 #include "windows/main_window_shell.h"
-#include "windows/window_services.h"
 #include "windows/pane_row.h"
 #include "windows/settings_switch.h"
 #include "windows/settings_tab.h"
+#include "windows/window_services.h"
 
 #include <QBoxLayout>
 #include <QMenu>
