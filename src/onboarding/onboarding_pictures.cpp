@@ -75,7 +75,7 @@ QImage pageSnowman(double scale)
     return kept
         .get(scale,
             [scale] {
-                return Snowman::picture(
+                return SnowmanFigure::picture(
                     SnowDayPage::snowmanHeight / 1.1, true, QColor(200, 40, 50), QColor(110, 70, 40), scale);
             })
         .value_or(QImage());

@@ -199,8 +199,8 @@ void GroundLife::paint(QPainter& painter, QPointF bottomLeft, double t, double s
 {
     paintSleigh(painter, bottomLeft + QPointF(sleighLeft, -sleighSize.height()), t);
     if (m_standing.isNull() || m_standing.devicePixelRatio() != scale) {
-        m_standing = Snowman(figureSize, false, accentBlue(), twigBrown()).picture(scale);
-        m_waving = Snowman(figureSize, true, accentBlue(), twigBrown()).picture(scale);
+        m_standing = SnowmanFigure(figureSize, false, accentBlue(), twigBrown()).picture(scale);
+        m_waving = SnowmanFigure(figureSize, true, accentBlue(), twigBrown()).picture(scale);
     }
     for (int k = 0; k < 2; ++k) {
         const GroundPose figure = pose(k, t);
