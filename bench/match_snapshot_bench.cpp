@@ -11,6 +11,7 @@
 #include "game/game_match.h"
 #include "layer.h"
 #include "play/match_snapshot.h"
+#include "play/snapshot_mirror.h"
 
 #include <benchmark/benchmark.h>
 

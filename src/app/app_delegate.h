@@ -2,7 +2,8 @@
 
 #include "app/launch_at_login.h"
 #include "app/layer.h"
-#include "app/ports/decorations.h"
+#include "app/ports/decorate_picker.h"
+#include "app/ports/desk_decorations.h"
 #include "app/ports/desk_world.h"
 #include "app/ports/game_port.h"
 #include "app/ports/news_port.h"

@@ -13,6 +13,10 @@
 #include <QObject>
 #include <memory>
 
+namespace nivola::kit {
+class Toast;
+} // namespace nivola::kit
+
 namespace nivola::platform {
 class FolderIconMarks;
 } // namespace nivola::platform

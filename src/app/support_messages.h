@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/layer.h"
-#include "windows/message_form.h"
+#include "windows/message_sender.h"
 
 #include <functional>
 

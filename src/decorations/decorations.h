@@ -3,6 +3,7 @@
 #include "decorations/decoration_kind.h"
 #include "decorations/decoration_screen.h"
 #include "decorations/decoration_spot.h"
+#include "decorations/decoration_store.h"
 #include "decorations/layer.h"
 #include "decorations/saved_decoration.h"
 #include "deskkit/desk_clock.h"

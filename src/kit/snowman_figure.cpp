@@ -153,7 +153,7 @@ QImage shadowOf(const QImage& figure, double s, double scale)
 
 } // namespace
 
-Snowman::Snowman(double size, bool waving, const QColor& hat, const QColor& twig, QWidget* parent)
+SnowmanFigure::SnowmanFigure(double size, bool waving, const QColor& hat, const QColor& twig, QWidget* parent)
     : QWidget(parent)
     , m_size(size)
     , m_waving(waving)
@@ -163,17 +163,17 @@ Snowman::Snowman(double size, bool waving, const QColor& hat, const QColor& twig
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-QSize Snowman::sizeHint() const
+QSize SnowmanFigure::sizeHint() const
 {
     return {int(std::ceil(widthShare * m_size)), int(std::ceil(m_size))};
 }
 
-QImage Snowman::picture(double scale) const
+QImage SnowmanFigure::picture(double scale) const
 {
     return picture(m_size, m_waving, m_hat, m_twig, scale);
 }
 
-QImage Snowman::picture(double size, bool waving, const QColor& hat, const QColor& twig, double scale)
+QImage SnowmanFigure::picture(double size, bool waving, const QColor& hat, const QColor& twig, double scale)
 {
     const QSize pixels(
         int(std::ceil(widthShare * size * scale - 1e-9)), int(std::ceil((1 + capRoom) * size * scale - 1e-9)));
@@ -195,7 +195,7 @@ QImage Snowman::picture(double size, bool waving, const QColor& hat, const QColo
     return result;
 }
 
-void Snowman::paintEvent(QPaintEvent*)
+void SnowmanFigure::paintEvent(QPaintEvent*)
 {
     const double scale = devicePixelRatioF();
     if (m_painted.isNull() || m_painted.devicePixelRatio() != scale)

@@ -13,10 +13,10 @@ namespace nivola::kit {
 // waving) and a soft shadow under it. It is `size` high and 0.8 × `size` wide, centred in the
 // space it is given; its cap reaches a tenth of its size higher, so leave room above it. Takes no
 // clicks.
-class Snowman final : public QWidget {
+class SnowmanFigure final : public QWidget {
     Q_OBJECT
 public:
-    Snowman(double size, bool waving, const QColor& hat, const QColor& twig, QWidget* parent = nullptr);
+    SnowmanFigure(double size, bool waving, const QColor& hat, const QColor& twig, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     // The figure alone, on a transparent picture of 0.8 × size by 1.1 × size points at `scale`:

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "news/berry_button.h"
 #include "news/layer.h"
+#include "news/news_button.h"
 
 namespace nivola::news {
 

@@ -147,19 +147,4 @@ QImage newsArtPicture(const NewsArt& art, Language language, double scale, const
     return image;
 }
 
-NewsArtCache::NewsArtCache(NewsArtSources sources)
-    : m_sources(std::move(sources))
-{
-}
-
-const QImage& NewsArtCache::picture(const QString& id, Language language, double scale)
-{
-    const auto key = std::make_tuple(id, language, scale);
-    if (const auto kept = m_pictures.find(key); kept != m_pictures.end())
-        return kept->second;
-    const std::optional<NewsArt> art = newsArt(id, language);
-    QImage made = art ? newsArtPicture(*art, language, scale, m_sources) : QImage();
-    return m_pictures.emplace(key, std::move(made)).first->second;
-}
-
 } // namespace nivola::news

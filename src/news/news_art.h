@@ -6,9 +6,6 @@
 #include "texts/language.h"
 
 #include <QImage>
-#include <QString>
-#include <map>
-#include <tuple>
 
 class QPainter;
 
@@ -21,19 +18,5 @@ void paintNewsArt(QPainter& painter, const NewsArt& art, Language language, cons
 
 // The same on a transparent picture of the stage at `scale` pixels a point.
 QImage newsArtPicture(const NewsArt& art, Language language, double scale, const NewsArtSources& sources);
-
-// The pictures of one panel: each art id's picture painted once per language and scale and kept
-// while the panel is open. GUI thread.
-class NewsArtCache {
-public:
-    explicit NewsArtCache(NewsArtSources sources);
-
-    // The stage's picture for art id `id`; a null image for an id the catalogue does not know.
-    const QImage& picture(const QString& id, Language language, double scale);
-
-private:
-    NewsArtSources m_sources;
-    std::map<std::tuple<QString, Language, double>, QImage> m_pictures;
-};
 
 } // namespace nivola::news

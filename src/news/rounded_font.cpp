@@ -2,6 +2,8 @@
 
 #include "news/layer.h"
 
+#include <QLabel>
+#include <QPalette>
 #include <QStringList>
 
 namespace nivola::news {
@@ -23,6 +25,18 @@ QFont emojiFont(double size)
     font.setFamilies(QStringList{u"Noto Color Emoji"_s});
     font.setPixelSize(qRound(size));
     return font;
+}
+
+QLabel* wrappingLabel(int size, QFont::Weight weight, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(roundedFont(size, weight));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
 }
 
 } // namespace nivola::news

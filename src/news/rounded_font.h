@@ -2,7 +2,11 @@
 
 #include "news/layer.h"
 
+#include <QColor>
 #include <QFont>
+
+class QLabel;
+class QWidget;
 
 namespace nivola::news {
 
@@ -11,5 +15,7 @@ namespace nivola::news {
 QFont roundedFont(double size, QFont::Weight weight = QFont::Normal);
 // The face of the flags.
 QFont emojiFont(double size);
+// A plain-text label that wraps, in the rounded face at `size` points and in `colour`.
+QLabel* wrappingLabel(int size, QFont::Weight weight, const QColor& colour, QWidget* parent);
 
 } // namespace nivola::news

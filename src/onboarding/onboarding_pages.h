@@ -1,9 +1,9 @@
 #pragma once
 
 #include "decorations/decoration_kind.h"
+#include "onboarding/feature_scene.h"
 #include "onboarding/layer.h"
 #include "onboarding/onboarding_flow.h"
-#include "onboarding/onboarding_pictures.h"
 #include "wallpapers/paper.h"
 
 #include <QImage>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "news/page_transition.h"
+#include "onboarding/decoration_pictures.h"
 #include "onboarding/layer.h"
 #include "onboarding/onboarding_flow.h"
-#include "onboarding/onboarding_pictures.h"
 #include "texts/language.h"
 #include "wallpapers/paper.h"
 

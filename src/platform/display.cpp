@@ -50,15 +50,15 @@ std::optional<QString> find(const QHash<QString, QString>& identities, const QSc
 
 } // namespace
 
-QHash<QString, QString> displayIdentities(const std::vector<x11::Monitor>& monitors)
+QHash<QString, QString> displayIdentities(const std::vector<x11::RandrMonitor>& monitors)
 {
     QHash<QByteArray, int> edidCount;
-    for (const x11::Monitor& monitor : monitors) {
+    for (const x11::RandrMonitor& monitor : monitors) {
         if (!monitor.edid.isEmpty())
             ++edidCount[monitor.edid];
     }
     QHash<QString, QString> result;
-    for (const x11::Monitor& monitor : monitors) {
+    for (const x11::RandrMonitor& monitor : monitors) {
         if (monitor.name.isEmpty())
             continue;
         const QByteArray name = monitor.name.toUtf8();

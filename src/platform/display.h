@@ -32,6 +32,6 @@ std::optional<QString> displayUUID(const QScreen* screen);
 // sent, so a screen keeps its identity on another connector, or of the monitor's name when it
 // sent none (as under Xvfb). Displays that send the same EDID (two of one model without a
 // serial number) are told apart by their monitor names.
-QHash<QString, QString> displayIdentities(const std::vector<x11::Monitor>& monitors);
+QHash<QString, QString> displayIdentities(const std::vector<x11::RandrMonitor>& monitors);
 
 } // namespace nivola::platform

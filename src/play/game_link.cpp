@@ -6,6 +6,7 @@
 #include "game/game_scene.h"
 #include "platform/clock.h"
 #include "play/layer.h"
+#include "play/match_snapshot.h"
 #include "play/play_log.h"
 #include "texts/language.h"
 #include "texts/strings.h"

@@ -6,8 +6,8 @@
 #include "play/allowance.h"
 #include "play/layer.h"
 #include "play/match_messages.h"
-#include "play/match_snapshot.h"
 #include "play/player_records.h"
+#include "play/snapshot_mirror.h"
 
 #include <QObject>
 #include <QString>

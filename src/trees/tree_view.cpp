@@ -1,9 +1,10 @@
+#include "trees/tree_view.h"
+
 #include "kit/figure/canvas.h"
 #include "kit/figure/inked_pixels.h"
 #include "kit/figure/layer.h"
 #include "trees/layer.h"
 #include "trees/tree_art.h"
-#include "trees/tree_panel.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wallpapers/day_part.h"
+#include "wallpapers/daylong_images.h"
 #include "wallpapers/layer.h"
 #include "wallpapers/paper.h"
 #include "wallpapers/wallpaper_store.h"
@@ -35,15 +36,6 @@ struct PictureScreen {
 
     // Wider than twice its height.
     bool extraWide() const { return size.width() > 2 * size.height(); }
-};
-
-// Reads one image of a day-long picture.
-class DaylongImages {
-public:
-    virtual ~DaylongImages() = default;
-    // The top-level image at `index` of the picture at `path`; a null image when the file cannot
-    // be read or has no image there.
-    virtual QImage image(const QString& path, int index) const = 0;
 };
 
 // A picture file's name read as one of the program's.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wallpapers/desktop_picture_setter.h"
+#include "wallpapers/daylong_images.h"
 #include "wallpapers/layer.h"
 
 #include <QImage>

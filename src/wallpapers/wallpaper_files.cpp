@@ -1,13 +1,11 @@
 #include "wallpapers/wallpaper_files.h"
 
-#include "platform/defaults.h"
 #include "wallpapers/layer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <nlohmann/json.hpp>
 
 namespace nivola::wallpapers {
 
@@ -21,31 +19,6 @@ Item Item::of(const WallpaperList::File& file)
 Item Item::previewOf(const WallpaperList::File& file, const WallpaperList::Download& preview)
 {
     return {u"preview-"_s + file.name, preview.url, preview.size, preview.sha256};
-}
-
-std::map<QString, QString> StoredChecksums::read(const Defaults& defaults)
-{
-    const std::optional<nlohmann::json> stored = defaults.dictionary(QLatin1StringView(key));
-    std::map<QString, QString> sums;
-    if (!stored)
-        return sums;
-    for (const auto& [name, sum] : stored->items()) {
-        if (!sum.is_string())
-            return {};
-        sums[QString::fromStdString(name)] = QString::fromStdString(sum.get<std::string>());
-    }
-    return sums;
-}
-
-void StoredChecksums::add(Defaults& defaults, const std::map<QString, QString>& sums)
-{
-    std::map<QString, QString> all = read(defaults);
-    for (const auto& [name, sum] : sums)
-        all[name] = sum;
-    nlohmann::json dictionary = nlohmann::json::object();
-    for (const auto& [name, sum] : all)
-        dictionary[name.toStdString()] = sum.toStdString();
-    defaults.setDictionary(QLatin1StringView(key), std::move(dictionary));
 }
 
 QString fileSha256(const QString& path)

@@ -8,10 +8,6 @@
 #include <map>
 #include <vector>
 
-namespace nivola::platform {
-class Defaults;
-} // namespace nivola::platform
-
 namespace nivola::wallpapers {
 
 // One file to fetch into the Wallpapers folder: a catalogue file, or its preview under
@@ -26,18 +22,6 @@ struct Item {
     static Item previewOf(const WallpaperList::File& file, const WallpaperList::Download& preview);
 
     bool operator==(const Item&) const = default;
-};
-
-// The sums files were last verified against, by file name ("wallpaperChecksums"). Entries are
-// added or replaced, never removed.
-class StoredChecksums {
-public:
-    static constexpr char key[] = "wallpaperChecksums";
-
-    // The stored sums; none when the key is missing or any value is not a text.
-    static std::map<QString, QString> read(const Defaults& defaults);
-    // Adds `sums` to what is stored, a new sum replacing an old one of the same name.
-    static void add(Defaults& defaults, const std::map<QString, QString>& sums);
 };
 
 // Which of `items` lack a good file in `folder`, and the sums found on the way.

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "wallpapers/layer.h"
+#include "wallpapers/stored_checksums.h"
 #include "wallpapers/wallpapers_log.h"
 
 #include <QCoroTask>

@@ -28,7 +28,7 @@ float confidence(float recent, float whole)
 
 } // namespace
 
-std::optional<Line> leastSquaresLine(std::span<const SnowDrift::Move> moves, double newest, double oldestAge)
+std::optional<FittedLine> leastSquaresLine(std::span<const SnowDrift::Move> moves, double newest, double oldestAge)
 {
     const auto eachSample = [&](const auto& visit) {
         for (const SnowDrift::Move& move : moves) {
@@ -65,7 +65,8 @@ std::optional<Line> leastSquaresLine(std::span<const SnowDrift::Move> moves, dou
         return std::nullopt;
     const double slopeX = alongX / spread;
     const double slopeY = alongY / spread;
-    return Line{{float(meanX - slopeX * meanAge), float(meanY - slopeY * meanAge)}, {float(slopeX), float(slopeY)}};
+    return FittedLine{
+        {float(meanX - slopeX * meanAge), float(meanY - slopeY * meanAge)}, {float(slopeX), float(slopeY)}};
 }
 
 Vec2 estimateLead(const SnowDrift& drift, double time, double target)
@@ -73,8 +74,9 @@ Vec2 estimateLead(const SnowDrift& drift, double time, double target)
     if (drift.moves.size() <= fewestMoves || time - drift.moves.back().time > stalest)
         return {};
     const double newest = drift.moves.back().time;
-    const std::optional<Line> whole = leastSquaresLine(drift.moves, newest, -std::numeric_limits<double>::infinity());
-    const std::optional<Line> recent = leastSquaresLine(drift.moves, newest, recentAge);
+    const std::optional<FittedLine> whole
+        = leastSquaresLine(drift.moves, newest, -std::numeric_limits<double>::infinity());
+    const std::optional<FittedLine> recent = leastSquaresLine(drift.moves, newest, recentAge);
     if (!whole || !recent)
         return {};
     const auto horizon = float(std::clamp(target - newest, 0.0, longestHorizon));

@@ -105,7 +105,7 @@ void paintRow(std::uint32_t* row, int from, int to, float dx, float step, float 
 // pixel, and each pixel takes the step nearest its distance, added to what lies under it.
 } // namespace
 
-void FlyPainter::paintFly(
+void FireflyPainter::paintFly(
     const FlyInstance& fly, float scale, PixelWords target, PaintedSquares& painted, Light& light) const
 {
     if (!(fly.glow > 0) || !(fly.size > 0))
@@ -163,7 +163,7 @@ void FlyPainter::paintFly(
     });
 }
 
-void FlyPainter::paint(const FireflyFrame& frame, float scale, PixelWords target, PaintedSquares& painted)
+void FireflyPainter::paint(const FireflyFrame& frame, float scale, PixelWords target, PaintedSquares& painted)
 {
     m_lights.resize(frame.flies.size());
     for (std::size_t i = 0; i < frame.flies.size(); ++i)

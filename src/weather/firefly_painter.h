@@ -13,7 +13,7 @@ namespace nivola::weather {
 // Paints flies as the fireflies' program draws them: each one's light added to what the frame
 // holds, its cover laid over it. A fly's light is worked out along its radius in steps of a
 // fraction of a pixel, and kept while the fly's glow stays (between blinks). Used on one thread.
-class FlyPainter {
+class FireflyPainter {
 public:
     // Paints the flies of `frame` into `target` at `scale` pixels per point, adding each square
     // it paints into (pixels, origin at the top left, within the frame) to `painted` first.

@@ -27,7 +27,7 @@ public:
     }
 
 private:
-    mutable FlyPainter m_painter; // keeps each fly's light between frames; render thread
+    mutable FireflyPainter m_painter; // keeps each fly's light between frames; render thread
 };
 
 } // namespace nivola::weather

@@ -7,8 +7,8 @@
 #include "windows/pane_row.h"
 #include "windows/player_port.h"
 #include "windows/profile_edits.h"
-#include "windows/settings_controls.h"
 #include "windows/settings_tab.h"
+#include "windows/small_button.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

@@ -18,10 +18,10 @@
 #include "wallpapers/wallpaper_store.h"
 #include "windows/dock_access.h"
 #include "windows/layer.h"
-#include "windows/main_window_shell.h"
 #include "windows/tab_page.h"
 #include "windows/two_ways.h"
 #include "windows/wallpapers_tab.h"
+#include "windows/window_services.h"
 
 #include <QBoxLayout>
 #include <QEvent>

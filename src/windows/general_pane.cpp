@@ -15,7 +15,9 @@
 #include "windows/layer.h"
 #include "windows/main_window_shell.h"
 #include "windows/pane_row.h"
+#include "windows/settings_switch.h"
 #include "windows/settings_tab.h"
+#include "windows/window_services.h"
 
 #include <QBoxLayout>
 #include <QMenu>

@@ -8,8 +8,9 @@
 #include "windows/main_window_shell.h"
 #include "windows/message_form.h"
 #include "windows/pane_row.h"
-#include "windows/settings_controls.h"
 #include "windows/settings_tab.h"
+#include "windows/small_button.h"
+#include "windows/window_services.h"
 
 #include <QBoxLayout>
 

@@ -25,6 +25,7 @@
 #include "windows/tab_bar.h"
 #include "windows/update_button.h"
 #include "windows/updater_slot.h"
+#include "windows/version_label.h"
 #include "windows/wallpapers_tab.h"
 
 #include <QBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "windows/layer.h"
-#include "windows/main_window_shell.h"
+#include "windows/window_services.h"
 
 #include <QPointer>
 #include <QString>

@@ -11,8 +11,8 @@
 #include "texts/language.h"
 #include "texts/strings.h"
 #include "windows/layer.h"
-#include "windows/main_window_shell.h"
 #include "windows/tab_page.h"
+#include "windows/window_services.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "windows/home_view.h"
 #include "windows/layer.h"
-#include "windows/main_window_shell.h"
+#include "windows/window_services.h"
 
 #include <QPointer>
 #include <QTimer>

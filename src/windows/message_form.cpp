@@ -8,7 +8,7 @@
 #include "texts/strings.h"
 #include "windows/layer.h"
 #include "windows/pane_row.h"
-#include "windows/settings_controls.h"
+#include "windows/small_button.h"
 
 #include <QBoxLayout>
 #include <QBuffer>

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "windows/layer.h"
-#include "windows/settings_controls.h"
+#include "windows/message_sender.h"
+#include "windows/small_button.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -23,32 +24,6 @@ class UsageEvents;
 } // namespace nivola::core
 
 namespace nivola::windows {
-
-// Where the wish and help forms send to; the program's shell fills it. GUI thread.
-class MessageSender : public QObject {
-    Q_OBJECT
-public:
-    struct Message {
-        QString kind; // "wish" or "help"
-        QString email;
-        QString text; // as typed
-        std::vector<QByteArray> screenshots; // JPEG files
-    };
-    // No text when the makers took the message; else the error's text to show.
-    using Done = std::function<void(std::optional<QString> error)>;
-
-    using QObject::QObject;
-
-    // Sends `message`; `done` follows on the GUI thread.
-    virtual void send(Message message, Done done) = 0;
-    // A wish the makers took: Santa carries `text` off.
-    virtual void wishTaken(const QString& text) = 0;
-    // The address the account confirmed; none when it keeps none.
-    virtual std::optional<QString> email() const = 0;
-
-Q_SIGNALS:
-    void emailChanged();
-};
 
 // A screenshot picked for a help message: the file's bytes as read and a small picture of it.
 struct Screenshot {

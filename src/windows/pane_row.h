@@ -1,14 +1,11 @@
 #pragma once
 
-#include "kit/toggle_switch.h"
 #include "windows/layer.h"
-#include "windows/settings_controls.h"
 
 #include <QColor>
 #include <QFont>
 #include <QStringList>
 #include <QWidget>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -76,38 +73,6 @@ protected:
 private:
     RowLabel* m_label = nullptr;
     bool m_last;
-};
-
-// A row's switch, bound to a setting: shows the getter's answer and hands a click to the
-// setter, then shows what the getter says now (a setter may decline).
-class SettingsSwitch final : public ToggleSwitch {
-    Q_OBJECT
-public:
-    SettingsSwitch(const QString& title, std::function<bool()> get, std::function<void(bool)> set, Clock& clock,
-        QWidget* parent = nullptr);
-
-    // Shows the getter's answer again.
-    void follow();
-
-private:
-    std::function<bool()> m_get;
-    std::function<void(bool)> m_set;
-};
-
-// A button that is only its text, like a link.
-class TextButton final : public QAbstractButton {
-    Q_OBJECT
-public:
-    TextButton(const QString& text, double size, QFont::Weight weight, double opacity, QWidget* parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    double m_opacity;
 };
 
 } // namespace nivola::windows

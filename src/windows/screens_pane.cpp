@@ -5,9 +5,11 @@
 #include "kit/kit_colours.h"
 #include "texts/strings.h"
 #include "windows/layer.h"
-#include "windows/main_window_shell.h"
 #include "windows/pane_row.h"
+#include "windows/settings_switch.h"
 #include "windows/settings_tab.h"
+#include "windows/text_button.h"
+#include "windows/window_services.h"
 
 #include <QBoxLayout>
 #include <QLabel>

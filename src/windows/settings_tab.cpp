@@ -17,7 +17,6 @@
 #include "windows/ground_strip.h"
 #include "windows/help_pane.h"
 #include "windows/layer.h"
-#include "windows/main_window_shell.h"
 #include "windows/message_form.h"
 #include "windows/pane_row.h"
 #include "windows/player_port.h"
@@ -25,6 +24,7 @@
 #include "windows/screens_pane.h"
 #include "windows/trust_pane.h"
 #include "windows/updater_slot.h"
+#include "windows/window_services.h"
 
 #include <QBoxLayout>
 #include <QEnterEvent>

@@ -7,6 +7,7 @@
 #include "texts/strings.h"
 #include "windows/layer.h"
 #include "windows/pane_row.h"
+#include "windows/text_button.h"
 
 #include <QBoxLayout>
 #include <QDesktopServices>

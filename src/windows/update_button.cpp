@@ -562,19 +562,4 @@ void UpdateButton::openDownloadPage()
     QDesktopServices::openUrl(downloadAddress(m_webBase(), currentLanguage()));
 }
 
-VersionLabel::VersionLabel(QWidget* parent)
-    : TextLabel({}, parent)
-{
-    setTextFormat(Qt::PlainText);
-    setText(texts().settings.version(appVersion()));
-    QFont font = this->font();
-    font.setPixelSize(statusSize);
-    font.setWeight(QFont::Normal);
-    setFont(font);
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, secondary());
-    setPalette(colours);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
-}
-
 } // namespace nivola::windows

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kit/text_label.h"
 #include "windows/layer.h"
 
 #include <QUrl>
@@ -109,13 +108,6 @@ private:
     QAbstractButton* m_download;
     QWidget* m_revokedRow;
     QAbstractButton* m_support = nullptr;
-};
-
-// The running version, "Version 2.3.0", small and selectable so it can be copied.
-class VersionLabel final : public TextLabel {
-    Q_OBJECT
-public:
-    explicit VersionLabel(QWidget* parent = nullptr);
 };
 
 } // namespace nivola::windows

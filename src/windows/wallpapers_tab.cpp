@@ -23,9 +23,12 @@
 #include "wallpapers/resolution.h"
 #include "wallpapers/wallpaper_store.h"
 #include "wallpapers/weather_wallpaper.h"
+#include "windows/day_times.h"
+#include "windows/download_ring.h"
 #include "windows/layer.h"
+#include "windows/resolution_button.h"
 #include "windows/tab_page.h"
-#include "windows/wallpaper_choosers.h"
+#include "windows/tile_capsule.h"
 #include "windows/wallpaper_symbols.h"
 
 #include <QAbstractButton>

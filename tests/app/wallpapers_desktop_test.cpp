@@ -15,7 +15,7 @@
 #include "support/x11_tools.h"
 #include "wallpapers/day_clock.h"
 #include "wallpapers/wallpaper_store.h"
-#include "windows/wallpaper_choosers.h"
+#include "windows/download_ring.h"
 #include "windows/wallpapers_tab.h"
 
 #include <QBuffer>

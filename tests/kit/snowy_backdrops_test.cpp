@@ -34,8 +34,8 @@ const QColor brown = rgb(0.45, 0.3, 0.2);
 
 TEST(SnowmanFigureTest, IsEightyByAHundredWithItsRightArmHigherWhileWaving)
 {
-    const Snowman still(100, false, red, brown);
-    const Snowman waving(100, true, red, brown);
+    const SnowmanFigure still(100, false, red, brown);
+    const SnowmanFigure waving(100, true, red, brown);
     EXPECT_EQ(still.sizeHint(), QSize(80, 100));
 
     // The picture starts 10 pt above the figure's top, where the cap reaches.

@@ -2,6 +2,7 @@
 #include "kit/sag_range.h"
 #include "news/layer.h"
 #include "news/news_art.h"
+#include "news/news_art_cache.h"
 #include "news/news_art_kit.h"
 #include "news/news_art_sources.h"
 #include "news/news_cards.h"

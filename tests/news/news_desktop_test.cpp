@@ -6,6 +6,7 @@
 #include "news/christmas_news_view.h"
 #include "news/kept_events.h"
 #include "news/news_cards.h"
+#include "news/news_cards_view.h"
 #include "news/news_opener.h"
 #include "platform/clock.h"
 #include "platform/compositor.h"

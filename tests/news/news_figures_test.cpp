@@ -3,6 +3,7 @@
 #include "kit/figure/canvas.h"
 #include "news/berry_button.h"
 #include "news/humbug_button.h"
+#include "news/news_button.h"
 #include "news/snowman_picture.h"
 #include "support/canvas_probe.h"
 

@@ -1,5 +1,8 @@
+#include "onboarding/decoration_pictures.h"
+#include "onboarding/feature_scene.h"
 #include "onboarding/layer.h"
 #include "onboarding/onboarding_pictures.h"
+#include "onboarding/page_company.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
+#include "onboarding/decoration_pictures.h"
 #include "onboarding/language_card.h"
 #include "onboarding/layer.h"
 #include "onboarding/onboarding_pages.h"
-#include "onboarding/onboarding_pictures.h"
 #include "onboarding/onboarding_view.h"
 #include "onboarding/wallpaper_card.h"
 

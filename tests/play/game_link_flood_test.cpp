@@ -2,6 +2,7 @@
 #include "play/game_link.h"
 #include "play/layer.h"
 #include "play/play_room.h"
+#include "play/snapshot_mirror.h"
 #include "support/wait.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
 #include "play/match_snapshot.h"
 
 #include "play/layer.h"
+#include "play/snapshot_mirror.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
 #include "trees/tree_art.h"
+#include "trees/tree_view.h"
 
 #include <gtest/gtest.h>
 

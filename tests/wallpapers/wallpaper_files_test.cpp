@@ -1,4 +1,5 @@
 #include "wallpapers/layer.h"
+#include "wallpapers/stored_checksums.h"
 #include "wallpapers/wallpaper_files.h"
 
 #include "platform/defaults.h"

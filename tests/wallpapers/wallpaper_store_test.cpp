@@ -1,4 +1,5 @@
 #include "support/layer.h"
+#include "wallpapers/stored_checksums.h"
 #include "wallpapers/wallpaper_store.h"
 
 #include "core/json_record.h"

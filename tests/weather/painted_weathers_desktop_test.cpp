@@ -186,7 +186,7 @@ TEST(PaintedWeathers, PaintedFirefliesAreTheDrawnOnes)
                 renderer->draw(frame, frames, target.size());
                 frames.release();
             },
-            [&](PixelWords words, PaintedSquares& painted) { FlyPainter().paint(frame, scale, words, painted); });
+            [&](PixelWords words, PaintedSquares& painted) { FireflyPainter().paint(frame, scale, words, painted); });
         expectAlike(difference, 3000 * int(scale * scale));
         EXPECT_EQ(difference.outside, 0) << "pixels painted outside the squares told";
     }

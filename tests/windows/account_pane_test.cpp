@@ -6,8 +6,8 @@
 #include "windows/account_pane.h"
 #include "windows/pane_row.h"
 #include "windows/player_port.h"
-#include "windows/settings_controls.h"
 #include "windows/settings_fixture.h"
+#include "windows/small_button.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "support/wait.h"
 #include "support/x11_tools.h"
-#include "windows/wallpaper_choosers.h"
+#include "windows/chooser_popup.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -3,6 +3,7 @@
 #include "support/manual_clock.h"
 #include "support/qt_printers.h"
 #include "support/wait.h"
+#include "windows/ground_life.h"
 #include "windows/ground_strip.h"
 #include "windows/layer.h"
 

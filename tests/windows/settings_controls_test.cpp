@@ -1,8 +1,10 @@
 #include "kit/kit_colours.h"
 #include "support/manual_clock.h"
+#include "windows/ghost_button.h"
 #include "windows/layer.h"
 #include "windows/pane_row.h"
-#include "windows/settings_controls.h"
+#include "windows/settings_switch.h"
+#include "windows/small_button.h"
 
 #include <QBoxLayout>
 #include <QEnterEvent>

@@ -15,6 +15,7 @@
 #include "windows/layer.h"
 #include "windows/main_window_shell.h"
 #include "windows/settings_tab.h"
+#include "windows/window_services.h"
 
 #include <QTemporaryDir>
 #include <QThreadPool>

@@ -14,6 +14,7 @@
 #include "windows/screens_pane.h"
 #include "windows/settings_fixture.h"
 #include "windows/settings_preload.h"
+#include "windows/settings_switch.h"
 #include "windows/trust_pane.h"
 
 #include <QApplication>

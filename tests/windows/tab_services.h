@@ -8,6 +8,7 @@
 #include "weather/screen_saver.h"
 #include "windows/layer.h"
 #include "windows/main_window_shell.h"
+#include "windows/window_services.h"
 
 #include <QTemporaryDir>
 #include <QThreadPool>

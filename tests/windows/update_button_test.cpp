@@ -9,6 +9,7 @@
 #include "texts/strings.h"
 #include "windows/layer.h"
 #include "windows/update_button.h"
+#include "windows/version_label.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>

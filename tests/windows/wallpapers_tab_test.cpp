@@ -24,12 +24,15 @@
 #include "wallpapers/wallpaper_store.h"
 #include "wallpapers/wallpaper_thumbnails.h"
 #include "wallpapers/weather_wallpaper.h"
+#include "windows/day_times.h"
 #include "windows/dock_access.h"
+#include "windows/download_ring.h"
 #include "windows/effects_tab.h"
 #include "windows/home_view.h"
 #include "windows/layer.h"
+#include "windows/resolution_button.h"
 #include "windows/tab_bar.h"
-#include "windows/wallpaper_choosers.h"
+#include "windows/tile_capsule.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -58,9 +58,9 @@ QImage Canvas::blankImage() const
     return image;
 }
 
-Canvas::Layer Canvas::makeLayer(QImage image) const
+Canvas::TransparencyLayer Canvas::makeLayer(QImage image) const
 {
-    Layer layer{std::make_unique<QImage>(std::move(image)), nullptr, m_saved.size()};
+    TransparencyLayer layer{std::make_unique<QImage>(std::move(image)), nullptr, m_saved.size()};
     layer.painter = std::make_unique<QPainter>(layer.image.get());
     layer.painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     // y up: the bottom pixel row is y = 0.
@@ -409,7 +409,7 @@ void Canvas::beginTransparencyLayer()
     m_saved.push_back(m_state);
     m_state.shadow.reset();
     QPainter& outer = painter();
-    Layer layer = makeLayer(blankImage());
+    TransparencyLayer layer = makeLayer(blankImage());
     layer.painter->setWorldTransform(outer.worldTransform());
     if (outer.hasClipping())
         layer.painter->setClipPath(outer.clipPath());
@@ -420,7 +420,7 @@ void Canvas::endTransparencyLayer()
 {
     if (m_layers.size() < 2)
         return;
-    Layer layer = std::move(m_layers.back());
+    TransparencyLayer layer = std::move(m_layers.back());
     m_layers.pop_back();
     layer.painter->end();
     m_saved.resize(layer.savedDepth);

@@ -129,7 +129,7 @@ private:
         double dashPhase = 0;
         std::optional<Shadow> shadow;
     };
-    struct Layer {
+    struct TransparencyLayer {
         std::unique_ptr<QImage> image; // kept in place: the painter draws on it
         std::unique_ptr<QPainter> painter;
         std::size_t savedDepth = 0; // states saved below this layer
@@ -137,7 +137,7 @@ private:
 
     QPainter& painter();
     QImage blankImage() const;
-    Layer makeLayer(QImage image) const;
+    TransparencyLayer makeLayer(QImage image) const;
     QPen pen() const;
     QRect pixelBounds(const QRectF& userRect) const;
     QPoint pixelOffset(const Shadow& shadow) const;
@@ -156,7 +156,7 @@ private:
     QSize m_pixels;
     State m_state;
     std::vector<State> m_saved;
-    std::vector<Layer> m_layers;
+    std::vector<TransparencyLayer> m_layers;
 };
 
 } // namespace nivola::kit

@@ -49,9 +49,9 @@ QString atomName(xcb_connection_t* c, xcb_atom_t atom)
     return QString::fromUtf8(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
 }
 
-std::vector<Monitor> activeMonitors(xcb_connection_t* c, xcb_window_t root, xcb_atom_t edid)
+std::vector<RandrMonitor> activeMonitors(xcb_connection_t* c, xcb_window_t root, xcb_atom_t edid)
 {
-    std::vector<Monitor> result;
+    std::vector<RandrMonitor> result;
     Reply<xcb_randr_get_monitors_reply_t> reply(
         xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, root, 1), nullptr));
     if (!reply)
@@ -64,9 +64,9 @@ std::vector<Monitor> activeMonitors(xcb_connection_t* c, xcb_window_t root, xcb_
     return result;
 }
 
-std::vector<Monitor> connectedOutputs(xcb_connection_t* c, xcb_window_t root, xcb_atom_t edid)
+std::vector<RandrMonitor> connectedOutputs(xcb_connection_t* c, xcb_window_t root, xcb_atom_t edid)
 {
-    std::vector<Monitor> result;
+    std::vector<RandrMonitor> result;
     Reply<xcb_randr_get_screen_resources_current_reply_t> resources(
         xcb_randr_get_screen_resources_current_reply(c, xcb_randr_get_screen_resources_current(c, root), nullptr));
     if (!resources)
@@ -87,7 +87,7 @@ std::vector<Monitor> connectedOutputs(xcb_connection_t* c, xcb_window_t root, xc
 
 } // namespace
 
-std::vector<Monitor> randrMonitors(xcb_connection_t* c, xcb_window_t root)
+std::vector<RandrMonitor> randrMonitors(xcb_connection_t* c, xcb_window_t root)
 {
     if (!c || !root)
         return {};

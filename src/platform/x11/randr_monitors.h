@@ -11,13 +11,13 @@ namespace nivola::platform::x11 {
 
 // One monitor as RandR knows it: its name, which is the name Qt gives its screen, and the
 // EDID its display sent (empty when none did, as under Xvfb).
-struct Monitor {
+struct RandrMonitor {
     QString name;
     QByteArray edid;
 };
 
 // The active monitors of RandR 1.5 (or, before 1.5, the connected outputs), each with the EDID
 // of its first output that has one. Empty without RandR.
-std::vector<Monitor> randrMonitors(xcb_connection_t* connection, xcb_window_t root);
+std::vector<RandrMonitor> randrMonitors(xcb_connection_t* connection, xcb_window_t root);
 
 } // namespace nivola::platform::x11

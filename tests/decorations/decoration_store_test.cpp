@@ -1,5 +1,5 @@
+#include "decorations/decoration_store.h"
 #include "decorations/layer.h"
-#include "decorations/saved_decoration.h"
 
 #include "platform/defaults.h"
 #include "support/log_capture.h"

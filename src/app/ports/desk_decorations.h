@@ -2,11 +2,10 @@
 
 #include "app/layer.h"
 
-#include <QImage>
 #include <functional>
 
-// What the program's shell calls on the placed decorations and their picker, filled by the
-// decorations' own layer (app/desk_decorations.h). GUI thread only.
+// What the program's shell calls on the placed decorations, filled by the decorations' own
+// layer (app/placed_decorations.h). GUI thread only.
 
 namespace nivola::app {
 
@@ -22,19 +21,6 @@ public:
     virtual void setOn(bool on) = 0;
     // How many decorations are saved; 0 when none can be read.
     virtual int savedCount() const = 0;
-};
-
-// The decoration picker panel.
-class DecoratePicker {
-public:
-    virtual ~DecoratePicker() = default;
-
-    virtual bool isOpen() const = 0;
-    // Opens the picker near the pointer, closing an open one first.
-    virtual void open() = 0;
-    virtual void close() = 0;
-    // The red bauble at its natural size, for the menu.
-    virtual QImage icon() const = 0;
 };
 
 } // namespace nivola::app

@@ -1,26 +1,14 @@
 #pragma once
 
 #include "app/layer.h"
-#include "app/ports/decorations.h"
+#include "app/ports/decorate_picker.h"
 #include "decorations/decorate_panel.h"
-#include "decorations/decorations.h"
+
+#include <QImage>
 
 namespace nivola::app {
 
-// The placed decorations (`Decorations`) as the shell calls them. GUI thread only.
-class PlacedDecorations final : public DeskDecorations {
-public:
-    explicit PlacedDecorations(Decorations::Services services);
-
-    void setPlantTree(std::function<void()> plantTree) override { m_decorations.plantTree = std::move(plantTree); }
-    void setOn(bool on) override { m_decorations.setOn(on); }
-    int savedCount() const override { return m_decorations.savedCount(); }
-
-    Decorations& decorations() { return m_decorations; }
-
-private:
-    Decorations m_decorations;
-};
+class PlacedDecorations;
 
 // The decoration picker (`DecoratePanel`) as the tray menu calls it. GUI thread only.
 class DecoratePickerPanel final : public DecoratePicker {

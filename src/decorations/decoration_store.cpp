@@ -1,4 +1,4 @@
-#include "decorations/saved_decoration.h"
+#include "decorations/decoration_store.h"
 
 #include "core/json_record.h"
 #include "decorations/decorations_log.h"

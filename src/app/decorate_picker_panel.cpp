@@ -1,14 +1,12 @@
-#include "app/desk_decorations.h"
+#include "app/decorate_picker_panel.h"
 
 #include "app/layer.h"
+#include "app/placed_decorations.h"
 #include "decorations/decoration_icons.h"
 
-namespace nivola::app {
+#include <utility>
 
-PlacedDecorations::PlacedDecorations(Decorations::Services services)
-    : m_decorations(std::move(services))
-{
-}
+namespace nivola::app {
 
 DecoratePickerPanel::DecoratePickerPanel(PlacedDecorations& placed, DecoratePanel::Services services)
     : m_placed(placed)
