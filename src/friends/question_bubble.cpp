@@ -2,6 +2,7 @@
 
 #include "friends/layer.h"
 #include "friends/question_model.h"
+#include "kit/capsule.h"
 #include "kit/kit_colours.h"
 #include "snowman/speech_bubble.h"
 
@@ -27,13 +28,6 @@ constexpr int lineSize = 14;
 constexpr int labelSize = 12;
 constexpr double pressedOpacity = 0.8;
 constexpr double answeringOpacity = 0.6;
-
-QPainterPath capsule(const QRectF& rect)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-    return path;
-}
 
 } // namespace
 

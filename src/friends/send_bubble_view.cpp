@@ -2,6 +2,7 @@
 
 #include "core/language_choice.h"
 #include "friends/layer.h"
+#include "kit/capsule.h"
 #include "kit/close_button.h"
 #include "kit/soft_shadow.h"
 #include "kit/symbols.h"
@@ -155,13 +156,6 @@ qsizetype graphemeCount(const QString& text)
     while (graphemes.toNextBoundary() != -1)
         ++count;
     return count;
-}
-
-QPainterPath capsule(const QRectF& rect)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-    return path;
 }
 
 // The bubble's pills: a label on a capsule, dimmed while pressed; the whole capsule takes clicks.

@@ -1,23 +1,13 @@
 #include "friends/train_button.h"
 
 #include "friends/layer.h"
+#include "kit/capsule.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace nivola::friends {
-
-namespace {
-
-QPainterPath capsule(const QRectF& rect)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-    return path;
-}
-
-} // namespace
 
 TrainButton::TrainButton(const QString& text, bool small, QWidget* parent)
     : QAbstractButton(parent)

@@ -1,5 +1,6 @@
 #include "kit/capsule_button.h"
 
+#include "kit/capsule.h"
 #include "kit/kit_colours.h"
 #include "kit/layer.h"
 
@@ -13,14 +14,6 @@ namespace nivola::kit {
 namespace {
 
 constexpr int labelSize = 13; // points
-
-QPainterPath capsule(const QRectF& rect)
-{
-    QPainterPath path;
-    const double radius = rect.height() / 2.0;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
 
 } // namespace
 

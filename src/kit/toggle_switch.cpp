@@ -1,6 +1,7 @@
 #include "kit/toggle_switch.h"
 
 #include "core/click_label.h"
+#include "kit/capsule.h"
 #include "kit/kit_colours.h"
 #include "kit/layer.h"
 
@@ -16,13 +17,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double disabledOpacity = 0.5;
-
-QPainterPath capsule(const QRectF& area)
-{
-    QPainterPath path;
-    path.addRoundedRect(area, area.height() / 2, area.height() / 2);
-    return path;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "news/news_art_kit.h"
 
+#include "kit/capsule.h"
 #include "kit/soft_shadow.h"
 #include "kit/tinted_icon.h"
 #include "news/layer.h"
@@ -60,14 +61,6 @@ QPainterPath continuousRect(const QRectF& rect, double radius)
     path.lineTo(l, t + reach);
     path.cubicTo(l, t + near * 0.5, l + near * 0.5, t, l + reach, t);
     path.closeSubpath();
-    return path;
-}
-
-QPainterPath capsule(const QRectF& rect)
-{
-    QPainterPath path;
-    const double r = std::min(rect.width(), rect.height()) / 2;
-    path.addRoundedRect(rect, r, r);
     return path;
 }
 

@@ -66,7 +66,6 @@ QRectF centredAt(QPointF centre, QSizeF size);
 // A rounded rectangle whose corners blend into the sides (a squircle-like curve), as the
 // program's panels draw theirs.
 QPainterPath continuousRect(const QRectF& rect, double radius);
-QPainterPath capsule(const QRectF& rect);
 QPainterPath circle(const QRectF& rect);
 
 // The soft shadow or glow `outline` casts: `colour` blurred by `radius`, moved `offset`.

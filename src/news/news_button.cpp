@@ -1,5 +1,6 @@
 #include "news/news_button.h"
 
+#include "kit/capsule.h"
 #include "news/layer.h"
 #include "news/rounded_font.h"
 
@@ -8,18 +9,6 @@
 #include <QPainterPath>
 
 namespace nivola::news {
-
-namespace {
-
-QPainterPath capsule(const QRectF& rect)
-{
-    QPainterPath path;
-    const double radius = rect.height() / 2.0;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
-
-} // namespace
 
 NewsButton::NewsButton(QColor label, QColor fill, double pressedOpacity, const QString& text, QWidget* parent)
     : QAbstractButton(parent)

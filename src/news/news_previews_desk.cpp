@@ -1,5 +1,6 @@
 // The pictures of things on the desktop: the day-long wallpaper, the decorations, the stretched
 // lights, windows with things behind them and snow on them, the trust and gaming panels.
+#include "kit/capsule.h"
 #include "kit/kit_colours.h"
 #include "news/layer.h"
 #include "news/news_art_kit.h"

@@ -1,6 +1,7 @@
 // The snowman figure and what it holds, the two snowman scenes, the mock-up menu, switch row and
 // two computers, the friend row and the train.
 #include "core/language_choice.h"
+#include "kit/capsule.h"
 #include "kit/kit_colours.h"
 #include "news/layer.h"
 #include "news/news_art_kit.h"

@@ -1,5 +1,6 @@
 // The pictures of this release's cards: the wallpaper pair, the screen saver, the folders and
 // the new tree trims.
+#include "kit/capsule.h"
 #include "kit/kit_colours.h"
 #include "news/layer.h"
 #include "news/news_art_kit.h"

@@ -2,6 +2,7 @@
 // chip, the wide screen, the rainbow, the struck dock, the turned decorations, the dock moving to
 // another screen and a new language.
 #include "core/language_choice.h"
+#include "kit/capsule.h"
 #include "kit/kit_colours.h"
 #include "news/layer.h"
 #include "news/news_art_kit.h"

@@ -1,5 +1,6 @@
 // The pictures with snowmen and visitors: the friend's snowman, the elves, the yeti, the
 // campfire row, the lights with movable ends, the outfits and the item gift.
+#include "kit/capsule.h"
 #include "kit/figure/canvas.h"
 #include "kit/kit_colours.h"
 #include "kit/sag_range.h"

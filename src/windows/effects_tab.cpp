@@ -2,6 +2,7 @@
 
 #include "core/app_settings.h"
 #include "core/language_choice.h"
+#include "kit/capsule.h"
 #include "kit/capsule_button.h"
 #include "kit/dock_snow_preview.h"
 #include "kit/figure/alpha_blur.h"
@@ -96,13 +97,6 @@ const Strings& texts()
 QColor secondary(const QWidget* widget)
 {
     return withOpacity(widget->palette().color(QPalette::WindowText), secondaryOpacity);
-}
-
-QPainterPath capsule(const QRectF& rect)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-    return path;
 }
 
 // An effect's symbol in white over its picture, lifted by a soft shadow.

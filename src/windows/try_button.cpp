@@ -1,5 +1,6 @@
 #include "windows/try_button.h"
 
+#include "kit/capsule.h"
 #include "kit/symbols.h"
 #include "windows/layer.h"
 
@@ -17,13 +18,6 @@ constexpr double pressedOpacity = 0.6;
 int symbolSide(const QFontMetrics& metrics)
 {
     return metrics.capHeight();
-}
-
-QPainterPath capsule(const QRectF& rect)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-    return path;
 }
 
 } // namespace
