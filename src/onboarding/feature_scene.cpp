@@ -60,17 +60,7 @@ FeatureScene::FeatureScene(Feature feature, bool reduceMotion, Pictures pictures
     if (reduceMotion)
         return;
     // The sleigh bobs up and back down; the gift falls, fading, and starts again at rest.
-    m_float = new QVariantAnimation(this);
-    m_float->setStartValue(sleighBob);
-    m_float->setKeyValueAt(0.5, -sleighBob);
-    m_float->setEndValue(sleighBob);
-    m_float->setDuration(int(2 * bobSeconds * 1000));
-    m_float->setEasingCurve(QEasingCurve::InOutSine);
-    m_float->setLoopCount(-1);
-    connect(m_float, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_bob = value.toDouble();
-        update();
-    });
+    m_float = bobbingSleigh(*this, 2 * bobSeconds, m_bob);
     m_falling = new QVariantAnimation(this);
     m_falling->setStartValue(0.0);
     m_falling->setEndValue(1.0);

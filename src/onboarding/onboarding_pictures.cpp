@@ -35,6 +35,22 @@ QSizeF heightFitted(const QImage& picture, double height)
     return {height * picture.width() / picture.height(), height};
 }
 
+QVariantAnimation* bobbingSleigh(QWidget& view, double seconds, double& bob)
+{
+    auto* animation = new QVariantAnimation(&view);
+    animation->setStartValue(sleighBob);
+    animation->setKeyValueAt(0.5, -sleighBob);
+    animation->setEndValue(sleighBob);
+    animation->setDuration(int(seconds * 1000));
+    animation->setEasingCurve(QEasingCurve::InOutSine);
+    animation->setLoopCount(-1);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, &view, [&view, &bob](const QVariant& value) {
+        bob = value.toDouble();
+        view.update();
+    });
+    return animation;
+}
+
 void runWhileSeen(QWidget& view, std::initializer_list<QVariantAnimation*> animations)
 {
     auto* visibility = new WindowVisibility(view);

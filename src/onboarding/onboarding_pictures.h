@@ -35,6 +35,9 @@ constexpr double sleighTilt = -8; // degrees, clockwise-positive
 QSizeF widthFitted(const QImage& picture, double width);
 // `picture` scaled to `height` points high, its width in proportion; empty for no picture.
 QSizeF heightFitted(const QImage& picture, double height);
+// The sleigh bobbing from `sleighBob` up to its opposite and back over `seconds`, without end:
+// each step is written to `bob` and repaints `view`, the animation's parent.
+QVariantAnimation* bobbingSleigh(QWidget& view, double seconds, double& bob);
 // Runs `animations` only while `view` can be seen: its page shown and its window not minimised.
 // Each goes on from where it paused.
 void runWhileSeen(QWidget& view, std::initializer_list<QVariantAnimation*> animations);

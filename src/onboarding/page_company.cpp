@@ -26,17 +26,7 @@ PageCompany::PageCompany(int step, int welcome, int done, bool reduceMotion, Pic
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (reduceMotion || !showsSleigh())
         return;
-    m_float = new QVariantAnimation(this);
-    m_float->setStartValue(sleighBob);
-    m_float->setKeyValueAt(0.5, -sleighBob);
-    m_float->setEndValue(sleighBob);
-    m_float->setDuration(int(2 * bobSeconds * 1000));
-    m_float->setEasingCurve(QEasingCurve::InOutSine);
-    m_float->setLoopCount(-1);
-    connect(m_float, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_bob = value.toDouble();
-        update();
-    });
+    m_float = bobbingSleigh(*this, 2 * bobSeconds, m_bob);
     runWhileSeen(*this, {m_float});
 }
 
