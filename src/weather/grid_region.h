@@ -19,11 +19,12 @@ namespace nivola::weather {
 // hundred bands a little wider than they are.
 QRegion gridRegion(std::span<const QRect> rects, QSize pixels, QSize cell, int bridge = 0);
 
-// The grid the painted panels tell what changed in. Against 8 x 32 cells joined 64 apart, these
-// send about a tenth less work to an X server that blends for the compositor (XRender), the
-// rectangles' count and their pixels taken together; squares smaller still cost it more.
-constexpr QSize shownCell(16, 16);
-constexpr int shownBridge = 32;
+// The grid the painted panels tell what changed in: a few hundred rectangles, though a thousand
+// flakes moved. Squares of 16 joined 32 apart send three times the rectangles for a fifth of the
+// pixels and cost the whole desktop as much or a little more; squares of 4 cost the X server a
+// half more.
+constexpr QSize shownCell(8, 32);
+constexpr int shownBridge = 64;
 
 // A panel's shape for `area` (pixels, origin at the bottom left) of a frame of `pixels`: each
 // rectangle grown out to a grid of a few pixels and turned to the origin at the top left, so the
