@@ -7,7 +7,7 @@
 #include "friends/records.h"
 #include "friends/send_bubble.h"
 #include "friends/send_bubble_model.h"
-#include "visitors/train.h"
+#include "visitors/train/train.h"
 
 #include <QCoroTask>
 #include <QObject>
