@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deskkit/desk_inhabitant.h"
 #include "deskkit/desk_scene.h"
 #include "kit/figure/figure_window.h"
 #include "snowman/sent_snowman.h"
