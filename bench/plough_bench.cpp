@@ -14,8 +14,8 @@
 #include "platform/defaults.h"
 #include "platform/null_desktop.h"
 #include "platform/power_source.h"
-#include "visitors/snowplough.h"
-#include "visitors/snowplough_panel.h"
+#include "visitors/snowplough/snowplough.h"
+#include "visitors/snowplough/snowplough_panel.h"
 #include "weather/snowball_feed.h"
 
 #include <QGuiApplication>

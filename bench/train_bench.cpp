@@ -9,8 +9,8 @@
 #include "layer.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
-#include "visitors/train.h"
-#include "visitors/train_panel.h"
+#include "visitors/train/train.h"
+#include "visitors/train/train_panel.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "app/layer.h"
 #include "friends/records.h"
-#include "visitors/train.h"
+#include "visitors/train/train.h"
 
 #include <QImage>
 #include <vector>

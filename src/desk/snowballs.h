@@ -5,6 +5,7 @@
 #include "desk/snow_world.h"
 #include "desk/snowman_memory.h"
 #include "deskkit/desk_clock.h"
+#include "deskkit/desk_inhabitant.h"
 #include "deskkit/desk_scene.h"
 #include "kit/figure/figure_window.h"
 #include "platform/coordinate_space.h"

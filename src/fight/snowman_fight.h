@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/daily_visits.h"
+#include "deskkit/desk_inhabitant.h"
 #include "deskkit/desk_scene.h"
 #include "fight/fight_bout.h"
 #include "fight/layer.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deskkit/desk_inhabitant.h"
 #include "deskkit/desk_scene.h"
 #include "friends/friends.h"
 #include "friends/layer.h"
@@ -7,7 +8,7 @@
 #include "friends/records.h"
 #include "friends/send_bubble.h"
 #include "friends/send_bubble_model.h"
-#include "visitors/train.h"
+#include "visitors/train/train.h"
 
 #include <QCoroTask>
 #include <QObject>

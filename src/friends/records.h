@@ -3,7 +3,7 @@
 #include "core/json_record.h"
 #include "friends/layer.h"
 #include "snowman/sent_snowman.h"
-#include "visitors/train_cargo.h"
+#include "visitors/train/train_cargo.h"
 
 #include <QByteArray>
 #include <QString>

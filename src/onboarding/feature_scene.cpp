@@ -5,8 +5,8 @@
 #include "onboarding/layer.h"
 #include "onboarding/onboarding_pictures.h"
 #include "trees/tree_art.h"
-#include "visitors/santa_figure.h"
-#include "visitors/yeti_panel.h"
+#include "visitors/santa/santa_figure.h"
+#include "visitors/yeti/yeti_panel.h"
 
 #include <QEasingCurve>
 #include <QPainter>

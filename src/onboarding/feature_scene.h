@@ -5,7 +5,7 @@
 #include "onboarding/onboarding_flow.h"
 #include "onboarding/onboarding_pictures.h"
 #include "snowman/snowman_look.h"
-#include "visitors/train_figure.h"
+#include "visitors/train/train_figure.h"
 
 #include <QImage>
 #include <QRectF>

@@ -10,8 +10,8 @@
 #include "onboarding/onboarding_pages.h"
 #include "onboarding/wallpaper_card.h"
 #include "trees/tree_art.h"
-#include "visitors/santa_figure.h"
-#include "visitors/train_panel.h"
+#include "visitors/santa/santa_figure.h"
+#include "visitors/train/train_panel.h"
 
 #include <QPainter>
 #include <QThreadPool>

@@ -2,7 +2,7 @@
 
 #include "onboarding/layer.h"
 #include "onboarding/onboarding_flow.h"
-#include "visitors/train_figure.h"
+#include "visitors/train/train_figure.h"
 
 #include <QImage>
 #include <QRectF>

@@ -15,8 +15,8 @@
 #include "texts/language.h"
 #include "texts/strings.h"
 #include "trees/tree_art.h"
-#include "visitors/santa_figure.h"
-#include "visitors/train_figure.h"
+#include "visitors/santa/santa_figure.h"
+#include "visitors/train/train_figure.h"
 
 #include <QApplication>
 #include <QBoxLayout>

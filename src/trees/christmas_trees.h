@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deskkit/desk_inhabitant.h"
 #include "deskkit/desk_scene.h"
 #include "deskkit/desk_screen.h"
 #include "deskkit/ledge.h"

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "deskkit/desk_inhabitant.h"
 #include "deskkit/desk_scene.h"
 #include "kit/figure/figure_window.h"
 #include "snowman/sent_snowman.h"
 #include "visitors/desk_snowmen.h"
-#include "visitors/elves.h"
-#include "visitors/gift.h"
+#include "visitors/elves/elves.h"
+#include "visitors/gift/gift.h"
+#include "visitors/gift/quote.h"
 #include "visitors/layer.h"
-#include "visitors/quote.h"
-#include "visitors/santa.h"
-#include "visitors/snowplough.h"
-#include "visitors/train.h"
-#include "visitors/wish_trip.h"
-#include "visitors/yeti.h"
+#include "visitors/santa/santa.h"
+#include "visitors/snowplough/snowplough.h"
+#include "visitors/train/train.h"
+#include "visitors/wishes/wish_trip.h"
+#include "visitors/yeti/yeti.h"
 
 #include <array>
 #include <cstdint>

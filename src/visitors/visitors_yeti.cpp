@@ -4,7 +4,7 @@
 #include "trees/christmas_trees.h"
 #include "visitors/layer.h"
 #include "visitors/visitors.h"
-#include "visitors/yeti_panel.h"
+#include "visitors/yeti/yeti_panel.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include "support/qt_printers.h"
 #include "support/wait.h"
 #include "texts/strings.h"
-#include "visitors/wish_trip.h"
+#include "visitors/wishes/wish_trip.h"
 #include "windows/main_view.h"
 #include "windows/message_form.h"
 

@@ -3,6 +3,7 @@
 
 #include "desk/snowball_panel.h"
 #include "desk/snowman_memory.h"
+#include "deskkit/desk_inhabitant.h"
 
 #include <QSaveFile>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "core/random_source.h"
 #include "desk/snowballs_fixture.h"
+#include "deskkit/desk_inhabitant.h"
 #include "fight/snowman_fight.h"
 #include "support/layer.h"
 

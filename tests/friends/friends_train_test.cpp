@@ -12,7 +12,7 @@
 #include "support/http_server.h"
 #include "support/wait.h"
 #include "trees/trees_fixture.h"
-#include "visitors/gift.h"
+#include "visitors/gift/gift.h"
 #include "visitors/visitor_services.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 #include "core/random_source.h"
 #include "core/settings_mirrors.h"
 #include "support/manual_clock.h"
-#include "visitors/elves.h"
+#include "visitors/elves/elves.h"
 #include "visitors/layer.h"
 #include "weather/snowball_feed.h"
 

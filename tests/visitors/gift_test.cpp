@@ -1,8 +1,8 @@
 #include "core/core_fixtures.h"
 #include "support/manual_clock.h"
-#include "visitors/gift.h"
-#include "visitors/gift_figure.h"
-#include "visitors/gift_panel.h"
+#include "visitors/gift/gift.h"
+#include "visitors/gift/gift_figure.h"
+#include "visitors/gift/gift_panel.h"
 #include "visitors/layer.h"
 #include "visitors/visitor_services.h"
 

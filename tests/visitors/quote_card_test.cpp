@@ -3,8 +3,8 @@
 #include "platform/null_desktop.h"
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
+#include "visitors/gift/quote_card.h"
 #include "visitors/layer.h"
-#include "visitors/quote_card.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

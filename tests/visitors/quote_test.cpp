@@ -1,7 +1,7 @@
 #include "platform/defaults.h"
 #include "support/fixed_random.h"
+#include "visitors/gift/quote.h"
 #include "visitors/layer.h"
-#include "visitors/quote.h"
 
 #include <QTemporaryDir>
 #include <array>

@@ -1,7 +1,7 @@
 #include "kit/figure/rgb.h"
 #include "support/canvas_probe.h"
 #include "visitors/layer.h"
-#include "visitors/santa_figure.h"
+#include "visitors/santa/santa_figure.h"
 
 #include <gtest/gtest.h>
 

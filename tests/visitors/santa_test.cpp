@@ -3,8 +3,8 @@
 #include "support/fixed_random.h"
 #include "support/manual_clock.h"
 #include "visitors/layer.h"
-#include "visitors/santa.h"
-#include "visitors/santa_figure.h"
+#include "visitors/santa/santa.h"
+#include "visitors/santa/santa_figure.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -160,10 +160,10 @@ TEST_F(SantaTest, ObstaclesNearTheSleighLiftItAboveThem)
 {
     const double top = 100;
     struct Row {
-        const char* name;
-        double gap;
+        const char* name = nullptr;
+        double gap = 0;
         QRectF screen;
-        double lift;
+        double lift = 0;
     };
     for (const Row& row : {Row{"119 pt away", 119, main, top + Santa::clearance}, Row{"120 pt away", 120, main, 0},
              Row{"on another screen", 0, right, 0}}) {

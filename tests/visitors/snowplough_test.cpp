@@ -6,8 +6,8 @@
 #include "support/fixed_random.h"
 #include "support/manual_clock.h"
 #include "visitors/layer.h"
-#include "visitors/snowplough.h"
-#include "visitors/snowplough_figure.h"
+#include "visitors/snowplough/snowplough.h"
+#include "visitors/snowplough/snowplough_figure.h"
 #include "weather/snowball_feed.h"
 
 #include <QTemporaryDir>

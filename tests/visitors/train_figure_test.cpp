@@ -6,10 +6,10 @@
 #include "support/canvas_probe.h"
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
-#include "visitors/elf_rig.h"
+#include "visitors/elves/elf_rig.h"
 #include "visitors/layer.h"
-#include "visitors/train_figure.h"
-#include "visitors/train_panel.h"
+#include "visitors/train/train_figure.h"
+#include "visitors/train/train_panel.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

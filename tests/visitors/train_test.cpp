@@ -3,7 +3,7 @@
 #include "support/fixed_random.h"
 #include "support/manual_clock.h"
 #include "visitors/layer.h"
-#include "visitors/train.h"
+#include "visitors/train/train.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
 #include "visitors/layer.h"
-#include "visitors/train_panel.h"
+#include "visitors/train/train_panel.h"
 #include "visitors/visitor_services.h"
 #include "visitors/visitors.h"
 

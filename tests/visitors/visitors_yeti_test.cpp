@@ -3,7 +3,7 @@
 #include "visitors/layer.h"
 #include "visitors/visitor_services.h"
 #include "visitors/visitors.h"
-#include "visitors/yeti_panel.h"
+#include "visitors/yeti/yeti_panel.h"
 #include "weather/snowball_feed.h"
 
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 #include "support/wait.h"
 #include "support/x11_tools.h"
 #include "visitors/layer.h"
-#include "visitors/santa_panel.h"
-#include "visitors/wish_stage.h"
-#include "visitors/wish_trip.h"
+#include "visitors/santa/santa_panel.h"
+#include "visitors/wishes/wish_stage.h"
+#include "visitors/wishes/wish_trip.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

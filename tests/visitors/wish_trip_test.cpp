@@ -5,11 +5,11 @@
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
 #include "visitors/layer.h"
-#include "visitors/santa_panel.h"
+#include "visitors/santa/santa_panel.h"
 #include "visitors/visitor_services.h"
-#include "visitors/wish_figure.h"
-#include "visitors/wish_stage.h"
-#include "visitors/wish_trip.h"
+#include "visitors/wishes/wish_figure.h"
+#include "visitors/wishes/wish_stage.h"
+#include "visitors/wishes/wish_trip.h"
 
 #include <QTemporaryDir>
 #include <QTextLayout>

@@ -7,7 +7,7 @@
 #include "support/x11_tools.h"
 #include "trees/tree_memory.h"
 #include "visitors/layer.h"
-#include "visitors/yeti_panel.h"
+#include "visitors/yeti/yeti_panel.h"
 #include "weather/snow_controller.h"
 
 #include <QProcess>

@@ -7,7 +7,7 @@
 #include "support/canvas_probe.h"
 #include "visitors/layer.h"
 #include "visitors/visitor_services.h"
-#include "visitors/yeti_panel.h"
+#include "visitors/yeti/yeti_panel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/settings_mirrors.h"
 #include "support/fixed_random.h"
 #include "visitors/layer.h"
-#include "visitors/yeti.h"
+#include "visitors/yeti/yeti.h"
 #include "weather/snowball_feed.h"
 
 #include <gtest/gtest.h>

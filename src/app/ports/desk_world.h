@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/layer.h"
-#include "visitors/train.h"
+#include "visitors/train/train.h"
 
 // What the program's shell calls on the desk snow world: its exchange with the weather, its
 // snowman fight and its Christmas trees. GUI thread only.
