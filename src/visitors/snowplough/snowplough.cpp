@@ -137,79 +137,94 @@ std::optional<Snowplough::Run> Snowplough::dockDrive(const std::vector<VisitScre
 
 void Snowplough::arrive(const std::vector<VisitScreen>& screens, double now)
 {
-    const AppSettings& settings = m_services.settings;
-    const double every = double(settings.ploughEvery()) * 60;
+    const double every = double(m_services.settings.ploughEvery()) * 60;
     if (every > 0 && nextAt != none)
         nextAt = std::min(nextAt, now + every);
     const auto firstShown
         = std::find_if(screens.begin(), screens.end(), [](const VisitScreen& screen) { return screen.shown; });
     const VisitScreen* plain = firstShown != screens.end() ? &*firstShown : nullptr;
-    const VisitScreen* snowy = plain;
-    if (every <= 0) {
-        snowy = nullptr;
-        const std::map<DisplayOrigin, float> depths = m_services.feed.depths();
-        for (const VisitScreen& screen : screens) {
-            const auto depth = depths.find(DisplayOrigin::of(screen.frame));
-            if (screen.shown && depth != depths.end() && depth->second >= deepSnow) {
-                snowy = &screen;
-                break;
-            }
-        }
+    Arrival arrival = chooseRun(screens, plain, snowyScreen(screens, plain, every), now);
+    if (!arrival.run)
+        return;
+    Run& run = *arrival.run;
+    if (currentAcrossScreens && !run.onDock)
+        startTour(run, screens);
+    m_run = run;
+    if (arrival.following)
+        return;
+    m_services.events.capture(u"snowplough came"_s,
+        {{u"sent"_s, run.sent}, {u"on_dock"_s, run.onDock},
+            {u"screens"_s, screensCounted(screens, arrival.lonelyDock)}});
+}
+
+const VisitScreen* Snowplough::snowyScreen(
+    const std::vector<VisitScreen>& screens, const VisitScreen* plain, double every)
+{
+    if (every > 0)
+        return plain;
+    const std::map<DisplayOrigin, float> depths = m_services.feed.depths();
+    for (const VisitScreen& screen : screens) {
+        const auto depth = depths.find(DisplayOrigin::of(screen.frame));
+        if (screen.shown && depth != depths.end() && depth->second >= deepSnow)
+            return &screen;
     }
-    const bool dockSetting = settings.ploughDock();
-    std::optional<Run> run;
-    bool lonelyDock = false; // a dock drive the setting did not ask for
-    const bool following = m_afterDock.has_value();
-    if (!following) {
-        if (!sent) {
-            if (now < nextAt || currentVisitorsAway.load().contains(Visitor::plough))
-                return;
-            if (dockSetting)
-                run = dockDrive(screens, false);
-            if (!run && snowy)
-                run = screenDrive(*snowy, false, randomWay());
-        } else {
-            const bool asked = *sent;
-            sent.reset();
-            if (asked || dockSetting) {
-                run = dockDrive(screens, true);
-                lonelyDock = run && !dockSetting;
-            }
-            if (!run && !(asked && !dockSetting) && plain)
-                run = screenDrive(*plain, true, randomWay());
-        }
-    } else {
+    return nullptr;
+}
+
+Snowplough::Arrival Snowplough::chooseRun(
+    const std::vector<VisitScreen>& screens, const VisitScreen* plain, const VisitScreen* snowy, double now)
+{
+    const bool dockSetting = m_services.settings.ploughDock();
+    Arrival arrival;
+    if (m_afterDock) {
         const bool wasSent = m_afterDock->sent;
         m_afterDock.reset();
-        const VisitScreen* screen = wasSent ? plain : snowy;
-        if (screen)
-            run = screenDrive(*screen, wasSent, randomWay());
+        arrival.following = true;
+        if (const VisitScreen* screen = wasSent ? plain : snowy)
+            arrival.run = screenDrive(*screen, wasSent, randomWay());
         else if (!wasSent)
             nextAt = now + interval();
+        return arrival;
     }
-    if (!run)
+    if (!sent) {
+        if (now < nextAt || currentVisitorsAway.load().contains(Visitor::plough))
+            return arrival;
+        if (dockSetting)
+            arrival.run = dockDrive(screens, false);
+        if (!arrival.run && snowy)
+            arrival.run = screenDrive(*snowy, false, randomWay());
+        return arrival;
+    }
+    const bool asked = *sent;
+    sent.reset();
+    if (asked || dockSetting) {
+        arrival.run = dockDrive(screens, true);
+        arrival.lonelyDock = arrival.run && !dockSetting;
+    }
+    if (!arrival.run && !(asked && !dockSetting) && plain)
+        arrival.run = screenDrive(*plain, true, randomWay());
+    return arrival;
+}
+
+void Snowplough::startTour(Run& run, const std::vector<VisitScreen>& screens)
+{
+    const std::vector<std::pair<VisitScreen, int>> tour = SantaRoute::tour(screens, int(run.way));
+    if (tour.size() <= 1)
         return;
-    if (currentAcrossScreens && !run->onDock) {
-        const std::vector<std::pair<VisitScreen, int>> tour = SantaRoute::tour(screens, int(run->way));
-        if (tour.size() > 1) {
-            *run = screenDrive(tour.front().first, run->sent, tour.front().second);
-            for (std::size_t i = 1; i < tour.size(); ++i)
-                m_queue.emplace_back(tour[i].first.frame, double(tour[i].second));
-            m_touring = true;
-        }
-    }
-    m_run = run;
-    if (following)
-        return;
-    int counted = 1;
-    if (currentAcrossScreens && !lonelyDock) {
-        counted = 0;
-        for (const std::vector<VisitScreen>& row : SantaRoute::rows(screens))
-            counted += int(row.size());
-        counted = std::max(counted, 1);
-    }
-    m_services.events.capture(
-        u"snowplough came"_s, {{u"sent"_s, run->sent}, {u"on_dock"_s, run->onDock}, {u"screens"_s, counted}});
+    run = screenDrive(tour.front().first, run.sent, tour.front().second);
+    for (std::size_t i = 1; i < tour.size(); ++i)
+        m_queue.emplace_back(tour[i].first.frame, double(tour[i].second));
+    m_touring = true;
+}
+
+int Snowplough::screensCounted(const std::vector<VisitScreen>& screens, bool lonelyDock)
+{
+    if (!currentAcrossScreens || lonelyDock)
+        return 1;
+    int counted = 0;
+    for (const std::vector<VisitScreen>& row : SantaRoute::rows(screens))
+        counted += int(row.size());
+    return std::max(counted, 1);
 }
 
 std::optional<Snowplough::Pose> Snowplough::pose(const Run& run, bool clipped, bool shown, double now, double dt)

@@ -109,8 +109,27 @@ public:
     static std::optional<Pose> pose(const Run& run, bool clipped, bool shown, double now, double dt);
 
 private:
+    // What an arrival starts: its run, if any; `following`: the screen drive after a dock drive,
+    // which was counted with it; `lonelyDock`: a dock drive the setting did not ask for.
+    struct Arrival {
+        std::optional<Run> run;
+        bool following = false;
+        bool lonelyDock = false;
+    };
+
     double interval();
     void arrive(const std::vector<VisitScreen>& screens, double now);
+    // With a timer (`every` > 0) any shown screen (`plain`); without one, the first shown screen
+    // whose snow lies deep enough to clear.
+    const VisitScreen* snowyScreen(const std::vector<VisitScreen>& screens, const VisitScreen* plain, double every);
+    // A sent plough's run, a due one's, or the drive that follows a dock drive; none while
+    // nothing is due.
+    Arrival chooseRun(
+        const std::vector<VisitScreen>& screens, const VisitScreen* plain, const VisitScreen* snowy, double now);
+    // Across screens, the run starts on the first screen of its tour and the rest wait their turn.
+    void startTour(Run& run, const std::vector<VisitScreen>& screens);
+    // The screens a visit shows on, for the visit's event.
+    static int screensCounted(const std::vector<VisitScreen>& screens, bool lonelyDock);
     std::optional<Run> dockDrive(const std::vector<VisitScreen>& screens, bool asked);
     Run screenDrive(const VisitScreen& screen, bool asked, double way) const;
     void setBlade(const Run& run, double now);
