@@ -50,13 +50,13 @@ Visitors::Visitors(const Services& services)
           .reduceMotion = services.reduceMotion,
       })
     , m_plough({
-          .feed = services.feed,
-          .settings = services.settings,
           .events = services.events,
           .random = services.random,
           .attention = services.attention,
           .figures = services.figures,
           .space = services.space,
+          .feed = services.feed,
+          .settings = services.settings,
       })
     , m_yeti({
           .feed = services.feed,

@@ -26,16 +26,17 @@ class SnowploughPanel;
 // panels, the drive's and the trail's that finishes crossing a screen's edge. GUI thread only.
 class SnowploughDrive final : public DeskInhabitant {
 public:
-    struct Services {
-        // With both, the plough comes: the feed takes its blade, the settings give its schedule
-        // and route.
-        SnowballFeed* feed = nullptr;
-        const AppSettings* settings = nullptr;
+    // An aggregate: wherever it is made, every reference is named.
+    struct Services { // NOLINT(cppcoreguidelines-pro-type-member-init)
         UsageEvents& events;
         RandomSource& random;
         const AttentionQueue& attention; // held at the start, the schedule waits for `resume`
         FigureWindow::Services figures;
         const CoordinateSpace& space;
+        // With both, the plough comes: the feed takes its blade, the settings give its schedule
+        // and route.
+        SnowballFeed* feed = nullptr;
+        const AppSettings* settings = nullptr;
     };
 
     explicit SnowploughDrive(const Services& services);
