@@ -15,6 +15,7 @@
 #include "platform/coordinate_space.h"
 #include "platform/defaults.h"
 #include "platform/null_desktop.h"
+#include "visitors/desk_snowmen.h"
 #include "visitors/elves/elves.h"
 #include "visitors/elves/elves_show.h"
 #include "visitors/gift/gift.h"
@@ -60,15 +61,28 @@ struct Figures {
     CoordinateSpace space = CoordinateSpace::current();
 };
 
+// The visitors started and stepped as the snow world does: each in its order.
+void startVisitors(Visitors& visitors, double now)
+{
+    for (DeskInhabitant* visitor : visitors.inhabitants())
+        visitor->start(now);
+}
+
+void stepVisitors(Visitors& visitors, const DeskScene& scene)
+{
+    for (DeskInhabitant* visitor : visitors.inhabitants())
+        visitor->step(scene);
+}
+
 // The visitors on one screen, stepped frame by frame as the snow world steps them.
 class Desk {
 public:
-    Desk() { m_visitors.start(m_now); }
+    Desk() { startVisitors(m_visitors, m_now); }
 
     void step()
     {
-        if (!m_visitors.santa().run() && !m_visitors.santa().sent)
-            m_visitors.sendSanta(false);
+        if (!m_visitors.santa().model().run() && !m_visitors.santa().model().sent)
+            m_visitors.santa().send(false);
         m_now += frameTime;
         const DeskScene scene{
             .now = m_now,
@@ -79,7 +93,7 @@ public:
             .screensRead = false,
             .obstacles = m_obstacles,
         };
-        m_visitors.step(scene);
+        stepVisitors(m_visitors, scene);
     }
 
 private:
@@ -252,20 +266,21 @@ void yetiVisits(benchmark::State& state)
         .snowmen = &snowman,
     });
     double now = Clock::system().now();
-    visitors.start(now);
+    startVisitors(visitors, now);
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
-        if (!visitors.yeti()->run() && !visitors.yeti()->sent)
-            visitors.sendYeti();
+        if (!visitors.yeti().model()->run() && !visitors.yeti().model()->sent)
+            visitors.yeti().send();
         now += frameTime;
-        visitors.step({
-            .now = now,
-            .dt = frameTime,
-            .pointer = std::nullopt,
-            .screens = screens,
-            .ledges = ledges,
-            .screensRead = false,
-            .obstacles = obstacles,
-        });
+        stepVisitors(visitors,
+            {
+                .now = now,
+                .dt = frameTime,
+                .pointer = std::nullopt,
+                .screens = screens,
+                .ledges = ledges,
+                .screensRead = false,
+                .obstacles = obstacles,
+            });
         (void)feed.takeBursts(screen);
         QCoreApplication::processEvents(); // the repaints
     }

@@ -75,7 +75,7 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services, const Desktop*
           .random = RandomSource::system(),
           .figures = services.figures,
           .coordinates = services.coordinates,
-          .held = [this] { return m_visitors.elvesScene(); },
+          .held = [this] { return m_visitors.elves().onStage(); },
       })
     , m_visitors({
           .defaults = services.defaults,
@@ -98,7 +98,8 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services, const Desktop*
                             const QRectF& screen) { m_snowballs.elvesBuilt(snowman, x, screen); },
       })
     , m_friendsTrain({
-          .visitors = m_visitors,
+          .train = m_visitors.train(),
+          .letters = m_visitors.gifts(),
           .snowmen = m_snowmen,
           .defaults = services.defaults,
           .events = services.events,
@@ -113,7 +114,8 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services, const Desktop*
     // fighters where they stood.
     m_snowballs.addInhabitant(m_trees);
     m_snowballs.addInhabitant(m_fight);
-    m_snowballs.addInhabitant(m_visitors);
+    for (DeskInhabitant* visitor : m_visitors.inhabitants())
+        m_snowballs.addInhabitant(*visitor);
     // After the visitors: it acts on what their train did in the same frame.
     m_snowballs.addInhabitant(m_friendsTrain);
     // The cards' send buttons call the train for their snowman or tree.

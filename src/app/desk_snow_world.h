@@ -40,7 +40,12 @@ public:
     SnowballFeed& feed() override { return m_snowballs.feed(); }
     SnowmanFight& fight() override { return m_fight; }
     TreeGrowing& trees() override { return *this; }
-    Visitors& visitors() override { return m_visitors; }
+    Visitors& visitors() { return m_visitors; }
+    SnowploughDrive& plough() override { return m_visitors.plough(); }
+    SantaVisit& santa() override { return m_visitors.santa(); }
+    YetiVisit& yeti() override { return m_visitors.yeti(); }
+    ElvesVisit& elves() override { return m_visitors.elves(); }
+    WishTrip& wishes() override { return m_visitors.wishTrip(); }
     DeskTrain& train() override { return *this; }
     void setFriends(Friends* friends) override { m_friendsTrain.setFriends(friends); }
     void serveOutbox(Outbox& outbox) override { m_friendsTrain.serveOutbox(outbox); }
@@ -56,7 +61,7 @@ private:
     void grow() override { m_trees.grow(); }
 
     // DeskTrain.
-    void sendTrain() override { m_visitors.sendTrain(); }
+    void sendTrain() override { m_visitors.train().send(); }
     Train::Summons summonTrain() override { return m_friendsTrain.summon(std::nullopt, std::nullopt); }
 
     // Each card hears the presses elsewhere on its own: closing one never deafens the other.

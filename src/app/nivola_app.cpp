@@ -52,9 +52,8 @@ NivolaApp::NivolaApp(AppDelegate::Services services, AppDelegate::DeskParts part
     , m_delegate(std::move(services), std::move(parts))
     , m_thumbnails(wallpapers::folder(), shippedWallpapers())
     , m_shell(m_delegate.launchAtLogin(), m_delegate.requests(), [this] { quit(); })
-    , m_messages(
-          {m_delegate.api(), [this](const QString& text) { m_delegate.snowWorld().visitors().wishTrip().start(text); },
-              [this] { return m_delegate.account().email(); }})
+    , m_messages({m_delegate.api(), [this](const QString& text) { m_delegate.snowWorld().wishes().start(text); },
+          [this] { return m_delegate.account().email(); }})
 {
     // The window's tabs stand on what the launch makes.
     m_mainWindow.mainWindowFactory = [this]() -> QWidget* {
@@ -215,26 +214,26 @@ void NivolaApp::sendSnowmen()
 
 void NivolaApp::sendPlough()
 {
-    Visitors& visitors = m_delegate.snowWorld().visitors();
-    m_delegate.attention().runOrQueue(u"send plough"_s, this, [&visitors] { visitors.sendPlough(false); });
+    SnowploughDrive& plough = m_delegate.snowWorld().plough();
+    m_delegate.attention().runOrQueue(u"send plough"_s, this, [&plough] { plough.send(false); });
 }
 
 void NivolaApp::sendYeti()
 {
-    Visitors& visitors = m_delegate.snowWorld().visitors();
-    m_delegate.attention().runOrQueue(u"send yeti"_s, this, [&visitors] { visitors.sendYeti(); });
+    YetiVisit& yeti = m_delegate.snowWorld().yeti();
+    m_delegate.attention().runOrQueue(u"send yeti"_s, this, [&yeti] { yeti.send(); });
 }
 
 void NivolaApp::sendElves()
 {
-    Visitors& visitors = m_delegate.snowWorld().visitors();
-    m_delegate.attention().runOrQueue(u"send elves"_s, this, [&visitors] { visitors.sendElves(); });
+    ElvesVisit& elves = m_delegate.snowWorld().elves();
+    m_delegate.attention().runOrQueue(u"send elves"_s, this, [&elves] { elves.send(); });
 }
 
 void NivolaApp::sendSanta()
 {
-    Visitors& visitors = m_delegate.snowWorld().visitors();
-    m_delegate.attention().runOrQueue(u"send santa"_s, this, [&visitors] { visitors.sendSanta(true); });
+    SantaVisit& santa = m_delegate.snowWorld().santa();
+    m_delegate.attention().runOrQueue(u"send santa"_s, this, [&santa] { santa.send(true); });
 }
 
 void NivolaApp::sendTrain()

@@ -11,7 +11,8 @@
 #include "texts/strings.h"
 #include "trees/christmas_trees.h"
 #include "visitors/desk_snowmen.h"
-#include "visitors/visitors.h"
+#include "visitors/gift/desk_gifts.h"
+#include "visitors/train/train_visit.h"
 #include "weather/snowball_feed.h"
 
 #include <utility>
@@ -39,7 +40,7 @@ FriendsTrain::FriendsTrain(const Services& services, QObject* parent)
     : QObject(parent)
     , m_services(services)
 {
-    m_services.visitors.deliveries = [this] { return nextDelivery(); };
+    m_services.train.deliveries = [this] { return nextDelivery(); };
     m_services.snowmen.setPicker([this](int bottomId) {
         const std::vector<Outbox::Snowman> snowmen = sendableSnowmen();
         const auto found = std::ranges::find(snowmen, qint64(bottomId), &Outbox::Snowman::id);
@@ -56,7 +57,7 @@ FriendsTrain::FriendsTrain(const Services& services, QObject* parent)
 
 FriendsTrain::~FriendsTrain()
 {
-    m_services.visitors.deliveries = nullptr;
+    m_services.train.deliveries = nullptr;
     m_services.snowmen.setPicker(nullptr);
     if (m_services.trees)
         m_services.trees->picker = nullptr;
@@ -88,7 +89,7 @@ void FriendsTrain::serveOutbox(Outbox& outbox)
 Train::Summons FriendsTrain::summon(
     const std::optional<Friend>& to, const std::optional<SendBubbleModel::Picked>& picked)
 {
-    const Train::Summons answer = m_services.visitors.summonTrain();
+    const Train::Summons answer = m_services.train.summon();
     if (answer == Train::Summons::coming) {
         m_askedFor = to;
         m_askedCargo = picked;
@@ -175,7 +176,7 @@ void FriendsTrain::step(const DeskScene& scene)
 
 void FriendsTrain::actOnTrain()
 {
-    for (const Train::Event& event : m_services.visitors.takeTrainEvents())
+    for (const Train::Event& event : m_services.train.takeEvents())
         std::visit([this](const auto& happened) { act(happened); }, event);
 }
 
@@ -203,7 +204,7 @@ void FriendsTrain::act(const Train::Left& /*left*/)
 
 void FriendsTrain::rideTrain()
 {
-    const Train& train = m_services.visitors.train();
+    const Train& train = m_services.train.model();
     const std::optional<QPointF> carried = train.carryPoint();
     if (!carried) {
         if (!m_services.snowmen.riders().empty() || m_ridingTree)
@@ -339,7 +340,7 @@ QCoro::Task<> FriendsTrain::sendCargo(Friend to, Cargo cargo, std::optional<QStr
         if (const auto found = std::ranges::find(trees, loading->id, &Outbox::Tree::id); found != trees.end())
             x = found->x;
     }
-    Train& train = self->m_services.visitors.train();
+    Train& train = self->m_services.train.model();
     // A train waits for this send only while its bubble is the one up: a later train waits for
     // its own.
     const bool waiting
@@ -371,7 +372,7 @@ QCoro::Task<> FriendsTrain::sendCargo(Friend to, Cargo cargo, std::optional<QStr
 void FriendsTrain::cancelSend()
 {
     m_services.events.capture(u"train send cancelled"_s);
-    m_services.visitors.train().cancelSend(m_now);
+    m_services.train.model().cancelSend(m_now);
     closeSendBubble();
 }
 
@@ -426,7 +427,7 @@ void FriendsTrain::takeSnowman(qint64 id)
 
 std::optional<Delivery> FriendsTrain::running() const
 {
-    const std::optional<Train::Run>& run = m_services.visitors.train().run();
+    const std::optional<Train::Run>& run = m_services.train.model().run();
     return run ? run->delivery : std::nullopt;
 }
 
@@ -453,7 +454,7 @@ void FriendsTrain::act(const Train::SnowmanPlaced& arrived)
 void FriendsTrain::act(const Train::NoteDropped& dropped)
 {
     ++m_lettersLying;
-    m_services.visitors.dropLetter(
+    m_services.letters.dropLetter(
         dropped.note, dropped.from, dropped.point, [self = QPointer(this), id = dropped.delivery] {
             if (!self)
                 return;

@@ -32,8 +32,9 @@ class ChristmasTrees;
 } // namespace nivola::trees
 
 namespace nivola::visitors {
+class DeskGifts;
 class DeskSnowmen;
-class Visitors;
+class TrainVisit;
 } // namespace nivola::visitors
 
 namespace nivola::weather {
@@ -49,7 +50,7 @@ namespace nivola::friends {
 // brings (a snowman stood on the ground, a tree planted, a letter dropped from the roof). A
 // delivery's parts leave the friends' queue as they reach the user: what was put down at once, a
 // letter when it is opened; what could not be put down comes again. Each frame it first acts on
-// what the train did, taken from the visitors. GUI thread only.
+// what the train did, taken from it. GUI thread only.
 class FriendsTrain final : public QObject, public DeskInhabitant {
     Q_OBJECT
 public:
@@ -60,7 +61,8 @@ public:
 
     // An aggregate: wherever it is made, every reference is named.
     struct Services { // NOLINT(cppcoreguidelines-pro-type-member-init)
-        Visitors& visitors; // the train
+        TrainVisit& train;
+        DeskGifts& letters; // where the train's letters lie
         DeskSnowmen& snowmen;
         Defaults& defaults; // "friendName", the bubble's "trainsExplained"
         UsageEvents& events;

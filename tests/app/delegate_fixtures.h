@@ -111,11 +111,15 @@ public:
 
     SnowballFeed& feed() override { return m_feed; }
     SnowmanFight& fight() override { return m_fight; }
-    Visitors& visitors() override { return m_visitors; }
+    SnowploughDrive& plough() override { return m_visitors.plough(); }
+    SantaVisit& santa() override { return m_visitors.santa(); }
+    YetiVisit& yeti() override { return m_visitors.yeti(); }
+    ElvesVisit& elves() override { return m_visitors.elves(); }
+    WishTrip& wishes() override { return m_visitors.wishTrip(); }
     TreeGrowing& trees() override { return *this; }
     DeskTrain& train() override { return *this; }
-    void sendTrain() override { m_visitors.sendTrain(); }
-    Train::Summons summonTrain() override { return m_visitors.summonTrain(); }
+    void sendTrain() override { m_visitors.train().send(); }
+    Train::Summons summonTrain() override { return m_visitors.train().summon(); }
     void setFriends(Friends* given) override { friends = given; }
     void serveOutbox(Outbox& /*outbox*/) override { }
     bool running() const override

@@ -206,7 +206,7 @@ TEST_F(NivolaAppTest, TheFormsTakeTheAccountsAddressAndATakenWishFliesWithTheWor
     wish.editor()->setPlainText(u"A reindeer and a sled"_s);
     ASSERT_TRUE(test::waitUntil([&] { return finished; }));
     EXPECT_EQ(wish.result(), u"Done!"_s);
-    EXPECT_EQ(world->visitors().wishTrip().words(), u"A reindeer"_s);
+    EXPECT_EQ(world->wishes().words(), u"A reindeer"_s);
     EXPECT_EQ(wish.text(), u"A reindeer and a sled"_s) << "the words typed since stay";
 }
 

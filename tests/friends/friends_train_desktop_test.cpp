@@ -18,6 +18,7 @@
 #include "support/http_server.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
+#include "visitors/desk_snowmen.h"
 #include "visitors/gift/gift.h"
 #include "visitors/gift/quote_card.h"
 #include "visitors/snowballs_snowmen.h"
@@ -88,7 +89,8 @@ protected:
         });
         m_snowmen = std::make_unique<SnowballsSnowmen>(*m_world);
         m_train = std::make_unique<FriendsTrain>(FriendsTrain::Services{
-            .visitors = *m_visitors,
+            .train = m_visitors->train(),
+            .letters = m_visitors->gifts(),
             .snowmen = *m_snowmen,
             .defaults = services.defaults,
             .events = services.events,
@@ -97,7 +99,8 @@ protected:
             .space = m_world->space(),
             .feed = &m_world->feed(),
         });
-        m_world->addInhabitant(*m_visitors);
+        for (DeskInhabitant* visitor : m_visitors->inhabitants())
+            m_world->addInhabitant(*visitor);
         m_world->addInhabitant(*m_train);
         m_weather = weatherFeeding(m_world->feed());
         ASSERT_TRUE(test::waitUntil([&] { return !m_world->world().ledges.empty(); }, settles));
@@ -152,7 +155,7 @@ TEST_F(FriendsTrainDesktop, ADeliveredSnowmanStandsOnTheGround)
     ASSERT_TRUE(test::waitUntil([&] { return m_friends->queue().size() == 1; }, settles));
     m_train->setFriends(m_friends.get());
     // The first delivery after the start waits a little; the test does not.
-    m_visitors->train().hurryDelivery(Clock::system().now());
+    m_visitors->train().model().hurryDelivery(Clock::system().now());
 
     // It rides in on the wagon, as real balls in panels of their own, moving with the train.
     const auto riding = [&]() -> std::optional<double> {
@@ -227,11 +230,11 @@ TEST_F(FriendsTrainDesktop, ASnowmanClickedForTheTrainCalledFromTheTabLeavesWith
     ASSERT_TRUE(test::waitUntil(
         [&] { return bubble.windowHandle() && bubble.windowHandle()->isExposed() && !bubble.view().pop().moving(); },
         patience));
-    const std::optional<Train::Run>& run = m_visitors->train().run();
+    const std::optional<Train::Run>& run = m_visitors->train().model().run();
     ASSERT_TRUE(run && run->phase == Train::Phase::waiting);
     const QRectF frame = CoordinateSpace::current().toGlobal(QRectF(bubble.geometry()));
     EXPECT_NEAR(frame.bottom() - frame.height(), run->floor + SendBubble::lift, 1) << "above the train";
-    const double rear = run->front - m_visitors->train().layout().length * run->way;
+    const double rear = run->front - m_visitors->train().model().layout().length * run->way;
     EXPECT_NEAR(frame.left() + bubble.tailAt(), rear - 44 * run->way, 1) << "its tail points at the train";
     ASSERT_EQ(bubble.model().step().kind, SendBubbleModel::Step::Kind::note);
 
@@ -267,7 +270,8 @@ TEST_F(FriendsTrainDesktop, ASnowmanClickedForTheTrainCalledFromTheTabLeavesWith
     EXPECT_FALSE(standing().has_value()) << "it left the ground";
 
     // The train leaves with it.
-    ASSERT_TRUE(test::waitUntil([&] { return !m_visitors->train().run(); }, trainRun)) << "the train did not leave";
+    ASSERT_TRUE(test::waitUntil([&] { return !m_visitors->train().model().run(); }, trainRun))
+        << "the train did not leave";
     EXPECT_TRUE(test::waitUntil([&] { return m_snowmen->riders().empty() && m_snowmen->ballCount() == 0; }, patience));
     EXPECT_TRUE(test::waitUntil([&] { return m_train->bubble() == nullptr; }, patience));
 }
@@ -279,14 +283,14 @@ TEST_F(FriendsTrainDesktop, AFriendsLetterOpensOntoTheCardWithTheSendersBadge)
     ASSERT_NO_FATAL_FAILURE(signIn(R"({"friends":[],"requests":[],"invitesLeft":5,"deliveries":[)"
                                    R"({"id":45,"from":"Ana","cargo":{"note":"Merry Christmas!"}}]})"));
     ASSERT_EQ(m_friends->queue().size(), 1u);
-    m_visitors->train().hurryDelivery(Clock::system().now());
-    ASSERT_TRUE(test::waitUntil([&] { return m_visitors->letterCount() == 1; }, trainRun)) << "no letter fell";
+    m_visitors->train().model().hurryDelivery(Clock::system().now());
+    ASSERT_TRUE(test::waitUntil([&] { return m_visitors->gifts().letterCount() == 1; }, trainRun)) << "no letter fell";
     // It lies still on its floor for a few frames.
     int still = 0;
     QPointF last;
     ASSERT_TRUE(test::waitUntil(
         [&] {
-            const visitors::Gift& letter = *m_visitors->letter(0);
+            const visitors::Gift& letter = *m_visitors->gifts().letter(0);
             const QPointF at(letter.x, letter.bottom);
             still = letter.fall == 0 && at == last ? still + 1 : 0;
             last = at;
@@ -297,12 +301,13 @@ TEST_F(FriendsTrainDesktop, AFriendsLetterOpensOntoTheCardWithTheSendersBadge)
     EXPECT_EQ(m_friends->queue().size(), 1u) << "unopened, it stays queued";
 
     ASSERT_TRUE(test::click(rootOf(last + QPointF(0, 20))));
-    ASSERT_TRUE(test::waitUntil([&] { return m_visitors->card() && m_visitors->card()->isVisible(); }, settles))
+    ASSERT_TRUE(
+        test::waitUntil([&] { return m_visitors->gifts().card() && m_visitors->gifts().card()->isVisible(); }, settles))
         << "the letter did not open";
-    EXPECT_EQ(m_visitors->card()->shownText(), u"Merry Christmas!"_s);
-    EXPECT_EQ(m_visitors->card()->label(), u"From Ana"_s);
+    EXPECT_EQ(m_visitors->gifts().card()->shownText(), u"Merry Christmas!"_s);
+    EXPECT_EQ(m_visitors->gifts().card()->label(), u"From Ana"_s);
     EXPECT_TRUE(m_friends->queue().empty());
-    EXPECT_TRUE(test::waitUntil([&] { return m_visitors->letterCount() == 0; }, patience));
+    EXPECT_TRUE(test::waitUntil([&] { return m_visitors->gifts().letterCount() == 0; }, patience));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "support/http_server.h"
 #include "support/wait.h"
 #include "trees/trees_fixture.h"
+#include "visitors/desk_snowmen.h"
 #include "visitors/gift/gift.h"
 #include "visitors/visitor_services.h"
 
@@ -143,7 +144,7 @@ protected:
     void stepScene(const DeskScene& scene) override
     {
         m_trees.step(scene);
-        m_visitors.step(scene);
+        stepVisitors(m_visitors, scene);
         m_train.step(scene);
     }
 
@@ -205,7 +206,8 @@ protected:
         return made;
     }()};
     NullFrontmostApplication m_frontmost;
-    FriendsTrain m_train{{.visitors = m_visitors,
+    FriendsTrain m_train{{.train = m_visitors.train(),
+        .letters = m_visitors.gifts(),
         .snowmen = m_snowmen,
         .defaults = m_defaults,
         .events = m_events,
@@ -220,14 +222,14 @@ TEST_F(FriendsTrainTest, AFriendsSnowmanArrivesOnTheGroundAndLeavesTheQueue)
 {
     Friends& friends = signIn(snowmanDelivery);
     ASSERT_EQ(friends.queue().size(), 1u);
-    m_visitors.start(m_clock.now());
+    startVisitors(m_visitors, m_clock.now());
     m_train.start(m_clock.now());
     // It rides in on the wagon first.
     ASSERT_TRUE(stepUntil([&] { return !m_snowmen.aboard.empty(); }, 120));
     ASSERT_EQ(m_snowmen.loaded.size(), 1u);
     EXPECT_EQ(m_snowmen.loaded[0].radii, (std::vector<double>{24, 17, 12}));
     EXPECT_TRUE(m_snowmen.arrived.empty());
-    EXPECT_FALSE(m_visitors.yetiChasing()) << "the yeti runs only after what the user sends";
+    EXPECT_FALSE(m_visitors.yeti().chasing()) << "the yeti runs only after what the user sends";
     ASSERT_TRUE(stepUntil([&] { return !m_snowmen.arrived.empty(); }, 120));
     EXPECT_EQ(m_snowmen.arrived[0].snowman.radii, (std::vector<double>{24, 17, 12}));
     step();
@@ -250,7 +252,7 @@ TEST_F(FriendsTrainTest, AFriendsTreeRidesInAndIsPlanted)
     addGround();
     signIn(R"({"id":42,"from":"Ana","cargo":{"tree":{"look":{"level":3,"trims":["lights"]},"seed":5}}})");
     m_trees.start(m_clock.now());
-    m_visitors.start(m_clock.now());
+    startVisitors(m_visitors, m_clock.now());
     m_train.start(m_clock.now());
     const auto carried = [&]() -> const ChristmasTrees::Tree* {
         for (const auto& tree : m_trees.trees())
@@ -262,8 +264,8 @@ TEST_F(FriendsTrainTest, AFriendsTreeRidesInAndIsPlanted)
     EXPECT_EQ(carried()->look.level, 3);
     EXPECT_EQ(carried()->seed, 5U);
     step();
-    ASSERT_TRUE(m_visitors.train().carryPoint());
-    EXPECT_DOUBLE_EQ(carried()->foot.x, m_visitors.train().carryPoint()->x()) << "it rides where the load sits";
+    ASSERT_TRUE(m_visitors.train().model().carryPoint());
+    EXPECT_DOUBLE_EQ(carried()->foot.x, m_visitors.train().model().carryPoint()->x()) << "it rides where the load sits";
 
     ASSERT_TRUE(stepUntil([&] { return carried() == nullptr; }, 60));
     step();
@@ -281,7 +283,7 @@ TEST_F(FriendsTrainTest, ASentTreeRidesAwayWithTheTrain)
     addGround();
     signIn({});
     m_trees.start(m_clock.now());
-    m_visitors.start(m_clock.now());
+    startVisitors(m_visitors, m_clock.now());
     m_train.start(m_clock.now());
     ChristmasTrees::Tree& planted = m_trees.addTree(2, std::nullopt, {}, 9, {600, 4});
     planted.support = groundKey;
@@ -301,8 +303,8 @@ TEST_F(FriendsTrainTest, ASentTreeRidesAwayWithTheTrain)
     EXPECT_EQ(window.raised, raised + 1) << "brought to the front before the fetch";
     ASSERT_TRUE(stepUntil([&] { return !m_trees.trees().empty() && m_trees.trees().front()->carried; }, 60));
     EXPECT_FALSE(m_trees.trees().front()->felling) << "it rides, it does not fall";
-    EXPECT_FALSE(m_visitors.yetiChasing()) << "the yeti runs only after a snowman";
-    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    EXPECT_FALSE(m_visitors.yeti().chasing()) << "the yeti runs only after a snowman";
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().model().run(); }, 60));
     step();
     EXPECT_TRUE(m_trees.trees().empty()) << "gone with the train";
 }
@@ -316,7 +318,7 @@ TEST_F(FriendsTrainTest, WhatFindsNoGroundComesAgainAlone)
                               R"("snowman":{"radii":[24,17,12]}}})");
     m_snowmen.ground = false;
     m_trees.start(m_clock.now());
-    m_visitors.start(m_clock.now());
+    startVisitors(m_visitors, m_clock.now());
     m_train.start(m_clock.now());
     ASSERT_TRUE(stepUntil([&] { return !m_snowmen.arrived.empty(); }, 120));
     step();
@@ -326,7 +328,7 @@ TEST_F(FriendsTrainTest, WhatFindsNoGroundComesAgainAlone)
     m_snowmen.ground = true;
     ASSERT_TRUE(stepUntil([&] { return m_snowmen.arrived.size() == 2; }, 300));
     EXPECT_TRUE(friends.queue().empty());
-    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().model().run(); }, 60));
     step();
     EXPECT_EQ(m_trees.trees().size(), 1u) << "the tree came once";
 }
@@ -348,12 +350,12 @@ TEST_F(FriendsTrainTest, DeliveriesStandOnlyWithinTheDesksLimitsAndTheRestWaits)
         + ',' + delivery(4, true, false));
     m_snowmen.room = 3; // one snowman of three balls
     m_trees.start(m_clock.now());
-    m_visitors.start(m_clock.now());
+    startVisitors(m_visitors, m_clock.now());
     m_train.start(m_clock.now());
     const auto standingTrees
         = [&] { return std::ranges::count_if(m_trees.trees(), [](const auto& tree) { return !tree->felling; }); };
     ASSERT_TRUE(stepUntil([&] { return standingTrees() == ChristmasTrees::mostTrees; }, 900));
-    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().model().run(); }, 60));
     EXPECT_EQ(m_snowmen.arrived.size(), 1u) << "only the snowman there was room for came";
     ASSERT_EQ(friends.queue().size(), 2u);
     EXPECT_EQ(friends.queue()[0].id, 2);
@@ -361,7 +363,7 @@ TEST_F(FriendsTrainTest, DeliveriesStandOnlyWithinTheDesksLimitsAndTheRestWaits)
     EXPECT_TRUE(friends.queue()[0].cargo.snowman);
     EXPECT_EQ(friends.queue()[1].id, 4);
 
-    EXPECT_FALSE(stepUntil([&] { return m_visitors.train().run().has_value(); }, 600))
+    EXPECT_FALSE(stepUntil([&] { return m_visitors.train().model().run().has_value(); }, 600))
         << "no train comes for what has no room";
 
     m_snowmen.room = 3;
@@ -375,19 +377,19 @@ TEST_F(FriendsTrainTest, DeliveriesStandOnlyWithinTheDesksLimitsAndTheRestWaits)
 TEST_F(FriendsTrainTest, ALetterLeavesTheQueueOnlyWhenOpened)
 {
     Friends& friends = signIn(R"({"id":7,"from":"Ana","cargo":{"note":"Merry Christmas!"}})");
-    m_visitors.start(m_clock.now());
+    startVisitors(m_visitors, m_clock.now());
     m_train.start(m_clock.now());
-    ASSERT_TRUE(stepUntil([&] { return m_visitors.letterCount() == 1; }, 120));
+    ASSERT_TRUE(stepUntil([&] { return m_visitors.gifts().letterCount() == 1; }, 120));
     // The train ends its run and comes no more while the letter lies unopened.
-    EXPECT_FALSE(stepUntil([&] { return m_visitors.letterCount() > 1; }, 300));
+    EXPECT_FALSE(stepUntil([&] { return m_visitors.gifts().letterCount() > 1; }, 300));
     EXPECT_EQ(friends.queue().size(), 1u);
 
-    Gift& letter = *m_visitors.letter(0);
+    Gift& letter = *m_visitors.gifts().letter(0);
     letter.press({letter.x, letter.bottom + 10});
     letter.release();
     EXPECT_TRUE(friends.queue().empty());
     step();
-    EXPECT_EQ(m_visitors.letterCount(), 0u);
+    EXPECT_EQ(m_visitors.gifts().letterCount(), 0u);
 }
 
 // A snowman put down while its letter lies unopened is not brought again when the world is
@@ -395,18 +397,18 @@ TEST_F(FriendsTrainTest, ALetterLeavesTheQueueOnlyWhenOpened)
 TEST_F(FriendsTrainTest, ARebuildBringsOnlyWhatHadNotArrived)
 {
     Friends& friends = signIn(R"({"id":43,"from":"Ana","cargo":{"note":"Hi","snowman":{"radii":[24,17,12]}}})");
-    m_visitors.start(m_clock.now());
+    startVisitors(m_visitors, m_clock.now());
     m_train.start(m_clock.now());
-    ASSERT_TRUE(stepUntil([&] { return !m_snowmen.arrived.empty() && m_visitors.letterCount() == 1; }, 120));
+    ASSERT_TRUE(stepUntil([&] { return !m_snowmen.arrived.empty() && m_visitors.gifts().letterCount() == 1; }, 120));
     ASSERT_EQ(friends.queue().size(), 1u);
     EXPECT_EQ(friends.queue()[0].cargo, (Cargo{u"Hi"_s, std::nullopt, std::nullopt}));
 
     m_train.stop();
-    m_visitors.stop();
-    m_visitors.start(m_clock.now());
+    stopVisitors(m_visitors);
+    startVisitors(m_visitors, m_clock.now());
     m_train.start(m_clock.now());
-    ASSERT_TRUE(stepUntil([&] { return m_visitors.letterCount() == 1; }, 300)) << "the letter comes again";
-    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    ASSERT_TRUE(stepUntil([&] { return m_visitors.gifts().letterCount() == 1; }, 300)) << "the letter comes again";
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().model().run(); }, 60));
     EXPECT_EQ(m_snowmen.arrived.size(), 1u) << "the snowman does not";
     EXPECT_EQ(m_snowmen.loaded.size(), 1u);
 }
@@ -417,7 +419,7 @@ TEST_F(FriendsTrainTest, ACalledTrainTakesTheSnowmanClickedOnTheDesktop)
     signIn({});
     m_snowmen.standing.push_back({{{3, {400, 24}, 24}, {4, {400, 60}, 17}}, false, false, true});
     m_snowmen.standing.push_back({{{5, {700, 24}, 24}, {6, {700, 60}, 17}}, false, false, true});
-    m_visitors.start(m_clock.now());
+    startVisitors(m_visitors, m_clock.now());
     m_train.start(m_clock.now());
     step();
     const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
@@ -442,15 +444,16 @@ TEST_F(FriendsTrainTest, ACalledTrainTakesTheSnowmanClickedOnTheDesktop)
     ASSERT_EQ(m_snowmen.standing.size(), 1u) << "off the desktop";
     EXPECT_EQ(m_snowmen.standing[0].balls.front().id, 3);
     // Once it lands on the wagon the yeti runs after the train.
-    ASSERT_TRUE(stepUntil([&] { return m_visitors.yetiChasing(); }, 20));
+    ASSERT_TRUE(stepUntil([&] { return m_visitors.yeti().chasing(); }, 20));
     EXPECT_EQ(m_events.names().count(u"yeti chased the train"_s), 1);
     step();
     const Vec2d seat = *m_snowmen.rodeTo;
-    ASSERT_TRUE(m_visitors.train().carryPoint());
-    EXPECT_EQ(seat, (Vec2d{m_visitors.train().carryPoint()->x(), m_visitors.train().carryPoint()->y()}));
+    ASSERT_TRUE(m_visitors.train().model().carryPoint());
+    EXPECT_EQ(
+        seat, (Vec2d{m_visitors.train().model().carryPoint()->x(), m_visitors.train().model().carryPoint()->y()}));
     // Six seconds after the send its bubble goes; the snowman leaves with the train.
     ASSERT_TRUE(stepUntil([&] { return m_train.bubble() == nullptr; }, 8));
-    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().model().run(); }, 60));
     EXPECT_GT(m_snowmen.rodeTo->x, seat.x);
     step();
     EXPECT_TRUE(m_snowmen.aboard.empty()) << "gone with the train";
@@ -461,7 +464,7 @@ TEST_F(FriendsTrainTest, AFailedSendChangesNothingOnTheDesktop)
 {
     signIn({});
     m_snowmen.standing.push_back({{{5, {700, 24}, 24}, {6, {700, 60}, 17}}, false, false, true});
-    m_visitors.start(m_clock.now());
+    startVisitors(m_visitors, m_clock.now());
     m_train.start(m_clock.now());
     step();
     const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
@@ -476,7 +479,7 @@ TEST_F(FriendsTrainTest, AFailedSendChangesNothingOnTheDesktop)
 
     // Cancelling sends the train away empty and closes the bubble.
     m_train.bubble()->view().closeButton()->click();
-    EXPECT_TRUE(stepUntil([&] { return m_train.bubble() == nullptr && !m_visitors.train().run(); }, 60));
+    EXPECT_TRUE(stepUntil([&] { return m_train.bubble() == nullptr && !m_visitors.train().model().run(); }, 60));
     EXPECT_TRUE(m_snowmen.melted.empty());
 }
 
@@ -489,7 +492,7 @@ TEST_F(FriendsTrainTest, ASendAcceptedAfterTheTrainLeftTakesTheSnowmanAndSparesT
     m_screens = {{{{narrow, narrow}, true, std::nullopt}}, {{{narrow, narrow}, true, std::nullopt}}, {}};
     signIn({});
     m_snowmen.standing.push_back({{{5, {700, 24}, 24}, {6, {700, 60}, 17}}, false, false, true});
-    m_visitors.start(m_clock.now());
+    startVisitors(m_visitors, m_clock.now());
     m_train.start(m_clock.now());
     step();
     const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
@@ -501,8 +504,8 @@ TEST_F(FriendsTrainTest, ASendAcceptedAfterTheTrainLeftTakesTheSnowmanAndSparesT
     ASSERT_TRUE(m_server.waitForRequests(2));
 
     // The train goes meanwhile, and comes again for the next send.
-    m_visitors.train().cancelSend(m_clock.now());
-    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().run(); }, 60));
+    m_visitors.train().model().cancelSend(m_clock.now());
+    ASSERT_TRUE(stepUntil([&] { return !m_visitors.train().model().run(); }, 60));
     EXPECT_EQ(m_train.bubble(), nullptr);
     ASSERT_EQ(m_train.summon(ana, std::nullopt), Train::Summons::coming);
     ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));
@@ -512,14 +515,14 @@ TEST_F(FriendsTrainTest, ASendAcceptedAfterTheTrainLeftTakesTheSnowmanAndSparesT
     ASSERT_TRUE(test::waitUntil([&] { return !m_snowmen.melted.empty(); })) << "still taken off the desktop";
     EXPECT_EQ(m_snowmen.melted, std::vector<int>{5});
     EXPECT_FALSE(stepUntil([&] { return m_train.bubble() != next; }, 8)) << "the next bubble stays";
-    EXPECT_EQ(m_visitors.train().run()->phase, Train::Phase::waiting) << "and its train waits for its own send";
+    EXPECT_EQ(m_visitors.train().model().run()->phase, Train::Phase::waiting) << "and its train waits for its own send";
 }
 
 TEST_F(FriendsTrainTest, ACardsSendCallsTheTrainOrSaysWhyItCannotCome)
 {
     using Kind = SendBubbleModel::Picked::Kind;
     const QString nobody = u"No friends yet. Invite one in the Friends tab first."_s;
-    m_visitors.start(m_clock.now());
+    startVisitors(m_visitors, m_clock.now());
     m_train.start(m_clock.now());
     step();
     EXPECT_EQ(m_train.sendFromCard(5, Kind::snowman), nobody) << "no friends service";
@@ -528,13 +531,13 @@ TEST_F(FriendsTrainTest, ACardsSendCallsTheTrainOrSaysWhyItCannotCome)
     ASSERT_TRUE(test::waitUntil([&] { return alone.syncedAt().has_value() && !alone.syncing(); }));
     m_train.setFriends(&alone);
     EXPECT_EQ(m_train.sendFromCard(5, Kind::snowman), nobody) << "nobody to send to";
-    EXPECT_FALSE(m_visitors.train().run()) << "the train was not called";
-    m_visitors.stop();
+    EXPECT_FALSE(m_visitors.train().model().run()) << "the train was not called";
+    stopVisitors(m_visitors);
     m_train.stop();
 
     signIn({});
     EXPECT_EQ(m_train.sendFromCard(5, Kind::snowman), u"Turn on Snow first. The train only runs in snow."_s);
-    m_visitors.start(m_clock.now());
+    startVisitors(m_visitors, m_clock.now());
     m_train.start(m_clock.now());
     step();
     EXPECT_EQ(m_train.sendFromCard(5, Kind::snowman), std::nullopt);

@@ -12,11 +12,53 @@
 #include "weather/snowball_feed.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace nivola::visitors {
+
+// What the snow world does with the visitors' inhabitants, in the order it registers them.
+inline void startVisitors(Visitors& visitors, double now)
+{
+    for (DeskInhabitant* each : visitors.inhabitants())
+        each->start(now);
+}
+inline void stopVisitors(Visitors& visitors)
+{
+    for (DeskInhabitant* each : visitors.inhabitants())
+        each->stop();
+}
+inline void pauseVisitors(Visitors& visitors, double now)
+{
+    for (DeskInhabitant* each : visitors.inhabitants())
+        each->pause(now);
+}
+inline void resumeVisitors(Visitors& visitors, double now)
+{
+    for (DeskInhabitant* each : visitors.inhabitants())
+        each->resume(now);
+}
+inline void stepVisitors(Visitors& visitors, const DeskScene& scene)
+{
+    for (DeskInhabitant* each : visitors.inhabitants())
+        each->step(scene);
+}
+inline bool hitVisitors(Visitors& visitors, const FlyingBall& ball)
+{
+    const auto all = visitors.inhabitants();
+    return std::any_of(all.begin(), all.end(), [&ball](DeskInhabitant* each) { return each->hit(ball); });
+}
+inline std::vector<Obstacle> visitorObstacles(Visitors& visitors)
+{
+    std::vector<Obstacle> all;
+    for (const DeskInhabitant* each : visitors.inhabitants()) {
+        const std::vector<Obstacle> own = each->obstacles();
+        all.insert(all.end(), own.begin(), own.end());
+    }
+    return all;
+}
 
 // What the visitors stand on, in a test: settings in a folder of the test's own, a clock it
 // moves, the events recorded, no window levels and a compositor it sets.
@@ -41,7 +83,7 @@ protected:
 
     virtual Visitors& stepped() = 0;
     // One frame of what the test steps: the visitors, and whatever the test adds after them.
-    virtual void stepScene(const DeskScene& scene) { stepped().step(scene); }
+    virtual void stepScene(const DeskScene& scene) { stepVisitors(stepped(), scene); }
 
     Visitors::Services services()
     {

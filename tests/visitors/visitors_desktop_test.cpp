@@ -77,7 +77,8 @@ protected:
             .feed = &m_world->feed(),
             .settings = &settings(),
         });
-        m_world->addInhabitant(*m_visitors);
+        for (DeskInhabitant* visitor : m_visitors->inhabitants())
+            m_world->addInhabitant(*visitor);
         m_weather = weatherFeeding(m_world->feed());
         ASSERT_TRUE(test::waitUntil([&] { return !m_world->visitScreens().shown.empty(); }, settles));
     }
@@ -93,7 +94,7 @@ protected:
     // The gift lies still: it stood on its floor for a few frames.
     bool giftRests()
     {
-        const Gift* gift = m_visitors->gift();
+        const Gift* gift = m_visitors->gifts().gift();
         if (!gift || gift->fall != 0 || gift->dragging()) {
             m_still = 0;
             return false;
@@ -103,7 +104,7 @@ protected:
         m_lastAt = at;
         return m_still > 10;
     }
-    QPointF giftMiddle() const { return {m_visitors->gift()->x, m_visitors->gift()->bottom + 20}; }
+    QPointF giftMiddle() const { return {m_visitors->gifts().gift()->x, m_visitors->gifts().gift()->bottom + 20}; }
 
     std::unique_ptr<Snowballs> m_world;
     std::unique_ptr<Visitors> m_visitors;
@@ -116,18 +117,18 @@ protected:
 // dragged elsewhere, clicked open onto its card, and the card goes when clicked.
 TEST_F(VisitorsDesktop, SantasGiftLandsIsDraggedAndOpensOntoItsCard)
 {
-    m_visitors->santa().visits().nextAt = Clock::system().now();
-    ASSERT_TRUE(test::waitUntil([&] { return m_visitors->gift() != nullptr; }, 90000)) << "no gift was thrown";
+    m_visitors->santa().model().visits().nextAt = Clock::system().now();
+    ASSERT_TRUE(test::waitUntil([&] { return m_visitors->gifts().gift() != nullptr; }, 90000)) << "no gift was thrown";
     ASSERT_TRUE(test::waitUntil([&] { return giftRests(); }, settles)) << "the gift never came to rest";
     const VisitScreen screen = m_world->visitScreens().shown.front();
-    const double bottom = m_visitors->gift()->bottom;
+    const double bottom = m_visitors->gifts().gift()->bottom;
     const bool onGround = std::abs(bottom - (screen.frame.y() + 2)) < 1;
     const bool onDock = screen.dock && std::abs(bottom - (screen.dock->top - 2)) < 1;
     EXPECT_TRUE(onGround || onDock) << "lies at " << bottom;
-    ASSERT_TRUE(m_visitors->giftPanel()->takesPointer());
+    ASSERT_TRUE(m_visitors->gifts().giftPanel()->takesPointer());
 
     // Dragged 160 pixels sideways, it lands again there.
-    const double before = m_visitors->gift()->x;
+    const double before = m_visitors->gifts().gift()->x;
     const double way = before < screen.frame.center().x() ? 1 : -1;
     const QPoint from = rootOf(giftMiddle());
     xdotoolLive(moveTo(from));
@@ -139,18 +140,19 @@ TEST_F(VisitorsDesktop, SantasGiftLandsIsDraggedAndOpensOntoItsCard)
     drag << u"mouseup"_s << u"1"_s;
     xdotoolLive(drag);
     ASSERT_TRUE(test::waitUntil([&] { return giftRests(); }, settles)) << "the dragged gift never came to rest";
-    EXPECT_NEAR(m_visitors->gift()->x, before + way * 160, 24);
+    EXPECT_NEAR(m_visitors->gifts().gift()->x, before + way * 160, 24);
     EXPECT_TRUE(events().names().contains(u"gift moved"_s));
     EXPECT_FALSE(events().names().contains(u"gift opened"_s)) << "a drag does not open it";
 
     // A click opens it onto the card above it.
     const QPointF lay = giftMiddle();
     ASSERT_TRUE(test::click(rootOf(lay)));
-    ASSERT_TRUE(test::waitUntil([&] { return m_visitors->card() && m_visitors->card()->isVisible(); }, settles))
+    ASSERT_TRUE(
+        test::waitUntil([&] { return m_visitors->gifts().card() && m_visitors->gifts().card()->isVisible(); }, settles))
         << "no card opened";
     EXPECT_TRUE(events().names().contains(u"gift opened"_s));
-    EXPECT_TRUE(test::waitUntil([&] { return m_visitors->gift() == nullptr; }, settles));
-    QuoteCard& card = *m_visitors->card();
+    EXPECT_TRUE(test::waitUntil([&] { return m_visitors->gifts().gift() == nullptr; }, settles));
+    QuoteCard& card = *m_visitors->gifts().card();
     const CoordinateSpace space = CoordinateSpace::current();
     const QRect shown = space.toNative(QRectF(card.geometry())).toRect();
     EXPECT_LT(shown.bottom(), rootOf(lay).y()) << "the card stands above the gift";
@@ -193,16 +195,17 @@ TEST_F(VisitorsDesktop, WithTwoMonitorsTheSleighCrossesBoth)
     ASSERT_TRUE(monitors.made());
     ASSERT_TRUE(test::waitUntil([&] { return m_world->visitScreens().shown.size() == 2; }, settles))
         << "the second monitor was not seen";
-    m_visitors->sendSanta(false);
-    ASSERT_TRUE(test::waitUntil([&] { return m_visitors->santa().run().has_value(); }, settles)) << "no sleigh came";
+    m_visitors->santa().send(false);
+    ASSERT_TRUE(test::waitUntil([&] { return m_visitors->santa().model().run().has_value(); }, settles))
+        << "no sleigh came";
     bool left = false;
     bool right = false;
     const bool flown = test::waitUntil(
         [&] {
-            const auto& run = m_visitors->santa().run();
+            const auto& run = m_visitors->santa().model().run();
             if (!run)
                 return true;
-            if (m_visitors->santaVisible()) {
+            if (m_visitors->santa().visible()) {
                 left = left || (run->center > 100 && run->center < 860);
                 right = right || (run->center > 1060 && run->center < 1820);
             }
@@ -283,9 +286,10 @@ TEST_F(VisitorsDesktop, ASentPloughClearsTheGroundSnow)
 
     // The pointer waits ahead of the plough, low over the ground; the stretch further on is
     // measured just before the plough comes and once it has passed.
-    m_visitors->sendPlough(false);
-    ASSERT_TRUE(test::waitUntil([&] { return m_visitors->plough()->run().has_value(); }, settles)) << "no plough came";
-    const double way = m_visitors->plough()->run()->way;
+    m_visitors->plough().send(false);
+    ASSERT_TRUE(test::waitUntil([&] { return m_visitors->plough().model()->run().has_value(); }, settles))
+        << "no plough came";
+    const double way = m_visitors->plough().model()->run()->way;
     const QPointF ahead(middle - way * 300, screen.frame.y() + 30);
     const double from = measured - way * 100;
     const double to = measured + way * 100;
@@ -296,7 +300,7 @@ TEST_F(VisitorsDesktop, ASentPloughClearsTheGroundSnow)
     bool atBottom = false;
     const bool driven = test::waitUntil(
         [&] {
-            const std::optional<Snowplough::Run>& run = m_visitors->plough()->run();
+            const std::optional<Snowplough::Run>& run = m_visitors->plough().model()->run();
             if (!run)
                 return true;
             const double front = (run->front - from) * way;
@@ -304,7 +308,7 @@ TEST_F(VisitorsDesktop, ASentPloughClearsTheGroundSnow)
                 before = stretch();
             if (before && !after && (run->front - to) * way > Snowplough::length + 20)
                 after = stretch();
-            SnowploughPanel* panel = m_visitors->ploughPanel();
+            SnowploughPanel* panel = m_visitors->plough().panel();
             if (panel && panel->visible()) {
                 const QRect shown = CoordinateSpace::current().toNative(QRectF(panel->window().geometry())).toRect();
                 EXPECT_LE(shown.width(), rootOf({screen.frame.right(), 0}).x() - rootOf({screen.frame.x(), 0}).x());

@@ -63,7 +63,7 @@ class VisitorsElvesTest : public VisitorsSceneTest {
 protected:
     VisitorsElvesTest() { currentVisitorsAway = VisitorSet{}; }
     Visitors& stepped() override { return visitors; }
-    const std::optional<Elves::Scene>& scene() { return visitors.elves().scene(); }
+    const std::optional<Elves::Scene>& scene() { return visitors.elves().model().scene(); }
 
     CountedSnowmen m_snowmen;
     bool m_bout = false;
@@ -83,8 +83,8 @@ protected:
 // a snowman the other visitors keep clear of and hand it to the snow world.
 TEST_F(VisitorsElvesTest, SentElvesWaitForTheStageThenLeaveTheirSnowman)
 {
-    visitors.start(m_clock.now());
-    visitors.sendElves(Elves::Ending::kept);
+    startVisitors(visitors, m_clock.now());
+    visitors.elves().send(Elves::Ending::kept);
     m_bout = true;
     step();
     EXPECT_FALSE(scene());
@@ -95,32 +95,32 @@ TEST_F(VisitorsElvesTest, SentElvesWaitForTheStageThenLeaveTheirSnowman)
     m_snowmen.balls = 27;
     step();
     ASSERT_TRUE(scene());
-    EXPECT_TRUE(visitors.elvesScene());
+    EXPECT_TRUE(visitors.elves().onStage());
 
     ASSERT_TRUE(stepUntil([&] { return scene() && scene()->balls[0].shown; }));
-    ASSERT_EQ(visitors.obstacles().size(), 1U);
-    EXPECT_EQ(visitors.obstacles()[0], visitors.elves().obstacles()[0]);
+    ASSERT_EQ(visitorObstacles(visitors).size(), 1U);
+    EXPECT_EQ(visitorObstacles(visitors)[0], visitors.elves().model().obstacles()[0]);
     ASSERT_TRUE(stepUntil([&] { return !m_built.empty(); }));
     EXPECT_EQ(m_built[0].second, scene()->spot);
     EXPECT_EQ(m_built[0].first.radii.size(), 3U);
-    EXPECT_TRUE(visitors.obstacles().empty());
+    EXPECT_TRUE(visitorObstacles(visitors).empty());
 }
 
 // A ball the user throws at the elves' yeti knocks it; the snow world hears it was hit.
 TEST_F(VisitorsElvesTest, AThrownBallHitsTheElvesYeti)
 {
-    visitors.start(m_clock.now());
-    visitors.sendElves(Elves::Ending::getsAway);
+    startVisitors(visitors, m_clock.now());
+    visitors.elves().send(Elves::Ending::getsAway);
     ASSERT_TRUE(stepUntil([&] { return scene() && scene()->phase == Elves::Phase::chasing; }));
     const Elves::Beast& yeti = *scene()->yeti;
-    EXPECT_FALSE(visitors.hit({{yeti.x + 40, yeti.bottom + 24}, 10, {}}));
-    EXPECT_TRUE(visitors.hit({{yeti.x, yeti.bottom + 24}, 10, {}}));
+    EXPECT_FALSE(hitVisitors(visitors, {{yeti.x + 40, yeti.bottom + 24}, 10, {}}));
+    EXPECT_TRUE(hitVisitors(visitors, {{yeti.x, yeti.bottom + 24}, 10, {}}));
     EXPECT_EQ(m_events.events.back().name, u"yeti hit by snowball"_s);
     EXPECT_EQ(m_events.events.back().properties, (QVariantMap{{u"after"_s, u"elves"_s}}));
     EXPECT_EQ(scene()->phase, Elves::Phase::celebrating);
 
     // The world stops: the scene ends with it.
-    visitors.stop();
+    stopVisitors(visitors);
     EXPECT_FALSE(scene());
 }
 

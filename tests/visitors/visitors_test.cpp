@@ -55,21 +55,22 @@ protected:
 // the wish's sleigh flies, and comes back where it stood.
 TEST_F(VisitorsTest, SantaWaitsOutOfSightWhileAWishFlies)
 {
-    visitors.start(m_clock.now());
-    visitors.sendSanta(false);
-    ASSERT_TRUE(stepUntil([&] { return visitors.santaVisible(); }, 5));
+    startVisitors(visitors, m_clock.now());
+    visitors.santa().send(false);
+    ASSERT_TRUE(stepUntil([&] { return visitors.santa().visible(); }, 5));
     WishTrip& trip = visitors.wishTrip();
     trip.start(u"a wish"_s);
     ASSERT_TRUE(stepUntil([&] { return trip.flying(); }, 61));
-    ASSERT_TRUE(visitors.santa().run()) << "Santa's visit goes on";
+    ASSERT_TRUE(visitors.santa().model().run()) << "Santa's visit goes on";
     step();
-    EXPECT_FALSE(visitors.santaVisible());
-    const double stood = visitors.santa().run()->center;
+    EXPECT_FALSE(visitors.santa().visible());
+    const double stood = visitors.santa().model().run()->center;
     ASSERT_TRUE(stepUntil([&] { return !trip.flying(); }, 20));
     // The frame the trip ended in stepped him once again.
-    ASSERT_TRUE(visitors.santa().run());
-    EXPECT_NEAR(visitors.santa().run()->center, stood, Santa::speed * frame + 1e-9) << "Santa stood still meanwhile";
-    EXPECT_TRUE(visitors.santaVisible()) << "and shows where he stands";
+    ASSERT_TRUE(visitors.santa().model().run());
+    EXPECT_NEAR(visitors.santa().model().run()->center, stood, Santa::speed * frame + 1e-9)
+        << "Santa stood still meanwhile";
+    EXPECT_TRUE(visitors.santa().visible()) << "and shows where he stands";
 }
 
 // Santa's gift, clicked open where it lies, bursts into snow, asks for a review and opens onto the
@@ -77,24 +78,25 @@ TEST_F(VisitorsTest, SantaWaitsOutOfSightWhileAWishFlies)
 TEST_F(VisitorsTest, AnOpenedGiftBurstsIntoSnowAndAsksForAReview)
 {
     m_screens = {{fiveScreens().front()}, {fiveScreens().front()}, {}};
-    visitors.start(m_clock.now());
-    visitors.sendSanta(false); // along the screens' bottoms, with a gift
-    ASSERT_TRUE(stepUntil([&] { return visitors.gift() != nullptr; }, 30)) << "no gift was thrown";
-    ASSERT_TRUE(stepUntil([&] { return visitors.gift()->fall == 0 && visitors.gift()->bottom < 10; }, 5));
-    const QPointF base(visitors.gift()->x, visitors.gift()->bottom);
+    startVisitors(visitors, m_clock.now());
+    visitors.santa().send(false); // along the screens' bottoms, with a gift
+    ASSERT_TRUE(stepUntil([&] { return visitors.gifts().gift() != nullptr; }, 30)) << "no gift was thrown";
+    ASSERT_TRUE(
+        stepUntil([&] { return visitors.gifts().gift()->fall == 0 && visitors.gifts().gift()->bottom < 10; }, 5));
+    const QPointF base(visitors.gifts().gift()->x, visitors.gifts().gift()->bottom);
     EXPECT_TRUE(m_feed.takeBursts(QRectF(0, 0, 1920, 1080)).empty());
 
-    visitors.gift()->press(base + QPointF(0, 20));
-    visitors.gift()->release();
+    visitors.gifts().gift()->press(base + QPointF(0, 20));
+    visitors.gifts().gift()->release();
     EXPECT_EQ(m_reviewsAsked, QStringList{u"gift@20"_s});
     const std::vector<SnowBurst> bursts = m_feed.takeBursts(QRectF(0, 0, 1920, 1080));
     ASSERT_EQ(bursts.size(), 1U);
     EXPECT_FLOAT_EQ(bursts[0].area, 500);
     EXPECT_NEAR(bursts[0].point.x, base.x(), 1e-3);
     EXPECT_NEAR(bursts[0].point.y, base.y() + 24, 1e-3);
-    ASSERT_NE(visitors.card(), nullptr);
+    ASSERT_NE(visitors.gifts().card(), nullptr);
     step();
-    EXPECT_EQ(visitors.gift(), nullptr);
+    EXPECT_EQ(visitors.gifts().gift(), nullptr);
 }
 
 // A friend's letter asks as the gift does when it is opened, and the train asks once its
@@ -102,31 +104,32 @@ TEST_F(VisitorsTest, AnOpenedGiftBurstsIntoSnowAndAsksForAReview)
 TEST_F(VisitorsTest, AnOpenedLetterAndADeliveryRunAskForAReview)
 {
     m_screens = {{fiveScreens().front()}, {fiveScreens().front()}, {}};
-    visitors.start(m_clock.now());
+    startVisitors(visitors, m_clock.now());
     int opened = 0;
-    visitors.dropLetter(u"Merry!"_s, u"Ann"_s, {400, 300}, [&opened] { ++opened; });
-    ASSERT_TRUE(stepUntil([&] { return visitors.letter(0)->fall == 0 && visitors.letter(0)->bottom < 10; }, 5));
-    Gift& letter = *visitors.letter(0);
+    visitors.gifts().dropLetter(u"Merry!"_s, u"Ann"_s, {400, 300}, [&opened] { ++opened; });
+    ASSERT_TRUE(
+        stepUntil([&] { return visitors.gifts().letter(0)->fall == 0 && visitors.gifts().letter(0)->bottom < 10; }, 5));
+    Gift& letter = *visitors.gifts().letter(0);
     letter.press({letter.x, letter.bottom + 20});
     letter.release();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(m_reviewsAsked, QStringList{u"letter@20"_s});
 
     std::optional<Delivery> waiting = Delivery{7, u"Ann"_s, Cargo{u"Hello"_s, std::nullopt, std::nullopt}};
-    visitors.deliveries = [&waiting] { return waiting; };
+    visitors.train().deliveries = [&waiting] { return waiting; };
     // Brought once: it leaves the queue when the run ends.
     const auto delivered = [&] {
-        for (const Train::Event& event : visitors.takeTrainEvents()) {
+        for (const Train::Event& event : visitors.train().takeEvents()) {
             if (std::holds_alternative<Train::Delivered>(event))
                 waiting.reset();
         }
     };
-    ASSERT_TRUE(stepUntil([&] { return visitors.train().run().has_value(); }, 60)) << "no delivery came";
+    ASSERT_TRUE(stepUntil([&] { return visitors.train().model().run().has_value(); }, 60)) << "no delivery came";
     EXPECT_EQ(m_reviewsAsked.size(), 1) << "not while it runs";
     ASSERT_TRUE(stepUntil(
         [&] {
             delivered();
-            return !visitors.train().run();
+            return !visitors.train().model().run();
         },
         60));
     EXPECT_FALSE(waiting);

@@ -37,30 +37,30 @@ protected:
 
 TEST_F(VisitorsTrainTest, ASentTrainRunsWithTheWorldAndOthersKeepClearOfIt)
 {
-    EXPECT_EQ(visitors.summonTrain(), Train::Summons::noSnow) << "before the world starts";
-    visitors.start(m_clock.now());
-    visitors.sendTrain();
+    EXPECT_EQ(visitors.train().summon(), Train::Summons::noSnow) << "before the world starts";
+    startVisitors(visitors, m_clock.now());
+    visitors.train().send();
     step();
-    ASSERT_TRUE(visitors.train().run());
-    ASSERT_TRUE(visitors.trainPanel());
-    EXPECT_TRUE(visitors.trainPanel()->visible());
-    EXPECT_LE(visitors.trainPanel()->frame().width(), mainScreen.width()) << "cut to its screen";
-    const std::vector<Obstacle> obstacles = visitors.obstacles();
+    ASSERT_TRUE(visitors.train().model().run());
+    ASSERT_TRUE(visitors.train().panel());
+    EXPECT_TRUE(visitors.train().panel()->visible());
+    EXPECT_LE(visitors.train().panel()->frame().width(), mainScreen.width()) << "cut to its screen";
+    const std::vector<Obstacle> obstacles = visitorObstacles(visitors);
     ASSERT_EQ(obstacles.size(), 1u);
-    EXPECT_EQ(obstacles[0].maxX, visitors.train().run()->front);
-    EXPECT_EQ(visitors.summonTrain(), Train::Summons::busy);
+    EXPECT_EQ(obstacles[0].maxX, visitors.train().model().run()->front);
+    EXPECT_EQ(visitors.train().summon(), Train::Summons::busy);
 
     // The game takes the attention and the world pauses the visitors: the visit ends and its
     // panel goes.
     m_attention.holdFocus();
-    visitors.pause(m_clock.now());
-    EXPECT_FALSE(visitors.train().run());
-    EXPECT_FALSE(visitors.trainPanel()->visible());
-    EXPECT_EQ(visitors.summonTrain(), Train::Summons::noSnow);
+    pauseVisitors(visitors, m_clock.now());
+    EXPECT_FALSE(visitors.train().model().run());
+    EXPECT_FALSE(visitors.train().panel()->visible());
+    EXPECT_EQ(visitors.train().summon(), Train::Summons::noSnow);
     m_attention.releaseFocus();
-    visitors.resume(m_clock.now());
-    visitors.stop();
-    EXPECT_EQ(visitors.summonTrain(), Train::Summons::noSnow) << "after the world stops";
+    resumeVisitors(visitors, m_clock.now());
+    stopVisitors(visitors);
+    EXPECT_EQ(visitors.train().summon(), Train::Summons::noSnow) << "after the world stops";
 }
 
 } // namespace

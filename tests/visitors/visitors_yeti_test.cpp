@@ -1,5 +1,6 @@
 #include "core/settings_mirrors.h"
 #include "desk/snowball_panel.h"
+#include "visitors/desk_snowmen.h"
 #include "visitors/layer.h"
 #include "visitors/visitor_services.h"
 #include "visitors/visitors.h"
@@ -69,42 +70,42 @@ protected:
 TEST_F(VisitorsYetiTest, ASentYetiGoesForTheFirstSnowmanAndKeepsItsPreyForTheVisit)
 {
     m_snowmen.standing = {{{{1, {300, 12}, 12}}}, FakeSnowmen::snowman(10, 1500), FakeSnowmen::snowman(20, 700)};
-    visitors.start(m_clock.now());
-    visitors.sendYeti();
+    startVisitors(visitors, m_clock.now());
+    visitors.yeti().send();
     EXPECT_EQ(count(u"yeti visit"_s), 1);
     step();
-    ASSERT_TRUE(visitors.yeti()->run());
-    EXPECT_EQ(visitors.prey(), (std::set<int>{10, 11, 12})) << "the first snowman, not the single ball";
-    ASSERT_TRUE(visitors.yetiPanel());
-    EXPECT_TRUE(visitors.yetiPanel()->visible());
+    ASSERT_TRUE(visitors.yeti().model()->run());
+    EXPECT_EQ(visitors.yeti().prey(), (std::set<int>{10, 11, 12})) << "the first snowman, not the single ball";
+    ASSERT_TRUE(visitors.yeti().panel());
+    EXPECT_TRUE(visitors.yeti().panel()->visible());
 
     // Another snowman made first now does not turn it during the visit.
     m_snowmen.standing.insert(m_snowmen.standing.begin(), FakeSnowmen::snowman(30, 200));
     ASSERT_TRUE(stepUntil([this] { return !m_snowmen.melted.empty(); }));
     EXPECT_EQ(m_snowmen.melted, std::vector<int>{10}) << "grabbed: the snowman melts by its bottom ball";
-    ASSERT_TRUE(stepUntil([this] { return !visitors.yeti()->run(); }));
-    EXPECT_FALSE(visitors.yetiPanel()->visible());
+    ASSERT_TRUE(stepUntil([this] { return !visitors.yeti().model()->run(); }));
+    EXPECT_FALSE(visitors.yeti().panel()->visible());
     step();
-    EXPECT_EQ(visitors.prey(), (std::set<int>{30, 31, 32})) << "between visits it follows the first snowman";
+    EXPECT_EQ(visitors.yeti().prey(), (std::set<int>{30, 31, 32})) << "between visits it follows the first snowman";
 }
 
 TEST_F(VisitorsYetiTest, SentWithNothingStandingTheYetiComesAndGoesAndSmashesNoLaterSnowman)
 {
-    visitors.start(m_clock.now());
-    visitors.sendYeti();
+    startVisitors(visitors, m_clock.now());
+    visitors.yeti().send();
     EXPECT_EQ(count(u"yeti visit"_s), 1);
     step();
-    ASSERT_TRUE(visitors.yeti()->run()) << "it comes without a snowman";
-    ASSERT_TRUE(visitors.yetiPanel());
-    EXPECT_TRUE(visitors.yetiPanel()->visible());
-    ASSERT_TRUE(stepUntil([this] { return !visitors.yeti()->run(); }, 30));
-    EXPECT_FALSE(visitors.yetiPanel()->visible());
+    ASSERT_TRUE(visitors.yeti().model()->run()) << "it comes without a snowman";
+    ASSERT_TRUE(visitors.yeti().panel());
+    EXPECT_TRUE(visitors.yeti().panel()->visible());
+    ASSERT_TRUE(stepUntil([this] { return !visitors.yeti().model()->run(); }, 30));
+    EXPECT_FALSE(visitors.yeti().panel()->visible());
 
     // A snowman made afterwards stands: the visit it was sent for is over.
     m_snowmen.standing = {FakeSnowmen::snowman(10, 900)};
     for (int i = 0; i < 600; ++i)
         step();
-    EXPECT_FALSE(visitors.yeti()->run());
+    EXPECT_FALSE(visitors.yeti().model()->run());
     EXPECT_TRUE(m_snowmen.melted.empty());
 }
 
@@ -112,25 +113,25 @@ TEST_F(VisitorsYetiTest, ADraggedPreyIsHeldAndAnotherDraggedSnowmanIsIgnored)
 {
     m_snowmen.standing = {FakeSnowmen::snowman(10, 1500), FakeSnowmen::snowman(20, 700, false)};
     m_snowmen.held = 20;
-    visitors.start(m_clock.now());
-    visitors.sendYeti();
+    startVisitors(visitors, m_clock.now());
+    visitors.yeti().send();
     step();
-    ASSERT_TRUE(visitors.yeti()->run());
-    EXPECT_EQ(visitors.yeti()->run()->way, 1) << "for the snowman on the right, to grab it";
+    ASSERT_TRUE(visitors.yeti().model()->run());
+    EXPECT_EQ(visitors.yeti().model()->run()->way, 1) << "for the snowman on the right, to grab it";
 
     // Its prey picked up: it comes from the near side, keeps away and throws instead of grabbing.
-    visitors.stop();
-    visitors.start(m_clock.now());
+    stopVisitors(visitors);
+    startVisitors(visitors, m_clock.now());
     m_snowmen.held = 11;
     m_snowmen.standing[0].onFloor = false;
-    visitors.sendYeti();
+    visitors.yeti().send();
     step();
-    ASSERT_TRUE(visitors.yeti()->run());
-    EXPECT_EQ(visitors.yeti()->run()->way, -1);
+    ASSERT_TRUE(visitors.yeti().model()->run());
+    EXPECT_EQ(visitors.yeti().model()->run()->way, -1);
     bool dashed = false;
     double closest = 1e9;
     stepUntil([&] {
-        const auto& run = visitors.yeti()->run();
+        const auto& run = visitors.yeti().model()->run();
         if (run) {
             dashed = dashed || run->phase == Yeti::Phase::dashing;
             if (run->phase == Yeti::Phase::waiting)
@@ -147,34 +148,34 @@ TEST_F(VisitorsYetiTest, AThrownBallKnocksTheYetiDownAndClosesItsSnowballs)
     m_snowmen.standing = {FakeSnowmen::snowman(10, 1500)};
     m_snowmen.held = 10; // it throws
     m_snowmen.standing[0].onFloor = false;
-    visitors.start(m_clock.now());
-    visitors.sendYeti();
-    ASSERT_TRUE(stepUntil([this] { return !visitors.yetiShots().empty(); }));
-    const Yeti::Run run = *visitors.yeti()->run();
-    EXPECT_FALSE(visitors.hit({{run.x, run.bottom + 100}, 10, {}})) << "over its head";
-    EXPECT_TRUE(visitors.hit({{run.x, run.bottom + 24}, 10, {}}));
-    EXPECT_TRUE(visitors.yetiShots().empty());
+    startVisitors(visitors, m_clock.now());
+    visitors.yeti().send();
+    ASSERT_TRUE(stepUntil([this] { return !visitors.yeti().shots().empty(); }));
+    const Yeti::Run run = *visitors.yeti().model()->run();
+    EXPECT_FALSE(hitVisitors(visitors, {{run.x, run.bottom + 100}, 10, {}})) << "over its head";
+    EXPECT_TRUE(hitVisitors(visitors, {{run.x, run.bottom + 24}, 10, {}}));
+    EXPECT_TRUE(visitors.yeti().shots().empty());
     ASSERT_EQ(count(u"yeti hit by snowball"_s), 1);
     EXPECT_EQ(m_events.events.back().properties[u"after"_s], u"snowman"_s);
-    EXPECT_FALSE(visitors.hit({{run.x, run.bottom + 24}, 10, {}})) << "once a visit";
+    EXPECT_FALSE(hitVisitors(visitors, {{run.x, run.bottom + 24}, 10, {}})) << "once a visit";
 }
 
 TEST_F(VisitorsYetiTest, PauseOrdersTheYetiOutAndStopForgetsTheSending)
 {
     m_snowmen.standing = {FakeSnowmen::snowman(10, 1500)};
-    visitors.start(m_clock.now());
-    visitors.sendYeti();
+    startVisitors(visitors, m_clock.now());
+    visitors.yeti().send();
     step();
-    ASSERT_TRUE(visitors.yetiPanel()->visible());
+    ASSERT_TRUE(visitors.yeti().panel()->visible());
     m_attention.holdFocus();
-    visitors.pause(m_clock.now());
-    EXPECT_FALSE(visitors.yeti()->run());
-    EXPECT_FALSE(visitors.yetiPanel()->visible());
+    pauseVisitors(visitors, m_clock.now());
+    EXPECT_FALSE(visitors.yeti().model()->run());
+    EXPECT_FALSE(visitors.yeti().panel()->visible());
     m_attention.releaseFocus();
-    visitors.resume(m_clock.now());
-    visitors.sendYeti();
-    visitors.stop();
-    EXPECT_FALSE(visitors.yeti()->sent);
+    resumeVisitors(visitors, m_clock.now());
+    visitors.yeti().send();
+    stopVisitors(visitors);
+    EXPECT_FALSE(visitors.yeti().model()->sent);
 }
 
 // The user's snowman leaves on the train: the yeti runs after the riders, never striking them,
@@ -183,14 +184,14 @@ TEST_F(VisitorsYetiTest, TheYetiChasesTheTrainUntilNobodyRides)
 {
     m_snowmen.standing = {FakeSnowmen::snowman(10, 1500)};
     m_snowmen.aboard = {{20, {600, 30}, 24}, {21, {600, 67}, 18}};
-    visitors.start(m_clock.now());
-    visitors.chaseTrain();
-    EXPECT_TRUE(visitors.yetiChasing());
+    startVisitors(visitors, m_clock.now());
+    visitors.yeti().chaseTrain();
+    EXPECT_TRUE(visitors.yeti().chasing());
     EXPECT_EQ(count(u"yeti visit"_s), 1);
     EXPECT_EQ(count(u"yeti chased the train"_s), 1);
     step();
-    ASSERT_TRUE(visitors.yeti()->run());
-    visitors.chaseTrain();
+    ASSERT_TRUE(visitors.yeti().model()->run());
+    visitors.yeti().chaseTrain();
     EXPECT_EQ(count(u"yeti chased the train"_s), 1) << "not while a visit is under way";
 
     // The riders move on with the wagon; the snowman standing aside is left alone.
@@ -200,14 +201,14 @@ TEST_F(VisitorsYetiTest, TheYetiChasesTheTrainUntilNobodyRides)
         step();
     }
     EXPECT_TRUE(m_snowmen.melted.empty());
-    EXPECT_TRUE(visitors.yetiChasing());
-    const Yeti::Run run = *visitors.yeti()->run();
-    EXPECT_TRUE(visitors.hit({{run.x, run.bottom + 24}, 10, {}}));
+    EXPECT_TRUE(visitors.yeti().chasing());
+    const Yeti::Run run = *visitors.yeti().model()->run();
+    EXPECT_TRUE(hitVisitors(visitors, {{run.x, run.bottom + 24}, 10, {}}));
     EXPECT_EQ(m_events.events.back().properties[u"after"_s], u"train"_s);
 
     m_snowmen.dropRiders();
-    ASSERT_TRUE(stepUntil([this] { return !visitors.yetiChasing(); }));
-    EXPECT_FALSE(visitors.yeti()->run());
+    ASSERT_TRUE(stepUntil([this] { return !visitors.yeti().chasing(); }));
+    EXPECT_FALSE(visitors.yeti().model()->run());
     EXPECT_TRUE(m_snowmen.melted.empty());
 }
 

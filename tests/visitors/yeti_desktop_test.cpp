@@ -121,13 +121,13 @@ TEST_F(YetiDesktop, SentForAStandingSnowmanItMeltsItAndTakesNoPointer)
     const Vec2d ahead{across(0.3), bottom + 30};
     xdotoolLive(moveTo(rootOf(ahead)));
 
-    visitors().sendYeti();
+    visitors().yeti().send();
     EXPECT_TRUE(events().names().contains(u"yeti visit"_s));
     std::optional<bool> passedThrough;
     bool shown = false;
     const bool melted = test::waitUntil(
         [&] {
-            YetiPanel* panel = visitors().yetiPanel();
+            YetiPanel* panel = visitors().yeti().panel();
             if (panel && panel->visible()) {
                 shown = true;
                 const QRect frame = CoordinateSpace::current().toNative(QRectF(panel->window().geometry())).toRect();
@@ -141,8 +141,9 @@ TEST_F(YetiDesktop, SentForAStandingSnowmanItMeltsItAndTakesNoPointer)
     EXPECT_TRUE(shown) << "no yeti was seen";
     ASSERT_TRUE(passedThrough.has_value()) << "the yeti never passed the pointer";
     EXPECT_TRUE(*passedThrough) << "its window took the pointer";
-    EXPECT_TRUE(test::waitUntil([&] { return !visitors().yeti()->run(); }, settles)) << "the yeti did not leave";
-    EXPECT_FALSE(visitors().yetiPanel()->visible());
+    EXPECT_TRUE(test::waitUntil([&] { return !visitors().yeti().model()->run(); }, settles))
+        << "the yeti did not leave";
+    EXPECT_FALSE(visitors().yeti().panel()->visible());
 }
 
 // Sent with no snowman but two trees, the newest is marked for felling and the yeti chops it
@@ -155,7 +156,7 @@ TEST_F(YetiDesktop, SentWithOnlyTreesItFellsTheNewest)
     const int older = trees()[0]->id;
     const int newer = trees()[1]->id;
 
-    visitors().sendYeti();
+    visitors().yeti().send();
     EXPECT_TRUE(events().names().contains(u"tree chopped"_s));
     EXPECT_TRUE(trees()[1]->doomed);
     EXPECT_FALSE(trees()[0]->doomed);
@@ -167,8 +168,8 @@ TEST_F(YetiDesktop, SentWithOnlyTreesItFellsTheNewest)
     EXPECT_FALSE(felled(older));
 
     // Sent again while nothing is marked: the other tree is next.
-    ASSERT_TRUE(test::waitUntil([&] { return !visitors().yeti()->run() && trees().size() == 1; }, 60000));
-    visitors().sendYeti();
+    ASSERT_TRUE(test::waitUntil([&] { return !visitors().yeti().model()->run() && trees().size() == 1; }, 60000));
+    visitors().yeti().send();
     EXPECT_TRUE(trees()[0]->doomed);
 }
 
@@ -199,14 +200,14 @@ TEST_F(YetiDesktop, ATreeChoppedFromItsCardIsFelledUnlessTheYetiIsHit)
     ASSERT_TRUE(world().dragged) << "the ball was not picked up";
     ASSERT_TRUE(test::waitUntil(
         [&] {
-            const auto& run = visitors().yeti()->run();
+            const auto& run = visitors().yeti().model()->run();
             return run && run->phase == Yeti::Phase::windingUp;
         },
         settles))
         << "the yeti did not come to chop";
 
     // Over the yeti and down fast onto it, let go while still moving.
-    const double x = visitors().yeti()->run()->x;
+    const double x = visitors().yeti().model()->run()->x;
     QStringList fling = moveTo(rootOf({x, bottom + 300}));
     fling << u"sleep"_s << u"0.1"_s;
     for (int i = 1; i <= 7; ++i) {
@@ -221,9 +222,9 @@ TEST_F(YetiDesktop, ATreeChoppedFromItsCardIsFelledUnlessTheYetiIsHit)
     const auto hit = std::find_if(events().events.begin(), events().events.end(),
         [](const auto& event) { return event.name == u"yeti hit by snowball"_s; });
     EXPECT_EQ(hit->properties[u"after"_s], u"tree"_s);
-    EXPECT_TRUE(visitors().yeti()->run() && visitors().yeti()->run()->hurtAt);
+    EXPECT_TRUE(visitors().yeti().model()->run() && visitors().yeti().model()->run()->hurtAt);
     EXPECT_FALSE(trees()[0]->doomed) << "spared";
-    EXPECT_TRUE(test::waitUntil([&] { return !visitors().yeti()->run(); }, settles));
+    EXPECT_TRUE(test::waitUntil([&] { return !visitors().yeti().model()->run(); }, settles));
     EXPECT_FALSE(trees()[0]->felling);
 
     // Chopped from its card again, the next visit fells it.

@@ -16,7 +16,11 @@ class Outbox;
 } // namespace nivola::friends
 
 namespace nivola::visitors {
-class Visitors;
+class ElvesVisit;
+class SantaVisit;
+class SnowploughDrive;
+class WishTrip;
+class YetiVisit;
 } // namespace nivola::visitors
 
 namespace nivola::weather {
@@ -57,8 +61,12 @@ public:
     virtual SnowballFeed& feed() = 0;
     // The snowman fight, which the menu sends.
     virtual SnowmanFight& fight() = 0;
-    // The visitors, Santa among them, which the menu sends.
-    virtual Visitors& visitors() = 0;
+    // The visitors the menu sends, and the wishes' trips the wish form sends.
+    virtual SnowploughDrive& plough() = 0;
+    virtual SantaVisit& santa() = 0;
+    virtual YetiVisit& yeti() = 0;
+    virtual ElvesVisit& elves() = 0;
+    virtual WishTrip& wishes() = 0;
     virtual TreeGrowing& trees() = 0;
     virtual DeskTrain& train() = 0;
     // The friends service the train's deliveries and sends go through; none: no bubble, no

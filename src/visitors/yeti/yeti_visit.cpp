@@ -1,9 +1,12 @@
+#include "visitors/yeti/yeti_visit.h"
+
+#include "core/attention_queue.h"
 #include "core/usage_events.h"
 #include "desk/snowball_panel.h"
 #include "platform/clock.h"
 #include "trees/christmas_trees.h"
+#include "visitors/desk_snowmen.h"
 #include "visitors/layer.h"
-#include "visitors/visitors.h"
 #include "visitors/yeti/yeti_panel.h"
 
 #include <algorithm>
@@ -36,7 +39,45 @@ bool holds(const DeskSnowmen::Stack& stack, int id)
 
 } // namespace
 
-void Visitors::sendYeti()
+YetiVisit::YetiVisit(const Services& services)
+    : m_services(services)
+{
+    if (services.feed)
+        m_yeti.emplace(Yeti::Services{*services.feed, services.random});
+}
+
+YetiVisit::~YetiVisit() = default;
+
+void YetiVisit::start(double now)
+{
+    m_started = true;
+    if (!m_services.attention.focusHeld())
+        resume(now);
+}
+
+void YetiVisit::stop()
+{
+    m_started = false;
+    if (m_yeti)
+        m_yeti->stop();
+    m_chasing = false;
+    hide();
+}
+
+void YetiVisit::pause(double /*now*/)
+{
+    if (m_yeti)
+        m_yeti->pause();
+    hide();
+}
+
+void YetiVisit::resume(double /*now*/)
+{
+    if (m_yeti)
+        m_yeti->resume();
+}
+
+void YetiVisit::send()
 {
     if (!m_yeti)
         return;
@@ -64,31 +105,30 @@ void Visitors::sendYeti()
     m_yeti->sent = true;
 }
 
-void Visitors::stepYeti(const DeskScene& scene)
+void YetiVisit::step(const DeskScene& scene)
 {
-    // No visit begins while the elves are on stage; one under way goes on.
-    if (!m_yeti || (!m_yeti->run() && elvesScene()))
+    if (!m_started || scene.focusHeld || !m_yeti || (!m_yeti->run() && m_services.kept()))
         return;
     if (!chopTree(scene)) {
-        if (m_yetiChasing)
+        if (m_chasing)
             chase(scene);
         else
             huntSnowman(scene);
     }
-    showYeti();
+    show();
 }
 
-void Visitors::chaseTrain()
+void YetiVisit::chaseTrain()
 {
     if (!m_yeti || m_yeti->run())
         return;
-    m_yetiChasing = true;
+    m_chasing = true;
     m_services.events.capture(u"yeti visit"_s, {{u"how"_s, u"sent"_s}});
     m_yeti->sent = true;
     m_services.events.capture(u"yeti chased the train"_s);
 }
 
-void Visitors::chase(const DeskScene& scene)
+void YetiVisit::chase(const DeskScene& scene)
 {
     const std::vector<DeskSnowmen::Ball> riders
         = m_services.snowmen ? m_services.snowmen->riders() : std::vector<DeskSnowmen::Ball>{};
@@ -103,10 +143,10 @@ void Visitors::chase(const DeskScene& scene)
     // It never strikes what rides away.
     (void)m_yeti->step(scene.screens.shown, targets, switches, scene.now, scene.dt);
     if (!m_yeti->run())
-        m_yetiChasing = false;
+        m_chasing = false;
 }
 
-void Visitors::huntSnowman(const DeskScene& scene)
+void YetiVisit::huntSnowman(const DeskScene& scene)
 {
     const std::vector<DeskSnowmen::Stack> stacks
         = m_services.snowmen ? m_services.snowmen->stacks() : std::vector<DeskSnowmen::Stack>{};
@@ -148,7 +188,7 @@ void Visitors::huntSnowman(const DeskScene& scene)
         m_services.snowmen->melt(snowman->balls.front().id);
 }
 
-bool Visitors::chopTree(const DeskScene& scene)
+bool YetiVisit::chopTree(const DeskScene& scene)
 {
     const ChristmasTrees::Tree* tree = m_services.trees ? treeToChop(*m_services.trees) : nullptr;
     if (!tree) {
@@ -171,16 +211,16 @@ bool Visitors::chopTree(const DeskScene& scene)
     return true;
 }
 
-void Visitors::showYeti()
+void YetiVisit::show()
 {
     if (const std::optional<YetiPanel::Frame>& frame = m_yeti->frame()) {
-        if (!m_yetiPanel)
-            m_yetiPanel = std::make_unique<YetiPanel>(m_services.figures, m_services.space, m_services.settings);
-        m_yetiPanel->pose(*frame);
-        if (!m_yetiPanel->visible())
-            m_yetiPanel->orderFront();
-    } else if (m_yetiPanel) {
-        m_yetiPanel->orderOut();
+        if (!m_panel)
+            m_panel = std::make_unique<YetiPanel>(m_services.figures, m_services.space, m_services.settings);
+        m_panel->pose(*frame);
+        if (!m_panel->visible())
+            m_panel->orderFront();
+    } else if (m_panel) {
+        m_panel->orderOut();
     }
     const std::vector<Yeti::Shot>& shots = m_yeti->flying();
     std::erase_if(m_shotPanels, [&shots](const auto& entry) {
@@ -199,28 +239,20 @@ void Visitors::showYeti()
     }
 }
 
-void Visitors::hideYeti()
+void YetiVisit::hide()
 {
-    if (m_yetiPanel)
-        m_yetiPanel->orderOut();
+    if (m_panel)
+        m_panel->orderOut();
     m_shotPanels.clear();
 }
 
-bool Visitors::hit(const FlyingBall& ball)
+bool YetiVisit::hit(const FlyingBall& ball)
 {
-    const double now = m_services.clock.now();
-    if (!m_yeti || !m_yeti->hit(ball.center, ball.radius, now)) {
-        // Else perhaps the yeti of an elves scene.
-        const Elves::Hit hit = m_elves.hitYeti({ball.center.x, ball.center.y}, ball.radius, now);
-        if (!hit.hit)
-            return false;
-        leaveStanding(hit.built);
-        m_services.events.capture(u"yeti hit by snowball"_s, {{u"after"_s, u"elves"_s}});
-        return true;
-    }
+    if (!m_yeti || !m_yeti->hit(ball.center, ball.radius, m_services.clock.now()))
+        return false;
     if (m_choppingTree && m_services.trees)
         m_services.trees->spare();
-    const QString after = m_choppingTree ? u"tree"_s : (m_yetiChasing ? u"train"_s : u"snowman"_s);
+    const QString after = m_choppingTree ? u"tree"_s : (m_chasing ? u"train"_s : u"snowman"_s);
     m_services.events.capture(u"yeti hit by snowball"_s, {{u"after"_s, after}});
     m_shotPanels.clear();
     return true;
