@@ -53,6 +53,21 @@ TEST(FigureBoard, TellsWhatItsTreesChangedWhereTheyStandAndWhereTheyCameAndWent)
     tree.root().setBounds(QRectF(0, 0, 50.5, 40));
     EXPECT_EQ(board.takeChanges(), QRegion(100, 50, 40, 40) + QRect(100, 50, 51, 40)) << "a canvas of a new size";
 
+    // Two trees' changes at once come as their own parts, not as the bands of their union.
+    LayerTree other;
+    build(other, 40, QRectF(0, 0, 40, 40), Qt::blue);
+    board.place(other, {20, 60}); // beside the first, reaching above and below its change
+    board.takeChanges();
+    tree.root().sublayers().front()->setOpacity(0.5);
+    other.root().sublayers().front()->setOpacity(0.5);
+    const QRegion both = board.takeChanges();
+    const std::vector<QRect> parts = board.changedParts();
+    ASSERT_EQ(parts.size(), 2U);
+    EXPECT_EQ(QRegion(parts[0]) + parts[1], both);
+    EXPECT_GT(both.rectCount(), 2);
+    board.remove(other);
+    board.takeChanges();
+
     board.remove(tree);
     EXPECT_EQ(board.takeChanges(), QRegion(100, 50, 51, 40)) << "gone";
     EXPECT_FALSE(board.holds(tree));

@@ -14,7 +14,9 @@ namespace nivola::kit {
 void FigureBoard::setSize(QSizeF size)
 {
     m_size = size;
-    m_pending = QRegion(0, 0, int(std::ceil(size.width())), int(std::ceil(size.height())));
+    m_pending = QRegion();
+    m_pendingParts.clear();
+    mark(QRect(0, 0, int(std::ceil(size.width())), int(std::ceil(size.height()))));
 }
 
 void FigureBoard::place(LayerTree& tree, QPoint topLeft)
@@ -23,16 +25,16 @@ void FigureBoard::place(LayerTree& tree, QPoint topLeft)
     if (found == m_members.end()) {
         Member member{&tree, topLeft, {}};
         member.shownAt = rectOf(member);
-        m_pending += member.shownAt;
+        mark(member.shownAt);
         m_members.push_back(member);
         return;
     }
     if (found->topLeft == topLeft)
         return;
     found->topLeft = topLeft;
-    m_pending += found->shownAt;
+    mark(found->shownAt);
     found->shownAt = rectOf(*found);
-    m_pending += found->shownAt;
+    mark(found->shownAt);
 }
 
 void FigureBoard::raise(const LayerTree& tree)
@@ -43,7 +45,7 @@ void FigureBoard::raise(const LayerTree& tree)
     const Member member = *found;
     m_members.erase(found);
     m_members.push_back(member);
-    m_pending += member.shownAt;
+    mark(member.shownAt);
 }
 
 void FigureBoard::remove(const LayerTree& tree)
@@ -51,7 +53,7 @@ void FigureBoard::remove(const LayerTree& tree)
     const auto found = find(tree);
     if (found == m_members.end())
         return;
-    m_pending += found->shownAt;
+    mark(found->shownAt);
     m_members.erase(found);
 }
 
@@ -80,13 +82,16 @@ QRegion FigureBoard::takeChanges()
         if (rect != member.shownAt) {
             // A canvas of a new size: all of it where it was and where it is.
             member.tree->takeChanges();
-            m_pending += member.shownAt;
-            m_pending += rect;
+            mark(member.shownAt);
+            mark(rect);
             member.shownAt = rect;
         } else if (member.tree->hasChanges()) {
-            m_pending += member.tree->takeChanges().translated(member.topLeft) & rect;
+            const QRegion changed = member.tree->takeChanges().translated(member.topLeft) & rect;
+            for (const QRect& part : changed)
+                mark(part);
         }
     }
+    m_parts = std::exchange(m_pendingParts, {});
     return std::exchange(m_pending, QRegion());
 }
 
@@ -124,6 +129,14 @@ void FigureBoard::paint(QPainter& painter, const QRegion& area)
             painter.restore();
         }
     }
+}
+
+void FigureBoard::mark(const QRect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    m_pending += rect;
+    m_pendingParts.push_back(rect);
 }
 
 QRect FigureBoard::rectOf(const Member& member)

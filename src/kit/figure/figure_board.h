@@ -42,6 +42,8 @@ public:
     QRegion takeChanges() override;
     QRegion drawnArea() override;
     void paint(QPainter& painter, const QRegion& area) override;
+    // Each tree's changes apart: a region of several trees' changes splits them into more bands.
+    std::vector<QRect> changedParts() const override { return m_parts; }
 
 private:
     struct Member {
@@ -49,6 +51,8 @@ private:
         QPoint topLeft;
         QRect shownAt; // its rectangle as of the last changes taken, or painted in
     };
+    // Adds `rect` to what changed.
+    void mark(const QRect& rect);
     static QRect rectOf(const Member& member);
     std::vector<Member>::iterator find(const LayerTree& tree);
     std::vector<Member>::const_iterator find(const LayerTree& tree) const;
@@ -56,6 +60,8 @@ private:
     QSizeF m_size;
     std::vector<Member> m_members; // back to front
     QRegion m_pending; // changes not yet taken
+    std::vector<QRect> m_pendingParts; // the same, as they came
+    std::vector<QRect> m_parts; // of the changes taken last
 };
 
 } // namespace nivola::kit

@@ -2,8 +2,10 @@
 
 #include "kit/layer.h"
 
+#include <QRect>
 #include <QRegion>
 #include <QSizeF>
+#include <vector>
 
 class QPainter;
 
@@ -27,6 +29,9 @@ public:
     // Paints `area` of the canvas (points, y down) afresh: clears it on the painter's device and
     // paints what reaches into it.
     virtual void paint(QPainter& painter, const QRegion& area) = 0;
+    // The rectangles (points, y down) the changes last taken are best shown in, each on its own,
+    // where they are fewer than the region's own; none: the region's.
+    virtual std::vector<QRect> changedParts() const { return {}; }
 
 protected:
     FigureSurface() = default;

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace nivola::kit {
 
@@ -59,7 +61,7 @@ void FigureWindow::commit()
     } else if (m_surface.hasChanges()) {
         changed = m_surface.takeChanges();
         if (!changed.isEmpty())
-            update(changed);
+            update(changed, m_surface.changedParts());
     } else {
         return;
     }
@@ -129,6 +131,7 @@ void FigureWindow::exposeEvent(QExposeEvent* /*event*/)
         return;
     const QRegion whole(0, 0, width(), height());
     m_dirty = whole;
+    m_dirtyParts.clear();
     paint(whole);
 }
 
@@ -155,9 +158,13 @@ bool FigureWindow::onScreen() const
         screens.begin(), screens.end(), [&](const QScreen* screen) { return screen->geometry().intersects(frame); });
 }
 
-void FigureWindow::update(const QRegion& region)
+void FigureWindow::update(const QRegion& region, const std::vector<QRect>& parts)
 {
     m_dirty += region;
+    if (parts.empty())
+        m_dirtyParts.insert(m_dirtyParts.end(), region.begin(), region.end());
+    else
+        m_dirtyParts.insert(m_dirtyParts.end(), parts.begin(), parts.end());
     requestUpdate();
 }
 
@@ -170,8 +177,10 @@ void FigureWindow::paint(const QRegion& shown)
     if (!m_store) {
         m_store = std::make_unique<QBackingStore>(this);
         m_dirty = QRegion(0, 0, width(), height());
+        m_dirtyParts.clear();
     }
     const QRegion painting = m_dirty;
+    const std::vector<QRect> parts = std::exchange(m_dirtyParts, {});
     m_dirty = QRegion();
     if (!painting.isEmpty()) {
         m_store->resize(size());
@@ -187,7 +196,14 @@ void FigureWindow::paint(const QRegion& shown)
         painter.end();
         m_store->endPaint();
     }
-    m_store->flush(shown + painting);
+    // Each part the window system is handed is a copy and a change the compositor takes on its
+    // own: the fewer the better.
+    if (shown.isEmpty() && !parts.empty() && std::ssize(parts) < painting.rectCount()) {
+        for (const QRect& part : parts)
+            m_store->flush(QRegion(part) & painting);
+    } else {
+        m_store->flush(shown + painting);
+    }
 }
 
 void FigureWindow::letPixelsGo()
@@ -195,6 +211,7 @@ void FigureWindow::letPixelsGo()
     // Painted whole again once it shows.
     m_store.reset();
     m_dirty = QRegion();
+    m_dirtyParts.clear();
     m_coverage = QImage();
     m_covered = QRegion();
 }

@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QWindow>
 #include <memory>
+#include <vector>
 
 class QBackingStore;
 
@@ -74,8 +75,9 @@ protected:
 private:
     // Whether it is shown and some of it lies on a screen.
     bool onScreen() const;
-    // Paints `region` (window pixels) again, now or at the next frame.
-    void update(const QRegion& region);
+    // Paints `region` (window pixels) again, now or at the next frame, shown in `parts` (none:
+    // the region's own rectangles).
+    void update(const QRegion& region, const std::vector<QRect>& parts = {});
     // Paints what waits to be painted into the backing store, made now if need be, and shows
     // `shown` of it; off the screens, lets its pixels go instead.
     void paint(const QRegion& shown);
@@ -94,6 +96,7 @@ private:
     FigureWindowControl m_control;
     std::unique_ptr<QBackingStore> m_store; // only while it shows on a screen
     QRegion m_dirty; // window pixels to paint again
+    std::vector<QRect> m_dirtyParts; // the same, in the rectangles to show them in
     QPainterPath m_cutOut; // canvas points, y up
     QImage m_coverage; // the layers at one pixel a point, only while no compositor runs and it shows
     QRegion m_covered; // what of it they cover
