@@ -132,12 +132,7 @@ void DecoratePanel::pressedHere(QObject* receiver)
 {
     if (receiver == m_panel->windowHandle())
         return;
-    const auto& placed = m_services.decorations.placed();
-    const bool onDecoration
-        = std::any_of(placed.begin(), placed.end(), [receiver](const std::unique_ptr<Decorations::Placed>& entry) {
-              return receiver == static_cast<const QObject*>(&entry->panel->window());
-          });
-    if (!onDecoration)
+    if (!m_services.decorations.isBoardWindow(receiver))
         close();
 }
 

@@ -4,6 +4,7 @@
 #include "decorations/decoration_level.h"
 #include "decorations/decoration_view.h"
 #include "decorations/layer.h"
+#include "kit/figure/layer_tree.h"
 #include "platform/coordinate_space.h"
 #include "texts/language.h"
 #include "texts/strings.h"
@@ -18,73 +19,88 @@
 
 namespace nivola::decorations {
 
-DecorationPanel::DecorationPanel(DecorationView& view, const FigureWindow::Services& services,
-    const CoordinateSpace& space, const std::vector<QRectF>& dockAreas)
+DecorationPanel::DecorationPanel(
+    DecorationView& view, DecorationBoards boards, const CoordinateSpace& space, const std::vector<QRectF>& dockAreas)
     : m_view(view)
+    , m_boards(boards)
     , m_space(space)
     , m_dockAreas(dockAreas)
-    , m_figure(view.tree(), services, space, FigurePlace::desktop, false)
 {
-    m_figure.window().installEventFilter(this);
     m_view.setPanel(this);
 }
 
 DecorationPanel::~DecorationPanel()
 {
+    close();
     m_view.setPanel(nullptr);
 }
 
 void DecorationPanel::setFrame(const QRectF& frame)
 {
     m_frame = QRectF(frame.topLeft(), m_view.outerSize());
-    m_figure.commit();
-    m_figure.moveTo(m_frame.topLeft());
-    if (!m_ignoresMouse)
-        setIgnoresMouse(false);
     updateLevel();
+    commit();
 }
 
 void DecorationPanel::updateLevel()
 {
-    m_figure.setPlace(decorationLevel::placeFor(m_frame, m_dockAreas), false);
+    const FigurePlace place = decorationLevel::placeFor(m_frame, m_dockAreas);
+    if (place == m_place)
+        return;
+    if (!m_shown) {
+        m_place = place;
+        return;
+    }
+    board().remove(*this);
+    m_place = place;
+    board().showInFront(*this);
 }
 
 void DecorationPanel::setIgnoresMouse(bool ignores)
 {
     m_ignoresMouse = ignores;
-    QPainterPath shape;
-    if (!ignores)
-        shape.addRect(QRectF(QPointF(0, 0), m_view.outerSize()));
-    m_figure.setInputShape(shape);
-    applyCursor();
+    if (m_shown)
+        board().inputChanged();
 }
 
 void DecorationPanel::showInFront()
 {
-    m_figure.show();
-    m_figure.raise();
+    m_shown = true;
+    board().showInFront(*this);
 }
 
 void DecorationPanel::commit()
 {
-    m_figure.commit();
+    if (m_shown)
+        board().commit();
 }
 
 void DecorationPanel::close()
 {
-    m_figure.window().hide();
+    if (!m_shown)
+        return;
+    m_shown = false;
+    board().remove(*this);
 }
 
-void DecorationPanel::applyCursor()
+LayerTree& DecorationPanel::tree()
+{
+    return m_view.tree();
+}
+
+QSizeF DecorationPanel::canvasSize() const
+{
+    return m_view.tree().size();
+}
+
+std::optional<QCursor> DecorationPanel::cursor() const
 {
     const std::optional<Qt::CursorShape> shape = m_view.cursor();
-    FigureWindow& window = m_figure.window();
     if (!shape || m_ignoresMouse)
-        window.unsetCursor();
-    else if (*shape == DecorationView::rotateCursor)
-        window.setCursor(turningCursor());
-    else
-        window.setCursor(*shape);
+        return std::nullopt;
+    if (*shape == DecorationView::rotateCursor)
+        return turningCursor();
+    return QCursor(*shape);
 }
 
 QPointF DecorationPanel::viewPoint(QPointF local) const
@@ -92,7 +108,7 @@ QPointF DecorationPanel::viewPoint(QPointF local) const
     return {local.x(), m_view.outerSize().height() - local.y()};
 }
 
-bool DecorationPanel::eventFilter(QObject* watched, QEvent* event)
+void DecorationPanel::pointerEvent(QEvent* event, QPointF offset)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
@@ -103,7 +119,7 @@ bool DecorationPanel::eventFilter(QObject* watched, QEvent* event)
             menu->addAction(strings(currentLanguage()).decor.takeDown, [this] { m_view.takeDown(); });
             menu->popup(mouse->globalPosition().toPoint());
         } else if (mouse->button() == Qt::LeftButton) {
-            m_view.mouseDown(viewPoint(mouse->position()), m_space.toGlobal(mouse->globalPosition()));
+            m_view.mouseDown(viewPoint(mouse->position() - offset), m_space.toGlobal(mouse->globalPosition()));
         }
         break;
     }
@@ -112,13 +128,13 @@ bool DecorationPanel::eventFilter(QObject* watched, QEvent* event)
         if (mouse->buttons() & Qt::LeftButton)
             m_view.mouseDragged(m_space.toGlobal(mouse->globalPosition()));
         else
-            m_view.mouseMoved(viewPoint(mouse->position()));
+            m_view.mouseMoved(viewPoint(mouse->position() - offset));
         break;
     }
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton)
-            m_view.mouseUp(viewPoint(mouse->position()));
+            m_view.mouseUp(viewPoint(mouse->position() - offset));
         break;
     }
     case QEvent::Leave:
@@ -136,11 +152,8 @@ bool DecorationPanel::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     default:
-        return QObject::eventFilter(watched, event);
+        break;
     }
-    applyCursor();
-    commit();
-    return true;
 }
 
 namespace {

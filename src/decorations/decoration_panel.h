@@ -1,14 +1,20 @@
 #pragma once
 
+#include "decorations/decoration_board.h"
 #include "decorations/layer.h"
 #include "deskkit/desk_figure_panel.h"
-#include "kit/figure/figure_window.h"
 
+#include <QCursor>
 #include <QObject>
 #include <QRectF>
+#include <optional>
 #include <vector>
 
-class QCursor;
+class QEvent;
+
+namespace nivola::kit {
+class LayerTree;
+} // namespace nivola::kit
 
 namespace nivola::platform {
 class CoordinateSpace;
@@ -18,54 +24,59 @@ namespace nivola::decorations {
 
 class DecorationView;
 
-// The desk window of one placed decoration, showing its view's layers: just above the desktop,
-// behind every application window, or just above the dock where its drawing overlaps a dock's
-// band. It passes the pointer through everywhere until the controller makes it the hovered
-// decoration, and hands the pointer's presses, moves and turns to its view. GUI thread.
+// One placed decoration's place on its board, showing its view's layers: just above the
+// desktop, behind every application window, or just above the dock where its drawing overlaps a
+// dock's band. It passes the pointer through everywhere until the controller makes it the
+// hovered decoration, and hands the pointer's presses, moves and turns its board gives it to its
+// view. GUI thread.
 class DecorationPanel final : public QObject {
     Q_OBJECT
 public:
-    // The view, the services, `space` and `dockAreas` (global points, y up) outlive the panel,
-    // which starts at the decoration level, passing the pointer through, not yet shown.
-    DecorationPanel(DecorationView& view, const FigureWindow::Services& services, const CoordinateSpace& space,
+    // The view, the boards, `space` and `dockAreas` (global points, y up) outlive the panel,
+    // which starts on the desktop, passing the pointer through, not yet shown.
+    DecorationPanel(DecorationView& view, DecorationBoards boards, const CoordinateSpace& space,
         const std::vector<QRectF>& dockAreas);
-    ~DecorationPanel() override; // closes the window
+    ~DecorationPanel() override; // leaves its board
 
     // The frame in global points, y up; its size is the view's.
     QRectF frame() const { return m_frame; }
-    // Moves the window and takes the frame's size from the view, then applies the level rule.
+    // Moves the decoration and takes the frame's size from the view, then applies the level rule.
     void setFrame(const QRectF& frame);
-    // Stands the panel at the place the rule gives its frame now; its level reaches the window
-    // system only when it changes.
+    // Stands the decoration on the board of the place the rule gives its frame now.
     void updateLevel();
-    FigurePlace place() const { return m_figure.place(); }
+    FigurePlace place() const { return m_place; }
 
-    // Whether the whole panel takes the pointer (only the hovered decoration's does).
+    // Whether the decoration takes the pointer (only the hovered decoration does).
     void setIgnoresMouse(bool ignores);
     bool ignoresMouse() const { return m_ignoresMouse; }
-    // Shows the panel in front of the others at its level, without activating the program.
+    // Shows the decoration in front of the others at its place, without activating the program.
     void showInFront();
     // Repaints what the view's layers changed.
     void commit();
-    // Takes the window off the screen.
+    // Takes the decoration off the screen.
     void close();
+    bool shown() const { return m_shown; }
 
-    const FigureWindow& window() const { return m_figure.window(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // For its board: the layers it shows, the cursor over it, and a pointer event on the board's
+    // window, whose points are `offset` from the decoration's canvas.
+    LayerTree& tree();
+    QSizeF canvasSize() const;
+    std::optional<QCursor> cursor() const;
+    void pointerEvent(QEvent* event, QPointF offset);
 
 private:
     static const QCursor& turningCursor();
-    void applyCursor();
     QPointF viewPoint(QPointF local) const;
+    DecorationBoard& board() const { return m_boards.at(m_place); }
 
     DecorationView& m_view;
+    DecorationBoards m_boards;
     const CoordinateSpace& m_space;
     const std::vector<QRectF>& m_dockAreas;
-    DeskFigurePanel m_figure;
+    FigurePlace m_place = FigurePlace::desktop;
     QRectF m_frame;
     bool m_ignoresMouse = true;
+    bool m_shown = false;
 };
 
 } // namespace nivola::decorations

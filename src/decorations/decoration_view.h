@@ -111,6 +111,7 @@ public:
     // The view's and its panel's size: the turned, zoomed canvas rounded up.
     QSizeF outerSize() const;
     LayerTree& tree() { return m_tree; }
+    const LayerTree& tree() const { return m_tree; }
 
     bool hovered() const { return m_hovered; }
     // Set by the controller, which then shows the change.

@@ -46,6 +46,8 @@ Decorations::Decorations(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
     , m_store(m_services.defaults, std::size_t(limit))
+    , m_desktopBoard(m_services.figures, m_space, FigurePlace::desktop)
+    , m_overDockBoard(m_services.figures, m_space, FigurePlace::overDock)
 {
 }
 
@@ -73,6 +75,11 @@ void Decorations::setOn(bool on)
     m_hovered = nullptr;
     m_frames.reset();
     refreshCount();
+}
+
+bool Decorations::isBoardWindow(const QObject* window) const
+{
+    return window == &m_desktopBoard.window() || window == &m_overDockBoard.window();
 }
 
 void Decorations::add(Decoration kind)
@@ -205,7 +212,8 @@ Decorations::Placed& Decorations::place(
     entry->kind = kind;
     entry->view = std::make_unique<DecorationView>(
         kind, stretch, zoom, turn, renderScale(), m_services.random, m_services.clock.now());
-    entry->panel = std::make_unique<DecorationPanel>(*entry->view, m_services.figures, m_space, m_dockAreas);
+    entry->panel = std::make_unique<DecorationPanel>(
+        *entry->view, DecorationBoards{m_desktopBoard, m_overDockBoard}, m_space, m_dockAreas);
     const QSizeF size = entry->view->outerSize();
     entry->panel->setFrame(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size));
     entry->spot = spotAt(centre, m_screens);
@@ -532,15 +540,14 @@ void Decorations::keepTicking()
 void Decorations::tick(const DeskFrame& frame)
 {
     const double now = frame.now;
-    for (const std::unique_ptr<Placed>& entry : m_placed) {
+    for (const std::unique_ptr<Placed>& entry : m_placed)
         entry->view->tick(now);
-        entry->panel->commit();
-    }
-    for (const std::unique_ptr<Placed>& entry : m_leaving) {
+    for (const std::unique_ptr<Placed>& entry : m_leaving)
         entry->view->tick(now);
-        entry->panel->commit();
-    }
-    std::erase_if(m_leaving, [](const std::unique_ptr<Placed>& entry) { return !entry->panel->window().isVisible(); });
+    // Each board's window repaints what all its decorations changed at once.
+    m_desktopBoard.commit();
+    m_overDockBoard.commit();
+    std::erase_if(m_leaving, [](const std::unique_ptr<Placed>& entry) { return !entry->panel->shown(); });
     pollPointer(frame);
     if (m_placed.empty() && m_leaving.empty())
         m_frames.reset();

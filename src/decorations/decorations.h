@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decorations/decoration_board.h"
 #include "decorations/decoration_kind.h"
 #include "decorations/decoration_screen.h"
 #include "decorations/decoration_spot.h"
@@ -38,7 +39,8 @@ namespace nivola::decorations {
 class DecorationPanel;
 class DecorationView;
 
-// The decorations hung on the desktop, at most 30: each a view in a panel of its own, placed
+// The decorations hung on the desktop, at most 30: each a view in a panel on the board of its
+// place (one window for all on the desktop, one for all over the dock), placed
 // from the picker, saved under "decorations" after every change the user makes and placed again
 // when turned on. Every panel passes the pointer through but the hovered one's: the decoration
 // whose drawing lies under the pointer where no other window covers it, decided anew at every
@@ -102,6 +104,8 @@ public:
 
     const std::vector<std::unique_ptr<Placed>>& placed() const { return m_placed; }
     const Placed* hovered() const { return m_hovered; }
+    // Whether `window` is one the decorations show in, which takes presses only on a decoration.
+    bool isBoardWindow(const QObject* window) const;
     // The pointer's every move is followed now.
     bool followsPointer() const { return m_motion != nullptr; }
 
@@ -145,6 +149,10 @@ private:
 
     Services m_services;
     DecorationStore m_store;
+    CoordinateSpace m_space{{}};
+    // Before the panels, which stand on them.
+    DecorationBoard m_desktopBoard;
+    DecorationBoard m_overDockBoard;
     std::vector<std::unique_ptr<Placed>> m_placed; // back to front
     std::vector<std::unique_ptr<Placed>> m_leaving; // shrinking away
     int m_count = 0;
@@ -158,7 +166,6 @@ private:
     bool m_cannotFollow = false; // the window system cannot tell the pointer's moves
     std::vector<QMetaObject::Connection> m_screenWatch;
     DecorationScreens m_screens;
-    CoordinateSpace m_space{{}};
     std::vector<QRectF> m_dockAreas;
     LaterDeletions m_stopped; // pointer watches stopped, going a moment later
 };

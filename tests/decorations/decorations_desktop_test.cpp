@@ -14,11 +14,14 @@
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace nivola::decorations {
 namespace {
@@ -193,6 +196,47 @@ TEST_F(DecorationsDesktop, APickedDecorationStandsBehindTheWindowsWhereItIsDragg
     launch();
     ASSERT_EQ(decorations->count(), 1);
     EXPECT_EQ(centreOf(0), dropped);
+}
+
+// Two decorations side by side share one window: each takes the presses where it is drawn, and
+// between them the pointer reaches what lies below.
+TEST_F(DecorationsDesktop, DecorationsSharingAWindowEachTakeOnlyTheirOwnPresses)
+{
+    SavedDecoration left;
+    left.kind = u"gift"_s;
+    left.x = 700;
+    left.y = 300;
+    SavedDecoration right = left;
+    right.x = 880;
+    DecorationStore(defaults, Decorations::limit).write({left, right});
+    launch();
+    ASSERT_EQ(decorations->count(), 2);
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    const auto boards = std::count_if(windows.begin(), windows.end(),
+        [&](const QWindow* window) { return window->isVisible() && decorations->isBoardWindow(window); });
+    EXPECT_EQ(boards, 1) << "not one window for both";
+
+    std::vector<const Decorations::Placed*> entries;
+    for (const auto& entry : decorations->placed())
+        entries.push_back(entry.get());
+    for (std::size_t index : {std::size_t(0), std::size_t(1), std::size_t(0)}) {
+        const std::size_t now = std::size_t(std::find_if(decorations->placed().begin(), decorations->placed().end(),
+                                                [&](const auto& entry) { return entry.get() == entries[index]; })
+            - decorations->placed().begin());
+        ASSERT_NO_FATAL_FAILURE(hover(rootOf(entries[index]->panel->frame().center()), now));
+        xdotool({u"click"_s, u"1"_s});
+        EXPECT_TRUE(test::waitUntil([&] { return decorations->placed().back().get() == entries[index]; }))
+            << "the press on decoration " << index << " did not raise it";
+    }
+
+    const QPointF between = (entries[0]->panel->frame().center() + entries[1]->panel->frame().center()) / 2;
+    xdotool(moveTo(rootOf(between)));
+    pause(300);
+    EXPECT_EQ(decorations->hovered(), nullptr);
+    const xcb_window_t under = test::topWindowUnderPointer();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [&](const QWindow* window) {
+        return decorations->isBoardWindow(window) && xcb_window_t(window->winId()) == under;
+    })) << "the window the decorations share takes the pointer between them";
 }
 
 TEST_F(DecorationsDesktop, EscapeAndAClickOutsideClosePicker)

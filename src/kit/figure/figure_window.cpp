@@ -1,7 +1,6 @@
 #include "kit/figure/figure_window.h"
 
 #include "kit/figure/coverage_region.h"
-#include "kit/figure/layer_tree.h"
 #include "kit/layer.h"
 #include "platform/compositor.h"
 #include "platform/coordinate_space.h"
@@ -13,6 +12,8 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace nivola::kit {
 
@@ -23,8 +24,8 @@ constexpr int shownAlpha = 128;
 
 } // namespace
 
-FigureWindow::FigureWindow(LayerTree& tree, const Services& services, int level)
-    : m_tree(tree)
+FigureWindow::FigureWindow(FigureSurface& surface, const Services& services, int level)
+    : m_surface(surface)
     , m_compositor(services.compositor)
     , m_control(*this, services.levels, services.compositor, services.clock)
 {
@@ -48,19 +49,19 @@ void FigureWindow::raise()
 
 void FigureWindow::commit()
 {
-    const QSizeF canvas = m_tree.size();
+    const QSizeF canvas = m_surface.size();
     const QSize size(std::max(1, int(std::ceil(canvas.width()))), std::max(1, int(std::ceil(canvas.height()))));
     QRegion changed;
     if (size != this->size()) {
         // A new size repaints the whole window anyway.
-        m_tree.takeChanges();
+        m_surface.takeChanges();
         resize(size);
         changed = QRegion(0, 0, size.width(), size.height());
         update(changed);
-    } else if (m_tree.hasChanges()) {
-        changed = m_tree.takeChanges();
+    } else if (m_surface.hasChanges()) {
+        changed = m_surface.takeChanges();
         if (!changed.isEmpty())
-            update(changed);
+            update(changed, m_surface.changedParts());
     } else {
         return;
     }
@@ -130,6 +131,7 @@ void FigureWindow::exposeEvent(QExposeEvent* /*event*/)
         return;
     const QRegion whole(0, 0, width(), height());
     m_dirty = whole;
+    m_dirtyParts.clear();
     paint(whole);
 }
 
@@ -156,9 +158,13 @@ bool FigureWindow::onScreen() const
         screens.begin(), screens.end(), [&](const QScreen* screen) { return screen->geometry().intersects(frame); });
 }
 
-void FigureWindow::update(const QRegion& region)
+void FigureWindow::update(const QRegion& region, const std::vector<QRect>& parts)
 {
     m_dirty += region;
+    if (parts.empty())
+        m_dirtyParts.insert(m_dirtyParts.end(), region.begin(), region.end());
+    else
+        m_dirtyParts.insert(m_dirtyParts.end(), parts.begin(), parts.end());
     requestUpdate();
 }
 
@@ -171,14 +177,16 @@ void FigureWindow::paint(const QRegion& shown)
     if (!m_store) {
         m_store = std::make_unique<QBackingStore>(this);
         m_dirty = QRegion(0, 0, width(), height());
+        m_dirtyParts.clear();
     }
     const QRegion painting = m_dirty;
+    const std::vector<QRect> parts = std::exchange(m_dirtyParts, {});
     m_dirty = QRegion();
     if (!painting.isEmpty()) {
         m_store->resize(size());
         m_store->beginPaint(painting);
         QPainter painter(m_store->paintDevice());
-        m_tree.paint(painter, painting);
+        m_surface.paint(painter, painting);
         if (!m_cutOut.isEmpty()) {
             painter.setClipRegion(painting);
             painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
@@ -188,7 +196,14 @@ void FigureWindow::paint(const QRegion& shown)
         painter.end();
         m_store->endPaint();
     }
-    m_store->flush(shown + painting);
+    // Each part the window system is handed is a copy and a change the compositor takes on its
+    // own: the fewer the better.
+    if (shown.isEmpty() && !parts.empty() && std::ssize(parts) < painting.rectCount()) {
+        for (const QRect& part : parts)
+            m_store->flush(QRegion(part) & painting);
+    } else {
+        m_store->flush(shown + painting);
+    }
 }
 
 void FigureWindow::letPixelsGo()
@@ -196,13 +211,14 @@ void FigureWindow::letPixelsGo()
     // Painted whole again once it shows.
     m_store.reset();
     m_dirty = QRegion();
+    m_dirtyParts.clear();
     m_coverage = QImage();
     m_covered = QRegion();
 }
 
 QTransform FigureWindow::toWindow() const
 {
-    return {1, 0, 0, -1, 0, m_tree.size().height()};
+    return {1, 0, 0, -1, 0, m_surface.size().height()};
 }
 
 QRegion FigureWindow::regionOf(const QPainterPath& shape) const
@@ -232,14 +248,18 @@ void FigureWindow::applyDrawnRegion(const QRegion& changed)
     QRegion redraw = changed & canvas;
     if (m_coverage.size() != canvas.size()) {
         m_coverage = QImage(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+        m_covered = QRegion();
         redraw = canvas;
     }
     if (!redraw.isEmpty()) {
         QPainter painter(&m_coverage);
-        m_tree.paint(painter, redraw);
+        m_surface.paint(painter, redraw);
         painter.end();
-        // Nothing shows outside the layers' places: the rest is not looked at.
-        m_covered = coverageRegion(m_coverage, m_tree.drawnArea().boundingRect(), shownAlpha);
+        // Only what was drawn again is read again, and nothing shows outside the drawn area.
+        const QRect drawn = m_surface.drawnArea().boundingRect();
+        m_covered -= redraw;
+        for (const QRect& rect : redraw)
+            m_covered += coverageRegion(m_coverage, rect & drawn, shownAlpha);
     }
     QRegion drawn = m_covered;
     if (!m_cutOut.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/figure/figure_surface.h"
 #include "kit/layer.h"
 #include "platform/figure_window_control.h"
 
@@ -8,6 +9,7 @@
 #include <QRegion>
 #include <QWindow>
 #include <memory>
+#include <vector>
 
 class QBackingStore;
 
@@ -20,11 +22,9 @@ class WindowLevels;
 
 namespace nivola::kit {
 
-class LayerTree;
-
-// The desk window one figure stands in: translucent, passing the pointer through everywhere
-// but its input shape, as large as its layer tree's canvas and painted from that tree. The
-// owner changes the tree in its tick and then commits, which repaints only what changed; a
+// The desk window one figure (or a board of them) stands in: translucent, passing the pointer
+// through everywhere but its input shape, as large as its surface's canvas and painted from
+// it. The owner changes the surface in its tick and then commits, which repaints only what changed; a
 // frame in which nothing changed costs nothing. Moving the window repaints nothing. Where no
 // compositor blends it, only the pixels its layers cover at least half show, so no clear part
 // of it covers the windows below. Its pixels are kept only while it shows on a screen: hidden, or
@@ -40,15 +40,15 @@ public:
         Clock& clock; // runs its fades
     };
 
-    // `tree` and the services outlive the window, which stands at `level` (see `figureLevel`).
-    FigureWindow(LayerTree& tree, const Services& services, int level);
+    // `surface` and the services outlive the window, which stands at `level` (see `figureLevel`).
+    FigureWindow(FigureSurface& surface, const Services& services, int level);
     ~FigureWindow() override;
 
     void setLevel(int level);
     // In front of the other windows at its level, without activating the program.
     void raise();
-    // Ends the owner's frame: sizes the window to the canvas and repaints what changed in the
-    // tree since the last commit.
+    // Ends the owner's frame: sizes the window to the canvas and repaints what changed on the
+    // surface since the last commit.
     void commit();
     // Puts the window's bottom-left corner at `origin`, in global points (y up).
     void moveTo(QPointF origin, const CoordinateSpace& space);
@@ -75,8 +75,9 @@ protected:
 private:
     // Whether it is shown and some of it lies on a screen.
     bool onScreen() const;
-    // Paints `region` (window pixels) again, now or at the next frame.
-    void update(const QRegion& region);
+    // Paints `region` (window pixels) again, now or at the next frame, shown in `parts` (none:
+    // the region's own rectangles).
+    void update(const QRegion& region, const std::vector<QRect>& parts = {});
     // Paints what waits to be painted into the backing store, made now if need be, and shows
     // `shown` of it; off the screens, lets its pixels go instead.
     void paint(const QRegion& shown);
@@ -90,11 +91,12 @@ private:
     // into a picture of what they cover; with one that picture is forgotten.
     void applyDrawnRegion(const QRegion& changed);
 
-    LayerTree& m_tree;
+    FigureSurface& m_surface;
     Compositor& m_compositor;
     FigureWindowControl m_control;
     std::unique_ptr<QBackingStore> m_store; // only while it shows on a screen
     QRegion m_dirty; // window pixels to paint again
+    std::vector<QRect> m_dirtyParts; // the same, in the rectangles to show them in
     QPainterPath m_cutOut; // canvas points, y up
     QImage m_coverage; // the layers at one pixel a point, only while no compositor runs and it shows
     QRegion m_covered; // what of it they cover

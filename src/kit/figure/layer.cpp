@@ -208,16 +208,17 @@ void Layer::forgetPlaces(QRegion& area)
         sublayer->forgetPlaces(area);
 }
 
-void Layer::paint(QPainter& painter, const QRegion& area) const
+void Layer::paint(QPainter& painter, const QRegion& area, const QTransform& base) const
 {
     if (m_canvasOpacity <= 0.0)
         return;
     const bool inArea = !m_place.isEmpty() && area.intersects(m_place);
+    const QTransform toCanvas = m_toCanvas * base;
     if (inArea) {
         painter.setOpacity(m_canvasOpacity);
         if (m_backgroundColor.alpha() > 0) {
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.setTransform(m_toCanvas);
+            painter.setTransform(toCanvas);
             painter.setPen(Qt::NoPen);
             painter.setBrush(m_backgroundColor);
             painter.drawRoundedRect(m_bounds, m_cornerRadius, m_cornerRadius);
@@ -228,17 +229,17 @@ void Layer::paint(QPainter& painter, const QRegion& area) const
             // pictures more than drawing them.
             painter.setRenderHint(QPainter::Antialiasing, false);
             // The picture's rows run down from the top of the bounds.
-            painter.setTransform(QTransform(1, 0, 0, -1, m_bounds.x(), m_bounds.y() + m_bounds.height()) * m_toCanvas);
+            painter.setTransform(QTransform(1, 0, 0, -1, m_bounds.x(), m_bounds.y() + m_bounds.height()) * toCanvas);
             painter.drawImage(QRectF(QPointF(0, 0), m_bounds.size()), m_contents);
         }
-        drawMore(painter, m_toCanvas);
+        drawMore(painter, toCanvas);
     }
     for (const auto& sublayer : m_sublayers)
-        sublayer->paint(painter, area);
+        sublayer->paint(painter, area, base);
     if (inArea && m_borderWidth > 0 && m_borderColor.alpha() > 0) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(m_canvasOpacity);
-        painter.setTransform(m_toCanvas);
+        painter.setTransform(toCanvas);
         painter.setPen(QPen(m_borderColor, m_borderWidth));
         painter.setBrush(Qt::NoBrush);
         const double inset = m_borderWidth / 2;

@@ -114,7 +114,8 @@ private:
     void addPlaces(QRegion& area) const;
     // Adds the places of this layer and all its sublayers to `area`, and forgets them.
     void forgetPlaces(QRegion& area);
-    void paint(QPainter& painter, const QRegion& area) const;
+    // Paints over the painter's `base` transform, the canvas's own.
+    void paint(QPainter& painter, const QRegion& area, const QTransform& base) const;
     void markSublayerChanged();
 
     QPointF m_anchorPoint{0.5, 0.5};

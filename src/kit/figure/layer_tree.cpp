@@ -13,9 +13,6 @@ namespace nivola::kit {
 namespace {
 
 constexpr int wholeShare = 2; // changes covering half their bounding rectangle repaint all of it
-// Qt hands a fill of 96 spans or more to its thread pool, whose hand-off costs a figure's small
-// pictures more than drawing them: the canvas is painted in bands of fewer device rows.
-constexpr int bandRows = 80;
 
 } // namespace
 
@@ -46,6 +43,16 @@ QRegion LayerTree::drawnArea()
 
 void LayerTree::paint(QPainter& painter, const QRegion& area)
 {
+    paintBands(painter, area, true);
+}
+
+void LayerTree::paintOver(QPainter& painter, const QRegion& area)
+{
+    paintBands(painter, area, false);
+}
+
+void LayerTree::paintBands(QPainter& painter, const QRegion& area, bool clear)
+{
     refresh();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -61,11 +68,13 @@ void LayerTree::paint(QPainter& painter, const QRegion& area)
         painter.setWorldTransform(canvas);
         painter.setOpacity(1);
         painter.setClipRegion(band);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& rect : band)
-            painter.fillRect(rect, Qt::transparent);
+        if (clear) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect& rect : band)
+                painter.fillRect(rect, Qt::transparent);
+        }
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        m_root.paint(painter, band);
+        m_root.paint(painter, band, canvas);
     }
     painter.restore();
 }

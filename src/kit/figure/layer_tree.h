@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/figure/figure_surface.h"
 #include "kit/figure/layer.h"
 #include "kit/layer.h"
 
@@ -22,8 +23,12 @@ namespace nivola::kit {
 // hides layers (from keyframe tracks, tweens and springs at the clock's time) and steps their
 // emitters. So a frame costs the repaint of what changed, not the figure's drawing, and a still
 // figure costs nothing.
-class LayerTree {
+class LayerTree final : public FigureSurface {
 public:
+    // Qt hands a fill of 96 spans or more to its thread pool, whose hand-off costs a figure's
+    // small pictures more than drawing them: canvases are painted in bands of fewer device rows.
+    static constexpr int bandRows = 80;
+
     LayerTree() = default;
     LayerTree(const LayerTree&) = delete;
     LayerTree& operator=(const LayerTree&) = delete;
@@ -31,19 +36,16 @@ public:
     Layer& root() { return m_root; }
     const Layer& root() const { return m_root; }
     // The canvas in points.
-    QSizeF size() const { return m_root.bounds().size(); }
+    QSizeF size() const override { return m_root.bounds().size(); }
 
-    // Something changed since the changes were last taken.
-    bool hasChanges() const;
-    // The canvas area (points, y down) to repaint for what changed since the last call: where
-    // the changed layers were and where they are now. Empty when nothing changed.
-    QRegion takeChanges();
-    // The canvas area (points, y down) the visible layers draw on now: the union of their places,
-    // which reach a point past their edges.
-    QRegion drawnArea();
-    // Paints `area` of the canvas (points, y down) afresh: clears it on the painter's device and
-    // paints the layers that reach into it.
-    void paint(QPainter& painter, const QRegion& area);
+    bool hasChanges() const override;
+    // Where the changed layers were and where they are now.
+    QRegion takeChanges() override;
+    // The union of the visible layers' places, which reach a point past their edges.
+    QRegion drawnArea() override;
+    void paint(QPainter& painter, const QRegion& area) override;
+    // Paints the layers that reach into `area` over what the painter's device holds there.
+    void paintOver(QPainter& painter, const QRegion& area);
     // The whole canvas as a picture at `scale` pixels a point.
     QImage image(double scale);
     // How opaque the canvas is drawn over the whole point that holds `point` (points, y up): 0
@@ -52,6 +54,7 @@ public:
 
 private:
     void refresh();
+    void paintBands(QPainter& painter, const QRegion& area, bool clear);
 
     Layer m_root;
     QRegion m_pending; // changes seen by a paint but not yet taken
