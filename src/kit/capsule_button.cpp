@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <algorithm>
 
 namespace nivola::kit {
@@ -17,13 +18,17 @@ constexpr int labelSize = 13; // points
 
 } // namespace
 
-CapsuleButton::CapsuleButton(Look look, const QString& text, bool wide, QWidget* parent)
+CapsuleButton::CapsuleButton(Look look, const QString& text, bool wide, QWidget* parent, Symbol symbol)
     : QAbstractButton(parent)
     , m_look(look)
+    , m_symbol(symbol)
 {
     setText(text);
     setFont(labelFont());
-    setSizePolicy(wide ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    const QSizePolicy::Policy across = wide ? QSizePolicy::Expanding
+        : symbol                            ? QSizePolicy::Maximum
+                                            : QSizePolicy::Fixed;
+    setSizePolicy(across, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -38,7 +43,12 @@ QFont CapsuleButton::labelFont() const
 QSize CapsuleButton::sizeHint() const
 {
     const int label = QFontMetrics(font()).horizontalAdvance(text());
-    return {label + 2 * m_look.padding, capsuleHeight};
+    return {label + 2 * m_look.padding, m_look.height};
+}
+
+QSize CapsuleButton::minimumSizeHint() const
+{
+    return m_symbol ? QSize(m_look.height, m_look.height) : sizeHint();
 }
 
 QColor CapsuleButton::currentFill() const
@@ -47,13 +57,34 @@ QColor CapsuleButton::currentFill() const
     return withOpacity(base, isDown() ? m_look.pressedOpacity : m_look.idleOpacity);
 }
 
+QColor CapsuleButton::currentLabel() const
+{
+    return m_look.label.isValid() ? m_look.label : palette().color(QPalette::WindowText);
+}
+
 void CapsuleButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    paint(painter);
+}
+
+void CapsuleButton::paint(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = capsuleArea();
     painter.fillPath(capsule(area), currentFill());
-    painter.setPen(m_look.label.isValid() ? m_look.label : palette().color(QPalette::WindowText));
+    if (m_look.border.isValid()) {
+        painter.setPen(QPen(m_look.border, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(capsule(area.adjusted(0.5, 0.5, -0.5, -0.5)));
+    }
+    if (m_symbol && !showsTitle()) {
+        const QPointF middle = area.center();
+        m_symbol(painter, QRectF(middle.x() - symbolSide / 2.0, middle.y() - symbolSide / 2.0, symbolSide, symbolSide),
+            currentLabel());
+        return;
+    }
+    painter.setPen(currentLabel());
     painter.drawText(area, Qt::AlignCenter, text());
 }
 
@@ -62,26 +93,44 @@ bool CapsuleButton::hitButton(const QPoint& position) const
     return capsule(capsuleArea()).contains(QPointF(position) + QPointF(0.5, 0.5));
 }
 
-// 36 high, centred in a taller button; a button made lower (a small pill) is all capsule, never
-// a capsule cut flat.
+void CapsuleButton::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    if (m_symbol)
+        setToolTip(showsTitle() ? QString() : text());
+}
+
+// Its look's height, centred in a taller button; a button made lower (a small pill) is all
+// capsule, never a capsule cut flat.
 QRectF CapsuleButton::capsuleArea() const
 {
-    const double tall = std::min<double>(capsuleHeight, height());
+    const double tall = std::min<double>(m_look.height, height());
+    if (m_symbol && !showsTitle())
+        return {double(width()) - tall, (height() - tall) / 2.0, tall, tall};
     return {0, (height() - tall) / 2.0, double(width()), tall};
 }
 
 PrimaryButton::PrimaryButton(const QString& text, bool wide, QWidget* parent)
-    : CapsuleButton({QFont::DemiBold, Qt::white, 20, accentBlue(), 1.0, 0.8}, text, wide, parent)
+    : CapsuleButton(
+        {.weight = QFont::DemiBold, .label = Qt::white, .padding = 20, .fill = accentBlue(), .pressedOpacity = 0.8},
+        text, wide, parent)
 {
 }
 
 WhiteButton::WhiteButton(const QString& text, bool wide, QWidget* parent)
-    : CapsuleButton({QFont::DemiBold, Qt::black, 20, Qt::white, 0.95, 0.8}, text, wide, parent)
+    : CapsuleButton({.weight = QFont::DemiBold,
+                        .label = Qt::black,
+                        .padding = 20,
+                        .fill = Qt::white,
+                        .idleOpacity = 0.95,
+                        .pressedOpacity = 0.8},
+        text, wide, parent)
 {
 }
 
 QuietButton::QuietButton(const QString& text, bool wide, QWidget* parent)
-    : CapsuleButton({QFont::Medium, QColor(), 18, QColor(), 0.10, 0.16}, text, wide, parent)
+    : CapsuleButton(
+        {.weight = QFont::Medium, .padding = 18, .idleOpacity = 0.10, .pressedOpacity = 0.16}, text, wide, parent)
 {
 }
 

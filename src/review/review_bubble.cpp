@@ -201,10 +201,15 @@ private:
 class Pill final : public CapsuleButton {
 public:
     Pill(const QColor& fill, const QColor& label, QWidget* parent)
-        : CapsuleButton(Look{QFont::Bold, label, pillPadding, fill, 1.0, 0.8}, {}, false, parent)
+        : CapsuleButton(Look{.weight = QFont::Bold,
+                            .label = label,
+                            .padding = pillPadding,
+                            .fill = fill,
+                            .pressedOpacity = 0.8,
+                            .height = pillHeight},
+            {}, false, parent)
     {
     }
-    QSize sizeHint() const override { return {CapsuleButton::sizeHint().width(), pillHeight}; }
 };
 
 QString questionFor(const Strings::Review& texts, int stars)

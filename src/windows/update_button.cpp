@@ -10,7 +10,9 @@
 #include "platform/clock.h"
 #include "texts/language.h"
 #include "texts/strings.h"
+#include "windows/ghost_button.h"
 #include "windows/layer.h"
+#include "windows/small_button.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -36,10 +38,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int statusSize = 12; // px
-constexpr int buttonLabelSize = 13;
-constexpr int buttonHeight = 32;
-constexpr int buttonPadding = 14;
-constexpr double pressedShare = 0.75; // of the fill's opacity while held down
 constexpr int rowSpacing = 10;
 constexpr int problemWidth = 260;
 constexpr int revokedWidth = 280;
@@ -63,10 +61,6 @@ QColor darkText()
 {
     return QColor::fromRgbF(0.07f, 0.1f, 0.2f);
 }
-
-constexpr int pillSymbolSide = 14;
-
-using PillSymbol = void (*)(QPainter&, const QRectF&, const QColor&);
 
 // Two arrows chasing round a circle: check again.
 void drawCircledArrows(QPainter& painter, const QRectF& box, const QColor& colour)
@@ -106,117 +100,6 @@ void drawArrowUp(QPainter& painter, const QRectF& box, const QColor& colour)
         QPointF(x, box.top() + line), QPointF(x + box.width() * 0.28, box.top() + box.height() * 0.3)});
     painter.drawLine(QPointF(box.left() + line, box.bottom() - line), QPointF(box.right() - line, box.bottom() - line));
 }
-
-// A capsule button 32 high: filled in the caller's colours, or outlined and brightening under
-// the pointer. Where the row leaves it less room than its title needs, one with a symbol shows
-// that alone, round, and its title as its tooltip: never a title cut short. One without is kept
-// whole by its row.
-class PillButton final : public QAbstractButton {
-public:
-    enum class Kind { filled, ghost };
-
-    PillButton(Kind kind, const QString& text, PillSymbol symbol, QWidget* parent)
-        : QAbstractButton(parent)
-        , m_kind(kind)
-        , m_symbol(symbol)
-    {
-        setAccessibleName(text);
-        setText(text);
-        QFont font = QWidget::font();
-        font.setPixelSize(buttonLabelSize);
-        font.setWeight(kind == Kind::filled ? QFont::DemiBold : QFont::Medium);
-        setFont(font);
-        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-    }
-
-    QSize sizeHint() const override
-    {
-        return {int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 2 * buttonPadding, buttonHeight};
-    }
-    // Down to its symbol alone where the row has no more room.
-    QSize minimumSizeHint() const override { return {buttonHeight, buttonHeight}; }
-    bool showsTitle() const { return width() >= sizeHint().width(); }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QAbstractButton::resizeEvent(event);
-        setToolTip(width() < sizeHint().width() ? text() : QString());
-    }
-
-    void enterEvent(QEnterEvent* event) override
-    {
-        m_hovering = true;
-        update();
-        QAbstractButton::enterEvent(event);
-    }
-    void leaveEvent(QEvent* event) override
-    {
-        m_hovering = false;
-        update();
-        QAbstractButton::leaveEvent(event);
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area = capsuleArea();
-        const double radius = area.height() / 2;
-        QColor label;
-        if (m_kind == Kind::filled) {
-            const QColor fill = white(solidFill);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(isDown() ? withOpacity(fill, pressedShare) : fill);
-            painter.drawRoundedRect(area, radius, radius);
-            label = darkText();
-        } else {
-            const double background = isDown() ? 0.12 : m_hovering ? 0.06 : 0.0;
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(white(background));
-            painter.drawRoundedRect(area, radius, radius);
-            // The border lies inside the edge.
-            const QRectF inner = area.adjusted(0.5, 0.5, -0.5, -0.5);
-            painter.setPen(QPen(white(0.2), 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
-            label = white(m_hovering ? 0.95 : 0.75);
-        }
-        if (m_symbol && !showsTitle()) {
-            const QPointF middle = area.center();
-            const QRectF box(
-                middle.x() - pillSymbolSide / 2.0, middle.y() - pillSymbolSide / 2.0, pillSymbolSide, pillSymbolSide);
-            m_symbol(painter, box, label);
-            return;
-        }
-        painter.setPen(label);
-        painter.drawText(area, Qt::AlignCenter, text());
-    }
-
-    bool hitButton(const QPoint& position) const override
-    {
-        const QRectF area = capsuleArea();
-        QPainterPath capsule;
-        capsule.addRoundedRect(area, area.height() / 2, area.height() / 2);
-        return capsule.contains(QPointF(position) + QPointF(0.5, 0.5));
-    }
-
-private:
-    // The whole button with its title, else a circle at its trailing end, by the row's end.
-    QRectF capsuleArea() const
-    {
-        const double top = (height() - buttonHeight) / 2.0;
-        if (m_symbol && !showsTitle())
-            return {double(width() - buttonHeight), top, double(buttonHeight), double(buttonHeight)};
-        return {0, top, double(width()), double(buttonHeight)};
-    }
-
-    Kind m_kind;
-    PillSymbol m_symbol; // none: never narrower than its title
-    bool m_hovering = false;
-};
 
 // A filled circle with a check mark cut out of it.
 class CheckMark final : public QWidget {
@@ -434,13 +317,13 @@ UpdateButton::UpdateButton(Clock& clock, UsageEvents& events, std::function<QUrl
     layout->setSpacing(0);
     layout->addStretch();
 
-    m_check = new PillButton(PillButton::Kind::ghost, strings.settings.checkForUpdates, &drawCircledArrows, this);
+    m_check = new GhostButton(strings.settings.checkForUpdates, this, &drawCircledArrows);
     connect(m_check, &QAbstractButton::clicked, this, [this] {
         setAsked(true);
         Q_EMIT checkRequested();
     });
 
-    m_restart = new PillButton(PillButton::Kind::filled, strings.settings.restartToUpdate, &drawArrowUp, this);
+    m_restart = new SmallButton(strings.settings.restartToUpdate, white(solidFill), darkText(), this, &drawArrowUp);
     connect(m_restart, &QAbstractButton::clicked, this, &UpdateButton::installRequested);
 
     m_status = new CutText(1, QWIDGETSIZE_MAX, this);
@@ -464,7 +347,7 @@ UpdateButton::UpdateButton(Clock& clock, UsageEvents& events, std::function<QUrl
     installText->setText(strings.updates.installFailed);
     install->addWidget(installText);
     // The way out stays whole; the message gives up its room first.
-    m_download = new PillButton(PillButton::Kind::filled, strings.updates.download, nullptr, m_installRow);
+    m_download = new SmallButton(strings.updates.download, white(solidFill), darkText(), m_installRow);
     m_download->setMinimumWidth(m_download->sizeHint().width());
     install->addWidget(m_download);
     connect(m_download, &QAbstractButton::clicked, this, &UpdateButton::openDownloadPage);
@@ -477,7 +360,7 @@ UpdateButton::UpdateButton(Clock& clock, UsageEvents& events, std::function<QUrl
     revokedText->setText(strings.updates.revoked);
     revoked->addWidget(revokedText);
     if (const QString address = supportMail(); !address.isEmpty()) {
-        m_support = new PillButton(PillButton::Kind::filled, strings.settings.contactSupport, nullptr, m_revokedRow);
+        m_support = new SmallButton(strings.settings.contactSupport, white(solidFill), darkText(), m_revokedRow);
         m_support->setMinimumWidth(m_support->sizeHint().width());
         revoked->addWidget(m_support);
         connect(m_support, &QAbstractButton::clicked, this, [this, address] {
