@@ -103,7 +103,7 @@ void FriendRequestSnowman::invite(const QRect& screen, const QString& matchId, c
         m_services.figures, screen, u"play "_s + matchId,
         QuestionModel::Texts{texts.playGame, texts.invited(name), texts.play, texts.notNow},
         [answer](bool play) { answer(play); }, inviteWaits));
-    panel.unanswered = [answer] { answer(std::nullopt); };
+    connect(&panel, &QuestionSnowmanPanel::leftUnanswered, this, [answer] { answer(std::nullopt); });
     panel.start();
 }
 

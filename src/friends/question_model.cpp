@@ -24,8 +24,7 @@ void QuestionModel::answer(bool yes)
         return;
     m_answering = true;
     Q_EMIT changed();
-    if (answered)
-        answered(yes);
+    Q_EMIT answered(yes);
 }
 
 } // namespace nivola::friends

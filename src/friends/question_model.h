@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
 namespace nivola::friends {
 
@@ -29,14 +28,13 @@ public:
     // An answer was given; the buttons are dimmed and take no more.
     bool answering() const { return m_answering; }
 
-    // Receives true for the first button, false for the second; set by the panel.
-    std::function<void(bool yes)> answered;
-
     // The buttons' action: the first call passes its answer on, later ones do nothing.
     void answer(bool yes);
 
 Q_SIGNALS:
     void changed();
+    // The first answer: true for the first button, false for the second.
+    void answered(bool yes);
 
 private:
     Texts m_texts;

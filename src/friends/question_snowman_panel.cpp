@@ -21,13 +21,14 @@ QuestionSnowmanPanel::QuestionSnowmanPanel(const FigureWindow::Services& figures
     m_bubble->setGeometry(rect());
     walker().raise(); // the snowman stands in front of the bubble's tail
     connect(m_bubble, &QuestionBubble::areaChanged, this, &QuestionSnowmanPanel::updateRegions);
-    m_model.answered = [self = QPointer(this), pass = std::move(answered)](bool yes) {
-        if (self)
-            self->unanswered = nullptr;
+    // The answer may end the panel's owner, and the panel with it.
+    connect(&m_model, &QuestionModel::answered, this, [this, pass = std::move(answered)](bool yes) {
+        m_answered = true;
+        const QPointer self(this);
         pass(yes);
         if (self)
-            self->leave();
-    };
+            leave();
+    });
     updateRegions();
 }
 
@@ -57,8 +58,8 @@ void QuestionSnowmanPanel::leave(bool evenWalkingIn)
         return;
     m_leaving = true;
     m_model.setShown(false);
-    if (const std::function<void()> run = std::exchange(unanswered, nullptr))
-        run();
+    if (!m_answered)
+        Q_EMIT leftUnanswered();
     updateRegions();
     walker().leave();
     m_clock.after(walkOut, this, [this] {

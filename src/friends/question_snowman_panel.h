@@ -32,9 +32,6 @@ public:
 
     const QString& key() const { return m_key; }
     double waits() const { return m_waits; }
-    // Run once when it leaves without an answer; cleared by an answer.
-    std::function<void()> unanswered;
-
     // Walks in; the bubble follows, and the wait begins.
     void start();
     // The bubble closes and the snowman walks out, then it is gone. Nothing before the bubble has
@@ -47,6 +44,8 @@ public:
     QuestionBubble& bubble() { return *m_bubble; }
 
 Q_SIGNALS:
+    // It began to leave without an answer.
+    void leftUnanswered();
     // It walked out and is hidden; its owner lets it go.
     void closed();
 
@@ -58,6 +57,7 @@ private:
     QString m_key;
     double m_waits;
     bool m_leaving = false;
+    bool m_answered = false;
     QuestionModel m_model;
     QuestionBubble* m_bubble;
 };

@@ -127,8 +127,7 @@ void ReviewModel::notNow()
 {
     m_services.events.capture(
         u"review dismissed"_s, {{u"how"_s, u"not now"_s}, {u"stars"_s, m_stars}, {u"reason"_s, m_reason}});
-    if (leave)
-        leave();
+    Q_EMIT leaveAsked();
 }
 
 void ReviewModel::send()
@@ -163,12 +162,8 @@ void ReviewModel::sent(bool hasText, bool consent)
     m_services.events.capture(u"review sent"_s,
         {{u"stars"_s, m_stars}, {u"text"_s, hasText}, {u"consent"_s, consent}, {u"reason"_s, m_reason}});
     setStep({Step::Kind::thanks, {}});
-    if (hop)
-        hop();
-    m_services.clock.after(thanksTime, this, [this] {
-        if (leave)
-            leave();
-    });
+    Q_EMIT hopAsked();
+    m_services.clock.after(thanksTime, this, [this] { Q_EMIT leaveAsked(); });
 }
 
 void ReviewModel::failed(const QString& message)

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace nivola::core {
@@ -24,7 +23,7 @@ namespace nivola::review {
 
 // What the review snowman's bubble shows and does: the stars picked, the user's words, the
 // consent to show them with a first name, and the send to the web API ("api/review") with its
-// steps. The panel sets `leave` and `hop`. GUI thread only.
+// steps. It asks its snowman to hop or to leave. GUI thread only.
 class ReviewModel final : public QObject {
     Q_OBJECT
 public:
@@ -63,9 +62,6 @@ public:
     void setFirstName(const QString& name);
     const QString& reason() const { return m_reason; }
 
-    std::function<void()> leave;
-    std::function<void()> hop;
-
     // The bubble's actions.
     void pick(int stars);
     void toggleConsent();
@@ -79,6 +75,9 @@ public:
 Q_SIGNALS:
     // Anything the bubble shows changed.
     void changed();
+    // The snowman should walk out, or hop for joy.
+    void leaveAsked();
+    void hopAsked();
 
 private:
     void setStep(Step step);

@@ -25,14 +25,8 @@ ReviewSnowmanPanel::ReviewSnowmanPanel(ReviewModel::Services services, const Fig
     m_bubble->setGeometry(rect());
     windowHandle()->installEventFilter(this);
     connect(m_bubble, &ReviewBubble::areaChanged, this, &ReviewSnowmanPanel::updateRegions);
-    m_model.leave = [self = QPointer(this)] {
-        if (self)
-            self->leave();
-    };
-    m_model.hop = [self = QPointer(this)] {
-        if (self)
-            self->hop();
-    };
+    connect(&m_model, &ReviewModel::leaveAsked, this, &ReviewSnowmanPanel::leave);
+    connect(&m_model, &ReviewModel::hopAsked, this, &ReviewSnowmanPanel::hop);
     updateRegions();
 }
 

@@ -60,8 +60,8 @@ protected:
     ReviewModelTest()
     {
         server.respond("/api/review", {200, R"({"ok":true})", {}});
-        model.leave = [this] { ++leaves; };
-        model.hop = [this] { ++hops; };
+        QObject::connect(&model, &ReviewModel::leaveAsked, [this] { ++leaves; });
+        QObject::connect(&model, &ReviewModel::hopAsked, [this] { ++hops; });
     }
 
     // The model's send, carried to its end.
