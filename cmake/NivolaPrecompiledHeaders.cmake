@@ -63,6 +63,15 @@ function(nivola_pch_host kind)
   target_link_libraries(${host} PRIVATE nivola_options ${ARG_UNPARSED_ARGUMENTS})
   target_compile_options(${host} PRIVATE -pthread)
   target_precompile_headers(${host} PRIVATE ${ARG_HEADERS})
+  # Its checksum beside it: the compiler cache hashes that for each source that uses the header,
+  # not the header's couple of hundred megabytes. Sources compile only once it is written.
+  set(header ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${host}.dir/cmake_pch.hxx.gch)
+  add_custom_command(
+    OUTPUT ${header}.sum
+    COMMAND ${CMAKE_COMMAND} -DHEADER=${header} -P ${PROJECT_SOURCE_DIR}/cmake/pch_checksum.cmake
+    DEPENDS ${header} ${host} ${PROJECT_SOURCE_DIR}/cmake/pch_checksum.cmake
+    VERBATIM)
+  add_custom_target(${host}_checksum DEPENDS ${header}.sum)
 endfunction()
 
 # nivola_precompiled_headers(<target> <kind>): <target> compiles with the precompiled header of
@@ -70,6 +79,7 @@ endfunction()
 function(nivola_precompiled_headers target kind)
   if(NIVOLA_PCH)
     target_precompile_headers(${target} REUSE_FROM nivola_pch_${kind})
+    add_dependencies(${target} nivola_pch_${kind}_checksum)
   endif()
 endfunction()
 
