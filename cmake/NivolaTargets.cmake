@@ -157,5 +157,7 @@ function(nivola_executable name)
   target_link_libraries(${name} PRIVATE nivola_options)
   if(NIVOLA_SANITIZE)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
+    # It reads no Qt header: loading the precompiled one would cost it most of its compile.
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
