@@ -1,0 +1,2 @@
+// The source the precompiled headers are built beside (cmake/NivolaPrecompiledHeaders.cmake): it
+// holds nothing of its own.
