@@ -150,7 +150,9 @@ void YetiVisit::huntSnowman(const DeskScene& scene)
 {
     const std::vector<DeskSnowmen::Stack> stacks
         = m_services.snowmen ? m_services.snowmen->stacks() : std::vector<DeskSnowmen::Stack>{};
-    const std::optional<int> dragged = m_services.snowmen ? m_services.snowmen->dragged() : std::nullopt;
+    std::optional<int> dragged;
+    if (m_services.snowmen)
+        dragged = m_services.snowmen->dragged();
     if (!m_yeti->run()) {
         // Between visits the prey follows the first snowman on the desktop.
         m_prey.clear();
