@@ -27,7 +27,7 @@ TEST(DecorationLevel, onlyTheDrawingOverTheDockLiftsThePanel)
     const std::vector<QRectF> areas = dockAreas(dockedScreens);
     struct Row {
         QRectF frame;
-        FigurePlace place;
+        FigurePlace place{};
     };
     const Row rows[] = {
         {{500, 58, 76, 136}, FigurePlace::desktop}, // only the margin over the band
