@@ -1,5 +1,6 @@
 #include "painted_target.h"
 #include "snow_field_probe.h"
+#include "target_size.h"
 #include "weather/layer.h"
 #include "weather/painted_squares.h"
 #include "weather/snowfall.h"
@@ -15,8 +16,6 @@ namespace nivola::weather {
 namespace {
 
 using painted::Panel;
-using painted::targetHeight;
-using painted::targetWidth;
 
 // Snow on the ground and on a window top, flakes all over and a lump flying: the same in every
 // field made.

@@ -1,5 +1,6 @@
 #include "painted_target.h"
 #include "rain_field_probe.h"
+#include "target_size.h"
 #include "weather/blossom.h"
 #include "weather/glow.h"
 #include "weather/layer.h"
@@ -19,8 +20,6 @@ namespace nivola::weather {
 namespace {
 
 using painted::Panel;
-using painted::targetHeight;
-using painted::targetWidth;
 
 constexpr float frameStep = 1.0F / 60;
 

@@ -1,4 +1,5 @@
 #include "core/saved_mirrors.h"
+#include "frame_time.h"
 #include "snow_field_probe.h"
 #include "weather/layer.h"
 
@@ -13,8 +14,6 @@
 
 namespace nivola::weather {
 namespace {
-
-constexpr float frameTime = 1.0F / 60;
 
 // A window's top as a ledge: the snow stands on the top edge of `frame`.
 SnowLedge windowTop(std::uint32_t id, QRectF frame)

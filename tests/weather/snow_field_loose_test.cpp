@@ -1,3 +1,4 @@
+#include "frame_time.h"
 #include "snow_field_probe.h"
 #include "weather/layer.h"
 
@@ -9,8 +10,6 @@
 
 namespace nivola::weather {
 namespace {
-
-constexpr float frameTime = 1.0F / 60;
 
 int lumps(const SnowField& field)
 {
