@@ -35,7 +35,7 @@ void lay(SnowDrift& drift, float from, float to, float height)
     drift.updateShape();
 }
 
-SnowDrift& windowTop(SnowField& field, QPointF at)
+SnowDrift& windowDrift(SnowField& field, QPointF at)
 {
     SnowLedge ledge;
     ledge.id = 7;
@@ -80,7 +80,7 @@ TEST(PaintedSnow, AFramePaintedOverTheOneBeforeIsTheWholeFrame)
             }},
         {"the window moved",
             [](SnowField& field) {
-                lay(windowTop(field, {200, 40}), 200, 320, 14);
+                lay(windowDrift(field, {200, 40}), 200, 320, 14);
             }},
         {"the ground's snow went", [](SnowField& field) { field.setGroundShown(false); }},
         {"the flakes and the lump went", [](SnowField& field) { SnowFieldProbe::emptySky(field); }},
@@ -88,7 +88,7 @@ TEST(PaintedSnow, AFramePaintedOverTheOneBeforeIsTheWholeFrame)
     };
     const auto start = [](SnowField& field) {
         lay(SnowFieldProbe::ground(field), 20, 300, 12);
-        lay(windowTop(field, {250, 60}), 250, 370, 10);
+        lay(windowDrift(field, {250, 60}), 250, 370, 10);
         flakes(field, 0);
     };
     for (const std::vector<std::uint32_t>* under : {static_cast<const std::vector<std::uint32_t>*>(nullptr),
