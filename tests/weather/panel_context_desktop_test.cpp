@@ -108,10 +108,10 @@ TEST_F(PanelContextDesktop, ChoosesHowThePanelsFramesAreShown)
     ASSERT_TRUE(panel.makeCurrent());
     NoPieces pieces;
     struct Case {
-        const char* name;
+        const char* name = nullptr;
         FramePresenter::Panel panel;
-        bool keeps; // the back buffer keeps the frame shown
-        bool paints;
+        bool keeps = false; // the back buffer keeps the frame shown
+        bool paints = false;
     };
     const Case cases[] = {
         {"swaps pace", {.swapsPace = true, .drawsOver = true, .software = false, .pieces = &pieces}, false, false},
