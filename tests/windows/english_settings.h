@@ -4,7 +4,7 @@
 #include "texts/strings.h"
 #include "windows/layer.h"
 
-namespace nivola::windows::test {
+namespace nivola::windows {
 
 // The settings window's texts in English.
 inline const Strings::Settings& english()
@@ -12,4 +12,4 @@ inline const Strings::Settings& english()
     return strings(Language::en).settings;
 }
 
-} // namespace nivola::windows::test
+} // namespace nivola::windows
