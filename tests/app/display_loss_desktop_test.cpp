@@ -1,4 +1,5 @@
 #include "app/layer.h"
+#include "build_paths.h"
 #include "support/wait.h"
 
 #include "app/desk_christmas_news.h"
@@ -145,7 +146,7 @@ TEST_P(DisplayLossTest, TheProgramQuitsCleanlyWhenItsXServerIsKilled)
         QProcess nivola;
         nivola.setProcessEnvironment(display.environment());
         nivola.setProcessChannelMode(QProcess::ForwardedChannels);
-        nivola.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
+        nivola.start(builtProgram(), {u"--quiet"_s});
         ASSERT_TRUE(nivola.waitForStarted());
 
         ASSERT_TRUE(test::waitUntil([] { return QFile::exists(programFile(u"running.json"_s)); }, 30000));

@@ -20,7 +20,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int patience = 20000; // ms on a busy machine
+constexpr int requestPatience = 20000; // ms on a busy machine
 
 // The middle of `widget` on the screen, in root pixels.
 QPoint middleOf(const QWidget& widget)
@@ -67,7 +67,7 @@ TEST_F(FriendRequestDesktop, AClickOnYesAnswersTheRequestOnTheServer)
         friends::QuestionSnowmanPanel* panel = delegate->questionSnowman().current();
         return panel && panel->model().shown() && !panel->bubble().pop().moving() ? panel : nullptr;
     };
-    ASSERT_TRUE(test::waitUntil([&] { return asking() != nullptr; }, patience)) << "no snowman asks";
+    ASSERT_TRUE(test::waitUntil([&] { return asking() != nullptr; }, requestPatience)) << "no snowman asks";
     EXPECT_EQ(asking()->key(), u"request 7"_s);
     ASSERT_TRUE(test::click(middleOf(asking()->bubble().yesButton())));
 
@@ -75,15 +75,15 @@ TEST_F(FriendRequestDesktop, AClickOnYesAnswersTheRequestOnTheServer)
         return std::ranges::find_if(
             server.requests(), [](const auto& each) { return each.path() == "/api/friends/answer"; });
     };
-    ASSERT_TRUE(test::waitUntil([&] { return answered() != server.requests().end(); }, patience))
+    ASSERT_TRUE(test::waitUntil([&] { return answered() != server.requests().end(); }, requestPatience))
         << "the answer did not reach the server";
     const ParsedJson body = ParsedJson::parse(answered()->body.toStdString());
     EXPECT_EQ(body["id"], 7);
     EXPECT_EQ(body["accept"], true);
     EXPECT_EQ(body["token"], "tok");
     EXPECT_TRUE(test::waitUntil(
-        [&] { return delegate->friends().requests().empty() && !delegate->friends().syncing(); }, patience));
-    EXPECT_TRUE(test::waitUntil([&] { return delegate->questionSnowman().current() == nullptr; }, patience))
+        [&] { return delegate->friends().requests().empty() && !delegate->friends().syncing(); }, requestPatience));
+    EXPECT_TRUE(test::waitUntil([&] { return delegate->questionSnowman().current() == nullptr; }, requestPatience))
         << "the snowman walks off";
     delegate->applicationWillTerminate();
     delegate.reset();

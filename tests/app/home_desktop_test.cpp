@@ -1,6 +1,7 @@
 #include "app/layer.h"
 #include "app_fixtures.h"
 #include "delegate_fixtures.h"
+#include "desktop_fixtures.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
 
@@ -24,21 +25,12 @@
 
 #include <QMenu>
 #include <QTest>
-#include <cstring>
 #include <gtest/gtest.h>
 
 namespace nivola::app {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-xcb_atom_t atom(const char* name)
-{
-    xcb_connection_t* c = x11::connection();
-    x11::Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 // The root's window list of `property`, as the window manager keeps it.
 std::vector<xcb_window_t> rootList(const char* property)

@@ -1,4 +1,5 @@
 #include "app/layer.h"
+#include "build_paths.h"
 #include "news/changelog.h"
 #include "platform/program_location.h"
 #include "platform/xdg_autostart.h"
@@ -69,9 +70,7 @@ protected:
     void SetUp() override
     {
         QByteArray output;
-        ASSERT_EQ(run(QStringLiteral(CMAKE_COMMAND),
-                      {u"--install"_s, QStringLiteral(NIVOLA_BUILD), u"--prefix"_s, m_prefix.path()}, &output),
-            0)
+        ASSERT_EQ(run(cmakeProgram(), {u"--install"_s, buildFolder(), u"--prefix"_s, m_prefix.path()}, &output), 0)
             << output.toStdString();
     }
     QString installed(const QString& relative) const { return m_prefix.filePath(relative); }
@@ -94,7 +93,7 @@ TEST_F(Install, PutsTheProgramItsDesktopEntryAndItsIconsInThePrefix)
     EXPECT_EQ(QString::fromUtf8(contents(installed(u"share/nivola/version"_s)).trimmed()), Changelog::newestNumber());
 
     EXPECT_TRUE(QSvgRenderer(installed(u"share/icons/hicolor/scalable/apps/nivola.svg"_s)).isValid());
-    for (const QString& size : QStringLiteral(NIVOLA_ICON_SIZES).split(u' ')) {
+    for (const QString& size : iconSizes()) {
         SCOPED_TRACE(size.toStdString());
         const QImage png(installed(u"share/icons/hicolor/%1x%1/apps/nivola.png"_s.arg(size)));
         EXPECT_EQ(png.size(), QSize(size.toInt(), size.toInt()));
@@ -154,7 +153,7 @@ TEST_F(Install, TheReleasesInstallerLaysOutTheUsersInstall)
     program.close();
     program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString installer = release.filePath(u"install"_s);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(NIVOLA_SOURCE) + u"/scripts/release-install"_s, installer));
+    ASSERT_TRUE(QFile::copy(sourceFolder() + u"/scripts/release-install"_s, installer));
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -189,7 +188,7 @@ TEST_F(Install, TheReleasesInstallerLaysOutTheUsersInstall)
             << relative.toStdString();
         ++found;
     }
-    EXPECT_EQ(found, QStringLiteral(NIVOLA_ICON_SIZES).split(u' ').size() + 1);
+    EXPECT_EQ(found, iconSizes().size() + 1);
     EXPECT_TRUE(QSvgRenderer(home.filePath(u".local/share/icons/hicolor/scalable/apps/nivola.svg"_s)).isValid());
 }
 

@@ -1,4 +1,5 @@
 #include "app/layer.h"
+#include "build_paths.h"
 #include "support/lock_holder.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
@@ -36,7 +37,7 @@ TEST(LockFile, AnEmptyLockLeftBehindDoesNotKeepTheProgramFromStarting)
     QFile::remove(runningFile());
     QProcess nivola;
     nivola.setProcessChannelMode(QProcess::ForwardedChannels);
-    nivola.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
+    nivola.start(builtProgram(), {u"--quiet"_s});
     ASSERT_TRUE(nivola.waitForStarted());
     // The run is recorded once the launch is done.
     ASSERT_TRUE(test::waitUntil([] { return QFile::exists(runningFile()); }, 20000)) << "the program did not start";
@@ -55,7 +56,7 @@ TEST(LockFile, ALaunchThatNeitherStartsNorHandsOverEndsWithAnError)
 
     QProcess nivola;
     nivola.setProcessChannelMode(QProcess::ForwardedChannels);
-    nivola.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
+    nivola.start(builtProgram(), {u"--quiet"_s});
     ASSERT_TRUE(nivola.waitForFinished(30000));
     EXPECT_EQ(nivola.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(nivola.exitCode(), 0);
@@ -70,7 +71,7 @@ TEST(LockFile, ALockThatCannotBeUsedIsToldInAWindowTheUserSees)
 
     QProcess nivola;
     nivola.setProcessChannelMode(QProcess::ForwardedChannels);
-    nivola.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
+    nivola.start(builtProgram(), {u"--quiet"_s});
     ASSERT_TRUE(nivola.waitForStarted());
     std::optional<xcb_window_t> notice;
     ASSERT_TRUE(test::waitUntil(

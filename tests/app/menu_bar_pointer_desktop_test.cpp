@@ -16,7 +16,7 @@
 namespace nivola::app {
 namespace {
 
-constexpr int patience = 10000; // ms for the compositor on a busy machine
+constexpr int compositorPatience = 10000; // ms for the compositor on a busy machine
 
 // "Show me" on the session's desktop for a tray icon at the screen's right edge, as some panels
 // keep it, while nothing composites.
@@ -40,12 +40,13 @@ TEST_F(MenuBarPointerDesktop, WithoutACompositorOnlyItsRingArrowAndCaptionShowAn
 {
     const test::CompositorStopped stopped;
     ASSERT_TRUE(stopped.stopped());
-    ASSERT_TRUE(test::waitUntil([&] { return !desktop->compositor().active(); }, patience));
+    ASSERT_TRUE(test::waitUntil([&] { return !desktop->compositor().active(); }, compositorPatience));
     ASSERT_TRUE(m_pointer->point());
     PointerView* view = m_pointer->shown();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(test::waitUntil([&] { return view->windowHandle() && view->windowHandle()->isExposed(); }, patience));
-    ASSERT_TRUE(test::waitUntil([&] { return view->fade() == 1.0; }, patience));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return view->windowHandle() && view->windowHandle()->isExposed(); }, compositorPatience));
+    ASSERT_TRUE(test::waitUntil([&] { return view->fade() == 1.0; }, compositorPatience));
 
     const QRect caption = view->captionRect().toAlignedRect().translated(view->pos());
     EXPECT_TRUE(screen.contains(caption)) << "the caption runs off the screen";
@@ -55,7 +56,7 @@ TEST_F(MenuBarPointerDesktop, WithoutACompositorOnlyItsRingArrowAndCaptionShowAn
             const QImage shot = test::grabScreen();
             return shot.pixelColor(corner).lightness() > 40 && shot.pixelColor(caption.center()).blue() > 150;
         },
-        patience))
+        compositorPatience))
         << "beside the caption: " << qPrintable(test::grabScreen().pixelColor(corner).name())
         << ", the caption: " << qPrintable(test::grabScreen().pixelColor(caption.center()).name());
 }

@@ -16,7 +16,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QRect screen(0, 0, 1920, 1080);
+const QRect pointerScreen(0, 0, 1920, 1080);
 
 // Whether `view` has gone, once the deletions waiting for the event loop are done.
 bool gone(const QPointer<PointerView>& view)
@@ -44,7 +44,7 @@ TEST(PointerPlacement, HangsFromTheIconOrStandsOnItAndKeepsItsRingOnTheScreen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        const PointerPlacement placement = pointerPlacement(c.item, screen);
+        const PointerPlacement placement = pointerPlacement(c.item, pointerScreen);
         EXPECT_EQ(placement.panel, c.panel);
         EXPECT_EQ(placement.ring, c.ring);
         EXPECT_EQ(placement.side, c.side);
@@ -53,7 +53,7 @@ TEST(PointerPlacement, HangsFromTheIconOrStandsOnItAndKeepsItsRingOnTheScreen)
         const QPointF ring = placement.panel.topLeft() + placement.ring;
         EXPECT_LE(QLineF(ring, QRectF(c.item).center()).length(), placement.side / 3);
         const double reach = placement.side / 2 + MenuBarPointer::ringReach;
-        EXPECT_TRUE(QRectF(screen).contains(QRectF(ring - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach))));
+        EXPECT_TRUE(QRectF(pointerScreen).contains(QRectF(ring - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach))));
     }
     // A second screen to the right: kept on that one.
     EXPECT_EQ(pointerPlacement({1925, 0, 22, 22}, {1920, 0, 1280, 1024}).panel.left(), 1920);
@@ -65,7 +65,7 @@ protected:
     {
         launch();
         m_pointer = std::make_unique<MenuBarPointer>(
-            m_clock, events(), [this] { return item; }, [] { return QList<QRect>{screen}; });
+            m_clock, events(), [this] { return item; }, [] { return QList<QRect>{pointerScreen}; });
     }
 
     std::optional<QRect> item = QRect(1000, 0, 22, 22);
@@ -131,7 +131,7 @@ TEST_F(MenuBarPointerTest, TheCaptionStaysInsideAndWithoutACompositorOnlyWhatIsD
     for (const Language language : {Language::en, Language::de, Language::ru}) {
         SCOPED_TRACE(rawValue(language).toStdString());
         setCurrentLanguage(language);
-        const PointerPlacement placement = pointerPlacement({1890, 3, 22, 22}, screen);
+        const PointerPlacement placement = pointerPlacement({1890, 3, 22, 22}, pointerScreen);
         PointerView view(placement.ring, placement.side, placement.above, m_clock, &compositor);
         view.setGeometry(placement.panel);
         const QRectF caption = view.captionRect();

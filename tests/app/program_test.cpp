@@ -1,4 +1,5 @@
 #include "app/layer.h"
+#include "build_paths.h"
 #include "support/wait.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ TEST(Program, RunsOncePerUserAndQuitsCleanlyOnSigterm)
     const QString socket = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u"/nivola.socket"_s;
     QProcess first;
     first.setProcessChannelMode(QProcess::ForwardedChannels);
-    first.start(QStringLiteral(NIVOLA_BINARY), {u"--quiet"_s});
+    first.start(builtProgram(), {u"--quiet"_s});
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(socket); }, 20000));
     // The run is recorded once the launch is done: from then on it answers a later launch.
@@ -27,7 +28,7 @@ TEST(Program, RunsOncePerUserAndQuitsCleanlyOnSigterm)
 
     QProcess second;
     second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(QStringLiteral(NIVOLA_BINARY), {});
+    second.start(builtProgram(), {});
     ASSERT_TRUE(second.waitForFinished(20000)) << "a second launch must step aside";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);

@@ -1,4 +1,5 @@
 #include "app/layer.h"
+#include "build_paths.h"
 #include "support/http_server.h"
 #include "support/missing_glyphs.h"
 #include "support/notification_service.h"
@@ -56,7 +57,7 @@ const QString program = u"nivola"_s;
 // that users run).
 QString programFile()
 {
-    return qEnvironmentVariable("NIVOLA_PROGRAM", QStringLiteral(NIVOLA_BINARY));
+    return qEnvironmentVariable("NIVOLA_PROGRAM", builtProgram());
 }
 
 // The program, started quietly on `display` with `bus` as its session bus.

@@ -10,24 +10,24 @@ using namespace decorationLevel;
 
 // A screen with a 60 pt dock band at the bottom and a top bar, and a second one, to its right,
 // with a dock on its left edge.
-const DecorationScreens screens{
+const DecorationScreens dockedScreens{
     {{{0, 0, 1920, 1080}, {0, 60, 1920, 990}}, QString("A"), 1},
     {{{1920, 0, 1280, 1024}, {1990, 0, 1210, 1024}}, QString("B"), 1},
 };
 
 TEST(DecorationLevel, docksReserveBandsAtTheBottomLeftAndRightButNeverTheTop)
 {
-    EXPECT_EQ(dockAreas(screens), (std::vector<QRectF>{{0, 0, 1920, 60}, {1920, 0, 70, 1024}}));
+    EXPECT_EQ(dockAreas(dockedScreens), (std::vector<QRectF>{{0, 0, 1920, 60}, {1920, 0, 70, 1024}}));
     EXPECT_TRUE(dockAreas({{{{0, 0, 800, 600}, {0, 0, 800, 570}}, std::nullopt, 1}}).empty());
     EXPECT_TRUE(dockAreas({}).empty());
 }
 
 TEST(DecorationLevel, onlyTheDrawingOverTheDockLiftsThePanel)
 {
-    const std::vector<QRectF> areas = dockAreas(screens);
+    const std::vector<QRectF> areas = dockAreas(dockedScreens);
     struct Row {
         QRectF frame;
-        FigurePlace place;
+        FigurePlace place{};
     };
     const Row rows[] = {
         {{500, 58, 76, 136}, FigurePlace::desktop}, // only the margin over the band

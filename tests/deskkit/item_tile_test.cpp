@@ -10,7 +10,7 @@
 namespace nivola::deskkit {
 namespace {
 
-constexpr double frame = 1.0 / 60;
+constexpr double frameStep = 1.0 / 60;
 
 void hover(QWidget& widget, bool inside)
 {
@@ -39,7 +39,7 @@ TEST(ItemTile, ThePictureGrowsUnderThePointerOnASpringAndComesBack)
     for (const Row& row : {Row{true, 1, 1.1}, Row{false, 1.1, 1}}) {
         hover(tile, row.inside);
         EXPECT_EQ(tile.hovered(), row.inside);
-        clock.advance(frame);
+        clock.advance(frameStep);
         const double first = tile.iconScale();
         EXPECT_GT(std::abs(first - row.from), 0) << "it moves at once";
         EXPECT_GT(std::abs(row.to - first), 0.01) << "but not all the way";

@@ -1,5 +1,6 @@
 #include "fight/fight_bout_fixture.h"
 #include "fight/fight_stepping.h"
+#include "fight/frame_step.h"
 #include "fight/layer.h"
 
 #include <functional>
@@ -11,8 +12,6 @@ namespace {
 using Kind = Move::Kind;
 using test::boutOf;
 using test::FixedRandom;
-
-constexpr double frame = 1.0 / 60;
 
 void expectNear(QPointF actual, QPointF expected)
 {
@@ -116,16 +115,16 @@ TEST(FightThrows, AThrowLandsAndEndsTheBraceWaitingForIt)
         Bout bout = boutOf(random, {Move::release(row.aim)}, {Move::brace(Reaction::take)});
         bout.wallX = 940;
         bout.wallHeight = row.wallBefore;
-        advance(bout, frame, random);
+        advance(bout, frameStep, random);
         ASSERT_EQ(bout.flights.size(), 1u);
         const double time = bout.flights.front().time;
         const QPointF to = bout.flights.front().to;
         bout.effects.clear();
         while (!bout.flights.empty()) {
             EXPECT_EQ(bout.men[1].index, 0u) << "still braced";
-            advance(bout, frame, random);
+            advance(bout, frameStep, random);
         }
-        EXPECT_NEAR(bout.age, frame + time, frame);
+        EXPECT_NEAR(bout.age, frameStep + time, frameStep);
         EXPECT_EQ(bout.wallHeight, row.wallAfter);
         ASSERT_FALSE(bout.effects.empty());
         const Effect& landed = bout.effects.front();
@@ -144,14 +143,14 @@ TEST(FightStepping, ACrumblingFighterLosesItsHatThenBecomesAMound)
 {
     FixedRandom random;
     Bout bout = boutOf(random, {Move::plain(Kind::crumble)}, {Move::wait(5)});
-    advance(bout, frame, random);
-    EXPECT_EQ(bout.men[0].hatFrom, frame);
+    advance(bout, frameStep, random);
+    EXPECT_EQ(bout.men[0].hatFrom, frameStep);
     while (!bout.men[0].pileAt) {
         EXPECT_TRUE(bout.effects.empty());
         EXPECT_FALSE(bout.men[0].gone);
-        advance(bout, frame, random);
+        advance(bout, frameStep, random);
     }
-    EXPECT_NEAR(*bout.men[0].pileAt - *bout.men[0].hatFrom, 0.5, frame);
+    EXPECT_NEAR(*bout.men[0].pileAt - *bout.men[0].hatFrom, 0.5, frameStep);
     EXPECT_TRUE(bout.men[0].gone);
     const double k = bout.k(0);
     ASSERT_EQ(bout.effects.size(), 2u);
@@ -169,10 +168,10 @@ TEST(FightStepping, MovesThatAreDoneAtOnce)
 {
     FixedRandom random;
     Bout bout = boutOf(random, {Move::turn(true), Move::walk(800.3, Gait::run), Move::wait(1)});
-    advance(bout, frame, random);
+    advance(bout, frameStep, random);
     EXPECT_TRUE(bout.men[0].turned);
     EXPECT_EQ(bout.men[0].index, 1u);
-    advance(bout, frame, random);
+    advance(bout, frameStep, random);
     EXPECT_EQ(bout.men[0].index, 2u);
     EXPECT_NEAR(bout.men[0].x, 800.3, 1e-9);
     EXPECT_NEAR(bout.men[0].walked, 0.3, 1e-9);

@@ -2,6 +2,7 @@
 #include "fight/fight_bout.h"
 #include "fight/fight_stepping.h"
 #include "fight/fight_story.h"
+#include "fight/frame_step.h"
 #include "fight/layer.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@ namespace {
 using Kind = Move::Kind;
 
 constexpr int seeds = 400;
-constexpr double frame = 1.0 / 60;
 // No story plays longer than this, and no brace waits longer for its ball.
 constexpr double longestStory = 60;
 constexpr double longestBrace = 3;
@@ -133,11 +133,11 @@ TEST(FightStories, EveryBoutEndsInTimeAndEveryBraceEnds)
             Bout bout({0, 0, 1920, 1080}, false, written(variant, random), random);
             std::array<double, 2> bracing{};
             while (!bout.endedAt && bout.age < longestStory) {
-                advance(bout, frame, random);
+                advance(bout, frameStep, random);
                 bout.effects.clear();
                 for (std::size_t i = 0; i < 2; ++i) {
                     const Move* move = bout.men[i].move();
-                    bracing[i] = move && move->kind == Kind::brace ? bracing[i] + frame : 0;
+                    bracing[i] = move && move->kind == Kind::brace ? bracing[i] + frameStep : 0;
                     ASSERT_LT(bracing[i], longestBrace);
                 }
             }

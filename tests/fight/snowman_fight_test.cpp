@@ -1,6 +1,7 @@
 #include "core/attention_queue.h"
 #include "core/core_fixtures.h"
 #include "core/settings_mirrors.h"
+#include "fight/frame_step.h"
 #include "fight/layer.h"
 #include "fight/snowman_fight.h"
 #include "platform/null_desktop.h"
@@ -18,7 +19,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using Kind = Move::Kind;
 
-constexpr double frame = 1.0 / 60;
 // The schedule's waits with every draw at the middle of its range.
 constexpr double middleWait = 10800;
 constexpr double dailyWait = 2100;
@@ -47,13 +47,13 @@ protected:
     void stepOn(SnowmanFight& stepped, const std::vector<VisitScreen>& screens,
         const std::optional<PloughRun>& plough = std::nullopt)
     {
-        m_clock.advance(frame);
+        m_clock.advance(frameStep);
         const VisitScreens visitScreens{screens, screens, {}};
         const Ledges ledges;
         const std::vector<Obstacle> obstacles;
         stepped.step(DeskScene{
             .now = now(),
-            .dt = frame,
+            .dt = frameStep,
             .focusHeld = m_attention.focusHeld(),
             .pointer = std::nullopt,
             .screens = visitScreens,
@@ -70,7 +70,7 @@ protected:
     // Frames until the bout has ended; false when it runs on past any story's length.
     bool playOut()
     {
-        for (double played = 0; fight.bout(); played += frame) {
+        for (double played = 0; fight.bout(); played += frameStep) {
             if (played > longestBout)
                 return false;
             step();
@@ -144,7 +144,7 @@ TEST_F(SnowmanFightTest, ANaturalFightStartsWhenDueAndTheNextWaitsFromItsEnd)
 {
     startSchedule();
     EXPECT_EQ(fight.visits().nextAt - now(), dailyWait) << "the day's fight is brought forward";
-    m_clock.advance(dailyWait - 2 * frame);
+    m_clock.advance(dailyWait - 2 * frameStep);
     step();
     EXPECT_FALSE(fight.bout());
     EXPECT_FALSE(m_defaults.date(u"lastSnowmanFight"_s));
@@ -172,7 +172,7 @@ TEST_F(SnowmanFightTest, ABoutEndsOnceItsStoryHasEndedAndItsMoundsHaveMelted)
     const double endedAt = *fight.bout()->endedAt;
     const double startedAt = now() - fight.bout()->age;
     ASSERT_TRUE(playOut());
-    EXPECT_NEAR(now() - startedAt, endedAt + SnowmanFight::afterEnd, 1.5 * frame);
+    EXPECT_NEAR(now() - startedAt, endedAt + SnowmanFight::afterEnd, 1.5 * frameStep);
     EXPECT_EQ(fight.visits().nextAt, DailyVisits::notScheduled) << "a sent fight moves no schedule";
 }
 
@@ -225,7 +225,7 @@ TEST_F(SnowmanFightTest, PausingEndsTheBoutAndMovesOnlyANaturalFightsSchedule)
         m_clock.advance(100);
         m_attention.releaseFocus();
         fight.resume(now());
-        EXPECT_NEAR(fight.visits().nextAt, paused + 100 + frame, 1e-6) << "moved on by the paused span";
+        EXPECT_NEAR(fight.visits().nextAt, paused + 100 + frameStep, 1e-6) << "moved on by the paused span";
         EXPECT_FALSE(fight.visits().pausedAt);
     }
 }
@@ -367,7 +367,7 @@ TEST_F(SnowmanFightTest, ACrumbledFightersSnowFallsIntoTheWeather)
     fight.send(SnowmanFight::Variant::quick);
     std::optional<double> pileX;
     double k = 0;
-    for (double played = 0; played < longestBout && !pileX; played += frame) {
+    for (double played = 0; played < longestBout && !pileX; played += frameStep) {
         step({{{raised, raised}, true, std::nullopt}});
         ASSERT_TRUE(fight.bout());
         for (std::size_t i = 0; i < 2; ++i) {

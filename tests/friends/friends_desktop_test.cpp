@@ -1,3 +1,4 @@
+#include "desktop_fixtures.h"
 #include "friends/layer.h"
 #include "support/layer.h"
 
@@ -36,14 +37,6 @@ namespace nivola::friends {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr int patience = 15000; // ms on a busy machine
-
-// The middle of `widget` on the screen, in root pixels.
-QPoint middleOf(const QWidget& widget)
-{
-    return widget.mapToGlobal(widget.rect().center()) * widget.devicePixelRatio();
-}
 
 bool movePointer(QPoint point)
 {

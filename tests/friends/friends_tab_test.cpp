@@ -2,6 +2,7 @@
 #include "friends/friends_tab.h"
 #include "friends/friends_tab_parts.h"
 #include "friends/layer.h"
+#include "friends_fixtures.h"
 #include "support/layer.h"
 
 #include "core/language_choice.h"
@@ -36,8 +37,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using test::HttpServer;
-
-const QByteArray emptyOverview = R"({"friends":[],"requests":[],"invitesLeft":5,"deliveries":[]})";
 
 const QByteArray fullOverview = R"({"name":"Me","friends":[
     {"id":"f1","name":"Ana","online":true,"macs":[{"id":"m1","name":"Studio & Co","online":true}]},

@@ -1,5 +1,6 @@
 #include "friends/friends.h"
 #include "friends/layer.h"
+#include "friends_fixtures.h"
 #include "support/layer.h"
 
 #include "network/account.h"
@@ -24,8 +25,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using test::finish;
 using test::HttpServer;
-
-const QByteArray emptyOverview = R"({"friends":[],"requests":[],"invitesLeft":5,"deliveries":[]})";
 
 QByteArray delivery(qint64 id, const char* from = "Ana")
 {

@@ -1,6 +1,7 @@
 #include "core/random_source.h"
 #include "desk/desk_desktop_fixture.h"
 #include "desk/snowballs.h"
+#include "desktop_fixtures.h"
 #include "friends/friends.h"
 #include "friends/friends_tab.h"
 #include "friends/friends_train.h"
@@ -40,19 +41,12 @@ using desk::Snowballs;
 
 constexpr int settles = 20000; // ms for the weather to report the screens and the ground
 constexpr int trainRun = 120000; // ms for the train to come and put its load down
-constexpr int patience = 15000; // ms for a window or a click on a busy machine
 
 // Root pixels of a global point (y up).
 QPoint rootOf(QPointF global)
 {
     const CoordinateSpace space = CoordinateSpace::current();
     return space.toNative(space.fromGlobal(global)).toPoint();
-}
-
-// The middle of `widget` on the screen, in root pixels.
-QPoint middleOf(const QWidget& widget)
-{
-    return widget.mapToGlobal(widget.rect().center()) * widget.devicePixelRatio();
 }
 
 // The snow world with the visitors and the train's friends side on the session's desktop, as the

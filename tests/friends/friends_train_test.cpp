@@ -1,5 +1,6 @@
 #include "friends/friends_train.h"
 #include "friends/layer.h"
+#include "friends_fixtures.h"
 #include "support/layer.h"
 
 #include "core/core_fixtures.h"
@@ -290,7 +291,6 @@ TEST_F(FriendsTrainTest, ASentTreeRidesAwayWithTheTrain)
     const int id = planted.id;
     step();
     ASSERT_EQ(m_train.sendableTrees().size(), 1u);
-    const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
     ASSERT_EQ(
         m_train.summon(ana, SendBubbleModel::Picked{SendBubbleModel::Picked::Kind::tree, id}), Train::Summons::coming);
     ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));
@@ -422,7 +422,6 @@ TEST_F(FriendsTrainTest, ACalledTrainTakesTheSnowmanClickedOnTheDesktop)
     startVisitors(m_visitors, m_clock.now());
     m_train.start(m_clock.now());
     step();
-    const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
     ASSERT_EQ(m_train.summon(ana, std::nullopt), Train::Summons::coming);
     ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));
     SendBubbleModel& model = m_train.bubble()->model();
@@ -467,7 +466,6 @@ TEST_F(FriendsTrainTest, AFailedSendChangesNothingOnTheDesktop)
     startVisitors(m_visitors, m_clock.now());
     m_train.start(m_clock.now());
     step();
-    const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
     ASSERT_EQ(m_train.summon(ana, SendBubbleModel::Picked{SendBubbleModel::Picked::Kind::snowman, 5}),
         Train::Summons::coming);
     ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));
@@ -495,7 +493,6 @@ TEST_F(FriendsTrainTest, ASendAcceptedAfterTheTrainLeftTakesTheSnowmanAndSparesT
     startVisitors(m_visitors, m_clock.now());
     m_train.start(m_clock.now());
     step();
-    const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
     ASSERT_EQ(m_train.summon(ana, SendBubbleModel::Picked{SendBubbleModel::Picked::Kind::snowman, 5}),
         Train::Summons::coming);
     ASSERT_TRUE(stepUntil([&] { return m_train.bubble() != nullptr; }, 60));

@@ -1,5 +1,6 @@
 #include "friends/layer.h"
 #include "friends/send_bubble_model.h"
+#include "friends_fixtures.h"
 #include "support/layer.h"
 
 #include "network/network_fixtures.h"
@@ -17,7 +18,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using Kind = SendBubbleModel::Step::Kind;
 
-const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
 const Outbox::Snowman snowman{7, {{20, 14}, std::nullopt, std::nullopt, std::nullopt}, 300};
 const Outbox::Tree tree{3, {TreeLook{}, 42}, 500};
 

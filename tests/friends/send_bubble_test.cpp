@@ -1,6 +1,7 @@
 #include "friends/layer.h"
 #include "friends/send_bubble.h"
 #include "friends/send_bubble_view.h"
+#include "friends_fixtures.h"
 #include "support/layer.h"
 
 #include "network/network_fixtures.h"
@@ -26,8 +27,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using Kind = SendBubbleModel::Step::Kind;
-
-const Friend ana{u"f1"_s, u"Ana"_s, true, std::nullopt};
 
 std::vector<Friend> destinations(int count)
 {

@@ -8,6 +8,9 @@
 
 namespace nivola::game {
 
+// How long a lane the tests play on.
+inline constexpr double lane = 2000;
+
 // Puts a unit on the lane as training would, at x, ready to strike.
 inline std::shared_ptr<GameUnit> place(GameMatch& match, GameSide side, UnitKind kind, double x, int age = 0)
 {

@@ -8,8 +8,6 @@
 namespace nivola::game {
 namespace {
 
-constexpr double lane = 2000;
-
 TEST(GameStep, MeltingStartsOnceAt720)
 {
     GameMatch match(lane, 1);

@@ -8,8 +8,6 @@
 namespace nivola::game {
 namespace {
 
-constexpr double lane = 2000;
-
 // A brain that decides on the next update, spending freely unless a test says otherwise.
 KrampusBrain readyBrain(bool easy = false)
 {

@@ -1,5 +1,6 @@
 #include "kit/figure/emitter_layer.h"
 #include "kit/figure/layer_tree.h"
+#include "kit/figure_frames.h"
 #include "kit/layer.h"
 
 #include <gtest/gtest.h>
@@ -9,21 +10,18 @@
 namespace nivola::kit {
 namespace {
 
-constexpr double tick = 1.0 / 60;
-constexpr double scale = 2;
-
 QImage dot()
 {
     QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale); // 4 x 4 pt
+    image.setDevicePixelRatio(pixelsPerPoint); // 4 x 4 pt
     image.fill(Qt::white);
     return image;
 }
 
 void run(EmitterLayer& emitter, double seconds)
 {
-    for (int frame = 0; frame < int(std::lround(seconds / tick)); ++frame)
-        emitter.step(tick);
+    for (int frame = 0; frame < int(std::lround(seconds / frameStep)); ++frame)
+        emitter.step(frameStep);
 }
 
 struct BirthCase {
@@ -49,7 +47,7 @@ TEST(EmitterLayer, ParticlesEndAtTheirLifetime)
     // Ten particles born in one frame, living 1 ± 0.5 s.
     EmitterLayer emitter(Random(11));
     emitter.addCell({.contents = dot(), .birthRate = 600, .lifetime = 1, .lifetimeRange = 0.5});
-    emitter.step(tick);
+    emitter.step(frameStep);
     ASSERT_EQ(emitter.particleCount(), 10);
     emitter.setBirthRate(0);
     run(emitter, 0.45);
@@ -93,7 +91,7 @@ TEST(EmitterLayer, ParticlesFlyTheirWayInTheirColourAndASeedReplaysThem)
     LayerTree tree;
     EmitterLayer& emitter = make(tree, 42);
     run(emitter, 0.5);
-    const QImage image = tree.image(scale);
+    const QImage image = tree.image(pixelsPerPoint);
 
     int above = 0;
     int below = 0;
@@ -104,7 +102,7 @@ TEST(EmitterLayer, ParticlesFlyTheirWayInTheirColourAndASeedReplaysThem)
                 continue;
             EXPECT_GT(colour.red(), 200);
             EXPECT_LT(colour.green() + colour.blue(), 20);
-            ++(y / scale < 100 - 20 ? above : below);
+            ++(y / pixelsPerPoint < 100 - 20 ? above : below);
         }
     }
     EXPECT_GT(above, 100);
@@ -112,10 +110,10 @@ TEST(EmitterLayer, ParticlesFlyTheirWayInTheirColourAndASeedReplaysThem)
 
     LayerTree again;
     run(make(again, 42), 0.5);
-    EXPECT_EQ(again.image(scale), image);
+    EXPECT_EQ(again.image(pixelsPerPoint), image);
     LayerTree other;
     run(make(other, 43), 0.5);
-    EXPECT_NE(other.image(scale), image);
+    EXPECT_NE(other.image(pixelsPerPoint), image);
 }
 
 TEST(EmitterLayer, AnIdleEmitterChangesNothing)
@@ -130,12 +128,12 @@ TEST(EmitterLayer, AnIdleEmitterChangesNothing)
     EXPECT_FALSE(tree.hasChanges());
 
     emitter.setBirthRate(2); // one a frame
-    emitter.step(tick);
+    emitter.step(frameStep);
     EXPECT_FALSE(tree.takeChanges().isEmpty());
     emitter.setBirthRate(0);
     run(emitter, 0.5);
     EXPECT_FALSE(tree.takeChanges().isEmpty()) << "the last particles' places are repainted";
-    emitter.step(tick);
+    emitter.step(frameStep);
     EXPECT_FALSE(tree.hasChanges());
 }
 

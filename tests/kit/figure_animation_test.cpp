@@ -1,6 +1,7 @@
 #include "kit/figure/keyframe_track.h"
 #include "kit/figure/spring_animation.h"
 #include "kit/figure/tween.h"
+#include "kit/figure_frames.h"
 #include "kit/layer.h"
 #include "kit/spring.h"
 #include "support/manual_clock.h"
@@ -12,8 +13,6 @@
 
 namespace nivola::kit {
 namespace {
-
-constexpr double tick = 1.0 / 60;
 
 struct CurveSample {
     const char* name;
@@ -159,8 +158,8 @@ TEST(SpringAnimation, SettlesOnItsTargetWithinItsSettlingTime)
         const double start = clock.now();
         double highest = from;
         bool farLate = false; // still far from the target in the last fifth before settling
-        while (clock.now() + tick < start + settling) {
-            clock.advance(tick);
+        while (clock.now() + frameStep < start + settling) {
+            clock.advance(frameStep);
             const std::optional<double> value = spring.value(clock.now());
             ASSERT_TRUE(value) << c.name;
             highest = std::max(highest, *value);
@@ -178,7 +177,7 @@ TEST(SpringAnimation, SettlesOnItsTargetWithinItsSettlingTime)
             EXPECT_TRUE(farLate) << c.name;
         }
 
-        clock.advance(tick);
+        clock.advance(frameStep);
         EXPECT_FALSE(spring.value(clock.now())) << c.name << ": settled, the layer's own value shows";
     }
 }
@@ -191,8 +190,8 @@ TEST(Spring, StepsAlongTheSamePathHoweverTheTimeIsCut)
     fine.setTarget(1);
     coarse.setTarget(1);
     for (int i = 0; i < 6; ++i)
-        fine.step(tick);
-    coarse.step(6 * tick);
+        fine.step(frameStep);
+    coarse.step(6 * frameStep);
     EXPECT_NEAR(fine.value(), coarse.value(), 1e-9);
     EXPECT_NEAR(fine.velocity(), coarse.velocity(), 1e-9);
 
@@ -200,7 +199,7 @@ TEST(Spring, StepsAlongTheSamePathHoweverTheTimeIsCut)
     const double stiffness = std::pow(2 * std::numbers::pi / 0.3, 2);
     Spring physical = Spring::physical(2, 2 * stiffness, 2 * 4 * std::numbers::pi * 0.7 / 0.3, 0);
     physical.setTarget(1);
-    physical.step(6 * tick);
+    physical.step(6 * frameStep);
     EXPECT_NEAR(physical.value(), coarse.value(), 1e-9);
 
     EXPECT_TRUE(std::isinf(Spring::physical(1, 100, 0).settlingTime()));

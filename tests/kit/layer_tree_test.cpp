@@ -1,4 +1,5 @@
 #include "kit/figure/layer_tree.h"
+#include "kit/figure_frames.h"
 #include "kit/layer.h"
 
 #include <QPainter>
@@ -11,14 +12,13 @@
 namespace nivola::kit {
 namespace {
 
-constexpr double scale = 2; // pixels per point, as on a high-density screen
 constexpr double canvasSide = 100;
 
-// A picture of `size` points at the scale, left half red and right half blue.
+// A picture of `size` points at `pixelsPerPoint`, left half red and right half blue.
 QImage redBlue(QSizeF size)
 {
-    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
+    QImage image((size * pixelsPerPoint).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelsPerPoint);
     image.fill(Qt::blue);
     QPainter(&image).fillRect(QRectF(0, 0, size.width() / 2, size.height()), Qt::red);
     return image;
@@ -26,8 +26,8 @@ QImage redBlue(QSizeF size)
 
 QImage solid(QSizeF size, const QColor& colour)
 {
-    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
+    QImage image((size * pixelsPerPoint).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelsPerPoint);
     image.fill(colour);
     return image;
 }
@@ -35,7 +35,7 @@ QImage solid(QSizeF size, const QColor& colour)
 // The colour at a canvas point (points, y down).
 QColor at(const QImage& image, QPointF point)
 {
-    return image.pixelColor((point * scale).toPoint());
+    return image.pixelColor((point * pixelsPerPoint).toPoint());
 }
 
 std::string describe(const QRegion& region)
@@ -99,7 +99,7 @@ TEST_F(LayerPainting, AnchorPointPositionAndTransformPlaceTheLayer)
         layer.setAnchorPoint(placement.anchorPoint);
         layer.setPosition(placement.position);
         layer.setTransform(placement.transform);
-        const QImage image = figure.image(scale);
+        const QImage image = figure.image(pixelsPerPoint);
         for (const auto& [point, colour] : placement.probes)
             expectNear(at(image, point), colour,
                 std::string(placement.name) + " at " + std::to_string(point.x()) + "," + std::to_string(point.y()));
@@ -123,7 +123,7 @@ TEST_F(LayerPainting, SublayersTurnWithTheirParentAndPicturesStandUpright)
     upright.setFrame(QRectF(10, 10, 20, 20));
     upright.setContents(greenOverYellow);
 
-    const QImage image = tree.image(scale);
+    const QImage image = tree.image(pixelsPerPoint);
     expectNear(at(image, {65, 35}), Qt::red, "turned child, red half");
     expectNear(at(image, {55, 35}), Qt::blue, "turned child, blue half");
     expectNear(at(image, {35, 65}), Qt::transparent, "where the child stood unturned");
@@ -151,13 +151,13 @@ TEST_F(LayerPainting, OpacityMultipliesDownTheTreeAndHiddenHidesTheSubtree)
     hidden.setBackgroundColor(Qt::white);
     hidden.setHidden(true);
 
-    QImage image = tree.image(scale);
+    QImage image = tree.image(pixelsPerPoint);
     expectNear(at(image, {10, 90}), QColor(255, 255, 255, 64), "a quarter of white");
     expectNear(at(image, {60, 90}), Qt::transparent, "inside a hidden parent");
     expectNear(at(image, {10, 40}), Qt::transparent, "hidden itself");
 
     group.setHidden(false);
-    image = tree.image(scale);
+    image = tree.image(pixelsPerPoint);
     expectNear(at(image, {60, 90}), QColor(255, 255, 255, 128), "shown again, at the parent's half");
 }
 
@@ -168,7 +168,7 @@ TEST_F(LayerPainting, BackgroundsRoundTheirCornersUnderABorderInsideTheEdge)
     layer.setBackgroundColor(Qt::red);
     layer.setCornerRadius(10);
     layer.setBorder(Qt::blue, 4);
-    const QImage image = tree.image(scale);
+    const QImage image = tree.image(pixelsPerPoint);
     expectNear(at(image, {40, 60}), Qt::red, "middle");
     expectNear(at(image, {21, 60}), Qt::blue, "left edge");
     expectNear(at(image, {17, 60}), Qt::transparent, "outside the left edge");
@@ -235,15 +235,15 @@ TEST_F(LayerPainting, APictureRepaintsOnlyWhereItDraws)
 {
     Layer& spark = add(tree.root(), {});
     spark.setFrame(QRectF(0, 0, 100, 100));
-    QImage picture((QSizeF(100, 100) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(scale);
+    QImage picture((QSizeF(100, 100) * pixelsPerPoint).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(pixelsPerPoint);
     picture.fill(Qt::transparent);
     QPainter(&picture).fillRect(QRectF(20, 30, 10, 5), Qt::red); // y down: canvas x 20 to 30, y 30 to 35
     spark.setContents(picture);
     Layer& still = add(tree.root(), {});
     still.setFrame(QRectF(60, 10, 30, 30));
     still.setBackgroundColor(Qt::blue);
-    QImage kept = tree.image(scale);
+    QImage kept = tree.image(pixelsPerPoint);
     tree.takeChanges();
 
     spark.setOpacity(0.5);
@@ -263,7 +263,7 @@ TEST_F(LayerPainting, APictureRepaintsOnlyWhereItDraws)
     // A turned picture painted through another clip is sampled from other starts: its edges may
     // differ by a few levels.
     constexpr int resampled = 12;
-    const QImage fresh = tree.image(scale);
+    const QImage fresh = tree.image(pixelsPerPoint);
     int worst = 0;
     for (int y = 0; y < fresh.height(); ++y) {
         for (int x = 0; x < fresh.width(); ++x) {
@@ -319,8 +319,8 @@ TEST_F(LayerPainting, TellsHowOpaqueTheCanvasIsDrawnAtAPoint)
 {
     Layer& disc = add(tree.root(), {});
     disc.setFrame(QRectF(10, 10, 40, 40));
-    QImage round((QSizeF(40, 40) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    round.setDevicePixelRatio(scale);
+    QImage round((QSizeF(40, 40) * pixelsPerPoint).toSize(), QImage::Format_ARGB32_Premultiplied);
+    round.setDevicePixelRatio(pixelsPerPoint);
     round.fill(Qt::transparent);
     QPainter painter(&round);
     painter.setBrush(Qt::white);
@@ -364,7 +364,7 @@ TEST_F(LayerPainting, PaintingOnlyTheChangedAreaGivesTheWholePaintingAfresh)
     Layer& still = add(tree.root(), {});
     still.setFrame(QRectF(20, 20, 30, 30));
     still.setBackgroundColor(QColor(0, 255, 0, 128));
-    QImage kept = tree.image(scale);
+    QImage kept = tree.image(pixelsPerPoint);
     tree.takeChanges();
 
     layer.setPosition(layer.position() + QPointF(17.5, 9.25));
@@ -374,7 +374,7 @@ TEST_F(LayerPainting, PaintingOnlyTheChangedAreaGivesTheWholePaintingAfresh)
         QPainter painter(&kept);
         tree.paint(painter, changed);
     }
-    EXPECT_EQ(kept, tree.image(scale));
+    EXPECT_EQ(kept, tree.image(pixelsPerPoint));
 }
 
 } // namespace

@@ -29,13 +29,13 @@ QColor at(const QImage& image, double x, double y)
     return image.pixelColor(int(x * scale), int(y * scale));
 }
 
-const QColor red = rgb(0.85, 0.1, 0.15);
+const QColor woolRed = rgb(0.85, 0.1, 0.15);
 const QColor brown = rgb(0.45, 0.3, 0.2);
 
 TEST(SnowmanFigureTest, IsEightyByAHundredWithItsRightArmHigherWhileWaving)
 {
-    const SnowmanFigure still(100, false, red, brown);
-    const SnowmanFigure waving(100, true, red, brown);
+    const SnowmanFigure still(100, false, woolRed, brown);
+    const SnowmanFigure waving(100, true, woolRed, brown);
     EXPECT_EQ(still.sizeHint(), QSize(80, 100));
 
     // The picture starts 10 pt above the figure's top, where the cap reaches.
@@ -43,9 +43,9 @@ TEST(SnowmanFigureTest, IsEightyByAHundredWithItsRightArmHigherWhileWaving)
     ASSERT_EQ(figure.size(), QSize(160, 220));
     const double top = 10;
     EXPECT_TRUE(near(at(figure, 40, top + 10), rgb(1, 1, 1), 0.06)) << "the head";
-    EXPECT_TRUE(near(at(figure, 40, top + 1), red, 0.06)) << "the cap";
+    EXPECT_TRUE(near(at(figure, 40, top + 1), woolRed, 0.06)) << "the cap";
     EXPECT_TRUE(near(at(figure, 40, top - 4), rgb(1, 1, 1), 0.06)) << "the pompom";
-    EXPECT_TRUE(near(at(figure, 30, top + 25.5), red, 0.06)) << "the scarf's band";
+    EXPECT_TRUE(near(at(figure, 30, top + 25.5), woolRed, 0.06)) << "the scarf's band";
     EXPECT_TRUE(near(at(figure, 40, top + 37.25), rgb(0, 0, 0, 0.75).toRgb(), 0.3)) << "a button";
     EXPECT_GT(at(figure, 40, top + 74).alphaF(), 0.99) << "the bottom ball";
     EXPECT_TRUE(near(at(figure, 15, top + 37), brown, 0.06)) << "the left arm";

@@ -22,7 +22,7 @@ QImage drawn(QWidget& widget)
     return picture;
 }
 
-bool near(const QColor& a, const QColor& b, int tolerance = 24)
+bool nearByChannel(const QColor& a, const QColor& b, int tolerance = 24)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
         && std::abs(a.blue() - b.blue()) <= tolerance;
@@ -60,8 +60,8 @@ protected:
 TEST_F(LargeToggleSwitch, OffShowsAFaintTrackWithTheKnobLeadingAndOnAnAccentTrackWithTheKnobTrailing)
 {
     QImage off = drawn(control);
-    EXPECT_TRUE(near(knobAt(off, true), Qt::white));
-    EXPECT_TRUE(near(knobAt(off, false), QColor(26, 26, 26))) << knobAt(off, false).name().toStdString();
+    EXPECT_TRUE(nearByChannel(knobAt(off, true), Qt::white));
+    EXPECT_TRUE(nearByChannel(knobAt(off, false), QColor(26, 26, 26))) << knobAt(off, false).name().toStdString();
 
     QTest::mouseClick(&control, Qt::LeftButton, {}, control.rect().center());
     EXPECT_EQ(lastClickLabel(), u"toggle on"_s);
@@ -76,8 +76,8 @@ TEST_F(LargeToggleSwitch, OffShowsAFaintTrackWithTheKnobLeadingAndOnAnAccentTrac
     EXPECT_NEAR(control.knob(), 1.0, 0.01);
 
     QImage on = drawn(control);
-    EXPECT_TRUE(near(knobAt(on, false), Qt::white));
-    EXPECT_TRUE(near(knobAt(on, true), accentBlue())) << knobAt(on, true).name().toStdString();
+    EXPECT_TRUE(nearByChannel(knobAt(on, false), Qt::white));
+    EXPECT_TRUE(nearByChannel(knobAt(on, true), accentBlue())) << knobAt(on, true).name().toStdString();
 
     QTest::mouseClick(&control, Qt::LeftButton, {}, control.rect().center());
     EXPECT_EQ(lastClickLabel(), u"toggle off"_s);

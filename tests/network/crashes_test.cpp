@@ -1,3 +1,4 @@
+#include "build_paths.h"
 #include "network/crashes.h"
 #include "support/layer.h"
 
@@ -184,7 +185,7 @@ protected:
             u"handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_abort=0:handle_sigfpe=0:detect_leaks=0:"
             "use_sigaltstack=0"_s);
         child.setProcessEnvironment(environment);
-        child.start(QStringLiteral(NIVOLA_CRASH_CHILD), {m_folder.path(), QString::fromLatin1(how)});
+        child.start(crashChildProgram(), {m_folder.path(), QString::fromLatin1(how)});
         ASSERT_TRUE(child.waitForFinished(60'000)) << how;
         m_exitStatus = child.exitStatus();
         m_exitCode = child.exitCode();

@@ -1,3 +1,4 @@
+#include "desktop_fixtures.h"
 #include "news/layer.h"
 
 #include "news/changelog.h"
@@ -20,8 +21,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using windows::HomeView;
-
-constexpr int patience = 15000; // ms on a busy machine
 
 class ChangelogDesktopTest : public windows::TabTest {
 protected:

@@ -1,3 +1,4 @@
+#include "desktop_fixtures.h"
 #include "news/layer.h"
 
 #include "app/news_pictures.h"
@@ -31,8 +32,6 @@ namespace nivola::news {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr int patience = 15000; // ms on a busy machine
 
 // The middle of `widget` on the screen, in root pixels.
 QPoint middleOf(const QWidget& widget)

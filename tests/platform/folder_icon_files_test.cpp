@@ -21,16 +21,15 @@ using namespace Qt::StringLiterals;
 const QString own = u"/home/anna/.local/share/Nivola/FolderIcons"_s;
 const QString ourIcon = own + u"/abc.png"_s;
 
-// A `.directory` through setting our icon and taking it off again.
-struct Case {
-    const char* name;
-    QByteArray before; // empty: no file
-    QByteArray dressed;
-    std::optional<QByteArray> after; // nothing: the file goes
-};
-
 TEST(DirectoryFile, OurIconIsMergedInAndTakenOutAgain)
 {
+    // A `.directory` through setting our icon and taking it off again.
+    struct Case {
+        const char* name;
+        QByteArray before; // empty: no file
+        QByteArray dressed;
+        std::optional<QByteArray> after; // nothing: the file goes
+    };
     const QByteArray icon = "Icon=" + ourIcon.toUtf8() + "\n";
     const Case cases[] = {
         {"no file: made, and removed again", "", "[Desktop Entry]\n" + icon + "X-Nivola-Made=true\n", std::nullopt},

@@ -1,5 +1,6 @@
 #include "platform/layer.h"
 #include "platform/linux/session_idle_system.h"
+#include "screen_saver_names.h"
 #include "support/bus_object.h"
 #include "support/private_bus.h"
 #include "support/wait.h"
@@ -16,8 +17,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString saver = u"org.freedesktop.ScreenSaver"_s;
-const QString saverPath = u"/org/freedesktop/ScreenSaver"_s;
 const QString oldSaverPath = u"/ScreenSaver"_s;
 
 // One row of logind's ListInhibitors.

@@ -61,7 +61,7 @@ QByteArray escaped(const QString& value)
     return text;
 }
 
-bool writeFile(const QString& path, const QByteArray& text)
+bool saveFile(const QString& path, const QByteArray& text)
 {
     // As the shell writes it: a new file renamed over the old.
     QSaveFile file(path);
@@ -85,7 +85,7 @@ bool writeApplets(const QString& folder, const std::vector<Desktop>& desktops)
                 + "\nImage=" + escaped(desktop.image) + "\n\n";
         }
     }
-    return writeFile(folder + u'/' + appletsFile, text);
+    return saveFile(folder + u'/' + appletsFile, text);
 }
 
 // The Plasma shell's scripting as far as desktop pictures go: each script sent runs against the
@@ -288,7 +288,7 @@ TEST_F(PlasmaDesktopPicturesTest, ReadsTheCurrentActivitysDesktopAndFollowsTheFi
         {{.id = 4, .screen = 0, .activity = u"work"_s, .image = u"file:///work.jpg"_s},
             {.id = 7, .screen = 0, .activity = u"home"_s, .image = u"/home.png"_s},
             {.id = 9, .screen = 1, .activity = u"home"_s, .image = u"https://example.org/remote.jpg"_s}});
-    ASSERT_TRUE(writeFile(m_config.filePath(u"kactivitymanagerdrc"_s), "[main]\ncurrentActivity=home\n"));
+    ASSERT_TRUE(saveFile(m_config.filePath(u"kactivitymanagerdrc"_s), "[main]\ncurrentActivity=home\n"));
     const auto pictures = open();
     ASSERT_TRUE(pictures);
     EXPECT_EQ(pictures->pictureFile(u"HDMI-1"_s), u"/home.png"_s);
@@ -307,7 +307,7 @@ TEST_F(PlasmaDesktopPicturesTest, ReadsTheCurrentActivitysDesktopAndFollowsTheFi
     ASSERT_TRUE(writeApplets(m_config.path(),
         {{.id = 4, .screen = 0, .activity = u"work"_s, .image = u"file:///work.jpg"_s},
             {.id = 7, .screen = 0, .image = u"file:///theirs.jpg"_s}}));
-    ASSERT_TRUE(writeFile(m_config.filePath(u"kactivitymanagerdrc"_s), "[main]\ncurrentActivity=work\n"));
+    ASSERT_TRUE(saveFile(m_config.filePath(u"kactivitymanagerdrc"_s), "[main]\ncurrentActivity=work\n"));
     ASSERT_TRUE(test::waitUntil([&] { return pictures->pictureFile(u"HDMI-1"_s) == u"/work.jpg"_s; }, 5000));
 }
 

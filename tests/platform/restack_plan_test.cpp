@@ -11,7 +11,7 @@ namespace {
 using Kind = StackEntry::Kind;
 
 // Window ids of the examples.
-enum : xcb_window_t { desktop = 1, panel, one, two, plank, helper, front, behind, lifted, card, hidden };
+enum : xcb_window_t { desktopWindow = 1, panel, one, two, plank, helper, front, behind, lifted, card, hidden };
 
 StackEntry frame(xcb_window_t window, Kind kind, bool mapped = true)
 {
@@ -66,10 +66,10 @@ TEST(RestackPlan, PutsEachLevelInItsBandAndThenHoldsStill)
 
 TEST(RestackPlan, BehindWindowsSitJustAboveTheDesktopWindowInLevelOrder)
 {
-    const std::vector<StackEntry> stack{frame(desktop, Kind::desktop), frame(one, Kind::managed),
+    const std::vector<StackEntry> stack{frame(desktopWindow, Kind::desktop), frame(one, Kind::managed),
         own(card, windowLevel::desktopIcon + 1), own(behind, windowLevel::desktop + 1)};
     const auto after = applied(stack, planRestack(stack));
-    EXPECT_EQ(order(after), (std::vector<xcb_window_t>{desktop, behind, card, one}));
+    EXPECT_EQ(order(after), (std::vector<xcb_window_t>{desktopWindow, behind, card, one}));
 }
 
 TEST(RestackPlan, AWindowRaisedOverAFrontWindowIsPassedAgain)

@@ -1,5 +1,6 @@
 #include "platform/layer.h"
 #include "platform/linux/session_screen_state.h"
+#include "screen_saver_names.h"
 #include "support/manual_clock.h"
 #include "support/private_bus.h"
 #include "support/wait.h"
@@ -17,8 +18,6 @@ using namespace Qt::StringLiterals;
 const QString managerPath = u"/org/freedesktop/login1"_s;
 const QString sessionPath = u"/org/freedesktop/login1/session/_32"_s;
 const QString sessionInterface = u"org.freedesktop.login1.Session"_s;
-const QString saverPath = u"/org/freedesktop/ScreenSaver"_s;
-const QString saver = u"org.freedesktop.ScreenSaver"_s;
 
 // logind as far as the screen state asks it: the manager finds the session, the session tells
 // whether it is locked and in front.

@@ -1,3 +1,4 @@
+#include "build_paths.h"
 #include "platform/layer.h"
 #include "platform/single_instance.h"
 
@@ -23,7 +24,7 @@ public:
         : m_folder(folder)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(NIVOLA_TERMINATION_CHILD), {folder, mode});
+        m_process.start(terminationChildProgram(), {folder, mode});
     }
     ~Child()
     {

@@ -1,3 +1,4 @@
+#include "desktop_fixtures.h"
 #include "play/layer.h"
 #include "support/layer.h"
 
@@ -20,8 +21,6 @@ namespace nivola::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr int patience = 10000; // ms for the window manager on a busy machine
 
 QByteArray property(xcb_window_t window, const QString& name)
 {

@@ -1,6 +1,7 @@
 #include "play/game_link.h"
 
 #include "game_link_world.h"
+#include "parsed_message.h"
 #include "play/layer.h"
 #include "texts/language.h"
 #include "texts/strings.h"
@@ -15,11 +16,6 @@ namespace nivola::play {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-Message parsed(const char* text)
-{
-    return Message::parse(text);
-}
 
 const Message joinedGuest = parsed(R"({"t":"joined","role":"guest"})");
 const Message firstSnapshot = parsed(R"({"t":"s"})");

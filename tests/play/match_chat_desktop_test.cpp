@@ -1,4 +1,5 @@
 #include "core/attention_queue.h"
+#include "desktop_fixtures.h"
 #include "game/glacivar.h"
 #include "platform/compositor.h"
 #include "platform/desktop.h"
@@ -22,8 +23,6 @@ namespace nivola::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr int patience = 10000; // ms for the window manager on a busy machine
 
 // The middle of a part of the chat, on the screen in X's pixels.
 QPoint onScreen(const QWidget& part)

@@ -1,5 +1,6 @@
 #include "play/match_messages.h"
 
+#include "parsed_message.h"
 #include "play/layer.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,6 @@ namespace nivola::play {
 
 using namespace Qt::StringLiterals;
 namespace {
-
-Message parsed(const char* text)
-{
-    return Message::parse(text);
-}
 
 TEST(MatchMessages, OrdersAsTheHostReadsThem)
 {

@@ -1,4 +1,5 @@
 #include "snowman/bubble_pop.h"
+#include "snowman/frame_step.h"
 #include "snowman/layer.h"
 #include "support/manual_clock.h"
 
@@ -6,8 +7,6 @@
 
 namespace nivola::snowman {
 namespace {
-
-constexpr double frame = 1.0 / 60;
 
 TEST(BubblePop, PopsOutOfItsCornerSettlesThenShrinksAwayAndStopsItsTimer)
 {
@@ -31,8 +30,8 @@ TEST(BubblePop, PopsOutOfItsCornerSettlesThenShrinksAwayAndStopsItsTimer)
         double farthest = row.fromScale;
         double elapsed = 0;
         while (pop.moving() && elapsed < 2) {
-            clock.advance(frame);
-            elapsed += frame;
+            clock.advance(frameStep);
+            elapsed += frameStep;
             farthest = row.shown ? std::max(farthest, pop.scale()) : std::min(farthest, pop.scale());
             if (elapsed < 0.05) {
                 EXPECT_GT(pop.opacity(), 0);

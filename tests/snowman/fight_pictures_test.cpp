@@ -17,8 +17,8 @@ using test::describe;
 using test::near;
 using test::probeTolerance;
 
-const QColor ink = rgb(0.12, 0.13, 0.18);
-const QColor carrot = rgb(1.00, 0.55, 0.15);
+const QColor faceInk = rgb(0.12, 0.13, 0.18);
+const QColor fightCarrot = rgb(1.00, 0.55, 0.15);
 const QColor coal = rgb(0.16, 0.17, 0.22);
 const QColor white = rgb(1, 1, 1);
 
@@ -118,20 +118,20 @@ TEST(FightPicturesTest, EachFaceShowsItsOwnEyesAndMouthAndEveryOneTheCarrot)
 {
     const QColor pink = rgb(1.00, 0.55, 0.62, 0.55);
     const std::vector<test::ItemProbes<Pose::Face>> faces{
-        {Pose::Face::normal, {{"eye", 14, 15, ink}, {"between the eyes", 16.4, 15, bare}}},
-        {Pose::Face::blink, {{"closed eye", 14, 15, ink}, {"under the lid", 14, 14, bare}}},
+        {Pose::Face::normal, {{"eye", 14, 15, faceInk}, {"between the eyes", 16.4, 15, bare}}},
+        {Pose::Face::blink, {{"closed eye", 14, 15, faceInk}, {"under the lid", 14, 14, bare}}},
         {Pose::Face::happy, {{"open mouth", 16.5, 7.4, rgb(0.72, 0.20, 0.26)}, {"under the arc", 14, 14.6, bare}}},
-        {Pose::Face::shock, {{"white of the eye", 12.1, 15.2, white}, {"round mouth", 16.5, 7, ink}}},
-        {Pose::Face::dizzy, {{"cross", 14, 15, ink}, {"wave", 15.2, 8.25, ink}}},
-        {Pose::Face::angry, {{"brow", 13.7, 17.3, ink}, {"eye", 14, 14.6, ink}}},
-        {Pose::Face::sly, {{"lid", 14, 16.1, ink}, {"eye", 14, 14.5, ink}}},
-        {Pose::Face::sad, {{"highlight", 13.6, 15.5, white}, {"brow", 13.5, 18, ink}}},
+        {Pose::Face::shock, {{"white of the eye", 12.1, 15.2, white}, {"round mouth", 16.5, 7, faceInk}}},
+        {Pose::Face::dizzy, {{"cross", 14, 15, faceInk}, {"wave", 15.2, 8.25, faceInk}}},
+        {Pose::Face::angry, {{"brow", 13.7, 17.3, faceInk}, {"eye", 14, 14.6, faceInk}}},
+        {Pose::Face::sly, {{"lid", 14, 16.1, faceInk}, {"eye", 14, 14.5, faceInk}}},
+        {Pose::Face::sad, {{"highlight", 13.6, 15.5, white}, {"brow", 13.5, 18, faceInk}}},
     };
     for (const auto& [face, probes] : faces) {
         SCOPED_TRACE(int(face));
         const QImage image = drawFightFace(face);
         std::vector<PointProbe> points{
-            {"nose", {22, 11.3}, carrot}, {"cheek", {12.5, 10.5}, pink}, {"corner", {1, 1}, bare}};
+            {"nose", {22, 11.3}, fightCarrot}, {"cheek", {12.5, 10.5}, pink}, {"corner", {1, 1}, bare}};
         for (const test::Probe& probe : probes)
             points.push_back({probe.what, {probe.a, probe.b}, probe.colour});
         expectAt(image, points);
@@ -174,7 +174,7 @@ TEST(FightPicturesTest, FlagMoundAndWall)
     expectAt(drawWhiteFlag(),
         {{"cloth", {10, 18}, white}, {"pole", {2, 5}, rgb(0.55, 0.39, 0.24)}, {"under the cloth", {12, 5}, bare}});
     expectAt(drawMound(),
-        {{"coal", {22, 7}, coal}, {"carrot", {39.6, 7.3}, carrot}, {"snow at the top", {34, 16.5}, white},
+        {{"coal", {22, 7}, coal}, {"carrot", {39.6, 7.3}, fightCarrot}, {"snow at the top", {34, 16.5}, white},
             {"snow at the floor", {10, 1.5}, rgb(0.80, 0.87, 0.97)}, {"above the slope", {58, 15}, bare}});
     const QColor brick = rgb(0.95, 0.97, 1.00);
     const QImage wall = drawSnowWall();

@@ -151,8 +151,8 @@ TEST(SnowballImages, TheLookGoesOnTheRightLayers)
     EXPECT_EQ(alphaAt(body.back, bodyAt(0, 0.10)), 0);
 
     look.outfit.reset();
-    const SnowballImages bare = SnowballImages::paint(SnowballDecor::body(look), r, 2, 1);
-    EXPECT_TRUE(near(colourAt(bare.front, bodyAt(0, 0.10)), coalColor())) << "no outfit: buttons";
+    const SnowballImages noOutfit = SnowballImages::paint(SnowballDecor::body(look), r, 2, 1);
+    EXPECT_TRUE(near(colourAt(noOutfit.front, bodyAt(0, 0.10)), coalColor())) << "no outfit: buttons";
     // The medallion takes the top button's place.
     look.outfit = SnowmanLook::Outfit::goldChain;
     const SnowballImages chained = SnowballImages::paint(SnowballDecor::body(look), r, 2, 1);

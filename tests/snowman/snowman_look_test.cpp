@@ -80,12 +80,12 @@ TEST(SnowmanLook, ReadsLeniently)
         Look look;
     };
     const Look classic;
-    const Look bare{std::nullopt, classic.face, classic.arms, std::nullopt};
+    const Look bareLook{std::nullopt, classic.face, classic.arms, std::nullopt};
     const Row rows[] = {
         {"{}", classic},
         {R"({"face":"wink"})", Look{std::nullopt, Look::Face::wink, Look::Arms::sticks, Look::Outfit::scarf}},
-        {R"({"outfit":"cape","bare":true})", bare},
-        {R"({"bare":true})", bare},
+        {R"({"outfit":"cape","bare":true})", bareLook},
+        {R"({"bare":true})", bareLook},
         {R"({"bare":false})", classic},
         {R"({"bare":false,"outfit":"tie"})", Look{std::nullopt, classic.face, classic.arms, Look::Outfit::tie}},
         {R"({"bare":"yes","outfit":"tie"})", Look{std::nullopt, classic.face, classic.arms, Look::Outfit::tie}},

@@ -39,14 +39,14 @@ QPointF at(double a, double b, double r = radius)
     return centre + QPointF(a * r, b * r);
 }
 
-struct Probe {
+struct RadiiProbe {
     QPointF where; // in radii
     QColor colour; // transparent: nothing drawn there
 };
 
-void expectProbes(const QImage& image, const std::vector<Probe>& probes, const std::string& what)
+void expectProbes(const QImage& image, const std::vector<RadiiProbe>& probes, const std::string& what)
 {
-    for (const Probe& probe : probes) {
+    for (const RadiiProbe& probe : probes) {
         const QColor actual = colourAt(image, at(probe.where.x(), probe.where.y()));
         EXPECT_TRUE(near(actual, probe.colour)) << what << " at (" << probe.where.x() << ", " << probe.where.y()
                                                 << "): " << actual.name(QColor::HexArgb).toStdString() << " for "
@@ -77,7 +77,7 @@ double coveredLength(const QImage& image, QPointF from, QPointF to)
 }
 
 const QColor none = Qt::transparent;
-const QColor carrot = rgb(0.96, 0.50, 0.12);
+const QColor noseCarrot = rgb(0.96, 0.50, 0.12);
 const QColor cheek = rgb(1.0, 0.45, 0.55, 0.45);
 const QColor tongue = rgb(0.95, 0.42, 0.45);
 
@@ -86,7 +86,7 @@ TEST(SnowmanPainter, EveryFaceDrawsItsFeaturesAndEndsWithTheCarrot)
     using Face = SnowmanLook::Face;
     struct Case {
         Face face;
-        std::vector<Probe> probes;
+        std::vector<RadiiProbe> probes;
     };
     const Case cases[]{
         {Face::classic,
@@ -133,7 +133,7 @@ TEST(SnowmanPainter, EveryFaceDrawsItsFeaturesAndEndsWithTheCarrot)
             = paint([&](Canvas& canvas, double x, double y, double r) { drawFace(canvas, c.face, x, y, r); });
         const std::string name = CaseNames<Face>::name(c.face);
         expectProbes(image, c.probes, name);
-        expectProbes(image, {{{0.30, -0.04}, carrot}}, name + " nose");
+        expectProbes(image, {{{0.30, -0.04}, noseCarrot}}, name + " nose");
     }
 }
 
@@ -142,7 +142,7 @@ TEST(SnowmanPainter, EveryArmsCaseHoldsItsItemInFrontOfTheBody)
     using Arms = SnowmanLook::Arms;
     struct Case {
         Arms arms;
-        std::vector<Probe> probes; // none: nothing in front at all
+        std::vector<RadiiProbe> probes; // none: nothing in front at all
     };
     const QColor mug = rgb(0.85, 0.20, 0.25);
     const QColor iron = rgb(0.20, 0.20, 0.24);
@@ -194,7 +194,7 @@ TEST(SnowmanPainter, TheStickArmsRiseOutwardsAndWavingRaisesTheRightOne)
     struct Case {
         SnowmanLook::Arms arms;
         std::optional<SnowmanLook::Outfit> outfit;
-        std::vector<Probe> probes;
+        std::vector<RadiiProbe> probes;
     };
     const Case cases[]{
         {SnowmanLook::Arms::sticks, std::nullopt,

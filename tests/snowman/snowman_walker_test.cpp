@@ -1,4 +1,5 @@
 #include "snowman/fight_pictures.h"
+#include "snowman/frame_step.h"
 #include "snowman/layer.h"
 #include "snowman/snowman_walker.h"
 #include "support/canvas_probe.h"
@@ -11,8 +12,6 @@
 
 namespace nivola::snowman {
 namespace {
-
-constexpr double frame = 1.0 / 60;
 
 // A test panel 360 × 100 pt with a button under where the snowman stands, and the walker over
 // all of it.
@@ -54,7 +53,7 @@ TEST_F(SnowmanWalkerTest, WalksInAtAHundredPointsASecondAndStandsFacingThePanel)
 TEST_F(SnowmanWalkerTest, LateFrameWalksNoMoreThanFivePoints)
 {
     walker->setGoal(34);
-    run(frame);
+    run(frameStep);
     const double before = walker->fromRight();
     clock.skip(1);
     run(0);
@@ -69,8 +68,8 @@ TEST_F(SnowmanWalkerTest, HopsInOneArcAndAgainFromTheGroundWhenAskedTwice)
     run(0.15);
     EXPECT_NEAR(walker->pose().lift, 12, 0.1) << "the top of the arc";
     walker->hop();
-    run(frame);
-    EXPECT_NEAR(walker->pose().lift, 12 * std::sin(std::numbers::pi * frame / 0.3), 0.1) << "from the ground again";
+    run(frameStep);
+    EXPECT_NEAR(walker->pose().lift, 12 * std::sin(std::numbers::pi * frameStep / 0.3), 0.1) << "from the ground again";
     run(0.3);
     EXPECT_EQ(walker->pose().lift, 0);
 }
@@ -86,7 +85,7 @@ TEST_F(SnowmanWalkerTest, StandingItBreathesBlinksAndWavesForPartOfEveryFourAndA
     for (int i = 0; i < 9 * 60; ++i) {
         const bool standing = std::abs(walker->fromRight() - 34) <= 0.5;
         const double before = walker->clock();
-        clock.advance(frame);
+        clock.advance(frameStep);
         if (walker->clock() == before)
             continue; // resting between two looks
         const Pose& pose = walker->pose();
@@ -128,7 +127,7 @@ TEST_F(SnowmanWalkerTest, StandingItDrawsOnlyWholePixelChangesAndSleepsBetweenTh
     int drawnWaving = 0;
     Pose shown = walker->shownPose();
     for (int i = 0; i < 9 * 60; ++i) {
-        run(frame);
+        run(frameStep);
         ++frames;
         asleep += walker->resting() ? 1 : 0;
         const Pose& now = walker->shownPose();
@@ -153,10 +152,10 @@ TEST_F(SnowmanWalkerTest, StandingItDrawsOnlyWholePixelChangesAndSleepsBetweenTh
     EXPECT_FALSE(walker->resting());
     run(0.15);
     EXPECT_NEAR(walker->pose().lift, 12, 0.1);
-    EXPECT_NEAR(walker->clock(), before + 0.15, 2 * frame);
+    EXPECT_NEAR(walker->clock(), before + 0.15, 2 * frameStep);
     run(1);
     walker->leave();
-    run(frame);
+    run(frameStep);
     EXPECT_TRUE(walker->ticking());
     EXPECT_GT(walker->fromRight(), 32);
     EXPECT_LT(walker->fromRight(), 34);
@@ -168,7 +167,7 @@ TEST_F(SnowmanWalkerTest, LeavesFacingRightAtOnceAndWalksOutWithoutTurningBack)
     run(1.2);
     walker->leave();
     for (int i = 0; i < 72; ++i) {
-        clock.advance(frame);
+        clock.advance(frameStep);
         ASSERT_EQ(walker->pose().way, 1);
     }
     EXPECT_EQ(walker->fromRight(), SnowmanWalker::gone);
@@ -187,8 +186,8 @@ TEST_F(SnowmanWalkerTest, StopsWhileHiddenAndGoesOnWhenShownAgain)
     EXPECT_EQ(walker->clock(), stoppedAt);
     panel.show();
     EXPECT_TRUE(walker->ticking());
-    run(frame);
-    EXPECT_NEAR(walker->clock(), stoppedAt + frame, 1e-9) << "no jump for the time it was hidden";
+    run(frameStep);
+    EXPECT_NEAR(walker->clock(), stoppedAt + frameStep, 1e-9) << "no jump for the time it was hidden";
 }
 
 TEST_F(SnowmanWalkerTest, IsTheRedSnowmanOnTheFloorAndLetsClicksThrough)

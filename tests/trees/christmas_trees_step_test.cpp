@@ -10,8 +10,6 @@ using namespace Qt::StringLiterals;
 
 using StepTest = TreesTest;
 
-const LedgeKey onTop{0, 0, 77};
-
 TEST_F(StepTest, AFallingTreeGainsSpeedUnderGravityAndLandsOnTheGround)
 {
     start();

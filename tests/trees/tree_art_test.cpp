@@ -4,6 +4,7 @@
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
 #include "support/canvas_probe.h"
+#include "trees/tree_colours.h"
 
 #include <QPainterPath>
 #include <gtest/gtest.h>
@@ -21,14 +22,6 @@ using test::colourAt;
 using test::near;
 
 constexpr double tolerance = 0.05;
-const QColor nothing = rgb(0, 0, 0, 0);
-
-std::string describe(const QColor& c)
-{
-    return "(" + std::to_string(c.redF()) + ", " + std::to_string(c.greenF()) + ", " + std::to_string(c.blueF()) + ", "
-        + std::to_string(c.alphaF()) + ")";
-}
-
 void expectColour(const QImage& image, QPointF at, const QColor& expected, const std::string& what)
 {
     const QColor actual = colourAt(image, at);
@@ -36,14 +29,8 @@ void expectColour(const QImage& image, QPointF at, const QColor& expected, const
                                                    << "): " << describe(actual) << ", expected " << describe(expected);
 }
 
-QColor mix(const QColor& a, const QColor& b, double share)
-{
-    return rgb(a.redF() + share * (b.redF() - a.redF()), a.greenF() + share * (b.greenF() - a.greenF()),
-        a.blueF() + share * (b.blueF() - a.blueF()));
-}
-
 // A drawing of one tree of `level` on its whole canvas at scale 2, with the tree's foot at `foot`.
-struct TreePicture {
+struct DrawnTree {
     TreeShape shape;
     QPointF foot;
     QImage image;
@@ -53,7 +40,7 @@ struct TreePicture {
 };
 
 template <typename Draw>
-TreePicture drawWhole(std::int64_t level, Draw draw)
+DrawnTree drawWhole(std::int64_t level, Draw draw)
 {
     const TreeShape shape(level);
     const QPointF foot = canvasFoot(shape.height, shape.half);
@@ -63,7 +50,7 @@ TreePicture drawWhole(std::int64_t level, Draw draw)
     return {shape, foot, canvas.takeImage()};
 }
 
-TreePicture trimmed(std::int64_t level, std::optional<TreeTopper> topper, const TreeTrims& trims)
+DrawnTree trimmed(std::int64_t level, std::optional<TreeTopper> topper, const TreeTrims& trims)
 {
     return drawWhole(level, [&](Canvas& canvas, const TreeShape& shape) {
         drawTrims(canvas, topper, trims, shape.level, shape.tiers, shape.height, shape.half);
@@ -96,7 +83,7 @@ bool touchesEdges(const QImage& image, double margin)
 }
 
 // The highest point drawn on, in the tree's points.
-double inkTop(const TreePicture& tree)
+double inkTop(const DrawnTree& tree)
 {
     const QImage& image = tree.image;
     for (int row = 0; row < image.height(); ++row) {
@@ -201,7 +188,7 @@ TEST(TreeArt, ScallopsEachHemByItsWidth)
 
 TEST(TreeArt, PaintsTheTrunkAndTheGreenTiers)
 {
-    const TreePicture tree = drawWhole(2, [](Canvas& canvas, const TreeShape& shape) {
+    const DrawnTree tree = drawWhole(2, [](Canvas& canvas, const TreeShape& shape) {
         drawTree(canvas, shape.tiers, shape.height, shape.half, shape.trunkTop, shape.trunkHalf);
     });
     expectColour(tree.image, tree.at({0, 5}), mix(rgb(0.68, 0.46, 0.29), rgb(0.54, 0.34, 0.2), 0.5), "trunk");
@@ -224,7 +211,7 @@ TEST(TreeArt, DecoratesOnlyWithWhatWasChosen)
 
     EXPECT_TRUE(blank(trimmed(2, std::nullopt, {}).image));
 
-    const TreePicture unlit = trimmed(2, std::nullopt, {TreeTrim::lights});
+    const DrawnTree unlit = trimmed(2, std::nullopt, {TreeTrim::lights});
     for (const Bulb& bulb : lights(2, shape.tiers)) {
         const QColor c = bulbColours[std::size_t(bulb.colour)];
         expectColour(
@@ -232,13 +219,13 @@ TEST(TreeArt, DecoratesOnlyWithWhatWasChosen)
     }
     expectColour(unlit.image, unlit.at(slot(1) + cap), nothing, "no ornament with lights alone");
 
-    const TreePicture tinsel = trimmed(2, std::nullopt, {TreeTrim::tinsel});
+    const DrawnTree tinsel = trimmed(2, std::nullopt, {TreeTrim::tinsel});
     const auto beads = garlands(shape.tiers, 0.74, 0.28, 1.7 * 0.17 * o);
     expectColour(tinsel.image, tinsel.at(beads[0][1] + QPointF(0.1, -0.1)), rgb(0.93, 0.68, 0.26), "odd bead");
     expectColour(tinsel.image, tinsel.at(slot(1) + cap), nothing, "no ornament with tinsel alone");
 
     // One kind dresses slots 1, 3, 5, … with baubles red, gold, blue, pink in turn.
-    const TreePicture baubles = trimmed(2, std::nullopt, {TreeTrim::baubles});
+    const DrawnTree baubles = trimmed(2, std::nullopt, {TreeTrim::baubles});
     expectColour(baubles.image, baubles.at(slot(0) + cap), nothing, "undressed slot");
     expectColour(baubles.image, baubles.at(slot(1) + cap), rgb(0.95, 0.8, 0.42), "cap");
     const QPointF ball(0.35 * o, -1.06 * o - 0.35 * o);
@@ -249,7 +236,7 @@ TEST(TreeArt, DecoratesOnlyWithWhatWasChosen)
     EXPECT_GT(gold.greenF(), red.greenF() + 0.2);
 
     // Two kinds take turns, in case order: bauble, candy cane, bauble on slots 1, 2 and 4.
-    const TreePicture two = trimmed(2, std::nullopt, {TreeTrim::candy, TreeTrim::baubles});
+    const DrawnTree two = trimmed(2, std::nullopt, {TreeTrim::candy, TreeTrim::baubles});
     expectColour(two.image, two.at(slot(1) + cap), rgb(0.95, 0.8, 0.42), "first ornament's cap");
     EXPECT_EQ(colourAt(two.image, two.at(slot(2) + QPointF(0.42 * o, -1.2 * o))).alphaF(), 1.0) << "candy cane";
     expectColour(two.image, two.at(slot(2) + QPointF(-0.35 * o, -1.41 * o)), nothing, "no ball beside the cane");
@@ -261,7 +248,7 @@ TEST(TreeArt, GlowsOneBlinkGroupAtATime)
     const TreeShape shape(3);
     const std::vector<Bulb> bulbs = lights(3, shape.tiers);
     for (const int group : {0, 1}) {
-        const TreePicture glow = drawWhole(3,
+        const DrawnTree glow = drawWhole(3,
             [&](Canvas& canvas, const TreeShape& s) { drawGlow(canvas, group, s.level, s.tiers, s.height, s.half); });
         for (const Bulb& bulb : bulbs) {
             const QColor c = bulbColours[std::size_t(bulb.colour)];
@@ -279,7 +266,7 @@ TEST(TreeArt, KeepsEveryTopperOnTheCanvas)
     for (const std::int64_t level : {0, 5}) {
         for (const TreeTopper topper : allCases<TreeTopper>()) {
             SCOPED_TRACE(std::string(caseName(topper)) + " on level " + std::to_string(level));
-            const TreePicture tree
+            const DrawnTree tree
                 = trimmed(level, topper, {TreeTrim::baubles, TreeTrim::lights, TreeTrim::tinsel, TreeTrim::icicles});
             EXPECT_FALSE(touchesEdges(tree.image, 1));
             // The topper stands on the tip and reaches above it (the bow least).

@@ -12,8 +12,6 @@ using namespace Qt::StringLiterals;
 
 using MemoryTest = TreesTest;
 
-const LedgeKey onTop{0, 0, 77};
-
 TEST_F(MemoryTest, ATreeIsWrittenWithItsDeadFieldsAndWithoutAnAbsentTopper)
 {
     SavedTree saved;

@@ -4,6 +4,7 @@
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
 #include "support/canvas_probe.h"
+#include "trees/tree_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ using test::near;
 // Ornaments and toppers are drawn at this size in the middle of a canvas this many sizes wide.
 constexpr double size = 20;
 constexpr double room = 6;
-constexpr double scale = 2;
+constexpr double ornamentScale = 2;
 
 // What should lie at (a, b), in sizes from the origin the piece hangs from or stands on.
 struct Probe {
@@ -30,15 +31,9 @@ struct Probe {
     QColor colour;
 };
 
-std::string describe(const QColor& c)
-{
-    return "(" + std::to_string(c.redF()) + ", " + std::to_string(c.greenF()) + ", " + std::to_string(c.blueF()) + ", "
-        + std::to_string(c.alphaF()) + ")";
-}
-
 QImage paint(const std::function<void(Canvas&)>& draw)
 {
-    Canvas canvas(QSizeF(room * size, room * size), scale);
+    Canvas canvas(QSizeF(room * size, room * size), ornamentScale);
     canvas.translate(room * size / 2, room * size / 2);
     draw(canvas);
     return canvas.takeImage();
@@ -59,13 +54,6 @@ void expectProbes(const QImage& image, const std::vector<Probe>& probes)
     }
 }
 
-QColor mix(const QColor& a, const QColor& b, double share)
-{
-    return rgb(a.redF() + share * (b.redF() - a.redF()), a.greenF() + share * (b.greenF() - a.greenF()),
-        a.blueF() + share * (b.blueF() - a.blueF()));
-}
-
-const QColor nothing = rgb(0, 0, 0, 0);
 const QColor red = rgb(0.87, 0.2, 0.27);
 const QColor green = rgb(0.2, 0.55, 0.36);
 const QColor cream = rgb(0.99, 0.97, 0.95);
@@ -190,7 +178,7 @@ TEST(TreeToppers, BiteTheMoonAndHangARedBaubleUnderTheSpire)
 TEST(TreeArt, StringsTheTinselIconAcrossItsSquare)
 {
     constexpr double square = 34;
-    Canvas canvas(QSizeF(square, square), scale);
+    Canvas canvas(QSizeF(square, square), ornamentScale);
     TreeArt::drawTinselIcon(canvas, square);
     const QImage icon = canvas.takeImage();
     // Each bead partly covers the one before; the garland sags from the ends to the middle.

@@ -121,6 +121,8 @@ protected:
     static constexpr double frame = 1.0 / 60;
     inline static const LedgeKey ground{0, 0, LedgeKey::groundId};
     inline static const LedgeKey dock{0, 0, LedgeKey::dockId};
+    // The top of the window with id 77.
+    inline static const LedgeKey onTop{0, 0, 77};
 
     void SetUp() override { launch(); }
 

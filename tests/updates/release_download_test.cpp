@@ -21,7 +21,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using test::HttpServer;
 
-const QByteArray body = "0123456789abcdefghij";
+const QByteArray releaseBody = "0123456789abcdefghij";
 
 class ReleaseDownloadTest : public ::testing::Test {
 protected:
@@ -94,7 +94,7 @@ protected:
 
 TEST_F(ReleaseDownloadTest, FetchesIntoAPrivateFileOfAFreshPrivateFolder)
 {
-    server.respond("/r/nivola-2.4.0-linux-x86_64.tar.xz", HttpServer::Response(200, body));
+    server.respond("/r/nivola-2.4.0-linux-x86_64.tar.xz", HttpServer::Response(200, releaseBody));
     const auto result = run("/r/nivola-2.4.0-linux-x86_64.tar.xz");
     ASSERT_FALSE(result.failure);
     const QFileInfo file(result.file);
@@ -108,9 +108,9 @@ TEST_F(ReleaseDownloadTest, FetchesIntoAPrivateFileOfAFreshPrivateFolder)
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     QFile read(result.file);
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
-    EXPECT_EQ(read.readAll(), body);
+    EXPECT_EQ(read.readAll(), releaseBody);
     ASSERT_FALSE(progress.empty());
-    EXPECT_EQ(progress.back().size, body.size());
+    EXPECT_EQ(progress.back().size, releaseBody.size());
     EXPECT_DOUBLE_EQ(progress.back().done, 1.0);
     EXPECT_TRUE(triesLeft().empty());
     const auto& headers = server.requests().front().headers;
@@ -127,8 +127,8 @@ TEST_F(ReleaseDownloadTest, EndsAtOnceOnAnAnswerItCannotUse)
     test::LogCapture qt("default");
     options.maxBytes = 10;
     server.respond("/missing", HttpServer::Response(404, "gone"));
-    server.respond("/partial", HttpServer::Response(206, body, {{"Content-Range", "bytes 0-19/20"}}));
-    server.respond("/large", HttpServer::Response(200, body));
+    server.respond("/partial", HttpServer::Response(206, releaseBody, {{"Content-Range", "bytes 0-19/20"}}));
+    server.respond("/large", HttpServer::Response(200, releaseBody));
     for (const QByteArray path : {"/missing", "/partial", "/large"}) {
         const std::size_t asked = server.requests().size();
         const auto result = run(path);
@@ -167,16 +167,17 @@ TEST_F(ReleaseDownloadTest, ResumesWhereTheLastAttemptStopped)
     server.setHandler([](const HttpServer::Request& request) {
         if (request.header("range").isEmpty())
             return HttpServer::Response::closing(
-                "HTTP/1.1 200 OK\r\nContent-Length: 20\r\nETag: \"r1\"\r\n\r\n" + body.left(8));
+                "HTTP/1.1 200 OK\r\nContent-Length: 20\r\nETag: \"r1\"\r\n\r\n" + releaseBody.left(8));
         if (request.header("range") == "bytes=8-" && request.header("if-range") == "\"r1\"")
-            return HttpServer::Response(206, body.mid(8), {{"Content-Range", "bytes 8-19/20"}, {"ETag", "\"r1\""}});
+            return HttpServer::Response(
+                206, releaseBody.mid(8), {{"Content-Range", "bytes 8-19/20"}, {"ETag", "\"r1\""}});
         return HttpServer::Response(400);
     });
     const auto result = run("/resume");
     ASSERT_FALSE(result.failure);
     QFile read(result.file);
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
-    EXPECT_EQ(read.readAll(), body);
+    EXPECT_EQ(read.readAll(), releaseBody);
     EXPECT_EQ(triesLeft(), std::vector<double>{4});
     ASSERT_EQ(server.requests().size(), 2u);
     // The fraction never moved back across the attempts.
@@ -190,13 +191,13 @@ TEST_F(ReleaseDownloadTest, AResumedAttemptAnsweredWholeStartsTheFileAgain)
         if (request.header("range").isEmpty())
             return HttpServer::Response::closing(
                 "HTTP/1.1 200 OK\r\nContent-Length: 20\r\nLast-Modified: Tue, 15 Dec 2026 10:00:00 GMT\r\n\r\nXXXX");
-        return HttpServer::Response(200, body);
+        return HttpServer::Response(200, releaseBody);
     });
     const auto result = run("/changed");
     ASSERT_FALSE(result.failure);
     QFile read(result.file);
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
-    EXPECT_EQ(read.readAll(), body);
+    EXPECT_EQ(read.readAll(), releaseBody);
     ASSERT_EQ(server.requests().size(), 2u);
     EXPECT_EQ(server.requests()[1].header("if-range"), "Tue, 15 Dec 2026 10:00:00 GMT");
 }

@@ -4,6 +4,7 @@
 #include "support/seeded_random.h"
 #include "visitors/elves/elves.h"
 #include "visitors/layer.h"
+#include "visitors/visit_screens.h"
 #include "weather/snowball_feed.h"
 
 #include <QTemporaryDir>
@@ -16,9 +17,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using Ending = Elves::Ending;
-
-constexpr double frame = 1.0 / 60;
-const QRectF wide{0, 0, 1920, 1080};
 
 // Folds every frame of a scene into one number: each position to a millionth of a point, each pose.
 class Digest {
@@ -116,7 +114,7 @@ TEST(ElvesMotionTest, EverySeededSceneMovesAsBefore)
         {Ending::chase, 5, 445, 4411040637658891320ULL},
     };
     currentVisitorsAway = VisitorSet{};
-    const VisitScreen screen{{wide, wide.adjusted(0, 70, 0, 0)}, true, VisitScreen::Dock{760, 1160, 70}};
+    const VisitScreen screen{{main, main.adjusted(0, 70, 0, 0)}, true, VisitScreen::Dock{760, 1160, 70}};
     for (const Row& row : rows) {
         SCOPED_TRACE(Elves::name(row.ending).toStdString() + " seed " + std::to_string(row.seed));
         QTemporaryDir folder;
@@ -145,7 +143,7 @@ TEST(ElvesMotionTest, EverySeededSceneMovesAsBefore)
                 addBuilt(*built);
             if (elves.scene())
                 add(digest, *elves.scene());
-            for (const SnowBurst& burst : feed.takeBursts(wide)) {
+            for (const SnowBurst& burst : feed.takeBursts(main)) {
                 for (float value : {burst.point.x, burst.point.y, burst.area, burst.velocity.x, burst.velocity.y})
                     digest.add(double(value));
             }

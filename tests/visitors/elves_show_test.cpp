@@ -4,9 +4,11 @@
 #include "kit/figure/rgb.h"
 #include "platform/coordinate_space.h"
 #include "support/canvas_probe.h"
+#include "visitors/elf_colours.h"
 #include "visitors/elves/elves_panel.h"
 #include "visitors/elves/elves_show.h"
 #include "visitors/layer.h"
+#include "visitors/visit_screens.h"
 #include "visitors/visitor_services.h"
 #include "weather/snowball_feed.h"
 
@@ -19,9 +21,7 @@ namespace {
 using Figure = ElvesPanel::Figure;
 using Mark = ElvesPanel::Mark;
 
-constexpr double frame = 1.0 / 60;
 const QColor signRed = rgb(0.96, 0.27, 0.22);
-const QColor elfRed = rgb(0.80, 0.13, 0.17);
 
 double angleOf(const Layer& layer)
 {

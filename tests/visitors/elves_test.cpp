@@ -4,6 +4,7 @@
 #include "support/manual_clock.h"
 #include "visitors/elves/elves.h"
 #include "visitors/layer.h"
+#include "visitors/visit_screens.h"
 #include "weather/snowball_feed.h"
 
 #include <QTemporaryDir>
@@ -14,16 +15,7 @@ namespace nivola::visitors {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Phase = Elves::Phase;
 using Ending = Elves::Ending;
-
-constexpr double frame = 1.0 / 60;
-const QRectF wide{0, 0, 1920, 1080};
-
-VisitScreen shown(const QRectF& area, double inset = 0, std::optional<VisitScreen::Dock> dock = std::nullopt)
-{
-    return VisitScreen{{area, area.adjusted(0, inset, 0, 0)}, true, dock};
-}
 
 // Draws the fractions it is given in turn, then `fallback`.
 class ScriptedRandom final : public RandomSource {
@@ -43,22 +35,24 @@ public:
 
 class ElvesTest : public ::testing::Test {
 protected:
+    using Phase = Elves::Phase;
+
     ElvesTest() { currentVisitorsAway = VisitorSet{}; }
     ~ElvesTest() override { currentVisitorsAway = VisitorSet{}; }
 
     double now() const { return m_clock.now(); }
-    void step(const std::vector<VisitScreen>& screens = {shown(wide)}, bool mayStart = true)
+    void step(const std::vector<VisitScreen>& screens = {shown(main)}, bool mayStart = true)
     {
         m_clock.advance(frame);
         if (const std::optional<Elves::Built> built = elves.step(screens, mayStart, now(), frame).built)
             handed.push_back(*built);
         if (elves.scene() && (phases.empty() || phases.back() != elves.scene()->phase))
             phases.push_back(elves.scene()->phase);
-        for (const SnowBurst& burst : m_feed.takeBursts(wide))
+        for (const SnowBurst& burst : m_feed.takeBursts(main))
             bursts.push_back({burst, elves.scene() ? std::optional(elves.scene()->phase) : std::nullopt});
     }
     template <typename Done>
-    bool stepUntil(Done done, double seconds = 60, const std::vector<VisitScreen>& screens = {shown(wide)})
+    bool stepUntil(Done done, double seconds = 60, const std::vector<VisitScreen>& screens = {shown(main)})
     {
         for (int frames = 0; frames < int(seconds * 60); ++frames) {
             step(screens);
@@ -114,12 +108,13 @@ TEST_F(ElvesTest, ASeededStartPlacesTheSnowmanTheBallsAndTheElves)
     using Look = SnowmanLook;
     const QRectF narrow{0, 0, 2000, 900};
     const std::vector<Row> rows{
-        {"low draws", 0, shown(wide), 830, 1, {26, 26 * 0.68, 26 * 0.48}, 0, 2,
+        {"low draws", 0, shown(main), 830, 1, {26, 26 * 0.68, 26 * 0.48}, 0, 2,
             {std::nullopt, Look::Face::classic, Look::Arms::sticks, Look::Outfit::scarf}},
-        {"high draws", 1, shown(wide), 1090, -1, {34, 34 * 0.76, 34 * 0.56}, 4294967294, 3,
+        {"high draws", 1, shown(main), 1090, -1, {34, 34 * 0.76, 34 * 0.56}, 4294967294, 3,
             {Look::Hat::bobble, Look::Face::happy, Look::Arms::mittens, std::nullopt}},
         // Beside a dock that leaves 460 pt, the spot stands in the middle of it.
-        {"a stage of 460 pt", 0, shown(narrow, 70, VisitScreen::Dock{500, 1960, 70}), 250, 1,
+        {"a stage of 460 pt", 0,
+            VisitScreen{{narrow, narrow.adjusted(0, 70, 0, 0)}, true, VisitScreen::Dock{500, 1960, 70}}, 250, 1,
             {26, 26 * 0.68, 26 * 0.48}, 0, 2,
             {std::nullopt, Look::Face::classic, Look::Arms::sticks, Look::Outfit::scarf}},
     };
@@ -197,7 +192,7 @@ TEST_F(ElvesTest, TheEndingFollowsTheSendTheDrawAndTheYetisSwitch)
         m_random.fractions = {row.draws.begin(), row.draws.end()};
         fresh.send(row.sent);
         m_clock.advance(frame);
-        fresh.step({shown(wide)}, true, now(), frame);
+        fresh.step({shown(main)}, true, now(), frame);
         ASSERT_TRUE(fresh.scene());
         EXPECT_EQ(fresh.scene()->ending, row.ending);
         EXPECT_EQ(lastEvent().properties[u"ending"_s], Elves::name(row.ending));
@@ -247,7 +242,7 @@ TEST_F(ElvesTest, EveryEndingRunsItsPhasesToTheEnd)
         if (row.kept) {
             EXPECT_EQ(handed[0].snowman.radii.size(), 3U);
             EXPECT_EQ(handed[0].x, 960);
-            EXPECT_EQ(handed[0].screen, wide);
+            EXPECT_EQ(handed[0].screen, main);
         }
         if (row.ending == Ending::kept || row.ending == Ending::getsAway) {
             // Leaving, each elf vanishes in exactly one puff.
@@ -299,11 +294,11 @@ TEST_F(ElvesTest, GatheringGivesUpAfterFiveSeconds)
     // Time runs on while the elves hardly move.
     for (int i = 0; i < 5; ++i) {
         m_clock.advance(0.99);
-        elves.step({shown(wide)}, true, now(), 1e-4);
+        elves.step({shown(main)}, true, now(), 1e-4);
         EXPECT_TRUE(inPhase(Phase::gathering));
     }
     m_clock.advance(0.1);
-    elves.step({shown(wide)}, true, now(), 1e-4);
+    elves.step({shown(main)}, true, now(), 1e-4);
     EXPECT_TRUE(inPhase(Phase::cheering));
 }
 
@@ -316,7 +311,7 @@ TEST_F(ElvesTest, TheSnowmanUnderWayIsAnObstacle)
     const Elves::Ball& ball = scene().balls[0];
     EXPECT_EQ(elves.obstacles(),
         (std::vector<Obstacle>{
-            {wide, 960 - ball.radius - 40, 960 + ball.radius + 40, 0, ball.center.y() + ball.size}}));
+            {main, 960 - ball.radius - 40, 960 + ball.radius + 40, 0, ball.center.y() + ball.size}}));
     ASSERT_TRUE(stepUntil([this] { return inPhase(Phase::dressing); }));
     EXPECT_NEAR(elves.obstacles()[0].top, scene().balls[2].rest.y() + scene().balls[2].radius, 1e-9);
     ASSERT_TRUE(stepUntil([this] { return !handed.empty(); }));
@@ -328,7 +323,7 @@ TEST_F(ElvesTest, TheWaitPauseAndStop)
     elves.resume();
     EXPECT_EQ(elves.left, 2400); // 1200 to 3600 s after the world resumes
     elves.send(std::nullopt);
-    step({shown(wide)}, false);
+    step({shown(main)}, false);
     EXPECT_FALSE(elves.scene()); // a sent visit waits for leave to start
     elves.pause();
     EXPECT_FALSE(elves.sent());
@@ -361,7 +356,7 @@ TEST_F(ElvesTest, TheWaitPauseAndStop)
     step(); // a sent visit comes all the same
     ASSERT_TRUE(elves.scene());
     // Its screen changes its frame: the scene ends at once.
-    step({shown(wide.adjusted(0, 0, 1, 0))});
+    step({shown(main.adjusted(0, 0, 1, 0))});
     EXPECT_FALSE(elves.scene());
     EXPECT_EQ(elves.left, 9000);
 }

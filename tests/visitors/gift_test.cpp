@@ -4,6 +4,7 @@
 #include "visitors/gift/gift_figure.h"
 #include "visitors/gift/gift_panel.h"
 #include "visitors/layer.h"
+#include "visitors/visit_screens.h"
 #include "visitors/visitor_services.h"
 
 #include <QTemporaryDir>
@@ -13,9 +14,6 @@ namespace nivola::visitors {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr double frame = 1.0 / 60;
-const QRectF main{0, 0, 1920, 1080};
 
 VisitScreen screen(const QRectF& area, bool dock = false, bool shown = true)
 {

@@ -5,6 +5,7 @@
 #include "visitors/layer.h"
 #include "visitors/santa/santa.h"
 #include "visitors/santa/santa_figure.h"
+#include "visitors/visit_screens.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,19 +15,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr double frame = 1.0 / 60;
-const QRectF main{0, 0, 1920, 1080};
-const QRectF right{1920, 0, 1920, 1080};
 const QRectF farRight{3840, 0, 1920, 1080};
-const QRectF above{0, 1080, 1920, 1080};
-
-VisitScreen shown(const QRectF& area, bool dock = false)
-{
-    VisitScreen screen{{area, area}, true, std::nullopt};
-    if (dock)
-        screen.dock = VisitScreen::Dock{area.x() + 600, area.x() + 1300, area.y() + 70};
-    return screen;
-}
 
 class SantaTest : public ::testing::Test {
 protected:
@@ -93,11 +82,11 @@ TEST_F(SantaTest, NaturalVisitsKeepAwayAndSentOnesComeAnyway)
     EXPECT_EQ(santa.visits().nextAt, scheduled) << "a sent run leaves the schedule alone";
 
     santa.sent = true;
-    step({shown(main, true)});
+    step({shown(main, VisitScreen::Dock{600, 1300, 70})});
     ASSERT_TRUE(santa.run());
     EXPECT_FALSE(santa.run()->gives) << "sent along the dock, none";
     EXPECT_EQ(santa.run()->scale, Santa::dockScale);
-    EXPECT_TRUE(flyOut({shown(main, true)}).empty());
+    EXPECT_TRUE(flyOut({shown(main, VisitScreen::Dock{600, 1300, 70})}).empty());
 
     santa.sent = false;
     step({});

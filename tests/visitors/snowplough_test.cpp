@@ -8,6 +8,7 @@
 #include "visitors/layer.h"
 #include "visitors/snowplough/snowplough.h"
 #include "visitors/snowplough/snowplough_figure.h"
+#include "visitors/visit_screens.h"
 #include "weather/snowball_feed.h"
 
 #include <QTemporaryDir>
@@ -17,16 +18,6 @@ namespace nivola::visitors {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr double frame = 1.0 / 60;
-const QRectF main{0, 0, 1920, 1080};
-const QRectF right{1920, 0, 1920, 1080};
-const VisitScreen::Dock dock{600, 1320, 70};
-
-VisitScreen shown(const QRectF& area, std::optional<VisitScreen::Dock> withDock = std::nullopt)
-{
-    return VisitScreen{{area, area}, true, withDock};
-}
 
 class SnowploughTest : public ::testing::Test {
 protected:
@@ -166,6 +157,7 @@ TEST_F(SnowploughTest, ADockDriveFadesAtItsEndsAndAScreenDriveFollows)
     m_settings.setPloughEvery(1);
     plough.resume(now());
     m_clock.advance(plough.nextAt - now());
+    const VisitScreen::Dock dock{600, 1320, 70};
     const std::vector screens{shown(main, dock)};
     step(screens);
     ASSERT_TRUE(plough.run());

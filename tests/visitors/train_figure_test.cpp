@@ -6,6 +6,7 @@
 #include "support/canvas_probe.h"
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
+#include "visitors/elf_colours.h"
 #include "visitors/elves/elf_rig.h"
 #include "visitors/layer.h"
 #include "visitors/train/train_figure.h"
@@ -18,9 +19,7 @@ namespace nivola::visitors {
 namespace {
 
 using namespace Qt::StringLiterals;
-namespace figure = train_figure;
 
-const QColor elfRed = rgb(0.80, 0.13, 0.17);
 const QColor elfGreen = rgb(0.13, 0.50, 0.30);
 const QColor cream = rgb(1.00, 0.93, 0.70);
 const QColor furWhite = rgb(0.98, 0.98, 1.00);
@@ -95,7 +94,7 @@ TEST(TrainFigure, PosesLightsElvesAndSmokeFromThePose)
     TrainPose pose;
     pose.centre = 1000;
     pose.whole = true;
-    const QSizeF size(figure::bandWidth(580), figure::bandHeight);
+    const QSizeF size(train_figure::bandWidth(580), train_figure::bandHeight);
 
     // The lights swap every 0.625 s.
     for (const auto& [time, lit] :
@@ -106,16 +105,16 @@ TEST(TrainFigure, PosesLightsElvesAndSmokeFromThePose)
         EXPECT_EQ(train.lightsShowing(1), lit == 1) << time;
     }
     EXPECT_FALSE(train.noteShowing());
-    EXPECT_EQ(train.carrierPosition(), QPointF(figure::bandSide + 108, 24)) << "at home on the wagon";
+    EXPECT_EQ(train.carrierPosition(), QPointF(train_figure::bandSide + 108, 24)) << "at home on the wagon";
     EXPECT_TRUE(train.carrierTurned());
-    EXPECT_EQ(train.roofElfPosition(), QPointF(figure::bandSide + 290 - 75, 88));
+    EXPECT_EQ(train.roofElfPosition(), QPointF(train_figure::bandSide + 290 - 75, 88));
     EXPECT_EQ(train.smokeBirthRate(), 0.25) << "standing";
     EXPECT_EQ(train.emberBirthRate(), 0);
 
     pose.moving = true;
     pose.noteUp = true;
     pose.carrier = CarrierPose{.x = -44, .y = 0, .walking = true};
-    for (int frame = 0; frame < 120; ++frame) {
+    for (int n = 0; n < 120; ++n) {
         pose.time += 1.0 / 60;
         train.pose(pose, size, {});
     }
@@ -123,7 +122,7 @@ TEST(TrainFigure, PosesLightsElvesAndSmokeFromThePose)
     EXPECT_EQ(train.emberBirthRate(), 4);
     EXPECT_GT(train.particleCount(), 0);
     EXPECT_TRUE(train.noteShowing());
-    EXPECT_EQ(train.carrierPosition(), QPointF(figure::bandSide - 44, 0));
+    EXPECT_EQ(train.carrierPosition(), QPointF(train_figure::bandSide - 44, 0));
     EXPECT_FALSE(train.carrierTurned());
 
     pose.steaming = true;
@@ -133,13 +132,13 @@ TEST(TrainFigure, PosesLightsElvesAndSmokeFromThePose)
 
 TEST(TrainFigure, ADroppedLoadFallsBouncesAndLies)
 {
-    EXPECT_EQ(figure::dropOffset(std::nullopt, 110), 0);
-    EXPECT_DOUBLE_EQ(figure::dropOffset(0, 110), 110);
-    EXPECT_NEAR(figure::dropOffset(0.55, 110), 0, 1e-9);
-    EXPECT_NEAR(figure::dropOffset(0.675, 110), 9, 1e-9);
-    EXPECT_EQ(figure::dropOffset(0.8, 110), 0);
-    EXPECT_EQ(figure::dropOffset(3, 110), 0);
-    EXPECT_DOUBLE_EQ(figure::dropOffset(0, 55), 55);
+    EXPECT_EQ(train_figure::dropOffset(std::nullopt, 110), 0);
+    EXPECT_DOUBLE_EQ(train_figure::dropOffset(0, 110), 110);
+    EXPECT_NEAR(train_figure::dropOffset(0.55, 110), 0, 1e-9);
+    EXPECT_NEAR(train_figure::dropOffset(0.675, 110), 9, 1e-9);
+    EXPECT_EQ(train_figure::dropOffset(0.8, 110), 0);
+    EXPECT_EQ(train_figure::dropOffset(3, 110), 0);
+    EXPECT_DOUBLE_EQ(train_figure::dropOffset(0, 55), 55);
 }
 
 class TrainPanelTest : public ::testing::Test {
@@ -161,15 +160,15 @@ TEST_F(TrainPanelTest, ItsWindowIsTheBandCutToItsScreen)
     pose.centre = 900;
     panel.show(pose);
     EXPECT_TRUE(panel.visible());
-    EXPECT_EQ(panel.frame(), QRectF(0, 0, 1920, figure::bandHeight)) << "never wider than the screen";
+    EXPECT_EQ(panel.frame(), QRectF(0, 0, 1920, train_figure::bandHeight)) << "never wider than the screen";
 
     // Entering: the band reaches only part of the screen (the smoke's room behind the train).
     pose.centre = -2600;
     panel.show(pose);
-    EXPECT_EQ(panel.frame(), QRectF(0, 0, 290, figure::bandHeight));
+    EXPECT_EQ(panel.frame(), QRectF(0, 0, 290, train_figure::bandHeight));
 
     // Less than a point on the screen orders it out; back on, in again.
-    pose.centre = -figure::bandWidth(580) / 2 + 0.5;
+    pose.centre = -train_figure::bandWidth(580) / 2 + 0.5;
     panel.show(pose);
     EXPECT_FALSE(panel.visible());
     pose.centre = 900;

@@ -4,6 +4,7 @@
 #include "support/manual_clock.h"
 #include "visitors/layer.h"
 #include "visitors/train/train.h"
+#include "visitors/visit_screens.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,16 +13,6 @@ namespace nivola::visitors {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr double frame = 1.0 / 60;
-const QRectF main{0, 0, 1920, 1080};
-const QRectF right{1920, 0, 1920, 1080};
-const QRectF above{0, 1080, 1920, 1080};
-
-VisitScreen shown(const QRectF& area, bool isShown = true)
-{
-    return VisitScreen{{area, area}, isShown, std::nullopt};
-}
 
 Cargo treeCargo()
 {
@@ -135,7 +126,7 @@ TEST_F(TrainTest, ASummonIsAnsweredByWhetherTheTrainRunsAndIsFree)
     EXPECT_EQ(train.summon(now()), Train::Summons::noSnow) << "before the first resume";
     train.resume(now());
     EXPECT_EQ(train.summon(now()), Train::Summons::noSnow) << "no screen seen yet";
-    step({shown(main, false)});
+    step({VisitScreen{{main, main}, false, std::nullopt}});
     EXPECT_EQ(train.summon(now()), Train::Summons::noSnow) << "no shown screen";
 
     // Busy through every kind of run.
@@ -455,7 +446,7 @@ TEST_F(TrainTest, ALostScreenEndsTheRunAndAHiddenOneFadesIt)
     train.resume(now());
     step({shown(main)});
     train.summon(now());
-    last = step({shown(main, false)});
+    last = step({VisitScreen{{main, main}, false, std::nullopt}});
     ASSERT_TRUE(last.run);
     EXPECT_EQ(last.run->alpha, 0) << "not shown: the panel goes transparent";
     last = step({shown(right)});

@@ -5,6 +5,7 @@
 #include "platform/coordinate_space.h"
 #include "support/wait.h"
 #include "support/x11_tools.h"
+#include "visitors/desktop_tools.h"
 #include "visitors/gift/gift.h"
 #include "visitors/gift/gift_panel.h"
 #include "visitors/gift/quote_card.h"
@@ -18,7 +19,6 @@
 #include "weather/snow_loop.h"
 #include "weather/snow_screen.h"
 
-#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,30 +28,6 @@ namespace {
 using namespace Qt::StringLiterals;
 // The visitors are tested living in the snow world, which their layer does not link.
 using desk::Snowballs;
-
-constexpr int settles = 20000; // ms for the weather to report the screens and the dock
-
-// Runs xdotool while the test's own windows go on living; `arguments` may chain commands.
-void xdotoolLive(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(u"xdotool"_s, arguments);
-    ASSERT_TRUE(tool.waitForStarted());
-    ASSERT_TRUE(test::waitUntil([&] { return tool.state() == QProcess::NotRunning; }, 30000));
-    ASSERT_EQ(tool.exitCode(), 0);
-}
-
-// Root pixels of a global point.
-QPoint rootOf(QPointF global)
-{
-    const CoordinateSpace space = CoordinateSpace::current();
-    return space.toNative(space.fromGlobal(global)).toPoint();
-}
-
-QStringList moveTo(QPoint root)
-{
-    return {u"mousemove"_s, QString::number(root.x()), QString::number(root.y())};
-}
 
 // The snow world with the visitors living in it and the weather on the session's desktop, as
 // the program makes them.
@@ -311,7 +287,8 @@ TEST_F(VisitorsDesktop, ASentPloughClearsTheGroundSnow)
             SnowploughPanel* panel = m_visitors->plough().panel();
             if (panel && panel->visible()) {
                 const QRect shown = CoordinateSpace::current().toNative(QRectF(panel->window().geometry())).toRect();
-                EXPECT_LE(shown.width(), rootOf({screen.frame.right(), 0}).x() - rootOf({screen.frame.x(), 0}).x());
+                EXPECT_LE(shown.width(),
+                    rootOf(QPointF(screen.frame.right(), 0)).x() - rootOf(QPointF(screen.frame.x(), 0)).x());
                 atBottom = atBottom || std::abs(shown.bottom() - rootOf(screen.frame.topLeft()).y()) <= 2;
                 const QPoint pointer = rootOf(ahead);
                 if (!passedThrough && shown.adjusted(4, 4, -4, -4).contains(pointer))

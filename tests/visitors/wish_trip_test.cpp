@@ -6,6 +6,7 @@
 #include "support/manual_compositor.h"
 #include "visitors/layer.h"
 #include "visitors/santa/santa_panel.h"
+#include "visitors/visit_screens.h"
 #include "visitors/visitor_services.h"
 #include "visitors/wishes/wish_figure.h"
 #include "visitors/wishes/wish_stage.h"
@@ -21,8 +22,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr double frame = 1.0 / 60;
-const QRectF main{0, 0, 1920, 1080};
 const QRectF withDock{0, 70, 1920, 1010}; // the visible frame above a dock
 constexpr std::uint64_t fromRight = std::uint64_t(1) << 17U;
 

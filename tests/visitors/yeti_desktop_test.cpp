@@ -6,11 +6,11 @@
 #include "support/wait.h"
 #include "support/x11_tools.h"
 #include "trees/tree_memory.h"
+#include "visitors/desktop_tools.h"
 #include "visitors/layer.h"
 #include "visitors/yeti/yeti_panel.h"
 #include "weather/snow_controller.h"
 
-#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -21,28 +21,6 @@ using namespace Qt::StringLiterals;
 // The yeti is tested in the snow world as the program wires it, with the trees and the snowmen.
 using app::DeskSnowWorld;
 using Tree = ChristmasTrees::Tree;
-
-constexpr int settles = 20000; // ms
-
-void xdotoolLive(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(u"xdotool"_s, arguments);
-    ASSERT_TRUE(tool.waitForStarted());
-    ASSERT_TRUE(test::waitUntil([&] { return tool.state() == QProcess::NotRunning; }, 30000));
-    ASSERT_EQ(tool.exitCode(), 0);
-}
-
-QPoint rootOf(Vec2d global)
-{
-    const CoordinateSpace space = CoordinateSpace::current();
-    return space.toNative(space.fromGlobal(QPointF(global.x, global.y))).toPoint();
-}
-
-QStringList moveTo(QPoint root)
-{
-    return {u"mousemove"_s, QString::number(root.x()), QString::number(root.y())};
-}
 
 class YetiDesktop : public test::DeskDesktopTest {
 protected:
@@ -208,10 +186,10 @@ TEST_F(YetiDesktop, ATreeChoppedFromItsCardIsFelledUnlessTheYetiIsHit)
 
     // Over the yeti and down fast onto it, let go while still moving.
     const double x = visitors().yeti().model()->run()->x;
-    QStringList fling = moveTo(rootOf({x, bottom + 300}));
+    QStringList fling = moveTo(rootOf(Vec2d{x, bottom + 300}));
     fling << u"sleep"_s << u"0.1"_s;
     for (int i = 1; i <= 7; ++i) {
-        fling << moveTo(rootOf({x, bottom + 300 - 30.0 * i}));
+        fling << moveTo(rootOf(Vec2d{x, bottom + 300 - 30.0 * i}));
         if (i < 7)
             fling << u"sleep"_s << u"0.015"_s;
     }

@@ -1,6 +1,7 @@
 #include "core/settings_mirrors.h"
 #include "support/fixed_random.h"
 #include "visitors/layer.h"
+#include "visitors/visit_screens.h"
 #include "visitors/yeti/yeti.h"
 #include "weather/snowball_feed.h"
 
@@ -9,16 +10,7 @@
 namespace nivola::visitors {
 namespace {
 
-using Phase = Yeti::Phase;
 using Kind = YetiPose::Kind;
-
-constexpr double frame = 1.0 / 60;
-const QRectF main{0, 0, 1920, 1080};
-
-VisitScreen shown(const QRectF& area, std::optional<VisitScreen::Dock> dock = std::nullopt)
-{
-    return VisitScreen{{area, area}, true, dock};
-}
 
 // A snowman of three balls standing on the ground at x.
 std::vector<Yeti::Target> snowmanAt(double x)
@@ -28,6 +20,8 @@ std::vector<Yeti::Target> snowmanAt(double x)
 
 class YetiTest : public ::testing::Test {
 protected:
+    using Phase = Yeti::Phase;
+
     YetiTest() { currentVisitorsAway = VisitorSet{}; }
     ~YetiTest() override { currentVisitorsAway = VisitorSet{}; }
 

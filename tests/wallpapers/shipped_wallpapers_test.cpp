@@ -1,3 +1,4 @@
+#include "build_paths.h"
 #include "core/language_choice.h"
 #include "platform/case_names.h"
 #include "wallpapers/heif_daylong.h"
@@ -19,12 +20,12 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // What the build painted and the install ships.
-const QDir shipped(QStringLiteral(NIVOLA_SHIPPED_WALLPAPERS));
+const QDir shippedFolder(shippedWallpapersFolder());
 
 // Holds the whole catalogue, files included: a user with no reachable server has nothing else.
 std::vector<WallpaperList::Entry> shippedEntries()
 {
-    auto list = WallpaperList::read(shipped.filePath(u"wallpapers.json"_s), 1 << 20);
+    auto list = WallpaperList::read(shippedFolder.filePath(u"wallpapers.json"_s), 1 << 20);
     return list ? list->wallpapers : std::vector<WallpaperList::Entry>{};
 }
 
@@ -96,7 +97,7 @@ TEST(ShippedWallpapers, EveryListedFileIsThereAtItsSizeAndSum)
             listed.begin(), listed.end(), qint64(0), [](qint64 sum, const Item& item) { return sum + item.size; });
     EXPECT_LT(bytes, qint64(60) << 20);
     for (const auto& listed : {items, previews}) {
-        const FileCheck check = checkFiles(listed, {}, shipped.path());
+        const FileCheck check = checkFiles(listed, {}, shippedFolder.path());
         QStringList missing;
         for (const Item& item : check.missing)
             missing << item.name;
@@ -111,12 +112,12 @@ TEST(ShippedWallpapers, PicturesAreWideAndNormalAndPreviewsReadByTheirContent)
         for (const auto& [key, file] : entry.files) {
             SCOPED_TRACE(file.name.toStdString());
             const bool daylong = key.endsWith(u"aylong"_s);
-            QSize size = QImageReader(shipped.filePath(file.name)).size();
+            QSize size = QImageReader(shippedFolder.filePath(file.name)).size();
             if (daylong) {
                 // Eight parts of the day, the last one read in full.
                 const HeifDaylong reader;
-                size = reader.image(shipped.filePath(file.name), 7).size();
-                EXPECT_TRUE(reader.image(shipped.filePath(file.name), 8).isNull());
+                size = reader.image(shippedFolder.filePath(file.name), 7).size();
+                EXPECT_TRUE(reader.image(shippedFolder.filePath(file.name), 8).isNull());
             }
             const double aspect = double(size.width()) / size.height();
             if (key == u"normalPicture"_s || key == u"normalDaylong"_s)
@@ -125,7 +126,7 @@ TEST(ShippedWallpapers, PicturesAreWideAndNormalAndPreviewsReadByTheirContent)
                 EXPECT_NEAR(aspect, 32.0 / 9.0, 0.01);
             // JPEG under the extension the shipped previews carry.
             QImageReader preview(
-                shipped.filePath(u"preview-"_s + QFileInfo(file.name).completeBaseName() + u".heic"_s));
+                shippedFolder.filePath(u"preview-"_s + QFileInfo(file.name).completeBaseName() + u".heic"_s));
             const QImage small = preview.read();
             ASSERT_FALSE(small.isNull()) << preview.errorString().toStdString();
             EXPECT_LE(small.width(), 1024);

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/desktop_background.h"
 #include "platform/dock_watch.h"
+#include "platform/frontmost_application.h"
 #include "platform/input_state.h"
 #include "platform/power_state.h"
 #include "platform/screen_state.h"
@@ -16,8 +17,10 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace nivola::test {
@@ -92,6 +95,20 @@ public:
     bool isLocked = false;
     bool active = true;
     bool saverRunning = false;
+};
+
+// The application in front, as the test brings it; the windows asked to come to the front.
+class FakeFrontmost final : public FrontmostApplication {
+public:
+    std::optional<ActiveApplication> current() const override { return front; }
+    void activate(std::uint32_t window) override { activated.push_back(window); }
+    void bring(std::optional<ActiveApplication> application)
+    {
+        front = std::move(application);
+        Q_EMIT changed();
+    }
+    std::optional<ActiveApplication> front;
+    std::vector<std::uint32_t> activated;
 };
 
 class FakePowerState final : public PowerState {

@@ -1,3 +1,4 @@
+#include "frame_time.h"
 #include "weather/firefly_field.h"
 #include "weather/layer.h"
 
@@ -10,8 +11,6 @@
 
 namespace nivola::weather {
 namespace {
-
-constexpr float frameTime = 1.0F / 60;
 
 FireflyField fittedField(float width, float height, std::uint64_t seed = 1, bool reduceMotion = false)
 {

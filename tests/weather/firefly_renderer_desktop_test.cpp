@@ -1,4 +1,5 @@
 #include "gl_target.h"
+#include "target_size.h"
 #include "weather/firefly_field.h"
 #include "weather/firefly_renderer.h"
 #include "weather/firefly_shaders.h"
@@ -13,16 +14,10 @@
 namespace nivola::weather {
 namespace {
 
-constexpr float sceneWidth = 400;
-constexpr float sceneHeight = 300;
 constexpr QSize scenePixels{400, 300}; // at scale 1
 
+using test::clear;
 using test::Pixel;
-
-bool clear(Pixel p)
-{
-    return p.a == 0 && p.r == 0 && p.g == 0 && p.b == 0;
-}
 
 // Draws frames of fireflies into a framebuffer of its own, in a context that shares the
 // renderer's program as every render thread's does.

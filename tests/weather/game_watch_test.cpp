@@ -17,18 +17,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class FakeFrontmost final : public FrontmostApplication {
-public:
-    std::optional<ActiveApplication> current() const override { return front; }
-    void activate(uint32_t /*window*/) override { }
-    void bring(std::optional<ActiveApplication> application)
-    {
-        front = std::move(application);
-        Q_EMIT changed();
-    }
-    std::optional<ActiveApplication> front;
-};
-
 ActiveApplication running(const QString& executable, const QString& windowClass = {})
 {
     return {1, 4242, executable, windowClass.toLower(), windowClass};
@@ -80,7 +68,7 @@ protected:
         return names;
     }
 
-    FakeFrontmost frontmost;
+    test::FakeFrontmost frontmost;
     DesktopEntries entries{{m_folder.filePath(u"applications"_s)}};
     std::unique_ptr<GameWatch> m_watch;
 };

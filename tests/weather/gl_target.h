@@ -20,6 +20,12 @@ struct Pixel {
     int r, g, b, a;
 };
 
+// Nothing was drawn into the pixel.
+inline bool clear(Pixel p)
+{
+    return p.a == 0 && p.r == 0 && p.g == 0 && p.b == 0;
+}
+
 // A framebuffer of its own to draw a weather into, in a context that shares the device's
 // programs as every render thread's does; the pixels are read back y up, like the panel's.
 class GlTarget {

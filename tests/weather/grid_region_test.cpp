@@ -9,14 +9,14 @@
 namespace nivola::weather {
 namespace {
 
-const QSize frame(200, 100);
+const QSize gridFrame(200, 100);
 
 // The same union built the slow way: every rectangle grown out to the grid on its own.
 QRegion grownUnion(const std::vector<QRect>& rects, QSize cell)
 {
     QRegion region;
     for (const QRect& rect : rects) {
-        const QRect inside = rect & QRect(QPoint(0, 0), frame);
+        const QRect inside = rect & QRect(QPoint(0, 0), gridFrame);
         if (inside.isEmpty())
             continue;
         const QPoint low(inside.left() / cell.width() * cell.width(), inside.top() / cell.height() * cell.height());
@@ -24,7 +24,7 @@ QRegion grownUnion(const std::vector<QRect>& rects, QSize cell)
             (inside.bottom() / cell.height() + 1) * cell.height() - 1);
         region += QRect(low, high);
     }
-    return region & QRect(QPoint(0, 0), frame);
+    return region & QRect(QPoint(0, 0), gridFrame);
 }
 
 // The X server takes the rectangles as a clip in bands: top to bottom, left to right within a
@@ -62,7 +62,7 @@ TEST(GridRegion, IsTheUnionOfTheRectanglesGrownToTheGrid)
         {"the last cells reach the frame's edge only", {QRect(198, 98, 5, 5)}, {16, 16}, QRegion(192, 96, 8, 4)},
     };
     for (const Case& c : cases) {
-        const QRegion region = gridRegion(c.rects, frame, c.cell);
+        const QRegion region = gridRegion(c.rects, gridFrame, c.cell);
         EXPECT_EQ(region, c.expected) << c.what;
         EXPECT_EQ(region, grownUnion(c.rects, c.cell)) << c.what;
     }
@@ -75,7 +75,7 @@ TEST(GridRegion, IsTheUnionOfTheRectanglesGrownToTheGrid)
         flakes.emplace_back(int(random.uniform(-10, 210)), int(random.uniform(-10, 110)),
             1 + int(random.uniform(0, 14)), 1 + int(random.uniform(0, 14)));
     for (const QSize cell : {QSize(8, 8), QSize(8, 32), QSize(5, 3)}) {
-        const QRegion region = gridRegion(flakes, frame, cell);
+        const QRegion region = gridRegion(flakes, gridFrame, cell);
         EXPECT_EQ(region, grownUnion(flakes, cell)) << cell.width() << "x" << cell.height();
         EXPECT_TRUE(banded(region)) << cell.width() << "x" << cell.height();
     }
@@ -85,14 +85,14 @@ TEST(GridRegion, JoinsRunsOfCellsAtMostTheBridgeApart)
 {
     // Cells of 8: runs at 0-8, 24-32 (16 pixels on) and 72-80 (40 pixels on).
     const std::vector<QRect> rects{QRect(1, 1, 2, 2), QRect(25, 1, 2, 2), QRect(73, 1, 2, 2)};
-    EXPECT_EQ(gridRegion(rects, frame, {8, 8}, 0).rectCount(), 3);
-    EXPECT_EQ(gridRegion(rects, frame, {8, 8}, 15), gridRegion(rects, frame, {8, 8}, 0)) << "16 apart";
-    EXPECT_EQ(gridRegion(rects, frame, {8, 8}, 16), QRegion(0, 0, 32, 8) + QRegion(72, 0, 8, 8));
-    EXPECT_EQ(gridRegion(rects, frame, {8, 8}, 40), QRegion(0, 0, 80, 8));
+    EXPECT_EQ(gridRegion(rects, gridFrame, {8, 8}, 0).rectCount(), 3);
+    EXPECT_EQ(gridRegion(rects, gridFrame, {8, 8}, 15), gridRegion(rects, gridFrame, {8, 8}, 0)) << "16 apart";
+    EXPECT_EQ(gridRegion(rects, gridFrame, {8, 8}, 16), QRegion(0, 0, 32, 8) + QRegion(72, 0, 8, 8));
+    EXPECT_EQ(gridRegion(rects, gridFrame, {8, 8}, 40), QRegion(0, 0, 80, 8));
 
     // Rows of cells whose runs are the same join into taller rectangles.
     const std::vector<QRect> column{QRect(10, 0, 4, 100)};
-    EXPECT_EQ(gridRegion(column, frame, {8, 8}).rectCount(), 1);
+    EXPECT_EQ(gridRegion(column, gridFrame, {8, 8}).rectCount(), 1);
 }
 
 } // namespace

@@ -17,10 +17,10 @@
 namespace nivola::weather {
 namespace {
 
-constexpr QSize screen(1920, 1080);
-constexpr std::uint32_t red = 0xffff0000;
-constexpr std::uint32_t blue = 0xff0000ff;
-constexpr std::uint32_t white = 0xffffffff;
+constexpr QSize screenSize(1920, 1080);
+constexpr std::uint32_t redWord = 0xffff0000;
+constexpr std::uint32_t blueWord = 0xff0000ff;
+constexpr std::uint32_t whiteWord = 0xffffffff;
 
 // A weather whose pieces are white squares, wherever the test puts them, painted in turn.
 class Square final : public PaintedPieces {
@@ -31,7 +31,8 @@ public:
         for (const QRect& square : at) {
             painted.add(target, square);
             for (int y = square.top(); y <= square.bottom(); ++y)
-                std::fill_n(target.words + std::ptrdiff_t(y) * target.stride + square.left(), square.width(), white);
+                std::fill_n(
+                    target.words + std::ptrdiff_t(y) * target.stride + square.left(), square.width(), whiteWord);
         }
     }
     std::vector<QRect> at;
@@ -42,7 +43,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(SnowRenderer::shared(), nullptr);
-        m_surface.makePanel(QRect(QPoint(0, 0), screen));
+        m_surface.makePanel(QRect(QPoint(0, 0), screenSize));
         m_surface.show();
         ASSERT_TRUE(test::waitUntil([&] { return m_surface.exposedNow() && m_surface.nativeNow() != 0; }));
     }
@@ -91,56 +92,56 @@ TEST_F(PaintedPanelDesktop, ShowsWhatOpenGlDrewWithThePiecesWhereTheyAreNow)
     Square square;
 
     // The first frame is read back and shown whole.
-    fill(gl, QRect(QPoint(0, 0), screen), 1, 0);
+    fill(gl, QRect(QPoint(0, 0), screenSize), 1, 0);
     square.at = {QRect(100, 100, 10, 10)};
-    ASSERT_TRUE(painted->show(gl, screen, std::nullopt, &square));
+    ASSERT_TRUE(painted->show(gl, screenSize, std::nullopt, &square));
     painted->flush();
-    EXPECT_TRUE(test::waitUntil([&] { return pixel({1900, 1000}) == red; }));
-    EXPECT_EQ(pixel({105, 105}), white);
+    EXPECT_TRUE(test::waitUntil([&] { return pixel({1900, 1000}) == redWord; }));
+    EXPECT_EQ(pixel({105, 105}), whiteWord);
 
     // OpenGL changes a strip 40 pixels above the bottom and the square moves.
     const QRect strip(0, 40, 1920, 20); // rows 1020-1039 from the top
     fill(gl, strip, 0, 1);
     square.at = {QRect(300, 500, 10, 10), QRect(600, 600, 10, 10), QRect(605, 605, 10, 10)};
-    ASSERT_TRUE(painted->show(gl, screen, QRegion(strip), &square));
+    ASSERT_TRUE(painted->show(gl, screenSize, QRegion(strip), &square));
     painted->flush();
-    EXPECT_TRUE(test::waitUntil([&] { return pixel({305, 505}) == white; })) << "the square where it is now";
-    EXPECT_EQ(pixel({105, 105}), red) << "what OpenGL drew, where the square was";
-    EXPECT_EQ(pixel({960, 1030}), blue) << "the strip, the right way up";
-    EXPECT_EQ(pixel({960, 45}), red) << "not upside down";
-    EXPECT_EQ(pixel({607, 607}), white) << "where two squares overlap";
+    EXPECT_TRUE(test::waitUntil([&] { return pixel({305, 505}) == whiteWord; })) << "the square where it is now";
+    EXPECT_EQ(pixel({105, 105}), redWord) << "what OpenGL drew, where the square was";
+    EXPECT_EQ(pixel({960, 1030}), blueWord) << "the strip, the right way up";
+    EXPECT_EQ(pixel({960, 45}), redWord) << "not upside down";
+    EXPECT_EQ(pixel({607, 607}), whiteWord) << "where two squares overlap";
 
     // The squares move off: what OpenGL drew comes back under all of them, overlapping or not.
     square.at = {QRect(300, 500, 10, 10)};
-    ASSERT_TRUE(painted->show(gl, screen, QRegion(), &square));
+    ASSERT_TRUE(painted->show(gl, screenSize, QRegion(), &square));
     painted->flush();
-    EXPECT_TRUE(test::waitUntil([&] { return pixel({607, 607}) == red; })) << "where two squares overlapped";
-    EXPECT_EQ(pixel({602, 602}), red);
-    EXPECT_EQ(pixel({612, 612}), red);
-    EXPECT_EQ(pixel({305, 505}), white);
+    EXPECT_TRUE(test::waitUntil([&] { return pixel({607, 607}) == redWord; })) << "where two squares overlapped";
+    EXPECT_EQ(pixel({602, 602}), redWord);
+    EXPECT_EQ(pixel({612, 612}), redWord);
+    EXPECT_EQ(pixel({305, 505}), whiteWord);
 
     // A change OpenGL made but did not tell of is not read back: the frame shown keeps the old.
     fill(gl, QRect(1500, 500, 50, 50), 0, 1);
-    ASSERT_TRUE(painted->show(gl, screen, QRegion(), &square));
+    ASSERT_TRUE(painted->show(gl, screenSize, QRegion(), &square));
     painted->flush();
-    EXPECT_TRUE(test::waitUntil([&] { return pixel({305, 505}) == white; }));
-    EXPECT_EQ(pixel({1520, 1080 - 520}), red);
+    EXPECT_TRUE(test::waitUntil([&] { return pixel({305, 505}) == whiteWord; }));
+    EXPECT_EQ(pixel({1520, 1080 - 520}), redWord);
 
     // A new size or exposure (none for changed) reads all of it again.
-    ASSERT_TRUE(painted->show(gl, screen, std::nullopt, &square));
+    ASSERT_TRUE(painted->show(gl, screenSize, std::nullopt, &square));
     painted->flush();
-    EXPECT_TRUE(test::waitUntil([&] { return pixel({1520, 1080 - 520}) == blue; }));
+    EXPECT_TRUE(test::waitUntil([&] { return pixel({1520, 1080 - 520}) == blueWord; }));
 
     // Without pieces it shows what OpenGL drew, all of it at first, then only what changed.
-    ASSERT_TRUE(painted->show(gl, screen, QRegion(), nullptr));
+    ASSERT_TRUE(painted->show(gl, screenSize, QRegion(), nullptr));
     painted->flush();
-    EXPECT_TRUE(test::waitUntil([&] { return pixel({305, 505}) == red; })) << "no square";
+    EXPECT_TRUE(test::waitUntil([&] { return pixel({305, 505}) == redWord; })) << "no square";
     fill(gl, QRect(100, 100, 20, 20), 0, 1);
     fill(gl, QRect(1700, 100, 20, 20), 0, 1);
-    ASSERT_TRUE(painted->show(gl, screen, QRegion(100, 100, 20, 20), nullptr));
+    ASSERT_TRUE(painted->show(gl, screenSize, QRegion(100, 100, 20, 20), nullptr));
     painted->flush();
-    EXPECT_TRUE(test::waitUntil([&] { return pixel({110, 1080 - 110}) == blue; }));
-    EXPECT_EQ(pixel({1710, 1080 - 110}), red) << "a change not told of";
+    EXPECT_TRUE(test::waitUntil([&] { return pixel({110, 1080 - 110}) == blueWord; }));
+    EXPECT_EQ(pixel({1710, 1080 - 110}), redWord) << "a change not told of";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "painted_target.h"
 #include "snow_field_probe.h"
+#include "target_size.h"
 #include "weather/layer.h"
 #include "weather/painted_squares.h"
 #include "weather/snowfall.h"
@@ -15,8 +16,6 @@ namespace nivola::weather {
 namespace {
 
 using painted::Panel;
-using painted::targetHeight;
-using painted::targetWidth;
 
 // Snow on the ground and on a window top, flakes all over and a lump flying: the same in every
 // field made.
@@ -36,7 +35,7 @@ void lay(SnowDrift& drift, float from, float to, float height)
     drift.updateShape();
 }
 
-SnowDrift& windowTop(SnowField& field, QPointF at)
+SnowDrift& windowDrift(SnowField& field, QPointF at)
 {
     SnowLedge ledge;
     ledge.id = 7;
@@ -81,7 +80,7 @@ TEST(PaintedSnow, AFramePaintedOverTheOneBeforeIsTheWholeFrame)
             }},
         {"the window moved",
             [](SnowField& field) {
-                lay(windowTop(field, {200, 40}), 200, 320, 14);
+                lay(windowDrift(field, {200, 40}), 200, 320, 14);
             }},
         {"the ground's snow went", [](SnowField& field) { field.setGroundShown(false); }},
         {"the flakes and the lump went", [](SnowField& field) { SnowFieldProbe::emptySky(field); }},
@@ -89,7 +88,7 @@ TEST(PaintedSnow, AFramePaintedOverTheOneBeforeIsTheWholeFrame)
     };
     const auto start = [](SnowField& field) {
         lay(SnowFieldProbe::ground(field), 20, 300, 12);
-        lay(windowTop(field, {250, 60}), 250, 370, 10);
+        lay(windowDrift(field, {250, 60}), 250, 370, 10);
         flakes(field, 0);
     };
     for (const std::vector<std::uint32_t>* under : {static_cast<const std::vector<std::uint32_t>*>(nullptr),

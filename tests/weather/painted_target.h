@@ -1,5 +1,6 @@
 #pragma once
 
+#include "target_size.h"
 #include "weather/falling.h"
 #include "weather/layer.h"
 #include "weather/painted_squares.h"
@@ -12,8 +13,6 @@
 
 namespace nivola::weather::painted {
 
-constexpr int targetWidth = 400;
-constexpr int targetHeight = 300;
 constexpr QSize targetPixels(targetWidth, targetHeight);
 
 // One panel's frames as memory the X server shares keeps them: each painted over the one before,

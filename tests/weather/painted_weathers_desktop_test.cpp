@@ -1,5 +1,6 @@
 #include "gl_target.h"
 #include "rain_field_probe.h"
+#include "target_size.h"
 #include "weather/firefly_field.h"
 #include "weather/firefly_painter.h"
 #include "weather/firefly_renderer.h"
@@ -23,8 +24,6 @@
 namespace nivola::weather {
 namespace {
 
-constexpr float sceneWidth = 400;
-constexpr float sceneHeight = 300;
 constexpr float frameStep = 1.0F / 60;
 // The driver blends in 8 bits and rounds its coordinates and functions a little otherwise.
 constexpr int mostDifference = 3;

@@ -1,5 +1,6 @@
 #include "painted_target.h"
 #include "rain_field_probe.h"
+#include "target_size.h"
 #include "weather/blossom.h"
 #include "weather/glow.h"
 #include "weather/layer.h"
@@ -19,13 +20,11 @@ namespace nivola::weather {
 namespace {
 
 using painted::Panel;
-using painted::targetHeight;
-using painted::targetWidth;
 
 constexpr float frameStep = 1.0F / 60;
 
 // Each weather painted by the processor, the same in every one made.
-struct Weather {
+struct PaintedWeather {
     const char* name;
     std::function<std::unique_ptr<Falling>()> make;
     int settling = 0; // frames before the first painted, for petals and leaves to lie and go
@@ -44,7 +43,7 @@ std::unique_ptr<Falling> storm()
     return rain;
 }
 
-const Weather weathers[] = {
+const PaintedWeather weathers[] = {
     {"rain with the rainbow and lightning", storm},
     {"petals",
         [] {
@@ -85,7 +84,7 @@ TEST(PaintedWeathers, AFramePaintedOverTheOneBeforeIsTheWholeFrame)
         picture[i] = 0xff000000U | std::uint32_t(i * 2654435761U >> 8 & 0xffffff);
     constexpr int frames = 180;
     constexpr int comparedEvery = 15;
-    for (const Weather& weather : weathers) {
+    for (const PaintedWeather& weather : weathers) {
         for (const std::vector<std::uint32_t>* under : {static_cast<const std::vector<std::uint32_t>*>(nullptr),
                  static_cast<const std::vector<std::uint32_t>*>(&picture)}) {
             SCOPED_TRACE(std::string(weather.name) + (under ? ", over a picture" : ", transparent"));

@@ -14,8 +14,8 @@
 namespace nivola::weather {
 namespace {
 
-constexpr QSize pixels(1920, 1080);
-const QRegion whole(0, 0, 1920, 1080);
+constexpr QSize panelPixels(1920, 1080);
+const QRegion wholePanel(0, 0, 1920, 1080);
 
 // A panel's context on a real panel of the session, driven from the test's thread.
 class PanelContextDesktop : public ::testing::Test {
@@ -58,35 +58,35 @@ TEST_F(PanelContextDesktop, KeepsTheFrameShownInPartsUntilASwapAnExposureOrANewS
     ASSERT_TRUE(panel.makeCurrent());
     EXPECT_TRUE(QOpenGLContext::areSharing(&panel.context(), SnowRenderer::shared()->device()));
     ASSERT_TRUE(panel.canShowParts()) << "Mesa's software driver shows parts of frames";
-    EXPECT_EQ(panel.whole(), whole);
+    EXPECT_EQ(panel.whole(), wholePanel);
     EXPECT_FALSE(panel.keepsFrame()) << "before any frame";
 
     // Copied in parts, the window cut to what the frame draws into.
     const std::unique_ptr<FramePresenter> copies
         = FramePresenter::choose(panel, m_surface, {.drawsOver = true, .shaped = true});
     EXPECT_FALSE(copies->paintsPieces());
-    copies->show({pixels, std::nullopt, std::nullopt});
+    copies->show({panelPixels, std::nullopt, std::nullopt});
     EXPECT_TRUE(panel.keepsFrame());
-    EXPECT_EQ(shape(), whole) << "a frame that may draw anywhere shows all the window";
-    copies->show({pixels, QRegion(10, 10, 100, 20), QRegion(0, 0, 400, 300)});
+    EXPECT_EQ(shape(), wholePanel) << "a frame that may draw anywhere shows all the window";
+    copies->show({panelPixels, QRegion(10, 10, 100, 20), QRegion(0, 0, 400, 300)});
     EXPECT_TRUE(copies->keepsFrame()) << "shown in parts";
     EXPECT_EQ(shape(), QRegion(0, 776, 400, 304)) << "what the frame draws into, grown to a grid of 8 pixels";
-    copies->show({pixels, QRegion(), QRegion(0, 2, 400, 300)});
+    copies->show({panelPixels, QRegion(), QRegion(0, 2, 400, 300)});
     EXPECT_EQ(shape(), QRegion(0, 776, 400, 304)) << "the same, within the grid";
-    copies->show({pixels, QRegion(), QRegion()});
+    copies->show({panelPixels, QRegion(), QRegion()});
     EXPECT_EQ(shape(), QRegion()) << "a frame drawing nothing shows nothing";
     panel.swap();
     EXPECT_FALSE(panel.keepsFrame()) << "after a swap";
 
     // Mapped again, the window has lost what it showed.
-    copies->show({pixels, std::nullopt, std::nullopt});
+    copies->show({panelPixels, std::nullopt, std::nullopt});
     m_surface.hide();
     ASSERT_TRUE(test::waitUntil([&] { return !m_surface.exposedNow(); }));
     m_surface.show();
     ASSERT_TRUE(test::waitUntil([&] { return m_surface.exposedNow(); }));
     EXPECT_FALSE(panel.keepsFrame()) << "shown again";
 
-    copies->show({pixels, std::nullopt, std::nullopt});
+    copies->show({panelPixels, std::nullopt, std::nullopt});
     m_surface.resize(800, 600);
     ASSERT_TRUE(test::waitUntil([&] { return m_surface.pixelsNow() == QSize(800, 600); }));
     EXPECT_FALSE(panel.keepsFrame()) << "resized";
@@ -108,10 +108,10 @@ TEST_F(PanelContextDesktop, ChoosesHowThePanelsFramesAreShown)
     ASSERT_TRUE(panel.makeCurrent());
     NoPieces pieces;
     struct Case {
-        const char* name;
+        const char* name = nullptr;
         FramePresenter::Panel panel;
-        bool keeps; // the back buffer keeps the frame shown
-        bool paints;
+        bool keeps = false; // the back buffer keeps the frame shown
+        bool paints = false;
     };
     const Case cases[] = {
         {"swaps pace", {.swapsPace = true, .drawsOver = true, .software = false, .pieces = &pieces}, false, false},
@@ -124,7 +124,7 @@ TEST_F(PanelContextDesktop, ChoosesHowThePanelsFramesAreShown)
         SCOPED_TRACE(c.name);
         const std::unique_ptr<FramePresenter> presenter = FramePresenter::choose(panel, m_surface, c.panel);
         EXPECT_EQ(presenter->paintsPieces(), c.paints);
-        presenter->show({pixels, std::nullopt, std::nullopt});
+        presenter->show({panelPixels, std::nullopt, std::nullopt});
         presenter->flush();
         EXPECT_EQ(presenter->keepsFrame(), c.keeps);
         panel.swap();

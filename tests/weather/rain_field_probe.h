@@ -3,7 +3,6 @@
 #include "weather/layer.h"
 #include "weather/rain_field.h"
 
-#include <QRectF>
 #include <optional>
 
 namespace nivola::weather {
@@ -47,15 +46,6 @@ inline RainField::Drop fallingDrop(Vec2 position, float speed = 1000, float widt
     drop.drift = 0; // not pulled by the gust
     drop.lands = true;
     return drop;
-}
-
-inline SnowLedge windowTop(std::uint32_t id, QRectF frame, double cornerRadius = 0)
-{
-    SnowLedge ledge;
-    ledge.id = id;
-    ledge.frame = frame;
-    ledge.cornerRadius = cornerRadius;
-    return ledge;
 }
 
 } // namespace nivola::weather

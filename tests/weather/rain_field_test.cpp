@@ -1,5 +1,7 @@
+#include "frame_time.h"
 #include "rain_field_probe.h"
 #include "weather/layer.h"
+#include "window_top.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +10,6 @@
 
 namespace nivola::weather {
 namespace {
-
-constexpr float frameTime = 1.0F / 60;
 
 void run(RainField& field, double seconds, float dt = frameTime, std::optional<Vec2> pointer = std::nullopt)
 {

@@ -1,5 +1,7 @@
+#include "frame_time.h"
 #include "rain_field_probe.h"
 #include "weather/layer.h"
+#include "window_top.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +9,6 @@
 
 namespace nivola::weather {
 namespace {
-
-constexpr float frameTime = 1.0F / 60;
 
 // A dry field with natural lightning on.
 RainField stormField(std::uint64_t seed, bool reduceMotion = false, float width = 1000, float height = 800)

@@ -1,5 +1,6 @@
 #include "gl_target.h"
 #include "rain_field_probe.h"
+#include "target_size.h"
 #include "weather/layer.h"
 #include "weather/rain_renderer.h"
 
@@ -8,15 +9,8 @@
 namespace nivola::weather {
 namespace {
 
-constexpr int targetWidth = 400;
-constexpr int targetHeight = 300;
-
+using test::clear;
 using test::Pixel;
-
-bool clear(Pixel p)
-{
-    return p.a == 0 && p.r == 0 && p.g == 0 && p.b == 0;
-}
 
 // Draws rain fields into a framebuffer of its own, in a context that shares the renderer's
 // programs as every render thread's does.

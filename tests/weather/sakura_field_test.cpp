@@ -1,5 +1,7 @@
+#include "frame_time.h"
 #include "weather/layer.h"
 #include "weather/sakura_field.h"
+#include "window_top.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +27,7 @@ namespace {
 using Kind = SakuraField::Kind;
 using Petal = SakuraField::Petal;
 
-constexpr float frameTime = 1.0F / 60;
 constexpr float pi = std::numbers::pi_v<float>;
-
-SnowLedge windowTop(std::uint32_t id, QRectF frame)
-{
-    SnowLedge ledge;
-    ledge.id = id;
-    ledge.frame = frame;
-    return ledge;
-}
 
 // A petal that drifts nowhere and falls straight down at `fall` x 0.6, lying flat.
 Petal still(Vec2 position, float fall = 60)

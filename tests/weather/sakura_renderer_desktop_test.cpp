@@ -1,4 +1,5 @@
 #include "gl_target.h"
+#include "target_size.h"
 #include "weather/blossom.h"
 #include "weather/layer.h"
 #include "weather/sakura_renderer.h"
@@ -11,9 +12,7 @@
 namespace nivola::weather {
 namespace {
 
-constexpr int targetWidth = 400;
-constexpr int targetHeight = 300;
-
+using test::clear;
 using test::Pixel;
 
 SakuraSprite sprite(Vec2 position, float shape, float tint = 0, float flip = 1)
@@ -26,11 +25,6 @@ SakuraSprite sprite(Vec2 position, float shape, float tint = 0, float flip = 1)
     s.tint = tint;
     s.shape = shape;
     return s;
-}
-
-bool clear(Pixel p)
-{
-    return p.a == 0 && p.r == 0 && p.g == 0 && p.b == 0;
 }
 
 std::string text(Pixel p)

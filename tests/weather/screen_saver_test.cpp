@@ -54,14 +54,6 @@ private:
     const Clock& m_clock;
 };
 
-class FakeFrontmost final : public FrontmostApplication {
-public:
-    std::optional<ActiveApplication> current() const override { return front; }
-    void activate(uint32_t window) override { activated.push_back(window); }
-    std::optional<ActiveApplication> front;
-    std::vector<uint32_t> activated;
-};
-
 ActiveApplication application(uint32_t window, int32_t pid)
 {
     ActiveApplication front;
@@ -137,7 +129,7 @@ protected:
     AppSettings m_settings{m_defaults, m_power, m_events};
     FakeIdleSystem m_idle{m_clock};
     test::FakeScreenState m_screen;
-    FakeFrontmost m_front;
+    test::FakeFrontmost m_front;
     test::ManualCompositor m_compositor{false};
     NullWindowLevels m_levels;
     std::unique_ptr<ScreenSaver> m_saver;

@@ -17,7 +17,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr double frame = 1.0 / 60;
+constexpr double frameSeconds = 1.0 / 60;
 
 ListedWindow window(std::uint32_t id, QRect rootFrame, int layer = windowLevel::normal, double opacity = 1.0)
 {
@@ -168,7 +168,7 @@ TEST_F(SnowControllerTest, ThinsItsFullTicksWhileTheUserIsIdle)
     windows.set({window(1, QRect(100, 100, 400, 300))});
     run(1);
     windows.set({window(1, QRect(110, 100, 400, 300))});
-    EXPECT_EQ(fullTicks(frame), 1); // seen at the next frame's tick, not after the idle wait
+    EXPECT_EQ(fullTicks(frameSeconds), 1); // seen at the next frame's tick, not after the idle wait
     EXPECT_NEAR(fullTicks(0.5), 30, 1);
     run(1);
     EXPECT_NEAR(fullTicks(2.0), 4, 1);
@@ -277,13 +277,13 @@ TEST_F(SnowControllerTest, LeavesOutFadingWindowsAndNamesTheDraggedOne)
     EXPECT_EQ(screen().feeds.back().ledges.size(), 2U); // it stays translucent: it is back
 
     input.reading = PointerReading{QPoint(300, 210), true};
-    run(frame);
+    run(frameSeconds);
     EXPECT_EQ(screen().dragged, 1U);
     windows.set({window(3, QRect(250, 150, 200, 200), windowLevel::floating), window(1, QRect(200, 200, 500, 300))});
-    run(frame);
+    run(frameSeconds);
     EXPECT_EQ(screen().dragged, std::nullopt); // a floating window is never dragged along
     input.reading = PointerReading{QPoint(600, 210), false};
-    run(frame);
+    run(frameSeconds);
     EXPECT_EQ(screen().dragged, std::nullopt);
 }
 

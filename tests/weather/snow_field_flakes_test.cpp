@@ -1,4 +1,5 @@
 #include "core/saved_mirrors.h"
+#include "frame_time.h"
 #include "snow_field_probe.h"
 #include "weather/layer.h"
 
@@ -14,10 +15,8 @@
 namespace nivola::weather {
 namespace {
 
-constexpr float frameTime = 1.0F / 60;
-
-// A window's top as a ledge: the snow stands on the top edge of `frame`.
-SnowLedge windowTop(std::uint32_t id, QRectF frame)
+// A window's top as a ledge, read at 1000 s: the snow stands on the top edge of `frame`.
+SnowLedge seenWindowTop(std::uint32_t id, QRectF frame)
 {
     SnowLedge ledge;
     ledge.id = id;
@@ -103,7 +102,7 @@ protected:
     {
         SnowFieldProbe::emptySky(m_field);
         m_field.setGroundShown(false);
-        m_field.setLedges({windowTop(7, QRectF(100, 0, 200, 100))}, false, 0);
+        m_field.setLedges({seenWindowTop(7, QRectF(100, 0, 200, 100))}, false, 0);
         m_field.update(std::nullopt, frameTime);
     }
     SnowDrift& ledge() { return *m_field.ledges().at(7); }
@@ -188,7 +187,7 @@ TEST_F(LandingTest, KeepClearMakesFlakesBoundForAWindowVanish)
         SnowField field(false, 400, 300, Random(21));
         field.setFlakeShare(20);
         field.setKeepClear(keepClear);
-        field.setLedges({windowTop(7, QRectF(50, 0, 300, 150))}, false, 0);
+        field.setLedges({seenWindowTop(7, QRectF(50, 0, 300, 150))}, false, 0);
         run(field, 20);
         const SnowDrift& window = *field.ledges().at(7);
         if (keepClear) {

@@ -1,3 +1,4 @@
+#include "frame_time.h"
 #include "snow_field_probe.h"
 #include "weather/layer.h"
 
@@ -10,8 +11,6 @@
 
 namespace nivola::weather {
 namespace {
-
-constexpr float frameTime = 1.0F / 60;
 
 // A 1200 x 800 panel with no falling flakes, so only what a test does moves snow.
 class LedgesTest : public ::testing::Test {

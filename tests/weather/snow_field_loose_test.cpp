@@ -1,3 +1,4 @@
+#include "frame_time.h"
 #include "snow_field_probe.h"
 #include "weather/layer.h"
 
@@ -9,8 +10,6 @@
 
 namespace nivola::weather {
 namespace {
-
-constexpr float frameTime = 1.0F / 60;
 
 int lumps(const SnowField& field)
 {
@@ -261,8 +260,8 @@ TEST_F(LooseSnowTest, ASlowFrameCutsAllTheBladeSwept)
     m_field.update(std::nullopt, frameTime);
     std::optional<SnowBlade> blade;
     m_field.setPlough([&](float) { return blade; });
-    for (float front = 300; front <= 600; front += 30) {
-        blade = SnowBlade{front, 1, 100, 2, false};
+    for (int step = 0; step <= 10; ++step) {
+        blade = SnowBlade{300 + 30 * float(step), 1, 100, 2, false}; // its front from x 300 to 600
         m_field.update(std::nullopt, 1.0F / 64);
     }
     // What it heaps ahead slides back a little; cutting only where it was seen would leave 16.

@@ -1,4 +1,5 @@
 #include "core/saved_mirrors.h"
+#include "frame_time.h"
 #include "weather/layer.h"
 #include "weather/snow_field.h"
 #include "weather/snowball_feed.h"
@@ -11,8 +12,6 @@
 
 namespace nivola::weather {
 namespace {
-
-constexpr float frameTime = 1.0F / 60;
 
 bool finite(Vec2 v)
 {

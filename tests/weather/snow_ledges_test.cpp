@@ -13,7 +13,8 @@ namespace {
 // One 1920x1080 screen at scale 1: root pixels are points, y flips at 1080.
 const CoordinateSpace oneScreen({{QRect(0, 0, 1920, 1080), 1.0, QRect(0, 0, 1920, 1080)}});
 
-ListedWindow window(std::uint32_t id, QRect frame, int layer = windowLevel::normal, double opacity = 1.0)
+// A window as the window list reads it, with a process of its own.
+ListedWindow listedWindow(std::uint32_t id, QRect frame, int layer = windowLevel::normal, double opacity = 1.0)
 {
     ListedWindow listed;
     listed.id = id;
@@ -41,8 +42,8 @@ std::vector<std::uint32_t> ids(const std::vector<Listed>& listed)
 
 TEST(ListWindows, KeepsOrdinaryWindowsInGlobalCoordinatesFrontToBack)
 {
-    const auto listed
-        = listWindows({window(1, QRect(200, 200, 500, 300)), window(2, QRect(1000, 300, 400, 200))}, oneScreen, {});
+    const auto listed = listWindows(
+        {listedWindow(1, QRect(200, 200, 500, 300)), listedWindow(2, QRect(1000, 300, 400, 200))}, oneScreen, {});
     ASSERT_EQ(ids(listed), (std::vector<std::uint32_t>{1, 2}));
     EXPECT_EQ(listed[0].bounds, QRectF(200, 200, 500, 300));
     EXPECT_EQ(listed[0].frame, QRectF(200, 1080 - 500, 500, 300)); // its top edge at y 880
@@ -51,26 +52,26 @@ TEST(ListWindows, KeepsOrdinaryWindowsInGlobalCoordinatesFrontToBack)
 
 TEST(ListWindows, LeavesOutWhatCannotCarrySnow)
 {
-    ListedWindow minimised = window(3, QRect(0, 0, 300, 300));
+    ListedWindow minimised = listedWindow(3, QRect(0, 0, 300, 300));
     minimised.states.hidden = true;
-    ListedWindow elsewhere = window(4, QRect(0, 0, 300, 300));
+    ListedWindow elsewhere = listedWindow(4, QRect(0, 0, 300, 300));
     elsewhere.onCurrentDesktop = false;
-    ListedWindow own = window(5, QRect(0, 0, 300, 300));
+    ListedWindow own = listedWindow(5, QRect(0, 0, 300, 300));
     own.ownProcess = true;
     const auto listed = listWindows(
         {
-            window(1, QRect(0, 0, 300, 300), windowLevel::normal, 0.3), // too faint
-            window(2, QRect(0, 0, 300, 300), windowLevel::normal, 0.31),
+            listedWindow(1, QRect(0, 0, 300, 300), windowLevel::normal, 0.3), // too faint
+            listedWindow(2, QRect(0, 0, 300, 300), windowLevel::normal, 0.31),
             minimised,
             elsewhere,
             own,
-            window(6, QRect(0, 940, 1920, 140), windowLevel::dock),
-            window(7, QRect(0, 0, 300, 300), windowLevel::desktopIcon),
-            window(8, QRect(0, 0, 0, 0)),
-            window(9, QRect(0, 0, 1800, 1000), windowLevel::floating), // an overlay over 90% of the screen
-            window(10, QRect(0, 0, 1700, 1000), windowLevel::floating),
-            window(11, QRect(0, 0, 1920, 1080)), // an ordinary window of any size stays
-            window(12, QRect(0, 0, 300, 300), windowLevel::modalPanel),
+            listedWindow(6, QRect(0, 940, 1920, 140), windowLevel::dock),
+            listedWindow(7, QRect(0, 0, 300, 300), windowLevel::desktopIcon),
+            listedWindow(8, QRect(0, 0, 0, 0)),
+            listedWindow(9, QRect(0, 0, 1800, 1000), windowLevel::floating), // an overlay over 90% of the screen
+            listedWindow(10, QRect(0, 0, 1700, 1000), windowLevel::floating),
+            listedWindow(11, QRect(0, 0, 1920, 1080)), // an ordinary window of any size stays
+            listedWindow(12, QRect(0, 0, 300, 300), windowLevel::modalPanel),
         },
         oneScreen, {});
     EXPECT_EQ(ids(listed), (std::vector<std::uint32_t>{2, 10, 11, 12}));
@@ -79,7 +80,7 @@ TEST(ListWindows, LeavesOutWhatCannotCarrySnow)
 TEST(ListWindows, KeepsOnlyTheProgramsOwnTitledWindowsAtTheOrdinaryAndModalLevels)
 {
     const auto own = [](std::uint32_t id, int layer) {
-        ListedWindow listed = window(id, QRect(0, 0, 300, 300), layer);
+        ListedWindow listed = listedWindow(id, QRect(0, 0, 300, 300), layer);
         listed.ownProcess = true;
         return listed;
     };
@@ -89,7 +90,7 @@ TEST(ListWindows, KeepsOnlyTheProgramsOwnTitledWindowsAtTheOrdinaryAndModalLevel
             own(2, windowLevel::modalPanel), // titled: a dialog
             own(3, windowLevel::floating), // titled, but kept above the others
             own(4, windowLevel::normal), // no title bar
-            window(5, QRect(0, 0, 300, 300)), // another program's window of the same number family
+            listedWindow(5, QRect(0, 0, 300, 300)), // another program's window of the same number family
         },
         oneScreen, {1, 2, 3, 5});
     EXPECT_EQ(ids(listed), (std::vector<std::uint32_t>{1, 2, 5}));
@@ -98,7 +99,7 @@ TEST(ListWindows, KeepsOnlyTheProgramsOwnTitledWindowsAtTheOrdinaryAndModalLevel
 TEST(ListWindows, ConvertsNativePixelsOnAScaledScreen)
 {
     const CoordinateSpace scaled({{QRect(0, 0, 960, 540), 2.0, QRect(0, 0, 1920, 1080)}});
-    const auto listed = listWindows({window(1, QRect(200, 200, 400, 200))}, scaled, {});
+    const auto listed = listWindows({listedWindow(1, QRect(200, 200, 400, 200))}, scaled, {});
     ASSERT_EQ(listed.size(), 1U);
     EXPECT_EQ(listed[0].bounds, QRectF(100, 100, 200, 100));
     EXPECT_EQ(listed[0].frame, QRectF(100, 540 - 200, 200, 100));

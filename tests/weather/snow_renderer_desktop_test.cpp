@@ -1,5 +1,6 @@
 #include "gl_target.h"
 #include "snow_field_probe.h"
+#include "target_size.h"
 #include "weather/drift_painter.h"
 #include "weather/flake_painter.h"
 #include "weather/layer.h"
@@ -13,10 +14,9 @@
 namespace nivola::weather {
 namespace {
 
-constexpr int targetWidth = 400;
-constexpr int targetHeight = 300;
 constexpr float sparkleTime = 3;
 
+using test::clear;
 using test::Pixel;
 
 // Draws fields into a framebuffer of its own, in a context that shares the renderer's programs
@@ -86,11 +86,6 @@ protected:
     SnowFrame m_frame;
     SnowField m_field{false, targetWidth, targetHeight, Random(5)};
 };
-
-bool clear(Pixel p)
-{
-    return p.a == 0 && p.r == 0 && p.g == 0 && p.b == 0;
-}
 
 bool snowy(Pixel p)
 {

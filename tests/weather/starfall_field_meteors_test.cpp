@@ -1,3 +1,4 @@
+#include "frame_time.h"
 #include "starfall_field_probe.h"
 #include "weather/layer.h"
 
@@ -10,7 +11,6 @@
 namespace nivola::weather {
 namespace {
 
-constexpr float frameTime = 1.0F / 60;
 constexpr float rightAimed = -0.99F;
 constexpr float leftAimed = -2.15F;
 

@@ -1,3 +1,4 @@
+#include "frame_time.h"
 #include "starfall_field_probe.h"
 #include "weather/layer.h"
 
@@ -9,8 +10,6 @@
 
 namespace nivola::weather {
 namespace {
-
-constexpr float frameTime = 1.0F / 60;
 
 void run(StarfallField& field, double seconds, std::optional<Vec2> cursor = std::nullopt)
 {

@@ -1,5 +1,6 @@
 #include "gl_target.h"
 #include "starfall_field_probe.h"
+#include "target_size.h"
 #include "weather/layer.h"
 #include "weather/starfall_renderer.h"
 
@@ -11,9 +12,6 @@
 
 namespace nivola::weather {
 namespace {
-
-constexpr int targetWidth = 400;
-constexpr int targetHeight = 300;
 
 using test::Pixel;
 

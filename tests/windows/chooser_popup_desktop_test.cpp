@@ -1,3 +1,4 @@
+#include "desktop_fixtures.h"
 #include "windows/layer.h"
 
 #include "support/wait.h"
@@ -15,8 +16,6 @@ namespace nivola::windows {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr int patience = 10000; // ms for the compositor on a busy machine
 
 // A chooser's popup over the session's desktop while nothing composites: its rounded corners
 // show what lies below, not black.

@@ -1,3 +1,4 @@
+#include "desktop_fixtures.h"
 #include "windows/layer.h"
 
 #include "kit/toast.h"
@@ -24,8 +25,6 @@ namespace nivola::windows {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr int patience = 10000; // ms for the window manager on a busy machine
 
 // The main window on the session's desktop, open on the folders tab.
 class FoldersTabDesktop : public TabTest {

@@ -1,3 +1,4 @@
+#include "desktop_fixtures.h"
 #include "windows/layer.h"
 
 #include "kit/focus_ring.h"
@@ -17,8 +18,6 @@ namespace nivola::windows {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr int patience = 10000; // ms for the window manager on a busy machine
 
 // The main window on the session's desktop, active, driven by the keyboard as a user does.
 class KeyboardDesktop : public TabTest {

@@ -1,3 +1,4 @@
+#include "desktop_fixtures.h"
 #include "windows/layer.h"
 
 #include "kit/cross_fade.h"
@@ -16,8 +17,6 @@ namespace nivola::windows {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr int patience = 10000; // ms for the window manager on a busy machine
 
 // The main window on the session's desktop, first showing a stand-in for the walk-through.
 class MainViewDesktop : public TabTest {

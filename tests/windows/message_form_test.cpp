@@ -1,3 +1,4 @@
+#include "english_settings.h"
 #include "support/wait.h"
 #include "texts/strings.h"
 #include "windows/help_pane.h"
@@ -22,11 +23,6 @@ namespace nivola::windows::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-const Strings::Settings& english()
-{
-    return strings(Language::en).settings;
-}
 
 // Takes every message and holds its answer until the test gives it.
 class HeldSender final : public MessageSender {

@@ -1,4 +1,5 @@
 #include "core/click_label.h"
+#include "english_settings.h"
 #include "kit/dark_palette.h"
 #include "kit/pane_symbols.h"
 #include "platform/accessibility_options.h"
@@ -35,11 +36,6 @@ namespace nivola::windows::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-const Strings::Settings& english()
-{
-    return strings(Language::en).settings;
-}
 
 void click(QAbstractButton* button)
 {

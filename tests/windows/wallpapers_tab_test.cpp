@@ -47,6 +47,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using test::MemoryPictures;
+using Tab = HomeView::Tab;
 
 const Strings::Home& home()
 {
@@ -487,7 +488,6 @@ TEST_F(WallpapersTabTest, TheResolutionChipGrowsWithItsChoiceAndItsChooserIsOpaq
 
 TEST_F(WallpapersTabTest, TheTabsBadgeCountsThePapersNotSeenAndFollowsTheCatalogue)
 {
-    using Tab = HomeView::Tab;
     const BadgeSources sources{.wallpapers = storeOwner.get()};
     const std::vector<std::pair<std::optional<QString>, int>> cases{
         {std::nullopt, 1}, // a fresh installation has seen six papers, snow and rain among them

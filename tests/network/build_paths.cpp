@@ -1,0 +1,10 @@
+#include "build_paths.h"
+
+namespace nivola::test {
+
+QString crashChildProgram()
+{
+    return QStringLiteral(NIVOLA_CRASH_CHILD);
+}
+
+} // namespace nivola::test

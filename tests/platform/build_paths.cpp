@@ -1,0 +1,10 @@
+#include "build_paths.h"
+
+namespace nivola::platform {
+
+QString terminationChildProgram()
+{
+    return QStringLiteral(NIVOLA_TERMINATION_CHILD);
+}
+
+} // namespace nivola::platform

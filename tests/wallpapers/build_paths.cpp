@@ -1,0 +1,10 @@
+#include "build_paths.h"
+
+namespace nivola::wallpapers {
+
+QString shippedWallpapersFolder()
+{
+    return QStringLiteral(NIVOLA_SHIPPED_WALLPAPERS);
+}
+
+} // namespace nivola::wallpapers
