@@ -50,7 +50,8 @@ struct JsonRecord<network::account_replies::CodeBody> {
 template <>
 struct JsonRecord<network::account_replies::ConfirmBody> {
     static constexpr auto fields = std::tuple{jsonField("email", &network::account_replies::ConfirmBody::email),
-        jsonField("code", &network::account_replies::ConfirmBody::code), jsonField("name", &network::account_replies::ConfirmBody::name)};
+        jsonField("code", &network::account_replies::ConfirmBody::code),
+        jsonField("name", &network::account_replies::ConfirmBody::name)};
 };
 
 template <>

@@ -57,7 +57,8 @@ namespace nivola::core {
 template <>
 struct JsonRecord<updates::support_replies::MessageBody> {
     static constexpr auto fields = std::tuple{jsonField("kind", &updates::support_replies::MessageBody::kind),
-        jsonField("email", &updates::support_replies::MessageBody::email), jsonField("message", &updates::support_replies::MessageBody::message),
+        jsonField("email", &updates::support_replies::MessageBody::email),
+        jsonField("message", &updates::support_replies::MessageBody::message),
         jsonField("screenshots", &updates::support_replies::MessageBody::screenshots)};
 };
 template <>

@@ -31,7 +31,8 @@ void FreedesktopNotifications::notify(const QString& summary, const QString& bod
     const QVariantList arguments{
         u"Nivola"_s, 0U, u"nivola"_s, summary, body, QStringList(), QVariantMap(), serverDecidesTimeout};
     whenAnswered(
-        callLater(m_bus, notificationsService, notificationsPath, notificationsService, u"Notify"_s, arguments), &m_replies, [](const QDBusMessage& reply) {
+        callLater(m_bus, notificationsService, notificationsPath, notificationsService, u"Notify"_s, arguments),
+        &m_replies, [](const QDBusMessage& reply) {
             if (reply.type() == QDBusMessage::ErrorMessage)
                 qCInfo(lcPlatform, "no desktop notification: %s", qPrintable(reply.errorMessage()));
         });

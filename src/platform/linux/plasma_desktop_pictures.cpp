@@ -302,8 +302,8 @@ bool PlasmaDesktopPictures::setPicture(const QString& file, const std::optional<
         qCWarning(lcPlatform) << "no screen" << screen.value_or(QString()) << "to show the desktop picture on";
         return false;
     }
-    const QDBusMessage reply
-        = callNow(m_bus, plasmaService, plasmaPath, plasmaInterface, u"evaluateScript"_s, {script(file, targets)}, scriptTimeoutMs);
+    const QDBusMessage reply = callNow(m_bus, plasmaService, plasmaPath, plasmaInterface, u"evaluateScript"_s,
+        {script(file, targets)}, scriptTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         qCWarning(lcPlatform) << "the Plasma shell refused the desktop picture:" << reply.errorMessage();
         return false;

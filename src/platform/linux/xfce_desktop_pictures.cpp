@@ -82,7 +82,8 @@ XfceDesktopPictures::XfceDesktopPictures(const QDBusConnection& bus, Session ses
 bool XfceDesktopPictures::load()
 {
     const auto readAll = [this] {
-        QDBusMessage ask = QDBusMessage::createMethodCall(xfconfService, xfconfPath, xfconfInterface, u"GetAllProperties"_s);
+        QDBusMessage ask
+            = QDBusMessage::createMethodCall(xfconfService, xfconfPath, xfconfInterface, u"GetAllProperties"_s);
         ask.setArguments({channel, backdrop});
         return m_bus.call(ask, QDBus::Block, replyTimeoutMs);
     };
