@@ -20,7 +20,7 @@ struct Names {
 };
 
 // In case order.
-constexpr Names names[]{
+constexpr Names languageNames[]{
     {u"English", "US"},
     {u"日本語", "JP"},
     {u"Español", "ES"},
@@ -36,7 +36,7 @@ constexpr Names names[]{
     {u"Українська", "UA"},
     {u"简体中文", "CN"},
 };
-static_assert(std::size(names) == caseCount<Language>());
+static_assert(std::size(languageNames) == caseCount<Language>());
 
 constexpr char32_t regionalIndicatorA = 0x1F1E6;
 
@@ -47,12 +47,12 @@ std::once_flag g_currentLanguageSet;
 
 QString nativeName(Language language)
 {
-    return QString::fromUtf16(names[std::size_t(language)].native);
+    return QString::fromUtf16(languageNames[std::size_t(language)].native);
 }
 
 QString flag(Language language)
 {
-    const char* region = names[std::size_t(language)].region;
+    const char* region = languageNames[std::size_t(language)].region;
     const char32_t symbols[]{
         regionalIndicatorA + char32_t(region[0] - 'A'), regionalIndicatorA + char32_t(region[1] - 'A')};
     return QString::fromUcs4(symbols, 2);

@@ -17,7 +17,9 @@ namespace nivola::network {
 
 using namespace Qt::StringLiterals;
 
-namespace {
+// The bodies and answers of the account's requests: named, not anonymous, since the server's
+// reply decoding is a template that keeps them.
+namespace account_replies {
 
 struct CodeBody {
     QString email;
@@ -34,31 +36,32 @@ struct Done {
     bool ok = false;
 };
 
-} // namespace
+} // namespace account_replies
 
 } // namespace nivola::network
 
 namespace nivola::core {
 
 template <>
-struct JsonRecord<network::CodeBody> {
-    static constexpr auto fields = std::tuple{jsonField("email", &network::CodeBody::email)};
+struct JsonRecord<network::account_replies::CodeBody> {
+    static constexpr auto fields = std::tuple{jsonField("email", &network::account_replies::CodeBody::email)};
 };
 
 template <>
-struct JsonRecord<network::ConfirmBody> {
-    static constexpr auto fields = std::tuple{jsonField("email", &network::ConfirmBody::email),
-        jsonField("code", &network::ConfirmBody::code), jsonField("name", &network::ConfirmBody::name)};
+struct JsonRecord<network::account_replies::ConfirmBody> {
+    static constexpr auto fields = std::tuple{jsonField("email", &network::account_replies::ConfirmBody::email),
+        jsonField("code", &network::account_replies::ConfirmBody::code),
+        jsonField("name", &network::account_replies::ConfirmBody::name)};
 };
 
 template <>
-struct JsonRecord<network::Confirmed> {
-    static constexpr auto fields = std::tuple{jsonField("token", &network::Confirmed::token)};
+struct JsonRecord<network::account_replies::Confirmed> {
+    static constexpr auto fields = std::tuple{jsonField("token", &network::account_replies::Confirmed::token)};
 };
 
 template <>
-struct JsonRecord<network::Done> {
-    static constexpr auto fields = std::tuple{jsonField("ok", &network::Done::ok)};
+struct JsonRecord<network::account_replies::Done> {
+    static constexpr auto fields = std::tuple{jsonField("ok", &network::account_replies::Done::ok)};
 };
 
 } // namespace nivola::core
@@ -66,6 +69,11 @@ struct JsonRecord<network::Done> {
 namespace nivola::network {
 
 namespace {
+
+using account_replies::CodeBody;
+using account_replies::ConfirmBody;
+using account_replies::Confirmed;
+using account_replies::Done;
 
 Q_LOGGING_CATEGORY(lcAccount, "nivola.network")
 

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int longestBacktrace = 40; // frames formatted per backtrace
+constexpr int longestFormattedBacktrace = 40; // frames formatted per backtrace
 constexpr qsizetype longestRuntimeMessage = 1000; // characters
 constexpr qsizetype longestReportText = 6000; // characters of a report that is not read
 const QString reportExtension = u"ips"_s;
@@ -210,7 +210,7 @@ QString Crashes::framesText(const Json& frames, const Json& images)
 {
     QStringList lines;
     for (const Json& frame : frames) {
-        if (lines.size() == longestBacktrace)
+        if (lines.size() == longestFormattedBacktrace)
             break;
         lines.append(frameLine(frame, images));
     }

@@ -43,11 +43,33 @@ bool isStatusError(QNetworkReply::NetworkError error)
     return error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied;
 }
 
+// Aborts `reply` once its body is known to pass the limit, and sets `tooLarge`. Outside the
+// coroutine that sends, whose frame cannot keep a lambda.
+void stopWhenTooLarge(QNetworkReply* reply, const QObject* context, const std::shared_ptr<bool>& tooLarge)
+{
+    const auto stopIfTooLarge = [tooLarge, watched = QPointer(reply)] {
+        if (!watched || *tooLarge)
+            return;
+        const qint64 announced = watched->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (announced <= RequestRunner::largestAnswer && watched->bytesAvailable() <= RequestRunner::largestAnswer)
+            return;
+        *tooLarge = true;
+        QMetaObject::invokeMethod(watched, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, context, stopIfTooLarge);
+    QObject::connect(reply, &QNetworkReply::readyRead, context, stopIfTooLarge);
+}
+
+} // namespace
+
+// Named, not anonymous: the coroutine that sends a request keeps its reply in one.
+namespace sent_reply {
+
 struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 
-} // namespace
+} // namespace sent_reply
 
 RequestRunner::RequestRunner(
     Hosts hosts, Clock& clock, UsageEvents& events, const QSslConfiguration& tls, QObject* parent)
@@ -142,23 +164,13 @@ QCoro::Task<WebAnswer> RequestRunner::send(WebRequest request)
     // Elsewhere the request, machine identifier and all, would go to a host nobody chose.
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
+    std::unique_ptr<QNetworkReply, sent_reply::ReplyDeleter> reply(
         m_network.sendCustomRequest(networkRequest, request.method, request.body));
     // Past the limit the transfer stops: a body announced larger as soon as its headers come, any
     // other once more has come than the limit (the reply buffers no more than that meanwhile).
     reply->setReadBufferSize(largestAnswer + 1);
     auto tooLarge = std::make_shared<bool>(false);
-    const auto stopWhenTooLarge = [tooLarge, watched = QPointer(reply.get())] {
-        if (!watched || *tooLarge)
-            return;
-        const qint64 announced = watched->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (announced <= largestAnswer && watched->bytesAvailable() <= largestAnswer)
-            return;
-        *tooLarge = true;
-        QMetaObject::invokeMethod(watched, &QNetworkReply::abort, Qt::QueuedConnection);
-    };
-    connect(reply.get(), &QNetworkReply::metaDataChanged, this, stopWhenTooLarge);
-    connect(reply.get(), &QNetworkReply::readyRead, this, stopWhenTooLarge);
+    stopWhenTooLarge(reply.get(), this, tooLarge);
     // The certificate check's findings, kept to tell a refused certificate's kind; they are
     // never ignored.
     auto sslErrors = std::make_shared<QList<QSslError>>();

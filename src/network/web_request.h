@@ -20,6 +20,9 @@ struct WebRequest {
     double timeout = defaultTimeout; // seconds for the whole transfer
 };
 
+// The HTTP status of an answer that brings what was asked for.
+inline constexpr int okStatus = 200;
+
 // What a server answered, whatever the status.
 struct WebAnswer {
     int status = 0; // the HTTP status; 0 when the answer is not an HTTP response

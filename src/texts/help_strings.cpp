@@ -10,7 +10,7 @@ namespace {
 
 // English comes from its data file alone; every other language starts as a copy of the English
 // table, as the interface texts do.
-HelpStrings build(Language language)
+HelpStrings buildHelpStrings(Language language)
 {
     HelpStrings table = language == Language::en ? HelpStrings{} : helpStrings(Language::en);
     const QByteArray file = textsFile(language);
@@ -23,7 +23,7 @@ HelpStrings build(Language language)
 
 const HelpStrings& helpStrings(Language language)
 {
-    static LanguageTables<HelpStrings> tables(build);
+    static LanguageTables<HelpStrings> tables(buildHelpStrings);
     return tables.table(language);
 }
 

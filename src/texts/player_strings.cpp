@@ -11,7 +11,7 @@ namespace {
 
 // English comes from its data file alone; every other language starts as a copy of the English
 // texts, as the interface texts do, and has rules of its own.
-PlayerStrings build(Language language)
+PlayerStrings buildPlayerStrings(Language language)
 {
     PlayerStrings table = language == Language::en ? PlayerStrings{} : playerStrings(Language::en);
     const QByteArray file = textsFile(language);
@@ -25,7 +25,7 @@ PlayerStrings build(Language language)
 
 const PlayerStrings& playerStrings(Language language)
 {
-    static LanguageTables<PlayerStrings> tables(build);
+    static LanguageTables<PlayerStrings> tables(buildPlayerStrings);
     return tables.table(language);
 }
 

@@ -17,7 +17,7 @@ using namespace slavic_rules;
 namespace {
 
 // The effect names of the weather group, in the instrumental case.
-constexpr std::array withWeatherPhrases{
+constexpr std::array polishWeatherPhrases{
     Phrase{u"Śnieg", u"Ze śniegiem"},
     Phrase{u"Deszcz", u"Z deszczem"},
     Phrase{u"Sakura", u"Z sakurą"},
@@ -39,7 +39,7 @@ void setPolishRules(Strings& table)
     table.home.wallpapersTitleOn
         = [](const QString& screen) -> QString { return u"Kliknij, żeby ustawić na: "_s + screen; };
     table.home.withWeather
-        = [](const QString& effect) -> QString { return phraseFor(effect, withWeatherPhrases, u"Z efektem: "); };
+        = [](const QString& effect) -> QString { return phraseFor(effect, polishWeatherPhrases, u"Z efektem: "); };
     table.home.dayOn = [](const QString& next, const QString& time) -> QString {
         return u"Włączone. Następnie: "_s + next + u" o "_s + time;
     };

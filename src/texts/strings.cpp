@@ -76,7 +76,7 @@ void setRules(Language language, Strings& table)
 
 // English comes from its data file alone. Every other language starts as a copy of the English
 // table, so a text its file lacks (or the whole file, until the language lands) reads in English.
-Strings build(Language language)
+Strings buildStrings(Language language)
 {
     Strings table = language == Language::en ? Strings{} : strings(Language::en);
     const QByteArray file = textsFile(language);
@@ -92,7 +92,7 @@ Strings build(Language language)
 
 const Strings& strings(Language language)
 {
-    static LanguageTables<Strings> tables(build);
+    static LanguageTables<Strings> tables(buildStrings);
     return tables.table(language);
 }
 

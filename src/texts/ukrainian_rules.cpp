@@ -17,7 +17,7 @@ using namespace slavic_rules;
 namespace {
 
 // The effect names of the weather group, in the instrumental case.
-constexpr std::array withWeatherPhrases{
+constexpr std::array ukrainianWeatherPhrases{
     Phrase{u"Сніг", u"Зі снігом"},
     Phrase{u"Дощ", u"З дощем"},
     Phrase{u"Гроза", u"З грозою"},
@@ -40,7 +40,7 @@ void setUkrainianRules(Strings& table)
     table.home.wallpapersTitleOn
         = [](const QString& screen) -> QString { return u"Клацни на картинку, щоб поставити її на "_s + screen; };
     table.home.withWeather
-        = [](const QString& effect) -> QString { return phraseFor(effect, withWeatherPhrases, u"З ефектом: "); };
+        = [](const QString& effect) -> QString { return phraseFor(effect, ukrainianWeatherPhrases, u"З ефектом: "); };
     table.home.dayOn = [](const QString& next, const QString& time) -> QString {
         return u"Увімкнено. Далі: "_s + next + u" о "_s + time;
     };

@@ -1,6 +1,7 @@
 #include "updates/release_download.h"
 
 #include "network/transfer_error.h"
+#include "network/web_request.h"
 #include "platform/clock.h"
 #include "updates/layer.h"
 #include "updates/updates_log.h"
@@ -25,7 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int okStatus = 200;
 constexpr int partialStatus = 206;
 constexpr int firstErrorStatus = 400; // from here on Qt ends a reply with an error of its own
 constexpr mode_t folderMode = 0700;
@@ -209,7 +209,7 @@ bool ReleaseDownload::acceptHead()
     qint64 expected = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (code == partialStatus && m_resumed && rangeStart(m_reply->rawHeader("Content-Range")) == m_written) {
         expected += m_written;
-    } else if (code == okStatus) {
+    } else if (code == network::okStatus) {
         // A resumed attempt answered whole: the file changed or the server ignores ranges.
         ::ftruncate(m_descriptor, 0);
         ::lseek(m_descriptor, 0, SEEK_SET);

@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr mode_t privateFolderMode = 0700;
-constexpr mode_t folderMode = 0755;
+constexpr mode_t installedFolderMode = 0755;
 constexpr mode_t programMode = 0755;
 constexpr mode_t dataMode = 0644;
 constexpr mode_t executeBits = 0111;
@@ -199,8 +199,8 @@ bool openFolders(const QString& folder)
     QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     bool good = true;
     while (it.hasNext())
-        good = (::chmod(QFile::encodeName(it.next()).constData(), folderMode) == 0) && good;
-    return (::chmod(QFile::encodeName(folder).constData(), folderMode) == 0) && good;
+        good = (::chmod(QFile::encodeName(it.next()).constData(), installedFolderMode) == 0) && good;
+    return (::chmod(QFile::encodeName(folder).constData(), installedFolderMode) == 0) && good;
 }
 
 } // namespace

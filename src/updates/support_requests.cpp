@@ -15,7 +15,9 @@ namespace nivola::updates {
 
 using namespace Qt::StringLiterals;
 
-namespace {
+// The request and its answer: named, not anonymous, since the server's reply decoding is a
+// template that keeps them.
+namespace support_replies {
 
 // The body of "api/message", before the envelope's own fields.
 struct MessageBody {
@@ -29,6 +31,13 @@ struct MessageBody {
 struct Sent {
     bool ok = false;
 };
+
+} // namespace support_replies
+
+namespace {
+
+using support_replies::MessageBody;
+using support_replies::Sent;
 
 qsizetype characters(const QString& text)
 {
@@ -46,14 +55,15 @@ qsizetype characters(const QString& text)
 namespace nivola::core {
 
 template <>
-struct JsonRecord<updates::MessageBody> {
-    static constexpr auto fields = std::tuple{jsonField("kind", &updates::MessageBody::kind),
-        jsonField("email", &updates::MessageBody::email), jsonField("message", &updates::MessageBody::message),
-        jsonField("screenshots", &updates::MessageBody::screenshots)};
+struct JsonRecord<updates::support_replies::MessageBody> {
+    static constexpr auto fields = std::tuple{jsonField("kind", &updates::support_replies::MessageBody::kind),
+        jsonField("email", &updates::support_replies::MessageBody::email),
+        jsonField("message", &updates::support_replies::MessageBody::message),
+        jsonField("screenshots", &updates::support_replies::MessageBody::screenshots)};
 };
 template <>
-struct JsonRecord<updates::Sent> {
-    static constexpr auto fields = std::tuple{jsonField("ok", &updates::Sent::ok)};
+struct JsonRecord<updates::support_replies::Sent> {
+    static constexpr auto fields = std::tuple{jsonField("ok", &updates::support_replies::Sent::ok)};
 };
 
 } // namespace nivola::core

@@ -2,6 +2,7 @@
 
 #include "network/request_runner.h"
 #include "network/transfer_error.h"
+#include "network/web_request.h"
 #include "platform/bounded_json.h"
 #include "platform/clock.h"
 #include "platform/screen_state.h"
@@ -25,7 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int okStatus = 200;
 constexpr qsizetype largestReply = qsizetype(64) * 1024;
 
 std::optional<QString> textMember(const nlohmann::json& object, const char* key)
@@ -163,7 +163,7 @@ QCoro::Task<> Updates::check()
     }
     if (!self)
         co_return;
-    if (answer.status != okStatus) {
+    if (answer.status != network::okStatus) {
         checkFailed(std::nullopt, {{u"status"_s, answer.status}});
         co_return;
     }

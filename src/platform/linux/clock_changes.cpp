@@ -1,6 +1,7 @@
 #include "platform/linux/clock_changes.h"
 
 #include "platform/layer.h"
+#include "platform/linux/dbus_calls.h"
 #include "platform/log.h"
 
 #include <QDBusArgument>
@@ -22,7 +23,6 @@ namespace {
 
 const QString timedateService = u"org.freedesktop.timedate1"_s;
 const QString timedatePath = u"/org/freedesktop/timedate1"_s;
-const QString propertiesInterface = u"org.freedesktop.DBus.Properties"_s;
 
 } // namespace
 

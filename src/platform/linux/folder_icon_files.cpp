@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char group[] = "[Desktop Entry]";
+constexpr char desktopEntryGroup[] = "[Desktop Entry]";
 constexpr char iconKey[] = "Icon";
 // The icon the file named before ours, put back when ours goes.
 constexpr char previousKey[] = "X-Nivola-PreviousIcon";
@@ -90,7 +90,7 @@ struct Lines {
             lines.pop_back();
         for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
             const QByteArray trimmed = lines[std::size_t(i)].trimmed();
-            if (header < 0 && trimmed == group) {
+            if (header < 0 && trimmed == desktopEntryGroup) {
                 header = i;
                 end = qsizetype(lines.size());
             } else if (header >= 0 && trimmed.startsWith('[')) {
@@ -262,7 +262,7 @@ QByteArray withIcon(const QByteArray& text, const QString& icon)
     if (file.header < 0) {
         if (!file.lines.empty() && !file.lines.back().trimmed().isEmpty())
             file.lines.emplace_back();
-        file.lines.emplace_back(group);
+        file.lines.emplace_back(desktopEntryGroup);
         file.header = qsizetype(file.lines.size()) - 1;
         file.end = qsizetype(file.lines.size());
     }

@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString service = u"org.freedesktop.Notifications"_s;
-const QString path = u"/org/freedesktop/Notifications"_s;
+const QString notificationsService = u"org.freedesktop.Notifications"_s;
+const QString notificationsPath = u"/org/freedesktop/Notifications"_s;
 constexpr int serverDecidesTimeout = -1;
 
 } // namespace
@@ -31,7 +31,8 @@ void FreedesktopNotifications::notify(const QString& summary, const QString& bod
     const QVariantList arguments{
         u"Nivola"_s, 0U, u"nivola"_s, summary, body, QStringList(), QVariantMap(), serverDecidesTimeout};
     whenAnswered(
-        callLater(m_bus, service, path, service, u"Notify"_s, arguments), &m_replies, [](const QDBusMessage& reply) {
+        callLater(m_bus, notificationsService, notificationsPath, notificationsService, u"Notify"_s, arguments),
+        &m_replies, [](const QDBusMessage& reply) {
             if (reply.type() == QDBusMessage::ErrorMessage)
                 qCInfo(lcPlatform, "no desktop notification: %s", qPrintable(reply.errorMessage()));
         });

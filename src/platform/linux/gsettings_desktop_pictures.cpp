@@ -23,7 +23,7 @@ struct GSettingsDesktopPictures::Keys {
 
 namespace {
 
-constexpr std::array<GSettingsDesktopPictures::Keys, 3> desktops{{
+constexpr std::array<GSettingsDesktopPictures::Keys, 3> desktopKeys{{
     {PictureDesktop::Gnome, "org.gnome.desktop.background", "picture-uri", true, "picture-uri-dark", "picture-options"},
     {PictureDesktop::Cinnamon, "org.cinnamon.desktop.background", "picture-uri", true, "picture-uri-dark",
         "picture-options"},
@@ -46,8 +46,8 @@ struct SchemaUnref {
 std::unique_ptr<GSettingsDesktopPictures> GSettingsDesktopPictures::open(PictureDesktop desktop, QObject* parent)
 {
     const auto keys = std::find_if(
-        desktops.begin(), desktops.end(), [&](const Keys& candidate) { return candidate.desktop == desktop; });
-    if (keys == desktops.end())
+        desktopKeys.begin(), desktopKeys.end(), [&](const Keys& candidate) { return candidate.desktop == desktop; });
+    if (keys == desktopKeys.end())
         return nullptr;
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     const std::unique_ptr<GSettingsSchema, SchemaUnref> schema(

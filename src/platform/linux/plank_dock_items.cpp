@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString service = u"net.launchpad.plank"_s;
+const QString plankService = u"net.launchpad.plank"_s;
 const QString docksPath = u"/net/launchpad/plank"_s;
 const QString itemsInterface = u"net.launchpad.plank.Items"_s;
 // How long plank may take to answer, as long as an unresponsive dock may hold a reading up.
@@ -27,7 +27,7 @@ constexpr double settleSeconds = 0.25;
 QDBusPendingCall ask(QDBusConnection& bus, const QString& path, const QString& interface, const QString& method,
     const QVariantList& arguments = {})
 {
-    return callLater(bus, service, path, interface, method, arguments, answerMilliseconds);
+    return callLater(bus, plankService, path, interface, method, arguments, answerMilliseconds);
 }
 
 // The child nodes named in an introspection reply: plank's docks ("dock1", "dock2"...).
@@ -61,10 +61,10 @@ PlankDockItems::PlankDockItems(QDBusConnection bus, Clock& clock, QObject* paren
 {
     if (!m_bus.isConnected())
         return;
-    auto* watcher = new QDBusServiceWatcher(service, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    auto* watcher = new QDBusServiceWatcher(plankService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &PlankDockItems::refresh);
     // Items come and go on any of the docks.
-    m_bus.connect(service, QString(), itemsInterface, u"Changed"_s, this, SLOT(refresh()));
+    m_bus.connect(plankService, QString(), itemsInterface, u"Changed"_s, this, SLOT(refresh()));
     refresh();
 }
 
@@ -83,7 +83,7 @@ void PlankDockItems::refresh()
 void PlankDockItems::readOwner()
 {
     const QString bus = u"org.freedesktop.DBus"_s;
-    whenAnswered(callLater(m_bus, bus, u"/org/freedesktop/DBus"_s, bus, u"GetConnectionUnixProcessID"_s, {service},
+    whenAnswered(callLater(m_bus, bus, u"/org/freedesktop/DBus"_s, bus, u"GetConnectionUnixProcessID"_s, {plankService},
                      answerMilliseconds),
         this, [this](const QDBusMessage& reply) {
             if (!answered(reply)) {

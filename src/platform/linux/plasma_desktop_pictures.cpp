@@ -18,9 +18,9 @@ namespace nivola::platform {
 
 namespace {
 
-const QString service = u"org.kde.plasmashell"_s;
-const QString objectPath = u"/PlasmaShell"_s;
-const QString interface = u"org.kde.PlasmaShell"_s;
+const QString plasmaService = u"org.kde.plasmashell"_s;
+const QString plasmaPath = u"/PlasmaShell"_s;
+const QString plasmaInterface = u"org.kde.PlasmaShell"_s;
 const QString appletsFile = u"plasma-org.kde.plasma.desktop-appletsrc"_s;
 const QString activitiesFile = u"kactivitymanagerdrc"_s;
 const QString imagePlugin = u"org.kde.image"_s;
@@ -226,7 +226,7 @@ for (var i = 0; i < all.length; ++i) {
 std::unique_ptr<PlasmaDesktopPictures> PlasmaDesktopPictures::open(
     const QDBusConnection& bus, Session session, QObject* parent)
 {
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service))
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(plasmaService))
         return nullptr;
     return std::unique_ptr<PlasmaDesktopPictures>(new PlasmaDesktopPictures(bus, std::move(session), parent));
 }
@@ -302,8 +302,8 @@ bool PlasmaDesktopPictures::setPicture(const QString& file, const std::optional<
         qCWarning(lcPlatform) << "no screen" << screen.value_or(QString()) << "to show the desktop picture on";
         return false;
     }
-    const QDBusMessage reply
-        = callNow(m_bus, service, objectPath, interface, u"evaluateScript"_s, {script(file, targets)}, scriptTimeoutMs);
+    const QDBusMessage reply = callNow(m_bus, plasmaService, plasmaPath, plasmaInterface, u"evaluateScript"_s,
+        {script(file, targets)}, scriptTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         qCWarning(lcPlatform) << "the Plasma shell refused the desktop picture:" << reply.errorMessage();
         return false;

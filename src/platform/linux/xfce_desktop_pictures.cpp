@@ -20,9 +20,9 @@ namespace nivola::platform {
 
 namespace {
 
-const QString service = u"org.xfce.Xfconf"_s;
-const QString objectPath = u"/org/xfce/Xfconf"_s;
-const QString interface = u"org.xfce.Xfconf"_s;
+const QString xfconfService = u"org.xfce.Xfconf"_s;
+const QString xfconfPath = u"/org/xfce/Xfconf"_s;
+const QString xfconfInterface = u"org.xfce.Xfconf"_s;
 const QString channel = u"xfce4-desktop"_s;
 const QString backdrop = u"/backdrop"_s;
 const QString singleWorkspaceMode = u"/backdrop/single-workspace-mode"_s;
@@ -56,7 +56,7 @@ std::optional<QVariant> plain(const QVariant& value)
 
 QDBusMessage call(const QDBusConnection& bus, const QString& method, const QVariantList& arguments)
 {
-    return callNow(bus, service, objectPath, interface, method, arguments, replyTimeoutMs);
+    return callNow(bus, xfconfService, xfconfPath, xfconfInterface, method, arguments, replyTimeoutMs);
 }
 
 } // namespace
@@ -82,14 +82,15 @@ XfceDesktopPictures::XfceDesktopPictures(const QDBusConnection& bus, Session ses
 bool XfceDesktopPictures::load()
 {
     const auto readAll = [this] {
-        QDBusMessage ask = QDBusMessage::createMethodCall(service, objectPath, interface, u"GetAllProperties"_s);
+        QDBusMessage ask
+            = QDBusMessage::createMethodCall(xfconfService, xfconfPath, xfconfInterface, u"GetAllProperties"_s);
         ask.setArguments({channel, backdrop});
         return m_bus.call(ask, QDBus::Block, replyTimeoutMs);
     };
     // xfconf's own errors (a channel not made yet) are an answer; the bus's are not.
     const auto answers = [](const QDBusMessage& reply) {
         return reply.type() == QDBusMessage::ReplyMessage
-            || (reply.type() == QDBusMessage::ErrorMessage && reply.errorName().startsWith(interface));
+            || (reply.type() == QDBusMessage::ErrorMessage && reply.errorName().startsWith(xfconfInterface));
     };
     // The first asking starts xfconfd where no one has yet: signals are only taken from the
     // service's owner, who must be there to be known.
@@ -97,9 +98,9 @@ bool XfceDesktopPictures::load()
         return false;
     // The slots take the whole message: their arguments' types need no registering first.
     const bool changes = m_bus.connect(
-        service, objectPath, interface, u"PropertyChanged"_s, this, SLOT(propertyChanged(QDBusMessage)));
+        xfconfService, xfconfPath, xfconfInterface, u"PropertyChanged"_s, this, SLOT(propertyChanged(QDBusMessage)));
     const bool removals = m_bus.connect(
-        service, objectPath, interface, u"PropertyRemoved"_s, this, SLOT(propertyRemoved(QDBusMessage)));
+        xfconfService, xfconfPath, xfconfInterface, u"PropertyRemoved"_s, this, SLOT(propertyRemoved(QDBusMessage)));
     if (!changes || !removals)
         qCWarning(lcPlatform) << "the desktop picture is not followed as xfconf changes it";
     // Read again after the signals are asked for, on the same connection, so the bus has taken

@@ -16,7 +16,7 @@ struct Name {
     xcb_atom_t Atoms::*member;
 };
 
-constexpr std::array names{
+constexpr std::array atomNames{
     Name{"UTF8_STRING", &Atoms::utf8String},
     Name{"WM_STATE", &Atoms::wmState},
     Name{"_NET_CLIENT_LIST_STACKING", &Atoms::netClientListStacking},
@@ -74,13 +74,22 @@ std::vector<xcb_atom_t> internAtoms(xcb_connection_t* connection, std::span<cons
 
 Atoms Atoms::intern(xcb_connection_t* connection)
 {
-    std::array<const char*, names.size()> texts{};
-    std::transform(names.begin(), names.end(), texts.begin(), [](const Name& name) { return name.text; });
+    std::array<const char*, atomNames.size()> texts{};
+    std::transform(atomNames.begin(), atomNames.end(), texts.begin(), [](const Name& name) { return name.text; });
     const std::vector<xcb_atom_t> found = internAtoms(connection, texts);
     Atoms atoms;
-    for (size_t i = 0; i < names.size(); ++i)
-        atoms.*names[i].member = found[i];
+    for (size_t i = 0; i < atomNames.size(); ++i)
+        atoms.*atomNames[i].member = found[i];
     return atoms;
+}
+
+QString atomName(xcb_connection_t* connection, xcb_atom_t atom)
+{
+    const Reply<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), nullptr));
+    if (!reply)
+        return {};
+    return QString::fromUtf8(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
 }
 
 } // namespace nivola::platform::x11

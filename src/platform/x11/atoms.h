@@ -2,6 +2,7 @@
 
 #include "platform/layer.h"
 
+#include <QString>
 #include <span>
 #include <vector>
 #include <xcb/xcb.h>
@@ -11,6 +12,9 @@ namespace nivola::platform::x11 {
 // Interns `names` in one round trip, in their order; a name the server does not answer is
 // XCB_ATOM_NONE.
 std::vector<xcb_atom_t> internAtoms(xcb_connection_t* connection, std::span<const char* const> names);
+
+// The name of `atom`; empty when the server does not answer.
+QString atomName(xcb_connection_t* connection, xcb_atom_t atom);
 
 // The atoms the desktop readings use, interned once, together.
 struct Atoms {

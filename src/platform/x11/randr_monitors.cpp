@@ -1,6 +1,7 @@
 #include "platform/x11/randr_monitors.h"
 
 #include "platform/layer.h"
+#include "platform/x11/atoms.h"
 #include "platform/x11/connection.h"
 
 #include <xcb/randr.h>
@@ -39,14 +40,6 @@ QByteArray firstEdid(xcb_connection_t* c, const xcb_randr_output_t* outputs, int
             return bytes;
     }
     return {};
-}
-
-QString atomName(xcb_connection_t* c, xcb_atom_t atom)
-{
-    Reply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr));
-    if (!reply)
-        return {};
-    return QString::fromUtf8(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
 }
 
 std::vector<RandrMonitor> activeMonitors(xcb_connection_t* c, xcb_window_t root, xcb_atom_t edid)

@@ -19,20 +19,10 @@
 
 namespace nivola::platform::x11 {
 
-namespace {
+// Which file was filled into which monitor's rectangle of one pixmap. Named, not in the anonymous
+// namespace, since RootDesktopPictures keeps one.
+namespace picture_record {
 
-using Monitor = RootDesktopPictures::Monitor;
-
-// Where the record of which file is on which monitor is kept on the root.
-constexpr char recordName[] = "_NIVOLA_DESKTOP_PICTURES";
-// The longest record read, in 32-bit units: far more than any number of monitors needs.
-constexpr uint32_t recordLongestWords = 16 * 1024;
-// The largest picture file decoded, in pixels per side, before it is scaled to its monitor.
-constexpr int largestSide = 16 * 1024;
-// The largest root drawn, in pixels: three 4K screens side by side fit.
-constexpr qint64 largestRoot = 32LL * 1024 * 1024;
-
-// Which file was filled into which monitor's rectangle of one pixmap.
 struct Record {
     xcb_pixmap_t pixmap = XCB_PIXMAP_NONE;
     struct Shown {
@@ -42,13 +32,21 @@ struct Record {
     std::map<QString, Shown> screens; // by monitor name
 };
 
-QString atomName(xcb_connection_t* c, xcb_atom_t atom)
-{
-    const Reply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr));
-    if (!reply)
-        return {};
-    return QString::fromUtf8(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
-}
+} // namespace picture_record
+
+namespace {
+
+using Monitor = RootDesktopPictures::Monitor;
+using picture_record::Record;
+
+// Where the record of which file is on which monitor is kept on the root.
+constexpr char recordName[] = "_NIVOLA_DESKTOP_PICTURES";
+// The longest record read, in 32-bit units: far more than any number of monitors needs.
+constexpr uint32_t recordLongestWords = 16 * 1024;
+// The largest picture file decoded, in pixels per side, before it is scaled to its monitor.
+constexpr int largestSide = 16 * 1024;
+// The largest root drawn, in pixels: three 4K screens side by side fit.
+constexpr qint64 largestRoot = 32LL * 1024 * 1024;
 
 QRect rootArea(xcb_connection_t* c, xcb_window_t root)
 {
