@@ -13,7 +13,6 @@ namespace nivola::decorations {
 
 namespace {
 
-
 const QColor ribbonRed = rgb(0.88, 0.12, 0.18);
 
 void drawBaubleTrim(Canvas& canvas, const QColor& trim)
@@ -126,7 +125,8 @@ void drawWreath(Canvas& canvas)
             const double angle = 2 * std::numbers::pi * k / leavesPerPass + pass * 5 * std::numbers::pi / 180;
             const double distance = ringRadius + offsets.at(std::size_t((pass + k) % 3));
             const double lean = k % 2 == 0 ? 0.5 : -0.5;
-            turnedAt(canvas, centre + distance * QPointF(std::cos(angle), std::sin(angle)), angle + std::numbers::pi / 2 + lean,
+            turnedAt(canvas, centre + distance * QPointF(std::cos(angle), std::sin(angle)),
+                angle + std::numbers::pi / 2 + lean,
                 [&] { canvas.fill(leaf, greens.at(std::size_t((2 * pass + k) % 3))); });
         }
     }

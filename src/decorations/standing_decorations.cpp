@@ -14,7 +14,6 @@ namespace nivola::decorations {
 
 namespace {
 
-
 // The colours that tell the red present from the green one.
 struct GiftColours {
     ColourStops box;
@@ -145,7 +144,8 @@ void drawHolly(Canvas& canvas)
         double length = 0;
         double turn = 0;
     };
-    for (const Leaf& leaf : {Leaf{37, std::numbers::pi - 0.35}, {37, 0.35}, {28, -std::numbers::pi / 2 - 0.5}, {28, -std::numbers::pi / 2 + 0.5}})
+    for (const Leaf& leaf : {Leaf{37, std::numbers::pi - 0.35}, {37, 0.35}, {28, -std::numbers::pi / 2 - 0.5},
+             {28, -std::numbers::pi / 2 + 0.5}})
         turnedAt(canvas, centre, leaf.turn, [&] { drawHollyLeaf(canvas, leaf.length); });
     for (const QPointF berry : {QPointF(38.5, 36), QPointF(47.5, 36), QPointF(43, 42.5)})
         drawBerry(canvas, berry, 5.6);

@@ -106,8 +106,8 @@ struct JsonRecord<friends::wire::Done> {
 };
 template <>
 struct JsonRecord<friends::wire::AnswerBody> {
-    static constexpr auto fields
-        = std::tuple{jsonField("id", &friends::wire::AnswerBody::id), jsonField("accept", &friends::wire::AnswerBody::accept)};
+    static constexpr auto fields = std::tuple{
+        jsonField("id", &friends::wire::AnswerBody::id), jsonField("accept", &friends::wire::AnswerBody::accept)};
 };
 template <>
 struct JsonRecord<friends::wire::SendBody> {
@@ -433,7 +433,8 @@ QCoro::Task<bool> Friends::invite(QString email)
     const QPointer self(this);
     Texts body;
     body["email"] = email;
-    const wire::Emailed reply = (co_await m_api.send<Strict<wire::Emailed>>(u"api/friends/invite"_s, body, m_account)).value;
+    const wire::Emailed reply
+        = (co_await m_api.send<Strict<wire::Emailed>>(u"api/friends/invite"_s, body, m_account)).value;
     if (!self)
         co_return reply.emailed;
     self->m_invitesLeft = std::max<qint64>(0, self->m_invitesLeft - 1);
@@ -472,7 +473,9 @@ QCoro::Task<> Friends::remove(QString id)
 QCoro::Task<> Friends::answer(qint64 id, bool accept)
 {
     const QPointer self(this);
-    requireOk((co_await m_api.send<Strict<wire::Done>>(u"api/friends/answer"_s, wire::AnswerBody{id, accept}, m_account)).value);
+    requireOk(
+        (co_await m_api.send<Strict<wire::Done>>(u"api/friends/answer"_s, wire::AnswerBody{id, accept}, m_account))
+            .value);
     if (!self)
         co_return;
     eraseWhere(self->m_requests, [&](const FriendRequest& request) { return request.id == id; });

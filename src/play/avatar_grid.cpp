@@ -5,10 +5,10 @@
 #include "kit/text_label.h"
 #include "platform/defaults.h"
 #include "play/layer.h"
+#include "play/play_texts.h"
 #include "play/player.h"
 #include "play/player_symbols.h"
 #include "texts/player_strings.h"
-#include "play/play_texts.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

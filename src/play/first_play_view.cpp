@@ -6,11 +6,11 @@
 #include "kit/text_label.h"
 #include "play/avatar_grid.h"
 #include "play/layer.h"
+#include "play/play_texts.h"
 #include "play/player.h"
 #include "play/player_symbols.h"
 #include "play/username_field.h"
 #include "texts/player_strings.h"
-#include "play/play_texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>

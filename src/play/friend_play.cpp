@@ -7,12 +7,12 @@
 #include "network/server_api.h"
 #include "platform/clock.h"
 #include "play/layer.h"
+#include "play/play_line.h"
 #include "play/play_room.h"
+#include "play/play_texts.h"
 #include "play/player.h"
 #include "texts/language.h"
 #include "texts/strings.h"
-#include "play/play_texts.h"
-#include "play/play_line.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

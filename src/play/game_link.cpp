@@ -8,9 +8,9 @@
 #include "play/layer.h"
 #include "play/match_snapshot.h"
 #include "play/play_log.h"
+#include "play/play_texts.h"
 #include "texts/language.h"
 #include "texts/strings.h"
-#include "play/play_texts.h"
 
 #include <QPointer>
 

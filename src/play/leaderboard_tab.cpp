@@ -7,11 +7,11 @@
 #include "play/first_play.h"
 #include "play/first_play_view.h"
 #include "play/layer.h"
+#include "play/play_texts.h"
 #include "play/player.h"
 #include "play/player_symbols.h"
 #include "texts/player_strings.h"
 #include "texts/strings.h"
-#include "play/play_texts.h"
 
 #include <QBoxLayout>
 #include <QElapsedTimer>

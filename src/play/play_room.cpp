@@ -4,7 +4,6 @@
 #include "play/layer.h"
 #include "play/play_line.h"
 
-
 namespace nivola::play {
 
 using namespace Qt::StringLiterals;

@@ -68,8 +68,8 @@ struct JsonRecord<play::wire::SaveBody> {
 };
 template <>
 struct JsonRecord<play::wire::Refused> {
-    static constexpr auto fields
-        = std::tuple{jsonField("error", &play::wire::Refused::error), jsonField("suggestions", &play::wire::Refused::suggestions)};
+    static constexpr auto fields = std::tuple{
+        jsonField("error", &play::wire::Refused::error), jsonField("suggestions", &play::wire::Refused::suggestions)};
 };
 template <>
 struct JsonRecord<play::wire::ResultBody> {

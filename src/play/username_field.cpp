@@ -4,8 +4,8 @@
 #include "kit/fitted_text.h"
 #include "kit/text_label.h"
 #include "play/layer.h"
-#include "texts/player_strings.h"
 #include "play/play_texts.h"
+#include "texts/player_strings.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -382,8 +382,8 @@ QWidget* EffectsTab::tile(ScreenWeather effect, WindowServices& services)
 
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(tileSpacing);
-    nameRow->addWidget(
-        textLabel(currentStrings().weather.*shown.title, nameSize, QFont::DemiBold, palette().color(QPalette::WindowText), box),
+    nameRow->addWidget(textLabel(currentStrings().weather.*shown.title, nameSize, QFont::DemiBold,
+                           palette().color(QPalette::WindowText), box),
         0, Qt::AlignVCenter);
     tile.mark = new OnMark(currentStrings().home.on, box);
     nameRow->addWidget(tile.mark, 0, Qt::AlignVCenter);
@@ -410,7 +410,8 @@ QWidget* EffectsTab::optionRow(ScreenWeather effect, Clock& clock)
             variantPicked(ScreenWeather::snow);
         });
     } else {
-        ways = m_rainWays = new TwoWays(currentStrings().weather.rain, currentStrings().weather.thunderstorm, clock, row);
+        ways = m_rainWays
+            = new TwoWays(currentStrings().weather.rain, currentStrings().weather.thunderstorm, clock, row);
         connect(ways, &TwoWays::picked, this, [this](bool storm) {
             m_settings.setLightning(storm);
             variantPicked(ScreenWeather::rain);
@@ -461,8 +462,8 @@ QWidget* EffectsTab::makeDockCard(Clock& clock)
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
     words->addStretch(1);
-    words->addWidget(
-        textLabel(currentStrings().home.dockTitle, dockTitleSize, QFont::DemiBold, palette().color(QPalette::WindowText), card));
+    words->addWidget(textLabel(
+        currentStrings().home.dockTitle, dockTitleSize, QFont::DemiBold, palette().color(QPalette::WindowText), card));
     QLabel* line = textLabel(currentStrings().home.dockLine, dockLineSize, QFont::Normal, secondary(this), card);
     line->setWordWrap(true);
     words->addWidget(line);

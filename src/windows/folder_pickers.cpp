@@ -78,8 +78,8 @@ std::optional<QString> DesktopFolderPickers::pickPicture()
 {
     if (std::optional<QStringList> chosen = askPortal(folderTexts().pickPicture, false))
         return chosen->isEmpty() ? std::nullopt : std::optional(chosen->front());
-    const QString file
-        = QFileDialog::getOpenFileName(QApplication::activeWindow(), folderTexts().pickPicture, QString(), imageFilter());
+    const QString file = QFileDialog::getOpenFileName(
+        QApplication::activeWindow(), folderTexts().pickPicture, QString(), imageFilter());
     return file.isEmpty() ? std::nullopt : std::optional(file);
 }
 

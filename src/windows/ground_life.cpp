@@ -19,7 +19,6 @@ namespace nivola::windows {
 
 namespace {
 
-
 // The walk in, per snowman.
 constexpr std::array walkStart{0.4, 1.2}; // s
 constexpr std::array walkLength{2.6, 1.6}; // s
@@ -107,8 +106,8 @@ ReindeerPose GroundLife::reindeer(int k, double t)
     const double d = std::fmod(2 * phase + t, kickEvery);
     const double l = std::fmod(3 * phase + t, nodEvery);
     const double nod = l < nodLength ? nodAngle * std::sin(std::numbers::pi * l / nodLength) : 0;
-    return {d < kickLength ? kickAngle * std::sin(std::numbers::pi * d / kickLength) : 0, bobDepth * std::sin(bobPace * t + phase),
-        headSway * std::sin(headPace * t + phase) + nod};
+    return {d < kickLength ? kickAngle * std::sin(std::numbers::pi * d / kickLength) : 0,
+        bobDepth * std::sin(bobPace * t + phase), headSway * std::sin(headPace * t + phase) + nod};
 }
 
 GroundPose GroundLife::pose(int k, double t)

@@ -22,7 +22,6 @@ namespace nivola::windows {
 
 namespace {
 
-
 constexpr double bankLine = 1.5;
 constexpr int bankRoom = 2; // above the bank, for its outline
 constexpr double bankLineOpacity = 0.7;

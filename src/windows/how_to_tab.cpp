@@ -82,7 +82,9 @@ protected:
         painter.drawRoundedRect(rect(), iconTileRadius, iconTileRadius);
         const QPointF centre = QRectF(rect()).center();
         if (m_symbol) {
-            m_symbol(painter, QRectF(centre - QPointF(howToSymbolSize, howToSymbolSize) / 2, QSizeF(howToSymbolSize, howToSymbolSize)),
+            m_symbol(painter,
+                QRectF(
+                    centre - QPointF(howToSymbolSize, howToSymbolSize) / 2, QSizeF(howToSymbolSize, howToSymbolSize)),
                 m_colour);
             return;
         }
@@ -110,7 +112,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(withOpacity(primary, listBorderOpacity), 1.0));
         painter.setBrush(withOpacity(primary, howToListOpacity));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), howToListRadius - 0.5, howToListRadius - 0.5);
+        painter.drawRoundedRect(
+            QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), howToListRadius - 0.5, howToListRadius - 0.5);
     }
 };
 
@@ -180,8 +183,8 @@ QWidget* HowToTab::section(const QString& title, const QString& note, const std:
     auto* sectionTitle = new SectionTitle(title, box);
     heading->addWidget(sectionTitle, 0, Qt::AlignBottom);
     if (!note.isEmpty()) {
-        QLabel* noteLabel = textLabel(
-            note, howToNoteSize, QFont::Normal, withOpacity(palette().color(QPalette::WindowText), secondaryOpacity), box);
+        QLabel* noteLabel = textLabel(note, howToNoteSize, QFont::Normal,
+            withOpacity(palette().color(QPalette::WindowText), secondaryOpacity), box);
         const int lower = QFontMetrics(noteLabel->font()).descent() - QFontMetrics(sectionTitle->font()).descent();
         sectionTitle->setContentsMargins(0, 0, 0, std::max(0, lower));
         heading->addWidget(noteLabel, 0, Qt::AlignBottom);

@@ -82,7 +82,8 @@ RowLabel::RowLabel(
 
 std::vector<Lettering> RowLabel::lettering(const QFont& base, const QStringList& titles, const QStringList& details)
 {
-    return {{paneFont(base, rowTitleSize, QFont::Normal), titles}, {paneFont(base, rowDetailSize, QFont::Normal), details}};
+    return {
+        {paneFont(base, rowTitleSize, QFont::Normal), titles}, {paneFont(base, rowDetailSize, QFont::Normal), details}};
 }
 
 QString RowLabel::title() const

@@ -93,8 +93,8 @@ void ResolutionButton::open()
     column->setContentsMargins(
         ChooserPopup::padding, ChooserPopup::padding, ChooserPopup::padding, ChooserPopup::padding);
     column->setSpacing(10);
-    column->addWidget(textLabel(
-        homeTexts().resolution, ChooserPopup::headingSize, QFont::DemiBold, palette().color(QPalette::WindowText), popup));
+    column->addWidget(textLabel(homeTexts().resolution, ChooserPopup::headingSize, QFont::DemiBold,
+        palette().color(QPalette::WindowText), popup));
     QLabel* help = textLabel(
         homeTexts().resolutionHelp, ChooserPopup::lineSize, QFont::Normal, ChooserPopup::secondary(*this), popup);
     help->setWordWrap(true);

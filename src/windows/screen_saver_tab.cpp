@@ -19,8 +19,8 @@
 #include "windows/tab_page.h"
 #include "windows/tile_caption.h"
 #include "windows/try_button.h"
-#include "windows/windows_log.h"
 #include "windows/window_texts.h"
+#include "windows/windows_log.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -157,9 +157,9 @@ QWidget* ScreenSaverTab::makeMinutesRow(Clock& clock)
     auto* row = new QHBoxLayout(m_minutesRow);
     row->setContentsMargins(rowIndent, 0, 0, 0);
     row->setSpacing(minutesSpacing);
-    row->addWidget(
-        textLabel(saverTexts().startAfter, tabLineSize, QFont::Medium, palette().color(QPalette::WindowText), m_minutesRow), 0,
-        Qt::AlignVCenter);
+    row->addWidget(textLabel(saverTexts().startAfter, tabLineSize, QFont::Medium, palette().color(QPalette::WindowText),
+                       m_minutesRow),
+        0, Qt::AlignVCenter);
 
     QStringList labels;
     for (const int minutes : minuteChoices)
@@ -194,7 +194,8 @@ QWidget* ScreenSaverTab::pictureGrid(ThumbnailSource& thumbnails, Clock& clock)
     QGridLayout* layout = tileGrid(*grid, gridColumns, saverGridSpacing, tabColumnMinimum);
 
     PictureTile* desktop = tile(desktopId, std::nullopt, thumbnails, clock);
-    desktop->setCaption(new TileCaption(saverTexts().yourDesktop, saverTexts().yourDesktopLine), Qt::AlignTop | Qt::AlignLeading);
+    desktop->setCaption(
+        new TileCaption(saverTexts().yourDesktop, saverTexts().yourDesktopLine), Qt::AlignTop | Qt::AlignLeading);
     for (const ScreenSaver::Picture& picture : ScreenSaver::pictures())
         tile(picture.id, picture.file, thumbnails, clock);
     for (std::size_t i = 0; i < m_tiles.size(); ++i)

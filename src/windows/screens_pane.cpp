@@ -84,7 +84,8 @@ ScreensPane::ScreensPane(SettingsTab& tab, QWidget* parent)
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(screenControlSpacing);
         QLabel* badge = mainBadge(control);
-        auto* makeMain = new TextButton(settingsTexts().makeMain, makeMainSize, QFont::Medium, secondaryOpacity, control);
+        auto* makeMain
+            = new TextButton(settingsTexts().makeMain, makeMainSize, QFont::Medium, secondaryOpacity, control);
         const QString id = display.id;
         connect(makeMain, &QAbstractButton::clicked, this, [store, id] { store->setMainScreen(id); });
         auto* weather = new SettingsSwitch(

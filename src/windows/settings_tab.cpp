@@ -107,8 +107,10 @@ const std::vector<SettingsTab::PaneEntry>& SettingsTab::panes()
                 return new AccountPane(tab, *tab.services().player, tab.profileEdits());
             }},
         {Pane::trust, &drawCheckmarkShield, [] { return settingsTexts().trust; },
-            [] { return std::optional(settingsTexts().trustDetail); }, [](SettingsTab&) -> QWidget* { return new TrustPane; }},
-        {Pane::wish, &drawGift, [] { return settingsTexts().makeAWish; }, [] { return std::optional(settingsTexts().wishDetail); },
+            [] { return std::optional(settingsTexts().trustDetail); },
+            [](SettingsTab&) -> QWidget* { return new TrustPane; }},
+        {Pane::wish, &drawGift, [] { return settingsTexts().makeAWish; },
+            [] { return std::optional(settingsTexts().wishDetail); },
             [](SettingsTab& tab) -> QWidget* {
                 const Strings::Settings& text = settingsTexts();
                 return new MessageForm(u"wish"_s, {text.yourWish, text.wishPlaceholder, text.sendMyWish, text.wishSent},

@@ -212,7 +212,8 @@ QWidget* WallpapersTab::followCard()
     QWidget* card = faintCard(rowOpacity, rowRadius, nullptr);
     auto* row = new QVBoxLayout(card);
     row->setContentsMargins(rowPadding, rowPadding, rowPadding, rowPadding);
-    m_followRow = new SwitchRow(&drawCloudAndSun, homeTexts().followWeather, homeTexts().followWeatherHelp, m_clock, card);
+    m_followRow
+        = new SwitchRow(&drawCloudAndSun, homeTexts().followWeather, homeTexts().followWeatherHelp, m_clock, card);
     m_followRow->setOn(m_settings.wallpaperFollowsWeather());
     connect(m_followRow, &SwitchRow::switched, this, &WallpapersTab::followWeatherSwitched);
     row->addWidget(m_followRow);
@@ -380,7 +381,8 @@ QString WallpapersTab::dayPartLine() const
     const int minute = next.time().hour() * 60 + next.time().minute();
     const auto part = std::ranges::find_if(dayParts, [minute](const DayPart& each) { return each.start == minute; });
     const QString name = part == dayParts.end() ? QString() : QString::fromLatin1(part->name);
-    return homeTexts().dayOn(homeTexts().times.value(name, name), QLocale().toString(next.time(), QLocale::ShortFormat));
+    return homeTexts().dayOn(
+        homeTexts().times.value(name, name), QLocale().toString(next.time(), QLocale::ShortFormat));
 }
 
 void WallpapersTab::setTarget(const QString& target)

@@ -19,7 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-
 const VisitScreen* withFrame(const std::vector<VisitScreen>& screens, const QRectF& frame)
 {
     const auto found
@@ -417,7 +416,8 @@ void Train::board(Run& run, Handling& handling, double now, double r, Events& ev
         handling.carrier = at(-44, 0);
     } else {
         const double u = (r - u0) / 0.6;
-        handling.carrier = at(-44 + 152 * smooth(u), 24 * smooth(u) + 26 * std::sin(std::numbers::pi * std::min(u, 1.0)));
+        handling.carrier
+            = at(-44 + 152 * smooth(u), 24 * smooth(u) + 26 * std::sin(std::numbers::pi * std::min(u, 1.0)));
         handling.carrier->jumping = r < u0 + 0.6;
     }
     if (r >= u0 + 0.8) {

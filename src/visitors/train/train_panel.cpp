@@ -21,7 +21,6 @@ namespace figure = train_figure;
 
 namespace {
 
-
 // The pictures of one look at one scale, drawn once a process for every train of them.
 struct TrainPictures {
     TrainLook look = TrainLook::lumo;

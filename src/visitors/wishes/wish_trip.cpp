@@ -9,8 +9,8 @@
 #include "visitors/santa/santa.h"
 #include "visitors/santa/santa_figure.h"
 #include "visitors/santa/santa_panel.h"
-#include "visitors/wishes/wish_stage.h"
 #include "visitors/visitor_motion.h"
+#include "visitors/wishes/wish_stage.h"
 
 #include <QGuiApplication>
 #include <QScreen>
