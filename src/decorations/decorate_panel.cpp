@@ -20,13 +20,13 @@ namespace {
 
 // Used without any screen.
 const QRectF fallbackVisible(0, 0, 1440, 900);
-constexpr double cornerRadius = 16;
+constexpr double panelCornerRadius = 16;
 
 // The picker's window: the rounded dark glass the picker view stands on.
 class PickerPanel final : public GlassWindow {
 public:
     explicit PickerPanel(const Compositor& compositor)
-        : GlassWindow(compositor, cornerRadius)
+        : GlassWindow(compositor, panelCornerRadius)
     {
         // Unlike other desk windows it takes the keyboard, for Escape: an override-redirect
         // window is given the focus directly when activated.

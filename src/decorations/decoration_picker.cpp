@@ -21,7 +21,7 @@ namespace {
 
 constexpr int headerSpacing = 4;
 constexpr int footerHeight = 24;
-constexpr double cornerRadius = 12;
+constexpr double cellCornerRadius = 12;
 constexpr double hoverFill = 0.12;
 constexpr double restFill = 0.05;
 constexpr QSizeF iconBox{70, 50};
@@ -57,7 +57,7 @@ const Strings::Decor& texts()
 void fillBackground(QPainter& painter, const QRectF& rect, double hover)
 {
     QPainterPath shape;
-    shape.addRoundedRect(rect, cornerRadius, cornerRadius);
+    shape.addRoundedRect(rect, cellCornerRadius, cellCornerRadius);
     const double fill = restFill + (hoverFill - restFill) * std::clamp(hover, 0.0, 1.0);
     painter.fillPath(shape, QColor::fromRgbF(1, 1, 1, float(fill)));
 }

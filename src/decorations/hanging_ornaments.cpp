@@ -13,8 +13,6 @@ namespace nivola::decorations {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-
 const QColor ribbonRed = rgb(0.88, 0.12, 0.18);
 
 void drawBaubleTrim(Canvas& canvas, const QColor& trim)
@@ -92,7 +90,7 @@ void drawStar(Canvas& canvas)
     FigurePath facets;
     for (int k = 0; k < 10; k += 2) {
         const auto vertex = [&](int index) {
-            const double angle = pi / 2 + index * pi / 5;
+            const double angle = std::numbers::pi / 2 + index * std::numbers::pi / 5;
             return centre + (index % 2 == 0 ? 32.0 : 14.0) * QPointF(std::cos(angle), std::sin(angle));
         };
         facets.moveTo(centre);
@@ -124,10 +122,11 @@ void drawWreath(Canvas& canvas)
     leaf.close();
     for (int pass = 0; pass < 2; ++pass) {
         for (int k = 0; k < leavesPerPass; ++k) {
-            const double angle = 2 * pi * k / leavesPerPass + pass * 5 * pi / 180;
+            const double angle = 2 * std::numbers::pi * k / leavesPerPass + pass * 5 * std::numbers::pi / 180;
             const double distance = ringRadius + offsets.at(std::size_t((pass + k) % 3));
             const double lean = k % 2 == 0 ? 0.5 : -0.5;
-            turnedAt(canvas, centre + distance * QPointF(std::cos(angle), std::sin(angle)), angle + pi / 2 + lean,
+            turnedAt(canvas, centre + distance * QPointF(std::cos(angle), std::sin(angle)),
+                angle + std::numbers::pi / 2 + lean,
                 [&] { canvas.fill(leaf, greens.at(std::size_t((2 * pass + k) % 3))); });
         }
     }
@@ -178,7 +177,7 @@ void drawCandyCane(Canvas& canvas)
         FigurePath path;
         path.moveTo(QPointF(34, 6) + shift);
         path.lineTo(QPointF(34, 70) + shift);
-        path.addArc(QPointF(23, 70) + shift, 11, 0, pi, false);
+        path.addArc(QPointF(23, 70) + shift, 11, 0, std::numbers::pi, false);
         path.lineTo(QPointF(12, 60) + shift);
         return path;
     };

@@ -14,8 +14,6 @@ namespace nivola::decorations {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-
 // The colours that tell the red present from the green one.
 struct GiftColours {
     ColourStops box;
@@ -126,7 +124,7 @@ void drawGingerbread(Canvas& canvas)
     for (const Limb& limb : limbs)
         canvas.stroke(icing(limb.start, limb.end), Palette::snow(), icingWidth);
     FigurePath smile;
-    smile.addArc({36, 67}, 5.5, pi + 0.6, 2 * pi - 0.6, false);
+    smile.addArc({36, 67}, 5.5, std::numbers::pi + 0.6, 2 * std::numbers::pi - 0.6, false);
     canvas.stroke(smile, Palette::snow(), icingWidth);
     canvas.fill(FigurePath::ellipse({29, 69.5, 4, 4}), rgb(0.3, 0.15, 0.06));
     canvas.fill(FigurePath::ellipse({39, 69.5, 4, 4}), rgb(0.3, 0.15, 0.06));
@@ -146,7 +144,8 @@ void drawHolly(Canvas& canvas)
         double length = 0;
         double turn = 0;
     };
-    for (const Leaf& leaf : {Leaf{37, pi - 0.35}, {37, 0.35}, {28, -pi / 2 - 0.5}, {28, -pi / 2 + 0.5}})
+    for (const Leaf& leaf : {Leaf{37, std::numbers::pi - 0.35}, {37, 0.35}, {28, -std::numbers::pi / 2 - 0.5},
+             {28, -std::numbers::pi / 2 + 0.5}})
         turnedAt(canvas, centre, leaf.turn, [&] { drawHollyLeaf(canvas, leaf.length); });
     for (const QPointF berry : {QPointF(38.5, 36), QPointF(47.5, 36), QPointF(43, 42.5)})
         drawBerry(canvas, berry, 5.6);

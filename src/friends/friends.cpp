@@ -27,7 +27,10 @@ Q_LOGGING_CATEGORY(lcFriendsService, "nivola.friends")
 const QString queueKey = u"trainQueue"_s;
 const QString broughtKey = u"trainBrought"_s; // ids of the deliveries brought last
 const QString unreadQueueKey = u"trainQueueUnread"_s; // a stored queue that did not read
-const QString nameKey = u"friendName"_s;
+} // namespace
+
+// The bodies and replies of the web API's friends calls, named for the JSON records.
+namespace wire {
 
 struct Ask {
     qint64 items = 3;
@@ -55,10 +58,14 @@ struct SendBody {
     std::optional<QString> card;
 };
 
+} // namespace wire
+
+namespace {
+
 using Texts = std::map<std::string, QString>;
 
 // A reply {"ok": false} is no success.
-void requireOk(const Done& done)
+void requireOk(const wire::Done& done)
 {
     if (!done.ok)
         throw ServerAPI::Rejected(strings(currentLanguage()).errors.generic);
@@ -77,35 +84,35 @@ bool eraseWhere(std::vector<T>& list, auto matches)
 namespace nivola::core {
 
 template <>
-struct JsonRecord<friends::Ask> {
-    static constexpr auto fields = std::tuple{jsonField("items", &friends::Ask::items)};
+struct JsonRecord<friends::wire::Ask> {
+    static constexpr auto fields = std::tuple{jsonField("items", &friends::wire::Ask::items)};
 };
 template <>
-struct JsonRecord<friends::Named> {
-    static constexpr auto fields = std::tuple{jsonField("name", &friends::Named::name)};
+struct JsonRecord<friends::wire::Named> {
+    static constexpr auto fields = std::tuple{jsonField("name", &friends::wire::Named::name)};
 };
 template <>
-struct JsonRecord<friends::MacBody> {
+struct JsonRecord<friends::wire::MacBody> {
     static constexpr auto fields
-        = std::tuple{jsonField("id", &friends::MacBody::id), jsonField("name", &friends::MacBody::name)};
+        = std::tuple{jsonField("id", &friends::wire::MacBody::id), jsonField("name", &friends::wire::MacBody::name)};
 };
 template <>
-struct JsonRecord<friends::Emailed> {
-    static constexpr auto fields = std::tuple{jsonField("emailed", &friends::Emailed::emailed)};
+struct JsonRecord<friends::wire::Emailed> {
+    static constexpr auto fields = std::tuple{jsonField("emailed", &friends::wire::Emailed::emailed)};
 };
 template <>
-struct JsonRecord<friends::Done> {
-    static constexpr auto fields = std::tuple{jsonField("ok", &friends::Done::ok)};
+struct JsonRecord<friends::wire::Done> {
+    static constexpr auto fields = std::tuple{jsonField("ok", &friends::wire::Done::ok)};
 };
 template <>
-struct JsonRecord<friends::AnswerBody> {
-    static constexpr auto fields
-        = std::tuple{jsonField("id", &friends::AnswerBody::id), jsonField("accept", &friends::AnswerBody::accept)};
+struct JsonRecord<friends::wire::AnswerBody> {
+    static constexpr auto fields = std::tuple{
+        jsonField("id", &friends::wire::AnswerBody::id), jsonField("accept", &friends::wire::AnswerBody::accept)};
 };
 template <>
-struct JsonRecord<friends::SendBody> {
-    static constexpr auto fields = std::tuple{jsonField("to", &friends::SendBody::to),
-        jsonField("cargo", &friends::SendBody::cargo), jsonField("card", &friends::SendBody::card)};
+struct JsonRecord<friends::wire::SendBody> {
+    static constexpr auto fields = std::tuple{jsonField("to", &friends::wire::SendBody::to),
+        jsonField("cargo", &friends::wire::SendBody::cargo), jsonField("card", &friends::wire::SendBody::card)};
 };
 
 } // namespace nivola::core
@@ -216,7 +223,7 @@ QCoro::Task<> Friends::sync()
     std::optional<Overview> overview;
     std::optional<ReportedError> failure;
     try {
-        overview = (co_await api.send<Strict<Overview>>(u"api/friends"_s, Ask{}, account)).value;
+        overview = (co_await api.send<Strict<Overview>>(u"api/friends"_s, wire::Ask{}, account)).value;
     } catch (const ServerError& error) {
         failure = ReportedError{QString::fromUtf8(error.what()), {}, std::nullopt};
     }
@@ -395,7 +402,7 @@ QCoro::Task<> Friends::setName(QString name)
     const QPointer self(this);
     Texts body;
     body["name"] = name;
-    const Named reply = (co_await m_api.send<Strict<Named>>(u"api/friends/name"_s, body, m_account)).value;
+    const wire::Named reply = (co_await m_api.send<Strict<wire::Named>>(u"api/friends/name"_s, body, m_account)).value;
     if (!self)
         co_return;
     self->m_name = plainText(reply.name, Received::longestName);
@@ -408,8 +415,8 @@ QCoro::Task<QString> Friends::renameMac(QString id, QString name, QString from)
 {
     const QPointer self(this);
     // A named body: GCC 12 destroys a temporary handed to a coroutine's parameter twice.
-    const MacBody body{id, name};
-    const Named reply = (co_await m_api.send<Strict<Named>>(u"api/friends/mac"_s, body, m_account)).value;
+    const wire::MacBody body{id, name};
+    const wire::Named reply = (co_await m_api.send<Strict<wire::Named>>(u"api/friends/mac"_s, body, m_account)).value;
     const QString kept = plainText(reply.name, Received::longestName);
     if (!self)
         co_return kept;
@@ -426,7 +433,8 @@ QCoro::Task<bool> Friends::invite(QString email)
     const QPointer self(this);
     Texts body;
     body["email"] = email;
-    const Emailed reply = (co_await m_api.send<Strict<Emailed>>(u"api/friends/invite"_s, body, m_account)).value;
+    const wire::Emailed reply
+        = (co_await m_api.send<Strict<wire::Emailed>>(u"api/friends/invite"_s, body, m_account)).value;
     if (!self)
         co_return reply.emailed;
     self->m_invitesLeft = std::max<qint64>(0, self->m_invitesLeft - 1);
@@ -441,7 +449,7 @@ QCoro::Task<> Friends::uninvite(qint64 id)
     const QPointer self(this);
     Texts body;
     body["id"] = QString::number(id); // the server takes the number as text
-    requireOk((co_await m_api.send<Strict<Done>>(u"api/friends/uninvite"_s, body, m_account)).value);
+    requireOk((co_await m_api.send<Strict<wire::Done>>(u"api/friends/uninvite"_s, body, m_account)).value);
     if (!self)
         co_return;
     eraseWhere(self->m_invited, [&](const Invited& invited) { return invited.id == id; });
@@ -454,7 +462,7 @@ QCoro::Task<> Friends::remove(QString id)
     const QPointer self(this);
     Texts body;
     body["id"] = id;
-    requireOk((co_await m_api.send<Strict<Done>>(u"api/friends/remove"_s, body, m_account)).value);
+    requireOk((co_await m_api.send<Strict<wire::Done>>(u"api/friends/remove"_s, body, m_account)).value);
     if (!self)
         co_return;
     eraseWhere(self->m_friends, [&](const Friend& person) { return person.id == id; });
@@ -465,7 +473,9 @@ QCoro::Task<> Friends::remove(QString id)
 QCoro::Task<> Friends::answer(qint64 id, bool accept)
 {
     const QPointer self(this);
-    requireOk((co_await m_api.send<Strict<Done>>(u"api/friends/answer"_s, AnswerBody{id, accept}, m_account)).value);
+    requireOk(
+        (co_await m_api.send<Strict<wire::Done>>(u"api/friends/answer"_s, wire::AnswerBody{id, accept}, m_account))
+            .value);
     if (!self)
         co_return;
     eraseWhere(self->m_requests, [&](const FriendRequest& request) { return request.id == id; });
@@ -478,8 +488,8 @@ QCoro::Task<> Friends::answer(qint64 id, bool accept)
 QCoro::Task<> Friends::send(Cargo cargo, QString to, std::optional<QString> card)
 {
     const QPointer self(this);
-    const SendBody body{to, cargo, card};
-    requireOk((co_await m_api.send<Strict<Done>>(u"api/friends/send"_s, body, m_account)).value);
+    const wire::SendBody body{to, cargo, card};
+    requireOk((co_await m_api.send<Strict<wire::Done>>(u"api/friends/send"_s, body, m_account)).value);
     if (!self)
         co_return;
     self->m_events.capture(u"train sent"_s,

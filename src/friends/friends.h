@@ -42,6 +42,7 @@ public:
     static constexpr double quickSpan = 900; // seconds a close watch lasts
     static constexpr qint64 firstInvitesLeft = 20;
     static constexpr std::size_t keptBrought = 200; // ids of deliveries brought, never queued again
+    static inline const QString nameKey = QStringLiteral("friendName"); // in the defaults: the name the user goes by
 
     struct Services {
         ServerAPI& api;

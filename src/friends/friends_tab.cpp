@@ -9,6 +9,7 @@
 #include "friends/friends_tab_parts.h"
 #include "friends/layer.h"
 #include "friends/outbox.h"
+#include "friends/send_bubble_model.h"
 #include "friends/train_button.h"
 #include "kit/capsule_button.h"
 #include "kit/kit_colours.h"

@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextBoundaryFinder>
 #include <numbers>
 
 namespace nivola::friends::tabParts {
@@ -354,15 +353,6 @@ QString trimmedBlanks(const QString& text)
     while (end > start && blank(text.at(end - 1)))
         --end;
     return text.mid(start, end - start);
-}
-
-QString firstGraphemes(const QString& text, qsizetype count)
-{
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    qsizetype taken = 0;
-    while (taken < count && graphemes.toNextBoundary() != -1)
-        ++taken;
-    return taken < count ? text : text.left(graphemes.position());
 }
 
 QString upperCased(const QString& text)

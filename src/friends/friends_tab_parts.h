@@ -152,8 +152,6 @@ private:
 
 // Blanks and tabs taken off both ends; line breaks stay.
 QString trimmedBlanks(const QString& text);
-// The first `count` characters as a reader sees them.
-QString firstGraphemes(const QString& text, qsizetype count);
 // `text` upper-cased by the rules of the interface language.
 QString upperCased(const QString& text);
 

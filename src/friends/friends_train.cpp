@@ -24,8 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString nameKey = u"friendName"_s;
-
 QCoro::Task<> saveName(QPointer<Friends> friends, QString name)
 {
     if (!friends)
@@ -292,7 +290,7 @@ void FriendsTrain::openSendBubble(QPointF anchor, const QRectF& screen)
 {
     if (!m_friends)
         return;
-    const bool askName = m_services.defaults.text(nameKey).value_or(QString()).isEmpty();
+    const bool askName = m_services.defaults.text(Friends::nameKey).value_or(QString()).isEmpty();
     auto model = std::make_unique<SendBubbleModel>(SendBubbleModel::Services{m_services.defaults, m_services.events},
         m_friends->destinations(), m_askedFor, askName);
     model->hooks.saveName = [friends = m_friends](QString name) { return saveName(friends, std::move(name)); };

@@ -41,7 +41,7 @@ constexpr int stripSpacing = 6;
 constexpr CloseButton::Look closeLook{20, 0.2, 0.2, 3.2, 1.8, 0.9};
 constexpr double cardRadius = 18;
 constexpr int bodyPadding = 12;
-constexpr int bodySpacing = 10;
+constexpr int cardSpacing = 10;
 constexpr double headlineSize = 13.5;
 constexpr double fieldTextSize = 13;
 constexpr int fieldPadding = 9;
@@ -54,7 +54,7 @@ constexpr int noteSlack = 4; // the editor's own margins
 constexpr double pillTextSize = 12;
 constexpr int pillPadding = 14;
 constexpr int pillHeight = 28;
-constexpr double pressedOpacity = 0.8;
+constexpr double pillPressedOpacity = 0.8;
 constexpr double disabledOpacity = 0.45;
 constexpr int rowHeight = 32;
 constexpr int rowPadding = 10;
@@ -185,7 +185,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(isEnabled() ? 1.0 : disabledOpacity);
         QColor fill = m_fill;
-        fill.setAlphaF(float(fill.alphaF() * (isDown() ? pressedOpacity : 1.0)));
+        fill.setAlphaF(float(fill.alphaF() * (isDown() ? pillPressedOpacity : 1.0)));
         painter.fillPath(capsule(QRectF(rect())), fill);
         painter.setPen(m_ink);
         painter.drawText(rect(), Qt::AlignCenter, text());
@@ -417,7 +417,7 @@ void SendBubbleView::build()
     m_body = new QWidget(m_card);
     m_column = new QVBoxLayout(m_body);
     m_column->setContentsMargins(bodyPadding, bodyPadding, bodyPadding, bodyPadding);
-    m_column->setSpacing(bodySpacing);
+    m_column->setSpacing(cardSpacing);
     m_headline = nullptr;
     m_nameField = nullptr;
     m_noteField = nullptr;
@@ -566,7 +566,7 @@ void SendBubbleView::addWhoStep()
         holder->setAutoFillBackground(false);
         rows = new QVBoxLayout(holder);
         rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(bodySpacing);
+        rows->setSpacing(cardSpacing);
         m_scroller->setWidget(holder);
         m_column->addWidget(m_scroller);
     }

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double menuWidth = 214;
+constexpr double leastMenuWidth = 214;
 
 NewsArt plain(NewsPicture picture)
 {
@@ -21,7 +21,7 @@ NewsArt plain(NewsPicture picture)
 
 NewsArt menu(std::vector<NewsMenuRow> rows)
 {
-    return NewsArt{.picture = NewsPicture::menu, .rows = std::move(rows), .width = menuWidth};
+    return NewsArt{.picture = NewsPicture::menu, .rows = std::move(rows), .width = leastMenuWidth};
 }
 
 NewsArt greeting(QString hello, Language language)

@@ -21,6 +21,11 @@ struct NewsArtSources;
 
 // The card pictures, each painted on the 280 × 196 point stage (y down) by the catalogue.
 
+// The pictures of the desk stand in a frame 280 × 156 at the stage's bottom.
+inline constexpr double deskTop = 40;
+// The dark green edge of a handle's white ring.
+inline const QColor ringGreen = QColor::fromRgbF(0.1F, 0.24F, 0.14F);
+
 // What the snowman of the news pictures holds out on its arm.
 enum class Holding { nothing, gift, letter };
 // The snowman of circles and capsules: its 96 × 100 frame stands with its bottom centre on

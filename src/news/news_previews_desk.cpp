@@ -19,14 +19,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor ringGreen = QColor::fromRgbF(0.1F, 0.24F, 0.14F);
 const QColor shieldGreen = QColor::fromRgbF(0.13F, 0.55F, 0.33F);
 const QColor controllerViolet = QColor::fromRgbF(0.55F, 0.36F, 0.92F);
 const std::array<QColor, 3> windowDots{
     QColor::fromRgbF(1.0F, 0.37F, 0.34F), QColor::fromRgbF(1.0F, 0.74F, 0.18F), QColor::fromRgbF(0.16F, 0.79F, 0.25F)};
 
-// The pictures of the desk that stand in a frame 280 × 156 at the stage's bottom.
-constexpr double deskTop = 40;
 constexpr QSizeF stretchLightsSize{230, 88};
 const LightsHang stretchLights{.length = 230, .dip = 42, .rise = 0, .shift = 0};
 

@@ -25,7 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double deskTop = 40;
 constexpr double deskHeight = 156;
 constexpr QSizeF tileSize{66, 41};
 

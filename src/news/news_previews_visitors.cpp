@@ -29,13 +29,11 @@ using Look = SnowmanLook;
 
 const QColor cardSlate = QColor::fromRgbF(0.12F, 0.15F, 0.24F);
 const QColor sendGreen = QColor::fromRgbF(0.16F, 0.66F, 0.36F);
-const QColor ringGreen = QColor::fromRgbF(0.1F, 0.24F, 0.14F);
 const QColor glowViolet = QColor::fromRgbF(0.75F, 0.55F, 1.0F);
 
 constexpr QSizeF snowmanSize{55.8, 127.42};
 constexpr QSizeF friendSnowmanSize{46.8, 109.28};
 constexpr QSizeF elfSize{44, 58};
-constexpr double deskTop = 40;
 
 // The standard snowman picture of `look`, made once per look and scale and kept.
 const QImage& keptSnowman(const Look& look, double scale)

@@ -5,6 +5,7 @@
 #include "kit/text_label.h"
 #include "platform/defaults.h"
 #include "play/layer.h"
+#include "play/play_texts.h"
 #include "play/player.h"
 #include "play/player_symbols.h"
 #include "texts/player_strings.h"
@@ -30,11 +31,6 @@ constexpr int ringWidth = 3;
 constexpr double lockedOpacity = 0.45;
 constexpr double hoverResponse = 0.15;
 constexpr double hoverDamping = 0.85;
-
-const PlayerStrings& texts()
-{
-    return playerStrings(currentLanguage());
-}
 
 // The avatars in the grid's order: one tier a row.
 const std::vector<int>& order()
@@ -174,7 +170,7 @@ void AvatarGrid::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const PlayerStrings& own = texts();
+    const PlayerStrings& own = playerTexts();
     QFont labelFont = font();
     labelFont.setPixelSize(10);
     labelFont.setWeight(QFont::DemiBold);
@@ -286,7 +282,7 @@ bool AvatarGrid::event(QEvent* event)
         const auto avatar = avatarAt(help->pos());
         if (avatar && !isUnlocked(*avatar)) {
             QToolTip::showText(help->globalPos(),
-                texts().needMore(threshold(*avatar) - m_services.player.avatarScore()), this, cellRect(*avatar));
+                playerTexts().needMore(threshold(*avatar) - m_services.player.avatarScore()), this, cellRect(*avatar));
         } else {
             QToolTip::hideText();
         }
@@ -304,7 +300,7 @@ void AvatarGrid::clicked(int avatar)
             m_pick(avatar);
         return;
     }
-    m_note = texts().needMore(threshold(avatar) - m_services.player.avatarScore());
+    m_note = playerTexts().needMore(threshold(avatar) - m_services.player.avatarScore());
     layOutNote();
 }
 

@@ -6,6 +6,7 @@
 #include "kit/text_label.h"
 #include "play/avatar_grid.h"
 #include "play/layer.h"
+#include "play/play_texts.h"
 #include "play/player.h"
 #include "play/player_symbols.h"
 #include "play/username_field.h"
@@ -26,17 +27,12 @@ namespace nivola::play {
 
 namespace {
 
-constexpr int avatarSize = 96;
+constexpr int pickedAvatarSize = 96;
 constexpr int gridAvatarSize = 40;
 // The round close button in the panel's corner; its x as wide as a fifth of its 12-point square.
 constexpr CloseButton::Look closeLook{24, 0.08, 0.16, 6, 12 * 0.18, 0.55};
 constexpr int badgeSize = 26;
 constexpr double dimmedOpacity = 0.5; // of the button while no save can start
-
-const PlayerStrings& texts()
-{
-    return playerStrings(currentLanguage());
-}
 
 int characterCount(const QString& text)
 {
@@ -54,7 +50,7 @@ public:
         : QAbstractButton(parent)
         , m_images(std::move(images))
     {
-        const int side = avatarSize + 2 * AvatarView::shadowMargin(avatarSize);
+        const int side = pickedAvatarSize + 2 * AvatarView::shadowMargin(pickedAvatarSize);
         setFixedSize(side, side);
         setCursor(Qt::PointingHandCursor);
     }
@@ -69,8 +65,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const int margin = AvatarView::shadowMargin(avatarSize);
-        const QRectF frame(margin, margin, avatarSize, avatarSize);
+        const int margin = AvatarView::shadowMargin(pickedAvatarSize);
+        const QRectF frame(margin, margin, pickedAvatarSize, pickedAvatarSize);
         AvatarView::paint(painter, frame, m_images ? m_images(m_avatar) : QImage());
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF badge(frame.right() - badgeSize - 2 + 4, frame.bottom() - badgeSize - 2 + 4, badgeSize, badgeSize);
@@ -106,9 +102,9 @@ FirstPlayView::FirstPlayView(
     , m_avatarButton(new AvatarButton(m_services.images, this))
     , m_avatarView(nullptr)
     , m_field(new UsernameField(fieldWidth, this))
-    , m_button(new TrainButton(texts().letsPlay, false, this))
+    , m_button(new TrainButton(playerTexts().letsPlay, false, this))
 {
-    const PlayerStrings& own = texts();
+    const PlayerStrings& own = playerTexts();
     setFixedWidth(panelWidth);
     const int inner = panelWidth - 60;
     m_column->setContentsMargins(30, 16, 30, 26);
@@ -205,7 +201,7 @@ void FirstPlayView::refresh()
     static_cast<AvatarButton*>(m_avatarButton)->setAvatar(shownAvatar());
     if (m_grid)
         m_grid->setPicked(shownAvatar());
-    m_button->setText(m_saving ? texts().saving : texts().letsPlay);
+    m_button->setText(m_saving ? playerTexts().saving : playerTexts().letsPlay);
     m_button->setFixedSize(m_button->sizeHint());
     m_button->setEnabled(canSave());
     auto* dim = static_cast<QGraphicsOpacityEffect*>(m_button->graphicsEffect());

@@ -7,7 +7,9 @@
 #include "network/server_api.h"
 #include "platform/clock.h"
 #include "play/layer.h"
+#include "play/play_line.h"
 #include "play/play_room.h"
+#include "play/play_texts.h"
 #include "play/player.h"
 #include "texts/language.h"
 #include "texts/strings.h"
@@ -38,18 +40,6 @@ namespace nivola::play {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const Strings& words()
-{
-    return strings(currentLanguage());
-}
-
-// A match id the server handed out goes into a path only as one plain segment.
-bool plainSegment(const QString& id)
-{
-    static const QRegularExpression plain(u"^[A-Za-z0-9_-]{1,128}$"_s);
-    return plain.match(id).hasMatch();
-}
 
 QString snowmanKey(const QString& match)
 {
@@ -157,7 +147,7 @@ QCoro::Task<> FriendPlay::sendInvite(QPointer<GameLink> link, QString friendID, 
     // A build that names no play server cannot hold a match: it says so before asking anyone.
     if (m_services.base.isEmpty()) {
         if (link)
-            link->giveUp(words().errors.noServer);
+            link->giveUp(currentStrings().errors.noServer);
         co_return;
     }
     InviteReply reply;
@@ -170,7 +160,7 @@ QCoro::Task<> FriendPlay::sendInvite(QPointer<GameLink> link, QString friendID, 
         co_return;
     } catch (const std::exception&) {
         if (link)
-            link->giveUp(words().errors.offline);
+            link->giveUp(currentStrings().errors.offline);
         co_return;
     }
     // The user closed the strip meanwhile.
@@ -178,14 +168,14 @@ QCoro::Task<> FriendPlay::sendInvite(QPointer<GameLink> link, QString friendID, 
         co_return;
     const QString name = isolated(link->peer().name.isEmpty() ? friendName : link->peer().name);
     if (!reply.online) {
-        link->giveUp(words().game.notOnline(name));
+        link->giveUp(currentStrings().game.notOnline(name));
         co_return;
     }
     self->openRoom(*link, reply.match, reply.ticket);
     // A late time-out finds the match started, or the link over, and changes nothing.
     m_services.clock.after(friendPatience, link, [link, name] {
         if (link && !link->started())
-            link->giveUp(words().game.noAnswer(name));
+            link->giveUp(currentStrings().game.noAnswer(name));
     });
 }
 
@@ -220,7 +210,7 @@ QCoro::Task<> FriendPlay::askQueue(QPointer<GameLink> link)
         co_return;
     QPointer self(this);
     if (m_services.base.isEmpty()) {
-        link->giveUp(words().errors.noServer);
+        link->giveUp(currentStrings().errors.noServer);
         co_return;
     }
     QueueReply reply;
@@ -232,7 +222,7 @@ QCoro::Task<> FriendPlay::askQueue(QPointer<GameLink> link)
         co_return;
     } catch (const std::exception&) {
         if (link)
-            link->giveUp(words().errors.offline);
+            link->giveUp(currentStrings().errors.offline);
         co_return;
     }
     if (!self || !link || !looking(*link))
@@ -245,7 +235,7 @@ QCoro::Task<> FriendPlay::askQueue(QPointer<GameLink> link)
     };
     made->failed = [link] {
         if (link)
-            link->giveUp(words().errors.offline);
+            link->giveUp(currentStrings().errors.offline);
     };
     made->replaced = [self, link] {
         if (self)
@@ -260,7 +250,7 @@ QCoro::Task<> FriendPlay::askQueue(QPointer<GameLink> link)
     m_queue->connect();
     m_services.clock.after(searchPatience, link, [link] {
         if (link && looking(*link))
-            link->giveUp(words().errors.offline);
+            link->giveUp(currentStrings().errors.offline);
     });
 }
 
@@ -331,7 +321,7 @@ void FriendPlay::join(const PlayLine::Invite& invite)
 
 void FriendPlay::decline(const QString& match, const QString& ticket, bool busy)
 {
-    if (!plainSegment(match) || m_services.base.isEmpty())
+    if (!PlayLine::plainSegment(match) || m_services.base.isEmpty())
         return;
     QNetworkRequest request(PlayLine::webURL(m_services.base, u"match/"_s + match + u"/decline"_s, ticket));
     request.setTransferTimeout(int(declineTimeout * 1000));

@@ -8,6 +8,7 @@
 #include "play/layer.h"
 #include "play/match_snapshot.h"
 #include "play/play_log.h"
+#include "play/play_texts.h"
 #include "texts/language.h"
 #include "texts/strings.h"
 
@@ -22,11 +23,6 @@ namespace {
 constexpr double pressWindow = 1; // s over which mostOrdersASecond counts
 constexpr double soonestStandIn = 0.7; // s from meeting a stand-in to the start
 constexpr double latestStandIn = 1.8;
-
-const Strings& words()
-{
-    return strings(currentLanguage());
-}
 
 } // namespace
 
@@ -130,7 +126,7 @@ void GameLink::giveUp(const QString& text)
         return;
     m_over = true;
     if (m_scene)
-        m_scene->showNotice(text, words().game.close);
+        m_scene->showNotice(text, currentStrings().game.close);
     Q_EMIT done();
 }
 
@@ -140,7 +136,7 @@ void GameLink::roomOpened()
         return;
     m_services.clock.after(guestPatience, this, [this] {
         if (!m_started)
-            giveUp(words().game.left(isolated(m_opponent.name)));
+            giveUp(currentStrings().game.left(isolated(m_opponent.name)));
     });
 }
 
@@ -148,7 +144,7 @@ void GameLink::opponentLeft()
 {
     if (!m_started) {
         const QString name = isolated(m_opponent.name);
-        giveUp(m_role == Role::host ? words().game.noAnswer(name) : words().game.left(name));
+        giveUp(m_role == Role::host ? currentStrings().game.noAnswer(name) : currentStrings().game.left(name));
         return;
     }
     if (m_over)
@@ -174,7 +170,7 @@ void GameLink::roomLost()
     m_reported = true;
     Q_EMIT done();
     if (m_scene && !m_scene->match().winner)
-        m_scene->showNotice(words().errors.offline, words().game.close);
+        m_scene->showNotice(currentStrings().errors.offline, currentStrings().game.close);
 }
 
 void GameLink::cutOff()
@@ -285,7 +281,7 @@ void GameLink::receive(const Message& message)
             Q_EMIT heard(message);
     } else if (*type == "declined") {
         if (!m_started)
-            giveUp(words().game.cantPlay(isolated(m_opponent.name)));
+            giveUp(currentStrings().game.cantPlay(isolated(m_opponent.name)));
     } else if (*type == "bye") {
         opponentLeft();
     }

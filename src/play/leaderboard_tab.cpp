@@ -7,6 +7,7 @@
 #include "play/first_play.h"
 #include "play/first_play_view.h"
 #include "play/layer.h"
+#include "play/play_texts.h"
 #include "play/player.h"
 #include "play/player_symbols.h"
 #include "texts/player_strings.h"
@@ -26,13 +27,8 @@ namespace nivola::play {
 
 namespace {
 
-constexpr int avatarSize = 28;
+constexpr int rowAvatarSize = 28;
 constexpr int cardAvatarSize = 36;
-
-const PlayerStrings& texts()
-{
-    return playerStrings(currentLanguage());
-}
 
 QColor shade(double opacity)
 {
@@ -83,7 +79,7 @@ protected:
 
 QWidget* columnHeads(QWidget* parent)
 {
-    const PlayerStrings& own = texts();
+    const PlayerStrings& own = playerTexts();
     auto* heads = new QWidget(parent);
     auto* row = new QHBoxLayout(heads);
     row->setContentsMargins(LeaderboardRow::side, 0, LeaderboardRow::side, 6);
@@ -165,11 +161,11 @@ void LeaderboardRow::paintEvent(QPaintEvent*)
         painter.drawText(rankCell, Qt::AlignLeft | Qt::AlignVCenter, QString::number(m_standing.rank));
     }
 
-    const QRectF avatar(playerCell.left(), height() / 2.0 - avatarSize / 2.0, avatarSize, avatarSize);
+    const QRectF avatar(playerCell.left(), height() / 2.0 - rowAvatarSize / 2.0, rowAvatarSize, rowAvatarSize);
     AvatarView::paint(painter, avatar, m_images ? m_images(m_standing.avatar) : QImage());
     const QFont nameFont = sized(font(), 14, m_mine ? QFont::Bold : QFont::Medium);
     QFont badgeFont = sized(font(), 10, QFont::Bold);
-    const QString you = texts().you;
+    const QString you = playerTexts().you;
     const QFontMetricsF badgeMetrics(badgeFont);
     const QSizeF badge(badgeMetrics.horizontalAdvance(you) + 12, badgeMetrics.height() + 4);
     double nameRoom = playerCell.right() - (avatar.right() + 10) - 8;
@@ -313,7 +309,7 @@ void LeaderboardTab::rebuild()
 
 void LeaderboardTab::buildHeading()
 {
-    const PlayerStrings& own = texts();
+    const PlayerStrings& own = playerTexts();
     m_heading = new QWidget(this);
     auto* outer = new QVBoxLayout(m_heading);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -343,7 +339,7 @@ void LeaderboardTab::buildHeading()
 
 void LeaderboardTab::buildBody()
 {
-    const PlayerStrings& own = texts();
+    const PlayerStrings& own = playerTexts();
     switch (body()) {
     case Body::list: {
         auto* scroll = new QScrollArea(this);
@@ -409,7 +405,7 @@ void LeaderboardTab::buildBody()
 
 void LeaderboardTab::buildFoot()
 {
-    const PlayerStrings& own = texts();
+    const PlayerStrings& own = playerTexts();
     m_footView = new QWidget(this);
     auto* foot = new QVBoxLayout(m_footView);
     foot->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "texts/player_strings.h"
 
 #include "play/layer.h"
+#include "play/play_texts.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -33,11 +34,6 @@ namespace nivola::play {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const PlayerStrings& words()
-{
-    return playerStrings(currentLanguage());
-}
 
 QColor rgba(double r, double g, double b, double a = 1)
 {
@@ -137,7 +133,7 @@ MatchChat::MatchChat(Services services, GameLink& link, QWidget* parent)
     connect(&link, &GameLink::heard, this, &MatchChat::receive);
     connect(&link, &GameLink::introduced, this, &MatchChat::refreshHeader);
     refreshHeader();
-    appendLine(words().chatHello, {}, false, true);
+    appendLine(playerTexts().chatHello, {}, false, true);
 }
 
 MatchChat::~MatchChat()
@@ -208,7 +204,7 @@ void MatchChat::build()
     QPalette palette = m_field->palette();
     palette.setColor(QPalette::PlaceholderText, rgba(1, 1, 1, 0.45));
     m_field->setPalette(palette);
-    m_field->setPlaceholderText(words().say);
+    m_field->setPlaceholderText(playerTexts().say);
     m_field->setGeometry(18, 111, 214, 18);
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::returnPressed, this, &MatchChat::send);
@@ -225,9 +221,9 @@ void MatchChat::build()
     m_askLine->setGeometry(6, 9, m_ask->width() - 12, 17);
     const double buttonWidth = (m_ask->width() - 16 - 12) / 3.0;
     const std::array<std::pair<QString, QColor>, 3> choices{{
-        {words().accept, rgba(0.2, 0.62, 0.35)},
-        {words().ignore, rgba(1, 1, 1, 0.14)},
-        {words().block, rgba(0.8, 0.13, 0.2)},
+        {playerTexts().accept, rgba(0.2, 0.62, 0.35)},
+        {playerTexts().ignore, rgba(1, 1, 1, 0.14)},
+        {playerTexts().block, rgba(0.8, 0.13, 0.2)},
     }};
     const std::array<void (MatchChat::*)(), 3> actions{
         &MatchChat::acceptAsk, &MatchChat::ignoreAsk, &MatchChat::blockAsk};
@@ -327,7 +323,7 @@ void MatchChat::refreshHeader()
     m_face->setAvatar(m_link->peer().avatar);
     const QString name = opponentName();
     m_title->setText(name);
-    m_askLine->setText(words().wantsChat(name));
+    m_askLine->setText(playerTexts().wantsChat(name));
 }
 
 void MatchChat::receive(const Message& message)
@@ -377,9 +373,9 @@ void MatchChat::send()
     m_field->clear();
     m_link->sendChat(Message{{"t", "chat"}, {"text", cleaned.toStdString()}});
     const QString own = m_link->ownName();
-    appendLine(cleaned, own.isEmpty() ? words().you : isolated(own), true, false);
+    appendLine(cleaned, own.isEmpty() ? playerTexts().you : isolated(own), true, false);
     if (!m_accepted && !m_wrote)
-        appendLine(words().waitingAccept, {}, false, true);
+        appendLine(playerTexts().waitingAccept, {}, false, true);
     m_wrote = true;
 }
 
@@ -400,7 +396,7 @@ void MatchChat::ignoreAsk()
     m_ask->hide();
     m_ignored = true;
     m_pending.clear();
-    appendLine(words().chatOff, {}, false, true);
+    appendLine(playerTexts().chatOff, {}, false, true);
 }
 
 void MatchChat::blockAsk()
@@ -419,15 +415,15 @@ void MatchChat::mute()
     m_services.player.hide(m_link->peer(), u"mute"_s, m_link->ticket());
     m_ask->hide();
     m_pending.clear();
-    appendLine(words().mutedLine(opponentName()), {}, false, true);
+    appendLine(playerTexts().mutedLine(opponentName()), {}, false, true);
 }
 
 std::unique_ptr<QMenu> MatchChat::moreMenu()
 {
     auto menu = std::make_unique<QMenu>();
-    QAction* muting = menu->addAction(words().mute, this, &MatchChat::mute);
+    QAction* muting = menu->addAction(playerTexts().mute, this, &MatchChat::mute);
     muting->setEnabled(m_link && !m_services.player.isHidden(m_link->peer()));
-    menu->addAction(words().block, this, &MatchChat::blockAsk);
+    menu->addAction(playerTexts().block, this, &MatchChat::blockAsk);
     return menu;
 }
 

@@ -40,11 +40,6 @@ const Message* member(const Message& object, const char* key)
     return found == object.end() ? nullptr : &*found;
 }
 
-int sideNumber(GameSide side)
-{
-    return side == GameSide::santa ? 0 : 1;
-}
-
 GameEvent event(GameEvent::Kind kind, GameSide side, int value = 0)
 {
     GameEvent e;

@@ -20,6 +20,12 @@ namespace nivola::play {
 // travel as numbers, positions as thousandths of the lane, durations as whole milliseconds.
 using Message = ParsedJson;
 
+// A side's number in the messages.
+inline int sideNumber(GameSide side)
+{
+    return side == GameSide::santa ? 0 : 1;
+}
+
 // The readers skip a value of the wrong kind rather than fail the message. A fraction is cut
 // off, and a number beyond an int is held at the int's ends.
 std::optional<int> readInt(const Message& object, const char* key);

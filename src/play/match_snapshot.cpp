@@ -2,6 +2,7 @@
 
 #include "game/game_rules.h"
 #include "play/layer.h"
+#include "play/match_messages.h"
 
 #include <cmath>
 
@@ -22,11 +23,6 @@ int milliseconds(double seconds)
 double tenths(double value, double per)
 {
     return roundHalfAway(value * per) / per;
-}
-
-int sideNumber(GameSide side)
-{
-    return side == GameSide::santa ? 0 : 1;
 }
 
 Message armyPair(const GameMatch& match, const auto& read)

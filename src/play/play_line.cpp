@@ -12,6 +12,7 @@
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace nivola::play {
@@ -72,6 +73,12 @@ PlayLine::PlayLine(Services services, QObject* parent)
 }
 
 PlayLine::~PlayLine() = default;
+
+bool PlayLine::plainSegment(const QString& id)
+{
+    static const QRegularExpression plain(u"^[A-Za-z0-9_-]{1,128}$"_s);
+    return plain.match(id).hasMatch();
+}
 
 QUrl PlayLine::socketURL(const QUrl& base, const QString& path, const QString& ticket)
 {

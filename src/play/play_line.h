@@ -63,6 +63,8 @@ public:
     static QUrl socketURL(const QUrl& base, const QString& path, const QString& ticket);
     // The same address for plain requests: "wss" and "https" become "https", anything else "http".
     static QUrl webURL(const QUrl& base, const QString& path, const QString& ticket);
+    // Whether a match id the server handed out is one plain segment, fit to go into a path.
+    static bool plainSegment(const QString& id);
     // Up, running, non-loopback interfaces by name, joined by ",".
     static QString systemNetworkKey();
 

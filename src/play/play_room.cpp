@@ -4,25 +4,13 @@
 #include "play/layer.h"
 #include "play/play_line.h"
 
-#include <QRegularExpression>
-
 namespace nivola::play {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool plainSegment(const QString& id)
-{
-    static const QRegularExpression plain(u"^[A-Za-z0-9_-]{1,128}$"_s);
-    return plain.match(id).hasMatch();
-}
-
-} // namespace
-
 PlayRoom::PlayRoom(const QUrl& base, const QString& matchID, const QString& ticket, Clock& clock)
     : m_clock(clock)
-    , m_url(plainSegment(matchID) ? PlayLine::socketURL(base, u"match/"_s + matchID, ticket) : QUrl())
+    , m_url(PlayLine::plainSegment(matchID) ? PlayLine::socketURL(base, u"match/"_s + matchID, ticket) : QUrl())
     , m_heard(clock.now())
 {
 }

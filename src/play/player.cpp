@@ -22,7 +22,11 @@ namespace {
 
 const QString profilePath = u"api/play/profile"_s;
 
-// The bodies and replies of the player's calls.
+} // namespace
+
+// The bodies and replies of the player's calls, named for the JSON records.
+namespace wire {
+
 struct Ask { };
 struct SaveBody {
     std::optional<QString> username;
@@ -47,46 +51,47 @@ struct BlockBody {
     std::optional<QString> ticket;
 };
 
-} // namespace
+} // namespace wire
 
 } // namespace nivola::play
 
 namespace nivola::core {
 
 template <>
-struct JsonRecord<play::Ask> {
+struct JsonRecord<play::wire::Ask> {
     static constexpr auto fields = std::tuple{};
 };
 template <>
-struct JsonRecord<play::SaveBody> {
-    static constexpr auto fields = std::tuple{jsonField("username", &play::SaveBody::username),
-        jsonField("avatar", &play::SaveBody::avatar), jsonField("first", &play::SaveBody::first)};
+struct JsonRecord<play::wire::SaveBody> {
+    static constexpr auto fields = std::tuple{jsonField("username", &play::wire::SaveBody::username),
+        jsonField("avatar", &play::wire::SaveBody::avatar), jsonField("first", &play::wire::SaveBody::first)};
 };
 template <>
-struct JsonRecord<play::Refused> {
-    static constexpr auto fields
-        = std::tuple{jsonField("error", &play::Refused::error), jsonField("suggestions", &play::Refused::suggestions)};
+struct JsonRecord<play::wire::Refused> {
+    static constexpr auto fields = std::tuple{
+        jsonField("error", &play::wire::Refused::error), jsonField("suggestions", &play::wire::Refused::suggestions)};
 };
 template <>
-struct JsonRecord<play::ResultBody> {
-    static constexpr auto fields = std::tuple{jsonField("ticket", &play::ResultBody::ticket),
-        jsonField("outcome", &play::ResultBody::outcome), jsonField("seconds", &play::ResultBody::seconds)};
+struct JsonRecord<play::wire::ResultBody> {
+    static constexpr auto fields = std::tuple{jsonField("ticket", &play::wire::ResultBody::ticket),
+        jsonField("outcome", &play::wire::ResultBody::outcome), jsonField("seconds", &play::wire::ResultBody::seconds)};
 };
 template <>
-struct JsonRecord<play::ResultReply> {
-    static constexpr auto fields = std::tuple{jsonField("points", &play::ResultReply::points)};
+struct JsonRecord<play::wire::ResultReply> {
+    static constexpr auto fields = std::tuple{jsonField("points", &play::wire::ResultReply::points)};
 };
 template <>
-struct JsonRecord<play::BlockBody> {
-    static constexpr auto fields = std::tuple{jsonField("player", &play::BlockBody::player),
-        jsonField("kind", &play::BlockBody::kind), jsonField("ticket", &play::BlockBody::ticket)};
+struct JsonRecord<play::wire::BlockBody> {
+    static constexpr auto fields = std::tuple{jsonField("player", &play::wire::BlockBody::player),
+        jsonField("kind", &play::wire::BlockBody::kind), jsonField("ticket", &play::wire::BlockBody::ticket)};
 };
 
 } // namespace nivola::core
 
 namespace nivola::play {
 
-namespace {
+// Not file-local: a member coroutine's frame holds it.
+namespace awaiting {
 
 // Resumes the awaiting coroutine `seconds` later on `clock`.
 struct ClockWait {
@@ -101,6 +106,10 @@ struct ClockWait {
     }
     void await_resume() const noexcept { }
 };
+
+} // namespace awaiting
+
+namespace {
 
 const Strings::Errors& errorTexts()
 {
@@ -203,7 +212,7 @@ QCoro::Task<Profile> Player::refresh()
     if (!m_api)
         throw noClient();
     QPointer self(this);
-    Profile profile = bounded(co_await m_api->send<Profile>(profilePath, Ask{}));
+    Profile profile = bounded(co_await m_api->send<Profile>(profilePath, wire::Ask{}));
     if (self)
         self->setProfile(profile);
     co_return profile;
@@ -216,7 +225,7 @@ QCoro::Task<SaveOutcome> Player::saveProfile(std::optional<QString> username, st
     QPointer self(this);
     // Named, not a temporary: the compiler mishandles temporaries with destructors inside a
     // co_await expression.
-    const SaveBody body{std::move(username), avatar, first};
+    const wire::SaveBody body{std::move(username), avatar, first};
     WebAnswer answer;
     try {
         answer = co_await m_api->sendRaw(profilePath, body);
@@ -237,7 +246,7 @@ QCoro::Task<SaveOutcome> Player::saveProfile(std::optional<QString> username, st
         }
         co_return SavedProfile{};
     }
-    const std::optional<Refused> refused = decoded<Refused>(answer.data);
+    const std::optional<wire::Refused> refused = decoded<wire::Refused>(answer.data);
     const QString message = refused ? elidedText(refused->error, ServerAPI::longestProblem) : errorTexts().generic;
     if (answer.status == 409) {
         QStringList suggestions = refused ? refused->suggestions.value_or(QStringList()) : QStringList();
@@ -277,7 +286,7 @@ QCoro::Task<Board> Player::leaderboard()
 {
     if (!m_api)
         throw noClient();
-    Board board = co_await m_api->send<Board>(u"api/play/leaderboard"_s, Ask{});
+    Board board = co_await m_api->send<Board>(u"api/play/leaderboard"_s, wire::Ask{});
     cut(board.top, mostStandings);
     std::ranges::for_each(board.top, cleanName<Standing>);
     if (board.me)
@@ -292,14 +301,14 @@ QCoro::Task<std::optional<MatchPoints>> Player::report(QString ticket, QString o
     QPointer self(this);
     ServerAPI& api = *m_api;
     const int before = avatarTier(avatarScore());
-    const ResultBody body{std::move(ticket), std::move(outcome), seconds};
+    const wire::ResultBody body{std::move(ticket), std::move(outcome), seconds};
     std::optional<qint64> points;
     for (double wait : resultWaits) {
         if (!self)
             co_return std::nullopt;
-        co_await ClockWait{m_clock, wait, this};
+        co_await awaiting::ClockWait{m_clock, wait, this};
         try {
-            const auto reply = co_await api.send<std::optional<ResultReply>>(u"api/play/result"_s, body);
+            const auto reply = co_await api.send<std::optional<wire::ResultReply>>(u"api/play/result"_s, body);
             if (reply) {
                 points = reply->points;
                 break;
@@ -341,13 +350,13 @@ void Player::hide(const Peer& opponent, const QString& kind, const std::optional
     }
     if (!m_api)
         return;
-    [](ServerAPI& api, BlockBody body) -> QCoro::Task<> {
+    [](ServerAPI& api, wire::BlockBody body) -> QCoro::Task<> {
         try {
             co_await api.sendRaw(u"api/play/block"_s, body);
         } catch (const std::exception&) {
             // The next profile from the server says what it kept.
         }
-    }(*m_api, BlockBody{id, kind, ticket});
+    }(*m_api, wire::BlockBody{id, kind, ticket});
 }
 
 void Player::unhide(const HiddenPlayer& entry)

@@ -4,6 +4,7 @@
 #include "kit/fitted_text.h"
 #include "kit/text_label.h"
 #include "play/layer.h"
+#include "play/play_texts.h"
 #include "texts/player_strings.h"
 
 #include <QAbstractButton>
@@ -20,11 +21,6 @@ namespace {
 
 constexpr int boxCorner = 10;
 constexpr int boxPadding = 12;
-
-const PlayerStrings& texts()
-{
-    return playerStrings(currentLanguage());
-}
 
 // One name to take instead: a faint capsule labelled with the name.
 class SuggestionChip final : public QAbstractButton {
@@ -73,7 +69,7 @@ UsernameField::UsernameField(int width, QWidget* parent)
     m_box->setFrame(false);
     m_box->setFixedSize(width, boxHeight);
     m_box->setTextMargins(boxPadding, 0, boxPadding, 0);
-    m_box->setPlaceholderText(texts().usernamePlaceholder);
+    m_box->setPlaceholderText(playerTexts().usernamePlaceholder);
     QFont boxFont = m_box->font();
     boxFont.setPixelSize(15);
     boxFont.setWeight(QFont::Medium);
@@ -153,7 +149,7 @@ void UsernameField::setSuggestions(const QStringList& suggestions)
     m_row->setVisible(!suggestions.isEmpty());
     if (suggestions.isEmpty())
         return;
-    auto* lead = kit::textLabel(texts().tryThese, 12, QFont::Normal, QColor::fromRgbF(1, 1, 1, 0.55f), m_row);
+    auto* lead = kit::textLabel(playerTexts().tryThese, 12, QFont::Normal, QColor::fromRgbF(1, 1, 1, 0.55f), m_row);
     m_rowLayout->addWidget(lead);
     for (const QString& name : suggestions) {
         auto* chip = new SuggestionChip(name, m_row);

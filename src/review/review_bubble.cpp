@@ -47,7 +47,6 @@ constexpr int questionSize = 14;
 constexpr int fieldTextSize = 13;
 constexpr int consentTextSize = 12;
 constexpr int messageSize = 12;
-constexpr int manyStars = 4;
 
 QColor faded(QColor colour, double opacity)
 {
@@ -216,7 +215,7 @@ QString questionFor(const Strings::Review& texts, int stars)
 {
     if (stars == 0)
         return texts.ask;
-    return stars < manyStars ? texts.whatWrong : texts.glad;
+    return stars < ReviewModel::manyStars ? texts.whatWrong : texts.glad;
 }
 
 void styleField(QWidget& field)
@@ -231,7 +230,7 @@ int starGroup(int stars)
 {
     if (stars == 0)
         return 0;
-    return stars < manyStars ? 1 : 2;
+    return stars < ReviewModel::manyStars ? 1 : 2;
 }
 
 } // namespace
@@ -345,12 +344,12 @@ void ReviewBubble::follow()
         star->update();
     }
     m_text->setVisible(form && stars >= 1);
-    m_text->setPlaceholderText(stars < manyStars ? texts.wrongPlaceholder : texts.gladPlaceholder);
+    m_text->setPlaceholderText(stars < ReviewModel::manyStars ? texts.wrongPlaceholder : texts.gladPlaceholder);
     if (m_text->toPlainText() != m_model.text())
         m_text->setPlainText(m_model.text());
-    m_consent->setVisible(form && stars >= manyStars);
+    m_consent->setVisible(form && stars >= ReviewModel::manyStars);
     m_consent->update();
-    m_firstName->setVisible(form && stars >= manyStars && m_model.consent());
+    m_firstName->setVisible(form && stars >= ReviewModel::manyStars && m_model.consent());
     if (m_firstName->text() != m_model.firstName())
         m_firstName->setText(m_model.firstName());
     m_message->setVisible(form && step.kind == ReviewModel::Step::Kind::failed);
@@ -365,7 +364,7 @@ void ReviewBubble::follow()
     if (step.kind == ReviewModel::Step::Kind::sending)
         m_line->setText(texts.sending);
     else
-        m_line->setText(stars >= manyStars ? texts.thanks : texts.thanksFix);
+        m_line->setText(stars >= ReviewModel::manyStars ? texts.thanks : texts.thanksFix);
 
     const bool popping = m_model.shown() != pop().shown();
     setShown(m_model.shown());

@@ -24,9 +24,6 @@ struct ReviewBody {
     QString version;
 };
 
-constexpr char doneKey[] = "reviewDone";
-constexpr int manyStars = 4; // from here on the words may be shown with the first name
-
 } // namespace
 
 } // namespace nivola::review

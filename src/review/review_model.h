@@ -30,6 +30,8 @@ public:
     static constexpr qsizetype longestText = 2000; // characters (graphemes) of the words
     static constexpr qsizetype longestFirstName = 40;
     static constexpr double thanksTime = 3.5; // s from the thanks to the walk out
+    static constexpr int manyStars = 4; // from here on the words may be shown with the first name
+    static constexpr char doneKey[] = "reviewDone"; // in the defaults, once a review was sent
 
     struct Step {
         enum class Kind { asking, sending, thanks, failed };

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "review/layer.h"
+#include "review/review_model.h"
 
 namespace nivola::review {
 
@@ -14,7 +15,6 @@ constexpr char versionKey[] = "reviewVersion";
 constexpr char versionAtKey[] = "reviewVersionAt";
 constexpr char asksKey[] = "reviewAsks";
 constexpr char nextAtKey[] = "reviewNextAt";
-constexpr char doneKey[] = "reviewDone";
 constexpr char seenWelcomeKey[] = "seenWelcome";
 constexpr char attentionKey[] = "review";
 
@@ -48,7 +48,7 @@ void ReviewTiming::noteLaunch()
 bool ReviewTiming::isDue(bool strict) const
 {
     const Defaults& defaults = m_services.defaults;
-    if (defaults.boolean(doneKey).value_or(false) || !defaults.boolean(seenWelcomeKey).value_or(false))
+    if (defaults.boolean(ReviewModel::doneKey).value_or(false) || !defaults.boolean(seenWelcomeKey).value_or(false))
         return false;
     if (m_services.gamePaused())
         return false;

@@ -23,9 +23,8 @@ namespace {
 
 constexpr double hiddenTitleSize = 14.5;
 constexpr double hiddenTextSize = 12.5;
-constexpr double tertiaryOpacity = 0.35;
 
-const PlayerStrings& texts()
+const PlayerStrings& playerTexts()
 {
     return playerStrings(currentLanguage());
 }
@@ -132,11 +131,11 @@ AccountPane::AccountPane(SettingsTab& tab, PlayerPort& player, ProfileEdits& edi
     , m_edits(edits)
     , m_column(new QVBoxLayout(this))
     , m_avatarButton(new AvatarButton(this))
-    , m_badge(capsuleLabel(texts().newBadge, 10, QFont::Black, Qt::black, QColor::fromRgbF(1.0f, 0.8f, 0.35f),
+    , m_badge(capsuleLabel(playerTexts().newBadge, 10, QFont::Black, Qt::black, QColor::fromRgbF(1.0f, 0.8f, 0.35f),
           QMargins(6, 2, 6, 2), m_avatarButton))
 {
     Q_UNUSED(tab);
-    const PlayerStrings& own = texts();
+    const PlayerStrings& own = playerTexts();
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
 
@@ -242,7 +241,7 @@ void AccountPane::showGrid()
 
 void AccountPane::showHidden()
 {
-    const PlayerStrings& own = texts();
+    const PlayerStrings& own = playerTexts();
     if (m_hiddenRow) {
         m_column->removeWidget(m_hiddenRow);
         m_hiddenRow->hide();

@@ -15,6 +15,7 @@
 #include "windows/tile_capsule.h"
 #include "windows/wallpaper_symbols.h"
 #include "windows/wallpapers_tab.h"
+#include "windows/window_texts.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -28,19 +29,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int headerSpacing = 2;
+constexpr int timeHeaderSpacing = 2;
 constexpr int headerGap = 12; // at least, before the header's button
-constexpr int cellSpacing = 4;
+constexpr int timeCellSpacing = 4;
 constexpr int partNameSize = 11;
-constexpr int symbolSize = 18;
-constexpr int rowPadding = 10;
-constexpr double rowRadius = 12;
-constexpr double rowOpacity = 0.05;
-
-const Strings::Home& texts()
-{
-    return strings(currentLanguage()).home;
-}
+constexpr int timeSymbolSize = 18;
+constexpr int timeRowPadding = 10;
+constexpr double timeRowRadius = 12;
+constexpr double timeRowOpacity = 0.05;
 
 // A symbol drawn at a fixed size.
 class SymbolView final : public QWidget {
@@ -79,23 +75,23 @@ DayTimes::DayTimes(WallpapersTab& tab, Paper paper, QWidget* anchor)
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(12);
     column->addWidget(header());
-    column->addWidget(new SectionTitle(texts().orPickATime, this));
+    column->addWidget(new SectionTitle(homeTexts().orPickATime, this));
     column->addWidget(grid());
     refresh();
 }
 
 QWidget* DayTimes::header()
 {
-    auto* card = faintCard(rowOpacity, rowRadius, this);
+    auto* card = faintCard(timeRowOpacity, timeRowRadius, this);
     auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(rowPadding, rowPadding, rowPadding, rowPadding);
-    row->setSpacing(rowPadding);
-    row->addWidget(new SymbolView(&drawSunOverHorizon, symbolSize, accentBlue(), card), 0, Qt::AlignVCenter);
+    row->setContentsMargins(timeRowPadding, timeRowPadding, timeRowPadding, timeRowPadding);
+    row->setSpacing(timeRowPadding);
+    row->addWidget(new SymbolView(&drawSunOverHorizon, timeSymbolSize, accentBlue(), card), 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(headerSpacing);
+    texts->setSpacing(timeHeaderSpacing);
     texts->addWidget(textLabel(
-        windows::texts().changesWithTheDay, headingSize, QFont::DemiBold, palette().color(QPalette::WindowText), card));
+        homeTexts().changesWithTheDay, headingSize, QFont::DemiBold, palette().color(QPalette::WindowText), card));
     auto* lineRow = new QHBoxLayout;
     lineRow->setSpacing(4);
     m_check = new SymbolView(&drawCheckBadge, lineSize + 1, accentBlue(), card);
@@ -132,14 +128,14 @@ QWidget* DayTimes::grid()
         cell->setFixedWidth(columnWidth);
         auto* column = new QVBoxLayout(cell);
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(cellSpacing);
+        column->setSpacing(timeCellSpacing);
         auto* tile = new PictureTile(m_tab.thumbnails(), m_tab.clock(), cell);
         tile->setPicture(
             {picture, u"wallpaper "_s + variant, part.index, WallpapersTab::tileAspect, WallpapersTab::tileSide});
         tile->setAction([this, variant] { m_tab.pickDayPart(m_paper, variant); });
         column->addWidget(tile);
         // Its name, and under it the time it begins.
-        column->addWidget(textLabel(windows::texts().times.value(name, name), partNameSize, QFont::Medium,
+        column->addWidget(textLabel(homeTexts().times.value(name, name), partNameSize, QFont::Medium,
             palette().color(QPalette::WindowText), cell));
         QLabel* time = textLabel(startTime(part), partNameSize, QFont::Normal, secondary(*this), cell);
         column->addWidget(time);
@@ -166,7 +162,7 @@ void DayTimes::refresh()
 {
     const bool follows = followsDay();
     m_check->setVisible(follows);
-    m_line->setText(follows ? m_tab.dayPartLine() : texts().dayAndNightHelp);
+    m_line->setText(follows ? m_tab.dayPartLine() : homeTexts().dayAndNightHelp);
     m_line->setStyleSheet(QString());
     QFont font = m_line->font();
     font.setWeight(follows ? QFont::Medium : QFont::Normal);
@@ -181,13 +177,13 @@ void DayTimes::refresh()
         m_button->deleteLater();
     }
     if (follows) {
-        m_button = new QuietButton(texts().turnOff, false, m_buttonHolder);
+        m_button = new QuietButton(homeTexts().turnOff, false, m_buttonHolder);
         connect(m_button, &QAbstractButton::clicked, this, [this] {
             const DayPart& now = currentDayPart(m_tab.clock());
             m_tab.pickDayPart(m_paper, m_paper.id + u'-' + QString::fromLatin1(now.name));
         });
     } else {
-        m_button = new WhiteButton(texts().turnOn, false, m_buttonHolder);
+        m_button = new WhiteButton(homeTexts().turnOn, false, m_buttonHolder);
         connect(
             m_button, &QAbstractButton::clicked, this, [this] { m_tab.pickDayPart(m_paper, m_paper.id + u"-day"_s); });
     }

@@ -23,6 +23,7 @@
 #include "windows/two_ways.h"
 #include "windows/wallpapers_tab.h"
 #include "windows/window_services.h"
+#include "windows/window_texts.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -43,9 +44,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int pageSpacing = 14;
-constexpr int headingSpacing = 4;
-constexpr int lineSize = 12; // points
 constexpr int gridSpacing = 16;
 constexpr int gridRowSpacing = 18;
 constexpr int tileSpacing = 6;
@@ -53,7 +51,7 @@ constexpr int nameSize = 13; // points
 constexpr int markSize = 9; // points
 constexpr int detailSize = 11; // points
 constexpr int detailLines = 2;
-constexpr int symbolSize = 30; // the box of a 26-point symbol
+constexpr int effectSymbolSize = 30; // the box of a 26-point symbol
 constexpr double symbolShadowOpacity = 0.35;
 constexpr double symbolShadowRadius = 8;
 constexpr double windSide = 36;
@@ -89,11 +87,6 @@ const std::array<Effect, 6> effects{{
         u"sky"},
 }};
 
-const Strings& texts()
-{
-    return strings(currentLanguage());
-}
-
 QColor secondary(const QWidget* widget)
 {
     return withOpacity(widget->palette().color(QPalette::WindowText), secondaryOpacity);
@@ -107,7 +100,7 @@ public:
         , m_symbol(symbol)
     {
         // Room for the shadow around the symbol.
-        const int side = symbolSize + 2 * int(symbolShadowRadius);
+        const int side = effectSymbolSize + 2 * int(symbolShadowRadius);
         setFixedSize(side, side);
     }
 
@@ -132,7 +125,7 @@ private:
         shape.fill(Qt::transparent);
         {
             QPainter painter(&shape);
-            const double side = symbolSize;
+            const double side = effectSymbolSize;
             m_symbol(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side), Qt::white);
         }
         // The shadow: the shape's coverage blurred, in black.
@@ -277,7 +270,7 @@ EffectsTab::EffectsTab(WindowServices& services, DockAccess& dockAccess, QWidget
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(tabPageMargin, tabPageMargin, tabPageMargin, tabPageMargin + tabPageBottomExtra);
-    column->setSpacing(pageSpacing);
+    column->setSpacing(tabPageSpacing);
     column->addWidget(header());
     column->addWidget(grid(services));
     column->addWidget(makeDockCard(services.clock));
@@ -327,14 +320,14 @@ QWidget* EffectsTab::header()
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     m_heading = new QVBoxLayout;
-    m_heading->setSpacing(headingSpacing);
-    m_title = new SectionTitle(texts().home.pickAnEffect, box);
+    m_heading->setSpacing(tabHeaderSpacing);
+    m_title = new SectionTitle(currentStrings().home.pickAnEffect, box);
     m_heading->addWidget(m_title);
-    QLabel* line = textLabel(texts().home.pickAnEffectLine, lineSize, QFont::Normal, secondary(this), box);
+    QLabel* line = textLabel(currentStrings().home.pickAnEffectLine, tabLineSize, QFont::Normal, secondary(this), box);
     line->setWordWrap(true);
     m_heading->addWidget(line);
     row->addLayout(m_heading, 1);
-    m_turnOff = new QuietButton(texts().home.turnOffEffects, false, box);
+    m_turnOff = new QuietButton(currentStrings().home.turnOffEffects, false, box);
     connect(m_turnOff, &QAbstractButton::clicked, &m_settings, &AppSettings::turnOffEffects);
     // Its room is kept while it is away, so the grid below never jumps when it comes or goes.
     QSizePolicy policy = m_turnOff->sizePolicy();
@@ -389,10 +382,10 @@ QWidget* EffectsTab::tile(ScreenWeather effect, WindowServices& services)
 
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(tileSpacing);
-    nameRow->addWidget(
-        textLabel(texts().weather.*shown.title, nameSize, QFont::DemiBold, palette().color(QPalette::WindowText), box),
+    nameRow->addWidget(textLabel(currentStrings().weather.*shown.title, nameSize, QFont::DemiBold,
+                           palette().color(QPalette::WindowText), box),
         0, Qt::AlignVCenter);
-    tile.mark = new OnMark(texts().home.on, box);
+    tile.mark = new OnMark(currentStrings().home.on, box);
     nameRow->addWidget(tile.mark, 0, Qt::AlignVCenter);
     nameRow->addStretch(1);
     column->addLayout(nameRow);
@@ -405,19 +398,20 @@ QWidget* EffectsTab::optionRow(ScreenWeather effect, Clock& clock)
 {
     const Effect& shown = effects.at(std::size_t(effect));
     if (shown.detail)
-        return new DetailText(texts().weather.*shown.detail, nullptr);
+        return new DetailText(currentStrings().weather.*shown.detail, nullptr);
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     TwoWays* ways = nullptr;
     if (effect == ScreenWeather::snow) {
-        ways = m_snowWays = new TwoWays(texts().home.snow, texts().home.heavySnow, clock, row);
+        ways = m_snowWays = new TwoWays(currentStrings().home.snow, currentStrings().home.heavySnow, clock, row);
         connect(ways, &TwoWays::picked, this, [this](bool heavy) {
             m_settings.setHeavySnow(heavy);
             variantPicked(ScreenWeather::snow);
         });
     } else {
-        ways = m_rainWays = new TwoWays(texts().weather.rain, texts().weather.thunderstorm, clock, row);
+        ways = m_rainWays
+            = new TwoWays(currentStrings().weather.rain, currentStrings().weather.thunderstorm, clock, row);
         connect(ways, &TwoWays::picked, this, [this](bool storm) {
             m_settings.setLightning(storm);
             variantPicked(ScreenWeather::rain);
@@ -438,9 +432,9 @@ QWidget* EffectsTab::makeRainbowSwitch(Clock& clock)
     auto* row = new QHBoxLayout(backing);
     row->setContentsMargins(leading, vertical, trailing, vertical);
     row->setSpacing(labelGap);
-    row->addWidget(textLabel(texts().home.rainbow, rainbowSize, QFont::DemiBold, Qt::white, backing));
+    row->addWidget(textLabel(currentStrings().home.rainbow, rainbowSize, QFont::DemiBold, Qt::white, backing));
     auto* toggle = new ToggleSwitch(ToggleSwitch::small, clock, backing);
-    toggle->setAccessibleName(texts().home.rainbow);
+    toggle->setAccessibleName(currentStrings().home.rainbow);
     backing->setSwitch(toggle);
     m_rainbow = toggle;
     // Turning the rainbow on shows it with rain; turning it off leaves the effect alone.
@@ -468,9 +462,9 @@ QWidget* EffectsTab::makeDockCard(Clock& clock)
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
     words->addStretch(1);
-    words->addWidget(
-        textLabel(texts().home.dockTitle, dockTitleSize, QFont::DemiBold, palette().color(QPalette::WindowText), card));
-    QLabel* line = textLabel(texts().home.dockLine, dockLineSize, QFont::Normal, secondary(this), card);
+    words->addWidget(textLabel(
+        currentStrings().home.dockTitle, dockTitleSize, QFont::DemiBold, palette().color(QPalette::WindowText), card));
+    QLabel* line = textLabel(currentStrings().home.dockLine, dockLineSize, QFont::Normal, secondary(this), card);
     line->setWordWrap(true);
     words->addWidget(line);
     words->addStretch(1);

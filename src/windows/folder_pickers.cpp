@@ -4,6 +4,7 @@
 #include "texts/language.h"
 #include "texts/strings.h"
 #include "windows/layer.h"
+#include "windows/window_texts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -29,11 +30,6 @@ const QString chooserInterface = u"org.freedesktop.portal.FileChooser"_s;
 const QString requestInterface = u"org.freedesktop.portal.Request"_s;
 constexpr int callTimeout = 10'000; // ms, for the call that opens the panel
 
-const Strings::Folders& texts()
-{
-    return strings(currentLanguage()).folders;
-}
-
 QString desktopFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
@@ -44,7 +40,7 @@ QString imageFilter()
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns.append(u"*."_s + QString::fromLatin1(format));
-    return texts().pickPicture + u" ("_s + patterns.join(u' ') + u')';
+    return folderTexts().pickPicture + u" ("_s + patterns.join(u' ') + u')';
 }
 
 } // namespace
@@ -57,7 +53,7 @@ FolderPickers& FolderPickers::desktop()
 
 QStringList DesktopFolderPickers::pickFolders()
 {
-    if (std::optional<QStringList> chosen = askPortal(texts().pickFolders, true))
+    if (std::optional<QStringList> chosen = askPortal(folderTexts().pickFolders, true))
         return *chosen;
     const std::unique_ptr<QFileDialog> dialog = folderDialog(QApplication::activeWindow(), desktopFolder());
     return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
@@ -65,12 +61,12 @@ QStringList DesktopFolderPickers::pickFolders()
 
 std::unique_ptr<QFileDialog> folderDialog(QWidget* parent, const QString& folder)
 {
-    auto dialog = std::make_unique<QFileDialog>(parent, texts().pickFolders, folder);
+    auto dialog = std::make_unique<QFileDialog>(parent, folderTexts().pickFolders, folder);
     dialog->setFileMode(QFileDialog::Directory);
     // A desktop's own panel chooses a single folder; Qt's chooses several once its views let
     // more than one be selected.
     dialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    dialog->setLabelText(QFileDialog::Accept, texts().use);
+    dialog->setLabelText(QFileDialog::Accept, folderTexts().use);
     for (const QString& name : {u"listView"_s, u"treeView"_s}) {
         if (auto* view = dialog->findChild<QAbstractItemView*>(name))
             view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -80,10 +76,10 @@ std::unique_ptr<QFileDialog> folderDialog(QWidget* parent, const QString& folder
 
 std::optional<QString> DesktopFolderPickers::pickPicture()
 {
-    if (std::optional<QStringList> chosen = askPortal(texts().pickPicture, false))
+    if (std::optional<QStringList> chosen = askPortal(folderTexts().pickPicture, false))
         return chosen->isEmpty() ? std::nullopt : std::optional(chosen->front());
-    const QString file
-        = QFileDialog::getOpenFileName(QApplication::activeWindow(), texts().pickPicture, QString(), imageFilter());
+    const QString file = QFileDialog::getOpenFileName(
+        QApplication::activeWindow(), folderTexts().pickPicture, QString(), imageFilter());
     return file.isEmpty() ? std::nullopt : std::optional(file);
 }
 
@@ -103,7 +99,7 @@ std::optional<QStringList> DesktopFolderPickers::askPortal(const QString& title,
     QVariantMap options{
         {u"handle_token"_s, token}, {u"modal"_s, true}, {u"multiple"_s, folders}, {u"directory"_s, folders}};
     if (folders) {
-        options.insert(u"accept_label"_s, texts().use);
+        options.insert(u"accept_label"_s, folderTexts().use);
         if (!desktopFolder().isEmpty())
             options.insert(u"current_folder"_s, QFile::encodeName(desktopFolder()) + '\0');
     }

@@ -14,6 +14,7 @@
 #include "windows/folder_pickers.h"
 #include "windows/layer.h"
 #include "windows/tab_page.h"
+#include "windows/window_texts.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -39,10 +40,6 @@ using wallpapers::FolderIcons;
 
 namespace {
 
-constexpr int pageSpacing = 14;
-constexpr int headerSpacing = 4;
-constexpr int lineSize = 12; // points
-constexpr int columnMinimum = 10;
 constexpr int tilePictureSide = FolderIcons::previewSide; // pixels: a tile's picture, kept in memory
 constexpr int ownSymbolSide = 30;
 constexpr int ownSpacing = 8;
@@ -62,11 +59,6 @@ constexpr int rowTopBottom = 6;
 constexpr int rowNameSize = 12;
 constexpr int rowLineSize = 10;
 constexpr int rowGap = 12; // at least, before the button
-
-const Strings::Folders& texts()
-{
-    return strings(currentLanguage()).folders;
-}
 
 QColor secondary(const QWidget& widget)
 {
@@ -129,11 +121,11 @@ public:
         column->setSpacing(ownSpacing);
         column->addWidget(new PhotoPlus(this), 0, Qt::AlignHCenter);
         QLabel* title
-            = textLabel(texts().own, ownTitleSize, QFont::DemiBold, palette().color(QPalette::WindowText), this);
+            = textLabel(folderTexts().own, ownTitleSize, QFont::DemiBold, palette().color(QPalette::WindowText), this);
         title->setAlignment(Qt::AlignCenter);
         title->setWordWrap(true);
         column->addWidget(title);
-        QLabel* line = textLabel(texts().ownLine, ownLineSize, QFont::Normal, secondary(*this), this);
+        QLabel* line = textLabel(folderTexts().ownLine, ownLineSize, QFont::Normal, secondary(*this), this);
         line->setAlignment(Qt::AlignCenter);
         line->setWordWrap(true);
         column->addWidget(line);
@@ -149,7 +141,7 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(dropLabelSide, 0, dropLabelSide, 0);
-        row->addWidget(textLabel(texts().dropHere, dropLabelSize, QFont::DemiBold, Qt::white, this));
+        row->addWidget(textLabel(folderTexts().dropHere, dropLabelSize, QFont::DemiBold, Qt::white, this));
         setFixedHeight(dropLabelHeight);
     }
 
@@ -267,7 +259,7 @@ FoldersTab::FoldersTab(FolderIcons& icons, FolderPickers& pickers, Toast& toast,
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(tabPageMargin, tabPageMargin, tabPageMargin, tabPageMargin + tabPageBottomExtra);
-    column->setSpacing(pageSpacing);
+    column->setSpacing(tabPageSpacing);
     column->addWidget(header());
     column->addWidget(grid(thumbnails, clock));
     column->addWidget(makeDressedSection());
@@ -285,9 +277,9 @@ QWidget* FoldersTab::header()
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(headerSpacing);
-    column->addWidget(new SectionTitle(texts().title, box));
-    QLabel* line = textLabel(texts().line, lineSize, QFont::Normal, secondary(*this), box);
+    column->setSpacing(tabHeaderSpacing);
+    column->addWidget(new SectionTitle(folderTexts().title, box));
+    QLabel* line = textLabel(folderTexts().line, tabLineSize, QFont::Normal, secondary(*this), box);
     line->setWordWrap(true);
     column->addWidget(line);
     return box;
@@ -296,7 +288,7 @@ QWidget* FoldersTab::header()
 QWidget* FoldersTab::grid(ThumbnailSource& thumbnails, Clock& clock)
 {
     auto* box = new QWidget;
-    QGridLayout* layout = tileGrid(*box, gridColumns, gridSpacing, columnMinimum);
+    QGridLayout* layout = tileGrid(*box, gridColumns, gridSpacing, tabColumnMinimum);
     const auto& icons = FolderIcons::icons();
     for (std::size_t i = 0; i < icons.size(); ++i) {
         const FolderIcons::Icon& icon = icons[i];
@@ -323,9 +315,9 @@ QWidget* FoldersTab::makeDressedSection()
     column->setContentsMargins(0, sectionTop, 0, 0);
     column->setSpacing(sectionSpacing);
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(new SectionTitle(texts().yours, m_dressed), 0, Qt::AlignVCenter);
+    titleRow->addWidget(new SectionTitle(folderTexts().yours, m_dressed), 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
-    m_putAllBack = new QuietButton(texts().putAllBack, false, m_dressed);
+    m_putAllBack = new QuietButton(folderTexts().putAllBack, false, m_dressed);
     connect(m_putAllBack, &QAbstractButton::clicked, this, &FoldersTab::putAllBack);
     titleRow->addWidget(m_putAllBack, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
@@ -399,7 +391,7 @@ void FoldersTab::fillRows()
         line->addLayout(names, 1);
         line->addSpacing(rowGap);
 
-        auto* back = new QuietButton(texts().putBack, false, row);
+        auto* back = new QuietButton(folderTexts().putBack, false, row);
         connect(back, &QAbstractButton::clicked, this, [this, folder] { putBack(folder); });
         line->addWidget(back, 0, Qt::AlignVCenter);
         rows->addWidget(row);
@@ -435,7 +427,7 @@ void FoldersTab::dressFolders(const QString& picture, const QStringList& folders
     if (folders.isEmpty())
         return;
     const int count = m_icons.apply(picture, folders);
-    m_toast.show(count <= 0 ? texts().failed : texts().done(count));
+    m_toast.show(count <= 0 ? folderTexts().failed : folderTexts().done(count));
 }
 
 void FoldersTab::putBack(const QString& folder)

@@ -18,6 +18,7 @@
 #include "windows/settings_switch.h"
 #include "windows/settings_tab.h"
 #include "windows/window_services.h"
+#include "windows/window_texts.h"
 
 #include <QBoxLayout>
 #include <QMenu>
@@ -49,11 +50,6 @@ constexpr int visitorIndent = 24;
 // The fixed title of the language row, the same in every interface language.
 const QString languageTitle
     = u"Language / Sprache / Langue / 言語 / Idioma / 언어 / Язык / Lingua / Dil / Taal / Język"_s;
-
-const Strings::Settings& texts()
-{
-    return strings(currentLanguage()).settings;
-}
 
 QString languageLabel(Language language)
 {
@@ -183,7 +179,7 @@ GeneralPane::GeneralPane(SettingsTab& tab, QWidget* parent)
     , m_tab(tab)
 {
     AppSettings& settings = tab.services().settings;
-    const Strings::Settings& text = texts();
+    const Strings::Settings& text = settingsTexts();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -346,7 +342,7 @@ QWidget* GeneralPane::launchSwitch()
 {
     SettingsState& state = m_tab.state();
     auto* control = new SettingsSwitch(
-        texts().openAtLogin, [&state] { return state.atLogin; }, [this](bool on) { switchLaunchAtLogin(on); },
+        settingsTexts().openAtLogin, [&state] { return state.atLogin; }, [this](bool on) { switchLaunchAtLogin(on); },
         m_tab.services().clock);
     m_switches.push_back(control);
     return control;
@@ -364,10 +360,10 @@ void GeneralPane::switchLaunchAtLogin(bool on)
         m_tab.services().events.trackToggle(u"launch at login"_s, state.atLogin);
         break;
     case MainWindowShell::LoginResult::notInstalled:
-        state.atLoginNote = texts().openAtLoginMove;
+        state.atLoginNote = settingsTexts().openAtLoginMove;
         break;
     case MainWindowShell::LoginResult::failed:
-        state.atLoginNote = on ? std::optional(texts().openAtLoginApprove) : std::nullopt;
+        state.atLoginNote = on ? std::optional(settingsTexts().openAtLoginApprove) : std::nullopt;
         break;
     }
     m_launchLabel->setNote(state.atLoginNote);
@@ -381,7 +377,7 @@ QWidget* GeneralPane::visitorsControl()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(visitorsSpacing);
     auto* disclosure = new Disclosure(m_tab.services().clock, control);
-    disclosure->setAccessibleName(texts().visitors);
+    disclosure->setAccessibleName(settingsTexts().visitors);
     m_disclosure = disclosure;
     connect(disclosure, &QAbstractButton::clicked, this, [this] {
         bool& open = m_tab.state().visitorsOpen;
@@ -392,7 +388,7 @@ QWidget* GeneralPane::visitorsControl()
     row->addWidget(disclosure, 0, Qt::AlignVCenter);
     UsageEvents* events = &m_tab.services().events;
     auto* master = new SettingsSwitch(
-        texts().visitors,
+        settingsTexts().visitors,
         [store] {
             VisitorSet all;
             for (const Visitor visitor : allVisitors)

@@ -19,8 +19,6 @@ namespace nivola::windows {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-
 // The walk in, per snowman.
 constexpr std::array walkStart{0.4, 1.2}; // s
 constexpr std::array walkLength{2.6, 1.6}; // s
@@ -107,9 +105,9 @@ ReindeerPose GroundLife::reindeer(int k, double t)
     const double phase = deerPhase * k;
     const double d = std::fmod(2 * phase + t, kickEvery);
     const double l = std::fmod(3 * phase + t, nodEvery);
-    const double nod = l < nodLength ? nodAngle * std::sin(pi * l / nodLength) : 0;
-    return {d < kickLength ? kickAngle * std::sin(pi * d / kickLength) : 0, bobDepth * std::sin(bobPace * t + phase),
-        headSway * std::sin(headPace * t + phase) + nod};
+    const double nod = l < nodLength ? nodAngle * std::sin(std::numbers::pi * l / nodLength) : 0;
+    return {d < kickLength ? kickAngle * std::sin(std::numbers::pi * d / kickLength) : 0,
+        bobDepth * std::sin(bobPace * t + phase), headSway * std::sin(headPace * t + phase) + nod};
 }
 
 GroundPose GroundLife::pose(int k, double t)
@@ -137,7 +135,7 @@ GroundPose GroundLife::pose(int k, double t)
         return sway(k, x, t);
     }
     if (f >= hitStart && f < hitEnd) {
-        const double s = std::sin(4 * pi * (f - hitStart));
+        const double s = std::sin(4 * std::numbers::pi * (f - hitStart));
         return {x, hitLift * s, c * hitTilt * s, k == 1, false};
     }
     return sway(k, x, t);
@@ -154,7 +152,7 @@ std::optional<QPointF> GroundLife::snowballAt(double t)
     const double q = (f - windUpEnd) / (ballLanding - windUpEnd);
     const bool evenCycle = std::fmod(std::floor(cycles), 2.0) == 0;
     const double x = evenCycle ? ballFrom + ballDistance * q : ballFrom + ballDistance - ballDistance * q;
-    return QPointF(x, ballLow + ballArc * std::sin(pi * q));
+    return QPointF(x, ballLow + ballArc * std::sin(std::numbers::pi * q));
 }
 
 void GroundLife::paintSleigh(QPainter& painter, QPointF corner, double t) const

@@ -22,8 +22,6 @@ namespace nivola::windows {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-
 constexpr double bankLine = 1.5;
 constexpr int bankRoom = 2; // above the bank, for its outline
 constexpr double bankLineOpacity = 0.7;
@@ -82,7 +80,7 @@ QImage LittleTree::picture(double scale)
     QPainterPath star;
     for (int i = 0; i < 10; ++i) {
         const double radius = i % 2 == 0 ? outer : inner;
-        const double angle = -pi / 2 + i * pi / 5; // the first point straight up
+        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5; // the first point straight up
         const QPointF point = starCentre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
         if (i == 0)
             star.moveTo(point);

@@ -25,8 +25,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double titleSize = 14.5;
-constexpr int headerSpacing = 12;
+constexpr double questionTitleSize = 14.5;
+constexpr int questionHeaderSpacing = 12;
 constexpr int headerPadding = 14;
 constexpr int chevronSize = 11;
 constexpr int contentSpacing = 10;
@@ -48,8 +48,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, headerPadding, 0, headerPadding);
-        row->setSpacing(headerSpacing);
-        QLabel* label = paneText(title, titleSize, QFont::Medium, 1.0, this);
+        row->setSpacing(questionHeaderSpacing);
+        QLabel* label = paneText(title, questionTitleSize, QFont::Medium, 1.0, this);
         label->setWordWrap(true);
         row->addWidget(label, 1);
         row->addSpacing(chevronSize);

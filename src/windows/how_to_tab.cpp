@@ -13,6 +13,7 @@
 #include "windows/layer.h"
 #include "windows/tab_page.h"
 #include "windows/window_services.h"
+#include "windows/window_texts.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -25,34 +26,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int sectionSpacing = 22;
+constexpr int howToSectionSpacing = 22;
 constexpr int headingGap = 10; // between a section's heading and its list
-constexpr int headingSpacing = 8;
-constexpr int noteSize = 12; // points
-constexpr double listRadius = 12;
-constexpr double listOpacity = 0.12;
+constexpr int howToHeadingSpacing = 8;
+constexpr int howToNoteSize = 12; // points
+constexpr double howToListRadius = 12;
+constexpr double howToListOpacity = 0.12;
 constexpr double listBorderOpacity = 0.2;
-constexpr int rowSpacing = 14;
+constexpr int howToRowSpacing = 14;
 constexpr int rowMarginX = 14;
 constexpr int rowMarginY = 12;
 constexpr int iconTile = 30;
 constexpr double iconTileRadius = 8;
 constexpr double iconTileOpacity = 0.14;
-constexpr int symbolSize = 15; // the drawn symbols' box, as tall as a 14-point glyph
+constexpr int howToSymbolSize = 15; // the drawn symbols' box, as tall as a 14-point glyph
 constexpr int iconSize = 18;
 constexpr int textSpacing = 3;
-constexpr int titleSize = 13; // points
-constexpr int lineSize = 12; // points
-constexpr int warningGap = 2; // above the warning, besides the texts' spacing
+constexpr int howToTitleSize = 13; // points
+constexpr int howToLineSize = 12; // points
+constexpr int howToWarningGap = 2; // above the warning, besides the texts' spacing
 constexpr int buttonDrop = 2;
-constexpr int dividerIndent = rowMarginX + iconTile + rowSpacing; // under the texts, not the icon
+constexpr int dividerIndent = rowMarginX + iconTile + howToRowSpacing; // under the texts, not the icon
 
 using Symbol = void (*)(QPainter& painter, const QRectF& box, const QColor& colour);
-
-const Strings::HowTo& texts()
-{
-    return strings(currentLanguage()).howTo;
-}
 
 QColor rgb(double red, double green, double blue)
 {
@@ -62,11 +58,6 @@ QColor rgb(double red, double green, double blue)
 QColor grey()
 {
     return rgb(0.56, 0.56, 0.58);
-}
-
-QColor warningOrange()
-{
-    return QColor::fromRgbF(1.0f, 0.58f, 0.0f);
 }
 
 // A guide's icon on a tile of its colour: one of the program's icons or a symbol drawn by code.
@@ -91,7 +82,9 @@ protected:
         painter.drawRoundedRect(rect(), iconTileRadius, iconTileRadius);
         const QPointF centre = QRectF(rect()).center();
         if (m_symbol) {
-            m_symbol(painter, QRectF(centre - QPointF(symbolSize, symbolSize) / 2, QSizeF(symbolSize, symbolSize)),
+            m_symbol(painter,
+                QRectF(
+                    centre - QPointF(howToSymbolSize, howToSymbolSize) / 2, QSizeF(howToSymbolSize, howToSymbolSize)),
                 m_colour);
             return;
         }
@@ -118,8 +111,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(withOpacity(primary, listBorderOpacity), 1.0));
-        painter.setBrush(withOpacity(primary, listOpacity));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), listRadius - 0.5, listRadius - 0.5);
+        painter.setBrush(withOpacity(primary, howToListOpacity));
+        painter.drawRoundedRect(
+            QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), howToListRadius - 0.5, howToListRadius - 0.5);
     }
 };
 
@@ -138,7 +132,7 @@ HowToTab::HowToTab(WindowServices& services, QWidget* parent, bool battery)
     : QWidget(parent)
     , m_shell(services.shell)
 {
-    const Strings::HowTo& how = texts();
+    const Strings::HowTo& how = howToTexts();
     const QColor blue = rgb(0.2, 0.56, 0.97);
     const std::vector<Guide> start{
         {u"snow"_s, nullptr, blue, how.findTheMenu, how.findTheMenuLine, true},
@@ -164,7 +158,7 @@ HowToTab::HowToTab(WindowServices& services, QWidget* parent, bool battery)
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(tabPageMargin, tabPageMargin, tabPageMargin, tabPageMargin + tabPageBottomExtra);
-    column->setSpacing(sectionSpacing);
+    column->setSpacing(howToSectionSpacing);
     m_sections.reserve(sectionCount);
     column->addWidget(section(how.startHere, {}, start));
     column->addWidget(section(how.playInThe, how.playNote, play));
@@ -185,12 +179,12 @@ QWidget* HowToTab::section(const QString& title, const QString& note, const std:
 
     // The note stands on the title's baseline.
     auto* heading = new QHBoxLayout;
-    heading->setSpacing(headingSpacing);
+    heading->setSpacing(howToHeadingSpacing);
     auto* sectionTitle = new SectionTitle(title, box);
     heading->addWidget(sectionTitle, 0, Qt::AlignBottom);
     if (!note.isEmpty()) {
-        QLabel* noteLabel = textLabel(
-            note, noteSize, QFont::Normal, withOpacity(palette().color(QPalette::WindowText), secondaryOpacity), box);
+        QLabel* noteLabel = textLabel(note, howToNoteSize, QFont::Normal,
+            withOpacity(palette().color(QPalette::WindowText), secondaryOpacity), box);
         const int lower = QFontMetrics(noteLabel->font()).descent() - QFontMetrics(sectionTitle->font()).descent();
         sectionTitle->setContentsMargins(0, 0, 0, std::max(0, lower));
         heading->addWidget(noteLabel, 0, Qt::AlignBottom);
@@ -222,27 +216,27 @@ QWidget* HowToTab::row(const Guide& guide, Section& into)
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(rowMarginX, rowMarginY, rowMarginX, rowMarginY);
-    row->setSpacing(rowSpacing);
+    row->setSpacing(howToRowSpacing);
     row->addWidget(new IconTile(guide.icon, guide.symbol, guide.colour, box), 0, Qt::AlignTop);
 
     const QColor primary = palette().color(QPalette::WindowText);
     auto* words = new QVBoxLayout;
     words->setSpacing(textSpacing);
-    words->addWidget(textLabel(guide.title, titleSize, QFont::DemiBold, primary, box));
-    QLabel* line = textLabel(guide.line, lineSize, QFont::Normal, withOpacity(primary, secondaryOpacity), box);
+    words->addWidget(textLabel(guide.title, howToTitleSize, QFont::DemiBold, primary, box));
+    QLabel* line = textLabel(guide.line, howToLineSize, QFont::Normal, withOpacity(primary, secondaryOpacity), box);
     line->setWordWrap(true);
     words->addWidget(line);
     if (guide.inMenu) {
-        made.warning = textLabel(texts().menuBarFull, lineSize, QFont::Medium, warningOrange(), box);
+        made.warning = textLabel(howToTexts().menuBarFull, howToLineSize, QFont::Medium, warningOrange(), box);
         made.warning->setWordWrap(true);
-        made.warning->setContentsMargins(0, warningGap, 0, 0);
+        made.warning->setContentsMargins(0, howToWarningGap, 0, 0);
         words->addWidget(made.warning);
     }
     words->addStretch(1);
     row->addLayout(words, 1);
 
     if (guide.inMenu) {
-        made.showMe = new QuietButton(texts().showMe, false, box);
+        made.showMe = new QuietButton(howToTexts().showMe, false, box);
         const QString title = guide.title;
         connect(made.showMe, &QAbstractButton::clicked, this, [this, title] { showMe(title); });
         auto* button = new QVBoxLayout;

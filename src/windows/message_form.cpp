@@ -9,6 +9,7 @@
 #include "windows/layer.h"
 #include "windows/pane_row.h"
 #include "windows/small_button.h"
+#include "windows/window_texts.h"
 
 #include <QBoxLayout>
 #include <QBuffer>
@@ -49,8 +50,8 @@ constexpr int editorHeight = 130;
 constexpr double fieldRadius = 10;
 constexpr double fieldFill = 0.28; // black
 constexpr double fieldEdge = 0.1; // white
-constexpr double tertiaryOpacity = 0.3;
-constexpr int rowSpacing = 10;
+constexpr double formTertiaryOpacity = 0.3;
+constexpr int formRowSpacing = 10;
 constexpr QSize thumbnailSize(64, 44);
 constexpr double thumbnailRadius = 7;
 constexpr double thumbnailEdge = 0.15;
@@ -65,11 +66,6 @@ constexpr int thumbnailScale = 2; // pixels a point
 constexpr int largestSide = 2400; // pixels, of a screenshot sent
 constexpr int jpegTries = 6;
 constexpr int decodeLimit = 512; // megabytes a decoded picture may take
-
-const Strings::Settings& texts()
-{
-    return strings(currentLanguage()).settings;
-}
 
 // The picture's pixels in sRGB and nothing else: the source's texts (a PNG's creation time, a
 // comment), its colour profile and its resolution stay behind.
@@ -286,7 +282,7 @@ MessageForm::MessageForm(
     , m_sender(sender)
     , m_events(events)
 {
-    const Strings::Settings& text = windows::texts();
+    const Strings::Settings& text = settingsTexts();
     setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, formTop, 0, 0);
@@ -327,7 +323,7 @@ MessageForm::MessageForm(
     m_placeholder->setWordWrap(true);
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette faint = m_placeholder->palette();
-    faint.setColor(QPalette::WindowText, withOpacity(Qt::white, tertiaryOpacity));
+    faint.setColor(QPalette::WindowText, withOpacity(Qt::white, formTertiaryOpacity));
     m_placeholder->setPalette(faint);
     m_placeholder->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     editorGround->setOverlay(m_placeholder, {fieldSide, editorTopBottom, fieldSide, editorTopBottom});
@@ -338,7 +334,7 @@ MessageForm::MessageForm(
         m_shotRow = new QWidget(this);
         m_shotItems = new QHBoxLayout(m_shotRow);
         m_shotItems->setContentsMargins(0, 0, 0, 0);
-        m_shotItems->setSpacing(rowSpacing);
+        m_shotItems->setSpacing(formRowSpacing);
         column->addWidget(m_shotRow);
         column->addSpacing(fieldGap - itemSpacing);
     }
@@ -405,8 +401,8 @@ void MessageForm::addShots(const QStringList& paths)
 {
     const int room = maxShots - int(m_shots.size());
     QPointer<MessageForm> form(this);
-    const QString full = windows::texts().screenshotsFull;
-    const Strings::TextRule tooBig = windows::texts().screenshotTooBig;
+    const QString full = settingsTexts().screenshotsFull;
+    const Strings::TextRule tooBig = settingsTexts().screenshotTooBig;
     // Reading and decoding five pictures of 5 MB is too slow for the GUI thread.
     QThreadPool::globalInstance()->start([form, paths, room, full, tooBig] {
         Batch batch;
@@ -434,7 +430,7 @@ void MessageForm::applyBatch(const Batch& batch)
     for (const Screenshot& shot : batch.taken) {
         // Screenshots added while the batch was read may have taken its room.
         if (int(m_shots.size()) >= maxShots) {
-            m_shotNote = windows::texts().screenshotsFull;
+            m_shotNote = settingsTexts().screenshotsFull;
             break;
         }
         m_shots.push_back(shot);
@@ -467,8 +463,8 @@ void MessageForm::dropEvent(QDropEvent* event)
 
 void MessageForm::pickShots()
 {
-    const QStringList paths = QFileDialog::getOpenFileNames(this, windows::texts().addScreenshots, {},
-        u"%1 (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.heic)"_s.arg(windows::texts().addScreenshots));
+    const QStringList paths = QFileDialog::getOpenFileNames(this, settingsTexts().addScreenshots, {},
+        u"%1 (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.heic)"_s.arg(settingsTexts().addScreenshots));
     if (!paths.isEmpty())
         addShots(paths);
 }
@@ -558,7 +554,7 @@ void MessageForm::rebuildShots()
         delete item;
     }
     m_add = nullptr;
-    const Strings::Settings& text = windows::texts();
+    const Strings::Settings& text = settingsTexts();
     for (const Screenshot& shot : m_shots) {
         const QUuid id = shot.id;
         m_shotItems->addWidget(new ShotTile(
@@ -593,7 +589,7 @@ void MessageForm::fitResult()
 
 void MessageForm::refresh()
 {
-    const Strings::Settings& text = windows::texts();
+    const Strings::Settings& text = settingsTexts();
     m_placeholder->setVisible(m_draft.isEmpty());
     m_send->setText(m_sending ? text.sending : m_texts.button);
     m_send->updateGeometry();

@@ -13,11 +13,10 @@ namespace nivola::windows {
 
 namespace {
 
-constexpr double titleSize = 14.5;
-constexpr double detailSize = 13.5;
-constexpr double noteSize = 12;
+constexpr double rowTitleSize = 14.5;
+constexpr double rowDetailSize = 13.5;
+constexpr double rowNoteSize = 12;
 constexpr double dividerOpacity = 0.2;
-constexpr double tertiaryOpacity = 0.35;
 constexpr double detailLeading = 2.5; // points between lines beyond the font's own
 constexpr int labelSpacing = 5;
 constexpr int controlSpacing = 28;
@@ -52,7 +51,7 @@ QLabel* paneText(const QString& text, double size, QFont::Weight weight, double 
 
 QLabel* detailText(const QString& text, QWidget* parent)
 {
-    QLabel* label = paneText(text, detailSize, QFont::Normal, secondaryOpacity, parent);
+    QLabel* label = paneText(text, rowDetailSize, QFont::Normal, secondaryOpacity, parent);
     // The extra leading needs rich text; the text itself stays plain.
     const double line = QFontMetricsF(label->font()).lineSpacing();
     label->setTextFormat(Qt::RichText);
@@ -66,8 +65,8 @@ QLabel* detailText(const QString& text, QWidget* parent)
 RowLabel::RowLabel(
     const QString& title, const std::optional<QString>& detail, const std::optional<QString>& note, QWidget* parent)
     : QWidget(parent)
-    , m_title(paneText(title, titleSize, QFont::Normal, 1.0, this))
-    , m_note(paneText(note.value_or(QString()), noteSize, QFont::Normal, tertiaryOpacity, this))
+    , m_title(paneText(title, rowTitleSize, QFont::Normal, 1.0, this))
+    , m_note(paneText(note.value_or(QString()), rowNoteSize, QFont::Normal, tertiaryOpacity, this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -83,7 +82,8 @@ RowLabel::RowLabel(
 
 std::vector<Lettering> RowLabel::lettering(const QFont& base, const QStringList& titles, const QStringList& details)
 {
-    return {{paneFont(base, titleSize, QFont::Normal), titles}, {paneFont(base, detailSize, QFont::Normal), details}};
+    return {
+        {paneFont(base, rowTitleSize, QFont::Normal), titles}, {paneFont(base, rowDetailSize, QFont::Normal), details}};
 }
 
 QString RowLabel::title() const

@@ -13,6 +13,9 @@ class QLabel;
 
 namespace nivola::windows {
 
+// The opacity of a pane's least text: notes, attributions.
+inline constexpr double tertiaryOpacity = 0.35;
+
 // The hairline under every settings row but a pane's last.
 QColor dividerColour();
 

@@ -17,6 +17,7 @@
 #include "windows/tile_capsule.h"
 #include "windows/wallpaper_symbols.h"
 #include "windows/wallpapers_tab.h"
+#include "windows/window_texts.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -28,15 +29,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const Strings::Home& texts()
-{
-    return strings(currentLanguage()).home;
-}
-
 QString resolutionName(Resolution resolution)
 {
     const QString value = rawValue(resolution);
-    return texts().resolutions.value(value, value);
+    return homeTexts().resolutions.value(value, value);
 }
 
 } // namespace
@@ -49,7 +45,7 @@ ResolutionButton::ResolutionButton(WallpapersTab& tab, Paper paper, QWidget* par
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     m_capsule = new TileCapsule(&drawAspectFrame, QString(), this);
-    m_capsule->setToolTip(texts().resolutionHelp);
+    m_capsule->setToolTip(homeTexts().resolutionHelp);
     row->addWidget(m_capsule);
     connect(m_capsule, &QAbstractButton::clicked, this, [this] {
         lastClickLabel() = u"resolution "_s + m_paper.id;
@@ -97,10 +93,10 @@ void ResolutionButton::open()
     column->setContentsMargins(
         ChooserPopup::padding, ChooserPopup::padding, ChooserPopup::padding, ChooserPopup::padding);
     column->setSpacing(10);
-    column->addWidget(textLabel(
-        texts().resolution, ChooserPopup::headingSize, QFont::DemiBold, palette().color(QPalette::WindowText), popup));
+    column->addWidget(textLabel(homeTexts().resolution, ChooserPopup::headingSize, QFont::DemiBold,
+        palette().color(QPalette::WindowText), popup));
     QLabel* help = textLabel(
-        texts().resolutionHelp, ChooserPopup::lineSize, QFont::Normal, ChooserPopup::secondary(*this), popup);
+        homeTexts().resolutionHelp, ChooserPopup::lineSize, QFont::Normal, ChooserPopup::secondary(*this), popup);
     help->setWordWrap(true);
     column->addWidget(help);
     QStringList labels;
@@ -124,7 +120,7 @@ void ResolutionButton::choose(Resolution choice)
     setter.defaults().setText(u"wallpaperResolution."_s + m_paper.id, rawValue(choice));
     const int changed = setter.repair(m_paper);
     if (changed > 0)
-        m_tab.toast().show(texts().wallpaperSet);
+        m_tab.toast().show(homeTexts().wallpaperSet);
     m_tab.events().capture(u"wallpaper resolution changed"_s,
         {{u"wallpaper"_s, m_paper.id}, {u"from"_s, rawValue(old)}, {u"to"_s, rawValue(choice)},
             {u"screens_changed"_s, changed}, {u"screen_kind"_s, setter.screenKind()}});

@@ -19,6 +19,7 @@
 #include "windows/tab_page.h"
 #include "windows/tile_caption.h"
 #include "windows/try_button.h"
+#include "windows/window_texts.h"
 #include "windows/windows_log.h"
 
 #include <QBoxLayout>
@@ -37,9 +38,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int pageSpacing = 14;
-constexpr int headerSpacing = 4;
-constexpr int lineSize = 12; // points
 constexpr int cardSpacing = 12;
 constexpr int cardMargin = 10;
 constexpr double cardRadius = 12;
@@ -47,21 +45,10 @@ constexpr double cardOpacity = 0.05;
 constexpr int rowIndent = 30;
 constexpr int minutesSpacing = 12;
 constexpr int warningSpacing = 10;
-constexpr int warningGap = 12; // at least, between the warning and its button
-constexpr int gridSpacing = 16;
+constexpr int warningButtonGap = 12; // at least, between the warning and its button
+constexpr int saverGridSpacing = 16;
 constexpr int gridColumns = 2;
-constexpr int columnMinimum = 10;
 const QString desktopId = u"desktop"_s;
-
-const Strings::Saver& texts()
-{
-    return strings(currentLanguage()).saver;
-}
-
-QColor warningOrange()
-{
-    return QColor::fromRgbF(1.0f, 0.58f, 0.0f);
-}
 
 // The settings' faint rounded backing.
 class Card final : public QWidget {
@@ -92,7 +79,7 @@ ScreenSaverTab::ScreenSaverTab(
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(tabPageMargin, tabPageMargin, tabPageMargin, tabPageMargin + tabPageBottomExtra);
-    column->setSpacing(pageSpacing);
+    column->setSpacing(tabPageSpacing);
     column->addWidget(header());
     column->addWidget(settingsCard(clock));
     column->addWidget(pictureGrid(thumbnails, clock));
@@ -124,9 +111,9 @@ QWidget* ScreenSaverTab::header()
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(headerSpacing);
-    column->addWidget(new SectionTitle(texts().title, box));
-    QLabel* line = textLabel(texts().line, lineSize, QFont::Normal,
+    column->setSpacing(tabHeaderSpacing);
+    column->addWidget(new SectionTitle(saverTexts().title, box));
+    QLabel* line = textLabel(saverTexts().line, tabLineSize, QFont::Normal,
         withOpacity(palette().color(QPalette::WindowText), secondaryOpacity), box);
     line->setWordWrap(true);
     column->addWidget(line);
@@ -135,7 +122,7 @@ QWidget* ScreenSaverTab::header()
 
 QWidget* ScreenSaverTab::settingsCard(Clock& clock)
 {
-    const Strings::Saver& saver = texts();
+    const Strings::Saver& saver = saverTexts();
     auto* card = new Card;
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(cardMargin, cardMargin, cardMargin, cardMargin);
@@ -170,13 +157,13 @@ QWidget* ScreenSaverTab::makeMinutesRow(Clock& clock)
     auto* row = new QHBoxLayout(m_minutesRow);
     row->setContentsMargins(rowIndent, 0, 0, 0);
     row->setSpacing(minutesSpacing);
-    row->addWidget(
-        textLabel(texts().startAfter, lineSize, QFont::Medium, palette().color(QPalette::WindowText), m_minutesRow), 0,
-        Qt::AlignVCenter);
+    row->addWidget(textLabel(saverTexts().startAfter, tabLineSize, QFont::Medium, palette().color(QPalette::WindowText),
+                       m_minutesRow),
+        0, Qt::AlignVCenter);
 
     QStringList labels;
     for (const int minutes : minuteChoices)
-        labels.append(texts().minutes(minutes));
+        labels.append(saverTexts().minutes(minutes));
     m_minuteChips = new Chips(labels, clock, m_minutesRow);
     connect(m_minuteChips, &Chips::picked, this, [this](int index) { m_saver.setMinutes(minuteChoices.at(index)); });
     row->addWidget(m_minuteChips, 1, Qt::AlignVCenter);
@@ -189,12 +176,12 @@ QWidget* ScreenSaverTab::makeWarningRow()
     auto* row = new QHBoxLayout(m_warningRow);
     row->setContentsMargins(rowIndent, 0, 0, 0);
     row->setSpacing(warningSpacing);
-    QLabel* warning = textLabel(texts().macFirst, lineSize, QFont::Medium, warningOrange(), m_warningRow);
+    QLabel* warning = textLabel(saverTexts().macFirst, tabLineSize, QFont::Medium, warningOrange(), m_warningRow);
     warning->setWordWrap(true);
     row->addWidget(warning, 1);
     if (m_settingsCommand) {
-        row->addSpacing(warningGap);
-        m_settingsButton = new QuietButton(texts().openSettings, false, m_warningRow);
+        row->addSpacing(warningButtonGap);
+        m_settingsButton = new QuietButton(saverTexts().openSettings, false, m_warningRow);
         connect(m_settingsButton, &QAbstractButton::clicked, this, &ScreenSaverTab::openSettings);
         row->addWidget(m_settingsButton, 0, Qt::AlignVCenter);
     }
@@ -204,10 +191,11 @@ QWidget* ScreenSaverTab::makeWarningRow()
 QWidget* ScreenSaverTab::pictureGrid(ThumbnailSource& thumbnails, Clock& clock)
 {
     auto* grid = new QWidget;
-    QGridLayout* layout = tileGrid(*grid, gridColumns, gridSpacing, columnMinimum);
+    QGridLayout* layout = tileGrid(*grid, gridColumns, saverGridSpacing, tabColumnMinimum);
 
     PictureTile* desktop = tile(desktopId, std::nullopt, thumbnails, clock);
-    desktop->setCaption(new TileCaption(texts().yourDesktop, texts().yourDesktopLine), Qt::AlignTop | Qt::AlignLeading);
+    desktop->setCaption(
+        new TileCaption(saverTexts().yourDesktop, saverTexts().yourDesktopLine), Qt::AlignTop | Qt::AlignLeading);
     for (const ScreenSaver::Picture& picture : ScreenSaver::pictures())
         tile(picture.id, picture.file, thumbnails, clock);
     for (std::size_t i = 0; i < m_tiles.size(); ++i)
@@ -226,7 +214,7 @@ PictureTile* ScreenSaverTab::tile(
         m_saver.setShuffle(false);
         m_saver.setOn(true);
     });
-    auto* tryIt = new TryButton(texts().tryIt);
+    auto* tryIt = new TryButton(saverTexts().tryIt);
     connect(tryIt, &QAbstractButton::clicked, this, [this, id] {
         lastClickLabel() = u"screen saver try "_s + id;
         m_saver.show(u"try"_s, id);

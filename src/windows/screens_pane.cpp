@@ -10,6 +10,7 @@
 #include "windows/settings_tab.h"
 #include "windows/text_button.h"
 #include "windows/window_services.h"
+#include "windows/window_texts.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -21,20 +22,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int controlSpacing = 14;
+constexpr int screenControlSpacing = 14;
 constexpr double makeMainSize = 12.5;
 constexpr int badgeTextSize = 12;
 constexpr int badgePadding = 10;
 constexpr int badgeHeight = 22;
 
-const Strings::Settings& texts()
-{
-    return strings(currentLanguage()).settings;
-}
-
 QLabel* mainBadge(QWidget* parent)
 {
-    QLabel* badge = paneText(texts().main, badgeTextSize, QFont::DemiBold, 1.0, parent);
+    QLabel* badge = paneText(settingsTexts().main, badgeTextSize, QFont::DemiBold, 1.0, parent);
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedHeight(badgeHeight);
     badge->setContentsMargins(badgePadding, 0, badgePadding, 0);
@@ -86,9 +82,10 @@ ScreensPane::ScreensPane(SettingsTab& tab, QWidget* parent)
         auto* control = new QWidget(this);
         auto* row = new QHBoxLayout(control);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(controlSpacing);
+        row->setSpacing(screenControlSpacing);
         QLabel* badge = mainBadge(control);
-        auto* makeMain = new TextButton(texts().makeMain, makeMainSize, QFont::Medium, secondaryOpacity, control);
+        auto* makeMain
+            = new TextButton(settingsTexts().makeMain, makeMainSize, QFont::Medium, secondaryOpacity, control);
         const QString id = display.id;
         connect(makeMain, &QAbstractButton::clicked, this, [store, id] { store->setMainScreen(id); });
         auto* weather = new SettingsSwitch(
@@ -103,7 +100,7 @@ ScreensPane::ScreensPane(SettingsTab& tab, QWidget* parent)
         column->addWidget(paneRow);
         m_screenRows.push_back({id, paneRow, badge, makeMain, weather});
     }
-    const Strings::Settings& text = texts();
+    const Strings::Settings& text = settingsTexts();
     m_across = new SettingsSwitch(
         text.acrossScreens, [store] { return store->acrossScreens(); },
         [store](bool on) { store->setAcrossScreens(on); }, tab.services().clock);

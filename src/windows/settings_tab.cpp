@@ -25,6 +25,7 @@
 #include "windows/trust_pane.h"
 #include "windows/updater_slot.h"
 #include "windows/window_services.h"
+#include "windows/window_texts.h"
 
 #include <QBoxLayout>
 #include <QEnterEvent>
@@ -61,15 +62,10 @@ constexpr double navIdleOpacity = 0.72;
 constexpr double navSelectedFill = 0.1;
 constexpr double navHoverFill = 0.05;
 constexpr int pageMargin = 28;
-constexpr int pageSpacing = 4;
-constexpr double titleSize = 19;
+constexpr int settingsPageSpacing = 4;
+constexpr double settingsTitleSize = 19;
 constexpr double headerDetailSize = 13.5;
 constexpr double fastScreenRate = 60.5; // frames a second
-
-const Strings::Settings& texts()
-{
-    return strings(currentLanguage()).settings;
-}
 
 // The sidebar's faint white column.
 class Sidebar final : public QWidget {
@@ -100,25 +96,27 @@ protected:
 const std::vector<SettingsTab::PaneEntry>& SettingsTab::panes()
 {
     static const std::vector<PaneEntry> list{
-        {Pane::general, &drawGear, [] { return texts().preferences; }, [] { return std::optional<QString>(); },
+        {Pane::general, &drawGear, [] { return settingsTexts().preferences; }, [] { return std::optional<QString>(); },
             [](SettingsTab& tab) -> QWidget* { return new GeneralPane(tab); }},
-        {Pane::screens, &drawTwoDisplays, [] { return texts().screens; },
-            [] { return std::optional(texts().screensDetail); },
+        {Pane::screens, &drawTwoDisplays, [] { return settingsTexts().screens; },
+            [] { return std::optional(settingsTexts().screensDetail); },
             [](SettingsTab& tab) -> QWidget* { return new ScreensPane(tab); }},
         {Pane::account, &drawPersonInCircle, [] { return playerStrings(currentLanguage()).profile; },
             [] { return std::optional<QString>(); },
             [](SettingsTab& tab) -> QWidget* {
                 return new AccountPane(tab, *tab.services().player, tab.profileEdits());
             }},
-        {Pane::trust, &drawCheckmarkShield, [] { return texts().trust; },
-            [] { return std::optional(texts().trustDetail); }, [](SettingsTab&) -> QWidget* { return new TrustPane; }},
-        {Pane::wish, &drawGift, [] { return texts().makeAWish; }, [] { return std::optional(texts().wishDetail); },
+        {Pane::trust, &drawCheckmarkShield, [] { return settingsTexts().trust; },
+            [] { return std::optional(settingsTexts().trustDetail); },
+            [](SettingsTab&) -> QWidget* { return new TrustPane; }},
+        {Pane::wish, &drawGift, [] { return settingsTexts().makeAWish; },
+            [] { return std::optional(settingsTexts().wishDetail); },
             [](SettingsTab& tab) -> QWidget* {
-                const Strings::Settings& text = texts();
+                const Strings::Settings& text = settingsTexts();
                 return new MessageForm(u"wish"_s, {text.yourWish, text.wishPlaceholder, text.sendMyWish, text.wishSent},
                     tab.state().wishDraft, *tab.services().messages, tab.services().events);
             }},
-        {Pane::help, &drawQuestionMarkInCircle, [] { return texts().help; },
+        {Pane::help, &drawQuestionMarkInCircle, [] { return settingsTexts().help; },
             [] { return std::optional(helpStrings(currentLanguage()).lead); },
             [](SettingsTab& tab) -> QWidget* { return new HelpPane(tab); }},
     };
@@ -132,7 +130,7 @@ std::vector<Lettering> SettingsTab::lettering(const QFont& base, Language langua
     for (const PaneEntry& pane : panes())
         titles.append(pane.title());
     std::vector<Lettering> shown{{NavRow::shownFont(base, false), titles}, {NavRow::shownFont(base, true), titles},
-        {paneFont(base, titleSize, QFont::DemiBold), {entry(Pane::general).title()}}};
+        {paneFont(base, settingsTitleSize, QFont::DemiBold), {entry(Pane::general).title()}}};
     for (Lettering& pane : GeneralPane::lettering(base, language))
         shown.push_back(std::move(pane));
     return shown;
@@ -362,8 +360,8 @@ void SettingsTab::buildPage()
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(pageMargin, pageMargin, pageMargin, bottomPadding);
-    column->setSpacing(pageSpacing);
-    column->addWidget(paneText(shown.title(), titleSize, QFont::DemiBold, 1.0, content));
+    column->setSpacing(settingsPageSpacing);
+    column->addWidget(paneText(shown.title(), settingsTitleSize, QFont::DemiBold, 1.0, content));
     if (const std::optional<QString> detail = shown.detail()) {
         QLabel* line = paneText(*detail, headerDetailSize, QFont::Normal, secondaryOpacity, content);
         line->setWordWrap(true);
@@ -437,7 +435,7 @@ void SettingsTab::askSmooth()
     m_services.events.capture(u"120 fps warning shown"_s);
     if (m_smoothQuestion)
         return;
-    const Strings::Settings& settings = texts();
+    const Strings::Settings& settings = settingsTexts();
     auto* question = new QMessageBox(this);
     question->setIcon(QMessageBox::NoIcon);
     question->setText(settings.smoothMotionWarning);

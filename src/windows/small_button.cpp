@@ -8,8 +8,8 @@ namespace nivola::windows {
 
 namespace {
 
-constexpr int padding = 14; // beside the label, each side
-constexpr double pressedFill = 0.75;
+constexpr int labelPadding = 14; // beside the label, each side
+constexpr double pressedFillOpacity = 0.75;
 
 } // namespace
 
@@ -17,9 +17,9 @@ SmallButton::SmallButton(
     const QString& text, const QColor& fill, const QColor& textColour, QWidget* parent, Symbol symbol)
     : CapsuleButton({.weight = QFont::DemiBold,
                         .label = textColour,
-                        .padding = padding,
+                        .padding = labelPadding,
                         .fill = fill,
-                        .pressedOpacity = pressedFill,
+                        .pressedOpacity = pressedFillOpacity,
                         .height = capsuleHeight},
         text, false, parent, symbol)
 {

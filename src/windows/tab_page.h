@@ -2,6 +2,8 @@
 
 #include "windows/layer.h"
 
+#include <QColor>
+
 class QGridLayout;
 class QScrollArea;
 class QWidget;
@@ -11,6 +13,19 @@ namespace nivola::windows {
 // The room around a tab's page: 24 points on every side and 18 more at the bottom.
 inline constexpr int tabPageMargin = 24;
 inline constexpr int tabPageBottomExtra = 18;
+
+// A tab page's column: the spacing of its parts, of its header's title and line, the line's
+// size in points, and the least width of a column of its tiles.
+inline constexpr int tabPageSpacing = 14;
+inline constexpr int tabHeaderSpacing = 4;
+inline constexpr int tabLineSize = 12;
+inline constexpr int tabColumnMinimum = 10;
+
+// The orange of a tab's warnings.
+inline QColor warningOrange()
+{
+    return QColor::fromRgbF(1.0f, 0.58f, 0.0f);
+}
 
 // Makes `content` the page of `tab`: a borderless, see-through area that scrolls it up and down
 // and fills the whole tab.

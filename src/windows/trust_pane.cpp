@@ -19,9 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double titleSize = 14.5;
+constexpr double trustTitleSize = 14.5;
 constexpr double attributionSize = 12;
-constexpr double tertiaryOpacity = 0.35;
 constexpr int attributionSpacing = 4;
 constexpr double privacySize = 13.5;
 
@@ -48,7 +47,7 @@ TrustPane::TrustPane(QWidget* parent)
     column->addWidget(
         new PaneRow(new RowLabel(text.whatTheAppTellsUs, text.whatTheAppTellsUsDetail), nullptr, false, this));
 
-    QLabel* weatherTitle = paneText(text.matchMyWeather, titleSize, QFont::Normal, 1.0, this);
+    QLabel* weatherTitle = paneText(text.matchMyWeather, trustTitleSize, QFont::Normal, 1.0, this);
     weatherTitle->setWordWrap(true);
     auto* line = new QWidget(this);
     auto* lineRow = new QHBoxLayout(line);

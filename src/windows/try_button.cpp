@@ -12,7 +12,7 @@ namespace nivola::windows {
 namespace {
 
 constexpr int symbolGap = 4;
-constexpr double pressedOpacity = 0.6;
+constexpr double tryPressedOpacity = 0.6;
 
 // The symbol is as high as the text's capitals.
 int symbolSide(const QFontMetrics& metrics)
@@ -50,7 +50,7 @@ void TryButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(capsule(rect()), QColor::fromRgbF(0, 0, 0, float(isDown() ? pressedOpacity : capsuleOpacity)));
+    painter.fillPath(capsule(rect()), QColor::fromRgbF(0, 0, 0, float(isDown() ? tryPressedOpacity : capsuleOpacity)));
 
     const QFontMetrics metrics = fontMetrics();
     const int side = symbolSide(metrics);

@@ -13,8 +13,8 @@ namespace nivola::windows {
 
 namespace {
 
-constexpr double springResponse = 0.2;
-constexpr double springDamping = 0.85;
+constexpr double slideSpringResponse = 0.2;
+constexpr double slideSpringDamping = 0.85;
 
 QFont labelFont(QFont font, bool chosen)
 {
@@ -84,7 +84,7 @@ private:
 
 TwoWays::TwoWays(const QString& first, const QString& other, Clock& clock, QWidget* parent)
     : QWidget(parent)
-    , m_capsule(springResponse, springDamping)
+    , m_capsule(slideSpringResponse, slideSpringDamping)
     , m_ticker(clock, [this](double seconds) {
         m_capsule.step(seconds);
         update();

@@ -13,6 +13,7 @@
 #include "windows/ghost_button.h"
 #include "windows/layer.h"
 #include "windows/small_button.h"
+#include "windows/window_texts.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -38,11 +39,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int statusSize = 12; // px
-constexpr int rowSpacing = 10;
+constexpr int statusRowSpacing = 10;
 constexpr int problemWidth = 260;
 constexpr int revokedWidth = 280;
 constexpr int revokedLines = 2;
-constexpr int symbolSide = 13;
+constexpr int statusSymbolSide = 13;
 constexpr int symbolSpacing = 5;
 constexpr double solidFill = 0.92;
 const QString ellipsis = QStringLiteral("\u2026");
@@ -107,7 +108,7 @@ public:
     explicit CheckMark(QWidget* parent)
         : QWidget(parent)
     {
-        setFixedSize(symbolSide, symbolSide);
+        setFixedSize(statusSymbolSide, statusSymbolSide);
     }
 
 protected:
@@ -115,7 +116,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double s = symbolSide;
+        const double s = statusSymbolSide;
         QPainterPath circle;
         circle.addEllipse(QRectF(0, 0, s, s));
         QPainterPath tick;
@@ -129,11 +130,6 @@ protected:
         painter.fillPath(circle.subtracted(stroker.createStroke(tick)), secondary());
     }
 };
-
-const Strings& texts()
-{
-    return strings(currentLanguage());
-}
 
 // Text cut to a room: its lines, and whether it lost its end.
 struct CutLines {
@@ -269,7 +265,7 @@ UpdateContent updateContent(UpdateState state, UpdateProblem problem, bool asked
 
 QString problemMessage(UpdateProblem problem)
 {
-    const Strings::Updates& updates = texts().updates;
+    const Strings::Updates& updates = currentStrings().updates;
     switch (problem) {
     case UpdateProblem::notInApplications:
         return updates.notInApplications;
@@ -311,7 +307,7 @@ UpdateButton::UpdateButton(Clock& clock, UsageEvents& events, std::function<QUrl
     , m_events(events)
     , m_webBase(std::move(webBase))
 {
-    const Strings& strings = texts();
+    const Strings& strings = currentStrings();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -342,7 +338,7 @@ UpdateButton::UpdateButton(Clock& clock, UsageEvents& events, std::function<QUrl
     m_installRow = new QWidget(this);
     auto* install = new QHBoxLayout(m_installRow);
     install->setContentsMargins(0, 0, 0, 0);
-    install->setSpacing(rowSpacing);
+    install->setSpacing(statusRowSpacing);
     auto* installText = new CutText(1, QWIDGETSIZE_MAX, m_installRow);
     installText->setText(strings.updates.installFailed);
     install->addWidget(installText);
@@ -355,7 +351,7 @@ UpdateButton::UpdateButton(Clock& clock, UsageEvents& events, std::function<QUrl
     m_revokedRow = new QWidget(this);
     auto* revoked = new QHBoxLayout(m_revokedRow);
     revoked->setContentsMargins(0, 0, 0, 0);
-    revoked->setSpacing(rowSpacing);
+    revoked->setSpacing(statusRowSpacing);
     auto* revokedText = new CutText(revokedLines, revokedWidth, m_revokedRow);
     revokedText->setText(strings.updates.revoked);
     revoked->addWidget(revokedText);
@@ -404,13 +400,13 @@ QString UpdateButton::statusText() const
     case UpdateContent::downloading:
         return m_status->text();
     case UpdateContent::upToDate:
-        return texts().settings.upToDate;
+        return currentStrings().settings.upToDate;
     case UpdateContent::problemLine:
         return problemMessage(m_problem);
     case UpdateContent::installProblem:
-        return texts().updates.installFailed;
+        return currentStrings().updates.installFailed;
     case UpdateContent::revoked:
-        return texts().updates.revoked;
+        return currentStrings().updates.revoked;
     case UpdateContent::checkButton:
     case UpdateContent::restartButton:
         break;
@@ -420,7 +416,7 @@ QString UpdateButton::statusText() const
 
 void UpdateButton::present(UpdateContent content)
 {
-    const Strings& strings = texts();
+    const Strings& strings = currentStrings();
     if (content == UpdateContent::checking)
         m_status->setText(strings.settings.checking);
     else if (content == UpdateContent::downloading)

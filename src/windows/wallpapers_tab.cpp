@@ -30,6 +30,7 @@
 #include "windows/tab_page.h"
 #include "windows/tile_capsule.h"
 #include "windows/wallpaper_symbols.h"
+#include "windows/window_texts.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -47,21 +48,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int pageSpacing = 14;
 constexpr int cellSpacing = 6;
 constexpr int rowPadding = 10;
 constexpr double rowRadius = 12;
 constexpr double rowOpacity = 0.05;
 constexpr int chipsIndent = 34; // under the row's texts, past its symbol
-constexpr int titleSize = 13;
+constexpr int wallpaperTitleSize = 13;
 constexpr int linkSize = 11;
-constexpr int columnMinimum = 10;
-constexpr int gridRowSpacing = 18;
-
-const Strings::Home& texts()
-{
-    return strings(currentLanguage()).home;
-}
+constexpr int wallpaperGridRowSpacing = 18;
 
 // The link under a tile: its text in the program's blue, underlined under the pointer.
 class LinkButton final : public QAbstractButton {
@@ -167,8 +161,8 @@ WallpapersTab::WallpapersTab(WallpaperParts& parts, AppSettings& settings, Usage
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(tabPageMargin, tabPageMargin, tabPageMargin, tabPageMargin + tabPageBottomExtra);
-    column->setSpacing(pageSpacing);
-    m_title = new SectionTitle(texts().wallpapersTitle, content);
+    column->setSpacing(tabPageSpacing);
+    m_title = new SectionTitle(homeTexts().wallpapersTitle, content);
     column->addWidget(m_title);
     column->addWidget(followCard());
     m_screensHolder = new QWidget(content);
@@ -176,7 +170,7 @@ WallpapersTab::WallpapersTab(WallpaperParts& parts, AppSettings& settings, Usage
     holder->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_screensHolder);
     m_grid = new QWidget(content);
-    tileGrid(*m_grid, gridColumns, gridSpacing, columnMinimum)->setVerticalSpacing(gridRowSpacing);
+    tileGrid(*m_grid, gridColumns, gridSpacing, tabColumnMinimum)->setVerticalSpacing(wallpaperGridRowSpacing);
     column->addWidget(m_grid);
     column->addStretch(1);
     scrollPage(*this, content);
@@ -218,7 +212,8 @@ QWidget* WallpapersTab::followCard()
     QWidget* card = faintCard(rowOpacity, rowRadius, nullptr);
     auto* row = new QVBoxLayout(card);
     row->setContentsMargins(rowPadding, rowPadding, rowPadding, rowPadding);
-    m_followRow = new SwitchRow(&drawCloudAndSun, texts().followWeather, texts().followWeatherHelp, m_clock, card);
+    m_followRow
+        = new SwitchRow(&drawCloudAndSun, homeTexts().followWeather, homeTexts().followWeatherHelp, m_clock, card);
     m_followRow->setOn(m_settings.wallpaperFollowsWeather());
     connect(m_followRow, &SwitchRow::switched, this, &WallpapersTab::followWeatherSwitched);
     row->addWidget(m_followRow);
@@ -252,11 +247,11 @@ void WallpapersTab::fillScreensRow()
     column->setSpacing(rowPadding);
     // The switch row's look without its switch: symbol and two lines.
     auto* heading = new SwitchRow(
-        &drawTwoDisplays, texts().wallpaperScreens, texts().wallpaperScreensHelp, m_clock, m_screensRow);
+        &drawTwoDisplays, homeTexts().wallpaperScreens, homeTexts().wallpaperScreensHelp, m_clock, m_screensRow);
     heading->toggle()->hide();
     column->addWidget(heading);
 
-    QStringList labels{texts().allScreens};
+    QStringList labels{homeTexts().allScreens};
     for (const ScreenChoice& screen : m_screens)
         labels.append(screen.name);
     m_screenChips = new Chips(labels, m_clock, m_screensRow);
@@ -297,8 +292,8 @@ void WallpapersTab::fillGrid()
         if (paper.daylong || paper.normalPicture) {
             auto* controls = new TileControls;
             if (paper.daylong) {
-                cell.dayAndNight = new TileCapsule(&drawSunOverHorizon, texts().dayAndNight, controls);
-                cell.dayAndNight->setToolTip(texts().dayAndNightHelp);
+                cell.dayAndNight = new TileCapsule(&drawSunOverHorizon, homeTexts().dayAndNight, controls);
+                cell.dayAndNight->setToolTip(homeTexts().dayAndNightHelp);
                 connect(cell.dayAndNight, &QAbstractButton::clicked, this, [this, id = paper.id] {
                     lastClickLabel() = u"day and night "_s + id;
                     openDayTimes(id);
@@ -316,9 +311,9 @@ void WallpapersTab::fillGrid()
         auto* caption = new QHBoxLayout;
         caption->setSpacing(cellSpacing);
         cell.title = textLabel(
-            wallpapers::title(paper), titleSize, QFont::DemiBold, palette().color(QPalette::WindowText), box);
+            wallpapers::title(paper), wallpaperTitleSize, QFont::DemiBold, palette().color(QPalette::WindowText), box);
         caption->addWidget(cell.title, 1);
-        cell.withWeather = new LinkButton(texts().withWeather(core::title(paper.weather)), box);
+        cell.withWeather = new LinkButton(homeTexts().withWeather(core::title(paper.weather)), box);
         connect(cell.withWeather, &QAbstractButton::clicked, this, [this, paper] {
             lastClickLabel() = u"with weather "_s + paper.id;
             choose(paper, std::nullopt, u"with weather"_s);
@@ -346,15 +341,15 @@ void WallpapersTab::choose(const Paper& paper, const std::optional<QString>& var
 {
     const QString chosen = variant.value_or(paper.id);
     if (m_parts.store.request(paper, chosen, how, targetScreen())) {
-        m_toast.show(texts().wallpaperDownloading);
+        m_toast.show(homeTexts().wallpaperDownloading);
         return;
     }
     if (!m_parts.setter.set(paper, chosen, how, targetScreen())) {
-        m_toast.show(texts().wallpaperFailed);
+        m_toast.show(homeTexts().wallpaperFailed);
         return;
     }
     setPicked(chosen);
-    m_toast.show(chosen == paper.id + u"-day"_s ? dayPartLine() : texts().wallpaperSet);
+    m_toast.show(chosen == paper.id + u"-day"_s ? dayPartLine() : homeTexts().wallpaperSet);
 }
 
 void WallpapersTab::pickDayPart(const Paper& paper, const QString& variant)
@@ -386,7 +381,8 @@ QString WallpapersTab::dayPartLine() const
     const int minute = next.time().hour() * 60 + next.time().minute();
     const auto part = std::ranges::find_if(dayParts, [minute](const DayPart& each) { return each.start == minute; });
     const QString name = part == dayParts.end() ? QString() : QString::fromLatin1(part->name);
-    return texts().dayOn(texts().times.value(name, name), QLocale().toString(next.time(), QLocale::ShortFormat));
+    return homeTexts().dayOn(
+        homeTexts().times.value(name, name), QLocale().toString(next.time(), QLocale::ShortFormat));
 }
 
 void WallpapersTab::setTarget(const QString& target)
@@ -418,8 +414,8 @@ void WallpapersTab::updateTitle()
 {
     const auto chosen
         = std::ranges::find_if(m_screens, [this](const ScreenChoice& screen) { return screen.id == m_target; });
-    const QString title = chosen == m_screens.end() || m_target.isEmpty() ? texts().wallpapersTitle
-                                                                          : texts().wallpapersTitleOn(chosen->name);
+    const QString title = chosen == m_screens.end() || m_target.isEmpty() ? homeTexts().wallpapersTitle
+                                                                          : homeTexts().wallpapersTitleOn(chosen->name);
     m_title->setText(titleLocale(currentLanguage()).toUpper(title));
 }
 
@@ -468,7 +464,7 @@ void WallpapersTab::setPicked(std::optional<QString> picked)
 void WallpapersTab::storeWent(const QString& variant)
 {
     setPicked(variant);
-    m_toast.show(texts().wallpaperSet);
+    m_toast.show(homeTexts().wallpaperSet);
 }
 
 void WallpapersTab::updateMarks()

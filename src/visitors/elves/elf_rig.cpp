@@ -20,7 +20,7 @@ const QColor iron = rgb(0.20, 0.20, 0.24);
 const QColor snowWhite = rgb(0.98, 0.99, 1.00);
 const QColor furWhite = rgb(0.98, 0.98, 1.00);
 const QColor skin = rgb(0.98, 0.84, 0.72);
-const QColor cheek = rgb(0.95, 0.50, 0.45);
+const QColor cheekRed = rgb(0.95, 0.50, 0.45);
 
 std::unique_ptr<Layer> part(const QSizeF& size, QPointF anchor, QPointF position, const QImage& picture)
 {
@@ -33,22 +33,22 @@ std::unique_ptr<Layer> part(const QSizeF& size, QPointF anchor, QPointF position
 }
 
 // The pictures of one scale, drawn once a process; every rig of that scale shows them.
-struct Pictures {
+struct ElfPictures {
     double scale = 0;
     QImage leg, body, arm;
 };
 
-const Pictures& pictures(double scale)
+const ElfPictures& elfPictures(double scale)
 {
     static std::mutex drawing;
-    static std::vector<std::unique_ptr<Pictures>> drawn;
+    static std::vector<std::unique_ptr<ElfPictures>> drawn;
     const std::lock_guard lock(drawing);
-    for (const std::unique_ptr<Pictures>& each : drawn) {
+    for (const std::unique_ptr<ElfPictures>& each : drawn) {
         if (each->scale == scale)
             return *each;
     }
-    auto made = std::make_unique<Pictures>(
-        Pictures{scale, ElfRig::legPicture(scale), ElfRig::bodyPicture(scale), ElfRig::armPicture(scale)});
+    auto made = std::make_unique<ElfPictures>(
+        ElfPictures{scale, ElfRig::legPicture(scale), ElfRig::bodyPicture(scale), ElfRig::armPicture(scale)});
     drawn.push_back(std::move(made));
     return *drawn.back();
 }
@@ -82,7 +82,7 @@ QImage ElfRig::bodyPicture(double scale)
     canvas.fill(FigurePath::polygon({{24, 27}, {29, 30}, {23, 30}}), skin);
     canvas.fill(FigurePath::ellipse({13.5, 25.9, 2, 2.2}), iron);
     canvas.fill(FigurePath::ellipse({18.5, 25.9, 2, 2.2}), iron);
-    canvas.fill(FigurePath::ellipse({19.1, 23.6, 2.8, 1.8}), cheek);
+    canvas.fill(FigurePath::ellipse({19.1, 23.6, 2.8, 1.8}), cheekRed);
     FigurePath hat;
     hat.moveTo({8, 30});
     hat.lineTo({26, 30});
@@ -107,7 +107,7 @@ QImage ElfRig::armPicture(double scale)
 ElfRig::ElfRig(double scale)
     : m_root(std::make_unique<Layer>())
 {
-    const Pictures& look = pictures(scale);
+    const ElfPictures& look = elfPictures(scale);
     layer = m_root.get();
     layer->setBounds({-17, 0, width, height});
     layer->setAnchorPoint({0.5, 0});

@@ -19,7 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
 constexpr double arrived = 0.5; // a walker this near its target is there
 constexpr double yetiArrived = 1;
 constexpr double outside = 60; // the yeti comes from and goes to this far beyond the edge
@@ -443,7 +442,7 @@ void Elves::smash()
     for (Ball& ball : scene.balls) {
         if (!ball.shown)
             continue;
-        burst(ball.center, pi * ball.radius * ball.radius / 1.5, {250 * scene.home, 120});
+        burst(ball.center, std::numbers::pi * ball.radius * ball.radius / 1.5, {250 * scene.home, 120});
         ball.shown = false;
     }
     scene.built = true;
@@ -581,7 +580,7 @@ void Elves::arrive(double now)
         }
         elf.grow = smoothstep(grown);
         if (grown < 1) {
-            elf.y = popHop * std::sin(pi * grown);
+            elf.y = popHop * std::sin(std::numbers::pi * grown);
             elf.hopping = true;
         }
     });
@@ -693,7 +692,7 @@ void Elves::toss(double now)
     const double flown = std::min(1.0, elapsed / tossTime);
     ball.center = ball.tossedFrom + flown * (ball.rest - ball.tossedFrom) + QPointF(0, tossArc * flown * (1 - flown));
     ball.angle = (1 - flown) * ball.tossedAngle;
-    thrower.y = tossHop * std::sin(pi * std::min(1.0, tossHopRate * flown));
+    thrower.y = tossHop * std::sin(std::numbers::pi * std::min(1.0, tossHopRate * flown));
     thrower.hopping = flown < tossHopUntil;
     thrower.reach = flown < tossRelease ? reachUp : reachAfterToss;
     if (flown >= 1) {
@@ -730,7 +729,7 @@ void Elves::dress(double now)
     faceSpot(noElf);
     if (elapsed < dressHopTime) {
         eachElf(scene, [&](Elf& elf, double) {
-            elf.y = dressHop * std::sin(pi * elapsed / dressHopTime);
+            elf.y = dressHop * std::sin(std::numbers::pi * elapsed / dressHopTime);
             elf.hopping = true;
             elf.carrying = true;
         });
@@ -820,7 +819,7 @@ void Elves::waveGoodbye(double now)
 }
 
 namespace {
-constexpr double alarmTime = 0.45; // then angry
+constexpr double elfAlarmTime = 0.45; // then angry
 constexpr double startleHopTime = 0.35;
 constexpr double startleHop = 12;
 constexpr double smashedTime = 0.9;
@@ -832,9 +831,9 @@ void Elves::startle(double now)
     const double elapsed = now - scene.phaseAt;
     eachElf(scene, [&](Elf& elf, double) {
         elf.way = -scene.home;
-        elf.mark = elapsed < alarmTime ? Mark::alarm : Mark::angry;
+        elf.mark = elapsed < elfAlarmTime ? Mark::alarm : Mark::angry;
         if (elapsed < startleHopTime) {
-            elf.y = startleHop * std::sin(pi * elapsed / startleHopTime);
+            elf.y = startleHop * std::sin(std::numbers::pi * elapsed / startleHopTime);
             elf.hopping = true;
         }
     });
@@ -1015,7 +1014,7 @@ void Elves::leave(double now)
         const double hop = (elapsed - leaveStagger * double(index)) / leaveHopTime;
         if (hop < 0)
             continue;
-        elf.y = leaveHop * std::sin(pi * std::min(1.0, hop));
+        elf.y = leaveHop * std::sin(std::numbers::pi * std::min(1.0, hop));
         elf.hopping = true;
         if (hop >= vanishFrom) {
             if (scene.popped.insert(int(index)).second)

@@ -6,6 +6,7 @@
 #include "kit/figure/layer.h"
 #include "kit/figure/rgb.h"
 #include "visitors/layer.h"
+#include "visitors/visitor_motion.h"
 
 #include <QTransform>
 #include <cmath>
@@ -15,7 +16,6 @@ namespace nivola::visitors {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
 constexpr double rigScale = 3; // pixels a point of every picture here
 
 const QColor& signRed()
@@ -34,13 +34,6 @@ const Signs& signs()
 {
     static const Signs drawn;
     return drawn;
-}
-
-QTransform turned(double radians)
-{
-    QTransform turn;
-    turn.rotateRadians(radians);
-    return turn;
 }
 
 } // namespace
@@ -173,10 +166,10 @@ void ElvesPanel::show(const std::vector<Figure>& figures, double time, double al
             second = -0.9;
         } else if (f.carrying) {
             const double c = 0.05 * std::sin(3 * tau);
-            first = pi - 0.35 + c;
-            second = -(pi - 0.35) - c;
+            first = std::numbers::pi - 0.35 + c;
+            second = -(std::numbers::pi - 0.35) - c;
         } else if (f.waving) {
-            second = 0.35 * std::sin(9 * tau) - (pi - 0.5);
+            second = 0.35 * std::sin(9 * tau) - (std::numbers::pi - 0.5);
         } else if (running) {
             first = 0.5 - 1.1 * q;
             second = 0.5 + 1.1 * q;

@@ -10,7 +10,7 @@ namespace nivola::visitors {
 namespace {
 
 constexpr double feetAbove = 3; // the elves' feet stand this far above their ground line
-constexpr double alarmTime = 0.35; // the yeti stays alarmed this long after a hit
+constexpr double yetiAlarmTime = 0.35; // the yeti stays alarmed this long after a hit
 
 } // namespace
 
@@ -86,7 +86,7 @@ YetiPanel::Frame ElvesShow::yetiFrame(const Elves::Scene& scene, bool shown, dou
         carrot = false;
         break;
     default:
-        if (now - yeti.hitAt < alarmTime)
+        if (now - yeti.hitAt < yetiAlarmTime)
             pose = YetiPose::of(Kind::peek, now - yeti.hitAt);
         break;
     }

@@ -11,19 +11,19 @@ namespace nivola::visitors {
 namespace {
 
 // The team's pictures, drawn once for every panel.
-constexpr double pictureScale = 2;
+constexpr double santaPictureScale = 2;
 // A tilt that moves the team's ends by less than a tenth of a pixel leaves it level: a lift dying
 // away would otherwise turn it a little, and repaint all of it, every frame.
 constexpr double levelTilt = 0.0005;
 
 struct TeamPictures {
-    QImage sleigh = santa_figure::sleigh(true, pictureScale);
-    QImage arm = santa_figure::arm(pictureScale);
-    QImage deer = santa_figure::deer(false, pictureScale);
-    QImage leader = santa_figure::deer(true, pictureScale);
+    QImage sleigh = santa_figure::sleigh(true, santaPictureScale);
+    QImage arm = santa_figure::arm(santaPictureScale);
+    QImage deer = santa_figure::deer(false, santaPictureScale);
+    QImage leader = santa_figure::deer(true, santaPictureScale);
 };
 
-const TeamPictures& pictures()
+const TeamPictures& teamPictures()
 {
     static const TeamPictures shared;
     return shared;
@@ -35,7 +35,7 @@ SantaPanel::SantaPanel(const FigureWindow::Services& services, const CoordinateS
     : m_panel(m_tree, services, space, FigurePlace::ground, thingsBehindWindows)
 {
     namespace figure = santa_figure;
-    const TeamPictures& look = pictures();
+    const TeamPictures& look = teamPictures();
     m_tree.root().setBounds({0, 0, figure::teamWidth, Santa::panelHeight});
     auto team = std::make_unique<Layer>();
     team->setBounds({0, 0, figure::teamWidth, figure::teamHeight});

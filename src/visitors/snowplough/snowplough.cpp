@@ -23,7 +23,6 @@ constexpr double deepLow = 600, deepHigh = 1200;
 // The blade's front from the left of the plough's rectangle driving right, and driving left.
 constexpr double frontRight = 110, frontLeft = 2;
 constexpr double beaconPeriod = 0.35;
-constexpr double beaconDim = 0.35;
 
 const VisitScreen* findScreen(const std::vector<VisitScreen>& screens, const QRectF& frame)
 {

@@ -10,15 +10,15 @@ namespace nivola::visitors {
 
 namespace {
 
-struct Pictures {
+struct PloughPictures {
     QImage plough = snowplough_figure::plough();
     QImage wheel = snowplough_figure::wheel();
 };
 
 // Drawn once for every panel.
-const Pictures& pictures()
+const PloughPictures& ploughPictures()
 {
-    static const Pictures shared;
+    static const PloughPictures shared;
     return shared;
 }
 
@@ -30,7 +30,7 @@ SnowploughPanel::SnowploughPanel(const FigureWindow::Services& services, const C
     : m_panel(m_tree, services, space, FigurePlace::ground, currentThingsBehindWindows)
 {
     namespace figure = snowplough_figure;
-    const Pictures& look = pictures();
+    const PloughPictures& look = ploughPictures();
     m_tree.root().setBounds({0, 0, figure::width, figure::height});
     auto vehicle = std::make_unique<Layer>();
     vehicle->setBounds({0, 0, figure::width, figure::height});

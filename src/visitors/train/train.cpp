@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "visitors/layer.h"
+#include "visitors/visitor_motion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,15 +18,6 @@ namespace nivola::visitors {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr double pi = std::numbers::pi;
-
-// The smooth step, its argument clamped to 0…1.
-double smooth(double u)
-{
-    u = std::clamp(u, 0.0, 1.0);
-    return u * u * (3 - 2 * u);
-}
 
 const VisitScreen* withFrame(const std::vector<VisitScreen>& screens, const QRectF& frame)
 {
@@ -326,7 +318,7 @@ void Train::handleCalled(Run& run, Handling& handling, double now, Events& event
         }
         if (r < 1) {
             const double u = 2 * (r - 0.5);
-            handling.carrier = at(108 - 152 * smooth(u), 24 - 24 * smooth(u) + 26 * std::sin(pi * u));
+            handling.carrier = at(108 - 152 * smooth(u), 24 - 24 * smooth(u) + 26 * std::sin(std::numbers::pi * u));
             handling.carrier->turned = true;
             handling.carrier->jumping = true;
             return;
@@ -387,7 +379,7 @@ void Train::fetch(Run& run, Handling& handling, double now, double r, Events& ev
         handling.carrier->lifting = true;
     } else if (r < g) {
         const double u = (r - c - 0.4 - d) / 0.55;
-        handling.carrier = at(-18 + 126 * smooth(u), 24 * smooth(u) + 26 * std::sin(pi * u));
+        handling.carrier = at(-18 + 126 * smooth(u), 24 * smooth(u) + 26 * std::sin(std::numbers::pi * u));
         handling.carrier->jumping = true;
         handling.carrier->lifting = true;
     } else {
@@ -424,7 +416,8 @@ void Train::board(Run& run, Handling& handling, double now, double r, Events& ev
         handling.carrier = at(-44, 0);
     } else {
         const double u = (r - u0) / 0.6;
-        handling.carrier = at(-44 + 152 * smooth(u), 24 * smooth(u) + 26 * std::sin(pi * std::min(u, 1.0)));
+        handling.carrier
+            = at(-44 + 152 * smooth(u), 24 * smooth(u) + 26 * std::sin(std::numbers::pi * std::min(u, 1.0)));
         handling.carrier->jumping = r < u0 + 0.6;
     }
     if (r >= u0 + 0.8) {
@@ -445,7 +438,7 @@ void Train::handleDelivery(Run& run, Handling& handling, double now, Events& eve
         carrier.turned = true;
     } else if (r < 1) {
         const double u = 2 * (r - 0.5);
-        carrier = at(108 - 126 * smooth(u), 24 - 24 * smooth(u) + 26 * std::sin(pi * u));
+        carrier = at(108 - 126 * smooth(u), 24 - 24 * smooth(u) + 26 * std::sin(std::numbers::pi * u));
         carrier.lifting = true;
         carrier.turned = true;
         carrier.jumping = true;
@@ -455,7 +448,7 @@ void Train::handleDelivery(Run& run, Handling& handling, double now, Events& eve
         carrier.lifting = true;
         carrier.turned = true;
     } else if (r < 2.9) {
-        carrier = at(-96, 26 * std::sin(pi * std::min(1.0, (r - 2.3) / 0.4)));
+        carrier = at(-96, 26 * std::sin(std::numbers::pi * std::min(1.0, (r - 2.3) / 0.4)));
         carrier.turned = true;
         carrier.jumping = r < 2.7;
     } else if (r < 4.1) {
@@ -463,7 +456,7 @@ void Train::handleDelivery(Run& run, Handling& handling, double now, Events& eve
         carrier.walking = true;
     } else if (r < 4.7) {
         const double u = (r - 4.1) / 0.6;
-        carrier = at(-18 + 126 * smooth(u), 24 * smooth(u) + 26 * std::sin(pi * u));
+        carrier = at(-18 + 126 * smooth(u), 24 * smooth(u) + 26 * std::sin(std::numbers::pi * u));
         carrier.jumping = true;
     } else {
         run.phase = Phase::leaving;

@@ -5,6 +5,7 @@
 #include "kit/figure/layer.h"
 #include "platform/random.h"
 #include "visitors/layer.h"
+#include "visitors/visitor_motion.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,10 +21,8 @@ namespace figure = train_figure;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-
 // The pictures of one look at one scale, drawn once a process for every train of them.
-struct Pictures {
+struct TrainPictures {
     TrainLook look = TrainLook::lumo;
     double scale = 0;
     QImage body;
@@ -33,16 +32,16 @@ struct Pictures {
     std::array<QImage, 3> flames;
 };
 
-const Pictures& pictures(TrainLook look, double pictureScale)
+const TrainPictures& trainPictures(TrainLook look, double pictureScale)
 {
     static std::mutex drawing;
-    static std::vector<std::unique_ptr<Pictures>> drawn;
+    static std::vector<std::unique_ptr<TrainPictures>> drawn;
     const std::lock_guard lock(drawing);
-    for (const std::unique_ptr<Pictures>& each : drawn) {
+    for (const std::unique_ptr<TrainPictures>& each : drawn) {
         if (each->look == look && each->scale == pictureScale)
             return *each;
     }
-    drawn.push_back(std::make_unique<Pictures>(Pictures{
+    drawn.push_back(std::make_unique<TrainPictures>(TrainPictures{
         .look = look,
         .scale = pictureScale,
         .body = figure::body(look, pictureScale),
@@ -75,13 +74,6 @@ std::unique_ptr<Layer> pictured(const QRectF& frame, const QImage& picture)
     return layer;
 }
 
-QTransform turned(double radians)
-{
-    QTransform turn;
-    turn.rotateRadians(radians);
-    return turn;
-}
-
 const QTransform mirrored = QTransform::fromScale(-1, 1);
 
 EmitterCell smokeCell(const QImage& puff)
@@ -93,7 +85,7 @@ EmitterCell smokeCell(const QImage& puff)
     cell.lifetimeRange = 0.6;
     cell.velocity = 34;
     cell.velocityRange = 14;
-    cell.emissionLongitude = pi / 2;
+    cell.emissionLongitude = std::numbers::pi / 2;
     cell.emissionRange = 0.45;
     cell.xAcceleration = -30;
     cell.yAcceleration = 6;
@@ -115,7 +107,7 @@ EmitterCell emberCell(const QImage& ember)
     cell.lifetimeRange = 0.3;
     cell.velocity = 55;
     cell.velocityRange = 25;
-    cell.emissionLongitude = pi / 2;
+    cell.emissionLongitude = std::numbers::pi / 2;
     cell.emissionRange = 0.4;
     cell.xAcceleration = -40;
     cell.yAcceleration = -30;
@@ -161,7 +153,7 @@ TrainFigure::TrainFigure(TrainLook look, double scale)
 
 void TrainFigure::build()
 {
-    const Pictures& look = pictures(m_look, m_scale);
+    const TrainPictures& look = trainPictures(m_look, m_scale);
     const double length = m_layout.length;
     const double side = figure::bandSide;
     auto train = std::make_unique<Layer>();
@@ -296,11 +288,11 @@ void TrainFigure::poseElves(const TrainPose& pose, double b)
         leg->setTransform({});
     if (pose.noteUp) {
         m_roofElf.arms[0]->setTransform(turned(0.25));
-        m_roofElf.arms[1]->setTransform(turned(0.2 - pi + 0.08 * std::sin(2.5 * t)));
+        m_roofElf.arms[1]->setTransform(turned(0.2 - std::numbers::pi + 0.08 * std::sin(2.5 * t)));
     } else {
         m_roofElf.arms[0]->setTransform({});
         const bool waves = int(std::floor(t / 4)) % 2 == 0;
-        m_roofElf.arms[1]->setTransform(turned(waves ? 0.5 - pi + 0.35 * std::sin(9 * t) : 0));
+        m_roofElf.arms[1]->setTransform(turned(waves ? 0.5 - std::numbers::pi + 0.35 * std::sin(9 * t) : 0));
     }
     m_note->setHidden(!pose.noteUp);
     if (pose.noteUp) {
@@ -317,7 +309,7 @@ void TrainFigure::poseElves(const TrainPose& pose, double b)
             leg->setTransform({});
         elf.arms[0]->setTransform({});
         const bool waves = pose.moving && int(std::floor(t / 3)) % 3 == 0;
-        elf.arms[1]->setTransform(turned(waves ? 0.5 - pi + 0.35 * std::sin(9 * t) : 0));
+        elf.arms[1]->setTransform(turned(waves ? 0.5 - std::numbers::pi + 0.35 * std::sin(9 * t) : 0));
         elf.body->setTransform({});
         return;
     }
@@ -329,10 +321,10 @@ void TrainFigure::poseElves(const TrainPose& pose, double b)
     elf.legs[0]->setTransform(turned(bend + s));
     elf.legs[1]->setTransform(turned(0.6 * bend - s));
     double first = -0.8 * s;
-    double second = c.waving ? 0.5 - pi + 0.35 * std::sin(9 * t) : 0.8 * s;
+    double second = c.waving ? 0.5 - std::numbers::pi + 0.35 * std::sin(9 * t) : 0.8 * s;
     if (c.lifting) {
-        first = pi - 0.35 + 0.05 * std::sin(3 * t);
-        second = -(pi - 0.35) - 0.05 * std::sin(3 * t);
+        first = std::numbers::pi - 0.35 + 0.05 * std::sin(3 * t);
+        second = -(std::numbers::pi - 0.35) - 0.05 * std::sin(3 * t);
     } else if (c.jumping) {
         first = 0.9;
         second = -0.9;

@@ -9,6 +9,7 @@
 #include "visitors/santa/santa.h"
 #include "visitors/santa/santa_figure.h"
 #include "visitors/santa/santa_panel.h"
+#include "visitors/visitor_motion.h"
 #include "visitors/wishes/wish_stage.h"
 
 #include <QGuiApplication>
@@ -33,13 +34,6 @@ constexpr double pull = 70; // the departure's forward acceleration
 constexpr double tan055 = 0.6131052132881357;
 constexpr double maxTilt = 0.75;
 constexpr int mostSparks = 15;
-
-// A smooth step over 0 to 1.
-double smooth(double v)
-{
-    const double c = std::clamp(v, 0.0, 1.0);
-    return c * c * (3 - 2 * c);
-}
 
 QPointF rotated(QPointF p, double angle)
 {

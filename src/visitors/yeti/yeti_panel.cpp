@@ -7,6 +7,7 @@
 #include "kit/figure/layer.h"
 #include "kit/figure/rgb.h"
 #include "visitors/layer.h"
+#include "visitors/visitor_motion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,7 @@ namespace nivola::visitors {
 
 namespace {
 
-constexpr double pictureScale = 3;
+constexpr double yetiPictureScale = 3;
 constexpr QSizeF trunkSize{64, 70};
 constexpr double armAnchor = 13.0 / 15.0; // the shoulder, 4 pt below the arm's top
 constexpr double blinkPeriod = 2.8;
@@ -176,12 +177,12 @@ void drawWorriedEyes(Canvas& canvas)
 template <typename Draw>
 QImage drawn(QSizeF size, Draw draw)
 {
-    Canvas canvas(size, pictureScale);
+    Canvas canvas(size, yetiPictureScale);
     draw(canvas);
     return canvas.takeImage();
 }
 
-struct Pictures {
+struct YetiPictures {
     QImage foot = drawn({18, 10}, drawFoot);
     QImage arm = drawn({18, 30}, drawArm);
     QImage snowball = drawn({24, 24}, drawSnowball);
@@ -192,16 +193,16 @@ struct Pictures {
 };
 
 // Drawn once for every panel.
-const Pictures& pictures()
+const YetiPictures& yetiPictures()
 {
-    static const Pictures shared;
+    static const YetiPictures shared;
     return shared;
 }
 
 QImage stillPicture()
 {
-    const Pictures& look = pictures();
-    Canvas canvas(QSizeF(64, 76), pictureScale);
+    const YetiPictures& look = yetiPictures();
+    Canvas canvas(QSizeF(64, 76), yetiPictureScale);
     canvas.drawImage({23 - 9, 0, 18, 10}, look.foot);
     canvas.drawImage({41 - 9, 0, 18, 10}, look.foot);
     canvas.translate(0, 4);
@@ -216,12 +217,6 @@ QImage stillPicture()
     canvas.scale(7.0 / 12.0, 7.0 / 12.0);
     canvas.drawImage({0, 0, 24, 24}, look.snowball);
     return canvas.takeImage();
-}
-
-double smooth(double u)
-{
-    u = std::clamp(u, 0.0, 1.0);
-    return (3 - 2 * u) * u * u;
 }
 
 // Springs up from nothing, a little past its size and back, in 0.16 s.
@@ -240,13 +235,6 @@ std::unique_ptr<Layer> layer(QSizeF size, QPointF anchor, QPointF position, cons
     if (!contents.isNull())
         made->setContents(contents);
     return made;
-}
-
-QTransform turned(double radians)
-{
-    QTransform turn;
-    turn.rotateRadians(radians);
-    return turn;
 }
 
 } // namespace
@@ -302,7 +290,7 @@ const QImage& YetiPanel::picture()
 YetiPanel::YetiPanel(const FigureWindow::Services& services, const CoordinateSpace& space, const AppSettings* settings)
     : m_panel(m_tree, services, space, FigurePlace::ground, currentThingsBehindWindows)
 {
-    const Pictures& look = pictures();
+    const YetiPictures& look = yetiPictures();
     m_tree.root().setBounds({{0, 0}, size});
     Layers& l = m_layers;
     l.figure = &m_tree.root().addSublayer(layer({64, 74}, {0.5, 0}, {size.width() / 2, 3.96}));
