@@ -169,7 +169,8 @@ std::optional<GameRig> GameRigs::read(const QString& rigName, int tintAge, bool 
             continue;
         if (rig.parts.size() >= partLimit)
             break;
-        const auto layerPath = m_resources.path(GameResources::spritesFolder, rigName + u'_' + part.name + QStringLiteral(".png"));
+        const auto layerPath
+            = m_resources.path(GameResources::spritesFolder, rigName + u'_' + part.name + QStringLiteral(".png"));
         if (!layerPath)
             return std::nullopt;
         QImageReader reader(*layerPath);

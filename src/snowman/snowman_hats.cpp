@@ -5,7 +5,6 @@
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
 
-
 namespace nivola::snowman {
 
 namespace {
