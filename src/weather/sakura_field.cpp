@@ -467,7 +467,11 @@ void SakuraField::setLedges(const std::vector<SnowLedge>& ledges, bool early, fl
         }
         m_ledges.erase(m_ledges.begin() + std::ptrdiff_t(i));
     }
+    placeLandings();
+}
 
+void SakuraField::placeLandings()
+{
     m_landings.clear();
     for (std::size_t i = 0; i < m_ledges.size(); ++i) {
         const Ledge& ledge = m_ledges[i];
