@@ -453,7 +453,12 @@ void SakuraField::setLedges(const std::vector<SnowLedge>& ledges, bool early, fl
                     launch(petal, {draw(m_random, slideOff), 0});
         }
     }
+    dropUnseenLedges(early);
+    placeLandings();
+}
 
+void SakuraField::dropUnseenLedges(bool early)
+{
     for (std::size_t i = m_ledges.size(); i-- > 0;) {
         if (m_seen[i] != 0)
             continue;
@@ -467,7 +472,6 @@ void SakuraField::setLedges(const std::vector<SnowLedge>& ledges, bool early, fl
         }
         m_ledges.erase(m_ledges.begin() + std::ptrdiff_t(i));
     }
-    placeLandings();
 }
 
 void SakuraField::placeLandings()
