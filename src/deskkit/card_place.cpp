@@ -10,7 +10,7 @@ namespace {
 
 constexpr double gap = 10; // between the object and the card
 constexpr double inset = 8; // from the screen's edges
-constexpr double rise = 20; // of the card's bottom above the object's
+constexpr double cardRise = 20; // of the card's bottom above the object's
 
 } // namespace
 
@@ -20,7 +20,7 @@ QPointF place(const QRectF& object, const QRectF& visible, QSizeF card)
     double x = object.right() + gap;
     if (x + card.width() > visible.right() - inset)
         x = std::max(visible.left() + inset, object.left() - gap - card.width());
-    double y = std::max(object.top() + rise, visible.top() + inset);
+    double y = std::max(object.top() + cardRise, visible.top() + inset);
     y = std::min(y, visible.bottom() - card.height() - inset);
     return {x, y};
 }

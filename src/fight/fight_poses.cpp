@@ -23,11 +23,6 @@ constexpr double idleOffset = 0.37;
 constexpr double blinkPeriod = 2.7;
 constexpr double blinkTime = 0.11;
 
-double clamp01(double v)
-{
-    return std::clamp(v, 0.0, 1.0);
-}
-
 // The smoothstep of a value clamped to 0 ... 1.
 double smooth(double v)
 {

@@ -12,11 +12,6 @@ namespace {
 
 using Kind = Move::Kind;
 
-double clamp01(double v)
-{
-    return std::clamp(v, 0.0, 1.0);
-}
-
 double smoothstep(double s)
 {
     return (3 - 2 * s) * s * s;

@@ -3,6 +3,7 @@
 #include "fight/fight_bout.h"
 #include "fight/layer.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace nivola::core {
@@ -10,6 +11,12 @@ class RandomSource;
 } // namespace nivola::core
 
 namespace nivola::fight {
+
+// `v` held to 0 to 1.
+inline double clamp01(double v)
+{
+    return std::clamp(v, 0.0, 1.0);
+}
 
 // How each throwing style lets the ball go: its height in the hand (times the fighter's size),
 // how high it arcs for its distance, and its speed in points per second.

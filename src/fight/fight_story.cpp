@@ -14,9 +14,6 @@ using Kind = Move::Kind;
 using Face = Pose::Face;
 using Emote = Pose::Emote;
 
-// The stage's ends are kept this far inside.
-constexpr double endMargin = 24;
-
 constexpr std::array<std::pair<Aim, Reaction>, 6> throwPairs{{
     {Aim::over, Reaction::duck},
     {Aim::over, Reaction::spin},
@@ -46,13 +43,13 @@ double wayTo(double from, double to)
 
 double inside(const Story& story, double x)
 {
-    return std::clamp(x, story.minX + endMargin, story.maxX - endMargin);
+    return std::clamp(x, story.minX + Story::endMargin, story.maxX - Story::endMargin);
 }
 
 // The end of the stage nearer to x.
 double nearEnd(const Story& story, double x)
 {
-    return x - story.minX < story.maxX - x ? story.minX + endMargin : story.maxX - endMargin;
+    return x - story.minX < story.maxX - x ? story.minX + Story::endMargin : story.maxX - Story::endMargin;
 }
 
 Moves throwAt(Face face, Aim aim)
@@ -157,7 +154,7 @@ void addEnding(Story& story, int w, std::optional<Ending> lastEnding, RandomSour
 
     const int l = other(w);
     const double near = nearEnd(story, story.at[w]);
-    const double far = story.at[w] > story.at[l] ? story.maxX - endMargin : story.minX + endMargin;
+    const double far = story.at[w] > story.at[l] ? story.maxX - Story::endMargin : story.minX + Story::endMargin;
     Moves moves;
     switch (ending) {
     case Ending::flee:

@@ -92,6 +92,7 @@ using Act = std::array<Moves, 2>;
 
 // The script of one bout, written in full when it starts.
 struct Story {
+    static constexpr double endMargin = 24; // the fighters keep this far inside the stage's ends
     double minX = 0; // the stage span, global x
     double maxX = 0;
     double scale = 0; // the size of the show

@@ -25,12 +25,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The fighters take position this far apart, at most 0.55 of the stage, and rise out of the
-// snow this much further out, never nearer the stage's ends than `endMargin`.
+// snow this much further out, never nearer the stage's ends than `Story::endMargin`.
 constexpr double nearestApart = 170;
 constexpr double farthestApart = 230;
 constexpr double widestShare = 0.55;
 constexpr double centreMargin = 44;
-constexpr double endMargin = 24;
 constexpr double nearestRise = 90;
 constexpr double farthestRise = 170;
 // The stage reaches this far beyond the span at both ends, and this high.
@@ -266,8 +265,8 @@ Story SnowmanFight::writeStory(Variant variant, double minX, double maxX)
     story.maxX = maxX;
     story.scale = showScale;
     story.at = {centre - half, centre + half};
-    story.spawn = {std::max(minX + endMargin, story.at[0] - random.uniform(nearestRise, farthestRise)),
-        std::min(maxX - endMargin, story.at[1] + random.uniform(nearestRise, farthestRise))};
+    story.spawn = {std::max(minX + Story::endMargin, story.at[0] - random.uniform(nearestRise, farthestRise)),
+        std::min(maxX - Story::endMargin, story.at[1] + random.uniform(nearestRise, farthestRise))};
     addEntrance(story, random);
     const int k = pick(random, 2);
     switch (variant) {
@@ -319,7 +318,7 @@ void SnowmanFight::panic(double front, double way)
         Moves flight;
         if (isKind(man, Move::Kind::stumble) || isKind(man, Move::Kind::lie))
             flight.push_back(Move::plain(Move::Kind::getUp));
-        const double runTo = d > 0 ? bout.story.maxX - endMargin : bout.story.minX + endMargin;
+        const double runTo = d > 0 ? bout.story.maxX - Story::endMargin : bout.story.minX + Story::endMargin;
         flight.push_back(Move::wait(
             m_services.random.uniform(shortestDither, longestDither), Pose::Face::shock, Pose::Emote::alert, true));
         flight.push_back(Move::walk(runTo, Gait::run, Pose::Face::shock, Pose::Emote::alert));

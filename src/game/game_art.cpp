@@ -16,7 +16,6 @@ namespace nivola::game {
 namespace {
 
 constexpr double pixelsPerPoint = 2;
-constexpr char spritesFolder[] = "sprites";
 
 QColor bodyColor(GameSide side)
 {
@@ -159,7 +158,7 @@ GameArt::GameArt(const GameResources& resources)
 
 std::optional<QString> GameArt::fileURL(const QString& name) const
 {
-    return m_resources.path(spritesFolder, name + QStringLiteral(".png"));
+    return m_resources.path(GameResources::spritesFolder, name + QStringLiteral(".png"));
 }
 
 QColor GameArt::ageTint(int age)

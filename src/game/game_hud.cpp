@@ -1,10 +1,10 @@
 #include "game/game_hud.h"
 
-#include "core/language_choice.h"
 #include "game/game_art.h"
 #include "game/game_button.h"
 #include "game/game_look.h"
 #include "game/game_scene.h"
+#include "game/game_words.h"
 #include "texts/strings.h"
 
 #include "game/layer.h"
@@ -16,15 +16,6 @@
 namespace nivola::game {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-const Strings::Game& words()
-{
-    return strings(currentLanguage()).game;
-}
-
-} // namespace
 
 GameHud::GameHud(Node& hud, GameArt& art, GameScene& scene)
     : m_hud(hud)

@@ -15,6 +15,7 @@ namespace nivola::game {
 class GameResources {
 public:
     static constexpr int listingLimit = 4096; // names read from one folder
+    static constexpr char spritesFolder[] = "sprites"; // the pictures and the units' rigs
 
     explicit GameResources(QString root = QStringLiteral(":/game"));
 

@@ -16,8 +16,6 @@ namespace nivola::game {
 
 namespace {
 
-constexpr char spritesFolder[] = "sprites";
-
 bool safeName(const QString& name)
 {
     static const QRegularExpression form(QStringLiteral("^[a-z0-9_]+$"));
@@ -145,7 +143,7 @@ std::optional<GameRig> GameRigs::read(const QString& rigName, int tintAge, bool 
 {
     if (!safeName(rigName))
         return std::nullopt;
-    const auto path = m_resources.path(spritesFolder, rigName + QStringLiteral(".json"));
+    const auto path = m_resources.path(GameResources::spritesFolder, rigName + QStringLiteral(".json"));
     if (!path)
         return std::nullopt;
     QFile source(*path);
@@ -171,7 +169,8 @@ std::optional<GameRig> GameRigs::read(const QString& rigName, int tintAge, bool 
             continue;
         if (rig.parts.size() >= partLimit)
             break;
-        const auto layerPath = m_resources.path(spritesFolder, rigName + u'_' + part.name + QStringLiteral(".png"));
+        const auto layerPath
+            = m_resources.path(GameResources::spritesFolder, rigName + u'_' + part.name + QStringLiteral(".png"));
         if (!layerPath)
             return std::nullopt;
         QImageReader reader(*layerPath);

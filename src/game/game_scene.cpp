@@ -9,6 +9,7 @@
 #include "game/game_hud.h"
 #include "game/game_lanes.h"
 #include "game/game_look.h"
+#include "game/game_words.h"
 #include "game/health_bar.h"
 #include "game/match_link.h"
 #include "game/unit_node.h"
@@ -32,11 +33,6 @@ constexpr double laneFloor = 200;
 constexpr double finishDelay = 1.2; // s from the end to the finish card
 constexpr double longestStep = 0.05; // s one frame may advance the match
 const QString difficultyKey = u"gameDifficulty"_s;
-
-const Strings::Game& words()
-{
-    return strings(currentLanguage()).game;
-}
 
 } // namespace
 

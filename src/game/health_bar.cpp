@@ -11,7 +11,7 @@ namespace nivola::game {
 
 namespace {
 
-constexpr double ownerHeight = 22;
+constexpr double ownerFigureHeight = 22;
 
 QColor fillColor(GameSide side)
 {
@@ -23,8 +23,8 @@ QColor fillColor(GameSide side)
 HealthBar::HealthBar(GameSide side, const QImage& owner)
 {
     auto figure = std::make_unique<SpriteNode>(owner);
-    const double width = owner.height() > 0 ? ownerHeight * owner.width() / owner.height() : ownerHeight;
-    figure->setSize({width, ownerHeight});
+    const double width = owner.height() > 0 ? ownerFigureHeight * owner.width() / owner.height() : ownerFigureHeight;
+    figure->setSize({width, ownerFigureHeight});
     figure->setPosition({9, 0});
     figure->setXScale(side == GameSide::santa ? 1 : -1);
     addChild(std::move(figure));

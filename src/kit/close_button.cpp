@@ -1,20 +1,12 @@
 #include "kit/close_button.h"
 
+#include "kit/kit_colours.h"
 #include "kit/layer.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 namespace nivola::kit {
-
-namespace {
-
-QColor white(double opacity)
-{
-    return QColor::fromRgbF(1, 1, 1, float(opacity));
-}
-
-} // namespace
 
 CloseButton::CloseButton(const Look& look, QWidget* parent)
     : QAbstractButton(parent)

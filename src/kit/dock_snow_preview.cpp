@@ -1,6 +1,7 @@
 #include "kit/dock_snow_preview.h"
 
 #include "core/language_choice.h"
+#include "kit/kit_colours.h"
 #include "kit/layer.h"
 #include "kit/window_visibility.h"
 #include "platform/clock.h"
@@ -108,17 +109,12 @@ const QList<QColor> defaultIcons{QColor::fromRgbF(0.24f, 0.56f, 1.0f), QColor::f
 const QColor skyTop = QColor::fromRgbF(0.12f, 0.16f, 0.32f);
 const QColor skyBottom = QColor::fromRgbF(0.24f, 0.24f, 0.45f);
 constexpr double backgroundRadius = 10;
-constexpr double flakeOpacity = 0.9;
+constexpr double previewFlakeOpacity = 0.9;
 constexpr double dockFillOpacity = 0.22;
 constexpr double dockStrokeOpacity = 0.3;
 constexpr double dockStrokeWidth = 0.8;
 constexpr double dockRadius = 0.3; // of the Dock's height
 constexpr double iconRadius = 0.24; // of the icon's side
-
-QColor white(double opacity)
-{
-    return QColor::fromRgbF(1, 1, 1, float(opacity));
-}
 
 } // namespace
 
@@ -172,7 +168,7 @@ void DockSnowPreview::paintEvent(QPaintEvent*)
     painter.setBrush(sky);
     painter.drawRoundedRect(QRectF(QPointF(), size), backgroundRadius, backgroundRadius);
 
-    painter.setBrush(white(flakeOpacity));
+    painter.setBrush(white(previewFlakeOpacity));
     for (int i = 0; i < flakeCount; ++i) {
         const Flake f = flake(i, t, size, dock);
         painter.drawEllipse(f.centre, f.radius, f.radius);

@@ -33,6 +33,12 @@ inline QColor withOpacity(QColor colour, double opacity)
     return colour;
 }
 
+// White at `opacity`.
+inline QColor white(double opacity)
+{
+    return QColor::fromRgbF(1, 1, 1, float(opacity));
+}
+
 // The colour `amount` of the way from `from` to `to`, every channel alpha included.
 inline QColor mix(const QColor& from, const QColor& to, double amount)
 {

@@ -1,6 +1,7 @@
 #include "kit/pane_symbols.h"
 
 #include "kit/layer.h"
+#include "kit/symbol_points.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -17,11 +18,6 @@ QRectF square(const QRectF& box)
 {
     const double side = std::min(box.width(), box.height());
     return {box.center().x() - side / 2, box.center().y() - side / 2, side, side};
-}
-
-QPointF at(const QRectF& unit, double x, double y)
-{
-    return unit.topLeft() + QPointF(x * unit.width(), y * unit.height());
 }
 
 // A stroke in proportion to the symbol, never thinner than a pixel and a bit.

@@ -19,8 +19,8 @@ namespace nivola::kit {
 
 namespace {
 
-constexpr double springResponse = 0.25;
-constexpr double springDamping = 0.8;
+constexpr double tileSpringResponse = 0.25;
+constexpr double tileSpringDamping = 0.8;
 constexpr double borderHoverOpacity = 0.25;
 constexpr double borderOpacity = 0.1;
 // Room around the picture for the ring and the hover growth.
@@ -54,8 +54,8 @@ QImage shrunk(const QImage& picture, int side)
 PictureTile::PictureTile(ThumbnailSource& source, Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_source(source)
-    , m_scale(springResponse, springDamping, 1.0)
-    , m_ring(springResponse, springDamping, 0.0)
+    , m_scale(tileSpringResponse, tileSpringDamping, 1.0)
+    , m_ring(tileSpringResponse, tileSpringDamping, 0.0)
     , m_ticker(clock, [this](double seconds) {
         m_scale.step(seconds);
         m_ring.step(seconds);

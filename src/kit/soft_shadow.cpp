@@ -14,7 +14,7 @@ namespace nivola::kit {
 namespace {
 
 // A few panels show at once at most; their shapes change only with their sizes.
-constexpr std::size_t kept = 8;
+constexpr std::size_t keptShadows = 8;
 
 struct Kept {
     QPainterPath outline; // moved to the origin
@@ -82,7 +82,7 @@ void paintSoftShadow(QPainter& painter, const QPainterPath& outline, const Shado
     auto found = std::find_if(shadows.begin(), shadows.end(),
         [&](const Kept& entry) { return entry.scale == scale && entry.style == style && entry.outline == atOrigin; });
     if (found == shadows.end()) {
-        if (shadows.size() == kept)
+        if (shadows.size() == keptShadows)
             shadows.pop_back();
         shadows.push_front({atOrigin, style, scale, softShadow(atOrigin, style, scale)});
         found = shadows.begin();

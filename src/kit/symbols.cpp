@@ -1,6 +1,7 @@
 #include "kit/symbols.h"
 
 #include "kit/layer.h"
+#include "kit/symbol_points.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -32,11 +33,6 @@ QPainterPath sparkle(const QPointF& centre, double radius, double waist)
 }
 
 // The box's side as a unit: the symbols are drawn on a grid of 0 to 1.
-QPointF at(const QRectF& box, double x, double y)
-{
-    return box.topLeft() + QPointF(x * box.width(), y * box.height());
-}
-
 QPen roundPen(const QColor& colour, double width)
 {
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);

@@ -12,15 +12,15 @@ namespace nivola::kit {
 
 namespace {
 
-constexpr double springResponse = 0.5;
-constexpr double springDamping = 0.85;
+constexpr double presenceSpringResponse = 0.5;
+constexpr double presenceSpringDamping = 0.85;
 constexpr double capsuleOpacity = 0.8;
 
 } // namespace
 
 ToastView::ToastView(Toast& toast, Clock& clock, QWidget& parent)
     : QWidget(&parent)
-    , m_presence(springResponse, springDamping)
+    , m_presence(presenceSpringResponse, presenceSpringDamping)
     , m_ticker(clock, [this](double seconds) {
         m_presence.step(seconds);
         update();

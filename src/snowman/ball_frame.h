@@ -7,8 +7,12 @@
 #include <QRectF>
 #include <algorithm>
 #include <initializer_list>
+#include <numbers>
 
 namespace nivola::snowman {
+
+// Half a turn, in the radians the dressing painters' arcs take.
+constexpr double pi = std::numbers::pi;
 
 // The frame the snowman painter measures in: a point (a, b) is (x + a·r, y + b·r) from the
 // centre of the ball being dressed, sizes are multiples of r, and a line width keeps a floor in

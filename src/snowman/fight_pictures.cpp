@@ -14,7 +14,7 @@ namespace nivola::snowman {
 
 namespace {
 
-constexpr double scale = 4; // pixels per point
+constexpr double pictureScale = 4; // pixels per point
 
 const QColor ink = rgb(0.12, 0.13, 0.18);
 const QColor snowOutline = rgb(0.68, 0.77, 0.90);
@@ -135,14 +135,14 @@ FighterColours fighterColours(int index)
 
 QImage fightBallImage(bool buttons, double r)
 {
-    Canvas canvas(QSizeF(2 * r + 2, 2 * r + 2), scale);
+    Canvas canvas(QSizeF(2 * r + 2, 2 * r + 2), pictureScale);
     drawFightBall(canvas, buttons, r);
     return canvas.takeImage();
 }
 
 std::unique_ptr<Layer> makeArm(const QColor& colour, QPointF position)
 {
-    Canvas canvas(armSize, scale);
+    Canvas canvas(armSize, pictureScale);
     canvas.setLineCap(Qt::RoundCap);
     canvas.stroke(FigurePath::line({5, 1}, {5, 16}), armStick, 1.7);
     canvas.fill(FigurePath::ellipse({1.7, 14.7, 6.6, 6.6}), colour);
@@ -156,7 +156,7 @@ std::unique_ptr<Layer> makeArm(const QColor& colour, QPointF position)
 
 QImage drawScarf(const FighterColours& colours)
 {
-    Canvas canvas(scarfSize, scale);
+    Canvas canvas(scarfSize, pictureScale);
     canvas.fill(FigurePath::roundedRect({5, 0.5, 5, 9}, 2), colours.dark);
     canvas.fill(FigurePath::roundedRect({2.5, 6, 19, 5.2}, 2.6), colours.main);
     return canvas.takeImage();
@@ -164,7 +164,7 @@ QImage drawScarf(const FighterColours& colours)
 
 QImage drawFightHat(const QColor& main, const QColor& dark)
 {
-    Canvas canvas(hatSize, scale);
+    Canvas canvas(hatSize, pictureScale);
     FigurePath dome;
     dome.moveTo({3.5, 3});
     dome.cubicTo({4, 15}, {20, 15}, {20.5, 3});
@@ -177,7 +177,7 @@ QImage drawFightHat(const QColor& main, const QColor& dark)
 
 QImage drawFightFace(Pose::Face face)
 {
-    Canvas canvas(faceSize, scale);
+    Canvas canvas(faceSize, pictureScale);
     canvas.setLineCap(Qt::RoundCap);
     canvas.setLineJoin(Qt::RoundJoin);
     const QColor cheek = rgb(1.00, 0.55, 0.62, 0.55);
@@ -190,7 +190,7 @@ QImage drawFightFace(Pose::Face face)
 
 QImage drawEmote(Pose::Emote emote)
 {
-    Canvas canvas(emoteSize, scale);
+    Canvas canvas(emoteSize, pictureScale);
     canvas.setLineCap(Qt::RoundCap);
     switch (emote) {
     case Pose::Emote::alert: {
@@ -228,7 +228,7 @@ QImage drawPeaceBubble()
 {
     constexpr QPointF centre{44, 29};
     constexpr int corners = 30;
-    Canvas canvas(bubbleSize, scale);
+    Canvas canvas(bubbleSize, pictureScale);
     FigurePath outline;
     outline.moveTo({44, 1});
     for (int i = 1; i < corners; ++i) {
@@ -253,7 +253,7 @@ QImage drawPeaceBubble()
 
 QImage drawWhiteFlag()
 {
-    Canvas canvas(flagSize, scale);
+    Canvas canvas(flagSize, pictureScale);
     canvas.setLineCap(Qt::RoundCap);
     canvas.stroke(FigurePath::line({2, 0.5}, {2, 23}), flagPole, 1.4);
     FigurePath cloth;
@@ -269,7 +269,7 @@ QImage drawWhiteFlag()
 
 QImage drawMound()
 {
-    Canvas canvas(moundSize, scale);
+    Canvas canvas(moundSize, pictureScale);
     FigurePath outline;
     outline.moveTo({1, 0.5});
     outline.cubicTo({5, 8}, {12, 13}, {20, 13});
@@ -300,7 +300,7 @@ QImage drawSnowWall()
         {{0, 7}, {7.5, 13}, {21, 7}},
         {{2, 11.5}, {14.5, 11.5}},
     }};
-    Canvas canvas(wallSize, scale);
+    Canvas canvas(wallSize, pictureScale);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const double y = rowStep * double(i) + 0.5;
         for (const Brick& brick : rows[i]) {

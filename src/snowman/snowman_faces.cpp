@@ -9,14 +9,11 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <span>
 
 namespace nivola::snowman {
 
 namespace {
-
-constexpr double pi = std::numbers::pi;
 
 constexpr QPointF leftEye(-0.30, 0.22);
 constexpr QPointF rightEye(0.16, 0.25);

@@ -5,13 +5,9 @@
 #include "kit/figure/canvas.h"
 #include "kit/figure/rgb.h"
 
-#include <numbers>
-
 namespace nivola::snowman {
 
 namespace {
-
-constexpr double pi = std::numbers::pi;
 
 // A stroked arc over the top of the head, the band of the earmuffs, antlers and headphones.
 void strokeHeadband(Canvas& canvas, const BallFrame& f, double radius, double centreHeight, double inset,

@@ -7,13 +7,10 @@
 #include "snowman/snowman_painter.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace nivola::snowman {
 
 namespace {
-
-constexpr double pi = std::numbers::pi;
 
 void drawMittens(Canvas& canvas, const BallFrame& ball)
 {

@@ -6,15 +6,8 @@
 #include "snowman/layer.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace nivola::snowman {
-
-namespace {
-
-constexpr double pi = std::numbers::pi;
-
-} // namespace
 
 const QColor& coalColor()
 {

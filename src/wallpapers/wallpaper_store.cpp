@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int okStatus = 200;
+constexpr int catalogueOkStatus = 200;
 const QString listName = u"wallpapers.json"_s;
 const QString listPath = u"api/wallpapers"_s;
 
@@ -126,7 +126,7 @@ void WallpaperStore::refresh()
 void WallpaperStore::refreshed(const std::optional<WebAnswer>& answer)
 {
     std::optional<WallpaperList> list;
-    if (answer && answer->status == okStatus)
+    if (answer && answer->status == catalogueOkStatus)
         list = WallpaperList::decode(answer->data);
     if (list && !list->wallpapers.empty()) {
         // Kept as the server sent it, for the next launch; this run uses it even when it cannot.

@@ -1,6 +1,7 @@
 #include "weather/drift_painter.h"
 
 #include "weather/layer.h"
+#include "weather/paint_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +10,6 @@
 namespace nivola::weather {
 
 namespace {
-
-float fract(float x)
-{
-    return x - std::floor(x);
-}
 
 // The drift program's hash of a pixel, for its grain and sparkles.
 float hash(float x, float y)
@@ -26,7 +22,7 @@ float hash(float x, float y)
     return fract(x * y);
 }
 
-float mix(float a, float b, float t)
+float lerp(float a, float b, float t)
 {
     return a + (b - a) * t;
 }
@@ -45,7 +41,7 @@ struct Drift {
         const float f = x / record.columnWidth - 0.5F;
         const int i = std::clamp(int(std::floor(f)), 0, count - 1);
         const int j = std::min(i + 1, count - 1);
-        return mix(heights[i], heights[j], std::clamp(f - std::floor(f), 0.0F, 1.0F));
+        return lerp(heights[i], heights[j], std::clamp(f - std::floor(f), 0.0F, 1.0F));
     }
 
     bool occluded(float x, float y) const
@@ -102,8 +98,8 @@ void paint(const Drift& drift, const SnowScene& scene, const QRect& rect, PixelW
             const float shade = (1 - std::exp(-depth / 30)) * 0.32F + (1 - light) * 0.6F * std::exp(-depth / 5);
             const float toShade = std::clamp(shade, 0.0F, 1.0F);
             const float crust = std::exp(-depth * 0.9F) * 0.6F;
-            float tint[3] = {mix(mix(0.925F, 0.72F, toShade), 0.975F, crust),
-                mix(mix(0.94F, 0.78F, toShade), 0.982F, crust), mix(mix(0.965F, 0.88F, toShade), 0.995F, crust)};
+            float tint[3] = {lerp(lerp(0.925F, 0.72F, toShade), 0.975F, crust),
+                lerp(lerp(0.94F, 0.78F, toShade), 0.982F, crust), lerp(lerp(0.965F, 0.88F, toShade), 0.995F, crust)};
             const float px = std::floor(float(x) + 0.5F);
             const float py = std::floor(pixelY);
             const float grain = (hash(px, py) - 0.5F) * 0.02F;
@@ -118,7 +114,7 @@ void paint(const Drift& drift, const SnowScene& scene, const QRect& rect, PixelW
             const std::uint32_t under = row[x];
             std::uint32_t out = channel(alpha, under >> 24, through) << 24;
             for (int c = 0; c < 3; ++c) {
-                const float lit = mix(tint[c] + grain, 1.0F, twinkle);
+                const float lit = lerp(tint[c] + grain, 1.0F, twinkle);
                 out |= channel(std::clamp(lit, 0.0F, 1.0F) * alpha, (under >> (16 - 8 * c)) & 0xff, through)
                     << (16 - 8 * c);
             }

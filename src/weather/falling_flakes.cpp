@@ -2,18 +2,17 @@
 
 #include "weather/layer.h"
 #include "weather/lying_snow.h"
+#include "weather/paint_math.h"
 #include "weather/snow_clock.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace nivola::weather {
 
 namespace {
 
-constexpr float twoPi = 2 * std::numbers::pi_v<float>;
 constexpr float noLanding = std::numeric_limits<float>::max();
 
 // Flakes per million square points at share 1.

@@ -15,7 +15,7 @@ namespace nivola::weather {
 // atan2(y, x) in radians to within 2e-5; 0 where both are 0.
 inline float fastAtan2(float y, float x)
 {
-    constexpr float pi = std::numbers::pi_v<float>;
+    constexpr float halfTurn = std::numbers::pi_v<float>;
     const float ax = std::abs(x);
     const float ay = std::abs(y);
     if (ax == 0 && ay == 0)
@@ -28,9 +28,9 @@ inline float fastAtan2(float y, float x)
         * (0.99997726F
             + z2 * (-0.33262347F + z2 * (0.19354346F + z2 * (-0.11643287F + z2 * (0.05265332F + z2 * -0.01172120F)))));
     if (steep)
-        angle = pi / 2 - angle;
+        angle = halfTurn / 2 - angle;
     if (x < 0)
-        angle = pi - angle;
+        angle = halfTurn - angle;
     return y < 0 ? -angle : angle;
 }
 

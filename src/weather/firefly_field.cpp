@@ -1,16 +1,14 @@
 #include "weather/firefly_field.h"
 
 #include "weather/layer.h"
+#include "weather/paint_math.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace nivola::weather {
 
 namespace {
-
-constexpr float twoPi = 2 * std::numbers::pi_v<float>;
 
 // Homes lie low: the height fraction is a unit draw to this power, over this much of the
 // screen, this far above the bottom.
@@ -22,7 +20,7 @@ constexpr Vec2 startSpread{60, 40};
 // The wander: it is pulled home by this fraction of the distance per second.
 constexpr float homePull = 0.02F;
 // The velocity eases towards the wanted one at this rate per second.
-constexpr float easeRate = 1.6F;
+constexpr float flyEaseRate = 1.6F;
 // How far past the screen's edges a fly may go.
 constexpr float edgeRoom = 20;
 
@@ -163,7 +161,7 @@ void FireflyField::moveFly(Firefly& fly, const PointerState& pointer, float dt) 
         }
     }
 
-    fly.velocity += (wanted - fly.velocity) * std::min(1.0F, easeRate * dt);
+    fly.velocity += (wanted - fly.velocity) * std::min(1.0F, flyEaseRate * dt);
     fly.position += fly.velocity * dt;
     fly.position.x = std::clamp(fly.position.x, -edgeRoom, m_width + edgeRoom);
     fly.position.y = std::clamp(fly.position.y, -edgeRoom, m_height + edgeRoom);

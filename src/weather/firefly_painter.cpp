@@ -1,6 +1,7 @@
 #include "weather/firefly_painter.h"
 
 #include "weather/layer.h"
+#include "weather/paint_math.h"
 #include "weather/pixel_blend.h"
 #include "weather/turned_box.h"
 
@@ -14,34 +15,25 @@ namespace nivola::weather {
 namespace {
 
 // How far a fly's light reaches at size 1, points; dimmer light draws nothing.
-constexpr float reach = 36;
-constexpr float faintest = 0.003F;
+constexpr float lightReach = 36;
+constexpr float faintestGlow = 0.003F;
 // The vertex program's halvings of the reach that find where a fly's light fades out, and the
 // room it leaves past that.
 constexpr int halvings = 12;
-constexpr float margin = 0.5F;
+constexpr float fadeMargin = 0.5F;
 // The light is read from a table of this many steps over the reach, and a fly's light is worked
 // out in steps of this fraction of a pixel.
 constexpr int lightSteps = 4096;
 constexpr float stepsPerPixel = 32;
 
-struct Colour {
-    float r, g, b;
-};
-constexpr Colour warm{1.0F, 0.92F, 0.45F};
-constexpr Colour green{0.78F, 1.0F, 0.38F};
-constexpr Colour whitish{1.0F, 1.0F, 0.9F};
+constexpr Colour warmGlow{1.0F, 0.92F, 0.45F};
+constexpr Colour greenGlow{0.78F, 1.0F, 0.38F};
+constexpr Colour whitishGlow{1.0F, 1.0F, 0.9F};
 
 std::uint32_t level(float x)
 {
     // Never negative, so adding a half rounds; lround would be a call a pixel.
     return std::uint32_t(std::min(x, 1.0F) * 255 + 0.5F); // NOLINT(bugprone-incorrect-roundings)
-}
-
-float smoothstep(float edge0, float edge1, float x)
-{
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0F, 1.0F);
-    return t * t * (3 - 2 * t);
 }
 
 float coreAt(float d)
@@ -51,7 +43,8 @@ float coreAt(float d)
 
 float haloAt(float d)
 {
-    return (0.5F * std::exp(-d / 9) + 0.35F * std::exp(-d * d / 60)) * (1 - smoothstep(0.55F * reach, reach, d));
+    return (0.5F * std::exp(-d / 9) + 0.35F * std::exp(-d * d / 60))
+        * (1 - smoothstep(0.55F * lightReach, lightReach, d));
 }
 
 // The bright centre and all the light of a fly of size 1 and full glow, by distance, a step
@@ -63,7 +56,7 @@ struct Falloff {
     Falloff()
     {
         for (int i = 0; i < lightSteps + 2; ++i) {
-            const float d = reach * float(i) / lightSteps;
+            const float d = lightReach * float(i) / lightSteps;
             core[std::size_t(i)] = coreAt(d);
             all[std::size_t(i)] = coreAt(d) + haloAt(d);
         }
@@ -74,15 +67,15 @@ struct Falloff {
 float extent(float glow)
 {
     float seen = 0;
-    float dark = reach;
+    float dark = lightReach;
     for (int i = 0; i < halvings; ++i) {
         const float d = 0.5F * (seen + dark);
-        if ((coreAt(d) + haloAt(d)) * glow < faintest)
+        if ((coreAt(d) + haloAt(d)) * glow < faintestGlow)
             dark = d;
         else
             seen = d;
     }
-    return std::min(dark + margin, reach);
+    return std::min(dark + fadeMargin, lightReach);
 }
 
 // Adds the light of `table` (`count` steps, `perPoint` a point) to pixels `from` to `to` of `row`,
@@ -125,23 +118,23 @@ void FireflyPainter::paintFly(
         light.hue = fly.hue;
         light.size = fly.size;
         light.scale = scale;
-        const Colour base{warm.r + (green.r - warm.r) * fly.hue, warm.g + (green.g - warm.g) * fly.hue,
-            warm.b + (green.b - warm.b) * fly.hue};
+        const Colour base{warmGlow.r + (greenGlow.r - warmGlow.r) * fly.hue,
+            warmGlow.g + (greenGlow.g - warmGlow.g) * fly.hue, warmGlow.b + (greenGlow.b - warmGlow.b) * fly.hue};
         steps.resize(std::size_t(std::ceil(radius * perPoint)) + 1);
-        const float tablePerStep = lightSteps / reach / fly.size / perPoint;
+        const float tablePerStep = lightSteps / lightReach / fly.size / perPoint;
         for (std::size_t k = 0; k < steps.size(); ++k) {
             const float at = float(k) * tablePerStep;
             const auto i = std::min(std::size_t(at), std::size_t(lightSteps));
             const float f = std::min(at - float(i), 1.0F);
             const float all = (falloff.all[i] + (falloff.all[i + 1] - falloff.all[i]) * f) * fly.glow;
-            if (all < faintest || at >= lightSteps) {
+            if (all < faintestGlow || at >= lightSteps) {
                 steps[k] = 0;
                 continue;
             }
             const float white = 0.6F * (falloff.core[i] + (falloff.core[i + 1] - falloff.core[i]) * f);
-            steps[k] = level(0.5F * all) << 24 | level((base.r + (whitish.r - base.r) * white) * all) << 16
-                | level((base.g + (whitish.g - base.g) * white) * all) << 8
-                | level((base.b + (whitish.b - base.b) * white) * all);
+            steps[k] = level(0.5F * all) << 24 | level((base.r + (whitishGlow.r - base.r) * white) * all) << 16
+                | level((base.g + (whitishGlow.g - base.g) * white) * all) << 8
+                | level((base.b + (whitishGlow.b - base.b) * white) * all);
         }
     }
 

@@ -8,7 +8,7 @@ namespace {
 
 // How a fly's light falls with the distance; both stages read it, so the sprite's extent and the
 // pixels it lights agree.
-constexpr const char* light = R"(#version 330 core
+constexpr const char* lightSource = R"(#version 330 core
 // How far a fly's light reaches at size 1, points.
 const float reach = 36.0;
 // Light dimmer than this draws nothing.
@@ -101,7 +101,7 @@ void main() {
 
 GlProgramSource fireflyProgramSource()
 {
-    return {"fireflies", QByteArray(light) + vertex, QByteArray(light) + fragment};
+    return {"fireflies", QByteArray(lightSource) + vertex, QByteArray(lightSource) + fragment};
 }
 
 } // namespace nivola::weather

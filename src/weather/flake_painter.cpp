@@ -1,6 +1,7 @@
 #include "weather/flake_painter.h"
 
 #include "weather/layer.h"
+#include "weather/paint_math.h"
 #include "weather/pixel_blend.h"
 #include "weather/snow_shaders.h"
 
@@ -12,19 +13,13 @@ namespace nivola::weather {
 namespace {
 
 // The flake program's colours: the centre, and the shaded rim.
-constexpr float centre[3] = {0.965F, 0.975F, 0.995F};
-constexpr float rim[3] = {0.62F, 0.67F, 0.77F};
+constexpr float centreColour[3] = {0.965F, 0.975F, 0.995F};
+constexpr float rimColour[3] = {0.62F, 0.67F, 0.77F};
 // Fragments fainter than this are left out, as the program discards them.
-constexpr float faintest = 0.002F;
-
-float smoothstep(float edge0, float edge1, float x)
-{
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0F, 1.0F);
-    return t * t * (3 - 2 * t);
-}
+constexpr float faintestFlake = 0.002F;
 
 // Paints one point as the flake program shades it; `lump` as the program has it.
-void paint(const PointShape& shape, float soft, float lump, PixelWords target, PaintedSquares& painted)
+void paintPoint(const PointShape& shape, float soft, float lump, PixelWords target, PaintedSquares& painted)
 {
     if (shape.alpha <= 0)
         return;
@@ -73,11 +68,12 @@ void paint(const PointShape& shape, float soft, float lump, PixelWords target, P
                 head = 0.15F + 0.85F * lead * std::sqrt(lead);
             }
             const float a = (1 - smoothstep(sharp, 1, r)) * shape.alpha * head;
-            if (a < faintest)
+            if (a < faintestFlake)
                 continue;
             const float mix = std::clamp(smoothstep(0.35F, 1, r) * 0.65F + shading, 0.0F, 1.0F);
-            row[x] = blendOver(row[x], (centre[0] + (rim[0] - centre[0]) * mix) * a,
-                (centre[1] + (rim[1] - centre[1]) * mix) * a, (centre[2] + (rim[2] - centre[2]) * mix) * a, a);
+            row[x] = blendOver(row[x], (centreColour[0] + (rimColour[0] - centreColour[0]) * mix) * a,
+                (centreColour[1] + (rimColour[1] - centreColour[1]) * mix) * a,
+                (centreColour[2] + (rimColour[2] - centreColour[2]) * mix) * a, a);
         }
     }
 }
@@ -103,8 +99,8 @@ PointShape PointShape::of(Vec2 position, Vec2 velocity, float size, float alpha,
 
 void paintFlakes(const SnowFrame& frame, PixelWords target, PaintedSquares& painted)
 {
-    forEachPoint(
-        frame, [&](const PointShape& shape, float soft, float lump) { paint(shape, soft, lump, target, painted); });
+    forEachPoint(frame,
+        [&](const PointShape& shape, float soft, float lump) { paintPoint(shape, soft, lump, target, painted); });
 }
 
 } // namespace nivola::weather

@@ -73,7 +73,7 @@ inline Float4 ease(float edge0, float edge1, Float4 x)
 // As fastAtan2, lane by lane.
 inline Float4 atan2(Float4 y, Float4 x)
 {
-    constexpr float pi = std::numbers::pi_v<float>;
+    constexpr float halfTurn = std::numbers::pi_v<float>;
     const Float4 ax = abs(x);
     const Float4 ay = abs(y);
     const Int4 steep = ay > ax;
@@ -84,8 +84,8 @@ inline Float4 atan2(Float4 y, Float4 x)
     Float4 angle = z
         * (0.99997726F
             + z2 * (-0.33262347F + z2 * (0.19354346F + z2 * (-0.11643287F + z2 * (0.05265332F + z2 * -0.01172120F)))));
-    angle = select(steep, pi / 2 - angle, angle);
-    angle = select(x < 0, pi - angle, angle);
+    angle = select(steep, halfTurn / 2 - angle, angle);
+    angle = select(x < 0, halfTurn - angle, angle);
     angle = select(y < 0, -angle, angle);
     return select(none, splat(0), angle);
 }

@@ -1,6 +1,7 @@
 #include "weather/loose_snow.h"
 
 #include "weather/layer.h"
+#include "weather/paint_math.h"
 #include "weather/snow_clock.h"
 
 #include <algorithm>
@@ -8,14 +9,11 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <span>
 
 namespace nivola::weather {
 
 namespace {
-
-constexpr float twoPi = 2 * std::numbers::pi_v<float>;
 
 // A spawn makes one grain per this much area, at most this many grains.
 constexpr float areaPerGrain = 3;
@@ -92,11 +90,11 @@ constexpr float burstPuffMostAlpha = 0.28F;
 constexpr float landingRise = 0.25F;
 constexpr float landingSlack = 0.01F;
 // Grains: fall with gravity, drag towards 0.6 of the wind's speed, leave past these edges.
-constexpr float gravity = 2500;
+constexpr float grainGravity = 2500;
 constexpr float grainDrag = 0.8F;
 constexpr float grainWind = 0.6F;
-constexpr float sideMargin = 30;
-constexpr float bottomMargin = -20;
+constexpr float grainSideMargin = 30;
+constexpr float grainBottomMargin = -20;
 // What does not fit where a grain lands flies on a little lower, slowly.
 constexpr float overflowDrop = 3;
 constexpr float grainOverflowCarry = 0.5F;
@@ -339,7 +337,7 @@ void LooseSnow::stepGrains(float dt, const std::vector<std::shared_ptr<SnowDrift
         return;
     const float k = std::exp(-grainDrag * dt);
     const float towardsWind = grainWind * m_clock.blow.speed * (1 - k);
-    const float fall = gravity * dt;
+    const float fall = grainGravity * dt;
     gatherCatchers(drifts);
     // Walk from the last grain: a removal swaps in the last one, which was already visited.
     for (std::size_t i = m_grains.size(); i-- > 0;) {
@@ -348,8 +346,8 @@ void LooseSnow::stepGrains(float dt, const std::vector<std::shared_ptr<SnowDrift
         grain.velocity.y = (grain.velocity.y - fall) * k;
         grain.velocity.x = towardsWind + grain.velocity.x * k;
         grain.position += dt * grain.velocity;
-        const bool outside = grain.position.x < -sideMargin || grain.position.x > m_width + sideMargin
-            || grain.position.y < bottomMargin;
+        const bool outside = grain.position.x < -grainSideMargin || grain.position.x > m_width + grainSideMargin
+            || grain.position.y < grainBottomMargin;
         SnowDrift* landing = nullptr;
         if (!outside && grain.velocity.y <= 0) {
             if (Catcher* catcher = grainLanding(grain, previousY)) {

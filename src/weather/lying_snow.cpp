@@ -14,7 +14,7 @@ namespace nivola::weather {
 namespace {
 
 // The ground's snow is this deep, a ledge's this deep, before deeper snow.
-constexpr float groundDepth = 40;
+constexpr float groundSnowDepth = 40;
 constexpr float baseLedgeDepth = 14;
 // At most this many windows in front count as a drift's occluders.
 constexpr std::size_t mostOccluders = 16;
@@ -52,7 +52,7 @@ constexpr float stillAcceleration = 1;
 
 // The snow on a moving window: gravity, the acceleration of the window at which the snow
 // leaves the ledge, friction (kinetic and static), and how far it flies before it is gone.
-constexpr float gravity = 2500;
+constexpr float ledgeGravity = 2500;
 constexpr float liftOff = 3500;
 constexpr float restingLoad = 6000;
 constexpr float kineticFriction = 2;
@@ -99,7 +99,7 @@ LyingSnow::LyingSnow(Random& random, const SnowClock& clock, float width)
     : m_random(random)
     , m_clock(clock)
     , m_width(width)
-    , m_ground(makeDrift(false, 0, 0, width, groundDepth, 0))
+    , m_ground(makeDrift(false, 0, 0, width, groundSnowDepth, 0))
 {
 }
 
@@ -127,7 +127,7 @@ void LyingSnow::setDeeper(bool deeper)
         drift.depth = depth;
         drift.reshape();
     };
-    deepen(*m_ground, deeper ? groundDepth * deeperFactor : groundDepth);
+    deepen(*m_ground, deeper ? groundSnowDepth * deeperFactor : groundSnowDepth);
     for (const Drifts* drifts : {&m_ledges, &m_away}) {
         for (const auto& [id, drift] : *drifts)
             deepen(*drift, ledgeDepth());
@@ -303,7 +303,7 @@ void LyingSnow::stepLedge(SnowDrift& drift, float dt, LooseSnow& loose)
     }
 
     // Vertically the snow jumps off a window pulled down faster than it can fall.
-    const float pull = -gravity - a.y;
+    const float pull = -ledgeGravity - a.y;
     if (drift.offset.y > 0 || (m_shakeOff && pull > liftOff)) {
         drift.offsetVelocity.y += pull * dt;
         drift.offset.y += dt * drift.offsetVelocity.y;

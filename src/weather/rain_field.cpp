@@ -1,10 +1,10 @@
 #include "weather/rain_field.h"
 
 #include "weather/layer.h"
+#include "weather/paint_math.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <numeric>
 
 namespace nivola::weather {
@@ -16,16 +16,16 @@ constexpr float blowStrength = 3;
 constexpr float reducedSlow = 0.5F;
 constexpr int mostNewDrops = 30; // added per frame when topping up
 // Drops wrap around and are removed this far beyond the screen's sides and bottom.
-constexpr float sideMargin = 60;
-constexpr float bottomMargin = 40;
-constexpr float gravity = 2200;
+constexpr float dropSideMargin = 60;
+constexpr float dropBottomMargin = 40;
+constexpr float dropGravity = 2200;
 constexpr float dripFallLimit = 1300;
 constexpr float groundTop = 3;
 // The pointer is the upper half of a disc of this radius; its body's middle lies at this offset
 // from the hot spot.
 constexpr float pointerRadius = 9;
 constexpr Vec2 pointerBody{5, -8};
-constexpr float sweepSpeed = 20;
+constexpr float rainSweepSpeed = 20;
 constexpr float sweepReach = 80;
 constexpr float cornerShare = 0.4F; // of a ledge's corner radius where drops fall past its ends
 constexpr float fastestFling = 6000;
@@ -33,8 +33,6 @@ constexpr float slowestFling = 450;
 constexpr float mostSpill = 14;
 constexpr float rainbowFadeIn = 0.125F; // per second: 8 s to full
 constexpr float rainbowFadeOut = 1.0F / 3;
-
-constexpr float pi = std::numbers::pi_v<float>;
 
 } // namespace
 
@@ -94,7 +92,7 @@ void RainField::spawnDrop(float y)
         drop.drift = 0.4F + 0.6F * t;
         drop.lands = true;
     }
-    const float x = m_random.uniform(-sideMargin, m_width + sideMargin);
+    const float x = m_random.uniform(-dropSideMargin, m_width + dropSideMargin);
     drop.velocity = {drop.drift * m_wind, -speed * m_slow};
     drop.position = {x, y};
     m_drops.push_back(drop);
@@ -121,7 +119,7 @@ void RainField::sweepDrops(std::optional<Vec2> pointer, float dt)
 {
     if (pointer && m_cursor) {
         const Vec2 v = (*pointer - *m_cursor) / dt;
-        if (length(v) > sweepSpeed) {
+        if (length(v) > rainSweepSpeed) {
             for (Drop& drop : m_drops) {
                 const Vec2 offset = drop.position - *pointer;
                 const float squared = dot(offset, offset);
@@ -144,8 +142,8 @@ inline bool RainField::mayHit(Vec2 from, Vec2 to, std::optional<Vec2> point) con
 void RainField::stepDrops(std::optional<Vec2> point, float dt)
 {
     const float wind = m_wind;
-    const float span = m_width + 2 * sideMargin;
-    const float farRight = m_width + sideMargin;
+    const float span = m_width + 2 * dropSideMargin;
+    const float farRight = m_width + dropSideMargin;
     const float dripEase = std::min(1.0F, 2 * dt);
     const float ease = std::min(1.0F, 1.5F * dt);
     // First every drop moves, without unpredictable branches; the few that may have met
@@ -157,7 +155,7 @@ void RainField::stepDrops(std::optional<Vec2> point, float dt)
     for (std::size_t i = 0; i < m_drops.size(); ++i) {
         Drop& drop = m_drops[i];
         if (drop.dripping) {
-            drop.velocity.y = std::max(drop.velocity.y - gravity * dt, -dripFallLimit * m_slow);
+            drop.velocity.y = std::max(drop.velocity.y - dropGravity * dt, -dripFallLimit * m_slow);
             drop.velocity.x += (0.3F * drop.drift * wind - drop.velocity.x) * dripEase;
         } else {
             drop.velocity.x += (drop.drift * wind - drop.velocity.x) * ease;
@@ -165,7 +163,7 @@ void RainField::stepDrops(std::optional<Vec2> point, float dt)
         Vec2 old = drop.position;
         drop.position += drop.velocity * dt;
         // The path before a wrap moves with the drop, so that a hit lies on the way it fell.
-        if (drop.position.x < -sideMargin) {
+        if (drop.position.x < -dropSideMargin) {
             drop.position.x += span;
             old.x += span;
         }
@@ -174,7 +172,8 @@ void RainField::stepDrops(std::optional<Vec2> point, float dt)
             old.x -= span;
         }
         m_candidates[candidates] = {old, i};
-        candidates += std::size_t((drop.lands & mayHit(old, drop.position, point)) | (drop.position.y < -bottomMargin));
+        candidates
+            += std::size_t((drop.lands & mayHit(old, drop.position, point)) | (drop.position.y < -dropBottomMargin));
     }
     for (std::size_t k = candidates; k-- > 0;) {
         const std::size_t i = m_candidates[k].drop;
@@ -186,7 +185,7 @@ void RainField::stepDrops(std::optional<Vec2> point, float dt)
                 continue;
             }
         }
-        if (drop.position.y < -bottomMargin)
+        if (drop.position.y < -dropBottomMargin)
             removeDrop(i);
     }
 }
@@ -299,7 +298,7 @@ void RainField::stepDroplets(float dt)
 {
     for (std::size_t i = m_droplets.size(); i-- > 0;) {
         Droplet& droplet = m_droplets[i];
-        droplet.velocity.y -= gravity * dt;
+        droplet.velocity.y -= dropGravity * dt;
         droplet.position += droplet.velocity * dt;
         droplet.age += dt;
         if ((droplet.position.y < droplet.floor && droplet.velocity.y < 0) || droplet.age > dropletLife

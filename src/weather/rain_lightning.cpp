@@ -2,17 +2,16 @@
 // scorch marks and smoke it leaves.
 
 #include "weather/layer.h"
+#include "weather/paint_math.h"
 #include "weather/rain_field.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace nivola::weather {
 
 namespace {
 
-constexpr float pi = std::numbers::pi_v<float>;
 constexpr float boltStrength = 0.11F;
 constexpr float sheetStrength = 0.06F;
 constexpr float reducedBoltStrength = 0.03F;

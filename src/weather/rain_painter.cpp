@@ -1,6 +1,7 @@
 #include "weather/rain_painter.h"
 
 #include "weather/layer.h"
+#include "weather/paint_math.h"
 #include "weather/pixel_blend.h"
 #include "weather/turned_box.h"
 
@@ -13,7 +14,7 @@ namespace nivola::weather {
 namespace {
 
 // Fragments fainter than this are left out, as the programs discard them.
-constexpr float faintest = 0.002F;
+constexpr float faintestRain = 0.002F;
 // A ripple is a ring seen from the side: this flat.
 constexpr float flatten = 0.28F;
 constexpr float farRing = 0.55F; // the far half of a ring shows this much
@@ -23,26 +24,6 @@ constexpr float boltLook = 0.5F;
 constexpr float haloLook = 1.5F;
 constexpr float crackLook = 2.5F;
 constexpr float sootLook = 3.5F;
-
-float saturate(float x)
-{
-    return std::clamp(x, 0.0F, 1.0F);
-}
-
-float smoothstep(float edge0, float edge1, float x)
-{
-    const float t = saturate((x - edge0) / (edge1 - edge0));
-    return t * t * (3 - 2 * t);
-}
-
-struct Colour {
-    float r, g, b;
-};
-
-Colour mix(Colour a, Colour b, float t)
-{
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
 
 void paintRipple(const RainRipple& ripple, float scale, PixelWords target, PaintedSquares& painted)
 {
@@ -76,7 +57,7 @@ void paintRipple(const RainRipple& ripple, float scale, PixelWords target, Paint
             for (int x = from; x <= to; ++x, lx += 1 / scale) {
                 const float d = std::abs(std::sqrt(lx * lx + ly2) - ripple.radius);
                 const float a = (1 - smoothstep(sharpRing, ring, d)) * alpha;
-                if (a < faintest)
+                if (a < faintestRain)
                     continue;
                 row[x] = blendOver(row[x], rippleColour[0] * a, rippleColour[1] * a, rippleColour[2] * a, a);
             }
@@ -152,7 +133,7 @@ void paintStroke(const RainField::Stroke& stroke, float scale, PixelWords target
                 continue;
             const float head = water ? headAt(saturate(along * perLength)) : 1.0F;
             const float a = edge * alpha * head;
-            if (a < faintest)
+            if (a < faintestRain)
                 continue;
             const Colour tint = strokeTint(stroke.glow, stroke.heat, saturate(d * perWidth));
             row[x] = blendOver(row[x], tint.r * a, tint.g * a, tint.b * a, a);

@@ -2,6 +2,7 @@
 
 #include "weather/grid_region.h"
 #include "weather/layer.h"
+#include "weather/paint_math.h"
 #include "weather/pixel_blend.h"
 #include "weather/rain_renderer.h"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr float bowInside = -1.6F;
 constexpr float bowOutside = 0.6F;
 // Fragments fainter than this are left out, as the programs discard them.
-constexpr float faintest = 0.002F;
+constexpr float faintestSky = 0.002F;
 // The flash's colour, and the share of it left at the bottom of the sky.
 constexpr float flashColour[3] = {0.86F, 0.9F, 1.0F};
 constexpr float flashFall = 0.6F;
@@ -24,22 +25,6 @@ constexpr float flashFall = 0.6F;
 constexpr QSize arcCell(16, 16);
 // A change of the rainbow's strength smaller than this moves no pixel by half a level.
 constexpr float leastBowChange = 0.5F / 255;
-
-float saturate(float x)
-{
-    return std::clamp(x, 0.0F, 1.0F);
-}
-
-float smoothstep(float edge0, float edge1, float x)
-{
-    const float t = saturate((x - edge0) / (edge1 - edge0));
-    return t * t * (3 - 2 * t);
-}
-
-float fract(float x)
-{
-    return x - std::floor(x);
-}
 
 // The bow program's colour and cover at full strength at `p` (points) of an arc `bow` over a
 // scene `sceneHeight` points high; none where its strip does not reach.
@@ -72,7 +57,7 @@ std::optional<BowLight> bowAt(const RainField::Bow& bow, float sceneHeight, Vec2
     return light;
 }
 
-std::uint32_t level(float x)
+std::uint32_t channelLevel(float x)
 {
     // Never negative, so adding a half rounds; lround would be a call a pixel.
     return std::uint32_t(saturate(x) * 255 + 0.5F); // NOLINT(bugprone-incorrect-roundings)
@@ -145,8 +130,8 @@ void RainSky::makeArc(const RainFrame& frame, QSize pixels)
             for (int x = first; x <= last; ++x) {
                 const Vec2 p{(float(x) + 0.5F) / scale, y};
                 const std::optional<BowLight> light = bowAt(bow, scene.height, p);
-                m_arc.words.push_back(light ? level(light->cover) << 24 | level(light->colour[0]) << 16
-                            | level(light->colour[1]) << 8 | level(light->colour[2])
+                m_arc.words.push_back(light ? channelLevel(light->cover) << 24 | channelLevel(light->colour[0]) << 16
+                            | channelLevel(light->colour[1]) << 8 | channelLevel(light->colour[2])
                                             : 0U);
             }
             m_arc.spans.push_back(span);
@@ -174,7 +159,7 @@ void RainSky::paintArc(PixelWords target, float alpha) const
         for (int x = span.first; x <= span.last; ++x, ++from) {
             const std::uint32_t word = *from;
             const float cover = float(word >> 24) * unit * alpha;
-            if (cover < faintest)
+            if (cover < faintestSky)
                 continue;
             const float strength = alpha * unit;
             row[x] = blendOver(row[x], float((word >> 16) & 0xff) * strength, float((word >> 8) & 0xff) * strength,

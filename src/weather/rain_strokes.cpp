@@ -10,7 +10,7 @@ namespace nivola::weather {
 
 namespace {
 
-enum Look { water = 0, bolt = 1, halo = 2, crack = 3, soot = 4 };
+enum StrokeLook { water = 0, bolt = 1, halo = 2, crack = 3, soot = 4 };
 
 constexpr float streakPerSpeed = 0.022F; // a drop's streak is its travel in this long
 constexpr float dropletStep = 0.016F; // a droplet's streak: about a sixtieth of a second's travel
@@ -19,7 +19,7 @@ constexpr float scorchFade = 0.9F;
 constexpr float crackCooling = 0.6F;
 constexpr float haloWidth = 7;
 // A round mark is a stroke of almost no length.
-constexpr Vec2 speck{0, 0.01F};
+constexpr Vec2 speckStroke{0, 0.01F};
 
 } // namespace
 
@@ -45,14 +45,14 @@ void RainField::writeStrokes(Stroke* destination) const
     for (const Scorch& scorch : m_scorches) {
         const float fade = 1 - std::max(0.0F, (scorch.age - scorchFadeStart) / scorchFade);
         const float warm = std::min(1.0F, 6 * scorch.age);
-        *out++ = {scorch.center + speck, scorch.center, 0.7F * scorch.size, 0.35F * fade * warm, soot, 1};
+        *out++ = {scorch.center + speckStroke, scorch.center, 0.7F * scorch.size, 0.35F * fade * warm, soot, 1};
         const float heat = std::max(0.0F, 1 - scorch.age / crackCooling);
         for (const Crack& c : scorch.cracks)
             *out++ = {c.to, c.from, c.width, 0.85F * fade, crack, heat};
     }
     for (const Puff& puff : m_puffs) {
         const float t = puff.age / puff.life;
-        *out++ = {puff.position + speck, puff.position, puff.width + puff.grow * t,
+        *out++ = {puff.position + speckStroke, puff.position, puff.width + puff.grow * t,
             0.3F * std::min(1.0F, 5 * t) * (1 - t), soot, 0.15F};
     }
     for (const Droplet& droplet : m_droplets) {
@@ -60,7 +60,7 @@ void RainField::writeStrokes(Stroke* destination) const
         const Vec2 step = droplet.velocity * dropletStep;
         // A select, not a branch: which way it goes is down to chance.
         const bool streaks = length(step) > droplet.width;
-        const Vec2 tail = droplet.position - Vec2{streaks ? step.x : speck.x, streaks ? step.y : speck.y};
+        const Vec2 tail = droplet.position - Vec2{streaks ? step.x : speckStroke.x, streaks ? step.y : speckStroke.y};
         *out++ = {droplet.position, tail, droplet.width, droplet.alpha * fade, droplet.glow, 0};
     }
     for (const Strike& strike : m_strikes) {

@@ -1,44 +1,41 @@
 #include "weather/sakura_field.h"
 
 #include "weather/layer.h"
+#include "weather/paint_math.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace nivola::weather {
 
 namespace {
-
-constexpr float pi = std::numbers::pi_v<float>;
-constexpr float twoPi = 2 * pi;
 
 struct Range {
     float low;
     float high;
 };
 // base + perDepth x depth + a uniform draw up to random.
-struct Trait {
+struct PetalTrait {
     float base;
     float perDepth;
     float random;
 };
 
 // What tells petals from leaves.
-struct Look {
+struct KindLook {
     double perMillion; // flying ones per million square points at share 1
     float startFall; // the speed it starts falling at
     Range nearSize;
-    Trait size;
+    PetalTrait size;
     float spin; // the spin is drawn in -spin..spin
     Range tumbleRate;
     float swayDepth; // sway = swayDepth x depth + a draw from sway
     Range sway;
     Range swayRate;
     Range nearFall;
-    Trait fall;
+    PetalTrait fall;
     float nearAlpha;
-    Trait alpha;
+    PetalTrait alpha;
     float nearSoft;
     Range restTime;
     int mostResting; // at most this many resting ones met before a flying one, or it cannot land
@@ -47,12 +44,12 @@ struct Look {
     float ledgeSpacing; // and on a ledge
 };
 
-constexpr Look petalLook{90, 40, {12, 15}, {4, 4, 1}, 1.6F, {1.2F, 3.4F}, 16, {14, 30}, {0.7F, 1.6F}, {90, 120},
+constexpr KindLook petalLook{90, 40, {12, 15}, {4, 4, 1}, 1.6F, {1.2F, 3.4F}, 16, {14, 30}, {0.7F, 1.6F}, {90, 120},
     {26, 38, 10}, 0.6F, {0.75F, 0.25F, 0}, 0.35F, {6, 16}, 160, 24, 45, 45};
-constexpr Look leafLook{55, 50, {22, 28}, {8.5F, 6, 2}, 1.2F, {0.8F, 2.2F}, 20, {22, 40}, {0.5F, 1.1F}, {110, 140},
+constexpr KindLook leafLook{55, 50, {22, 28}, {8.5F, 6, 2}, 1.2F, {0.8F, 2.2F}, 20, {22, 40}, {0.5F, 1.1F}, {110, 140},
     {38, 46, 12}, 0.7F, {0.88F, 0.12F, 0}, 0.3F, {14, 30}, 260, 34, 9, 32};
 
-const Look& lookOf(SakuraField::Kind kind)
+const KindLook& lookOf(SakuraField::Kind kind)
 {
     return kind == SakuraField::Kind::leaves ? leafLook : petalLook;
 }
@@ -60,39 +57,39 @@ const Look& lookOf(SakuraField::Kind kind)
 // This share of new ones are near: large, blurred, fast, never landing.
 constexpr float nearShare = 0.03F;
 // Far ones are more common: depth = U(0, 1) to this power.
-constexpr float depthExponent = 1.3F;
+constexpr float petalDepthExponent = 1.3F;
 constexpr float nearDrift = 1.3F;
-constexpr Trait driftTrait{0.4F, 0.6F, 0};
+constexpr PetalTrait petalDriftTrait{0.4F, 0.6F, 0};
 // A leaf is a maple leaf with this chance, else a plain leaf.
 constexpr float mapleShare = 0.65F;
 constexpr float mapleShape = 1;
 constexpr float plainLeafShape = 2;
 
 // At construction they fill this share of the height; later they start this far above the top.
-constexpr float firstFill = 1.1F;
+constexpr float petalFirstFill = 1.1F;
 constexpr Range startAbove{10, 80};
 constexpr int mostNewPerFrame = 4;
 // They wrap around a band this wide past each side, and are gone this far below the bottom.
-constexpr float sideMargin = 40;
+constexpr float petalSideMargin = 40;
 constexpr float goneBelow = -30;
 // Landings are looked up by bands of heights this tall.
 constexpr float landingBand = 8;
 // The heaviest share the program sets; the list is reserved for it.
-constexpr float heaviestShare = 3.125F;
+constexpr float heaviestPetalShare = 3.125F;
 
 // The flight: the velocity eases towards its target at this rate; flat ones fall at 0.6 of
 // their fall speed, edge-on ones at 1.3; the turn-over adds a flutter of this share of the sway.
-constexpr float easeRate = 2.2F;
+constexpr float petalEaseRate = 2.2F;
 constexpr float flatFall = 0.6F;
 constexpr float edgeOnExtra = 0.7F;
 constexpr float flutterShare = 0.35F;
 
 // The pointer pushes flying ones faster than this within this radius, by this share of its
 // velocity, and spins them by up to this much.
-constexpr float pushSpeed = 20;
-constexpr float pushRadius = 90;
-constexpr float pushShare = 2.5F;
-constexpr float pushSpin = 4;
+constexpr float petalPushSpeed = 20;
+constexpr float petalPushRadius = 90;
+constexpr float petalPushShare = 2.5F;
+constexpr float petalPushSpin = 4;
 // It flicks resting ones when faster than this: by a share of its velocity plus an upward toss.
 constexpr float flickSpeed = 120;
 constexpr Range flickShare{0.25F, 0.5F};
@@ -124,7 +121,7 @@ float draw(Random& random, Range range)
     return random.uniform(range.low, range.high);
 }
 
-float draw(Random& random, Trait trait, float depth)
+float draw(Random& random, PetalTrait trait, float depth)
 {
     return trait.base + trait.perDepth * depth + random.uniform(0, trait.random);
 }
@@ -173,11 +170,11 @@ SakuraField::SakuraField(Kind kind, bool reduceMotion, float width, float height
     , m_random(random)
     , m_clock(m_random.uniform(0, 1000))
 {
-    const Look& look = lookOf(m_kind);
+    const KindLook& look = lookOf(m_kind);
     m_petals.reserve(
-        std::size_t(heaviestShare * look.perMillion * width * height / 1e6) + std::size_t(look.mostResting));
+        std::size_t(heaviestPetalShare * look.perMillion * width * height / 1e6) + std::size_t(look.mostResting));
     for (int i = targetCount(); i > 0; --i)
-        spawn(m_random.uniform(0, firstFill * height));
+        spawn(m_random.uniform(0, petalFirstFill * height));
 }
 
 int SakuraField::targetCount() const
@@ -193,11 +190,11 @@ const SakuraField::Ledge* SakuraField::ledge(std::uint32_t id) const
 
 void SakuraField::spawn(float y)
 {
-    const Look& look = lookOf(m_kind);
+    const KindLook& look = lookOf(m_kind);
     const bool near = m_random.unit() < nearShare;
-    const float depth = near ? 1 : std::pow(m_random.unit(), depthExponent);
+    const float depth = near ? 1 : std::pow(m_random.unit(), petalDepthExponent);
     Petal p;
-    p.position = {m_random.uniform(-sideMargin, m_width + sideMargin), y};
+    p.position = {m_random.uniform(-petalSideMargin, m_width + petalSideMargin), y};
     p.velocity = {0, -look.startFall};
     p.size = near ? draw(m_random, look.nearSize) : draw(m_random, look.size, depth);
     p.angle = m_random.uniform(0, twoPi);
@@ -208,7 +205,7 @@ void SakuraField::spawn(float y)
     p.swayPhase = m_random.uniform(0, twoPi);
     p.swayRate = draw(m_random, look.swayRate) * m_slow;
     p.fall = (near ? draw(m_random, look.nearFall) : draw(m_random, look.fall, depth)) * m_slow;
-    p.drift = near ? nearDrift : draw(m_random, driftTrait, depth);
+    p.drift = near ? nearDrift : draw(m_random, petalDriftTrait, depth);
     p.alpha = near ? look.nearAlpha : draw(m_random, look.alpha, depth);
     p.soft = near ? look.nearSoft : 0;
     p.tint = m_random.unit();
@@ -232,7 +229,7 @@ void SakuraField::update(std::optional<Vec2> cursor, float dt)
     if (cursor && m_cursor) {
         sweep = (*cursor - *m_cursor) / dt;
         const float speed = length(sweep);
-        if (speed > pushSpeed)
+        if (speed > petalPushSpeed)
             push = cursor;
         if (speed > flickSpeed)
             flick = cursor;
@@ -295,29 +292,29 @@ void SakuraField::flutter(Petal& petal, float dt, float breeze)
     const float flutter = 2 * sine * cosine * petal.sway * flutterShare; // sin(2 tumble)
     const Vec2 target{std::cos(petal.swayPhase) * petal.sway + breeze * petal.drift + flutter,
         -petal.fall * (flatFall + edgeOnExtra * (1 - flat))};
-    petal.velocity += (target - petal.velocity) * std::min(easeRate * dt, 1.0F);
+    petal.velocity += (target - petal.velocity) * std::min(petalEaseRate * dt, 1.0F);
 }
 
 bool SakuraField::stepFlying(Petal& petal, float dt, std::optional<Vec2> push, Vec2 sweep, bool mayLand)
 {
     const Vec2 offset = push ? petal.position - *push : Vec2{};
     // The square first: most are far out of reach, and the root is only paid near the pointer.
-    if (push && dot(offset, offset) < pushRadius * pushRadius) {
+    if (push && dot(offset, offset) < petalPushRadius * petalPushRadius) {
         const float distance = length(offset);
-        if (distance < pushRadius) {
-            const float f = 1 - distance / pushRadius;
-            petal.velocity += sweep * (pushShare * f * dt);
-            petal.spin += f * m_random.uniform(-pushSpin, pushSpin) * dt;
+        if (distance < petalPushRadius) {
+            const float f = 1 - distance / petalPushRadius;
+            petal.velocity += sweep * (petalPushShare * f * dt);
+            petal.spin += f * m_random.uniform(-petalPushSpin, petalPushSpin) * dt;
         }
     }
 
     Vec2 from = petal.position;
     Vec2 to = from + petal.velocity * dt;
     float wrap = 0;
-    if (to.x < -sideMargin)
-        wrap = m_width + 2 * sideMargin;
-    else if (to.x > m_width + sideMargin)
-        wrap = -(m_width + 2 * sideMargin);
+    if (to.x < -petalSideMargin)
+        wrap = m_width + 2 * petalSideMargin;
+    else if (to.x > m_width + petalSideMargin)
+        wrap = -(m_width + 2 * petalSideMargin);
     to.x += wrap;
     // The landing is looked for along the move itself, not across the screen to where it wrapped.
     from.x += wrap;
@@ -360,7 +357,7 @@ std::optional<SakuraField::Hit> SakuraField::findLanding(std::size_t first, Vec2
 
 bool SakuraField::hasRoom(std::uint32_t on) const
 {
-    const Look& look = lookOf(m_kind);
+    const KindLook& look = lookOf(m_kind);
     float span = 0;
     float spacing = look.ledgeSpacing;
     if (on == bottomId) {
@@ -456,7 +453,12 @@ void SakuraField::setLedges(const std::vector<SnowLedge>& ledges, bool early, fl
                     launch(petal, {draw(m_random, slideOff), 0});
         }
     }
+    dropUnseenLedges(early);
+    placeLandings();
+}
 
+void SakuraField::dropUnseenLedges(bool early)
+{
     for (std::size_t i = m_ledges.size(); i-- > 0;) {
         if (m_seen[i] != 0)
             continue;
@@ -470,7 +472,10 @@ void SakuraField::setLedges(const std::vector<SnowLedge>& ledges, bool early, fl
         }
         m_ledges.erase(m_ledges.begin() + std::ptrdiff_t(i));
     }
+}
 
+void SakuraField::placeLandings()
+{
     m_landings.clear();
     for (std::size_t i = 0; i < m_ledges.size(); ++i) {
         const Ledge& ledge = m_ledges[i];

@@ -134,6 +134,10 @@ private:
     void land(Petal& petal, const Hit& hit);
     void launch(Petal& petal, Vec2 velocity);
     Vec2 flingVelocity(Vec2 velocity);
+    // Forgets the ledges not handed in again; the petals on them go with them when `early`, else fall.
+    void dropUnseenLedges(bool early);
+    // Lists the ledges' tops for landing on, highest first, with where each band's search starts.
+    void placeLandings();
     // The height a petal lying on a ledge whose top is at `top` has its centre at.
     static float restingY(const Petal& petal, float top);
 

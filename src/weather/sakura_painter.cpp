@@ -2,6 +2,7 @@
 
 #include "weather/float4.h"
 #include "weather/layer.h"
+#include "weather/paint_math.h"
 #include "weather/pixel_blend.h"
 #include "weather/turned_box.h"
 
@@ -18,21 +19,21 @@ using namespace float4;
 
 constexpr float tau = 2 * std::numbers::pi_v<float>;
 // Fragments fainter than this are left out, as the programs discard them.
-constexpr float faintest = 0.003F;
+constexpr float faintestPetal = 0.003F;
 // The shapes, as a sprite's shape tells them.
 constexpr float mapleOrPlain = 0.5F;
 constexpr float plainLeaf = 1.5F;
 
 // A colour for two by two pixels at once, a lane each.
-struct Colour {
+struct LaneColour {
     Float4 r, g, b;
 
-    static Colour of(float red, float green, float blue) { return {splat(red), splat(green), splat(blue)}; }
-    Colour operator*(Float4 f) const { return {r * f, g * f, b * f}; }
-    Colour operator+(Colour o) const { return {r + o.r, g + o.g, b + o.b}; }
+    static LaneColour of(float red, float green, float blue) { return {splat(red), splat(green), splat(blue)}; }
+    LaneColour operator*(Float4 f) const { return {r * f, g * f, b * f}; }
+    LaneColour operator+(LaneColour o) const { return {r + o.r, g + o.g, b + o.b}; }
 };
 
-Colour mix(const Colour& a, const Colour& b, Float4 t)
+LaneColour mixLanes(const LaneColour& a, const LaneColour& b, Float4 t)
 {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
@@ -66,22 +67,22 @@ Float4 sinSmall(Float4 x)
 }
 
 // What one sprite's program reads, unvarying over it.
-struct Look {
+struct SpriteLook {
     float flip, alpha, soft, tint, shape;
-    Colour autumn; // a leaf's colour, from its tint
+    LaneColour autumn; // a leaf's colour, from its tint
 };
 
-Colour autumnColour(float t)
+LaneColour autumnColour(float t)
 {
-    const Colour red = Colour::of(0.78F, 0.17F, 0.1F);
-    const Colour orange = Colour::of(0.94F, 0.45F, 0.12F);
-    const Colour gold = Colour::of(0.96F, 0.72F, 0.2F);
-    const Colour brown = Colour::of(0.58F, 0.33F, 0.16F);
+    const LaneColour red = LaneColour::of(0.78F, 0.17F, 0.1F);
+    const LaneColour orange = LaneColour::of(0.94F, 0.45F, 0.12F);
+    const LaneColour gold = LaneColour::of(0.96F, 0.72F, 0.2F);
+    const LaneColour brown = LaneColour::of(0.58F, 0.33F, 0.16F);
     if (t < 0.33F)
-        return mix(red, orange, splat(t / 0.33F));
+        return mixLanes(red, orange, splat(t / 0.33F));
     if (t < 0.7F)
-        return mix(orange, gold, splat((t - 0.33F) / 0.37F));
-    return mix(gold, brown, splat((t - 0.7F) / 0.3F));
+        return mixLanes(orange, gold, splat((t - 0.33F) / 0.37F));
+    return mixLanes(gold, brown, splat((t - 0.7F) / 0.3F));
 }
 
 // The shape of two by two pixels before their edges, a lane each: the two values whose edges
@@ -94,10 +95,10 @@ struct Shape {
 
 // Premultiplied colour and cover, a lane each; a cover of 0 paints nothing.
 struct Painted {
-    Colour colour;
+    LaneColour colour;
     Float4 alpha;
 
-    static Painted none() { return {Colour::of(0, 0, 0), splat(0)}; }
+    static Painted none() { return {LaneColour::of(0, 0, 0), splat(0)}; }
 };
 
 Shape petalShape(Float4 x, Float4 y)
@@ -107,21 +108,23 @@ Shape petalShape(Float4 x, Float4 y)
     return {float4::sqrt(across * across + y * y) - 1, y - 0.8F - 1.05F * float4::abs(x), w, Float4{}, Float4{}};
 }
 
-Painted petalColour(Float4 x, Float4 y, const Shape& s, Float4 slopeFirst, Float4 slopeSecond, const Look& look)
+Painted petalColour(Float4 x, Float4 y, const Shape& s, Float4 slopeFirst, Float4 slopeSecond, const SpriteLook& look)
 {
     const Float4 a = edge(s.first, slopeFirst, look.soft) * edge(s.second, slopeSecond, look.soft) * look.alpha;
-    const Int4 seen = a >= faintest;
+    const Int4 seen = a >= faintestPetal;
     if (!(seen[0] | seen[1] | seen[2] | seen[3]))
         return Painted::none();
     const Float4 w = s.a;
     const Float4 t = ease(-1, 0.75F, y);
-    const Colour base = mix(Colour::of(0.96F, 0.56F, 0.7F), Colour::of(0.91F, 0.46F, 0.63F), splat(look.tint));
-    const Colour middle = mix(Colour::of(1.0F, 0.8F, 0.87F), Colour::of(0.99F, 0.73F, 0.82F), splat(look.tint));
-    const Colour tip = Colour::of(1.0F, 0.95F, 0.97F);
-    const Colour low = mix(base, middle, 2 * t);
-    const Colour high = mix(middle, tip, 2 * t - 1);
+    const LaneColour base
+        = mixLanes(LaneColour::of(0.96F, 0.56F, 0.7F), LaneColour::of(0.91F, 0.46F, 0.63F), splat(look.tint));
+    const LaneColour middle
+        = mixLanes(LaneColour::of(1.0F, 0.8F, 0.87F), LaneColour::of(0.99F, 0.73F, 0.82F), splat(look.tint));
+    const LaneColour tip = LaneColour::of(1.0F, 0.95F, 0.97F);
+    const LaneColour low = mixLanes(base, middle, 2 * t);
+    const LaneColour high = mixLanes(middle, tip, 2 * t - 1);
     const Int4 lower = t < 0.5F;
-    Colour c{select(lower, low.r, high.r), select(lower, low.g, high.g), select(lower, low.b, high.b)};
+    LaneColour c{select(lower, low.r, high.r), select(lower, low.g, high.g), select(lower, low.b, high.b)};
     // Fine veins fanning from the base.
     const Float4 fan = float4::atan2(x, y + 1.15F);
     const Float4 turned = 15 * fan;
@@ -130,9 +133,9 @@ Painted petalColour(Float4 x, Float4 y, const Shape& s, Float4 slopeFirst, Float
     c = c * (1 - 0.06F * (squared * squared) * (squared * squared) * ease(0.95F, -0.6F, y));
     // Cupped, lit across one side, darker toward the rim.
     c = c * (0.95F + 0.08F * clamp(-x / max(w, splat(0.01F)), -1, 1));
-    c = mix(c, c * splat(0.9F), 0.7F * ease(-0.3F, 0, s.first));
+    c = mixLanes(c, c * splat(0.9F), 0.7F * ease(-0.3F, 0, s.first));
     if (look.flip < 0)
-        c = mix(c, Colour::of(1.0F, 0.93F, 0.95F), splat(0.3F));
+        c = mixLanes(c, LaneColour::of(1.0F, 0.93F, 0.95F), splat(0.3F));
     c = c * splat(0.84F + 0.16F * std::abs(look.flip));
     const Float4 shown = select(seen, a, splat(0));
     return {c * shown, shown};
@@ -160,7 +163,7 @@ Shape leafShape(Float4 x, Float4 y, float shape)
     return {float4::abs(x) - w, float4::abs(x) - 0.04F, v, w, Float4{}};
 }
 
-Painted leafColour(Float4 x, Float4 y, const Shape& s, Float4 slopeFirst, Float4 slopeSecond, const Look& look)
+Painted leafColour(Float4 x, Float4 y, const Shape& s, Float4 slopeFirst, Float4 slopeSecond, const SpriteLook& look)
 {
     // The cover first: most of a leaf's square shows none of it.
     const bool maple = look.shape < plainLeaf;
@@ -176,7 +179,7 @@ Painted leafColour(Float4 x, Float4 y, const Shape& s, Float4 slopeFirst, Float4
         a = max(body, stem);
     }
     a *= look.alpha;
-    const Int4 seen = a >= faintest;
+    const Int4 seen = a >= faintestPetal;
     if (!(seen[0] | seen[1] | seen[2] | seen[3]))
         return Painted::none();
     Float4 vein;
@@ -197,15 +200,15 @@ Painted leafColour(Float4 x, Float4 y, const Shape& s, Float4 slopeFirst, Float4
         vein = max(1 - ease(0.015F, 0.04F, across), 0.6F * (1 - ease(0.03F, 0.08F, side))) * step(across, 0.85F * w);
         rim = ease(0.4F, 1, across / max(w, splat(0.01F)));
     }
-    Colour c = look.autumn;
+    LaneColour c = look.autumn;
     // Browner toward the edge, darker specks, veins a shade lighter.
-    c = mix(c, c * splat(0.68F) + Colour::of(0.08F, 0.02F, 0), 0.55F * rim);
+    c = mixLanes(c, c * splat(0.68F) + LaneColour::of(0.08F, 0.02F, 0), 0.55F * rim);
     c = c * (0.92F + 0.12F * speck(float4::floor(9 * x) + 17 * look.tint, float4::floor(9 * y) + 17 * look.tint));
-    const Colour lighter{
+    const LaneColour lighter{
         min(1.25F * c.r + 0.05F, splat(1)), min(1.25F * c.g + 0.05F, splat(1)), min(1.25F * c.b + 0.05F, splat(1))};
-    c = mix(c, lighter, 0.5F * vein);
+    c = mixLanes(c, lighter, 0.5F * vein);
     if (look.flip < 0)
-        c = mix(c, c * splat(0.75F) + Colour::of(0.1F, 0.08F, 0.05F), splat(0.4F));
+        c = mixLanes(c, c * splat(0.75F) + LaneColour::of(0.1F, 0.08F, 0.05F), splat(0.4F));
     c = c * splat(0.8F + 0.2F * std::abs(look.flip));
     const Float4 shown = select(seen, a, splat(0));
     return {c * shown, shown};
@@ -254,7 +257,7 @@ void paintSprite(const SakuraSprite& sprite, float scale, PixelWords target, con
         return;
     if (painted)
         painted->add(target, bounds);
-    const Look look{sprite.flip, sprite.alpha, sprite.soft, sprite.tint, sprite.shape, autumnColour(sprite.tint)};
+    const SpriteLook look{sprite.flip, sprite.alpha, sprite.soft, sprite.tint, sprite.shape, autumnColour(sprite.tint)};
     // Each row's covered columns.
     spans.assign(std::size_t(bounds.height()), {1, 0});
     box.forEachRow([&](int row, int first, int last) {

@@ -6,7 +6,7 @@ namespace nivola::weather {
 
 namespace {
 
-constexpr const char* vertexSource = R"(#version 330 core
+constexpr const char* spriteVertexSource = R"(#version 330 core
 layout(std140) uniform Frame {
     vec2 sceneSize; // points
 };
@@ -200,7 +200,7 @@ void main() {
 
 SakuraShaderSources SakuraShaderSources::standard()
 {
-    return {vertexSource, QByteArray(fragmentHead) + petalSource, QByteArray(fragmentHead) + leafSource};
+    return {spriteVertexSource, QByteArray(fragmentHead) + petalSource, QByteArray(fragmentHead) + leafSource};
 }
 
 } // namespace nivola::weather

@@ -6,7 +6,7 @@ namespace nivola::weather {
 
 namespace {
 
-constexpr const char* header = R"(#version 330 core
+constexpr const char* snowHeader = R"(#version 330 core
 layout(std140) uniform Frame {
     vec2 sceneSize; // points
     float scale;    // pixels per point
@@ -264,14 +264,14 @@ QByteArray joined(std::initializer_list<const char*> parts)
 SnowShaderSources SnowShaderSources::standard()
 {
     return {
-        joined({header, "out", spriteFields, exposure().constData(), point, flakeMain}),
-        joined({header, "out", spriteFields, exposure().constData(), point, fallingMain}),
-        joined({header, "in", spriteFields, flakeFragmentSource}),
-        joined({header, driftData, "out", driftFields, driftVertexMain}),
-        joined({header, driftData, "in", driftFields, driftFragmentMain}),
-        joined({header, driftData, eraseVertexMain}),
-        joined({header, eraseFragmentMain}),
-        joined({header, "in", spriteFields, erasePointFragmentMain}),
+        joined({snowHeader, "out", spriteFields, exposure().constData(), point, flakeMain}),
+        joined({snowHeader, "out", spriteFields, exposure().constData(), point, fallingMain}),
+        joined({snowHeader, "in", spriteFields, flakeFragmentSource}),
+        joined({snowHeader, driftData, "out", driftFields, driftVertexMain}),
+        joined({snowHeader, driftData, "in", driftFields, driftFragmentMain}),
+        joined({snowHeader, driftData, eraseVertexMain}),
+        joined({snowHeader, eraseFragmentMain}),
+        joined({snowHeader, "in", spriteFields, erasePointFragmentMain}),
     };
 }
 

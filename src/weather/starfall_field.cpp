@@ -41,7 +41,7 @@ constexpr float restLift = 0.35F;
 constexpr float restLow = 3 + 1;
 constexpr float restHigh = 8 + 1;
 // Stars wrap around sideways this far beyond the edges and end below bottomLimit.
-constexpr float wrapMargin = 40;
+constexpr float starWrapMargin = 40;
 constexpr float bottomLimit = -10;
 // Falling stars dim over the lowest points of the screen.
 constexpr float fadeHeight = 60;
@@ -169,10 +169,10 @@ bool StarfallField::moveStar(
             return true;
         }
     }
-    if (next.x < -wrapMargin)
-        next.x += m_width + 2 * wrapMargin;
-    else if (next.x > m_width + wrapMargin)
-        next.x -= m_width + 2 * wrapMargin;
+    if (next.x < -starWrapMargin)
+        next.x += m_width + 2 * starWrapMargin;
+    else if (next.x > m_width + starWrapMargin)
+        next.x -= m_width + 2 * starWrapMargin;
     if (next.y < bottomLimit)
         return false;
     star.position = next;

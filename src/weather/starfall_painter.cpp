@@ -1,6 +1,7 @@
 #include "weather/starfall_painter.h"
 
 #include "weather/layer.h"
+#include "weather/paint_math.h"
 #include "weather/pixel_blend.h"
 #include "weather/turned_box.h"
 
@@ -12,22 +13,13 @@ namespace nivola::weather {
 namespace {
 
 // Light dimmer than this draws nothing.
-constexpr float faintest = 0.003F;
+constexpr float faintestStarlight = 0.003F;
 // The quads reach this far past a glint's rays, and a streak's halo this far past its width.
 constexpr float glintRoom = 2;
 constexpr float haloPerWidth = 5;
 constexpr float haloRoom = 2;
 // The share of its light a glint or a streak covers what lies under with.
 constexpr float cover = 0.6F;
-
-struct Colour {
-    float r, g, b;
-};
-
-Colour mix(Colour a, Colour b, float t)
-{
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
 
 // White, warm or cool blue by hue.
 Colour glintTint(float hue)
@@ -64,7 +56,7 @@ void paintGlint(const starfallGpu::Star& star, float scale, PixelWords target, P
             const float core = std::exp(-10 * squared);
             const float glow = 0.25F * std::exp(-4 * std::sqrt(squared));
             const float light = (0.85F * rays + core + glow) * star.alpha;
-            if (light < faintest)
+            if (light < faintestStarlight)
                 continue;
             const Colour c = mix(tint, {1, 1, 1}, 0.7F * core);
             row[x] = blendAdded(row[x], c.r * light, c.g * light, c.b * light, cover * light);
@@ -114,7 +106,7 @@ void paintTrail(const starfallGpu::Trail& trail, float scale, PixelWords target,
             const float r2 = ahead * ahead + across * across;
             const float head = 1.6F * std::exp(-r2 / (2.4F * width2)) + 0.55F * std::exp(-r2 / (7 * width2));
             const float light = (core + halo + head) * trail.alpha;
-            if (light < faintest)
+            if (light < faintestStarlight)
                 continue;
             const Colour c = mix(tint, {1.0F, 0.97F, 0.98F}, std::clamp(head, 0.0F, 1.0F));
             row[x] = blendAdded(row[x], c.r * light, c.g * light, c.b * light, cover * light);

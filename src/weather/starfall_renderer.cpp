@@ -12,7 +12,7 @@ namespace nivola::weather {
 namespace {
 
 // Both layers are four-corner strips, one per record.
-constexpr GLsizei quadCorners = 4;
+constexpr GLsizei stripCorners = 4;
 
 std::vector<GlStream> streams()
 {
@@ -78,12 +78,12 @@ void StarfallRenderer::draw(const Frame& frame, Frames& frames, QSize pixels) co
     if (!frame.stars.empty()) {
         frames.bindStream(starRecords, frame.stars);
         gl->glUseProgram(frames.program(starsProgram));
-        gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, quadCorners, GLsizei(frame.stars.size()));
+        gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, stripCorners, GLsizei(frame.stars.size()));
     }
     if (!frame.trails.empty()) {
         frames.bindStream(trailRecords, frame.trails);
         gl->glUseProgram(frames.program(trailsProgram));
-        gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, quadCorners, GLsizei(frame.trails.size()));
+        gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, stripCorners, GLsizei(frame.trails.size()));
     }
     frames.finish();
 }

@@ -6,7 +6,7 @@ namespace nivola::weather {
 
 namespace {
 
-constexpr const char* header = R"(#version 330 core
+constexpr const char* starfallHeader = R"(#version 330 core
 layout(std140) uniform Frame {
     vec2 sceneSize; // points
 };
@@ -130,7 +130,7 @@ void main() {
 
 QByteArray withHeader(const char* body)
 {
-    return QByteArray(header) + body;
+    return QByteArray(starfallHeader) + body;
 }
 
 } // namespace

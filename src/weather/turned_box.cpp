@@ -14,17 +14,17 @@ constexpr float infinite = std::numeric_limits<float>::infinity();
 // A side closer than this to upright bounds no column of a row.
 constexpr float upright = 1e-6F;
 
-struct Range {
+struct ColumnRange {
     float low = -infinite;
     float high = infinite;
 };
 
 // The x (points) of a row where |(x - centreX) * axisX + rowTerm| <= half, `perAxisX` being
 // 1 / axisX.
-Range slab(float centreX, float axisX, float perAxisX, float rowTerm, float half)
+ColumnRange slab(float centreX, float axisX, float perAxisX, float rowTerm, float half)
 {
     if (std::abs(axisX) < upright)
-        return std::abs(rowTerm) <= half ? Range{} : Range{infinite, -infinite};
+        return std::abs(rowTerm) <= half ? ColumnRange{} : ColumnRange{infinite, -infinite};
     const float a = centreX + (-half - rowTerm) * perAxisX;
     const float b = centreX + (half - rowTerm) * perAxisX;
     return {std::min(a, b), std::max(a, b)};
@@ -71,8 +71,8 @@ bool BoxPixels::span(int row, int& first, int& last) const
     const Vec2 u = m_box.axis;
     const float y = (float(m_height - row) - 0.5F) / m_scale - m_box.centre.y;
     // Along the first side, then across it (the side turned a quarter to the left).
-    const Range along = slab(m_box.centre.x, u.x, m_perAxis.x, y * u.y, m_box.half.x);
-    const Range across = slab(m_box.centre.x, -u.y, -m_perAxis.y, y * u.x, m_box.half.y);
+    const ColumnRange along = slab(m_box.centre.x, u.x, m_perAxis.x, y * u.y, m_box.half.x);
+    const ColumnRange across = slab(m_box.centre.x, -u.y, -m_perAxis.y, y * u.x, m_box.half.y);
     const float low = std::max(along.low, across.low);
     const float high = std::min(along.high, across.high);
     if (low > high)
