@@ -2,9 +2,9 @@
 # translation unit that includes them, so the headers and templates they share are parsed and
 # generated once a batch instead of once a file (most of a file's compile).
 # So that any files of one target can share a batch, no two of them declare the same name at file
-# scope, in an anonymous namespace or not; a file that still does is marked
-# SKIP_UNITY_BUILD_INCLUSION beside its library and compiles on its own, as does one with compile
-# definitions or options of its own.
+# scope, in an anonymous namespace or not. A file that cannot share one (its headers' macros would
+# reach the files after it) is marked SKIP_UNITY_BUILD_INCLUSION beside its library and compiles on
+# its own, as does one with compile definitions or options of its own.
 # A batch includes its files by their path below the checkout, which the compiler finds through an
 # include directory: the batch's text is the same in every checkout, so the compiler cache serves a
 # clone in another folder as it serves this one. scripts/tidy checks each file of a batch alone.
