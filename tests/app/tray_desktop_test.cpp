@@ -562,10 +562,11 @@ TEST(Tray, EveryOtherWeatherShowsInFrontOfTheWindowsWithoutTakingTheirClicks)
         // One panel in front of the windows and one render thread; the last weather's are gone.
         EXPECT_TRUE(test::waitUntil([&] { return weatherPanels() == 1 && renderThreads(nivola) == 1; }, 20000))
             << weatherPanels() << " panels, " << renderThreads(nivola) << " render threads";
-        // The terminal shows through the weather, and a click on it reaches it.
+        // The terminal shows through the weather, and a click on it reaches it. A leaf or a drop
+        // may be passing over the point looked at, so it is looked at again until it has passed.
         test::activate(terminals->one);
-        const QImage shot = test::grabScreen();
-        EXPECT_TRUE(test::isTerminalWhite(shot.pixelColor(terminal.center())));
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return test::isTerminalWhite(test::grabScreen().pixelColor(terminal.center())); }, 5000));
         ASSERT_TRUE(test::click(terminal.center()));
         EXPECT_TRUE(test::waitUntil([&] { return test::activeWindow() == terminals->two; }))
             << "the click did not reach the xterm";
