@@ -31,8 +31,6 @@ constexpr float carveJitter = 0.6F;
 // The plough's blade: this thick, leaving a wavy bed; it heaps ahead of itself, sprays the
 // rest up, and packs the snow ahead down to a limit.
 constexpr float bladeThickness = 14;
-// Farther than this since the last cut is a blade that jumped, not one that swept.
-constexpr float longestSweep = 160;
 constexpr float bedWave = 0.7F;
 constexpr float bedLeast = 0.5F;
 constexpr float pushAhead = 6;
@@ -155,7 +153,9 @@ void SnowCarver::cutWithBlade(const SnowBlade& blade)
     float back = blade.front - bladeThickness * blade.way;
     if (last && last->way == blade.way && last->onDock == blade.onDock) {
         const float swept = (blade.front - last->front) * blade.way;
-        if (swept > 0 && swept <= longestSweep)
+        // However far: a blade down on this drift only drives on, and a frame of the desk that
+        // came late (a busy machine) would otherwise leave the snow it drove over.
+        if (swept > 0)
             back -= swept * blade.way;
     }
     const float left = drift->left();

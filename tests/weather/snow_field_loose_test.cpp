@@ -252,8 +252,8 @@ TEST_F(LooseSnowTest, ThePloughsBladeLeavesAWavyBed)
     EXPECT_FALSE(m_field.grains().empty());
 }
 
-// Frames far apart see the blade far apart: it cuts the whole way it swept, and a blade that
-// comes back after a pause starts a sweep of its own.
+// Frames far apart see the blade far apart: it cuts the whole way it swept, however far a late
+// frame of the desk moved it, and a blade that comes back after a pause starts a sweep of its own.
 TEST_F(LooseSnowTest, ASlowFrameCutsAllTheBladeSwept)
 {
     groundSnow(20);
@@ -261,18 +261,20 @@ TEST_F(LooseSnowTest, ASlowFrameCutsAllTheBladeSwept)
     std::optional<SnowBlade> blade;
     m_field.setPlough([&](float) { return blade; });
     for (int step = 0; step <= 10; ++step) {
-        blade = SnowBlade{300 + 30 * float(step), 1, 100, 2, false}; // its front from x 300 to 600
+        blade = SnowBlade{100 + 30 * float(step), 1, 100, 2, false}; // its front from x 100 to 400
         m_field.update(std::nullopt, 1.0F / 64);
     }
+    blade = SnowBlade{700, 1, 100, 2, false}; // three seconds of driving in one frame
+    m_field.update(std::nullopt, 1.0F / 64);
     // What it heaps ahead slides back a little; cutting only where it was seen would leave 16.
-    const auto swept = ground().heights.begin() + 150; // x 300 to 580
-    EXPECT_LT(std::accumulate(swept, swept + 140, 0.0F) / 140, 6);
+    const auto swept = ground().heights.begin() + 50; // x 100 to 680
+    EXPECT_LT(std::accumulate(swept, swept + 290, 0.0F) / 290, 6);
 
     blade.reset();
     m_field.update(std::nullopt, 1.0F / 64);
-    blade = SnowBlade{700, 1, 100, 2, false};
+    blade = SnowBlade{950, 1, 100, 2, false};
     m_field.update(std::nullopt, 1.0F / 64);
-    EXPECT_GT(ground().heights[320], 19) << "x 640, between the two sweeps";
+    EXPECT_GT(ground().heights[420], 19) << "x 840, between the two sweeps";
 }
 
 TEST_F(LooseSnowTest, ThePloughsBladePacksTheSnowAhead)

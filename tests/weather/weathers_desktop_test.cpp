@@ -105,19 +105,20 @@ TEST_F(WeathersDesktop, LightningLightsUpTheSky)
     const double before = meanOf(test::grabScreen(), test::sky, 2);
 
     // Natural lightning comes within 4 to 10 s of the rain, then every 8 to 26 s; a bolt's sky
-    // flash is brightest for a moment, so the screen is read the moment the field flashes, and a
-    // few times after for the later pulses.
+    // flash is brightest for a moment and fades in a tenth of a second, pulsing again once or
+    // twice. So the screen is read again and again for as long as the field's flash is bright
+    // enough to show (a bolt's first pulse is 0.11, fading below this within 80 ms): on a busy
+    // machine the test may come to look only some frames after the flash began.
+    constexpr float shows = 0.04F;
     double brightest = before;
     float most = 0;
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 60000 && brightest < before + 4) {
-        const float level = locked([&](Falling& fall) { return rainOf(fall).flashLevel(); });
-        most = std::max(most, level);
-        if (level > 0.08F) {
-            for (int shot = 0; shot < 5; ++shot)
-                brightest = std::max(brightest, meanOf(test::grabScreen(), test::sky, 2));
-        }
+        const auto level = [&] { return locked([&](Falling& fall) { return rainOf(fall).flashLevel(); }); };
+        most = std::max(most, level());
+        while (level() > shows && brightest < before + 4)
+            brightest = std::max(brightest, meanOf(test::grabScreen(), test::sky, 2));
         QCoreApplication::processEvents();
         QThread::msleep(1);
     }
