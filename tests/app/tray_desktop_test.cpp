@@ -1037,6 +1037,8 @@ TEST(Tray, QuitDuringAnOnlineMatchEndsTheProgramThroughItsQuit)
             test::runTool(u"xdotool"_s, {u"key"_s, u"Return"_s});
         }
         ASSERT_TRUE(test::waitUntil([] { return gameStrip().has_value(); }, 20000)) << "no game strip came";
+        // The strip searches before its notice shows: the match starts once the notice goes.
+        ASSERT_TRUE(test::waitUntil(difficultyMenuShows, 10000)) << "no notice in the strip";
         ASSERT_TRUE(test::waitUntil([] { return !difficultyMenuShows(); }, 20000)) << "the match did not start";
         const QPoint chat = onStrip({1920 - 8 - 250, 22 + 176});
         ASSERT_TRUE(test::click(chat + QPoint(236, 14)));
