@@ -1,6 +1,7 @@
 #include "deskkit/desk_clock.h"
 
 #include "deskkit/layer.h"
+#include "kit/figure/held_flushes.h"
 #include "platform/clock.h"
 #include "platform/coordinate_space.h"
 
@@ -98,9 +99,13 @@ void DeskClock::tick()
     const DeskFrame frame(m_clock.now(), m_input);
     const std::vector<std::shared_ptr<Listener>> listeners = m_listeners;
     m_inFrame = true;
-    for (const std::shared_ptr<Listener>& listener : listeners) {
-        if (listener->active)
-            listener->frame(frame);
+    {
+        // Every figure's changes of the frame reach the window system together, at its end.
+        const HeldFlushes held;
+        for (const std::shared_ptr<Listener>& listener : listeners) {
+            if (listener->active)
+                listener->frame(frame);
+        }
     }
     m_inFrame = false;
     // Stopped here, and let go at the next change: never inside its own call.
