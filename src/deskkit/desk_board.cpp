@@ -216,6 +216,10 @@ void DeskBoard::applyInput()
         const QRect rect = rectOf(*figure).translated(-m_frame.topLeft());
         taking.addPath(shape.translated(rect.x(), m_frame.height() - rect.y() - rect.height()));
     }
+    // Turning the shapes into a region costs far more than comparing them, and is done each frame.
+    if (taking == m_input)
+        return;
+    m_input = taking;
     m_window.setInputShape(taking);
 }
 

@@ -77,6 +77,7 @@ private:
     FigureWindow m_window;
     std::vector<BoardFigure*> m_figures; // back to front
     QRect m_frame; // the window's, Qt's points, y down
+    QPainterPath m_input; // the window's, as last handed to it
     BoardFigure* m_pressed = nullptr; // takes every move until the buttons go up
     BoardFigure* m_under = nullptr; // the last one told of the pointer
     bool m_commitPending = false;
