@@ -217,9 +217,11 @@ void DeskBoard::applyInput()
         taking.addPath(shape.translated(rect.x(), m_frame.height() - rect.y() - rect.height()));
     }
     // Turning the shapes into a region costs far more than comparing them, and is done each frame.
-    if (taking == m_input)
+    // The same shape, its y up, lies elsewhere on a window of another height.
+    if (taking == m_input && m_frame.size() == m_inputSize)
         return;
     m_input = taking;
+    m_inputSize = m_frame.size();
     m_window.setInputShape(taking);
 }
 

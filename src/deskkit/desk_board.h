@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPainterPath>
 #include <QRect>
+#include <QSize>
 #include <vector>
 
 class QEvent;
@@ -78,6 +79,7 @@ private:
     std::vector<BoardFigure*> m_figures; // back to front
     QRect m_frame; // the window's, Qt's points, y down
     QPainterPath m_input; // the window's, as last handed to it
+    QSize m_inputSize; // the window's size then
     BoardFigure* m_pressed = nullptr; // takes every move until the buttons go up
     BoardFigure* m_under = nullptr; // the last one told of the pointer
     bool m_commitPending = false;
