@@ -5,6 +5,7 @@
 #include "desk/snowball_panel.h"
 #include "desk/snowballs.h"
 #include "desk/snowman_memory.h"
+#include "deskkit/desk_board.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/root_windows.h"
@@ -381,7 +382,8 @@ TEST_F(SnowballsDesktop, WithThingsBehindWindowsTheBallsStandBehindTheWindows)
     standing({onGround(300, {20})});
     start();
     ASSERT_TRUE(test::waitUntil([&] { return balls().size() == 1 && rests(0); }, settles));
-    const auto panelIndex = [&] { return test::stackingIndex(xcb_window_t(m_world->panelOf(0)->window().winId())); };
+    const auto panelIndex
+        = [&] { return test::stackingIndex(xcb_window_t(m_world->panelOf(0)->figure().board()->window().winId())); };
     const int terminal = test::stackingIndex(test::topLevelOf(m_one));
     ASSERT_TRUE(test::waitUntil([&] { return panelIndex() > terminal; }, settles)) << "in front at first";
 
@@ -389,6 +391,39 @@ TEST_F(SnowballsDesktop, WithThingsBehindWindowsTheBallsStandBehindTheWindows)
     EXPECT_TRUE(test::waitUntil([&] { return panelIndex() >= 0 && panelIndex() < terminal; }, settles));
     settings().setThingsBehindWindows(false);
     EXPECT_TRUE(test::waitUntil([&] { return panelIndex() > terminal; }, settles));
+}
+
+// The balls of a screen share one window, which takes the pointer only over them: the pointer
+// between two balls reaches what lies under it, and a press on one of them picks that ball.
+TEST_F(SnowballsDesktop, TheBallsOfAScreenShareOneWindowThatTakesThePointerOnlyOverThem)
+{
+    standing({onGround(300, {20}), onGround(420, {20}), onGround(540, {20})});
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return balls().size() == 3 && rests(0) && rests(1) && rests(2); }, settles));
+    pause(300);
+    const DeskBoard* board = m_world->panelOf(0)->figure().board();
+    ASSERT_TRUE(board);
+    EXPECT_EQ(m_world->panelOf(1)->figure().board(), board);
+    EXPECT_EQ(m_world->panelOf(2)->figure().board(), board);
+    const auto window = xcb_window_t(board->window().winId());
+
+    const Ball* middle = nullptr;
+    for (const Ball& each : balls())
+        middle = std::abs(each.center.x - 420) < 10 ? &each : middle;
+    ASSERT_TRUE(middle);
+    const int id = middle->id;
+    moveTo(rootOf({360, middle->center.y}));
+    pause(300);
+    EXPECT_NE(test::topWindowUnderPointer(), window) << "between the balls the window took the pointer";
+    moveTo(rootOf(middle->center));
+    pause(300);
+    EXPECT_EQ(test::topWindowUnderPointer(), window) << "over a ball the window passed the pointer";
+
+    grab(id);
+    EXPECT_EQ(world().dragged->id, id) << "another ball than the one pressed";
+    EXPECT_EQ(board->window().cursor().shape(), Qt::ClosedHandCursor);
+    xdotoolLive({u"mouseup"_s, u"1"_s});
+    EXPECT_TRUE(test::waitUntil([&] { return !world().dragged; }, settles)) << "the release did not reach the ball";
 }
 
 } // namespace

@@ -259,11 +259,7 @@ QTransform FigureWindow::toWindow() const
 
 QRegion FigureWindow::regionOf(const QPainterPath& shape) const
 {
-    // In whole points; overlapping outlines add up.
-    QRegion region;
-    for (const QPolygonF& outline : toWindow().map(shape).toFillPolygons())
-        region += QRegion(outline.toPolygon(), Qt::WindingFill);
-    return region;
+    return shapeRegion(toWindow().map(shape));
 }
 
 void FigureWindow::applyDrawnRegion(const QRegion& changed)
