@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace nivola::deskkit {
 
@@ -41,6 +42,12 @@ DeskBoard::DeskBoard(const FigureWindow::Services& services, const CoordinateSpa
     , m_window(m_board, services, level)
 {
     m_window.installEventFilter(this);
+    m_shrink.setSingleShot(true);
+    m_shrink.setInterval(shrinkAfterMs);
+    connect(&m_shrink, &QTimer::timeout, this, [this] {
+        m_shrinkDue = true;
+        commit();
+    });
 }
 
 DeskBoard::~DeskBoard()
@@ -85,14 +92,11 @@ void DeskBoard::commit()
     if (m_figures.empty()) {
         if (m_window.isVisible())
             m_window.hide();
+        m_frame = {};
+        m_shrink.stop();
         return;
     }
-    QRect round;
-    for (BoardFigure* figure : m_figures)
-        round |= rectOf(*figure);
-    round.adjust(-margin, -margin, margin, margin);
-    const QRect frame(QPoint(gridDown(round.left()), gridDown(round.top())),
-        QPoint(gridUp(round.right() + 1) - 1, gridUp(round.bottom() + 1) - 1));
+    const QRect frame = nextFrame(fitFrame());
     if (frame != m_frame) {
         // Moved and sized at once, and painted whole right after.
         m_frame = frame;
@@ -171,6 +175,43 @@ bool DeskBoard::eventFilter(QObject* watched, QEvent* event)
     applyCursor();
     commit();
     return true;
+}
+
+QRect DeskBoard::fitFrame() const
+{
+    QRect round;
+    for (BoardFigure* figure : m_figures)
+        round |= rectOf(*figure);
+    round.adjust(-margin, -margin, margin, margin);
+    return {QPoint(gridDown(round.left()), gridDown(round.top())),
+        QPoint(gridUp(round.right() + 1) - 1, gridUp(round.bottom() + 1) - 1)};
+}
+
+QRect DeskBoard::nextFrame(const QRect& fit)
+{
+    const bool shrinkDue = std::exchange(m_shrinkDue, false);
+    if (m_frame.isNull())
+        return fit;
+    if (!m_frame.contains(fit)) {
+        m_shrink.stop();
+        QRect grown = m_frame | fit;
+        if (fit.left() < m_frame.left())
+            grown.setLeft(fit.left() - gridStep);
+        if (fit.top() < m_frame.top())
+            grown.setTop(fit.top() - gridStep);
+        if (fit.right() > m_frame.right())
+            grown.setRight(fit.right() + gridStep);
+        if (fit.bottom() > m_frame.bottom())
+            grown.setBottom(fit.bottom() + gridStep);
+        return grown;
+    }
+    if (fit == m_frame)
+        m_shrink.stop();
+    else if (shrinkDue)
+        return fit;
+    else if (!m_shrink.isActive())
+        m_shrink.start();
+    return m_frame;
 }
 
 QRect DeskBoard::rectOf(BoardFigure& figure) const

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 #include <vector>
 
 class QEvent;
@@ -22,16 +23,19 @@ class BoardFigure;
 
 // The one desk window several figures of a place show in, at one level: a compositor blends
 // every window the snow repaints under each frame, so twenty figures in one window cost it a
-// twentieth. The window reaches round its figures in steps of `gridStep` points, so that a drag
-// resizes it only now and then; it takes the pointer only where a figure takes it, and hands the
-// pointer's presses, moves, turns and leaving to the figure that took it: the one under the
-// pointer, or the one pressed until the button goes up. GUI thread.
+// twentieth. The window reaches round its figures in steps of `gridStep` points, growing a step
+// further than they need and shrinking only once they have fitted a smaller frame for
+// `shrinkAfterMs`: a resize is a new backing store and a whole repaint, which a figure rolling to
+// and fro over a grid line would otherwise cost each time it crosses. It takes the pointer only where a figure takes
+// it, and hands the pointer's presses, moves, turns and leaving to the figure that took it: the one under the pointer,
+// or the one pressed until the button goes up. GUI thread.
 class DeskBoard final : public QObject {
     Q_OBJECT
 public:
     static constexpr int gridStep = 64;
     // Points kept round the figures, past their rounding to whole points.
     static constexpr int margin = 2;
+    static constexpr int shrinkAfterMs = 2000;
 
     // The services and `space` outlive the board, which outlives its figures.
     DeskBoard(const FigureWindow::Services& services, const CoordinateSpace& space, int level);
@@ -63,6 +67,10 @@ protected:
 private:
     // Where `figure`'s canvas stands: Qt's points, y down, as a window of its own would.
     QRect rectOf(BoardFigure& figure) const;
+    // The smallest frame on the grid round the figures.
+    QRect fitFrame() const;
+    // The frame to stand the window in, given the one that fits.
+    QRect nextFrame(const QRect& fit);
     // Whether `figure` takes the pointer at `point` (Qt's points, y down).
     bool takesAt(BoardFigure& figure, QPointF point) const;
     // The figure that takes the pointer at `at` (the window's points), front first; or the one last
@@ -83,6 +91,8 @@ private:
     BoardFigure* m_pressed = nullptr; // takes every move until the buttons go up
     BoardFigure* m_under = nullptr; // the last one told of the pointer
     bool m_commitPending = false;
+    QTimer m_shrink;
+    bool m_shrinkDue = false;
 };
 
 } // namespace nivola::deskkit

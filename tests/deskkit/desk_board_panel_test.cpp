@@ -9,6 +9,7 @@
 #include "platform/null_desktop.h"
 #include "support/manual_clock.h"
 #include "support/manual_compositor.h"
+#include "support/wait.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -125,6 +126,30 @@ TEST_F(DeskBoardPanelTest, APressedFigureKeepsItsBoardUntilTheButtonGoesUp)
     figure.standAt({1200, 30});
     EXPECT_NE(figure.panel.board(), pressedOn);
     EXPECT_TRUE(pressedOn->empty());
+}
+
+// A figure rolling to and fro over a grid line resizes its board once, not at each crossing: the
+// board grows a step past it and shrinks only once the figure has stayed within a smaller frame.
+TEST_F(DeskBoardPanelTest, ABoardGrowsAStepAheadAndShrinksOnlyOnceItsFiguresSettle)
+{
+    Figure figure(boards);
+    figure.standAt({100, 30});
+    boards.commit();
+    const FigureWindow& window = figure.panel.board()->window();
+    const QRect fitted = window.geometry();
+    ASSERT_EQ(fitted.width(), DeskBoard::gridStep);
+
+    figure.standAt({150, 30}); // over the line at 128
+    boards.commit();
+    const QRect grown = window.geometry();
+    EXPECT_GE(grown.right(), fitted.right() + 2 * DeskBoard::gridStep) << "grown only to fit";
+    for (const double x : {100, 150, 100, 150, 100}) {
+        figure.standAt({x, 30});
+        boards.commit();
+        EXPECT_EQ(window.geometry(), grown) << "resized at x " << x;
+    }
+    EXPECT_TRUE(test::waitUntil([&] { return window.geometry() == fitted; }, 10 * DeskBoard::shrinkAfterMs))
+        << "never shrank back round the figure";
 }
 
 } // namespace
