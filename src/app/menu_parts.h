@@ -2,7 +2,7 @@
 
 #include "app/layer.h"
 #include "app/menu_item.h"
-#include "core/language_choice.h"
+#include "core/current_strings.h"
 #include "texts/strings.h"
 
 #include <QColor>
@@ -17,7 +17,7 @@ inline const QString menuClicked = QStringLiteral("menu clicked");
 // The texts of the current language, read when an item is built.
 inline const Strings& texts()
 {
-    return strings(currentLanguage());
+    return currentStrings();
 }
 
 inline QColor rgb(double red, double green, double blue)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/current_strings.h"
 #include "core/language_choice.h"
 #include "play/layer.h"
 #include "texts/language.h"
@@ -8,12 +9,7 @@
 
 namespace nivola::play {
 
-// The texts of the interface language, read anew each time so a change of language shows at once.
-inline const Strings& currentStrings()
-{
-    return strings(currentLanguage());
-}
-
+// The player texts of the interface language, read anew each time as `currentStrings` is.
 inline const PlayerStrings& playerTexts()
 {
     return playerStrings(currentLanguage());

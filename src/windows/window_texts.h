@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/current_strings.h"
 #include "core/language_choice.h"
 #include "texts/language.h"
 #include "texts/strings.h"
@@ -7,12 +8,7 @@
 
 namespace nivola::windows {
 
-// The texts of the interface language, read anew each time so a change of language shows at once.
-inline const Strings& currentStrings()
-{
-    return strings(currentLanguage());
-}
-
+// The window's parts' texts of the interface language, read anew each time as `currentStrings` is.
 inline const Strings::Home& homeTexts()
 {
     return currentStrings().home;
