@@ -122,7 +122,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_desktop = Desktop::open(m_services.clock);
     // The windows' animated backdrops pause while other windows cover them.
     WindowVisibility::followWindows(&m_desktop->windows());
-    m_deskClock = std::make_unique<DeskClock>(m_services.clock, m_desktop->input());
+    m_deskClock = std::make_unique<DeskClock>(m_services.clock, m_desktop->input(), &m_desktop->frames());
     startFriends();
     if (!m_snowWorld)
         m_snowWorld = makeSnowWorld();

@@ -62,7 +62,7 @@ DeskSnowWorld::DeskSnowWorld(const Snowballs::Services& services, const Desktop*
               .windows = services.windows,
               .pointer = [this, &input = services.input] { return globalPointer(input, m_snowballs.space()); },
               .screens = [this] { return deskScreens(m_snowballs.space()); },
-              .makeWindow = [this] { return std::make_unique<TreePanelWindow>(m_figures, m_snowballs.space()); },
+              .makeWindow = [this] { return std::make_unique<TreePanelWindow>(m_snowballs.boards()); },
               .cards = &m_treeCards,
               .limitSnowman = &m_limitSnowman,
           })

@@ -88,9 +88,12 @@ LayerTree& DecorationPanel::tree()
     return m_view.tree();
 }
 
-QSizeF DecorationPanel::canvasSize() const
+QPainterPath DecorationPanel::inputShape() const
 {
-    return m_view.tree().size();
+    QPainterPath shape;
+    if (!m_ignoresMouse)
+        shape.addRect(QRectF(QPointF(0, 0), m_view.tree().size()));
+    return shape;
 }
 
 std::optional<QCursor> DecorationPanel::cursor() const

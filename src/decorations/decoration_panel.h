@@ -1,7 +1,8 @@
 #pragma once
 
-#include "decorations/decoration_board.h"
 #include "decorations/layer.h"
+#include "deskkit/board_figure.h"
+#include "deskkit/desk_board.h"
 #include "deskkit/desk_figure_panel.h"
 
 #include <QCursor>
@@ -24,12 +25,19 @@ namespace nivola::decorations {
 
 class DecorationView;
 
+// The boards decorations move between as their place changes; they outlive the panels.
+struct DecorationBoards {
+    DeskBoard& desktop;
+    DeskBoard& overDock;
+    DeskBoard& at(FigurePlace place) const { return place == FigurePlace::overDock ? overDock : desktop; }
+};
+
 // One placed decoration's place on its board, showing its view's layers: just above the
 // desktop, behind every application window, or just above the dock where its drawing overlaps a
 // dock's band. It passes the pointer through everywhere until the controller makes it the
 // hovered decoration, and hands the pointer's presses, moves and turns its board gives it to its
 // view. GUI thread.
-class DecorationPanel final : public QObject {
+class DecorationPanel final : public QObject, public BoardFigure {
     Q_OBJECT
 public:
     // The view, the boards, `space` and `dockAreas` (global points, y up) outlive the panel,
@@ -57,17 +65,18 @@ public:
     void close();
     bool shown() const { return m_shown; }
 
-    // For its board: the layers it shows, the cursor over it, and a pointer event on the board's
-    // window, whose points are `offset` from the decoration's canvas.
-    LayerTree& tree();
-    QSizeF canvasSize() const;
-    std::optional<QCursor> cursor() const;
-    void pointerEvent(QEvent* event, QPointF offset);
+    // For its board: the layers it shows, where, the part that takes the pointer (all of it, while
+    // it takes the pointer), the cursor over it, and a pointer event on the board's window.
+    LayerTree& tree() override;
+    QPointF canvasOrigin() const override { return m_frame.topLeft(); }
+    QPainterPath inputShape() const override;
+    std::optional<QCursor> cursor() const override;
+    void pointerEvent(QEvent* event, QPointF offset) override;
 
 private:
     static const QCursor& turningCursor();
     QPointF viewPoint(QPointF local) const;
-    DecorationBoard& board() const { return m_boards.at(m_place); }
+    DeskBoard& board() const { return m_boards.at(m_place); }
 
     DecorationView& m_view;
     DecorationBoards m_boards;

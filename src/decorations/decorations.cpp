@@ -46,8 +46,8 @@ Decorations::Decorations(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
     , m_store(m_services.defaults, std::size_t(limit))
-    , m_desktopBoard(m_services.figures, m_space, FigurePlace::desktop)
-    , m_overDockBoard(m_services.figures, m_space, FigurePlace::overDock)
+    , m_desktopBoard(m_services.figures, m_space, deskFigureLevel(FigurePlace::desktop, false))
+    , m_overDockBoard(m_services.figures, m_space, deskFigureLevel(FigurePlace::overDock, false))
 {
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "decorations/decoration_board.h"
 #include "decorations/decoration_kind.h"
 #include "decorations/decoration_screen.h"
 #include "decorations/decoration_spot.h"
 #include "decorations/decoration_store.h"
 #include "decorations/layer.h"
 #include "decorations/saved_decoration.h"
+#include "deskkit/desk_board.h"
 #include "deskkit/desk_clock.h"
 #include "kit/figure/figure_window.h"
 #include "kit/later_deletions.h"
@@ -151,8 +151,8 @@ private:
     DecorationStore m_store;
     CoordinateSpace m_space{{}};
     // Before the panels, which stand on them.
-    DecorationBoard m_desktopBoard;
-    DecorationBoard m_overDockBoard;
+    DeskBoard m_desktopBoard;
+    DeskBoard m_overDockBoard;
     std::vector<std::unique_ptr<Placed>> m_placed; // back to front
     std::vector<std::unique_ptr<Placed>> m_leaving; // shrinking away
     int m_count = 0;

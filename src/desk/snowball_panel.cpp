@@ -3,7 +3,6 @@
 #include "core/settings_mirrors.h"
 #include "desk/layer.h"
 #include "kit/figure/layer.h"
-#include "platform/coordinate_space.h"
 #include "snowman/snowball_images.h"
 
 #include <cmath>
@@ -29,9 +28,9 @@ bool PaintedFor::serves(double otherRadius, const SnowballDecor& otherDecor, dou
     return std::abs(radius - otherRadius) < radiusSlack && decor == otherDecor && scale == otherScale;
 }
 
-SnowballPanel::SnowballPanel(std::uint64_t seed, const FigureWindow::Services& services, const CoordinateSpace& space)
+SnowballPanel::SnowballPanel(std::uint64_t seed, DeskBoards& boards)
     : m_seed(seed)
-    , m_figure(m_tree, services, space, FigurePlace::ground, currentThingsBehindWindows)
+    , m_figure(m_tree, boards, FigurePlace::ground, currentThingsBehindWindows)
 {
     Layer& root = m_tree.root();
     m_back = &root.addSublayer(std::make_unique<Layer>());
@@ -67,20 +66,19 @@ void SnowballPanel::layOut(const Ball& ball, const PanelLayOut& context)
     if (raisedChanged)
         raise();
 
-    const bool moved = place(ball);
-    paint(ball);
-    m_figure.commit();
-    if (moved) {
+    if (place(ball)) {
         const QPointF middle(m_tree.size().width() / 2, m_tree.size().height() / 2);
         m_figure.moveTo(m_frame.center() - middle);
     }
     if (m_hidden != ball.hidden) {
         m_hidden = ball.hidden;
-        m_figure.window().fadeTo(ball.hidden ? 0 : 1, 0);
+        m_figure.fadeTo(ball.hidden ? 0 : 1, 0);
     }
-    m_figure.show();
     m_figure.cutOut(ball.covers);
     takePointer(ball);
+    // On its screen's board before painting, so that the pictures have that screen's scale.
+    m_figure.show();
+    paint(ball);
 }
 
 void SnowballPanel::layOut(Vec2d center, double radius, const SnowballDecor& decor, double angle, bool shown)
@@ -114,11 +112,6 @@ void SnowballPanel::applyLevel(bool thingsBehindWindows)
 void SnowballPanel::fadeTo(double opacity, double seconds)
 {
     m_figure.fadeTo(opacity, seconds);
-}
-
-double SnowballPanel::opacity() const
-{
-    return m_figure.window().opacity();
 }
 
 void SnowballPanel::updateLevel(bool thingsBehindWindows)
@@ -164,7 +157,7 @@ void SnowballPanel::takePointer(const Ball& ball)
 
 void SnowballPanel::paint(const Ball& ball)
 {
-    const double scale = m_figure.window().devicePixelRatio();
+    const double scale = m_figure.devicePixelRatio();
     if (m_painted && m_painted->serves(ball.radius, ball.decor, scale))
         return;
     m_painted = PaintedFor{ball.radius, ball.decor, scale};

@@ -2,13 +2,13 @@
 
 #include "desk/ball.h"
 #include "desk/layer.h"
-#include "deskkit/desk_figure_panel.h"
+#include "deskkit/desk_board_panel.h"
 #include "deskkit/ledge.h"
-#include "kit/figure/figure_window.h"
 #include "kit/figure/layer_tree.h"
 #include "platform/vec2.h"
 #include "snowman/snowball_decor.h"
 
+#include <QCursor>
 #include <QPainterPath>
 #include <QRectF>
 #include <cstdint>
@@ -20,9 +20,9 @@ namespace nivola::kit {
 class Layer;
 } // namespace nivola::kit
 
-namespace nivola::platform {
-class CoordinateSpace;
-} // namespace nivola::platform
+namespace nivola::deskkit {
+class DeskBoards;
+} // namespace nivola::deskkit
 
 namespace nivola::desk {
 
@@ -43,11 +43,12 @@ struct PaintedFor {
     bool serves(double radius, const SnowballDecor& decor, double scale) const;
 };
 
-// One snowball's desk window: the ball (plain, or a snowman's head or body) drawn from its
-// back, body, specks and front pictures, in front of the other windows or, while desk things go
-// behind windows, just above the desktop; it takes the pointer over the ball whenever the ball
-// shows, so that a press finds it the moment the pointer arrives, and shows nothing (and takes
-// nothing) where other windows lie in front of the ledge under it. GUI thread.
+// One snowball on the desk: the ball (plain, or a snowman's head or body) drawn from its back,
+// body, specks and front pictures on the board of its screen, in front of the other windows or,
+// while desk things go behind windows, just above the desktop; it takes the pointer over the
+// ball whenever the ball shows, so that a press finds it the moment the pointer arrives, and
+// shows nothing (and takes nothing) where other windows lie in front of the ledge under it. GUI
+// thread.
 class SnowballPanel {
 public:
     // How far, in points, the part that takes the pointer reaches past the ball.
@@ -55,10 +56,11 @@ public:
     // Smaller moves and resizes of the panel are not worth a window change.
     static constexpr double frameSlack = 0.2;
 
-    // The services and `space` outlive the panel. The panel starts at the level the process-wide
-    // "things behind windows" setting gives, showing nothing until it is laid out.
-    SnowballPanel(std::uint64_t seed, const FigureWindow::Services& services, const CoordinateSpace& space);
-    ~SnowballPanel(); // closes the window
+    // The boards outlive the panel, which starts at the level the process-wide "things behind
+    // windows" setting gives, showing nothing until it is laid out. Its owner commits the boards
+    // after laying its panels out.
+    SnowballPanel(std::uint64_t seed, DeskBoards& boards);
+    ~SnowballPanel(); // leaves its board
     SnowballPanel(const SnowballPanel&) = delete;
     SnowballPanel& operator=(const SnowballPanel&) = delete;
 
@@ -94,12 +96,9 @@ public:
     bool raised() const { return m_raised; }
     // The square last laid out (global points, y up); empty before the first layout.
     QRectF frame() const { return m_frame; }
-    // The part that takes the pointer (canvas points, y up); empty while it passes every click.
-    const QPainterPath& inputShape() const { return m_figure.inputShape(); }
-    // The part cut away under the covers (canvas points, y up).
-    const QPainterPath& cutOut() const { return m_figure.cutOut(); }
-    double opacity() const;
-    const FigureWindow& window() const { return m_figure.window(); }
+    // Where it stands on its board: the canvas, the part that takes the pointer (empty while it
+    // passes every click), the part cut away under the covers, the cursor and the opacity.
+    const DeskBoardPanel& figure() const { return m_figure; }
 
 private:
     // Stands a raised panel where a window top puts it, any other on the ground's level.
@@ -117,7 +116,7 @@ private:
     Layer* m_body = nullptr;
     Layer* m_specks = nullptr;
     Layer* m_front = nullptr;
-    DeskFigurePanel m_figure;
+    DeskBoardPanel m_figure;
 
     bool m_raised = false;
     QRectF m_frame;

@@ -53,6 +53,7 @@ Snowballs::Snowballs(Services services, QObject* parent)
         m_world.thingsBehindWindows = behind;
         for (const auto& [id, ballPanel] : m_panels)
             ballPanel->applyLevel(behind);
+        m_boards.commit();
     });
     connect(&settings, &AppSettings::ploughSnowmenChanged, this, [this](bool on) { m_world.ploughSnowmen = on; });
 }
@@ -209,7 +210,7 @@ void Snowballs::layOutPanel(const Ball& ball)
 
 void Snowballs::ballMade(const Ball& ball)
 {
-    auto made = std::make_unique<SnowballPanel>(ball.seed, m_services.figures, m_space);
+    auto made = std::make_unique<SnowballPanel>(ball.seed, m_boards);
     made->grabbed = [this, id = ball.id] { press(id); };
     made->released = [this] { release(); };
     m_panels[ball.id] = std::move(made);

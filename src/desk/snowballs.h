@@ -4,6 +4,7 @@
 #include "desk/saved_stack.h"
 #include "desk/snow_world.h"
 #include "desk/snowman_memory.h"
+#include "deskkit/desk_boards.h"
 #include "deskkit/desk_clock.h"
 #include "deskkit/desk_inhabitant.h"
 #include "deskkit/desk_scene.h"
@@ -40,11 +41,11 @@ class DressCards;
 class SnowballPanel;
 
 // The desk snow world while it snows: the snowballs and snowmen on the desktop, each in a panel
-// of its own, stepped sixty times a second over the model (`SnowWorld`) from what the weather
-// reports to the feed: the screens, the window tops and docks as ledges, the snow gathered. It is
-// rebuilt whenever the shown weather changes, keeps the standing snowmen across launches, lets
-// the user gather, drag, throw and stack balls, and publishes each frame one `DeskScene` to the
-// inhabitants registered with it. GUI thread only.
+// on the board its screen and level share, stepped sixty times a second over the model
+// (`SnowWorld`) from what the weather reports to the feed: the screens, the window tops and docks
+// as ledges, the snow gathered. It is rebuilt whenever the shown weather changes, keeps the
+// standing snowmen across launches, lets the user gather, drag, throw and stack balls, and
+// publishes each frame one `DeskScene` to the inhabitants registered with it. GUI thread only.
 class Snowballs final : public QObject, private SnowWorld::Effects {
     Q_OBJECT
 public:
@@ -102,6 +103,9 @@ public:
     const VisitScreens& visitScreens() const { return m_screens; }
     // The panel of the ball with this id; none for a ball that is gone.
     const SnowballPanel* panelOf(int id) const;
+    // The boards the balls stand on, which the other figures of their places share; they outlive
+    // the world's figures, and the world commits them each frame.
+    DeskBoards& boards() { return m_boards; }
 
     // Every ball of the stack holding the ball with this id disappears in puffs of snow; a
     // dragged one is let go. Nothing for a ball that is gone.
@@ -222,6 +226,7 @@ private:
     SnowmanMemory m_memory;
     CoordinateSpace m_space;
     std::vector<DeskInhabitant*> m_inhabitants; // in stepping order
+    DeskBoards m_boards{m_services.figures, m_space}; // outlives the panels
     std::map<int, std::unique_ptr<SnowballPanel>> m_panels; // by ball id
     std::unique_ptr<DeskClock::Listening> m_frames; // none while the world is stopped
     double m_tickedAt = 0;

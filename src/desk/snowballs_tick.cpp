@@ -155,6 +155,8 @@ void Snowballs::stepBalls(double dt)
         if (!m_stashed.contains(ball->id))
             layOutPanel(*ball);
     }
+    // Each board's window repaints what all its balls changed at once.
+    m_boards.commit();
 }
 
 void Snowballs::checkDressCard()

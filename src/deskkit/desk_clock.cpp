@@ -1,8 +1,10 @@
 #include "deskkit/desk_clock.h"
 
 #include "deskkit/layer.h"
+#include "kit/figure/held_flushes.h"
 #include "platform/clock.h"
 #include "platform/coordinate_space.h"
+#include "platform/frame_beat.h"
 
 #include <algorithm>
 
@@ -46,13 +48,18 @@ private:
     const Listener* m_listener;
 };
 
-DeskClock::DeskClock(Clock& clock, InputState& input)
+DeskClock::DeskClock(Clock& clock, InputState& input, FrameBeat* beat)
     : m_clock(clock)
     , m_input(input)
+    , m_beat(beat)
 {
 }
 
-DeskClock::~DeskClock() = default;
+DeskClock::~DeskClock()
+{
+    if (m_beat)
+        m_beat->follow({});
+}
 
 std::unique_ptr<DeskClock::Listening> DeskClock::listen(Order order, std::function<void(const DeskFrame&)> frame)
 {
@@ -87,10 +94,33 @@ void DeskClock::startOrStop()
 {
     if (m_inFrame)
         return;
-    if (m_listeners.empty())
+    if (m_listeners.empty()) {
         m_timer.reset();
-    else if (!running())
-        m_timer = m_clock.start(frameInterval, Clock::Repeat::repeating, [this] { tick(); });
+        if (m_beat)
+            m_beat->follow({});
+    } else if (!running()) {
+        m_timer = m_clock.start(frameInterval, Clock::Repeat::repeating, [this] { timed(); });
+        if (m_beat)
+            m_beat->follow([this] { beaten(); }, 1 / frameInterval);
+    }
+}
+
+void DeskClock::timed()
+{
+    if (!m_beatenAt || m_clock.now() - *m_beatenAt >= beatLapse)
+        tick();
+}
+
+void DeskClock::beaten()
+{
+    // A beat that comes after the listeners left, before the timer is let go.
+    if (!running())
+        return;
+    const double now = m_clock.now();
+    if (m_beatenAt && now - *m_beatenAt < shortestBeat)
+        return;
+    m_beatenAt = now;
+    tick();
 }
 
 void DeskClock::tick()
@@ -98,14 +128,21 @@ void DeskClock::tick()
     const DeskFrame frame(m_clock.now(), m_input);
     const std::vector<std::shared_ptr<Listener>> listeners = m_listeners;
     m_inFrame = true;
-    for (const std::shared_ptr<Listener>& listener : listeners) {
-        if (listener->active)
-            listener->frame(frame);
+    {
+        // Every figure's changes of the frame reach the window system together, at its end.
+        const HeldFlushes held;
+        for (const std::shared_ptr<Listener>& listener : listeners) {
+            if (listener->active)
+                listener->frame(frame);
+        }
     }
     m_inFrame = false;
     // Stopped here, and let go at the next change: never inside its own call.
-    if (m_listeners.empty())
+    if (m_listeners.empty()) {
         m_timer->stop();
+        if (m_beat)
+            m_beat->follow({});
+    }
 }
 
 } // namespace nivola::deskkit

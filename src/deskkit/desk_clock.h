@@ -13,6 +13,7 @@ namespace nivola::platform {
 class Clock;
 class ClockTimer;
 class CoordinateSpace;
+class FrameBeat;
 } // namespace nivola::platform
 
 namespace nivola::deskkit {
@@ -35,8 +36,10 @@ private:
     mutable std::optional<std::optional<PointerReading>> m_reading; // none: not read yet
 };
 
-// The desk's frame clock: one 60 Hz timer for everything that moves on the desktop, running only
-// while someone listens, and handing each frame to the listeners in a fixed order. GUI thread only.
+// The desk's frame clock: the frames of everything that moves on the desktop, 60 a second while
+// someone listens, handed to the listeners in a fixed order. Given a beat, it ticks with the
+// screen's weather frames, so a compositor blends the desk's changes and the weather's in one
+// paint; its own 60 Hz timer ticks whenever no beat comes. GUI thread only.
 class DeskClock {
 public:
     // The listeners' order within a frame: the snow world before the decorations.
@@ -49,8 +52,14 @@ public:
     };
 
     static constexpr double frameInterval = 1.0 / 60;
+    // The timer keeps still while a beat came this recently (seconds)...
+    static constexpr double beatLapse = 1.5 * frameInterval;
+    // ...and a beat this soon after the last one it ticked is let pass: the weather's frames
+    // come faster than the desk's while a window is dragged.
+    static constexpr double shortestBeat = 0.75 * frameInterval;
 
-    DeskClock(Clock& clock, InputState& input);
+    // `beat`, when given, outlives the clock.
+    DeskClock(Clock& clock, InputState& input, FrameBeat* beat = nullptr);
     ~DeskClock();
     DeskClock(const DeskClock&) = delete;
     DeskClock& operator=(const DeskClock&) = delete;
@@ -66,11 +75,16 @@ private:
     class Handle;
 
     void tick();
+    // The timer's frame, unless beats lead; a beat's frame, unless it comes too soon.
+    void timed();
+    void beaten();
     void drop(const Listener* listener);
     void startOrStop();
 
     Clock& m_clock;
     InputState& m_input;
+    FrameBeat* m_beat;
+    std::optional<double> m_beatenAt; // the last frame a beat ticked
     std::vector<std::shared_ptr<Listener>> m_listeners; // in calling order
     std::unique_ptr<ClockTimer> m_timer;
     bool m_inFrame = false;

@@ -81,12 +81,16 @@ void DeskFigurePanel::cutOut(const std::vector<QRectF>& covers)
 
 bool DeskFigurePanel::showsAt(QPointF global)
 {
-    const QRectF canvas = m_space.toGlobal(QRectF(m_window.position(), m_tree.size()));
+    return showsAt(m_tree, m_space.toGlobal(QRectF(m_window.position(), m_tree.size())), m_cutOut, global);
+}
+
+bool DeskFigurePanel::showsAt(LayerTree& tree, const QRectF& canvas, const QPainterPath& cutOut, QPointF global)
+{
     const QPointF point = global - canvas.topLeft(); // y up: from the canvas's bottom-left corner
     if (point.x() < 0 || point.y() < 0 || point.x() >= canvas.width() || point.y() >= canvas.height()
-        || m_cutOut.contains(point))
+        || cutOut.contains(point))
         return false;
-    return m_tree.alphaAt(point) >= shownAlpha;
+    return tree.alphaAt(point) >= shownAlpha;
 }
 
 void DeskFigurePanel::setInputShape(const QPainterPath& shape)

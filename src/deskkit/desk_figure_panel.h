@@ -75,6 +75,9 @@ public:
     // may take it, so that a press goes to the figure drawn there, the topmost of those.
     bool showsAt(QPointF global);
     static constexpr double shownAlpha = 0.25;
+    // The same for `tree` drawn on `canvas` (global points, y up), less `cutOut` (canvas points,
+    // y up).
+    static bool showsAt(LayerTree& tree, const QRectF& canvas, const QPainterPath& cutOut, QPointF global);
 
     // The part that takes the pointer: `shape` (canvas points, y up) less the cut-out; empty
     // passes every click through. Reaches the window only when it changes.

@@ -1,6 +1,7 @@
 #include "platform/desktop.h"
 
 #include "platform/accessibility_options.h"
+#include "platform/frame_beat.h"
 #include "platform/layer.h"
 #include "platform/linux/plank_dock_items.h"
 #include "platform/linux/plank_dock_zoom.h"
@@ -25,7 +26,11 @@
 
 namespace nivola::platform {
 
-Desktop::Desktop() = default;
+Desktop::Desktop()
+    : m_frames(std::make_unique<FrameBeat>())
+{
+}
+
 Desktop::~Desktop() = default;
 
 std::unique_ptr<Desktop> Desktop::open(Clock& clock)

@@ -11,6 +11,7 @@ class Clock;
 class Compositor;
 class DesktopBackground;
 class DockWatch;
+class FrameBeat;
 class FrontmostApplication;
 class IdleSystem;
 class InputState;
@@ -47,6 +48,8 @@ public:
     AccessibilityOptions& accessibility() const;
     Compositor& compositor() const { return *m_compositor; }
     DesktopBackground& background() const { return *m_background; }
+    // The screens' frames, which the desk's frames follow.
+    FrameBeat& frames() const { return *m_frames; }
 
 private:
     Desktop();
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<IdleSystem> m_idle;
     std::unique_ptr<Compositor> m_compositor;
     std::unique_ptr<DesktopBackground> m_background;
+    std::unique_ptr<FrameBeat> m_frames;
 };
 
 } // namespace nivola::platform

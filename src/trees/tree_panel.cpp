@@ -24,8 +24,8 @@ bool movedApart(const QRectF& from, const QRectF& to)
 
 } // namespace
 
-TreePanel::TreePanel(const FigureWindow::Services& services, const CoordinateSpace& space)
-    : m_figure(m_view.layers(), services, space, FigurePlace::ground, currentThingsBehindWindows)
+TreePanel::TreePanel(DeskBoards& boards)
+    : m_figure(m_view.layers(), boards, FigurePlace::ground, currentThingsBehindWindows)
 {
     m_figure.watchPresses(m_view.pressed, m_view.released);
 }
@@ -48,21 +48,21 @@ void TreePanel::layOut(const QRectF& frame, const std::vector<QRectF>& covers, b
 {
     if (movedApart(m_frame, frame))
         m_frame = frame;
-    commit();
     m_figure.moveTo(m_frame.topLeft());
     const double alpha = hidden ? 0 : 1;
     if (m_alpha != alpha) {
         m_alpha = alpha;
-        m_figure.window().fadeTo(alpha, 0);
+        m_figure.fadeTo(alpha, 0);
     }
-    m_figure.show();
     m_figure.cutOut(covers);
     m_figure.setInputShape(takesMouse && !hidden ? m_view.outline() : QPainterPath());
+    m_figure.show();
+    commit();
 }
 
 void TreePanel::commit()
 {
-    m_figure.commit();
+    m_figure.commitSoon();
 }
 
 bool TreePanel::showsAt(QPointF global)
@@ -88,12 +88,7 @@ void TreePanel::setGrabbing(bool grabbing)
 
 double TreePanel::backingScale() const
 {
-    return m_figure.window().devicePixelRatio();
-}
-
-double TreePanel::opacity() const
-{
-    return m_figure.window().opacity();
+    return m_figure.devicePixelRatio();
 }
 
 } // namespace nivola::trees

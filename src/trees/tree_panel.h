@@ -1,7 +1,6 @@
 #pragma once
 
-#include "deskkit/desk_figure_panel.h"
-#include "kit/figure/figure_window.h"
+#include "deskkit/desk_board_panel.h"
 #include "trees/layer.h"
 #include "trees/tree_view.h"
 
@@ -12,25 +11,25 @@
 #include <optional>
 #include <vector>
 
-namespace nivola::platform {
-class CoordinateSpace;
-} // namespace nivola::platform
+namespace nivola::deskkit {
+class DeskBoards;
+} // namespace nivola::deskkit
 
 namespace nivola::trees {
 
-// The desk window a standing tree lives in: it shows its `TreeView`, in front of the other
-// windows or, while desk things go behind windows, just above the desktop (chosen when it is
-// made); it takes the pointer only over the tree's outline and only while its owner says so,
-// shows nothing where other windows lie in front of the tree, and fades through its opacity. GUI
-// thread.
+// A standing tree's place on the desk: it shows its `TreeView` on the board of its screen, in
+// front of the other windows or, while desk things go behind windows, just above the desktop
+// (chosen when it is made); it takes the pointer only over the tree's outline and only while its
+// owner says so, shows nothing where other windows lie in front of the tree, and fades through
+// its layers' opacity. GUI thread.
 class TreePanel {
 public:
     // Smaller moves and resizes of the panel are not worth a window change.
     static constexpr double frameSlack = 0.2;
 
-    // The services and `space` outlive the panel. The panel shows nothing until it is laid out.
-    TreePanel(const FigureWindow::Services& services, const CoordinateSpace& space);
-    ~TreePanel(); // closes the window
+    // The boards outlive the panel, which shows nothing until it is laid out.
+    explicit TreePanel(DeskBoards& boards);
+    ~TreePanel(); // leaves its board
     TreePanel(const TreePanel&) = delete;
     TreePanel& operator=(const TreePanel&) = delete;
 
@@ -46,8 +45,8 @@ public:
     // Lays the panel out for this frame: moves it to `frame` (global points, y up) when it is
     // more than `frameSlack` away, shows what changed in the view, cuts out `covers` (global
     // points, y up), shows it or, when `hidden`, makes it transparent, and lets the pointer reach
-    // the tree's outline only while `takesMouse`. Each reaches the window system only when it
-    // changes.
+    // the tree's outline only while `takesMouse`. Its board shows the changes once the event
+    // under way is handled.
     void layOut(const QRectF& frame, const std::vector<QRectF>& covers, bool hidden, bool takesMouse);
     // Shows what changed in the view since the last layout, where it changed.
     void commit();
@@ -67,16 +66,13 @@ public:
     int level() const { return m_figure.level(); }
     // The frame last laid out (global points, y up); empty before the first layout.
     QRectF frame() const { return m_frame; }
-    // The part that takes the pointer (canvas points, y up); empty while it passes every click.
-    const QPainterPath& inputShape() const { return m_figure.inputShape(); }
-    // The part cut away under the covers (canvas points, y up).
-    const QPainterPath& cutOut() const { return m_figure.cutOut(); }
-    double opacity() const;
-    const FigureWindow& window() const { return m_figure.window(); }
+    // Where it stands on its board: the canvas, the part that takes the pointer (empty while it
+    // passes every click), the part cut away under the covers, the cursor and the opacity.
+    const DeskBoardPanel& figure() const { return m_figure; }
 
 private:
     TreeView m_view;
-    DeskFigurePanel m_figure;
+    DeskBoardPanel m_figure;
 
     QRectF m_frame;
     std::optional<double> m_alpha; // as last set

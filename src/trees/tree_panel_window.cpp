@@ -4,8 +4,8 @@
 
 namespace nivola::trees {
 
-TreePanelWindow::TreePanelWindow(const FigureWindow::Services& services, const CoordinateSpace& space)
-    : m_panel(services, space)
+TreePanelWindow::TreePanelWindow(DeskBoards& boards)
+    : m_panel(boards)
 {
     m_panel.view().pressed = [this] {
         if (pressed)

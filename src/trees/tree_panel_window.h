@@ -10,8 +10,8 @@ namespace nivola::trees {
 // tree's window. GUI thread.
 class TreePanelWindow final : public TreeWindow {
 public:
-    // The services and `space` outlive the window.
-    TreePanelWindow(const FigureWindow::Services& services, const CoordinateSpace& space);
+    // The boards outlive the window.
+    explicit TreePanelWindow(DeskBoards& boards);
 
     void show(const TreeShape& shape, const TreeLook& look) override;
     void blink(int group) override;

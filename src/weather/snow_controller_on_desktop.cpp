@@ -7,6 +7,7 @@
 #include "core/usage_events.h"
 #include "platform/accessibility_options.h"
 #include "platform/desktop.h"
+#include "platform/frame_beat.h"
 #include "platform/software_renderer.h"
 #include "weather/screen_spot.h"
 #include "weather/snow_screen.h"
@@ -21,7 +22,8 @@ std::unique_ptr<SnowController> SnowController::onDesktop(AppSettings& settings,
         return SnowScreen::Services{.levels = desktop.levels(),
             .clock = clock,
             .reduceMotion = desktop.accessibility().reduceMotion(),
-            .paintWeather = openGlInSoftware()};
+            .paintWeather = openGlInSoftware(),
+            .beat = &desktop.frames()};
     };
     auto weather = std::make_unique<SnowController>(Services{
         .settings = settings,

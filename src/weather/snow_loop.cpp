@@ -1,6 +1,7 @@
 #include "weather/snow_loop.h"
 
 #include "platform/clock.h"
+#include "platform/frame_beat.h"
 #include "platform/render_surface.h"
 #include "platform/thread_start.h"
 #include "weather/frame_pacer.h"
@@ -26,6 +27,9 @@ constexpr double longestAboveDelay = 0.1;
 constexpr double aboveDelaySmoothing = 0.2;
 // The depth of a window with an alpha channel a compositor blends by.
 constexpr int translucentDepth = 32;
+// A painted frame waits for the desk's frame its beat woke until this share of a frame after the
+// time it is for, then shows without it: a busy GUI thread never holds the weather back longer.
+constexpr double deskWaitShare = 0.6;
 
 } // namespace
 
@@ -43,6 +47,7 @@ SnowLoop::SnowLoop(RenderSurface& layer, std::unique_ptr<Falling> fall, Setup se
     , m_refreshRate(setup.refreshRate)
     , m_input(setup.input ? std::move(setup.input) : PointerReader::open())
     , m_presenter(std::move(setup.presenter))
+    , m_beat(setup.beat)
 {
 }
 
@@ -307,6 +312,8 @@ void SnowLoop::runPainted()
 
 void SnowLoop::paintFrame(double target)
 {
+    // The desk ticks while this frame is painted.
+    const bool beaten = m_beat && m_beat->beat(this, target, m_rate);
     const Input input = readInput(target);
     const bool drawing = m_mainShow && m_layer.exposedNow();
     const float scale = m_layer.pixelRatioNow();
@@ -336,12 +343,20 @@ void SnowLoop::paintFrame(double target)
             m_mainShow.reset();
         }
     }
-    // Both panels' frames reach the X server together, so a compositor blends the screen once.
+    // Both panels' frames reach the X server together, right behind the desk's, so a compositor
+    // blends the screen once.
     const bool aboveShown = paintAbove(input.dragged, scale);
+    awaitDesk(beaten, target);
     if (shown)
         m_mainShow->flush();
     if (aboveShown)
         m_aboveShow->flush();
+}
+
+void SnowLoop::awaitDesk(bool beaten, double target) const
+{
+    if (beaten)
+        m_beat->awaitFollower(target + deskWaitShare / std::max(m_rate, 1.0F));
 }
 
 bool SnowLoop::paintAbove(const std::optional<Dragged>& dragged, float scale)

@@ -21,6 +21,7 @@
 class QOpenGLContext;
 
 namespace nivola::platform {
+class FrameBeat;
 class RenderSurface;
 } // namespace nivola::platform
 
@@ -68,6 +69,10 @@ public:
         bool opaque = false;
         // For a weather the processor paints (its device is null): shows the layer's frames.
         std::unique_ptr<PartsPresenter> presenter = nullptr;
+        // For a painted weather: what the desk's frames follow, which outlives the loop. Each
+        // frame beats it and is shown once the desk's frame it woke has been sent (or a little
+        // later at most), so a compositor blends both in one paint.
+        FrameBeat* beat = nullptr;
     };
 
     // A loop drawing `fall` into `layer`, which must outlive it. Main thread.
@@ -114,6 +119,9 @@ private:
     // The loop of a weather the processor paints: no OpenGL at all.
     void runPainted();
     void paintFrame(double target);
+    // Before a painted frame is shown: the desk's frame the beat woke has been sent, or the wait
+    // is given up on.
+    void awaitDesk(bool beaten, double target) const;
     // Paints the above panel's frame; true when it was shown, to be flushed.
     bool paintAbove(const std::optional<Dragged>& dragged, float scale);
     // The pointer and the dragged window for the frame at `target`, setting the rate to go on at.
@@ -179,6 +187,7 @@ private:
     std::unique_ptr<PartsPresenter> m_presenter; // until its thread starts
     std::unique_ptr<PaintedShow> m_mainShow;
     std::unique_ptr<PaintedShow> m_aboveShow;
+    FrameBeat* const m_beat;
 
     // Running, pausing and stopping.
     std::mutex m_runLock;

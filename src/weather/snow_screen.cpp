@@ -152,8 +152,8 @@ std::unique_ptr<SnowScreen> SnowScreen::make(const ScreenSpot& spot, ScreenWeath
     if (!s.m_painted)
         s.m_window = s.makePanel(true);
     s.m_loop = std::make_unique<SnowLoop>(*s.m_window, std::move(fall),
-        SnowLoop::Setup{
-            spot.frame, CoordinateSpace::current(), fastest, PointerReader::open(), s.m_opaque, std::move(presenter)});
+        SnowLoop::Setup{spot.frame, CoordinateSpace::current(), fastest, PointerReader::open(), s.m_opaque,
+            std::move(presenter), services.beat});
     s.setSteadyRate(steadyFrameRate(fastest));
     s.m_loop->setDragRate(dragFrameRate(fastest));
 

@@ -19,6 +19,7 @@
 
 namespace nivola::platform {
 class Clock;
+class FrameBeat;
 class RenderSurface;
 class WindowLevels;
 } // namespace nivola::platform
@@ -54,6 +55,8 @@ public:
         // (OpenGL would be drawn in software: that saves the driver's memory and its compiled
         // programs). Otherwise, and where it cannot, OpenGL draws it.
         bool paintWeather = false;
+        // What the desk's frames follow, beaten by a painted weather's frames; none: not beaten.
+        FrameBeat* beat = nullptr;
     };
 
     // Gives the screen of `spot` the weather `weather`: its panel behind the windows when

@@ -45,6 +45,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string_view>
+#include <xcb/shape.h>
 
 namespace nivola::app {
 namespace {
@@ -232,23 +233,44 @@ std::optional<QRect> elvesPanel()
     });
 }
 
-// The panel of a snowman's bottom ball standing on the screen's bottom: a square of a ball of 26
-// to 34 points with its margin, its middle a radius above the ground.
-std::optional<ProgramWindow> bottomBallWindow()
+// The rectangles of `window`'s input region, in root pixels.
+std::vector<QRect> inputRectangles(const ProgramWindow& window)
 {
-    for (const ProgramWindow& window : programWindows()) {
-        const QRect& area = window.area;
-        if (area.width() == area.height() && area.width() >= 56 && area.width() <= 80
-            && std::abs(area.center().y() + area.width() / 2 - 1080) <= 12)
-            return window;
-    }
-    return std::nullopt;
+    xcb_connection_t* c = x11::connection();
+    x11::Reply<xcb_shape_get_rectangles_reply_t> reply(
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window.id, XCB_SHAPE_SK_INPUT), nullptr));
+    std::vector<QRect> rects;
+    if (!reply)
+        return rects;
+    const xcb_rectangle_t* each = xcb_shape_get_rectangles_rectangles(reply.get());
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i)
+        rects.emplace_back(window.area.x() + each[i].x, window.area.y() + each[i].y, each[i].width, each[i].height);
+    return rects;
 }
 
+// A snowman's bottom ball standing on the screen's bottom, found where one of the program's
+// windows takes the pointer: a disc reaching 2 points past a ball of 26 to 34 points, whose
+// widest band, the disc's middle, lies a radius above its bottom near the ground. The balls
+// share their windows, so the disc, not the window, is the ball's.
 std::optional<QRect> bottomBallPanel()
 {
-    const auto window = bottomBallWindow();
-    return window ? std::optional(window->area) : std::nullopt;
+    for (const ProgramWindow& window : programWindows()) {
+        const std::vector<QRect> rects = inputRectangles(window);
+        int bottom = 0;
+        for (const QRect& rect : rects)
+            bottom = std::max(bottom, rect.bottom() + 1);
+        if (std::abs(bottom - 1080) > 16)
+            continue;
+        QRect widest;
+        for (const QRect& rect : rects) {
+            if (rect.bottom() + 1 >= bottom - 80 && rect.width() > widest.width())
+                widest = rect;
+        }
+        const int side = widest.width();
+        if (side >= 56 && side <= 74)
+            return QRect(widest.center().x() - side / 2, bottom - side, side, side);
+    }
+    return std::nullopt;
 }
 
 // The program's weather panels on screen: viewable windows of its own that the window manager
@@ -1082,24 +1104,21 @@ TEST(Tray, ASnowballStandsAsideWhileTheGameIsOpenAndComesBackAfter)
     const SnowmanStanding snowman;
     QProcess nivola;
     ASSERT_NO_FATAL_FAILURE(startSnowingOverALowXterm(nivola, *terminals));
-    std::optional<ProgramWindow> ball;
-    ASSERT_TRUE(test::waitUntil([&] { return (ball = bottomBallWindow()).has_value(); }, 20000))
+    std::optional<QRect> ball;
+    ASSERT_TRUE(test::waitUntil([&] { return (ball = bottomBallPanel()).has_value(); }, 20000))
         << "the snowman did not stand again";
-    const auto shown = [&] { return test::windowOpacity(ball->id) == 1; };
-    const auto stashed = [&] { return test::windowOpacity(ball->id) == 0; };
-    ASSERT_TRUE(test::waitUntil(shown));
+    // From the moment a ball fades away it takes no pointer, and it takes it again once back.
+    const auto shown = [&] { return bottomBallPanel() == ball; };
+    const auto stashed = [&] { return !bottomBallPanel(); };
 
     // The game holds the user's attention: the ball fades away while the strip is open.
     ASSERT_NO_FATAL_FAILURE(openGame());
-    EXPECT_TRUE(test::waitUntil(stashed, 10000)) << "the ball stayed: " << test::windowOpacity(ball->id);
+    EXPECT_TRUE(test::waitUntil(stashed, 10000)) << "the ball stayed";
 
     // Closed, the strip gives the attention back and the ball returns where it stood.
     ASSERT_TRUE(test::click(onStrip({1920 - 22, 218})));
     ASSERT_TRUE(test::waitUntil([] { return !gameStrip(); }, 10000)) << "the strip stayed";
-    EXPECT_TRUE(test::waitUntil(shown, 10000)) << "the ball did not come back: " << test::windowOpacity(ball->id);
-    const auto back = bottomBallWindow();
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->area, ball->area);
+    EXPECT_TRUE(test::waitUntil(shown, 10000)) << "the ball did not come back where it stood";
     EXPECT_TRUE(endProgram(nivola));
 }
 
@@ -1260,10 +1279,10 @@ TEST(Tray, SendElvesLeavesASnowmanTheUserCanDrag)
         test::runTool(u"xdotool"_s, {u"mousemove"_s, QString::number(grip.x()), QString::number(grip.y() - 30 * step)});
         QThread::msleep(50);
     }
+    // Under the pointer, 300 pixels up, the ball takes it: one of the program's windows does there.
     const bool followed = test::waitUntil([&] {
-        return std::ranges::any_of(programPanels(), [&](const QRect& area) {
-            return area.size() == ball->size() && std::abs(area.center().y() - (grip.y() - 300)) <= 40;
-        });
+        const xcb_window_t under = test::topWindowUnderPointer();
+        return std::ranges::any_of(programWindows(), [&](const ProgramWindow& window) { return window.id == under; });
     });
     test::runTool(u"xdotool"_s, {u"mouseup"_s, u"1"_s});
     EXPECT_TRUE(followed) << "the ball did not follow the pointer";

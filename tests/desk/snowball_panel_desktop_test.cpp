@@ -1,5 +1,6 @@
 #include "desk/layer.h"
 #include "desk/snowball_panel.h"
+#include "deskkit/desk_boards.h"
 #include "platform/coordinate_space.h"
 #include "platform/desktop.h"
 #include "support/manual_clock.h"
@@ -61,7 +62,8 @@ protected:
     test::ManualClock clock;
     std::unique_ptr<Desktop> desktop = Desktop::open(clock);
     CoordinateSpace space = CoordinateSpace::current();
-    SnowballPanel panel{3, {desktop->levels(), desktop->compositor(), clock}, space};
+    DeskBoards boards{{desktop->levels(), desktop->compositor(), clock}, space};
+    SnowballPanel panel{3, boards};
     Ledge ground{.ground = true};
     Ball ball;
     QPoint centre;
@@ -94,7 +96,7 @@ TEST_F(SnowballPanelDesktop, ShowsTheBallTakesClicksOnlyOnItAndGoesBehindWindows
     EXPECT_TRUE(test::waitUntil([&] { return test::grabScreen().pixelColor(overTerminal()) == QColor(Qt::white); }))
         << "behind the xterm the ball's place shows "
         << qPrintable(test::grabScreen().pixelColor(overTerminal()).name());
-    EXPECT_TRUE(ballShowsAt(overDesktop())) << "the ball left the desktop";
+    EXPECT_TRUE(test::waitUntil([&] { return ballShowsAt(overDesktop()); })) << "the ball left the desktop";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "desk/pick_panel.h"
 #include "desk/snowball_panel.h"
 #include "deskkit/cover_holes.h"
+#include "deskkit/desk_board.h"
+#include "deskkit/desk_boards.h"
 #include "platform/coordinate_space.h"
 #include "platform/figure_levels.h"
 #include "platform/null_desktop.h"
@@ -35,7 +37,8 @@ protected:
     test::ManualClock clock;
     CoordinateSpace space = CoordinateSpace::current();
     FigureWindow::Services services{levels, compositor, clock};
-    SnowballPanel panel{7, services, space};
+    DeskBoards boards{services, space};
+    SnowballPanel panel{7, boards};
     Ball ball = restingBall();
     Ledge ground{.ground = true};
     Ledge windowTop{.onWindow = true};
@@ -62,7 +65,7 @@ TEST_F(SnowballPanelTest, IsASquareOfTheBallAndItsDecorsRoomCentredOnTheBall)
         ball.decor = row.decor;
         panel.layOut(ball, {});
         EXPECT_EQ(panel.frame(), QRectF(300 - row.side / 2, 200 - row.side / 2, row.side, row.side));
-        const QRectF window = space.toGlobal(QRectF(panel.window().geometry()));
+        const QRectF window = panel.figure().canvas();
         EXPECT_EQ(window.width(), row.side);
         EXPECT_NEAR(window.center().x(), 300, 0.5);
         EXPECT_NEAR(window.center().y(), 200, 0.5);
@@ -118,7 +121,7 @@ TEST_F(SnowballPanelTest, StandsAtTheLevelOfItsPlace)
         ball.gone = step.gone;
         panel.layOut(ball, {.dragged = step.dragged, .thingsBehindWindows = step.behind, .baseLedge = step.base});
         EXPECT_EQ(panel.level(), step.level);
-        EXPECT_EQ(levels.level(panel.window()), step.level);
+        EXPECT_EQ(levels.level(panel.figure().board()->window()), step.level);
     }
 }
 
@@ -133,9 +136,9 @@ TEST_F(SnowballPanelTest, TakesTheSettingOfThingsBehindWindowsWhenTold)
 
     panel.layOut(ball, {.dragged = false, .thingsBehindWindows = true, .baseLedge = &ground});
     panel.applyLevel(false);
-    EXPECT_EQ(levels.level(panel.window()), figureLevel::front);
+    EXPECT_EQ(levels.level(panel.figure().board()->window()), figureLevel::front);
     panel.applyLevel(true);
-    EXPECT_EQ(levels.level(panel.window()), figureLevel::deskLevel);
+    EXPECT_EQ(levels.level(panel.figure().board()->window()), figureLevel::deskLevel);
 }
 
 // The panel takes the pointer over the ball it draws whenever the ball shows, outside the windows
@@ -147,30 +150,30 @@ TEST_F(SnowballPanelTest, TakesThePointerOverTheBallWhileItShows)
     for (const bool dragged : {false, true}) {
         ball.hidden = false;
         panel.layOut(ball, {.dragged = dragged});
-        EXPECT_FALSE(panel.inputShape().isEmpty());
+        EXPECT_FALSE(panel.figure().inputShape().isEmpty());
         ball.hidden = true;
         panel.layOut(ball, {.dragged = dragged});
-        EXPECT_TRUE(panel.inputShape().isEmpty());
-        EXPECT_EQ(panel.opacity(), 0);
+        EXPECT_TRUE(panel.figure().inputShape().isEmpty());
+        EXPECT_EQ(panel.figure().opacity(), 0);
     }
     // Over the ball and 2 pt around it, but not under the cover.
     ball.hidden = false;
     panel.layOut(ball, {});
-    EXPECT_EQ(panel.opacity(), 1);
-    const QPointF middle = QRectF(panel.window().geometry()).center() - panel.window().geometry().topLeft();
-    EXPECT_TRUE(panel.inputShape().contains(middle + QPointF(21.5, 0)));
-    EXPECT_FALSE(panel.inputShape().contains(middle + QPointF(22.5, 0)));
-    EXPECT_FALSE(panel.inputShape().contains(middle + QPointF(-18, 0)));
+    EXPECT_EQ(panel.figure().opacity(), 1);
+    const QPointF middle(panel.figure().canvas().width() / 2, panel.figure().canvas().height() / 2);
+    EXPECT_TRUE(panel.figure().inputShape().contains(middle + QPointF(21.5, 0)));
+    EXPECT_FALSE(panel.figure().inputShape().contains(middle + QPointF(22.5, 0)));
+    EXPECT_FALSE(panel.figure().inputShape().contains(middle + QPointF(-18, 0)));
 }
 
 TEST_F(SnowballPanelTest, StopsTakingThePointerWhenItFades)
 {
     panel.layOut(ball, {});
-    ASSERT_FALSE(panel.inputShape().isEmpty());
+    ASSERT_FALSE(panel.figure().inputShape().isEmpty());
     panel.fadeTo(0, 0.4);
-    EXPECT_TRUE(panel.inputShape().isEmpty());
+    EXPECT_TRUE(panel.figure().inputShape().isEmpty());
     clock.advance(0.4);
-    EXPECT_EQ(panel.opacity(), 0);
+    EXPECT_EQ(panel.figure().opacity(), 0);
 }
 
 TEST(CoverHoles, AreTheCoversMeetingThePanelWithRoundedCorners)
@@ -198,21 +201,21 @@ TEST_F(SnowballPanelTest, IsCutWhereWindowsLieInFrontAndHiddenUnderOneThatHoldsI
 {
     ball.covers = {QRectF(310, 0, 200, 400)};
     panel.layOut(ball, {});
-    const QRectF canvas = space.toGlobal(QRectF(panel.window().geometry()));
-    EXPECT_EQ(panel.cutOut().boundingRect(), ball.covers[0].translated(-canvas.topLeft()));
-    EXPECT_EQ(panel.opacity(), 1);
+    const QRectF canvas = panel.figure().canvas();
+    EXPECT_EQ(panel.figure().cutOut().boundingRect(), ball.covers[0].translated(-canvas.topLeft()));
+    EXPECT_EQ(panel.figure().opacity(), 1);
 
     ball.covers = {QRectF(250, 150, 100, 100)};
     ball.hidden = true; // as the world hides it
     panel.layOut(ball, {});
-    EXPECT_EQ(panel.opacity(), 0);
-    EXPECT_TRUE(panel.inputShape().isEmpty());
+    EXPECT_EQ(panel.figure().opacity(), 0);
+    EXPECT_TRUE(panel.figure().inputShape().isEmpty());
 
     ball.covers.clear();
     ball.hidden = false;
     panel.layOut(ball, {});
-    EXPECT_TRUE(panel.cutOut().isEmpty());
-    EXPECT_EQ(panel.opacity(), 1);
+    EXPECT_TRUE(panel.figure().cutOut().isEmpty());
+    EXPECT_EQ(panel.figure().opacity(), 1);
 }
 
 // The pictures are painted again only for a radius half a point or more away, another decor or

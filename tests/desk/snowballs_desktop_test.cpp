@@ -5,6 +5,7 @@
 #include "desk/snowball_panel.h"
 #include "desk/snowballs.h"
 #include "desk/snowman_memory.h"
+#include "deskkit/desk_board.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/root_windows.h"
@@ -14,7 +15,10 @@
 #include "weather/snow_controller.h"
 
 #include <QProcess>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace nivola::desk {
 namespace {
@@ -376,19 +380,85 @@ TEST_F(SnowballsDesktop, AfterQuittingAndStartingAgainTheSnowmanStandsWhereItSto
     EXPECT_EQ(balls().front().support, Support::on(LedgeKey{0, 0, LedgeKey::groundId}));
 }
 
+// With the terminal the lowest window, the ball going behind it takes the terminal's place in the
+// stacking: both places are read at once, each time.
 TEST_F(SnowballsDesktop, WithThingsBehindWindowsTheBallsStandBehindTheWindows)
 {
+    const xcb_window_t terminal = test::topLevelOf(m_one);
+    // As once the panel kept below the windows has made its window anew, which it does when a
+    // compositor comes or goes: the panel then stands above the terminals.
+    {
+        const test::CompositorStopped restarted;
+    }
+    ASSERT_TRUE(test::activate(m_two));
+    const auto lowest = [&] {
+        xcb_connection_t* c = x11::connection();
+        for (const xcb_window_t child : test::rootChildren()) {
+            if (child == terminal)
+                return true;
+            const x11::Reply<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, child), nullptr));
+            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+                return false;
+        }
+        return false;
+    };
+    ASSERT_TRUE(test::waitUntil(lowest, settles)) << "a window shows below the terminal";
+
     standing({onGround(300, {20})});
     start();
     ASSERT_TRUE(test::waitUntil([&] { return balls().size() == 1 && rests(0); }, settles));
-    const auto panelIndex = [&] { return test::stackingIndex(xcb_window_t(m_world->panelOf(0)->window().winId())); };
-    const int terminal = test::stackingIndex(test::topLevelOf(m_one));
-    ASSERT_TRUE(test::waitUntil([&] { return panelIndex() > terminal; }, settles)) << "in front at first";
+    // Whether the ball's board stands in front of the terminal; none while either is missing.
+    const auto inFront = [&]() -> std::optional<bool> {
+        const DeskBoard* board = m_world->panelOf(0)->figure().board();
+        if (!board)
+            return std::nullopt;
+        const std::vector<xcb_window_t> stack = test::rootChildren();
+        const auto ball = std::find(stack.begin(), stack.end(), xcb_window_t(board->window().winId()));
+        const auto frame = std::find(stack.begin(), stack.end(), terminal);
+        if (ball == stack.end() || frame == stack.end())
+            return std::nullopt;
+        return ball > frame;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return inFront() == true; }, settles)) << "in front at first";
 
     settings().setThingsBehindWindows(true);
-    EXPECT_TRUE(test::waitUntil([&] { return panelIndex() >= 0 && panelIndex() < terminal; }, settles));
+    EXPECT_TRUE(test::waitUntil([&] { return inFront() == false; }, settles));
     settings().setThingsBehindWindows(false);
-    EXPECT_TRUE(test::waitUntil([&] { return panelIndex() > terminal; }, settles));
+    EXPECT_TRUE(test::waitUntil([&] { return inFront() == true; }, settles));
+}
+
+// The balls of a screen share one window, which takes the pointer only over them: the pointer
+// between two balls reaches what lies under it, and a press on one of them picks that ball.
+TEST_F(SnowballsDesktop, TheBallsOfAScreenShareOneWindowThatTakesThePointerOnlyOverThem)
+{
+    standing({onGround(300, {20}), onGround(420, {20}), onGround(540, {20})});
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return balls().size() == 3 && rests(0) && rests(1) && rests(2); }, settles));
+    pause(300);
+    const DeskBoard* board = m_world->panelOf(0)->figure().board();
+    ASSERT_TRUE(board);
+    EXPECT_EQ(m_world->panelOf(1)->figure().board(), board);
+    EXPECT_EQ(m_world->panelOf(2)->figure().board(), board);
+    const auto window = xcb_window_t(board->window().winId());
+
+    const Ball* middle = nullptr;
+    for (const Ball& each : balls())
+        middle = std::abs(each.center.x - 420) < 10 ? &each : middle;
+    ASSERT_TRUE(middle);
+    const int id = middle->id;
+    moveTo(rootOf({360, middle->center.y}));
+    pause(300);
+    EXPECT_NE(test::topWindowUnderPointer(), window) << "between the balls the window took the pointer";
+    moveTo(rootOf(middle->center));
+    pause(300);
+    EXPECT_EQ(test::topWindowUnderPointer(), window) << "over a ball the window passed the pointer";
+
+    grab(id);
+    EXPECT_EQ(world().dragged->id, id) << "another ball than the one pressed";
+    EXPECT_EQ(board->window().cursor().shape(), Qt::ClosedHandCursor);
+    xdotoolLive({u"mouseup"_s, u"1"_s});
+    EXPECT_TRUE(test::waitUntil([&] { return !world().dragged; }, settles)) << "the release did not reach the ball";
 }
 
 } // namespace

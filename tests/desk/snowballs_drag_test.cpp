@@ -106,13 +106,13 @@ TEST_F(SnowballsDrag, ADraggedBallFollowsThePointerAndIsThrownWhenLetGoFast)
         pressAt(id);
         ASSERT_TRUE(world->world().dragged);
         EXPECT_FALSE(ball(id).support) << "off the ground";
-        EXPECT_EQ(world->panelOf(id)->window().cursor().shape(), Qt::ClosedHandCursor);
+        EXPECT_EQ(world->panelOf(id)->figure().cursor().value_or(QCursor()).shape(), Qt::ClosedHandCursor);
         drag({row.perFrame, 0}, 20);
         EXPECT_NEAR(ball(id).center.x - world->world().pointer->x, 0, 1) << "under the pointer";
         events().events.clear();
         letGo();
         EXPECT_FALSE(world->world().dragged);
-        EXPECT_EQ(world->panelOf(id)->window().cursor().shape(), Qt::ArrowCursor) << "the desktop's own again";
+        EXPECT_FALSE(world->panelOf(id)->figure().cursor()) << "the desktop's own again";
         EXPECT_EQ(ball(id).thrown, row.thrown);
         EXPECT_NEAR(length(ball(id).velocity), row.speed, 1);
         if (row.thrown) {

@@ -203,12 +203,12 @@ TEST_F(SnowballsRebuild, WhileTheGameHoldsTheAttentionBallsFadeOutAndStandStill)
     const int id = ballFromSnow({500, 203});
     ASSERT_TRUE(ball(id).support && ball(id).support->key.id == 7) << "on the window's top";
     const SnowballPanel& panel = *world->panelOf(id);
-    ASSERT_DOUBLE_EQ(panel.opacity(), 1.0);
+    ASSERT_DOUBLE_EQ(panel.figure().opacity(), 1.0);
 
     attention.holdFocus();
     frames();
     m_clock.advance(Snowballs::fadeTime);
-    EXPECT_DOUBLE_EQ(panel.opacity(), 0.0);
+    EXPECT_DOUBLE_EQ(panel.figure().opacity(), 0.0);
     EXPECT_FALSE(groundTakesSnow()) << "no new balls";
     offer(400, {900, 8});
     frames(10);
@@ -220,7 +220,7 @@ TEST_F(SnowballsRebuild, WhileTheGameHoldsTheAttentionBallsFadeOutAndStandStill)
 
     attention.releaseFocus();
     m_clock.advance(Snowballs::fadeTime);
-    EXPECT_DOUBLE_EQ(panel.opacity(), 1.0);
+    EXPECT_DOUBLE_EQ(panel.figure().opacity(), 1.0);
     EXPECT_EQ(ball(id).center, before) << "still until the fade is over";
     frames(int(Snowballs::unstashDelay / frame) + 30);
     EXPECT_LT(ball(id).center.y, before.y) << "falling";

@@ -2,9 +2,11 @@
 #include "deskkit/layer.h"
 
 #include "platform/coordinate_space.h"
+#include "platform/frame_beat.h"
 #include "support/given_desktop.h"
 #include "support/manual_clock.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -135,6 +137,97 @@ TEST_F(DeskClockTest, ListenersComeAndGoWithinAFrame)
     clock.advance(frame * 4);
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "first", "joined", "last"}));
     EXPECT_FALSE(desk.running());
+}
+
+// The desk following the weather's frames: the frames a listener hears, as clock times.
+class BeatenDeskClockTest : public ::testing::Test {
+protected:
+    static constexpr double frame = DeskClock::frameInterval;
+
+    // The weather loop begins a frame at `rate` frames a second; the GUI thread then runs what
+    // was queued to it.
+    bool beat(double rate = 60)
+    {
+        const bool woke = frames.beat(this, clock.now(), rate);
+        QCoreApplication::sendPostedEvents();
+        return woke;
+    }
+    std::unique_ptr<DeskClock::Listening> listen()
+    {
+        return desk.listen(DeskClock::Order::snowWorld, [this](const DeskFrame& at) { heard.push_back(at.now); });
+    }
+    // The times heard since `from`, made relative to it.
+    std::vector<double> heardSince(double from) const
+    {
+        std::vector<double> since;
+        for (double at : heard) {
+            if (at >= from)
+                since.push_back(at - from);
+        }
+        return since;
+    }
+
+    ManualClock clock;
+    GivenPointer input;
+    FrameBeat frames;
+    DeskClock desk{clock, input, &frames};
+    std::vector<double> heard;
+};
+
+// Each frame falls on one of the weather's, which land between the desk timer's own steps; once
+// the weather stops, the timer takes over within a frame and a half.
+TEST_F(BeatenDeskClockTest, FramesFallOnTheWeathersFramesThenOnItsOwnTimer)
+{
+    EXPECT_FALSE(beat()) << "a beat with nobody listening";
+    const auto listening = listen();
+    const double start = clock.now();
+    clock.advance(frame * 0.4);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(beat());
+        clock.advance(frame);
+    }
+    std::vector<double> beaten = heardSince(start);
+    ASSERT_EQ(beaten.size(), 5U) << "the timer ticked besides the beats";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(beaten[i], frame * (0.4 + i), 1e-9);
+
+    // No more beats: the timer's steps again, the first within beatLapse of the last beat.
+    heard.clear();
+    const double lastBeat = start + frame * 4.4;
+    clock.advance(frame * 4);
+    ASSERT_GE(heard.size(), 3U);
+    EXPECT_LE(heard.front() - lastBeat, DeskClock::beatLapse + frame + 1e-9);
+    for (std::size_t i = 1; i < heard.size(); ++i)
+        EXPECT_NEAR(heard[i] - heard[i - 1], frame, 1e-9);
+}
+
+// The rates that would change the desk's pace are not followed; a beat twice the desk's rate,
+// as while a window is dragged, ticks every other one.
+TEST_F(BeatenDeskClockTest, FollowsOnlyWholeMultiplesOfItsRate)
+{
+    const auto listening = listen();
+    for (const double slower : {30.0, 48.0, 75.0})
+        EXPECT_FALSE(beat(slower)) << slower << " frames a second were followed";
+
+    const double start = clock.now() + frame * 0.2;
+    clock.advance(frame * 0.2);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(beat(120));
+        clock.advance(frame / 2);
+    }
+    const std::vector<double> beaten = heardSince(start);
+    ASSERT_EQ(beaten.size(), 4U);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(beaten[i], frame * i, 1e-9);
+}
+
+TEST_F(BeatenDeskClockTest, StopsFollowingWhenTheLastListenerGoes)
+{
+    auto listening = listen();
+    EXPECT_TRUE(beat());
+    listening.reset();
+    EXPECT_FALSE(beat());
+    EXPECT_EQ(heard.size(), 1U);
 }
 
 } // namespace

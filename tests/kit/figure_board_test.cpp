@@ -74,18 +74,26 @@ TEST(FigureBoard, TellsWhatItsTreesChangedWhereTheyStandAndWhereTheyCameAndWent)
     EXPECT_TRUE(board.empty());
 }
 
-TEST(FigureBoard, PaintsItsTreesBackToFrontEachOverTheOthersClearParts)
-{
+// A red square behind a canvas whose top-left quarter is blue, the rest clear.
+class FigureBoardPair : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        board.setSize(QSizeF(80, 80));
+        build(back, 50, QRectF(0, 0, 50, 50), Qt::red);
+        build(front, 40, QRectF(0, 20, 20, 20), Qt::blue);
+        board.place(back, {0, 0});
+        board.place(front, {20, 20});
+        board.takeChanges();
+    }
+
     FigureBoard board;
-    board.setSize(QSizeF(80, 80));
     LayerTree back;
     LayerTree front;
-    build(back, 50, QRectF(0, 0, 50, 50), Qt::red);
-    build(front, 40, QRectF(0, 20, 20, 20), Qt::blue); // its top-left quarter, the rest clear
-    board.place(back, {0, 0});
-    board.place(front, {20, 20});
-    board.takeChanges();
+};
 
+TEST_F(FigureBoardPair, PaintsItsTreesBackToFrontEachOverTheOthersClearParts)
+{
     QImage image = painted(board);
     EXPECT_EQ(image.pixelColor(30, 30), QColor(Qt::blue)) << "the front tree";
     EXPECT_EQ(image.pixelColor(45, 30), QColor(Qt::red)) << "the back tree under the front one's clear part";
@@ -106,6 +114,31 @@ TEST(FigureBoard, PaintsItsTreesBackToFrontEachOverTheOthersClearParts)
     painter.end();
     for (const QPoint point : {QPoint(30, 30), QPoint(52, 30), QPoint(45, 52)})
         EXPECT_EQ(part.pixelColor(point), image.pixelColor(point)) << point.x() << ", " << point.y();
+}
+
+// A tree's cut shows nothing of that tree, but the tree behind it through the hole; the board
+// repaints only where the cut changed.
+TEST_F(FigureBoardPair, ShowsNothingOfATreeWithinItsCut)
+{
+    board.cutOut(front, QRegion(0, 0, 10, 10)); // the front tree's top-left corner
+    EXPECT_EQ(board.takeChanges(), QRegion(20, 20, 10, 10));
+    QImage image = painted(board);
+    EXPECT_EQ(image.pixelColor(25, 25), QColor(Qt::red)) << "the back tree through the hole";
+    EXPECT_EQ(image.pixelColor(35, 35), QColor(Qt::blue));
+    EXPECT_EQ(board.drawnArea().intersected(QRect(20, 20, 10, 10)), QRegion(20, 20, 10, 10)) << "the back's";
+
+    board.cutOut(back, QRegion(0, 0, 50, 50));
+    board.cutOut(front, QRegion(0, 0, 20, 10));
+    EXPECT_EQ(board.takeChanges(), QRegion(0, 0, 50, 50));
+    image = painted(board);
+    EXPECT_EQ(image.pixelColor(25, 25).alpha(), 0) << "both cut there";
+    EXPECT_EQ(image.pixelColor(35, 35), QColor(Qt::blue));
+    EXPECT_TRUE(board.drawnArea().intersected(QRect(0, 0, 40, 30)).isEmpty());
+
+    board.cutOut(back, {});
+    board.cutOut(front, {});
+    board.takeChanges();
+    EXPECT_EQ(painted(board).pixelColor(25, 25), QColor(Qt::blue)) << "whole again";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "kit/figure/figure_window.h"
+#include "kit/figure/held_flushes.h"
 #include "kit/figure/layer_tree.h"
 #include "kit/layer.h"
 #include "platform/compositor.h"
@@ -105,6 +106,20 @@ TEST_F(FigureWindowDesktop, StandsInFrontShowingAndPassingThroughAllButTheFigure
     clock.advance(0.5);
     EXPECT_TRUE(test::waitUntil([&] { return test::isTerminalWhite(test::grabScreen().pixelColor(beside())); }))
         << "faded out, the ball's place shows " << qPrintable(test::grabScreen().pixelColor(beside()).name());
+}
+
+// Within a desk frame the window paints its change at once but shows it only as the frame ends,
+// with every other figure's.
+TEST_F(FigureWindowDesktop, ShowsWhatItPaintsWhileFlushesAreHeldOnlyWhenTheyEnd)
+{
+    {
+        const HeldFlushes frame;
+        moveBall();
+        test::waitUntil([] { return false; }, 300);
+        EXPECT_TRUE(shows(onBall(), beside())) << "the change showed while held";
+    }
+    EXPECT_TRUE(test::waitUntil([&] { return shows(beside(), onBall()); }))
+        << "after the frame, the ball's old place shows " << qPrintable(test::grabScreen().pixelColor(onBall()).name());
 }
 
 // Without a compositor the window's clear parts would show black: only the pixels the layers

@@ -2,6 +2,8 @@
 #include "trees/tree_panel.h"
 
 #include "core/settings_mirrors.h"
+#include "deskkit/desk_board.h"
+#include "deskkit/desk_boards.h"
 #include "kit/figure/layer.h"
 #include "kit/figure/rgb.h"
 #include "platform/coordinate_space.h"
@@ -233,6 +235,7 @@ protected:
     test::ManualClock clock;
     CoordinateSpace space = CoordinateSpace::current();
     FigureWindow::Services services{levels, compositor, clock};
+    DeskBoards boards{services, space};
     TreeShape shape{2};
     QPointF foot{500, 100};
     QRectF frame = TreePanel::frameFor(foot, shape);
@@ -249,14 +252,14 @@ TEST_F(TreePanelTest, HasRoomForTheTreeAndAnyTopper)
 
 TEST_F(TreePanelTest, StandsWhereItsFrameIsAndMovesOnlyForMoreThanAFifthOfAPoint)
 {
-    TreePanel panel(services, space);
+    TreePanel panel(boards);
     show(panel);
     panel.layOut(frame, {}, false, false);
     EXPECT_EQ(panel.frame(), frame);
-    const QRectF window = space.toGlobal(QRectF(panel.window().geometry()));
+    const QRectF window = panel.figure().canvas();
     EXPECT_NEAR(window.x(), frame.x(), 0.5);
     EXPECT_NEAR(window.y(), frame.y(), 0.5);
-    EXPECT_EQ(window.width(), std::ceil(frame.width()));
+    EXPECT_EQ(window.width(), frame.width());
 
     panel.layOut(frame.translated(0.15, -0.15), {}, false, false);
     EXPECT_EQ(panel.frame(), frame);
@@ -268,9 +271,12 @@ TEST_F(TreePanelTest, StandsAtTheLevelOfDeskThingsWhenMade)
 {
     for (const bool behind : {false, true}) {
         currentThingsBehindWindows = behind;
-        TreePanel panel(services, space);
+        TreePanel panel(boards);
         EXPECT_EQ(panel.level(), figureLevel::deskThing(behind));
-        EXPECT_EQ(levels.level(panel.window()), figureLevel::deskThing(behind));
+        show(panel);
+        panel.layOut(frame, {}, false, false);
+        ASSERT_TRUE(panel.figure().board());
+        EXPECT_EQ(levels.level(panel.figure().board()->window()), figureLevel::deskThing(behind));
     }
     currentThingsBehindWindows = false;
 }
@@ -279,7 +285,7 @@ TEST_F(TreePanelTest, StandsAtTheLevelOfDeskThingsWhenMade)
 // while the owner lets it; never while the tree is hidden.
 TEST_F(TreePanelTest, TakesThePointerOnlyOverTheTreeWhenLet)
 {
-    TreePanel panel(services, space);
+    TreePanel panel(boards);
     show(panel);
     const QRectF cover(foot.x() - 200, foot.y() - 50, 200, 150); // left of the axis, up to y 100 above the foot
     struct Row {
@@ -298,21 +304,21 @@ TEST_F(TreePanelTest, TakesThePointerOnlyOverTheTreeWhenLet)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         panel.layOut(frame, row.covers, row.hidden, row.takesMouse);
-        EXPECT_EQ(!panel.inputShape().isEmpty(), row.takes);
-        EXPECT_EQ(panel.opacity(), row.hidden ? 0 : 1);
+        EXPECT_EQ(!panel.figure().inputShape().isEmpty(), row.takes);
+        EXPECT_EQ(panel.figure().opacity(), row.hidden ? 0 : 1);
     }
     const QPointF base = panel.view().base;
-    EXPECT_TRUE(panel.inputShape().contains(base + QPointF(20, 60)));
-    EXPECT_FALSE(panel.inputShape().contains(base + QPointF(-20, 60))) << "under the window in front";
-    EXPECT_FALSE(panel.inputShape().contains(base + QPointF(120, 150))) << "beside the tree";
-    EXPECT_FALSE(panel.cutOut().isEmpty());
+    EXPECT_TRUE(panel.figure().inputShape().contains(base + QPointF(20, 60)));
+    EXPECT_FALSE(panel.figure().inputShape().contains(base + QPointF(-20, 60))) << "under the window in front";
+    EXPECT_FALSE(panel.figure().inputShape().contains(base + QPointF(120, 150))) << "beside the tree";
+    EXPECT_FALSE(panel.figure().cutOut().isEmpty());
 }
 
 // Only where the tree is drawn does it show, and not under a window in front: beside its trunk,
 // under its lowest branches, whatever stands there keeps its own presses.
 TEST_F(TreePanelTest, ShowsOnlyWhereItIsDrawn)
 {
-    TreePanel panel(services, space);
+    TreePanel panel(boards);
     showTree(panel.view(), shape, {}, panel.backingScale());
     const QRectF cover(foot.x() - 50, foot.y() + 60, 100, 30);
     panel.layOut(frame, {cover}, false, false);
@@ -334,17 +340,17 @@ TEST_F(TreePanelTest, ShowsOnlyWhereItIsDrawn)
 
 TEST_F(TreePanelTest, StopsTakingThePointerWhenItFades)
 {
-    TreePanel panel(services, space);
+    TreePanel panel(boards);
     show(panel);
     panel.layOut(frame, {}, false, true);
-    ASSERT_FALSE(panel.inputShape().isEmpty());
+    ASSERT_FALSE(panel.figure().inputShape().isEmpty());
     panel.fadeTo(0, 0.4);
-    EXPECT_TRUE(panel.inputShape().isEmpty());
+    EXPECT_TRUE(panel.figure().inputShape().isEmpty());
     clock.advance(0.4);
-    EXPECT_EQ(panel.opacity(), 0);
+    EXPECT_EQ(panel.figure().opacity(), 0);
     panel.fadeTo(1, 0.4);
     clock.advance(0.4);
-    EXPECT_EQ(panel.opacity(), 1);
+    EXPECT_EQ(panel.figure().opacity(), 1);
 }
 
 } // namespace

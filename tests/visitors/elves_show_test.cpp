@@ -167,7 +167,7 @@ TEST_F(ElvesShowTest, DrawsTheSceneFromItsRecords)
     EXPECT_EQ(m_show->panel().frame(), QRectF(0, 0, 1920, 206)) << "140 pt over the dock";
     EXPECT_TRUE(m_show->panel().visible());
     ASSERT_NE(m_show->ballPanel(0), nullptr);
-    EXPECT_EQ(m_show->ballPanel(0)->opacity(), 0) << "no ball shows yet";
+    EXPECT_EQ(m_show->ballPanel(0)->figure().opacity(), 0) << "no ball shows yet";
     EXPECT_FALSE(m_show->yetiShown());
 
     // The elves stand on their ground line 3 pt up, on the dock where they stand over it.
@@ -177,9 +177,9 @@ TEST_F(ElvesShowTest, DrawsTheSceneFromItsRecords)
     EXPECT_EQ(figures[0].y, scene().elves[0].base + 3 + scene().elves[0].y);
 
     ASSERT_TRUE(stepUntil([&] { return scene().balls[0].shown; }));
-    EXPECT_EQ(m_show->ballPanel(0)->opacity(), 1);
+    EXPECT_EQ(m_show->ballPanel(0)->figure().opacity(), 1);
     step(false);
-    EXPECT_EQ(m_show->ballPanel(0)->opacity(), 0) << "the screen stopped showing snow";
+    EXPECT_EQ(m_show->ballPanel(0)->figure().opacity(), 0) << "the screen stopped showing snow";
     EXPECT_EQ(m_show->panel().alpha(), 0);
 
     ASSERT_TRUE(stepUntil([&] { return scene().yeti.has_value(); }));

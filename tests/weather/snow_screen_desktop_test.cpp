@@ -1,6 +1,7 @@
 #include "desktop_snow.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "platform/frame_beat.h"
 #include "platform/render_surface.h"
 #include "platform/window_levels.h"
 #include "support/manual_clock.h"
@@ -360,6 +361,35 @@ TEST_F(SnowScreenDesktop, PaintedWeatherUsesNoOpenGL)
         other.reset();
     }
     EXPECT_EQ(asked, 0);
+}
+
+// The painted snow's frames wake the desk's ticks, one each at most; OpenGL's swaps keep their
+// own pace and wake none.
+TEST_F(SnowScreenDesktop, OnlyThePaintedSnowsFramesWakeTheDesk)
+{
+    int ticks = 0;
+    FrameBeat& beat = m_desktop->frames();
+    beat.follow([&ticks] { ++ticks; }, 60);
+    for (const bool paint : {true, false}) {
+        SCOPED_TRACE(paint ? "painted" : "OpenGL");
+        ticks = 0;
+        SnowScreen::Services services{m_desktop->levels(), m_clock};
+        services.paintWeather = paint;
+        services.beat = &beat;
+        auto screen = SnowScreen::make(primary(), ScreenWeather::snow, nullptr, true, false, services);
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(drew(*screen, 30));
+        const std::uint64_t frames = screen->loop().framesDrawn();
+        screen.reset();
+        QCoreApplication::sendPostedEvents();
+        if (paint) {
+            EXPECT_GE(ticks, 10);
+            EXPECT_LE(std::uint64_t(ticks), frames + 2);
+        } else {
+            EXPECT_EQ(ticks, 0);
+        }
+    }
+    beat.follow({});
 }
 
 TEST_F(SnowScreenDesktop, NoRendererMeansNoScreenAndNoPanel)

@@ -2,6 +2,7 @@
 
 #include "kit/layer.h"
 
+#include <QPolygonF>
 #include <vector>
 
 namespace nivola::kit {
@@ -42,6 +43,14 @@ QRegion coverageRegion(const QImage& picture, const QRect& area, int threshold)
     }
     QRegion region;
     region.setRects(rects.data(), int(rects.size()));
+    return region;
+}
+
+QRegion shapeRegion(const QPainterPath& shape)
+{
+    QRegion region;
+    for (const QPolygonF& outline : shape.toFillPolygons())
+        region += QRegion(outline.toPolygon(), Qt::WindingFill);
     return region;
 }
 

@@ -23,7 +23,7 @@ void FigureBoard::place(LayerTree& tree, QPoint topLeft)
 {
     const auto found = find(tree);
     if (found == m_members.end()) {
-        Member member{&tree, topLeft, {}};
+        Member member{&tree, topLeft, {}, {}};
         member.shownAt = rectOf(member);
         mark(member.shownAt);
         m_members.push_back(member);
@@ -55,6 +55,17 @@ void FigureBoard::remove(const LayerTree& tree)
         return;
     mark(found->shownAt);
     m_members.erase(found);
+}
+
+void FigureBoard::cutOut(const LayerTree& tree, const QRegion& cut)
+{
+    const auto found = find(tree);
+    if (found == m_members.end() || found->cut == cut)
+        return;
+    const QRegion changed = (found->cut ^ cut).translated(found->topLeft) & found->shownAt;
+    found->cut = cut;
+    if (!changed.isEmpty())
+        mark(changed.boundingRect());
 }
 
 bool FigureBoard::holds(const LayerTree& tree) const
@@ -99,7 +110,7 @@ QRegion FigureBoard::drawnArea()
 {
     QRegion area;
     for (const Member& member : m_members)
-        area += member.tree->drawnArea().translated(member.topLeft) & rectOf(member);
+        area += member.tree->drawnArea().translated(member.topLeft) & shownPart(member);
     return area;
 }
 
@@ -120,7 +131,7 @@ void FigureBoard::paint(QPainter& painter, const QRegion& area)
             painter.fillRect(rect, Qt::transparent);
         painter.restore();
         for (const Member& member : m_members) {
-            const QRegion part = band & rectOf(member);
+            const QRegion part = band & shownPart(member);
             if (part.isEmpty())
                 continue;
             painter.save();
@@ -144,6 +155,12 @@ QRect FigureBoard::rectOf(const Member& member)
     const QSizeF size = member.tree->size();
     return {
         member.topLeft, QSize(std::max(1, int(std::ceil(size.width()))), std::max(1, int(std::ceil(size.height()))))};
+}
+
+QRegion FigureBoard::shownPart(const Member& member)
+{
+    const QRegion rect(rectOf(member));
+    return member.cut.isEmpty() ? rect : rect - member.cut.translated(member.topLeft);
 }
 
 std::vector<FigureBoard::Member>::iterator FigureBoard::find(const LayerTree& tree)

@@ -32,6 +32,9 @@ public:
     // Puts `tree` in front of the others.
     void raise(const LayerTree& tree);
     void remove(const LayerTree& tree);
+    // Shows nothing of `tree` within `cut` (its canvas's points, y down), as where windows lie in
+    // front of what it stands on.
+    void cutOut(const LayerTree& tree, const QRegion& cut);
     bool holds(const LayerTree& tree) const;
     bool empty() const { return m_members.empty(); }
     // Where `tree` stands on the board (points, y down): its canvas in whole points.
@@ -50,10 +53,13 @@ private:
         LayerTree* tree = nullptr;
         QPoint topLeft;
         QRect shownAt; // its rectangle as of the last changes taken, or painted in
+        QRegion cut; // its canvas's points, y down
     };
     // Adds `rect` to what changed.
     void mark(const QRect& rect);
     static QRect rectOf(const Member& member);
+    // What of `member` may show: its rectangle less its cut.
+    static QRegion shownPart(const Member& member);
     std::vector<Member>::iterator find(const LayerTree& tree);
     std::vector<Member>::const_iterator find(const LayerTree& tree) const;
 

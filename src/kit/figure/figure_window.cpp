@@ -1,6 +1,7 @@
 #include "kit/figure/figure_window.h"
 
 #include "kit/figure/coverage_region.h"
+#include "kit/figure/held_flushes.h"
 #include "kit/layer.h"
 #include "platform/compositor.h"
 #include "platform/coordinate_space.h"
@@ -67,8 +68,8 @@ void FigureWindow::commit()
     }
     applyDrawnRegion(changed);
     // Painted now, not at the platform's next frame: the move that mostly follows a commit then
-    // reaches the window system right behind its pixels, and a compositor blends both in one pass
-    // instead of one for the move and one for the paint.
+    // reaches the window system with its pixels (or, while flushes are held, just ahead of them),
+    // and a compositor blends both in one pass instead of one for the move and one for the paint.
     if (!m_dirty.isEmpty() && isExposed() && handle())
         paint({});
 }
@@ -77,6 +78,14 @@ void FigureWindow::moveTo(QPointF origin, const CoordinateSpace& space)
 {
     const QRectF frame = space.fromGlobal(QRectF(origin, QSizeF(size())));
     const QPoint topLeft = frame.topLeft().toPoint();
+    HeldFlushes* held = HeldFlushes::current();
+    if (held && onScreen() && onScreen(QRect(topLeft, size()))) {
+        // Nothing to let go or paint again: the move waits for the pixels.
+        m_heldMove = topLeft;
+        held->hold(*this);
+        return;
+    }
+    m_heldMove.reset();
     if (topLeft == position())
         return;
     const bool wasOnScreen = onScreen();
@@ -150,9 +159,13 @@ void FigureWindow::hideEvent(QHideEvent* event)
 
 bool FigureWindow::onScreen() const
 {
+    return onScreen(geometry());
+}
+
+bool FigureWindow::onScreen(const QRect& frame) const
+{
     if (!isVisible())
         return false;
-    const QRect frame = geometry();
     const QList<QScreen*> screens = QGuiApplication::screens();
     return std::any_of(
         screens.begin(), screens.end(), [&](const QScreen* screen) { return screen->geometry().intersects(frame); });
@@ -200,10 +213,32 @@ void FigureWindow::paint(const QRegion& shown)
     // own: the fewer the better.
     if (shown.isEmpty() && !parts.empty() && std::ssize(parts) < painting.rectCount()) {
         for (const QRect& part : parts)
-            m_store->flush(QRegion(part) & painting);
+            flush(QRegion(part) & painting);
     } else {
-        m_store->flush(shown + painting);
+        flush(shown + painting);
     }
+}
+
+void FigureWindow::flush(const QRegion& part)
+{
+    HeldFlushes* held = HeldFlushes::current();
+    if (!held) {
+        m_store->flush(part);
+        return;
+    }
+    held->hold(*this);
+    m_held.push_back(part);
+}
+
+void FigureWindow::showHeld()
+{
+    if (const std::optional<QPoint> move = std::exchange(m_heldMove, std::nullopt); move && *move != position())
+        setPosition(*move);
+    const std::vector<QRegion> parts = std::exchange(m_held, {});
+    if (!m_store || !handle())
+        return;
+    for (const QRegion& part : parts)
+        m_store->flush(part);
 }
 
 void FigureWindow::letPixelsGo()
@@ -212,6 +247,7 @@ void FigureWindow::letPixelsGo()
     m_store.reset();
     m_dirty = QRegion();
     m_dirtyParts.clear();
+    m_held.clear();
     m_coverage = QImage();
     m_covered = QRegion();
 }
@@ -223,11 +259,7 @@ QTransform FigureWindow::toWindow() const
 
 QRegion FigureWindow::regionOf(const QPainterPath& shape) const
 {
-    // In whole points; overlapping outlines add up.
-    QRegion region;
-    for (const QPolygonF& outline : toWindow().map(shape).toFillPolygons())
-        region += QRegion(outline.toPolygon(), Qt::WindingFill);
-    return region;
+    return shapeRegion(toWindow().map(shape));
 }
 
 void FigureWindow::applyDrawnRegion(const QRegion& changed)

@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QWindow>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QBackingStore;
@@ -50,7 +51,8 @@ public:
     // Ends the owner's frame: sizes the window to the canvas and repaints what changed on the
     // surface since the last commit.
     void commit();
-    // Puts the window's bottom-left corner at `origin`, in global points (y up).
+    // Puts the window's bottom-left corner at `origin`, in global points (y up); while flushes
+    // are held, a move from one place on the screens to another goes with the pixels.
     void moveTo(QPointF origin, const CoordinateSpace& space);
     // The part of the canvas (points, y up) that takes the pointer; empty, as at the start,
     // passes every click through. Handed to the window system only when it changes.
@@ -73,14 +75,21 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // Whether it is shown and some of it lies on a screen.
+    friend class HeldFlushes;
+
+    // Hands the window system the move and what was painted while flushes were held.
+    void showHeld();
+    // Whether it is shown and some of it lies on a screen (at `frame`, window-system pixels).
     bool onScreen() const;
+    bool onScreen(const QRect& frame) const;
     // Paints `region` (window pixels) again, now or at the next frame, shown in `parts` (none:
     // the region's own rectangles).
     void update(const QRegion& region, const std::vector<QRect>& parts = {});
     // Paints what waits to be painted into the backing store, made now if need be, and shows
     // `shown` of it; off the screens, lets its pixels go instead.
     void paint(const QRegion& shown);
+    // Hands `part` of the backing store to the window system, now or when the held flushes end.
+    void flush(const QRegion& part);
     void letPixelsGo();
     // From the canvas's y-up points to the window's y-down ones.
     QTransform toWindow() const;
@@ -97,6 +106,8 @@ private:
     std::unique_ptr<QBackingStore> m_store; // only while it shows on a screen
     QRegion m_dirty; // window pixels to paint again
     std::vector<QRect> m_dirtyParts; // the same, in the rectangles to show them in
+    std::vector<QRegion> m_held; // painted, to be shown when the held flushes end
+    std::optional<QPoint> m_heldMove; // the top left corner to move to then
     QPainterPath m_cutOut; // canvas points, y up
     QImage m_coverage; // the layers at one pixel a point, only while no compositor runs and it shows
     QRegion m_covered; // what of it they cover

@@ -18,6 +18,7 @@ ElvesShow::ElvesShow(const FigureWindow::Services& services, const CoordinateSpa
     : m_services(services)
     , m_space(space)
     , m_settings(settings)
+    , m_ballBoards(services, space)
 {
 }
 
@@ -114,7 +115,7 @@ void ElvesShow::open(const Elves::Scene& scene, const VisitScreen& screen)
         if (i >= scene.balls.size())
             continue;
         const Elves::Ball& ball = scene.balls[i];
-        m_balls[i] = std::make_unique<SnowballPanel>(ball.seed, m_services, m_space);
+        m_balls[i] = std::make_unique<SnowballPanel>(ball.seed, m_ballBoards);
         m_balls[i]->layOut({ball.from, scene.screen.y() + 4}, 6, SnowballDecor::plain(), 0, false);
         m_balls[i]->raise();
     }
@@ -127,6 +128,7 @@ void ElvesShow::render(const Elves::Scene& scene, const VisitScreen& screen, dou
     panel().show(figures(scene), now, shown ? 1 : 0);
     layOutBalls(scene, shown);
     layOutShot(scene, shown);
+    m_ballBoards.commit();
     layOutYeti(scene, shown, now);
 }
 
@@ -154,7 +156,7 @@ void ElvesShow::layOutShot(const Elves::Scene& scene, bool shown)
     const Elves::Shot& shot = *scene.shot;
     const bool made = !m_shot || m_shotSeed != shot.seed;
     if (made) {
-        m_shot = std::make_unique<SnowballPanel>(shot.seed, m_services, m_space);
+        m_shot = std::make_unique<SnowballPanel>(shot.seed, m_ballBoards);
         m_shotSeed = shot.seed;
     }
     m_shot->layOut({shot.center.x(), shot.center.y()}, Elves::shotRadius, SnowballDecor::plain(), shot.spin, shown);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deskkit/desk_boards.h"
 #include "kit/figure/figure_window.h"
 #include "visitors/elves/elves.h"
 #include "visitors/elves/elves_panel.h"
@@ -64,6 +65,7 @@ private:
     const AppSettings* m_settings;
     std::unique_ptr<ElvesPanel> m_panel;
     std::unique_ptr<YetiPanel> m_yeti;
+    DeskBoards m_ballBoards; // outlives the balls
     std::array<std::unique_ptr<SnowballPanel>, 3> m_balls;
     std::unique_ptr<SnowballPanel> m_shot;
     std::uint64_t m_shotSeed = 0;

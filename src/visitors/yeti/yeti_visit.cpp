@@ -232,13 +232,14 @@ void YetiVisit::show()
     for (const Yeti::Shot& shot : shots) {
         std::unique_ptr<SnowballPanel>& panel = m_shotPanels[shot.id];
         if (!panel) {
-            panel = std::make_unique<SnowballPanel>(shot.seed, m_services.figures, m_services.space);
+            panel = std::make_unique<SnowballPanel>(shot.seed, m_shotBoards);
             panel->layOut(shot.center, Yeti::shotRadius, SnowballDecor::plain(), shot.spin, shot.shown);
             panel->raise();
             continue;
         }
         panel->layOut(shot.center, Yeti::shotRadius, SnowballDecor::plain(), shot.spin, shot.shown);
     }
+    m_shotBoards.commit();
 }
 
 void YetiVisit::hide()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deskkit/desk_boards.h"
 #include "deskkit/desk_inhabitant.h"
 #include "kit/figure/figure_window.h"
 #include "visitors/layer.h"
@@ -99,6 +100,7 @@ private:
     bool m_started = false;
     std::optional<Yeti> m_yeti;
     std::unique_ptr<YetiPanel> m_panel;
+    DeskBoards m_shotBoards{m_services.figures, m_services.space}; // outlives the shots
     std::map<std::uint64_t, std::unique_ptr<SnowballPanel>> m_shotPanels;
     std::set<int> m_prey;
     bool m_choppingTree = false;
