@@ -3,6 +3,7 @@
 // moving a little and turning its specks. Runs offscreen: the cost is the program's own, not the
 // X server's.
 #include "desk/snowball_panel.h"
+#include "deskkit/desk_boards.h"
 #include "layer.h"
 #include "platform/clock.h"
 #include "platform/coordinate_space.h"
@@ -33,15 +34,18 @@ public:
             ball.center = {30 + 50.0 * i, 20 + ball.radius};
             ball.support = Support::on({0, 0, LedgeKey::groundId});
             m_balls.push_back(ball);
-            m_panels.push_back(std::make_unique<SnowballPanel>(std::uint64_t(i), m_services, m_space));
+            m_panels.push_back(std::make_unique<SnowballPanel>(std::uint64_t(i), m_boards));
             m_panels.back()->layOut(ball, m_context);
         }
+        m_boards.commit();
     }
 
+    // As a desk frame does: every panel laid out, then their shared windows shown.
     void layOut()
     {
         for (int i = 0; i < ballCount; ++i)
             m_panels[std::size_t(i)]->layOut(m_balls[std::size_t(i)], m_context);
+        m_boards.commit();
     }
 
     void roll(double step)
@@ -57,6 +61,7 @@ private:
     NullCompositor m_compositor;
     FigureWindow::Services m_services{m_levels, m_compositor, Clock::system()};
     CoordinateSpace m_space = CoordinateSpace::current();
+    DeskBoards m_boards{m_services, m_space};
     Ledge m_ground{.ground = true};
     PanelLayOut m_context;
     std::vector<Ball> m_balls;
