@@ -247,7 +247,6 @@ void FigureWindow::letPixelsGo()
     m_store.reset();
     m_dirty = QRegion();
     m_dirtyParts.clear();
-    m_held.clear();
     m_coverage = QImage();
     m_covered = QRegion();
 }
