@@ -73,6 +73,7 @@ void DeskBoard::remove(BoardFigure& figure)
     if (found == m_figures.end())
         return;
     m_figures.erase(found);
+    m_regions.erase(&figure);
     m_board.remove(figure.tree());
     if (m_under == &figure)
         m_under = nullptr;
@@ -105,9 +106,9 @@ void DeskBoard::commit()
     }
     for (BoardFigure* figure : m_figures) {
         LayerTree& tree = figure->tree();
-        m_board.place(tree, rectOf(*figure).topLeft() - m_frame.topLeft());
-        const QPainterPath cut = figure->cutOut();
-        m_board.cutOut(tree, cut.isEmpty() ? QRegion() : shapeRegion(yDown(tree.size().height()).map(cut)));
+        const QRect rect = rectOf(*figure);
+        m_board.place(tree, rect.topLeft() - m_frame.topLeft());
+        m_board.cutOut(tree, regionOf(m_regions[figure].cutOut, figure->cutOut(), tree.size().height()));
     }
     m_window.commit();
     applyInput();
@@ -245,25 +246,38 @@ BoardFigure* DeskBoard::takerAt(QPointF at) const
     return nullptr;
 }
 
+const QRegion& DeskBoard::regionOf(Shaped& shaped, const QPainterPath& shape, double height)
+{
+    if (shape != shaped.shape || height != shaped.height || shaped.made == 0) {
+        shaped.shape = shape;
+        shaped.height = height;
+        shaped.region = shape.isEmpty() ? QRegion() : shapeRegion(yDown(height).map(shape));
+        shaped.made = ++m_regionsMade;
+    }
+    return shaped.region;
+}
+
 void DeskBoard::applyInput()
 {
-    // The window's canvas is in points with y up.
-    QPainterPath taking;
-    taking.setFillRule(Qt::WindingFill);
+    std::vector<Placed> placed;
+    placed.reserve(m_figures.size());
     for (BoardFigure* figure : m_figures) {
-        const QPainterPath shape = figure->inputShape();
-        if (shape.isEmpty())
-            continue;
-        const QRect rect = rectOf(*figure).translated(-m_frame.topLeft());
-        taking.addPath(shape.translated(rect.x(), m_frame.height() - rect.y() - rect.height()));
+        const QRect rect = rectOf(*figure);
+        Shaped& shaped = m_regions[figure].input;
+        regionOf(shaped, figure->inputShape(), rect.height());
+        placed.push_back({figure, rect.topLeft() - m_frame.topLeft(), shaped.made});
     }
-    // Turning the shapes into a region costs far more than comparing them, and is done each frame.
-    // The same shape, its y up, lies elsewhere on a window of another height.
-    if (taking == m_input && m_frame.size() == m_inputSize)
+    // Even joining regions costs more than telling that none moved, as most frames.
+    if (placed == m_placed)
+        return;
+    m_placed = std::move(placed);
+    QRegion taking;
+    for (const Placed& figure : m_placed)
+        taking += m_regions[figure.figure].input.region.translated(figure.at);
+    if (taking == m_input)
         return;
     m_input = taking;
-    m_inputSize = m_frame.size();
-    m_window.setInputShape(taking);
+    m_window.setInputRegion(taking);
 }
 
 void DeskBoard::applyCursor()

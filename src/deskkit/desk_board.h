@@ -7,8 +7,10 @@
 #include <QObject>
 #include <QPainterPath>
 #include <QRect>
-#include <QSize>
+#include <QRegion>
 #include <QTimer>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class QEvent;
@@ -58,6 +60,9 @@ public:
     // A figure began or stopped taking the pointer, or changed its cursor.
     void inputChanged();
 
+    // The part of the window that takes the pointer, in its points (y down), as last handed to it.
+    const QRegion& input() const { return m_input; }
+
     FigureWindow& window() { return m_window; }
     const FigureWindow& window() const { return m_window; }
 
@@ -76,6 +81,23 @@ private:
     // The figure that takes the pointer at `at` (the window's points), front first; or the one last
     // told of the pointer, where it still lies under it.
     BoardFigure* takerAt(QPointF at) const;
+    // A figure's shape as the region it stands for, in its canvas's points, y down: turning a
+    // shape into a region costs far more than moving one, and a rolling figure moves each frame.
+    struct Shaped {
+        QPainterPath shape;
+        double height = 0;
+        QRegion region;
+        std::uint64_t made = 0; // which of the board's regions it is
+    };
+    const QRegion& regionOf(Shaped& shaped, const QPainterPath& shape, double height);
+    // Where a figure's input region lies on the window, as last handed to it.
+    struct Placed {
+        const BoardFigure* figure = nullptr;
+        QPoint at;
+        std::uint64_t made = 0;
+        bool operator==(const Placed&) const = default;
+    };
+
     void applyInput();
     void applyCursor();
     void deliver(QEvent* event, BoardFigure* target);
@@ -86,8 +108,14 @@ private:
     FigureWindow m_window;
     std::vector<BoardFigure*> m_figures; // back to front
     QRect m_frame; // the window's, Qt's points, y down
-    QPainterPath m_input; // the window's, as last handed to it
-    QSize m_inputSize; // the window's size then
+    struct Regions {
+        Shaped input;
+        Shaped cutOut;
+    };
+    std::unordered_map<const BoardFigure*, Regions> m_regions;
+    std::uint64_t m_regionsMade = 0;
+    std::vector<Placed> m_placed; // the input regions, front last
+    QRegion m_input; // the window's, as last handed to it
     BoardFigure* m_pressed = nullptr; // takes every move until the buttons go up
     BoardFigure* m_under = nullptr; // the last one told of the pointer
     bool m_commitPending = false;

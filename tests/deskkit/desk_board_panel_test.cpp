@@ -128,6 +128,39 @@ TEST_F(DeskBoardPanelTest, APressedFigureKeepsItsBoardUntilTheButtonGoesUp)
     EXPECT_TRUE(pressedOn->empty());
 }
 
+// The board's window takes the pointer where its figures stand now: over a figure moved within
+// the board's frame, and no longer where it stood, nor where a figure hidden stands.
+TEST_F(DeskBoardPanelTest, TheBoardTakesThePointerWhereItsFiguresStandNow)
+{
+    Figure still(boards);
+    Figure moving(boards);
+    still.standAt({100, 30});
+    moving.standAt({200, 30});
+    boards.commit();
+    const DeskBoard* board = still.panel.board();
+    ASSERT_EQ(moving.panel.board(), board);
+    // Global points, y up, to the window's points, y down.
+    const auto taken = [&](QPointF global) {
+        return board->input().contains((space.fromGlobal(global) - board->window().geometry().topLeft()).toPoint());
+    };
+    EXPECT_TRUE(taken({100, 30}));
+    EXPECT_TRUE(taken({200, 30}));
+    EXPECT_FALSE(taken({150, 30}));
+
+    const QRect frame = board->window().geometry();
+    moving.standAt({160, 40});
+    boards.commit();
+    ASSERT_EQ(board->window().geometry(), frame) << "the move should stay within the frame";
+    EXPECT_TRUE(taken({160, 40}));
+    EXPECT_FALSE(taken({200, 30})) << "still taken where the figure stood";
+    EXPECT_TRUE(taken({100, 30}));
+
+    moving.panel.setInputShape({});
+    boards.commit();
+    EXPECT_FALSE(taken({160, 40})) << "taken over a figure that takes no pointer";
+    EXPECT_TRUE(taken({100, 30}));
+}
+
 // A figure rolling to and fro over a grid line resizes its board once, not at each crossing: the
 // board grows a step past it and shrinks only once the figure has stayed within a smaller frame.
 TEST_F(DeskBoardPanelTest, ABoardGrowsAStepAheadAndShrinksOnlyOnceItsFiguresSettle)

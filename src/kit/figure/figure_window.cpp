@@ -104,7 +104,12 @@ void FigureWindow::moveTo(QPointF origin, const CoordinateSpace& space)
 
 void FigureWindow::setInputShape(const QPainterPath& shape)
 {
-    m_control.setInputRegion(regionOf(shape));
+    setInputRegion(regionOf(shape));
+}
+
+void FigureWindow::setInputRegion(const QRegion& region)
+{
+    m_control.setInputRegion(region);
 }
 
 void FigureWindow::setCutOut(const QPainterPath& cutOut)

@@ -57,6 +57,8 @@ public:
     // The part of the canvas (points, y up) that takes the pointer; empty, as at the start,
     // passes every click through. Handed to the window system only when it changes.
     void setInputShape(const QPainterPath& shape);
+    // The same, as a region of the window's points, y down.
+    void setInputRegion(const QRegion& region);
     // The parts of the canvas (points, y up) where nothing of the figure shows, as where other
     // windows lie in front of what it stands on; empty, as at the start, cuts nothing. Repaints
     // only when it changes.
