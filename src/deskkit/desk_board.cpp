@@ -267,7 +267,7 @@ void DeskBoard::applyInput()
         regionOf(shaped, figure->inputShape(), rect.height());
         placed.push_back({figure, rect.topLeft() - m_frame.topLeft(), shaped.made});
     }
-    // Even joining regions costs more than telling that none moved, as most frames.
+    // Joining the regions costs more than seeing that none moved, as in most frames.
     if (placed == m_placed)
         return;
     m_placed = std::move(placed);

@@ -129,7 +129,7 @@ TEST_F(DeskBoardPanelTest, APressedFigureKeepsItsBoardUntilTheButtonGoesUp)
 }
 
 // The board's window takes the pointer where its figures stand now: over a figure moved within
-// the board's frame, and no longer where it stood, nor where a figure hidden stands.
+// the board's frame, no longer where it stood, and not over a figure that stopped taking it.
 TEST_F(DeskBoardPanelTest, TheBoardTakesThePointerWhereItsFiguresStandNow)
 {
     Figure still(boards);
