@@ -74,6 +74,7 @@ void DeskBoard::remove(BoardFigure& figure)
         return;
     m_figures.erase(found);
     m_regions.erase(&figure);
+    m_placed.clear(); // it points into the regions
     m_board.remove(figure.tree());
     if (m_under == &figure)
         m_under = nullptr;
@@ -248,7 +249,7 @@ BoardFigure* DeskBoard::takerAt(QPointF at) const
 
 const QRegion& DeskBoard::regionOf(Shaped& shaped, const QPainterPath& shape, double height)
 {
-    if (shape != shaped.shape || height != shaped.height || shaped.made == 0) {
+    if (shape != shaped.shape || height != shaped.height) {
         shaped.shape = shape;
         shaped.height = height;
         shaped.region = shape.isEmpty() ? QRegion() : shapeRegion(yDown(height).map(shape));
@@ -264,20 +265,18 @@ void DeskBoard::applyInput()
     for (BoardFigure* figure : m_figures) {
         const QRect rect = rectOf(*figure);
         Shaped& shaped = m_regions[figure].input;
-        regionOf(shaped, figure->inputShape(), rect.height());
-        placed.push_back({figure, rect.topLeft() - m_frame.topLeft(), shaped.made});
+        const QRegion& region = regionOf(shaped, figure->inputShape(), rect.height());
+        placed.push_back({&region, rect.topLeft() - m_frame.topLeft(), shaped.made});
     }
     // Joining the regions costs more than seeing that none moved, as in most frames.
     if (placed == m_placed)
         return;
     m_placed = std::move(placed);
-    QRegion taking;
+    m_input = QRegion();
     for (const Placed& figure : m_placed)
-        taking += m_regions[figure.figure].input.region.translated(figure.at);
-    if (taking == m_input)
-        return;
-    m_input = taking;
-    m_window.setInputRegion(taking);
+        m_input += figure.region->translated(figure.at);
+    // The window's control hands it on only when it differs.
+    m_window.setInputRegion(m_input);
 }
 
 void DeskBoard::applyCursor()

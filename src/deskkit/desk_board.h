@@ -87,12 +87,12 @@ private:
         QPainterPath shape;
         double height = 0;
         QRegion region;
-        std::uint64_t made = 0; // which of the board's regions it is
+        std::uint64_t made = 0; // which of the board's regions it is; 0 the empty one at the start
     };
     const QRegion& regionOf(Shaped& shaped, const QPainterPath& shape, double height);
     // Where a figure's input region lies on the window, as last handed to it.
     struct Placed {
-        const BoardFigure* figure = nullptr;
+        const QRegion* region = nullptr; // the figure's, kept in `m_regions`
         QPoint at;
         std::uint64_t made = 0;
         bool operator==(const Placed&) const = default;
