@@ -18,6 +18,10 @@ namespace {
 using kit::TimingCurve;
 
 constexpr double breathRate = 0.8 * std::numbers::pi; // radians a second
+// The breath shows a new pose once its sine has moved by this much, an eighth of its swing: a
+// tall figure's top then moves by about a third of a point, where each frame's share of a point
+// would repaint every standing unit every frame.
+constexpr double breathStep = 0.25;
 const QString attackKey = QStringLiteral("attack");
 const QString poseKey = QStringLiteral("pose");
 const QString hurtKey = QStringLiteral("hurt");
@@ -47,7 +51,8 @@ double ease(double p, UnitNode::Timing mode)
 }
 
 // A step of `from` the share `rate` of the way to `to`, there once a step would move it by less
-// than a thousandth of the bar: the rest would change no pixel, yet repaint the bar every frame.
+// than a thousandth (of the bar, a point or a radian): the rest would change no pixel, yet repaint
+// the unit every frame.
 double approach(double from, double to, double rate)
 {
     const double next = from + (to - from) * rate;
@@ -102,6 +107,7 @@ UnitNode::UnitNode(std::shared_ptr<GameUnit> unit, GameArt& art, GameRigs& rigs,
     , m_lastX(m_unit->x)
     , m_travelled(random.uniform(0, 1))
     , m_breath(random.uniform(0, 6))
+    , m_shownBreath(m_breath)
 {
     const GameSide side = m_unit->side;
     const UnitKind kind = m_unit->kind;
@@ -290,40 +296,21 @@ void UnitNode::update(double dt, double x)
     const bool swapsPictures = m_walks.size() == 2 && !m_acting && !m_figure;
     double q = 0;
     if (moving) {
-        double lift = 3.5;
-        if (waddles())
-            lift = 1.2;
-        else if (stomps())
-            lift = 2.6;
-        else if (strides())
-            lift = 2.2;
-        else if (m_figure && m_figure->hasLegs())
-            lift = 1.8;
-        else if (m_unit->kind == UnitKind::heavy)
-            lift = 2.0;
         const double t = frac < 0.4 ? 1 - frac / 0.4 : (frac - 0.4) / 0.6;
-        m_hop = (1 - t * t) * lift;
+        m_hop = (1 - t * t) * stepLift();
         if (frac < 0.1)
             q = -0.045 * (1 - frac / 0.1);
         else if (frac < 0.3)
             q = 0.03 * std::sin((frac - 0.1) / 0.2 * std::numbers::pi);
         if (waddles())
             q /= 2;
-        double target = -0.035;
-        if (stomps())
-            target = -0.06;
-        else if (strides())
-            target = -0.05;
-        else if (waddles())
-            target = -0.015;
-        m_lean += (target - m_lean) * std::min(8 * dt, 1.0);
+        m_lean = approach(m_lean, walkingLean(), std::min(8 * dt, 1.0));
         if (swapsPictures)
             show(frac < 0.5 ? m_walks[0] : m_walks[1]);
     } else {
-        m_hop -= m_hop * std::min(12 * dt, 1.0);
-        m_lean -= m_lean * std::min(6 * dt, 1.0);
-        m_breath += dt;
-        q = 0.015 * std::sin(m_breath * breathRate);
+        m_hop = approach(m_hop, 0, std::min(12 * dt, 1.0));
+        m_lean = approach(m_lean, 0, std::min(6 * dt, 1.0));
+        q = breathe(dt);
         if (swapsPictures)
             show(m_idle);
     }
@@ -333,16 +320,46 @@ void UnitNode::update(double dt, double x)
     m_step->setZRotation(m_lean);
 
     if (m_figure) {
-        m_walkWeight += ((moving ? 1.0 : 0.0) - m_walkWeight) * std::min(8 * dt, 1.0);
+        m_walkWeight = approach(m_walkWeight, moving ? 1.0 : 0.0, std::min(8 * dt, 1.0));
         advanceSwing(dt);
         const bool swingsHead = m_swingsHead;
         m_figure->pose(m_walkWeight, m_travelled * std::numbers::pi, swingsHead ? 0 : m_swing, swingsHead ? m_swing : 0,
-            m_breath, stomps(), waddles());
+            m_shownBreath, stomps(), waddles());
     }
 
     const double surge = moving ? ((3 - 2 * frac) * frac * frac - frac) * length : 0;
     setPosition({m_unit->side == GameSide::santa ? x + surge : x - surge, position().y()});
     updateBar(dt);
+}
+
+double UnitNode::stepLift() const
+{
+    if (waddles())
+        return 1.2;
+    if (stomps())
+        return 2.6;
+    if (strides())
+        return 2.2;
+    if (m_figure && m_figure->hasLegs())
+        return 1.8;
+    return m_unit->kind == UnitKind::heavy ? 2.0 : 3.5;
+}
+
+double UnitNode::walkingLean() const
+{
+    if (stomps())
+        return -0.06;
+    if (strides())
+        return -0.05;
+    return waddles() ? -0.015 : -0.035;
+}
+
+double UnitNode::breathe(double dt)
+{
+    m_breath += dt;
+    if (std::abs(std::sin(m_breath * breathRate) - std::sin(m_shownBreath * breathRate)) >= breathStep)
+        m_shownBreath = m_breath;
+    return 0.015 * std::sin(m_shownBreath * breathRate);
 }
 
 void UnitNode::advanceSwing(double dt)

@@ -86,6 +86,11 @@ private:
     bool twoLegged() const;
     // The walk its figure has, found once.
     void learnGait();
+    // How high a step lifts it (points) and how far it leans while walking (radians).
+    double stepLift() const;
+    double walkingLean() const;
+    // Lets the breath run dt seconds; the squash of the pose shown.
+    double breathe(double dt);
     void advanceSwing(double dt);
     void startSwings(std::vector<Swing> swings);
     void endWindup();
@@ -123,6 +128,7 @@ private:
     double m_hop = 0;
     double m_lean = 0;
     double m_breath;
+    double m_shownBreath; // the breath of the pose shown
     bool m_acting = false;
     bool m_windingUp = false;
     bool m_dead = false;

@@ -322,6 +322,42 @@ TEST_F(UnitNodeTest, WaddlingHeavyRigHopsLowButLeansAsAStomper)
     EXPECT_EQ(node.figure()->angle(u"leg_front"_s), -node.figure()->angle(u"leg_back"_s));
 }
 
+TEST_F(UnitNodeTest, AStandingUnitComesToRestAndBreathesInAFewSteps)
+{
+    // Its hop, lean and walk settle exactly, and its breath shows a handful of poses: were each
+    // frame to move it by a share of a pixel, every standing unit would repaint every frame.
+    rig(u"santa_1_melee_rig"_s, {u"body"_s, u"leg_back"_s, u"leg_front"_s, u"arm_front"_s, u"head"_s});
+    auto unit = makeUnit(GameSide::santa, UnitKind::melee);
+    UnitNode& node = place(unit);
+    ASSERT_TRUE(node.figure());
+    unit->walking = true;
+    for (int i = 0; i < 30; ++i) {
+        unit->x += 0.5;
+        frame(node);
+    }
+    ASSERT_GT(node.hop() + std::abs(node.lean()), 0);
+    run(node, 1.5);
+    EXPECT_EQ(node.hop(), 0);
+    EXPECT_EQ(node.lean(), 0);
+    EXPECT_EQ(node.walkWeight(), 0);
+
+    SceneRenderer renderer(1);
+    QImage picture;
+    renderer.renderInto(picture, scene);
+    int repainted = 0;
+    double least = 1;
+    double most = 1;
+    for (int i = 0; i < 150; ++i) { // a whole breath
+        frame(node);
+        repainted += renderer.renderInto(picture, scene).empty() ? 0 : 1;
+        least = std::min(least, node.step()->yScale());
+        most = std::max(most, node.step()->yScale());
+    }
+    EXPECT_GE(repainted, 4);
+    EXPECT_LE(repainted, 20);
+    EXPECT_GT(most - least, 0.02) << "it still breathes";
+}
+
 TEST_F(UnitNodeTest, EffectsEndThemselvesAndShakesNeverAddUp)
 {
     Node* layer = scene.addChild(std::make_unique<Node>());
