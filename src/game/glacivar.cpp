@@ -9,6 +9,7 @@
 #include "platform/desk_window.h"
 #include "platform/figure_levels.h"
 #include "platform/global_pointer.h"
+#include "platform/parts_presenter.h"
 #include "texts/strings.h"
 
 #include "game/layer.h"
@@ -26,6 +27,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace nivola::game {
 
@@ -75,7 +77,7 @@ GamePanel::GamePanel(GameScene& scene)
 
 GamePanel::~GamePanel() = default;
 
-bool GamePanel::paintChanges()
+bool GamePanel::paintChanges(bool composited)
 {
     if (!isVisible())
         return false;
@@ -84,6 +86,8 @@ bool GamePanel::paintChanges()
     const std::vector<QRect>& pixels = m_renderer.renderInto(m_picture, m_scene);
     if (pixels.empty())
         return false;
+    if (composited && showInParts(pixels))
+        return true;
     QRegion points;
     for (const QRect& r : pixels)
         points += QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
@@ -91,6 +95,60 @@ bool GamePanel::paintChanges()
     // with them.
     repaint(points);
     return true;
+}
+
+bool GamePanel::showInParts(const std::vector<QRect>& pixels)
+{
+    const QObjectList& children = this->children();
+    const bool covered = std::any_of(children.begin(), children.end(), [](const QObject* child) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        return widget && !widget->isWindow() && widget->isVisible();
+    });
+    const QWindow* const window = windowHandle();
+    if (covered || !window || !window->isExposed())
+        return false;
+    // Only on a window of the X server's own (elsewhere the number names none there), and the
+    // one shown now: Qt may make the native window anew.
+    const auto shownWindow = std::uint32_t(window->winId());
+    if (shownWindow != m_presenterWindow && QGuiApplication::platformName() == u"xcb"_s) {
+        m_presenterWindow = shownWindow;
+        m_presenter = PartsPresenter::open(shownWindow);
+        windowHandle()->installEventFilter(this);
+    }
+    if (!m_presenter)
+        return false;
+    std::uint32_t* const words = m_presenter->frame(m_picture.size());
+    if (!words) {
+        m_presenter.reset(); // the log says why; Qt paints this window from now on
+        return false;
+    }
+    const QRect whole = m_picture.rect();
+    const int stride = m_picture.width();
+    QRegion parts;
+    for (const QRect& rect : pixels) {
+        const QRect part = rect & whole;
+        if (part.isEmpty())
+            continue;
+        const auto rowBytes = std::size_t(part.width()) * sizeof(std::uint32_t);
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(words + std::size_t(y) * std::size_t(stride) + std::size_t(part.left()),
+                m_picture.constScanLine(y) + std::size_t(part.left()) * sizeof(std::uint32_t), rowBytes);
+        parts += part;
+    }
+    m_presenter->show(parts);
+    m_presenter->flush();
+    m_shownPastQt = true;
+    return true;
+}
+
+bool GamePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt answers an exposure from its own copy of the window unless something is left to paint.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && m_shownPastQt) {
+        m_shownPastQt = false;
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QRegion GamePanel::drawnArea() const
@@ -420,9 +478,10 @@ void Glacivar::frame()
     if (m_hidden || m_closing)
         return;
     m_scene->update(m_services.scene.clock.now());
+    const bool composited = m_services.compositor.active();
     // Without a compositor only what the scene draws may show, or it would cover the windows
     // below with black.
-    if (m_panel->paintChanges() && !m_services.compositor.active())
+    if (m_panel->paintChanges(composited) && !composited)
         m_control->setDrawnRegion(m_panel->drawnArea() + (chat() ? chat()->coveredArea() : QRegion()));
 }
 

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@ class AttentionQueue;
 namespace nivola::platform {
 class Compositor;
 class InputState;
+class PartsPresenter;
 class WindowLevels;
 class ClockTimer;
 } // namespace nivola::platform
@@ -40,14 +42,21 @@ class StripChat;
 // The strip's window: a desk window painted from the game scene, repainting only what changed.
 // It takes the pointer only where its input region lets it. An online match's chat is drawn in
 // it, over the scene, so the lane shows wherever the chat draws nothing.
+// On X11, while a compositor blends the window and nothing lies over the scene, the changes go to
+// the window through memory shared with the X server, past Qt's repaint (its wait on the server,
+// clearing, copy and flush at each of sixty frames a second). Qt paints the changes while
+// something lies over them, and all the window when it is exposed after frames went past it, as
+// its own copy is out of date then. Without a compositor each frame cuts the window to what it
+// draws, which exposes it: Qt paints the changes then.
 class GamePanel final : public QWidget {
     Q_OBJECT
 public:
     explicit GamePanel(GameScene& scene);
     ~GamePanel() override;
 
-    // Paints what changed in the scene since the last call; whether anything did.
-    bool paintChanges();
+    // Paints what changed in the scene since the last call; whether anything did. `composited`:
+    // a compositor blends the window now.
+    bool paintChanges(bool composited);
     // What the last paint drew on, in points (y down).
     QRegion drawnArea() const;
     // The scene as last painted, which the window shows.
@@ -56,11 +65,19 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Hands the changed parts (pixels) to the window through shared memory; false where Qt must
+    // paint them: nothing shares memory here, or something lies over the scene.
+    bool showInParts(const std::vector<QRect>& pixels);
+
     GameScene& m_scene;
     SceneRenderer m_renderer;
     QImage m_picture;
+    std::unique_ptr<PartsPresenter> m_presenter;
+    std::uint32_t m_presenterWindow = 0; // the native window it was opened for, once tried
+    bool m_shownPastQt = false; // since Qt last painted all the window
 };
 
 // The small tab the hidden strip leaves at the bottom right of the primary screen.

@@ -10,10 +10,9 @@
 namespace nivola::platform {
 
 // Shows the parts of a window's frame that changed, however many there are: the frame is
-// written into memory the X server shares (MIT-SHM), and one copy into the window, clipped to
-// the parts, takes from it only those. So the server copies, and a compositor blends again, only
-// the parts, at the cost of one round trip a frame; copying the parts one by one (as
-// GLX_MESA_copy_sub_buffer does) waits for the server after each.
+// written into memory the X server shares (MIT-SHM), and each part is copied from it into the
+// window. So the server copies, and a compositor blends again, only the parts, at the cost of one
+// round trip a frame for them all; GLX_MESA_copy_sub_buffer waits for the server after each.
 //
 // Made and used on one thread, with a connection of its own to the X server.
 class PartsPresenter final {

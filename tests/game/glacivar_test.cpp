@@ -1,11 +1,7 @@
 #include "game/glacivar.h"
 
-#include "core/attention_queue.h"
-#include "platform/null_desktop.h"
-
 #include "game/layer.h"
-#include "game_scene_fixture.h"
-#include "support/manual_compositor.h"
+#include "glacivar_fixture.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -18,32 +14,6 @@ namespace nivola::game {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-class GlacivarTest : public testing::Test {
-protected:
-    GlacivarTest()
-        : attention(world.clock)
-        , strip(Glacivar::Services{world.services(), levels, compositor, input, attention})
-    {
-        strip.scene().chooseDifficulty(GameDifficulty::harder);
-    }
-
-    // Frames at the clock's pace for a while.
-    void play(double seconds)
-    {
-        for (int frame = 0; frame < int(std::ceil(seconds * 60)); ++frame) {
-            world.clock.advance(1.0 / 60);
-            strip.frame();
-        }
-    }
-
-    GameSceneWorld world;
-    NullWindowLevels levels;
-    test::ManualCompositor compositor;
-    NullInputState input;
-    AttentionQueue attention;
-    Glacivar strip;
-};
 
 TEST_F(GlacivarTest, OpensAtTheBottomOfThePrimaryScreenHoldingTheAttention)
 {
@@ -118,22 +88,6 @@ TEST_F(GlacivarTest, ClosingReleasesTheAttentionStopsTheSoundsAndFades)
     world.clock.advance(Glacivar::closeTime + 0.01);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(strip.panel().isVisible());
-}
-
-// Pixels of two premultiplied pictures of one size whose colours differ: a store without alpha
-// (the offscreen one) keeps the premultiplied colour and drops the alpha.
-int differingPixels(const QImage& a, const QImage& b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* one = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* two = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            if ((one[x] & RGB_MASK) != (two[x] & RGB_MASK))
-                ++differing;
-        }
-    }
-    return differing;
 }
 
 // The window is given only the parts of the picture that changed each frame; put together they
