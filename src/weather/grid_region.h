@@ -20,11 +20,13 @@ namespace nivola::weather {
 QRegion gridRegion(std::span<const QRect> rects, QSize pixels, QSize cell, int bridge = 0);
 
 // The grid the painted panels tell what changed in: a few hundred rectangles, though a thousand
-// flakes moved. Squares of 16 joined 32 apart send three times the rectangles for a fifth of the
-// pixels and cost the whole desktop as much or a little more; squares of 4 cost the X server a
-// half more.
-constexpr QSize shownCell(8, 32);
-constexpr int shownBridge = 64;
+// flakes moved. The X server pays for the rectangles as well as their pixels, its copies and a
+// compositor's blends going a row at a time: with the default snow, cells of 8 x 16 joined 32
+// apart cost it a fifth less than 8 x 32 joined 64 apart, or than the whole frame each frame;
+// cells from 8 x 10 to 16 x 16 nearly as little; 8 x 8 joined 8 apart as much as 8 x 32, and
+// squares of 4 a quarter more.
+constexpr QSize shownCell(8, 16);
+constexpr int shownBridge = 32;
 
 // A panel's shape for `area` (pixels, origin at the bottom left) of a frame of `pixels`: each
 // rectangle grown out to a grid of a few pixels and turned to the origin at the top left, so the
