@@ -36,6 +36,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 
 namespace nivola::weather {
 namespace {
@@ -198,9 +199,24 @@ protected:
     // The first picture as it fills `size`.
     static QImage filling(QSize size) { return fillingPicture(ScreenSaver::pictures().front().file, size); }
 
+    // Its showings so far, as "started (idle), closed (input after 2 s), ...": why a cover that
+    // never came went.
+    std::string showings() const
+    {
+        QStringList told;
+        for (const test::RecordedEvents::Event& event : m_events.events) {
+            const QString how = event.properties.value(u"how"_s).toString();
+            if (event.name == u"screen saver started"_s)
+                told.append(u"started (%1)"_s.arg(how));
+            else if (event.name == u"screen saver closed"_s)
+                told.append(u"closed (%1 after %2 s)"_s.arg(how).arg(event.properties.value(u"seconds"_s).toInt()));
+        }
+        return told.join(u", "_s).toStdString();
+    }
+
     // Waits until every screen shows its picture (`expected` as it fills a screen of that size)
     // with snow over it.
-    static bool covered(int milliseconds = 60000, const std::function<QImage(QSize)>& expected = &filling)
+    bool covered(int milliseconds = 60000, const std::function<QImage(QSize)>& expected = &filling) const
     {
         const QList<QScreen*> screens = QGuiApplication::screens();
         std::vector<Seen> found(screens.size());
@@ -216,7 +232,8 @@ protected:
             },
             milliseconds);
         for (std::size_t i = 0; i < found.size(); ++i)
-            EXPECT_TRUE(shown) << "screen " << i << ": picture " << found[i].picture << ", snow " << found[i].snow;
+            EXPECT_TRUE(shown) << "screen " << i << ": picture " << found[i].picture << ", snow " << found[i].snow
+                               << "; the saver " << showings();
         return shown;
     }
 
