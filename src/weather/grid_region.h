@@ -23,8 +23,8 @@ QRegion gridRegion(std::span<const QRect> rects, QSize pixels, QSize cell, int b
 // flakes moved. The X server pays for the rectangles as well as their pixels, its copies and a
 // compositor's blends going a row at a time: with the default snow, cells of 8 x 16 joined 32
 // apart cost it a fifth less than 8 x 32 joined 64 apart, or than the whole frame each frame;
-// cells from 8 x 10 to 16 x 16 nearly as little; 8 x 8 joined 8 apart nearly as much as 8 x 32,
-// and squares of 4 a fifth more.
+// cells of 8 x 12 or 12 x 12 as little, 16 x 16 a little more; 8 x 8 joined 8 apart nearly as
+// much as 8 x 32, and squares of 4 a quarter more than that.
 constexpr QSize shownCell(8, 16);
 constexpr int shownBridge = 32;
 
