@@ -336,6 +336,7 @@ GamePort& AppDelegate::game()
             .levels = m_desktop->levels(),
             .compositor = m_desktop->compositor(),
             .input = m_desktop->input(),
+            .frames = *m_deskClock,
         });
     }
     return *m_game;

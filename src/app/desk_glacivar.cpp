@@ -55,6 +55,7 @@ void DeskGlacivar::makeStrip(game::MatchLink* link, game::StripChat* chat)
             .compositor = m_services.compositor,
             .input = m_services.input,
             .attention = m_services.attention,
+            .frames = m_services.frames,
         },
         link, chat);
     connect(m_strip.get(), &game::Glacivar::closeRequested, this, &DeskGlacivar::closeStrip);

@@ -12,6 +12,10 @@ class AttentionQueue;
 class UsageEvents;
 } // namespace nivola::core
 
+namespace nivola::deskkit {
+class DeskClock;
+} // namespace nivola::deskkit
+
 namespace nivola::platform {
 class Clock;
 class Compositor;
@@ -46,6 +50,7 @@ public:
         WindowLevels& levels;
         Compositor& compositor;
         InputState& input;
+        DeskClock& frames;
     };
 
     explicit DeskGlacivar(Services services);

@@ -264,11 +264,7 @@ Glacivar::Glacivar(Services services, MatchLink* link, StripChat* chat)
     m_scene->sounds().startMusic();
 
     followPointer();
-    m_frames.setTimerType(Qt::PreciseTimer);
-    connect(&m_frames, &QTimer::timeout, this, &Glacivar::frame);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60;
-    m_frames.start(std::max(1, int(std::lround(1000 / rate))));
+    followFrames();
     watchScreens();
 }
 
@@ -389,6 +385,11 @@ void Glacivar::followPointer()
     m_pointer = m_services.scene.clock.start(pointerInterval, Clock::Repeat::repeating, [this] { pointerTick(); });
 }
 
+void Glacivar::followFrames()
+{
+    m_frames = m_services.frames.listen(DeskClock::Order::decorations, [this](const DeskFrame&) { frame(); });
+}
+
 void Glacivar::open()
 {
     if (!m_hidden || m_closing)
@@ -397,7 +398,7 @@ void Glacivar::open()
     dropTab();
     slideIn();
     m_scene->last.reset();
-    m_frames.start();
+    followFrames();
     followPointer();
     if (!m_scene->match().winner)
         m_scene->sounds().startMusic();
@@ -409,7 +410,7 @@ void Glacivar::hide()
         return;
     m_hidden = true;
     closeChat();
-    m_frames.stop();
+    m_frames.reset();
     // Hidden, the strip takes no pointer: nothing is read until it comes back.
     m_pointer.reset();
     m_scene->sounds().pauseMusic();
@@ -461,7 +462,7 @@ void Glacivar::close()
     m_services.attention.releaseFocus();
     m_scene->sounds().stop();
     dropTab();
-    m_frames.stop();
+    m_frames.reset();
     m_control->setInputRegion({});
     m_tween.reset();
     const bool fades = m_services.compositor.active();

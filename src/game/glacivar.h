@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deskkit/desk_clock.h"
 #include "game/game_scene.h"
 #include "game/layer.h"
 #include "game/scene/scene_renderer.h"
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdint>
@@ -119,6 +119,9 @@ public:
         Compositor& compositor;
         InputState& input;
         AttentionQueue& attention;
+        // The desk's frames, which the strip steps on: a compositor then blends its changes
+        // with the weather's and the desk's in one paint.
+        DeskClock& frames;
     };
 
     // Opens a strip at once: against the computer without a link.
@@ -137,7 +140,7 @@ public:
     bool hidden() const { return m_hidden; }
     bool closing() const { return m_closing; }
 
-    // One frame at the clock's time; the frame timer calls it.
+    // One frame at the clock's time; each of the desk's frames calls it while the strip shows.
     void frame();
     // One reading of the pointer; the pointer timer calls it.
     void pointerTick();
@@ -149,7 +152,7 @@ public:
     GameTab* tab() const { return m_tab.get(); }
     // The chat of an online match while its view is there.
     StripChat* chat() const { return m_chatView ? m_chat : nullptr; }
-    bool framesRunning() const { return m_frames.isActive(); }
+    bool framesRunning() const { return m_frames != nullptr; }
     bool pointerRunning() const { return m_pointer != nullptr; }
 
 Q_SIGNALS:
@@ -161,6 +164,7 @@ Q_SIGNALS:
 private:
     void slideIn();
     void followPointer();
+    void followFrames();
     // Takes the tab away; later, since the tab's own press may be what brings the strip back.
     void dropTab();
     void tween(QRect to, double opacity, double seconds, bool easeOut, const std::function<void()>& done);
@@ -180,7 +184,7 @@ private:
     std::unique_ptr<FigureWindowControl> m_tabControl;
     std::unique_ptr<ClockTimer> m_tween;
     std::unique_ptr<ClockTimer> m_pointer;
-    QTimer m_frames;
+    std::unique_ptr<DeskClock::Listening> m_frames;
     QPointer<QScreen> m_primary;
     bool m_hidden = false;
     bool m_closing = false;

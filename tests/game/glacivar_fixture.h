@@ -19,7 +19,8 @@ class GlacivarTest : public testing::Test {
 protected:
     GlacivarTest()
         : attention(world.clock)
-        , strip(Glacivar::Services{world.services(), levels, compositor, input, attention})
+        , frames(world.clock, input)
+        , strip(Glacivar::Services{world.services(), levels, compositor, input, attention, frames})
     {
         strip.scene().chooseDifficulty(GameDifficulty::harder);
     }
@@ -38,6 +39,7 @@ protected:
     test::ManualCompositor compositor;
     NullInputState input;
     AttentionQueue attention;
+    DeskClock frames;
     Glacivar strip;
 };
 

@@ -30,6 +30,21 @@ TEST_F(GlacivarTest, OpensAtTheBottomOfThePrimaryScreenHoldingTheAttention)
     EXPECT_FALSE(strip.tab());
 }
 
+TEST_F(GlacivarTest, StepsOnTheDesksFramesWhileItShows)
+{
+    EXPECT_TRUE(frames.running());
+    world.clock.advance(Glacivar::slideInTime + 1);
+    EXPECT_GT(strip.scene().match().time, 0.9) << "the desk's frames alone step the match";
+
+    strip.hide();
+    EXPECT_FALSE(frames.running()) << "a hidden strip leaves the desk's clock";
+    const double hiddenAt = strip.scene().match().time;
+    world.clock.advance(1);
+    EXPECT_DOUBLE_EQ(strip.scene().match().time, hiddenAt);
+    strip.open();
+    EXPECT_TRUE(frames.running());
+}
+
 TEST_F(GlacivarTest, HidingStopsTheMatchAndMusicAndReopeningResumesWithoutAJump)
 {
     world.clock.advance(Glacivar::slideInTime + 0.05);

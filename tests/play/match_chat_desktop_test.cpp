@@ -74,7 +74,9 @@ TEST(MatchChatDesktop, TheLaneShowsAroundTheChatOpenOrClosedWithAndWithoutACompo
     play::Player player(world.defaults, Clock::system());
     play::MatchChat chat({Clock::system(), player, [](int) { return QImage(); }, &desktop->frontmost()}, link);
     AttentionQueue attention(Clock::system());
-    game::Glacivar strip({scene, desktop->levels(), desktop->compositor(), desktop->input(), attention}, &link, &chat);
+    deskkit::DeskClock frames(Clock::system(), desktop->input(), &desktop->frames());
+    game::Glacivar strip(
+        {scene, desktop->levels(), desktop->compositor(), desktop->input(), attention, frames}, &link, &chat);
     const QRect frame = game::Glacivar::stripFrame();
     ASSERT_TRUE(waitUntil([&] { return strip.panel().geometry() == frame && chat.isVisible(); }, patience));
 
@@ -131,7 +133,9 @@ TEST(MatchChatDesktop, TheOpenChatTakesTheKeyboardAndGivesItBackToTheXterm)
     play::Player player(world.defaults, Clock::system());
     play::MatchChat chat({Clock::system(), player, [](int) { return QImage(); }, &desktop->frontmost()}, link);
     AttentionQueue attention(Clock::system());
-    game::Glacivar strip({scene, desktop->levels(), desktop->compositor(), desktop->input(), attention}, &link, &chat);
+    deskkit::DeskClock frames(Clock::system(), desktop->input(), &desktop->frames());
+    game::Glacivar strip(
+        {scene, desktop->levels(), desktop->compositor(), desktop->input(), attention, frames}, &link, &chat);
 
     ASSERT_TRUE(waitUntil([&] { return chat.isVisible() && chat.toggle()->isVisible(); }, patience));
     // The strip slides in; the toggle stands still once it is there.

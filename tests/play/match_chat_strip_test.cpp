@@ -23,7 +23,9 @@ struct ChatStrip {
         , player(link.world.defaults, link.world.clock)
         , made(link.services(), GameLink::Role::host, u"Robin"_s, GameLink::Kind::friendMatch)
         , chat({link.world.clock, player, [](int) { return QImage(); }, nullptr}, made)
-        , strip(game::Glacivar::Services{link.world.services(), levels, compositor, input, attention}, &made, &chat)
+        , frames(link.world.clock, input)
+        , strip(game::Glacivar::Services{link.world.services(), levels, compositor, input, attention, frames}, &made,
+              &chat)
     {
         link.world.clock.advance(game::Glacivar::slideInTime + 0.05);
     }
@@ -36,6 +38,7 @@ struct ChatStrip {
     Player player;
     GameLink made;
     MatchChat chat;
+    deskkit::DeskClock frames;
     game::Glacivar strip;
 };
 
