@@ -25,7 +25,8 @@ public:
 
 private:
     std::vector<QRect> m_squares;
-    std::vector<std::uint32_t> m_under; // each square's rows in turn
+    std::vector<std::uint32_t> m_under; // each square's rows in turn, in its first `m_used` words
+    std::size_t m_used = 0;
 };
 
 } // namespace nivola::weather

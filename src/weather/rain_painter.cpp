@@ -27,14 +27,15 @@ constexpr float sootLook = 3.5F;
 
 void paintRipple(const RainRipple& ripple, float scale, PixelWords target, PaintedSquares& painted)
 {
-    const float reach = ripple.radius + 1.5F;
-    const BoxPixels box({ripple.center, {1, 0}, {reach, reach * flatten + 1.5F}}, target.pixels, scale);
-    if (box.bounds().isEmpty())
-        return;
-    painted.add(target, box.bounds());
     // Only the ring shows: where the distance from the centre is within this of the radius.
     constexpr float sharpRing = 0.3F;
     constexpr float ring = 1.2F;
+    // The programs' quad reaches further, but shows nothing beyond the ring.
+    const float reach = ripple.radius + ring;
+    const BoxPixels box({ripple.center, {1, 0}, {reach, reach * flatten}}, target.pixels, scale);
+    if (box.bounds().isEmpty())
+        return;
+    painted.add(target, box.bounds());
     const float outer = (ripple.radius + ring) * (ripple.radius + ring);
     const float inner = ripple.radius > ring ? (ripple.radius - ring) * (ripple.radius - ring) : 0.0F;
     box.forEachRow([&](int y, int first, int last) {
@@ -102,12 +103,16 @@ void paintStroke(const RainField::Stroke& stroke, float scale, PixelWords target
     const Vec2 way = run * (1 / len);
     const Vec2 side{-way.y, way.x};
     const float halfWidth = 0.5F * stroke.width;
-    const BoxPixels box(TurnedBox::around(stroke.tail, stroke.head, halfWidth + 1), target.pixels, scale);
+    const bool soft = (stroke.glow > haloLook && stroke.glow < crackLook) || stroke.glow > sootLook;
+    // The programs' quad reaches a point past the stroke, where a soft one fades out; a sharp one
+    // ends half a point nearer, so the pixels beyond it are neither painted nor shown.
+    const float sharpEdge = std::max(halfWidth, 0.5F) + 0.5F;
+    const float reach = soft ? halfWidth + 1 : sharpEdge;
+    const BoxPixels box(TurnedBox::around(stroke.tail, stroke.head, reach), target.pixels, scale);
     if (box.bounds().isEmpty())
         return;
     painted.add(target, box.bounds());
     const float alpha = stroke.alpha * std::min(stroke.width, 1.0F); // thin strokes are fainter
-    const bool soft = (stroke.glow > haloLook && stroke.glow < crackLook) || stroke.glow > sootLook;
     const bool water = !(stroke.glow > boltLook);
     const float step = 1 / scale;
     const float perLength = 1 / len;
@@ -127,7 +132,7 @@ void paintStroke(const RainField::Stroke& stroke, float scale, PixelWords target
                 const float fall = saturate(1 - d * perFall);
                 edge = fall * fall;
             } else {
-                edge = saturate(std::max(halfWidth, 0.5F) + 0.5F - d);
+                edge = saturate(sharpEdge - d);
             }
             if (edge == 0)
                 continue;

@@ -14,22 +14,6 @@ constexpr float infinite = std::numeric_limits<float>::infinity();
 // A side closer than this to upright bounds no column of a row.
 constexpr float upright = 1e-6F;
 
-struct ColumnRange {
-    float low = -infinite;
-    float high = infinite;
-};
-
-// The x (points) of a row where |(x - centreX) * axisX + rowTerm| <= half, `perAxisX` being
-// 1 / axisX.
-ColumnRange slab(float centreX, float axisX, float perAxisX, float rowTerm, float half)
-{
-    if (std::abs(axisX) < upright)
-        return std::abs(rowTerm) <= half ? ColumnRange{} : ColumnRange{infinite, -infinite};
-    const float a = centreX + (-half - rowTerm) * perAxisX;
-    const float b = centreX + (half - rowTerm) * perAxisX;
-    return {std::min(a, b), std::max(a, b)};
-}
-
 } // namespace
 
 TurnedBox TurnedBox::around(Vec2 tail, Vec2 head, float reach)
@@ -44,8 +28,9 @@ BoxPixels::BoxPixels(const TurnedBox& box, QSize pixels, float scale)
     , m_width(pixels.width())
     , m_height(pixels.height())
     , m_scale(scale)
-    , m_perAxis{std::abs(box.axis.x) < upright ? 0.0F : 1 / box.axis.x,
-          std::abs(box.axis.y) < upright ? 0.0F : 1 / box.axis.y}
+    // Along the first side, then across it (the side turned a quarter to the left).
+    , m_along(slabOf(box.centre.x, box.axis.x, box.axis.y, box.half.x))
+    , m_across(slabOf(box.centre.x, -box.axis.y, box.axis.x, box.half.y))
 {
     const Vec2 u = box.axis;
     const float reachX = std::abs(u.x) * box.half.x + std::abs(u.y) * box.half.y;
@@ -66,15 +51,30 @@ BoxPixels::BoxPixels(const TurnedBox& box, QSize pixels, float scale)
         & whole;
 }
 
+BoxPixels::Slab BoxPixels::slabOf(float centreX, float axisX, float rowPart, float half)
+{
+    if (std::abs(axisX) < upright)
+        return {.upright = true, .half = half, .rowPart = rowPart};
+    // A band between two parallel lines: its ends move along the rows by the same step.
+    const float perAxis = 1 / axisX;
+    const float reach = std::abs(half * perAxis);
+    return {.low = centreX - reach, .high = centreX + reach, .step = -rowPart * perAxis};
+}
+
 bool BoxPixels::span(int row, int& first, int& last) const
 {
-    const Vec2 u = m_box.axis;
     const float y = (float(m_height - row) - 0.5F) / m_scale - m_box.centre.y;
-    // Along the first side, then across it (the side turned a quarter to the left).
-    const ColumnRange along = slab(m_box.centre.x, u.x, m_perAxis.x, y * u.y, m_box.half.x);
-    const ColumnRange across = slab(m_box.centre.x, -u.y, -m_perAxis.y, y * u.x, m_box.half.y);
-    const float low = std::max(along.low, across.low);
-    const float high = std::min(along.high, across.high);
+    float low = -infinite;
+    float high = infinite;
+    for (const Slab* slab : {&m_along, &m_across}) {
+        if (slab->upright) {
+            if (std::abs(y * slab->rowPart) > slab->half)
+                return false;
+        } else {
+            low = std::max(low, slab->low + y * slab->step);
+            high = std::min(high, slab->high + y * slab->step);
+        }
+    }
     if (low > high)
         return false;
     first = std::max(m_bounds.left(), int(std::ceil(low * m_scale - 0.5F)));

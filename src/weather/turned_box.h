@@ -47,13 +47,28 @@ public:
     }
 
 private:
+    // The columns of a row (points) between two parallel lines of the box: from `low` to `high`
+    // at its centre's height, both moving by `step` a point up. Upright lines bound no column, only
+    // rows: those within `half` of the centre, `rowPart` a point away from it.
+    struct Slab {
+        bool upright = false;
+        float low = 0;
+        float high = 0;
+        float step = 0;
+        float half = 0;
+        float rowPart = 0;
+    };
+    // The x of a row y (points, from the box's centre) where
+    // |(x - centreX) * axisX + y * rowPart| <= half.
+    static Slab slabOf(float centreX, float axisX, float rowPart, float half);
     bool span(int row, int& first, int& last) const;
 
     TurnedBox m_box;
     int m_width = 0;
     int m_height = 0;
     float m_scale = 1;
-    Vec2 m_perAxis; // 1 over each of the axis's parts
+    Slab m_along; // the columns between the ends
+    Slab m_across; // the columns between the sides
     QRect m_bounds;
 };
 
