@@ -1,11 +1,12 @@
 // The cost of painting one frame of each weather beside snow on the processor, as a panel does
 // where OpenGL would be drawn in software: a 1920x1080 screen at the default density after a
 // while of weather, painted over the frame before and its moving pieces taken away again
-// (restored) each frame, what stays put brought up to date.
+// (restored) each frame, what stays put brought up to date, and the parts to show worked out.
 
 #include "layer.h"
 #include "weather/blossom.h"
 #include "weather/glow.h"
+#include "weather/grid_region.h"
 #include "weather/painted_squares.h"
 #include "weather/rainfall.h"
 #include "weather/stars.h"
@@ -62,21 +63,36 @@ void paintFrames(benchmark::State& state, const std::unique_ptr<Falling>& fall)
     PaintedSquares showing;
     bool fresh = true;
     double pieces = 0;
+    double shownPixels = 0;
+    double parts = 0;
+    std::vector<QRect> changed;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         fall->update(std::nullopt, bench::frameTime);
         shown.putBack(target);
         painted.stagePainted(PaintedFalling::Panel::main, 1);
-        painted.paintStill(PaintedFalling::Panel::main, target, fresh, nullptr);
+        const QRegion still = painted.paintStill(PaintedFalling::Panel::main, target, fresh, nullptr);
         showing.clear();
         painted.paintMoving(PaintedFalling::Panel::main, target, showing);
         for (const QRect& square : showing.squares())
             pieces += double(square.width()) * square.height();
+        // What a panel shows of the frame, as the X server is told it.
+        if (!fresh) {
+            changed.assign(still.begin(), still.end());
+            changed.insert(changed.end(), shown.squares().begin(), shown.squares().end());
+            changed.insert(changed.end(), showing.squares().begin(), showing.squares().end());
+            const QRegion told = gridRegion(changed, target.pixels, shownCell, shownBridge);
+            for (const QRect& part : told)
+                shownPixels += double(part.width()) * part.height();
+            parts += told.rectCount();
+        }
         std::swap(shown, showing);
         fresh = false;
         benchmark::DoNotOptimize(words.data());
     }
-    // The pixels of the moving pieces' squares a frame.
+    // The pixels of the moving pieces' squares a frame, and the pixels and parts shown.
     state.counters["pixels"] = benchmark::Counter(pieces, benchmark::Counter::kAvgIterations);
+    state.counters["shown"] = benchmark::Counter(shownPixels, benchmark::Counter::kAvgIterations);
+    state.counters["parts"] = benchmark::Counter(parts, benchmark::Counter::kAvgIterations);
 }
 
 void paintRain(benchmark::State& state)

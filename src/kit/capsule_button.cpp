@@ -42,8 +42,17 @@ QFont CapsuleButton::labelFont() const
 
 QSize CapsuleButton::sizeHint() const
 {
-    const int label = QFontMetrics(font()).horizontalAdvance(text());
-    return {label + 2 * m_look.padding, m_look.height};
+    return {labelWidth() + 2 * m_look.padding, m_look.height};
+}
+
+int CapsuleButton::labelWidth() const
+{
+    // Measuring shapes the text, and each paint asks twice: kept while the text and font stay.
+    const QString title = text();
+    const QFont current = font();
+    if (m_measured.width < 0 || m_measured.text != title || m_measured.font != current)
+        m_measured = {title, current, QFontMetrics(current).horizontalAdvance(title)};
+    return m_measured.width;
 }
 
 QSize CapsuleButton::minimumSizeHint() const

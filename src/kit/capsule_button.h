@@ -55,11 +55,18 @@ protected:
 
 private:
     QFont labelFont() const;
+    int labelWidth() const;
     // All the capsule with the title, else the circle at its trailing end.
     QRectF capsuleArea() const;
 
     Look m_look;
     Symbol m_symbol; // none: never narrower than its title
+    struct Measured {
+        QString text;
+        QFont font;
+        int width = -1; // none yet
+    };
+    mutable Measured m_measured; // the label's width, with what it was measured for
 };
 
 // White on the accent blue: the one thing to do.

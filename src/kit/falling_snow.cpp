@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <cmath>
+#include <numbers>
 
 namespace nivola::kit {
 
@@ -81,6 +82,11 @@ FallingSnow::FallingSnow(int count, Clock& clock, QWidget* parent)
     , m_visibility(new WindowVisibility(*this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (int i = 0; i < count; ++i) {
+        const int k = 6 + 13 * i;
+        m_paths.push_back({hashed(k - 2), 6.3 * hashed(k - 1), hashed(k - 3), slowest + fallSpread * hashed(k - 5),
+            flakeRadius(i), flakeOpacity(i)});
+    }
     connect(m_visibility, &WindowVisibility::changed, this, &FallingSnow::setRunning);
 }
 
@@ -115,13 +121,18 @@ double FallingSnow::wallSeconds() const
 
 FallingSnow::Flake FallingSnow::flake(int i, QSizeF size, double t, double scale) const
 {
-    const int k = 6 + 13 * i;
-    const double x = hashed(k - 2) * size.width() + sway * std::sin(6.3 * hashed(k - 1) + swayPace * t);
-    const double y = std::fmod(hashed(k - 3) * size.height() + (slowest + fallSpread * hashed(k - 5)) * t,
-                         size.height() + wrapRoom)
-        - wrapRoom / 2;
+    const Path& path = m_paths[std::size_t(i)];
+    const double x = path.across * size.width() + sway * std::sin(path.swayPhase + swayAngle(t));
+    const double y = std::fmod(path.down * size.height() + path.pace * t, size.height() + wrapRoom) - wrapRoom / 2;
     // On whole pixels: a flake that has not moved a pixel needs no repaint.
-    return {{std::round(x * scale) / scale, std::round(y * scale) / scale}, flakeRadius(i), flakeOpacity(i)};
+    return {{std::round(x * scale) / scale, std::round(y * scale) / scale}, path.radius, path.opacity};
+}
+
+double FallingSnow::swayAngle(double t)
+{
+    // The wall clock's seconds make an angle of tens of millions of turns, whose sine costs many
+    // times more than bringing it back within one turn first.
+    return std::fmod(swayPace * t, 2 * std::numbers::pi);
 }
 
 const std::vector<QImage>& FallingSnow::sprites(double scale)
@@ -129,7 +140,7 @@ const std::vector<QImage>& FallingSnow::sprites(double scale)
     if (m_spriteScale != scale || int(m_sprites.size()) != m_count) {
         m_sprites.clear();
         for (int i = 0; i < m_count; ++i)
-            m_sprites.push_back(spriteOf(flakeRadius(i), flakeOpacity(i), scale));
+            m_sprites.push_back(spriteOf(m_paths[std::size_t(i)].radius, m_paths[std::size_t(i)].opacity, scale));
         m_spriteScale = scale;
     }
     return m_sprites;

@@ -50,7 +50,20 @@ private:
         double opacity = 0;
     };
 
+    // A flake as its index makes it: where it falls, across and down the snowfall (shares of its
+    // width and height at time 0), the phase of its sway, its pace (points a second), its size
+    // and how clear it is.
+    struct Path {
+        double across = 0;
+        double swayPhase = 0;
+        double down = 0;
+        double pace = 0;
+        double radius = 0;
+        double opacity = 0;
+    };
+
     void setRunning(bool run);
+    static double swayAngle(double t);
     double wallSeconds() const;
     // Flake `i` at `t` on a snowfall of `size` points, drawn at `scale`.
     Flake flake(int i, QSizeF size, double t, double scale) const;
@@ -63,6 +76,7 @@ private:
     void step();
 
     int m_count;
+    std::vector<Path> m_paths; // one a flake
     Clock& m_clock;
     WindowVisibility* m_visibility;
     std::unique_ptr<ClockTimer> m_timer;
