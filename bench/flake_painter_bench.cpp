@@ -1,9 +1,11 @@
 // The cost of painting one frame's falling flakes and loose snow on the processor, as the main
 // panel does with a software driver: a 1920x1080 sky at the default density, its flakes spread
-// over the whole screen, painted over the lying snow and taken away again (restored) each frame.
+// over the whole screen, painted over the lying snow and taken away again (restored) each frame,
+// and the parts to show worked out.
 
 #include "layer.h"
 #include "weather/flake_painter.h"
+#include "weather/grid_region.h"
 #include "weather/painted_squares.h"
 #include "weather/snow_frame.h"
 #include "weather/snowfall.h"
@@ -42,16 +44,33 @@ void paintFrames(benchmark::State& state)
     std::vector<std::uint32_t> words(std::size_t(width) * height, 0);
     const PixelWords target{words.data(), QSize(width, height), width};
     PaintedSquares painted;
+    std::vector<QRect> changed;
+    double pieces = 0;
+    double shown = 0;
+    double parts = 0;
     std::size_t next = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
         // As a panel shows its frames: what lay under the pieces goes back first.
         painted.putBack(target);
+        changed.assign(painted.squares().begin(), painted.squares().end());
         painted.clear();
         paintFlakes(frames[next], target, painted);
         next = (next + 1) % frames.size();
+        // Where the pieces were and are, as the X server is told it.
+        changed.insert(changed.end(), painted.squares().begin(), painted.squares().end());
+        const QRegion told = gridRegion(changed, target.pixels, shownCell, shownBridge);
+        for (const QRect& part : told)
+            shown += double(part.width()) * part.height();
+        parts += told.rectCount();
+        for (const QRect& square : painted.squares())
+            pieces += double(square.width()) * square.height();
         benchmark::DoNotOptimize(words.data());
     }
     state.counters["flakes"] = double(field.flakes().size());
+    // The pixels of the pieces' squares a frame, and the pixels and parts shown.
+    state.counters["pixels"] = benchmark::Counter(pieces, benchmark::Counter::kAvgIterations);
+    state.counters["shown"] = benchmark::Counter(shown, benchmark::Counter::kAvgIterations);
+    state.counters["parts"] = benchmark::Counter(parts, benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(paintFrames)->Unit(benchmark::kMicrosecond)->MinTime(3);

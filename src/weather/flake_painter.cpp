@@ -25,16 +25,6 @@ void paintPoint(const PointShape& shape, float soft, float lump, PixelWords targ
         return;
     const float extent = shape.extent;
     const float height = float(target.pixels.height());
-    // The square's corner at the top left, and the pixels whose centres lie inside it.
-    const float left = shape.centre.x - extent / 2;
-    const float top = height - shape.centre.y - extent / 2;
-    const QRect square(QPoint(int(std::ceil(left - 0.5F)), int(std::ceil(top - 0.5F))),
-        QPoint(int(std::ceil(left + extent - 0.5F)) - 1, int(std::ceil(top + extent - 0.5F)) - 1));
-    const QRect inside = square & QRect(QPoint(0, 0), target.pixels);
-    if (inside.isEmpty())
-        return;
-    painted.add(target, inside);
-
     const Vec2 halfStreak = shape.streak * 0.5F;
     const float span = dot(halfStreak, halfStreak);
     const Vec2 towards = span > 0 ? halfStreak * (1 / span) : Vec2{};
@@ -42,6 +32,24 @@ void paintPoint(const PointShape& shape, float soft, float lump, PixelWords targ
     // Where nothing shows: r past 1, or past the most a lump's ragged edge reaches.
     const float reach = lump > 0 ? 1 + 0.14F + 0.08F : 1.0F;
     const float farthest = (reach / toR) * (reach / toR);
+
+    // The square's corner at the top left, and the pixels whose centres lie inside it; of those
+    // only the ones within reach of the streak, which falls nearly upright and leaves its square
+    // bare either side: they are neither painted nor shown.
+    const float left = shape.centre.x - extent / 2;
+    const float top = height - shape.centre.y - extent / 2;
+    const QRect square(QPoint(int(std::ceil(left - 0.5F)), int(std::ceil(top - 0.5F))),
+        QPoint(int(std::ceil(left + extent - 0.5F)) - 1, int(std::ceil(top + extent - 0.5F)) - 1));
+    const float across = (std::abs(halfStreak.x) + reach / toR) * extent;
+    const float down = (std::abs(halfStreak.y) + reach / toR) * extent;
+    const float middleX = left + extent / 2;
+    const float middleY = top + extent / 2;
+    const QRect reached(QPoint(int(std::ceil(middleX - across - 0.5F)), int(std::ceil(middleY - down - 0.5F))),
+        QPoint(int(std::floor(middleX + across - 0.5F)), int(std::floor(middleY + down - 0.5F))));
+    const QRect inside = square & reached & QRect(QPoint(0, 0), target.pixels);
+    if (inside.isEmpty())
+        return;
+    painted.add(target, inside);
     const float sharp = 0.6F * (1 - soft);
     const float step = 1 / extent;
     const float firstX = (float(inside.left()) + 0.5F - left) * step - 0.5F;
