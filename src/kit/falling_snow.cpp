@@ -77,7 +77,6 @@ QImage spriteOf(double radius, double opacity, double scale)
 
 FallingSnow::FallingSnow(int count, Clock& clock, QWidget* parent)
     : QWidget(parent)
-    , m_count(count)
     , m_clock(clock)
     , m_visibility(new WindowVisibility(*this))
 {
@@ -137,10 +136,10 @@ double FallingSnow::swayAngle(double t)
 
 const std::vector<QImage>& FallingSnow::sprites(double scale)
 {
-    if (m_spriteScale != scale || int(m_sprites.size()) != m_count) {
+    if (m_spriteScale != scale || m_sprites.size() != m_paths.size()) {
         m_sprites.clear();
-        for (int i = 0; i < m_count; ++i)
-            m_sprites.push_back(spriteOf(m_paths[std::size_t(i)].radius, m_paths[std::size_t(i)].opacity, scale));
+        for (const Path& path : m_paths)
+            m_sprites.push_back(spriteOf(path.radius, path.opacity, scale));
         m_spriteScale = scale;
     }
     return m_sprites;
@@ -171,10 +170,10 @@ const QImage& FallingSnow::picture(QSizeF size, double scale, double t)
         m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_picture.setDevicePixelRatio(scale);
     m_picture.fill(Qt::transparent);
-    if (m_count <= 0 || pixels.isEmpty())
+    if (m_paths.empty() || pixels.isEmpty())
         return m_picture;
     QPainter painter(&m_picture);
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < flakeCount(); ++i)
         drawFlake(painter, i, flake(i, size, t, scale), scale);
     return m_picture;
 }
@@ -184,14 +183,14 @@ void FallingSnow::step()
     const double t = m_clock.now() + m_wallOffset;
     m_frameTime = t;
     const double scale = devicePixelRatioF();
-    if (int(m_drawn.size()) != m_count) {
+    if (m_drawn.size() != m_paths.size()) {
         update();
         return;
     }
     // Only where a flake moved: from where it is drawn to where it is now, one rectangle a flake
     // (a flake moves a pixel or two a frame), so that few pieces go to the screen.
     QRegion moved;
-    for (int i = 0; i < m_count; ++i) {
+    for (int i = 0; i < flakeCount(); ++i) {
         const Flake now = flake(i, size(), t, scale);
         const QPointF drawn = m_drawn[std::size_t(i)];
         if (now.centre == drawn)
@@ -208,8 +207,8 @@ void FallingSnow::paintEvent(QPaintEvent* event)
     m_shownTime = m_frameTime ? *m_frameTime : wallSeconds();
     const double scale = devicePixelRatioF();
     QPainter painter(this);
-    m_drawn.resize(std::size_t(std::max(m_count, 0)));
-    for (int i = 0; i < m_count; ++i) {
+    m_drawn.resize(m_paths.size());
+    for (int i = 0; i < flakeCount(); ++i) {
         const Flake shown = flake(i, size(), m_shownTime, scale);
         m_drawn[std::size_t(i)] = shown.centre;
         if (event->region().intersects(cover(i, shown, scale)))

@@ -75,8 +75,8 @@ private:
     // so what lies over the snow is drawn again only around them.
     void step();
 
-    int m_count;
     std::vector<Path> m_paths; // one a flake
+    int flakeCount() const { return int(m_paths.size()); }
     Clock& m_clock;
     WindowVisibility* m_visibility;
     std::unique_ptr<ClockTimer> m_timer;
