@@ -1,5 +1,6 @@
 #include "weather/drift_painter.h"
 
+#include "weather/drift_sparkles.h"
 #include "weather/layer.h"
 #include "weather/paint_math.h"
 
@@ -10,17 +11,6 @@
 namespace nivola::weather {
 
 namespace {
-
-// The drift program's hash of a pixel, for its grain and sparkles.
-float hash(float x, float y)
-{
-    x = fract(x * 123.34F);
-    y = fract(y * 456.21F);
-    const float d = x * (x + 45.32F) + y * (y + 45.32F);
-    x += d;
-    y += d;
-    return fract(x * y);
-}
 
 float lerp(float a, float b, float t)
 {
@@ -102,13 +92,10 @@ void paint(const Drift& drift, const SnowScene& scene, const QRect& rect, PixelW
                 lerp(lerp(0.94F, 0.78F, toShade), 0.982F, crust), lerp(lerp(0.965F, 0.88F, toShade), 0.995F, crust)};
             const float px = std::floor(float(x) + 0.5F);
             const float py = std::floor(pixelY);
-            const float grain = (hash(px, py) - 0.5F) * 0.02F;
-            const float seed = hash(std::floor((float(x) + 0.5F) * 0.5F) + 31.7F, std::floor(pixelY * 0.5F) + 31.7F);
-            float twinkle = 0;
-            if (seed > 0.992F) { // rare sparkles near the surface
-                const float wave = std::clamp(std::sin(scene.time * (0.6F + seed * 1.8F) + seed * 90), 0.0F, 1.0F);
-                twinkle = std::pow(wave, 28.0F) * std::exp(-depth / 7);
-            }
+            const float grain = (driftHash(px, py) - 0.5F) * 0.02F;
+            const float seed = sparkleSeed(float(x) + 0.5F, pixelY);
+            // Rare sparkles near the surface.
+            const float twinkle = seed > sparklesAbove ? sparkleLight(seed, scene.time) * std::exp(-depth / 7) : 0;
             const float alpha = coverage * r.shown;
             const float through = 1 - alpha;
             const std::uint32_t under = row[x];

@@ -84,6 +84,7 @@ struct SnowKept {
     std::vector<QRect> covered; // squares, pixels, origin at the bottom left
     std::vector<Drift> drifts;
     unsigned frames = 0; // frames drawn, for the turn of the drifts drawn again unchanged
+    float time = 0; // the sparkles' clock when the last was drawn
     // Unchanged drifts are drawn again a slice each frame, or all at once every so often, which
     // suits a panel that shows only what changed: it then changes in fewer frames.
     bool sliced = true;

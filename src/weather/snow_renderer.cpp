@@ -1,6 +1,7 @@
 #include "weather/snow_renderer.h"
 
 #include "platform/clock.h"
+#include "weather/drift_sparkles.h"
 #include "weather/flake_painter.h"
 #include "weather/gl_device.h"
 #include "weather/layer.h"
@@ -271,7 +272,8 @@ std::optional<QRegion> SnowRenderer::drawOver(SnowFrame& frame, Frames& frames, 
     return again;
 }
 
-SnowRenderer::Redrawn SnowRenderer::driftsToRedraw(const SnowFrame& frame, QSize pixels, SnowKept& kept)
+SnowRenderer::Redrawn SnowRenderer::driftsToRedraw(
+    const SnowFrame& frame, QSize pixels, SnowKept& kept, DriftSparkles* sparkles)
 {
     const float scale = frame.block.scene.scale;
     const std::vector<float>& data = frame.data;
@@ -282,9 +284,12 @@ SnowRenderer::Redrawn SnowRenderer::driftsToRedraw(const SnowFrame& frame, QSize
     std::vector<int>& renoted = redrawn.renoted;
 
     // The drifts to draw again: where they changed, where the frame before had flakes over them,
-    // and this frame's slice.
+    // and this frame's slice or the sparkles lit.
     quads.resize(std::size_t(frame.drifts));
     const int slice = int(kept.frames % refreshSlices);
+    const bool sliced = kept.sliced && !sparkles;
+    const bool allAtOnce = !kept.sliced && !sparkles && slice == 0;
+    std::vector<QRect> litBlocks;
     for (int i = 0; i < frame.drifts; ++i) {
         const SnowDriftRecord drift = recordAt(data, i);
         quads[std::size_t(i)] = wholeQuad(drift, scale);
@@ -303,9 +308,12 @@ SnowRenderer::Redrawn SnowRenderer::driftsToRedraw(const SnowFrame& frame, QSize
         }
         const float bottom = std::min(drift.bottom, before->record.bottom);
         const float top = std::max(drift.top, before->record.top);
-        const std::size_t sliceFrom = kept.sliced ? count * std::size_t(slice) / refreshSlices : 0;
-        const std::size_t sliceTo
-            = kept.sliced ? count * std::size_t(slice + 1) / refreshSlices : (slice == 0 ? count : 0);
+        const std::size_t sliceFrom = sliced ? count * std::size_t(slice) / refreshSlices : 0;
+        const std::size_t sliceTo = sliced ? count * std::size_t(slice + 1) / refreshSlices : (allAtOnce ? count : 0);
+        if (sparkles) {
+            sparkles->addLit(pixels, frame.block.scene.height * scale, quads[std::size_t(i)], frame.block.scene.time,
+                kept.time, litBlocks);
+        }
         // Runs of changed columns, each drawn again with the columns its pixels blend with.
         std::size_t c = 0;
         while (c < count) {
@@ -332,6 +340,8 @@ SnowRenderer::Redrawn SnowRenderer::driftsToRedraw(const SnowFrame& frame, QSize
     }
     for (std::size_t i = std::size_t(frame.drifts); i < kept.drifts.size(); ++i)
         again += wholeQuad(kept.drifts[i].record, scale);
+    if (!litBlocks.empty())
+        again += DriftSparkles::region(litBlocks);
     for (const QRect& rect : kept.covered) {
         for (const QRect& quad : quads) {
             if (rect.intersects(quad))
@@ -348,6 +358,7 @@ void SnowRenderer::keepRedrawn(const SnowFrame& frame, const Redrawn& redrawn, S
     for (int i : redrawn.renoted)
         note(frame, i, kept.drifts[std::size_t(i)]);
     ++kept.frames;
+    kept.time = frame.block.scene.time;
 }
 
 void SnowRenderer::drawParts(const SnowFrame& frame, Frames& frames, int pieces, bool bound) const
@@ -407,6 +418,7 @@ void SnowRenderer::keep(const SnowFrame& frame, std::vector<QRect> covered, Snow
     for (int i = 0; i < frame.drifts; ++i)
         note(frame, i, kept.drifts[std::size_t(i)]);
     ++kept.frames;
+    kept.time = frame.block.scene.time;
 }
 
 void SnowRenderer::note(const SnowFrame& frame, int index, SnowKept::Drift& noted)

@@ -16,6 +16,7 @@ class QOpenGLContext;
 
 namespace nivola::weather {
 
+class DriftSparkles;
 class SnowField;
 
 // Draws one screen's snow with OpenGL: the snow lying on the ground and on ledges (drifts),
@@ -66,13 +67,16 @@ public:
     // What of the drifts a frame drawn over the one `kept` notes must draw again: where they
     // changed or were uncovered, where that frame's flakes lay over them, and this frame's slice
     // (pixels, origin at the bottom left, within `pixels`); each drift's whole quad; the drifts
-    // to be noted afresh. Notes the columns that changed in `kept` as it goes.
+    // to be noted afresh. Notes the columns that changed in `kept` as it goes. With `sparkles`,
+    // for drifts the processor paints (a GPU's hash may lay its sparkles out a little otherwise),
+    // no slice: only the sparkles lit now or when that frame was drawn.
     struct Redrawn {
         QRegion again;
         std::vector<QRect> quads;
         std::vector<int> renoted;
     };
-    static Redrawn driftsToRedraw(const SnowFrame& frame, QSize pixels, SnowKept& kept);
+    static Redrawn driftsToRedraw(
+        const SnowFrame& frame, QSize pixels, SnowKept& kept, DriftSparkles* sparkles = nullptr);
     // Notes in `kept` the drifts of `frame` as drawn over the frame before, `redrawn` as
     // driftsToRedraw() gave it.
     static void keepRedrawn(const SnowFrame& frame, const Redrawn& redrawn, SnowKept& kept);

@@ -74,7 +74,11 @@ QRegion Snowfall::paintStill(PaintedFalling::Panel which, PixelWords target, boo
         painted.kept = SnowKept{};
         painted.kept.sliced = sliced;
     }
-    const SnowRenderer::Redrawn redrawn = SnowRenderer::driftsToRedraw(painted.staged, target.pixels, painted.kept);
+    // A panel that shows only what changed draws its drifts again all at once every so often, so
+    // that it changes in fewer frames; one that changes every frame, only at its sparkles.
+    DriftSparkles* sparkles = painted.kept.sliced ? &painted.sparkles : nullptr;
+    const SnowRenderer::Redrawn redrawn
+        = SnowRenderer::driftsToRedraw(painted.staged, target.pixels, painted.kept, sparkles);
     const QRegion again = flipped(redrawn.again, height);
     if (!fresh)
         putBack(target, under, again);

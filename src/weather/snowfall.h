@@ -1,5 +1,6 @@
 #pragma once
 
+#include "weather/drift_sparkles.h"
 #include "weather/falling.h"
 #include "weather/layer.h"
 #include "weather/snow_field.h"
@@ -87,6 +88,7 @@ private:
         SnowFrame staged;
         SnowFrame pieces; // the flakes and loose snow left out of `staged`, to be painted
         SnowKept kept; // what the panel's framebuffer holds; render thread
+        DriftSparkles sparkles; // where the painted panel's sparkles are
     };
 
     static void release(Panel& panel);

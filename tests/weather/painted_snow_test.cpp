@@ -68,6 +68,7 @@ TEST(PaintedSnow, AFramePaintedOverTheOneBeforeIsTheWholeFrame)
     struct Step {
         const char* what;
         std::function<void(SnowField&)> change;
+        bool twinkles = false; // only the clock moves
     };
     const Step steps[] = {
         {"the flakes moved", [](SnowField& field) { flakes(field, 4); }},
@@ -82,11 +83,25 @@ TEST(PaintedSnow, AFramePaintedOverTheOneBeforeIsTheWholeFrame)
             [](SnowField& field) {
                 lay(windowDrift(field, {200, 40}), 200, 320, 14);
             }},
+        // Sparkles light up and go out again on the lying snow, which did not change.
+        {"the sparkles twinkled at 0.5 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 0.5); }, true},
+        {"the sparkles twinkled at 1.0 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 1.0); }, true},
+        {"the sparkles twinkled at 1.5 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 1.5); }, true},
+        {"the sparkles twinkled at 2.0 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 2.0); }, true},
+        {"the sparkles twinkled at 2.5 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 2.5); }, true},
+        {"the sparkles twinkled at 3.0 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 3.0); }, true},
+        {"the sparkles twinkled at 3.5 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 3.5); }, true},
+        {"the sparkles twinkled at 4.0 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 4.0); }, true},
+        {"the sparkles twinkled at 4.5 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 4.5); }, true},
+        {"the sparkles twinkled at 5.0 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 5.0); }, true},
+        {"the sparkles twinkled at 5.5 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 5.5); }, true},
+        {"the sparkles twinkled at 6.0 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 6.0); }, true},
         {"the ground's snow went", [](SnowField& field) { field.setGroundShown(false); }},
         {"the flakes and the lump went", [](SnowField& field) { SnowFieldProbe::emptySky(field); }},
         {"nothing changed", [](SnowField&) {}},
     };
     const auto start = [](SnowField& field) {
+        SnowFieldProbe::setClock(field, 0);
         lay(SnowFieldProbe::ground(field), 20, 300, 12);
         lay(windowDrift(field, {250, 60}), 250, 370, 10);
         flakes(field, 0);
@@ -99,6 +114,8 @@ TEST(PaintedSnow, AFramePaintedOverTheOneBeforeIsTheWholeFrame)
         Panel kept(under);
         kept.paint(*over);
         std::vector<const Step*> done;
+        std::vector<std::uint32_t> lastWhole;
+        int twinkled = 0;
         for (const Step& step : steps) {
             step.change(over->field());
             kept.paint(*over);
@@ -114,7 +131,10 @@ TEST(PaintedSnow, AFramePaintedOverTheOneBeforeIsTheWholeFrame)
             for (std::size_t i = 0; i < fresh.words().size(); ++i)
                 differing += kept.words()[i] != fresh.words()[i] ? 1 : 0;
             EXPECT_EQ(differing, 0) << step.what << ": painted over the frame before, it is not the whole frame";
+            twinkled += step.twinkles && fresh.words() != lastWhole ? 1 : 0;
+            lastWhole = fresh.words();
         }
+        EXPECT_GE(twinkled, 5) << "the sparkles hardly lit up or went out between the steps";
     }
 }
 

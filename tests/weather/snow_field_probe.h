@@ -39,6 +39,7 @@ struct SnowFieldProbe {
         field.m_loose.spawnGrains(0, area, point, {}, {1, 1}, 0);
     }
     static void shiftEpoch(SnowField& field) { field.m_falling.shiftEpoch(); }
+    static void setClock(SnowField& field, double now) { field.m_clock.now = now; }
     static void checkLandings(SnowField& field) { field.m_falling.checkLandings(); }
 };
 
