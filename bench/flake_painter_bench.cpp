@@ -1,13 +1,15 @@
 // The cost of painting one frame's falling flakes and loose snow on the processor, as the main
 // panel does with a software driver: a 1920x1080 sky at the default density, its flakes spread
 // over the whole screen, painted over the lying snow and taken away again (restored) each frame,
-// and the parts to show worked out.
+// and the parts to show worked out. And the cost of painting the lying snow, a pixel at a time.
 
 #include "layer.h"
+#include "weather/drift_painter.h"
 #include "weather/flake_painter.h"
 #include "weather/grid_region.h"
 #include "weather/painted_squares.h"
 #include "weather/snow_frame.h"
+#include "weather/snow_renderer.h"
 #include "weather/snowfall.h"
 
 #include "desktop_scene.h"
@@ -74,6 +76,34 @@ void paintFrames(benchmark::State& state)
 }
 
 BENCHMARK(paintFrames)->Unit(benchmark::kMicrosecond)->MinTime(3);
+
+// The snow lying on the ground after five minutes of snow, painted whole: the panels paint it
+// again where snow landed, a strip of its whole depth for each landing.
+void paintLyingSnow(benchmark::State& state)
+{
+    SnowField field(false, width, height, Random(2024));
+    field.setFlakeShare(Snowfall::shareFactor);
+    for (int frame = 0; frame < 60 * 300; ++frame)
+        field.update(std::nullopt, bench::frameTime);
+    SnowFrame frame;
+    SnowRenderer::stageAt(field, SnowRenderer::groundDrift, 1, 3, frame);
+    std::vector<std::uint32_t> words(std::size_t(width) * height, 0);
+    const PixelWords target{words.data(), QSize(width, height), width};
+    const QRegion whole(QRect(0, 0, width, height));
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
+        paintDrifts(frame, target, whole);
+        benchmark::DoNotOptimize(words.data());
+    }
+    double pixels = 0;
+    for (const QRect& quad : SnowRenderer::area(frame).value_or(QRegion()))
+        pixels += double(quad.width()) * quad.height();
+    // The pixels of the lying snow's quad, and the time of each.
+    state.counters["pixels"] = pixels;
+    state.counters["perPixel"] = benchmark::Counter(
+        pixels * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(paintLyingSnow)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 } // namespace
 } // namespace nivola::bench

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace nivola::weather {
 
@@ -50,6 +51,20 @@ std::uint32_t channel(float source, std::uint32_t under, float through)
     return std::uint32_t(std::clamp(source * 255 + float(under) * through + 0.5F, 0.0F, 255.0F));
 }
 
+// What the pixels of one column of a drift share, however deep they lie.
+struct Column {
+    float surface = 0;
+    float bed = 0;
+    float whole = 0; // how much the snow's thinness leaves of it
+    float facing = 0; // the shade of the surface turned from the light
+    // e^(-surface / 30), e^(-surface / 5), e^(-0.9 surface): with a row's e^(y / 30) and so on,
+    // the snow's falloffs with depth, without three exponentials a pixel. Double, as the
+    // surface's and row's factors each reach far past what a float holds.
+    double deep = 0;
+    double near = 0;
+    double crust = 0;
+};
+
 // Paints `drift` into the pixels of `rect` (origin at the bottom left) its quad covers.
 void paint(const Drift& drift, const SnowScene& scene, const QRect& rect, PixelWords target)
 {
@@ -61,38 +76,52 @@ void paint(const Drift& drift, const SnowScene& scene, const QRect& rect, PixelW
     const int right = std::min(rect.right(), int(std::ceil((r.originX + width) * scale - 0.5F)) - 1);
     const int bottom = std::max(rect.top(), int(std::ceil((r.originY + r.bottom) * scale - 0.5F)));
     const int top = std::min(rect.bottom(), int(std::ceil((r.originY + r.top) * scale - 0.5F)) - 1);
+    if (left > right || bottom > top)
+        return;
+    const int across = right - left + 1;
+    thread_local std::vector<Column> columns;
+    columns.resize(std::size_t(across));
+    for (int x = left; x <= right; ++x) {
+        const float localX = (float(x) + 0.5F) / scale - r.originX;
+        Column& column = columns[std::size_t(x - left)];
+        column.surface = drift.sample(drift.surface, localX);
+        column.bed = drift.sample(drift.bed, localX);
+        column.whole = std::clamp((column.surface - column.bed) / 0.75F, 0.0F, 1.0F);
+        const float slope = (drift.sample(drift.surface, localX + 2) - drift.sample(drift.surface, localX - 2)) * 0.25F;
+        // The surface's normal against the light from the upper left.
+        const float light = (slope * 0.5F + 1) / (std::sqrt(slope * slope + 1) * std::sqrt(1.25F));
+        column.facing = (1 - light) * 0.6F;
+        column.deep = std::exp(-double(column.surface) / 30);
+        column.near = std::exp(-double(column.surface) / 5);
+        column.crust = std::exp(-double(column.surface) * 0.9);
+    }
     const float sceneTop = scene.height * scale;
     const int rows = target.pixels.height();
     for (int y = bottom; y <= top; ++y) {
         const float worldY = (float(y) + 0.5F) / scale;
         const float localY = worldY - r.originY;
         const float pixelY = sceneTop - (float(y) + 0.5F);
+        const double deepRow = std::exp(double(localY) / 30);
+        const double nearRow = std::exp(double(localY) / 5);
+        const double crustRow = std::exp(double(localY) * 0.9);
+        const float py = std::floor(pixelY);
         std::uint32_t* row = target.words + std::ptrdiff_t(rows - 1 - y) * target.stride;
         for (int x = left; x <= right; ++x) {
-            const float worldX = (float(x) + 0.5F) / scale;
-            if (drift.occluded(worldX, worldY))
-                continue;
-            const float localX = worldX - r.originX;
-            const float surface = drift.sample(drift.surface, localX);
-            const float bed = drift.sample(drift.bed, localX);
-            const float depth = surface - localY;
+            const Column& column = columns[std::size_t(x - left)];
+            const float depth = column.surface - localY;
             const float coverage = std::clamp(depth * scale + 0.5F, 0.0F, 1.0F)
-                * std::clamp((localY - bed) * scale + 0.5F, 0.0F, 1.0F)
-                * std::clamp((surface - bed) / 0.75F, 0.0F, 1.0F);
+                * std::clamp((localY - column.bed) * scale + 0.5F, 0.0F, 1.0F) * column.whole;
             if (coverage <= 0)
                 continue;
-            const float slope
-                = (drift.sample(drift.surface, localX + 2) - drift.sample(drift.surface, localX - 2)) * 0.25F;
-            // The surface's normal against the light from the upper left.
-            const float light = (slope * 0.5F + 1) / (std::sqrt(slope * slope + 1) * std::sqrt(1.25F));
-            const float shade = (1 - std::exp(-depth / 30)) * 0.32F + (1 - light) * 0.6F * std::exp(-depth / 5);
+            if (drift.occluded((float(x) + 0.5F) / scale, worldY))
+                continue;
+            const float shade
+                = (1 - float(column.deep * deepRow)) * 0.32F + column.facing * float(column.near * nearRow);
             const float toShade = std::clamp(shade, 0.0F, 1.0F);
-            const float crust = std::exp(-depth * 0.9F) * 0.6F;
+            const float crust = float(column.crust * crustRow) * 0.6F;
             float tint[3] = {lerp(lerp(0.925F, 0.72F, toShade), 0.975F, crust),
                 lerp(lerp(0.94F, 0.78F, toShade), 0.982F, crust), lerp(lerp(0.965F, 0.88F, toShade), 0.995F, crust)};
-            const float px = std::floor(float(x) + 0.5F);
-            const float py = std::floor(pixelY);
-            const float grain = (driftHash(px, py) - 0.5F) * 0.02F;
+            const float grain = (driftHash(std::floor(float(x) + 0.5F), py) - 0.5F) * 0.02F;
             const float seed = sparkleSeed(float(x) + 0.5F, pixelY);
             // Rare sparkles near the surface.
             const float twinkle = seed > sparklesAbove ? sparkleLight(seed, scene.time) * std::exp(-depth / 7) : 0;
