@@ -7,9 +7,11 @@
 
 #include <QRect>
 #include <QSize>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace nivola::weather {
@@ -66,11 +68,11 @@ TEST(PaintedSnow, AFramePaintedOverTheOneBeforeIsTheWholeFrame)
         picture[i] = 0xff000000U | std::uint32_t(i * 2654435761U >> 8 & 0xffffff);
 
     struct Step {
-        const char* what;
+        std::string what;
         std::function<void(SnowField&)> change;
         bool twinkles = false; // only the clock moves
     };
-    const Step steps[] = {
+    std::vector<Step> steps = {
         {"the flakes moved", [](SnowField& field) { flakes(field, 4); }},
         {"snow fell on part of the ground",
             [](SnowField& field) {
@@ -83,23 +85,21 @@ TEST(PaintedSnow, AFramePaintedOverTheOneBeforeIsTheWholeFrame)
             [](SnowField& field) {
                 lay(windowDrift(field, {200, 40}), 200, 320, 14);
             }},
-        // Sparkles light up and go out again on the lying snow, which did not change.
-        {"the sparkles twinkled at 0.5 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 0.5); }, true},
-        {"the sparkles twinkled at 1.0 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 1.0); }, true},
-        {"the sparkles twinkled at 1.5 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 1.5); }, true},
-        {"the sparkles twinkled at 2.0 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 2.0); }, true},
-        {"the sparkles twinkled at 2.5 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 2.5); }, true},
-        {"the sparkles twinkled at 3.0 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 3.0); }, true},
-        {"the sparkles twinkled at 3.5 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 3.5); }, true},
-        {"the sparkles twinkled at 4.0 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 4.0); }, true},
-        {"the sparkles twinkled at 4.5 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 4.5); }, true},
-        {"the sparkles twinkled at 5.0 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 5.0); }, true},
-        {"the sparkles twinkled at 5.5 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 5.5); }, true},
-        {"the sparkles twinkled at 6.0 s", [](SnowField& field) { SnowFieldProbe::setClock(field, 6.0); }, true},
         {"the ground's snow went", [](SnowField& field) { field.setGroundShown(false); }},
         {"the flakes and the lump went", [](SnowField& field) { SnowFieldProbe::emptySky(field); }},
         {"nothing changed", [](SnowField&) {}},
     };
+    // Sparkles light up and go out again on the lying snow, which did not change, as the clock
+    // moves half a second at a time: after the window moved, before the ground's snow goes.
+    std::vector<Step> twinkling;
+    for (int half = 1; half <= 12; ++half) {
+        const double at = half * 0.5;
+        twinkling.push_back({"the sparkles twinkled at " + std::to_string(half / 2) + (half % 2 ? ".5 s" : ".0 s"),
+            [at](SnowField& field) { SnowFieldProbe::setClock(field, at); }, true});
+    }
+    steps.insert(
+        std::find_if(steps.begin(), steps.end(), [](const Step& step) { return step.what == "the window moved"; }) + 1,
+        twinkling.begin(), twinkling.end());
     const auto start = [](SnowField& field) {
         SnowFieldProbe::setClock(field, 0);
         lay(SnowFieldProbe::ground(field), 20, 300, 12);
